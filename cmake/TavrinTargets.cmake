@@ -1,0 +1,54 @@
+# Shared target helpers: every library, program and test of the project goes through these,
+# so warnings and options are set in one place.
+
+# Adds a folder of the layout once its CMakeLists.txt exists; folders appear as the layers are built.
+macro(tavrin_add_folder dir)
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    add_subdirectory(${dir})
+  endif()
+endmacro()
+
+function(tavrin_target_options target)
+  target_compile_features(${target} PUBLIC cxx_std_20)
+  target_compile_options(${target} PRIVATE
+    $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -fno-exceptions -fno-strict-aliasing>
+    $<$<COMPILE_LANGUAGE:C>:-Wall -Wextra>)
+  if(TAVRIN_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# tavrin_library(name SOURCES ... [LIBS ...]): a static library whose headers are included by path
+# from the project's source root ("core/NString.h" for src/, "app/Foo.h" for game/).
+function(tavrin_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/game)
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  tavrin_target_options(${name})
+endfunction()
+
+# tavrin_program(name SOURCES ... [LIBS ...]): an executable placed in the build folder's root,
+# beside the packs the content pipeline writes.
+function(tavrin_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+  tavrin_target_options(${name})
+endfunction()
+
+# tavrin_test(name LABEL label SOURCES ... [LIBS ...] [ENVIRONMENT ...]): one GoogleTest executable,
+# its cases discovered when CTest runs (so cross builds discover them through the emulator).
+function(tavrin_test name)
+  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} tavrin_testsupport GTest::gtest)
+  tavrin_target_options(${name})
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "${ARG_ENVIRONMENT}" TIMEOUT 120)
+endfunction()

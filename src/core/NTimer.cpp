@@ -1,0 +1,48 @@
+#include "core/NTimer.h"
+
+#include <SDL.h>
+
+NTimer gTimerObj;
+NTimer* gTimer = &gTimerObj;
+
+bool NTimer::init()
+{
+	SecondsPerCount = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+	StartCount = SDL_GetPerformanceCounter();
+	LastCount = StartCount;
+	return true;
+}
+
+void NTimer::update()
+{
+	const uint64_t now = SDL_GetPerformanceCounter();
+	DeltaSeconds = bPaused ? 0.0 : static_cast<double>(now - LastCount) * SecondsPerCount;
+	LastCount = now;
+}
+
+bool NTimer::pause()
+{
+	pause(!bPaused);
+	return bPaused;
+}
+
+void NTimer::pause(bool bPause)
+{
+	const uint64_t now = SDL_GetPerformanceCounter();
+	if (bPause)
+	{
+		PauseStartCount = now;
+		bPaused = true;
+	}
+	else
+	{
+		PauseEndCount = now;
+		StartCount += now - PauseStartCount;
+		bPaused = false;
+	}
+}
+
+float NTimer::getAbsoluteTime() const
+{
+	return static_cast<float>(static_cast<double>(LastCount - StartCount) * SecondsPerCount);
+}

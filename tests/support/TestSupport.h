@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace testsupport
+{
+
+// One message box that a test's code asked for.
+struct ShownBox
+{
+	std::string Message;
+	std::string Title;
+	int Style = 0;
+};
+
+// Message boxes recorded since the last ClearShownBoxes; every test executable routes
+// NMessageBox through this recorder, so no test ever blocks on a modal box.
+std::vector<ShownBox> ShownBoxes();
+void ClearShownBoxes();
+
+// A fresh temporary folder, removed with everything in it when the object goes.
+class TempDir
+{
+public:
+	TempDir();
+	~TempDir();
+	TempDir(const TempDir&) = delete;
+	TempDir& operator=(const TempDir&) = delete;
+
+	// The folder's path, without a trailing slash.
+	const std::string& Path() const { return PathName; }
+	// Path() + "/" + name.
+	std::string File(const std::string& name) const;
+	// Writes bytes to a file under the folder (creating its folders); returns its full path.
+	std::string Write(const std::string& name, const std::string& bytes) const;
+
+private:
+	std::string PathName;
+};
+
+// A temporary folder set as XDG_DATA_HOME for the object's lifetime; the previous value is restored.
+class TempDataHome : public TempDir
+{
+public:
+	TempDataHome();
+	~TempDataHome();
+
+private:
+	bool bHadOld = false;
+	std::string OldValue;
+};
+
+// Reads a whole file; empty when it cannot be read.
+std::string ReadFile(const std::string& path);
+// Whether a path exists.
+bool Exists(const std::string& path);
+
+} // namespace testsupport
