@@ -1,15 +1,62 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test under a virtual X server.
-set -euo pipefail
+# Installs what is missing, builds, and runs every test:
+#   1. the native build, every test, under a virtual X server (GL, input and audio included);
+#   2. the 32-bit x86 build, headless tests, run through qemu's user-mode emulation;
+#   3. the AddressSanitizer + UndefinedBehaviorSanitizer build, headless tests;
+#   4. a check that both builds write the same bytes for the same content.
+# Each step prints its time; the run fails when any step fails, after all have run.
+set -uo pipefail
 cd "$(dirname "$0")/.."
-bash tools/deps.sh
+bash tools/deps.sh --i386 || exit 1
 
 jobs=$(nproc)
-[ -f build/build.ninja ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j "$jobs"
+failed=()
 
-# Mesa's software renderer behind Xvfb gives every GL test a real window and context; audio tests
-# pick SDL's disk or dummy driver themselves.
-export LIBGL_ALWAYS_SOFTWARE=1
-xvfb-run -a -s "-screen 0 1280x720x24" \
-  ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
+step() { # step NAME COMMAND...
+  local name=$1; shift
+  local start=$SECONDS
+  echo "==== $name"
+  if "$@"; then
+    echo "==== $name: passed in $((SECONDS - start)) s"
+  else
+    echo "==== $name: FAILED after $((SECONDS - start)) s"
+    failed+=("$name")
+  fi
+}
+
+configure() { # configure DIR [CMAKE ARGS...]; configures once, later runs only build
+  local dir=$1; shift
+  [ -f "$dir/build.ninja" ] || cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+}
+
+native() {
+  configure build && cmake --build build -j "$jobs" || return 1
+  # Mesa's software renderer behind Xvfb gives every GL test a real window and context; audio
+  # tests pick SDL's disk or dummy driver themselves.
+  LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" \
+    ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
+}
+
+i386() {
+  configure build-i386 -DCMAKE_TOOLCHAIN_FILE=cmake/i386-linux-gnu.cmake -DTAVRIN_HEADLESS_ONLY=ON &&
+    cmake --build build-i386 -j "$jobs" || return 1
+  ctest --test-dir build-i386 --output-on-failure -j "$jobs" --timeout 600
+}
+
+sanitize() {
+  configure build-asan -DTAVRIN_SANITIZE=ON -DTAVRIN_HEADLESS_ONLY=ON &&
+    cmake --build build-asan -j "$jobs" || return 1
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600
+}
+
+step "native build and tests" native
+step "32-bit build and headless tests" i386
+step "sanitizer build and headless tests" sanitize
+step "32-bit and native builds write the same bytes" bash tools/compare-builds.sh build build-i386
+
+if [ "${#failed[@]}" != 0 ]; then
+  echo "FAILED: ${failed[*]}"
+  exit 1
+fi
+echo "all steps passed"
