@@ -46,7 +46,7 @@ endfunction()
 # tavrin_test(name LABEL label SOURCES ... [LIBS ...] [ENVIRONMENT ...]): one GoogleTest executable,
 # its cases discovered when CTest runs (so cross builds discover them through the emulator).
 function(tavrin_test name)
-  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;RESOURCE_LOCK" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   if(NOT ARG_SOURCES)
     message(STATUS "${name}: no sources yet, not built")
     return()
@@ -58,5 +58,6 @@ function(tavrin_test name)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "${ARG_ENVIRONMENT}" TIMEOUT 120)
+    PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "${ARG_ENVIRONMENT}" TIMEOUT 120
+               RESOURCE_LOCK "${ARG_RESOURCE_LOCK}")
 endfunction()

@@ -1,0 +1,23 @@
+#version 120
+// Screen-placed text and glyph quads: positions are pixels to the right and minus pixels down
+// from the top-left corner of the frame given by the offsets and inverse half sizes.
+attribute vec3 inPosition;
+attribute vec2 inTexCoord0;
+attribute vec2 inTexCoord1;
+attribute vec4 inColor;
+uniform float xOffset;
+uniform float yOffset;
+uniform float invHalfScreenWidth;
+uniform float invHalfScreenHeight;
+varying vec2 vElemCoord;
+varying vec2 vModCoord;
+varying vec4 vColor;
+
+void main()
+{
+	vElemCoord = inTexCoord0;
+	vModCoord = inTexCoord1;
+	vColor = inColor;
+	gl_Position = vec4((inPosition.x + xOffset) * invHalfScreenWidth - 1.0,
+		(inPosition.y - yOffset) * invHalfScreenHeight + 1.0, 0.0, 1.0);
+}

@@ -1,0 +1,147 @@
+#include "audio/NM2Tune.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "audio/NSoundAsset.h"
+#include "core/NStringMgr.h"
+#include "data/NStreamMgr.h"
+
+namespace
+{
+
+constexpr double kSemitone = 1.0594630943592953;
+
+bool ReadBytes(FILE* file, void* out, size_t count, int64_t& left)
+{
+	if (left < static_cast<int64_t>(count))
+		return false;
+	if (std::fread(out, 1, count, file) != count)
+		return false;
+	left -= static_cast<int64_t>(count);
+	return true;
+}
+
+bool ReadU32(FILE* file, uint32_t& value, int64_t& left)
+{
+	uint8_t b[4] = {};
+	value = 0;
+	if (!ReadBytes(file, b, 4, left))
+		return false;
+	value = static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) | (static_cast<uint32_t>(b[2]) << 16) |
+	        (static_cast<uint32_t>(b[3]) << 24);
+	return true;
+}
+
+bool IsVersionAtLeast(uint32_t major, uint32_t minor, uint32_t requiredMajor, uint32_t requiredMinor)
+{
+	return major > requiredMajor || (major == requiredMajor && minor >= requiredMinor);
+}
+
+} // namespace
+
+NM2SingleDatum::NM2SingleDatum(uint32_t word)
+{
+	const double fraction = static_cast<double>(word & 0xFFFFu) / 65536.0;
+	const double note = static_cast<double>((word >> 16) & 0xFFu);
+	step = static_cast<float>(std::pow(kSemitone, note + fraction - 69.0) * 440.0 / 44100.0);
+	volume = static_cast<float>((word >> 24) & 0xFu);
+	const uint32_t dutyIndex = (word >> 28) & 3u;
+	const bool bit30 = (word & 0x40000000u) != 0;
+	const bool bit31 = (word & 0x80000000u) != 0;
+	if (bit31)
+	{
+		duty = 0.5f;
+		flag = bit30 && dutyIndex != 0;
+	}
+	else
+	{
+		static const float kDuties[4] = {0.125f, 0.25f, 0.5f, 0.75f};
+		duty = kDuties[dutyIndex];
+		flag = false;
+	}
+}
+
+NM2Datum::NM2Datum(const uint32_t* words)
+{
+	for (int c = 0; c < 4; ++c)
+		channels[c] = NM2SingleDatum(words[c]);
+}
+
+NM2Tune::NM2Tune()
+{
+	rows.push(NM2Datum());
+}
+
+NM2Tune::~NM2Tune()
+{
+	rows.free();
+}
+
+void NM2Tune::Sanitize()
+{
+	if (rows.Count == 0)
+		rows.push(NM2Datum());
+	if (!(loopPoint >= 0.0f))
+		loopPoint = 0.0f;
+	if (loopPoint >= static_cast<float>(rows.Count))
+		loopPoint = 0.0f;
+}
+
+NM2Tune::NM2Tune(const char* path)
+{
+	FILE* file = nullptr;
+	NStreamMgr* streams = NStreamMgr::GetInstance();
+	const int size =
+	    path != nullptr ? streams->GetFileSizeS(path, NStreamMgr::SOURCE_PACKS | NStreamMgr::SOURCE_FOLDERS) : -1;
+	if (size < 0 || streams->sopen(&file, path, NStreamMgr::SOURCE_PACKS | NStreamMgr::SOURCE_FOLDERS) != 0 ||
+	    file == nullptr)
+	{
+		NSoundAsset::LogDevError(
+		    Text("Dev Error: could not open the tune \"%s\"; it plays as silence", path != nullptr ? path : "(null)"));
+		Sanitize();
+		return;
+	}
+	// A pack handle runs on past the entry, so every read is bounded by the file's own size.
+	int64_t left = size;
+	uint32_t header[6] = {};
+	for (int i = 0; i < 6; ++i)
+		ReadU32(file, header[i], left);
+	const uint32_t major = header[1];
+	const uint32_t minor = header[2];
+	const uint32_t rowSize = header[4];
+	const uint32_t dataSize = header[5];
+	if (IsVersionAtLeast(major, minor, 1, 1))
+	{
+		uint8_t loopByte = 1;
+		if (ReadBytes(file, &loopByte, 1, left))
+			loop = loopByte != 0;
+	}
+	uint32_t loopBits = 0;
+	ReadU32(file, loopBits, left);
+	std::memcpy(&loopPoint, &loopBits, sizeof(loopPoint));
+	if (rowSize == 0)
+	{
+		NSoundAsset::LogDevError(Text("Dev Error: the tune \"%s\" has a row size of 0; it plays as silence", path));
+		rows.clear();
+		loop = true;
+		loopPoint = 0.0f;
+	}
+	else
+	{
+		int64_t rowCount = static_cast<int32_t>(dataSize) / static_cast<int32_t>(rowSize);
+		// Only the rows the file actually holds are read.
+		if (rowCount > left / 16)
+			rowCount = left / 16;
+		for (int64_t r = 0; r < rowCount; ++r)
+		{
+			uint32_t words[4] = {};
+			for (int c = 0; c < 4; ++c)
+				ReadU32(file, words[c], left);
+			rows.push(NM2Datum(words));
+		}
+	}
+	std::fclose(file);
+	Sanitize();
+}

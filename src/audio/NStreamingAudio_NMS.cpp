@@ -1,0 +1,344 @@
+#include "audio/NStreamingAudio_NMS.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "audio/NAudioEffect.h"
+#include "audio/NAudioMgr.h"
+#include "audio/NSoundAsset.h"
+#include "audio/QeskAudioMixer.h"
+#include "core/NTimer.h"
+
+namespace
+{
+
+constexpr float kRowPeriod = 0.0166667f;
+constexpr float kSamplePeriod = 2.2675737e-05f;
+constexpr float kVolumeGlide = 0.07256236f;
+constexpr float kGoldenRatio = 1.618034f;
+// A reverb delay shorter than one sample has no line, so the chain stops there.
+constexpr float kMinReverbDelayMs = 1000.0f / 44100.0f;
+
+} // namespace
+
+NStreamingAudio_NMS::NStreamingAudio_NMS()
+{
+	PlayTune(NM2Tune(), gNullStr, NMSTuneUsage_None);
+}
+
+NStreamingAudio_NMS::~NStreamingAudio_NMS()
+{
+	DeinitEffectsChain();
+	delete[] floatRing;
+	floatRing = nullptr;
+	delete[] sampleRing;
+	sampleRing = nullptr;
+	playingTunes.free();
+}
+
+void NStreamingAudio_NMS::GetTunesPlaying(NUtilVector<NM2Tune_Playing>& out)
+{
+	NStreamingAssetLock lock;
+	out = playingTunes;
+}
+
+void NStreamingAudio_NMS::PlayTune(const NM2Tune& tune, const NHashedString& name, const NMSTuneUsage& usage)
+{
+	NStreamingAssetLock lock;
+	if (name != gNullStr && IsTunePlaying(name))
+		return;
+	NM2Tune_Playing playing;
+	playing.tune = tune;
+	// The renderer reads rows by position: a tune always has a row and a loop point inside them.
+	playing.tune.Sanitize();
+	playing.name = name;
+	playing.usage = usage;
+	playingTunes.push(playing);
+}
+
+void NStreamingAudio_NMS::ClearTunes()
+{
+	NStreamingAssetLock lock;
+	playingTunes.clear();
+	PlayTune(NM2Tune(), gNullStr, NMSTuneUsage_None);
+}
+
+bool NStreamingAudio_NMS::IsTunePlaying(const NHashedString& name)
+{
+	NStreamingAssetLock lock;
+	for (uint32_t i = 0; i < playingTunes.Count; ++i)
+	{
+		if (playingTunes.Data[i].name == name)
+			return true;
+	}
+	return false;
+}
+
+void NStreamingAudio_NMS::StopTune(const NHashedString& name)
+{
+	NStreamingAssetLock lock;
+	for (uint32_t i = playingTunes.Count; i > 0; --i)
+	{
+		if (playingTunes.Data[i - 1].name == name)
+			playingTunes.erase(i - 1, 1);
+	}
+}
+
+void NStreamingAudio_NMS::MsT_InitStream() {}
+
+void NStreamingAudio_NMS::MsT_DeinitStream() {}
+
+void NStreamingAudio_NMS::MsT_InitialBufferFill(void* data, uint32_t length)
+{
+	if (data != nullptr)
+		std::memset(data, 0, length);
+}
+
+void NStreamingAudio_NMS::MsT_PassMsg(uint32_t word)
+{
+	if ((word & 0xC0000000u) != 0)
+		return;
+	InitEffectsChain(static_cast<float>((word >> 20) & 0x3FFu), static_cast<float>((word >> 12) & 0xFFu),
+	                 static_cast<float>((word >> 8) & 0xFu) / 15.0f, static_cast<float>((word >> 4) & 0xFu) / 15.0f,
+	                 static_cast<float>(word & 0xFu));
+}
+
+void NStreamingAudio_NMS::DeinitEffectsChain()
+{
+	for (uint32_t i = 0; i < effects.Count; ++i)
+		delete effects.Data[i];
+	effects.clear();
+}
+
+void NStreamingAudio_NMS::InitEffectsChain(float highDelay, float lowDelay, float dryMix, float wetMix,
+                                           float attenSpeed)
+{
+	DeinitEffectsChain();
+	effects.push(new NDCBias(0.005f, 1.0f));
+	effects.push(new NFIRFilter(FilterType_LowPass, 14000.0f));
+	effects.push(new NFIRFilter(FilterType_HighPass, 90.0f));
+	if (highDelay > 0.0f && highDelay >= lowDelay && wetMix > 0.0f)
+	{
+		float delay = highDelay;
+		do
+		{
+			effects.push(new NReverbLink(delay, dryMix, wetMix, attenSpeed));
+			delay = delay / kGoldenRatio;
+		} while (delay >= lowDelay && delay >= kMinReverbDelayMs);
+	}
+}
+
+void NStreamingAudio_NMS::GetNMSBufferValueForTune(NM2Tune_Playing& tune, float* out)
+{
+	tune.rowTime += kSamplePeriod;
+	if (tune.finished)
+		return;
+	const int32_t rowCount = static_cast<int32_t>(tune.tune.rows.Count);
+	if (rowCount <= 0)
+	{
+		tune.finished = true;
+		return;
+	}
+	while (tune.rowTime > kRowPeriod)
+	{
+		tune.rowTime -= kRowPeriod;
+		tune.row += 1;
+		tune.elapsed += kRowPeriod;
+		if (tune.row >= rowCount)
+		{
+			if (!tune.tune.loop)
+			{
+				tune.finished = true;
+				return;
+			}
+			float whole = 0.0f;
+			const float fraction = std::modf(tune.tune.loopPoint, &whole);
+			int32_t row = static_cast<int32_t>(whole);
+			if (row < 0 || row >= rowCount)
+				row = 0;
+			tune.row = row;
+			tune.rowTime += fraction * kRowPeriod;
+		}
+	}
+	const NM2Datum& datum = tune.tune.rows.Data[tune.row];
+	float output[4] = {};
+	uint32_t noiseCycles = 0;
+	const bool bNoiseBit = (noiseRegister & 0x4000u) != 0;
+	for (int c = 0; c < 4; ++c)
+	{
+		const NM2SingleDatum& d = datum.channels[c];
+		float phase = tune.phase[c] + d.step;
+		while (phase >= 1.0f)
+		{
+			phase -= 1.0f;
+			if (c == 3)
+				++noiseCycles;
+		}
+		float value = 0.0f;
+		if (c < 2)
+			value = phase >= d.duty ? 1.0f : 0.0f;
+		else if (c == 2)
+		{
+			const float f = phase - std::floor(phase);
+			value = std::floor(std::fabs(f - 0.5f) * 2.0f * 15.999f) * 0.06666667f;
+		}
+		else
+			value = bNoiseBit ? 1.0f : 0.0f;
+		float delta = d.volume - tune.volume[c];
+		if (delta > kVolumeGlide)
+			delta = kVolumeGlide;
+		else if (delta < -kVolumeGlide)
+			delta = -kVolumeGlide;
+		float v = tune.volume[c] + delta;
+		if (v <= 0.0f)
+			v = 0.0f;
+		else if (v > 15.0f)
+			v = 15.0f;
+		output[c] = value * v;
+		tune.phase[c] = phase;
+		tune.volume[c] = v;
+	}
+	noiseMode = datum.channels[3].flag;
+	for (uint32_t k = 0; k < noiseCycles; ++k)
+	{
+		const uint16_t feedback =
+		    static_cast<uint16_t>((noiseRegister & 1u) ^ ((noiseRegister >> (noiseMode ? 6 : 1)) & 1u));
+		noiseRegister = static_cast<uint16_t>((feedback << 14) | ((noiseRegister >> 1) & 0x3FFFu));
+	}
+	const float p = output[0] + output[1];
+	const float tn = output[2] * 0.00012155099f + output[3] * 0.00008169267f;
+	float value = 0.0f;
+	if (p != 0.0f)
+		value += 95.88f / (8128.0f / p + 100.0f);
+	if (tn != 0.0f)
+		value += 159.79f / (1.0f / tn + 100.0f);
+	value *= 0.8f;
+	NAudioMgr* audio = NAudioMgr::GetInstance();
+	if (tune.usage == NMSTuneUsage_Music)
+		value *= audio->musicVolume;
+	else if (tune.usage == NMSTuneUsage_Sound)
+		value *= audio->soundVolume;
+	*out += value;
+}
+
+void NStreamingAudio_NMS::FillNMSBuffer(uint32_t play, uint32_t write, uint32_t length)
+{
+	QeskAudioBuffer* buffer = GetBuffer();
+	if (buffer == nullptr || buffer->size < 2 || floatRing == nullptr)
+		return;
+	const uint32_t ringBytes = buffer->size;
+	const uint32_t slots = ringBytes / 2;
+	const uint32_t bytesPerSecond = asset != nullptr ? asset->BytesPerSecond() : 88200u;
+	uint32_t delay =
+	    static_cast<uint32_t>(NAudioMgr::GetInstance()->streamWriteDelay * static_cast<float>(bytesPerSecond / 2));
+	delay &= ~1u;
+	const uint32_t endSlot = ((write + length) % ringBytes) / 2 % slots;
+	const uint32_t playSlot = (play / 2) % slots;
+	for (uint32_t i = 0; i < playingTunes.Count; ++i)
+	{
+		NM2Tune_Playing& tune = playingTunes.Data[i];
+		if (tune.writePosition < 0)
+			tune.writePosition = static_cast<int32_t>((write + delay) % ringBytes);
+		uint32_t slot = (static_cast<uint32_t>(tune.writePosition) / 2) % slots;
+		while (slot != endSlot && slot != playSlot)
+		{
+			GetNMSBufferValueForTune(tune, &floatRing[slot]);
+			slot = (slot + 1) % slots;
+		}
+		tune.writePosition = static_cast<int32_t>(slot * 2);
+	}
+}
+
+void NStreamingAudio_NMS::MsT_UpdateStream(NStreamHealth& health)
+{
+	NTimer timer;
+	timer.init();
+	NStreamingAudio::MsT_UpdateStream(health);
+	NStreamingAssetLock lock;
+	QeskAudioBuffer* buffer = GetBuffer();
+	if (buffer == nullptr || buffer->size < 2 || floatRing == nullptr || sampleRing == nullptr)
+		return;
+	const uint32_t ringBytes = buffer->size;
+	const uint32_t slots = ringBytes / 2;
+	uint32_t play = 0;
+	uint32_t write = 0;
+	if (Stopped())
+	{
+		buffer->GetCurrentPosition(&play, &write);
+		if (ending && play == 0 && write == 0)
+			MsT_Stop();
+	}
+	else
+	{
+		buffer->GetCurrentPosition(&play, &write);
+		const uint32_t played = RingDistance(lastPlayPosition, play, ringBytes);
+		const uint32_t unsafe = RingDistance(play, write, ringBytes);
+		health.unsafeBytes = unsafe;
+		uint32_t want = 2 * played;
+		if (want > ringBytes - unsafe)
+			want = ringBytes - unsafe;
+		want &= ~1u;
+		health.lockStepRatio =
+		    previousRefillSize != 0 ? static_cast<float>(played) / static_cast<float>(previousRefillSize) : 0.0f;
+		previousRefillSize = want;
+		const uint32_t threshold = static_cast<uint32_t>(ringBytes * NAudioMgr::GetInstance()->streamUpdatePercent);
+		if (want >= threshold && want > 0)
+		{
+			health.bytesWritten = want;
+			for (uint32_t i = playingTunes.Count; i > 0; --i)
+			{
+				if (playingTunes.Data[i - 1].finished)
+					playingTunes.erase(i - 1, 1);
+			}
+			// Commit the samples the mixer has taken: they pass through the committed effect
+			// state once, and their float slots are emptied for the tunes' next lap.
+			const uint32_t writeSlot = (write / 2) % slots;
+			for (uint32_t s = commitPosition % slots; s != writeSlot; s = (s + 1) % slots)
+			{
+				float value = floatRing[s];
+				for (uint32_t e = 0; e < effects.Count; ++e)
+					effects.Data[e]->Apply(value, AudioEffectState_Committed);
+				floatRing[s] = 0.0f;
+			}
+			for (uint32_t e = 0; e < effects.Count; ++e)
+				effects.Data[e]->Cycle();
+			FillNMSBuffer(play, write, want);
+			const uint32_t endSlot = (writeSlot + want / 2) % slots;
+			uint32_t s = writeSlot;
+			for (uint32_t k = 0; k < want / 2; ++k)
+			{
+				float x = floatRing[s];
+				for (uint32_t e = 0; e < effects.Count; ++e)
+					effects.Data[e]->Apply(x, AudioEffectState_LookAhead);
+				const float v = (x + 1.0f) * 0.5f;
+				double scaled = std::trunc(static_cast<double>(v) * 65535.0) - 32768.0;
+				if (!(scaled >= -32768.0))
+					scaled = -32768.0;
+				else if (scaled > 32767.0)
+					scaled = 32767.0;
+				sampleRing[s] = static_cast<int16_t>(scaled);
+				s = (s + 1) % slots;
+			}
+			(void)endSlot;
+			commitPosition = writeSlot;
+			void* first = nullptr;
+			void* second = nullptr;
+			uint32_t firstLength = 0;
+			uint32_t secondLength = 0;
+			const uint32_t start = write & ~1u;
+			buffer->Lock(start, want, &first, &firstLength, &second, &secondLength, 0);
+			const uint8_t* ringBytesPtr = reinterpret_cast<const uint8_t*>(sampleRing);
+			if (first != nullptr && firstLength > 0)
+				std::memcpy(first, ringBytesPtr + start, firstLength);
+			if (second != nullptr && secondLength > 0)
+				std::memcpy(second, ringBytesPtr, secondLength);
+			uint32_t play2 = 0;
+			uint32_t write2 = 0;
+			buffer->GetCurrentPosition(&play2, &write2);
+			buffer->Unlock(first, firstLength, second, secondLength);
+			lastPlayPosition = play2;
+		}
+	}
+	timer.update();
+	health.writeDuration = static_cast<float>(timer.DeltaSeconds);
+}

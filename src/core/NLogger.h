@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+
+struct SDL_mutex;
+
+// The engine's diagnostic log: each message becomes one line "%010.4f: " (gTimer seconds),
+// the message bytes and "\r\n", written to "Log.txt" in the user's logs folder and to standard
+// output. The file is truncated by the first write of a run and appended to afterwards; it is
+// opened and closed on every line, so it is complete on disk after each one.
+//
+// The logger decides nothing: callers test NCore::DoLogging and then hand the same message to
+// SafeWrite and OutWrite. Any thread may log; one mutex keeps each line whole.
+class NLogger
+{
+public:
+	// Works out the logs folder (creating it) and creates the mutex.
+	NLogger();
+	~NLogger();
+	NLogger(const NLogger&) = delete;
+	NLogger& operator=(const NLogger&) = delete;
+
+	// The logger, created on first use.
+	static NLogger* GetInstance();
+
+	// Appends one line to the log file; writes nothing when the file does not open. Returns true.
+	bool SafeWrite(const char* message);
+	// Writes the same line to standard output; the message is not a format. Returns true.
+	bool OutWrite(const char* message);
+	// Called at shutdown; no file is held open, so later writes still reach the file.
+	void ShutDown();
+
+	// The full path of "Log.txt" as last found; empty when the user folder was never available.
+	// Main thread only.
+	const std::string& GetLogPath() const { return LogPath; }
+
+	static NLogger* Instance;
+
+private:
+	// Finds the logs folder (creating missing folders) and the log file's path in it.
+	void UpdateLogPath();
+	// Writes the stamped line to file; the caller holds the mutex.
+	void WriteLine(void* file, const char* message);
+
+	bool bFirstWriteDone = false;
+	SDL_mutex* Mutex = nullptr;
+	std::string LogPath;
+};

@@ -1,0 +1,140 @@
+#include "core/NMathUtil.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+// Half of pi as the float the transforms have always used.
+constexpr double kHalfPi = 1.5707964f;
+
+float Coefficient(int j, int n)
+{
+	return j == 0 ? std::sqrt(1.0f / static_cast<float>(n)) : std::sqrt(2.0f / static_cast<float>(n));
+}
+
+// cos((2k + 1) j pi / (2n)) in double precision.
+double Basis(int k, int j, int n)
+{
+	return std::cos(static_cast<double>(2 * k + 1) * j * kHalfPi / n);
+}
+} // namespace
+
+void DCT(float* values, int n)
+{
+	if (values == nullptr || n <= 0)
+		return;
+	float* input = new float[n];
+	std::memcpy(input, values, sizeof(float) * static_cast<size_t>(n));
+	for (int j = 0; j < n; ++j)
+	{
+		float sum = 0.0f;
+		for (int k = 0; k < n; ++k)
+			sum = static_cast<float>(sum + input[k] * Basis(k, j, n));
+		values[j] = Coefficient(j, n) * sum;
+	}
+	delete[] input;
+}
+
+void DCTi(float* values, int n)
+{
+	if (values == nullptr || n <= 0)
+		return;
+	float* input = new float[n];
+	std::memcpy(input, values, sizeof(float) * static_cast<size_t>(n));
+	for (int j = 0; j < n; ++j)
+	{
+		float sum = 0.0f;
+		for (int k = 0; k < n; ++k)
+			sum = static_cast<float>(sum + Coefficient(k, n) * input[k] * Basis(j, k, n));
+		values[j] = sum;
+	}
+	delete[] input;
+}
+
+namespace
+{
+void Transform2(float** rows, int rowCount, int columnCount, bool inverse)
+{
+	if (rows == nullptr || rowCount <= 0 || columnCount <= 0)
+		return;
+	const int total = rowCount * columnCount;
+	float* input = new float[total];
+	for (int r = 0; r < rowCount; ++r)
+		std::memcpy(input + r * columnCount, rows[r], sizeof(float) * static_cast<size_t>(columnCount));
+	for (int j = 0; j < rowCount; ++j)
+	{
+		for (int k = 0; k < columnCount; ++k)
+		{
+			float sum = 0.0f;
+			for (int l = 0; l < rowCount; ++l)
+			{
+				for (int m = 0; m < columnCount; ++m)
+				{
+					const float x = input[l * columnCount + m];
+					if (inverse)
+						sum = static_cast<float>(sum + Coefficient(l, rowCount) * Coefficient(m, columnCount) * x *
+						                                   Basis(j, l, rowCount) * Basis(k, m, columnCount));
+					else
+						sum = static_cast<float>(sum + x * Basis(l, j, rowCount) * Basis(m, k, columnCount));
+				}
+			}
+			rows[j][k] = inverse ? sum : Coefficient(j, rowCount) * Coefficient(k, columnCount) * sum;
+		}
+	}
+	delete[] input;
+}
+} // namespace
+
+void DCT2(float** rows, int rowCount, int columnCount)
+{
+	Transform2(rows, rowCount, columnCount, false);
+}
+
+void DCT2i(float** rows, int rowCount, int columnCount)
+{
+	Transform2(rows, rowCount, columnCount, true);
+}
+
+int32_t atox(const char* text)
+{
+	if (text == nullptr)
+		return 0;
+	uint32_t value = 0;
+	for (; *text != 0; ++text)
+	{
+		const char c = *text;
+		uint32_t digit = 0;
+		if (c >= '1' && c <= '9')
+			digit = static_cast<uint32_t>(c - '0');
+		else if (c >= 'A' && c <= 'F')
+			digit = static_cast<uint32_t>(c - 'A' + 10);
+		else if (c >= 'a' && c <= 'f')
+			digit = static_cast<uint32_t>(c - 'a' + 10);
+		value = (value << 4) + digit;
+	}
+	return static_cast<int32_t>(value);
+}
+
+const NFloatAnalysis& AnalyzeFloat(float f)
+{
+	static NFloatAnalysis analysis;
+	uint32_t bits;
+	std::memcpy(&bits, &f, sizeof(bits));
+	OutputFloatBits(bits >> 31, analysis.SignStr, 1);
+	OutputFloatBits((bits >> 23) & 0xFFu, analysis.ExpoStr, 8);
+	OutputFloatBits(bits & 0x7FFFFFu, analysis.MantStr, 23);
+	return analysis;
+}
+
+void OutputFloatBits(uint32_t bits, char* buffer, int n)
+{
+	if (buffer == nullptr || n < 0)
+		return;
+	for (int i = 0; i < n; ++i)
+	{
+		const int bit = n - 1 - i;
+		buffer[i] = (bit < 32 && ((bits >> bit) & 1u) != 0) ? '1' : '0';
+	}
+	buffer[n] = 0;
+}

@@ -1,0 +1,311 @@
+#include "data/NDefFile.h"
+
+#include <cstring>
+
+#include "data/NINIFile.h"
+#include "data/NLittleEndian.h"
+#include "data/NStreamMgr.h"
+#include "data/NXMLFile.h"
+
+using namespace NLittleEndian;
+
+const char NDD_MAGIC_WORD[4] = {'.', 'n', 'd', 'd'};
+char NDefFile::ReadBuffer[1024 + 16] = {};
+
+namespace
+{
+
+// Smallest records: a key is two string lengths, a child a name length and two counts.
+constexpr int64_t MinKeyBytes = 8;
+constexpr int64_t MinChildBytes = 12;
+
+int64_t BytesToEnd(FILE* file)
+{
+	const long position = ftell(file);
+	if (position < 0 || fseek(file, 0, SEEK_END) != 0)
+		return 0;
+	const long end = ftell(file);
+	fseek(file, position, SEEK_SET);
+	return end > position ? end - position : 0;
+}
+
+bool ReadCount(FILE* file, int64_t& remaining, uint32_t& count)
+{
+	count = 0;
+	if (remaining < 4)
+		return true; // the file ends: the count reads as 0
+	if (!ReadU32(file, count))
+	{
+		count = 0;
+		remaining = 0;
+		return true;
+	}
+	remaining -= 4;
+	return true;
+}
+
+const char* TextOf(const NHashedString& text)
+{
+	const char* s = text.getString();
+	return s != nullptr ? s : "";
+}
+
+} // namespace
+
+bool NDefFile::ReadString(FILE* file, int64_t& remaining, int& length)
+{
+	length = 0;
+	ReadBuffer[0] = 0;
+	uint32_t stored = 0;
+	ReadCount(file, remaining, stored);
+	// A string longer than the buffer, or longer than what is left of the file, is damage.
+	if (stored > uint32_t(MaxStringLength) || int64_t(stored) > remaining)
+		return false;
+	if (stored > 0 && fread(ReadBuffer, 1, stored, file) != stored)
+		return false;
+	remaining -= stored;
+	memset(ReadBuffer + stored, 0, sizeof(ReadBuffer) - stored);
+	length = static_cast<int>(stored);
+	return true;
+}
+
+bool NDefFile::LoadCooked_String(FILE* file, char*& text, int& length)
+{
+	int64_t remaining = BytesToEnd(file);
+	const bool bOk = ReadString(file, remaining, length);
+	text = ReadBuffer;
+	return bOk;
+}
+
+bool NDefFile::ReadNode(FILE* file, NDefFileNode& node, int64_t& remaining)
+{
+	int length = 0;
+	if (!ReadString(file, remaining, length))
+		return false;
+	node.Name = NHashedString(ReadBuffer, false);
+
+	uint32_t keyCount = 0;
+	uint32_t childCount = 0;
+	ReadCount(file, remaining, keyCount);
+	ReadCount(file, remaining, childCount);
+	// Every key and child needs some bytes, so counts the rest of the file cannot hold are damage; this
+	// also keeps a bad count from asking for a huge allocation.
+	if (int64_t(keyCount) * MinKeyBytes + int64_t(childCount) * MinChildBytes > remaining)
+		return false;
+
+	for (uint32_t i = 0; i < keyCount; ++i)
+	{
+		if (!ReadString(file, remaining, length))
+			return false;
+		const NHashedString key(ReadBuffer, false);
+		if (!ReadString(file, remaining, length))
+			return false;
+		node.KeyValues.insert(NString(ReadBuffer, length), key);
+	}
+
+	node.Children.clear();
+	for (uint32_t i = 0; i < childCount; ++i)
+	{
+		node.Children.push(NDefFileNode());
+		// Read in place: nothing changes the list while the child is read.
+		if (!ReadNode(file, node.Children.Data[node.Children.Count - 1], remaining))
+			return false;
+	}
+	return true;
+}
+
+bool NDefFile::LoadCooked_Node(FILE* file, NDefFileNode& node)
+{
+	if (file == nullptr)
+		return false;
+	int64_t remaining = BytesToEnd(file);
+	return ReadNode(file, node, remaining);
+}
+
+void NDefFile::LoadCooked(const char* path)
+{
+	KeyValues.clear();
+	Children.free();
+	IsDummy = false;
+	NStreamMgr* streams = NStreamMgr::GetInstance();
+	if (path == nullptr || !streams->FileExistsS(path, 3))
+		return;
+	FILE* file = nullptr;
+	if (streams->sopen(&file, path, 3) != 0 || file == nullptr)
+		return;
+	// Inside a pack the handle runs on into the next entries; the entry's size is the limit.
+	int64_t remaining = streams->GetFileSizeS(path, 3);
+	uint32_t magic = 0;
+	uint16_t major = 0;
+	uint16_t minor = 0;
+	if (remaining >= 8 && ReadU32(file, magic) && ReadU16(file, major) && ReadU16(file, minor))
+		remaining -= 8;
+	else
+		remaining = 0;
+	ReadNode(file, *this, remaining);
+	fclose(file);
+}
+
+bool NDefFile::SaveCooked_Chars(FILE* file, const char* text, int length)
+{
+	if (length < 0)
+		length = 0;
+	return WriteU32(file, static_cast<uint32_t>(length)) &&
+		   (length == 0 || fwrite(text, 1, static_cast<size_t>(length), file) == static_cast<size_t>(length));
+}
+
+bool NDefFile::SaveCooked_String(FILE* file, const NString& text)
+{
+	return SaveCooked_Chars(file, text.getString(), text.getString() != nullptr ? text.GetLength() : 0);
+}
+
+bool NDefFile::SaveCooked_HashedString(FILE* file, const NHashedString& text)
+{
+	const char* s = TextOf(text);
+	return SaveCooked_Chars(file, s, static_cast<int>(strlen(s)));
+}
+
+bool NDefFile::SaveCooked_Node(FILE* file, const NDefFileNode& node)
+{
+	bool bOk = SaveCooked_HashedString(file, node.Name) && WriteU32(file, node.KeyValues.Count) &&
+			   WriteU32(file, node.Children.Count);
+	for (NUtilMapIter<NString, NHashedString> it(node.KeyValues); bOk && it.IsValid(); it.next())
+		bOk = SaveCooked_HashedString(file, it.GetKey()) && SaveCooked_String(file, it.GetValue());
+	for (uint32_t i = 0; bOk && i < node.Children.Count; ++i)
+		bOk = SaveCooked_Node(file, node.Children.Data[i]);
+	return bOk;
+}
+
+bool NDefFile::SaveCooked(const char* path) const
+{
+	if (path == nullptr)
+		return false;
+	FILE* file = fopen(path, "wb");
+	if (file == nullptr)
+		return false;
+	bool bOk = fwrite(NDD_MAGIC_WORD, 1, 4, file) == 4 && WriteU16(file, NDD_CURRENT_VERSION_MAJOR) &&
+			   WriteU16(file, NDD_CURRENT_VERSION_MINOR) && SaveCooked_Node(file, *this);
+	if (fclose(file) != 0)
+		bOk = false;
+	return bOk;
+}
+
+void NDefFile::OutputXMLText_Node(NString& out, const NDefFileNode& node, unsigned flags, int depth)
+{
+	const bool bCompact = (flags & XML_COMPACT) != 0;
+	if (!bCompact)
+	{
+		for (int i = 0; i < depth; ++i)
+			out += "\t";
+	}
+	out += "<";
+	out += TextOf(node.Name);
+	for (NUtilMapIter<NString, NHashedString> it(node.KeyValues); it.IsValid(); it.next())
+	{
+		out += " ";
+		out += TextOf(it.GetKey());
+		out += "=\"";
+		// Only the double quote is escaped: it would end the attribute.
+		out += it.GetValue().Replace(NString("\""), NString("&quot;"));
+		out += "\"";
+	}
+	if (node.Children.Count > 0 || (flags & XML_PAIRED_TAGS) != 0)
+	{
+		out += bCompact ? ">" : ">\r\n";
+		for (uint32_t i = 0; i < node.Children.Count; ++i)
+			OutputXMLText_Node(out, node.Children.Data[i], flags, depth + 1);
+		if (!bCompact)
+		{
+			for (int i = 0; i < depth; ++i)
+				out += "\t";
+		}
+		out += "</";
+		out += TextOf(node.Name);
+		out += bCompact ? ">" : ">\r\n";
+	}
+	else
+		out += bCompact ? " />" : " />\r\n";
+}
+
+void NDefFile::OutputXMLText(NString& out, unsigned flags) const
+{
+	if ((flags & XML_ROOT) != 0)
+	{
+		OutputXMLText_Node(out, *this, flags, 0);
+		return;
+	}
+	for (uint32_t i = 0; i < Children.Count; ++i)
+		OutputXMLText_Node(out, Children.Data[i], flags, 0);
+}
+
+bool NDefFile::SaveAsXML_Node(FILE* file, const NDefFileNode& node, unsigned flags, int depth)
+{
+	NString text;
+	OutputXMLText_Node(text, node, flags, depth);
+	const size_t length = static_cast<size_t>(text.GetLength());
+	return file != nullptr && (length == 0 || fwrite(text.getString(), 1, length, file) == length);
+}
+
+bool NDefFile::SaveAsXML(const char* path, unsigned flags) const
+{
+	if (path == nullptr)
+		return false;
+	FILE* file = fopen(path, "wb");
+	if (file == nullptr)
+		return false;
+	NString text;
+	OutputXMLText(text, flags);
+	const size_t length = static_cast<size_t>(text.GetLength());
+	bool bOk = length == 0 || fwrite(text.getString(), 1, length, file) == length;
+	if (fclose(file) != 0)
+		bOk = false;
+	return bOk;
+}
+
+void NDefFile::BuildFromXMLFile_Tree(NDefFileNode& node, NXMLTree* tree)
+{
+	if (tree == nullptr)
+		return;
+	for (uint32_t i = 0; i < tree->Attributes.Count; ++i)
+	{
+		const NXMLAttribute* attribute = tree->Attributes.Data[i];
+		node.SetKeyValue(NHashedString(attribute->Name.getString(), false), attribute->Value);
+	}
+	BuildFromXMLFile_TreeArray(node, tree->Children);
+}
+
+void NDefFile::BuildFromXMLFile_TreeArray(NDefFileNode& node, NUtilVector<NXMLTree*> trees)
+{
+	for (uint32_t i = 0; i < trees.Count; ++i)
+	{
+		node.Children.push(NDefFileNode());
+		NDefFileNode& child = node.Children.Data[node.Children.Count - 1];
+		child.Name = NHashedString(trees.Data[i]->Name.getString(), false);
+		BuildFromXMLFile_Tree(child, trees.Data[i]);
+	}
+}
+
+void NDefFile::BuildFromXMLFile(const char* path, bool plainFile)
+{
+	KeyValues.clear();
+	Children.free();
+	NXMLFile xml;
+	xml.LoadXMLFile(path, plainFile);
+	BuildFromXMLFile_TreeArray(*this, xml.Trees);
+}
+
+void NDefFile::BuildFromINIFile(const char* path, bool plainFile)
+{
+	KeyValues.clear();
+	Children.free();
+	NINIFile ini;
+	ini.LoadINIFile(path, plainFile, false, false);
+	for (NUtilMapIter<NUtilMap<NString, NHashedString>, NHashedString> section(ini.Sections); section.IsValid();
+		 section.next())
+	{
+		Children.push(NDefFileNode());
+		NDefFileNode& child = Children.Data[Children.Count - 1];
+		child.Name = section.GetKey();
+		child.KeyValues = section.GetValue();
+	}
+}

@@ -1,0 +1,353 @@
+#include "data/NFileIO.h"
+
+#include <glob.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/NCore.h"
+#include "core/NPrefPath.h"
+
+namespace
+{
+bool IsEmptyPath(const char* path)
+{
+	return path == nullptr || path[0] == 0;
+}
+
+bool WriteLength(FILE* file, uint32_t value)
+{
+	const unsigned char bytes[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
+	                                static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
+	return std::fwrite(bytes, 1, 4, file) == 4;
+}
+
+bool ReadLength(FILE* file, uint32_t& value)
+{
+	unsigned char bytes[4];
+	if (std::fread(bytes, 1, 4, file) != 4)
+		return false;
+	value = uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) | (uint32_t(bytes[2]) << 16) | (uint32_t(bytes[3]) << 24);
+	return true;
+}
+
+// The source must open; an existing destination is kept, or removed first with overwrite.
+bool PrepareTransfer(const char* source, const char* destination, bool overwrite)
+{
+	if (!FileExists(source))
+		return false;
+	if (!IsEmptyPath(destination) && FileExists(destination))
+	{
+		if (!overwrite)
+			return false;
+		std::remove(destination);
+	}
+	return true;
+}
+
+enum class EListKind
+{
+	Files,
+	Folders,
+};
+
+void ListAll(const char* root, const char* pattern, NUtilVector<NString>& out, bool recursive, const char* subfolder,
+             EListKind kind)
+{
+	if (pattern == nullptr)
+		return;
+	const std::string rootText = root != nullptr ? root : "";
+	const std::string full = rootText + (subfolder != nullptr ? subfolder : "") + pattern;
+
+	glob_t matches;
+	std::memset(&matches, 0, sizeof(matches));
+	if (glob(full.c_str(), 0, nullptr, &matches) != 0)
+	{
+		globfree(&matches);
+		return;
+	}
+	for (size_t i = 0; i < matches.gl_pathc; ++i)
+	{
+		const char* match = matches.gl_pathv[i];
+		const char* relative =
+		    std::strncmp(match, rootText.c_str(), rootText.size()) == 0 ? match + rootText.size() : match;
+		struct stat status;
+		if (stat(match, &status) != 0)
+			continue;
+		const bool bFolder = S_ISDIR(status.st_mode);
+		if (bFolder == (kind == EListKind::Folders))
+			out.push(NString(relative));
+		if (recursive && bFolder)
+		{
+			const std::string nested = std::string(relative) + "/";
+			ListAll(root, pattern, out, recursive, nested.c_str(), kind);
+		}
+	}
+	globfree(&matches);
+}
+
+// Shared by ReadString and ReadHashedString: 1023 bytes of text and the zero.
+char ReadStringBuffer[1024];
+char ReadHashedStringBuffer[1024];
+} // namespace
+
+bool FileExists(const char* path)
+{
+	if (IsEmptyPath(path))
+		return false;
+	FILE* file = std::fopen(path, "rb");
+	if (file == nullptr)
+		return false;
+	std::fclose(file);
+	return true;
+}
+
+bool FolderExists(const char*)
+{
+	return false;
+}
+
+int32_t GetFileSize(FILE* file)
+{
+	if (file == nullptr || std::fseek(file, 0, SEEK_END) != 0)
+		return -1;
+	const long size = std::ftell(file);
+	std::fseek(file, 0, SEEK_SET);
+	if (size < 0 || size > INT32_MAX)
+		return -1;
+	return static_cast<int32_t>(size);
+}
+
+int32_t ReadFileToBuffer(FILE* file, char*& buffer, bool raw)
+{
+	buffer = nullptr;
+	const int32_t size = GetFileSize(file);
+	if (size < 0)
+		return -1;
+	buffer = new char[static_cast<size_t>(size) + (raw ? 0 : 1)];
+	const size_t read = std::fread(buffer, 1, static_cast<size_t>(size), file);
+	if (read != static_cast<size_t>(size))
+	{
+		delete[] buffer;
+		buffer = nullptr;
+		return -1;
+	}
+	if (!raw)
+		buffer[size] = 0;
+	return size;
+}
+
+bool FileCopy(const char* source, const char* destination)
+{
+	if (IsEmptyPath(source) || IsEmptyPath(destination))
+		return false;
+	FILE* in = std::fopen(source, "rb");
+	if (in == nullptr)
+		return false;
+	FILE* out = std::fopen(destination, "wb");
+	if (out == nullptr)
+	{
+		std::fclose(in);
+		return false;
+	}
+	bool bOk = true;
+	char chunk[8192];
+	for (;;)
+	{
+		const size_t read = std::fread(chunk, 1, sizeof(chunk), in);
+		if (read > 0 && std::fwrite(chunk, 1, read, out) != read)
+		{
+			bOk = false;
+			break;
+		}
+		if (read < sizeof(chunk))
+		{
+			bOk = bOk && std::ferror(in) == 0;
+			break;
+		}
+	}
+	std::fclose(in);
+	if (std::fclose(out) != 0)
+		bOk = false;
+	return bOk;
+}
+
+bool XCopyFile(const char* source, const char* destination, bool overwrite)
+{
+	if (!PrepareTransfer(source, destination, overwrite))
+		return false;
+	return FileCopy(source, destination);
+}
+
+bool XMoveFile(const char* source, const char* destination, bool overwrite)
+{
+	if (!PrepareTransfer(source, destination, overwrite) || IsEmptyPath(destination))
+		return false;
+	return std::rename(source, destination) == 0;
+}
+
+bool XRenameFile(const char* source, const char* destination, bool overwrite)
+{
+	return XMoveFile(source, destination, overwrite);
+}
+
+bool XDeleteFile(const char* path)
+{
+	if (!FileExists(path))
+		return false;
+	return std::remove(path) == 0;
+}
+
+int XCreateFolder(const char* path)
+{
+	return CreateFolder(path);
+}
+
+bool GetChecksum(const char* path, uint32_t& checksum)
+{
+	checksum = 0;
+	if (IsEmptyPath(path))
+		return false;
+	FILE* file = std::fopen(path, "rb");
+	if (file == nullptr)
+		return false;
+	unsigned char bytes[4];
+	for (;;)
+	{
+		const size_t read = std::fread(bytes, 1, 4, file);
+		if (read == 0)
+			break;
+		uint32_t word = 0;
+		for (size_t i = 0; i < read; ++i)
+			word |= uint32_t(bytes[i]) << (8 * i);
+		checksum ^= word;
+		if (read < 4)
+			break;
+	}
+	std::fclose(file);
+	return true;
+}
+
+bool GetLocalAppDataPath(char* out, const char* application, const char* subfolder, bool create)
+{
+	if (out == nullptr)
+		return false;
+	// Built apart from out first: out may be the buffer that holds subfolder.
+	std::string path;
+	if (!GetPrefPath(application, path))
+	{
+		out[0] = 0;
+		return false;
+	}
+	if (!IsEmptyPath(subfolder))
+	{
+		path += subfolder;
+		if (create)
+			XCreateFolder(path.c_str());
+	}
+	// A path that does not fit is refused whole rather than cut to a different folder.
+	if (path.size() >= static_cast<size_t>(NFILEIO_PATH_SIZE))
+	{
+		out[0] = 0;
+		return false;
+	}
+	std::memcpy(out, path.c_str(), path.size() + 1);
+	return true;
+}
+
+NString GetGameDataPath(const NString& relative, EPathTarget target)
+{
+	NCore* core = NCore::GetInstance();
+	std::string base;
+	if (core == nullptr || !GetPrefPath(core->GetLocalAppDataPathName(), base))
+		return NString();
+	return NPath::ConcatPaths(NString(base.c_str()), relative, target, true);
+}
+
+bool IsVersion(int major, int minor, int wantedMajor, int wantedMinor)
+{
+	return major > wantedMajor || (major == wantedMajor && minor >= wantedMinor);
+}
+
+bool WriteString(FILE* file, const char* text, int32_t length)
+{
+	if (file == nullptr || length < 0 || (text == nullptr && length > 0))
+		return false;
+	if (!WriteLength(file, static_cast<uint32_t>(length)))
+		return false;
+	return length == 0 || std::fwrite(text, 1, static_cast<size_t>(length), file) == static_cast<size_t>(length);
+}
+
+bool WriteString(FILE* file, const NString& text)
+{
+	const int32_t length = text.GetLength() > 0 ? text.GetLength() : 0;
+	return WriteString(file, text.getString(), length);
+}
+
+bool WriteString(FILE* file, const NHashedString& text)
+{
+	const char* chars = text.getString();
+	const int32_t length = chars != nullptr ? NString::StrLen(chars) : 0;
+	return WriteString(file, chars, length);
+}
+
+bool ReadCharArray(FILE* file, char* buffer, int32_t size)
+{
+	if (buffer == nullptr || size <= 0)
+		return false;
+	buffer[0] = 0;
+	uint32_t length = 0;
+	if (file == nullptr || !ReadLength(file, length))
+		return false;
+
+	const uint32_t keep = length < static_cast<uint32_t>(size - 1) ? length : static_cast<uint32_t>(size - 1);
+	const size_t kept = std::fread(buffer, 1, keep, file);
+	buffer[kept] = 0;
+	if (kept != keep)
+		return false;
+
+	// The excess is read and dropped, so the next field is read from the right place.
+	uint32_t excess = length - keep;
+	char drop[256];
+	while (excess > 0)
+	{
+		const size_t want = excess < sizeof(drop) ? excess : sizeof(drop);
+		const size_t got = std::fread(drop, 1, want, file);
+		if (got != want)
+			return false;
+		excess -= static_cast<uint32_t>(got);
+	}
+	return true;
+}
+
+NString ReadString(FILE* file)
+{
+	// On failure the buffer holds what was read, or nothing.
+	ReadCharArray(file, ReadStringBuffer, sizeof(ReadStringBuffer));
+	return NString(ReadStringBuffer);
+}
+
+NHashedString ReadHashedString(FILE* file, bool caseSensitive)
+{
+	ReadCharArray(file, ReadHashedStringBuffer, sizeof(ReadHashedStringBuffer));
+	return NHashedString(ReadHashedStringBuffer, caseSensitive);
+}
+
+void ListAllFiles(const char* root, const char* pattern, NUtilVector<NString>& out, bool recursive,
+                  const char* subfolder)
+{
+	ListAll(root, pattern, out, recursive, subfolder, EListKind::Files);
+}
+
+void ListAllFolders(const char* root, const char* pattern, NUtilVector<NString>& out, bool recursive,
+                    const char* subfolder)
+{
+	ListAll(root, pattern, out, recursive, subfolder, EListKind::Folders);
+}
+
+const char* Vorn_Util_Info::GetConfigString()
+{
+	return "Vorn Util:  _Qesk _FINALRELEASE _PLAT_LINUX\r\n";
+}

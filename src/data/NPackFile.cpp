@@ -1,0 +1,512 @@
+#include "data/NPackFile.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+#include "data/NLittleEndian.h"
+
+using namespace NLittleEndian;
+
+namespace
+{
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+// Whole-name comparison ignoring ASCII case only; the locale plays no part.
+bool EqualNoCase(const char* a, const char* b)
+{
+	for (;; ++a, ++b)
+	{
+		if (LowerAscii(*a) != LowerAscii(*b))
+			return false;
+		if (*a == 0)
+			return true;
+	}
+}
+
+// The file's length, leaving the position at its start; -1 when it cannot be measured.
+long FileLength(FILE* file)
+{
+	if (file == nullptr || fseek(file, 0, SEEK_END) != 0)
+		return -1;
+	const long length = ftell(file);
+	fseek(file, 0, SEEK_SET);
+	return length;
+}
+
+} // namespace
+
+NPackFile::NPackFile()
+{
+	Header.Magic = MagicCurrent;
+	Header.MajorVersion = CurrentMajorVersion;
+	Header.MinorVersion = CurrentMinorVersion;
+}
+
+NPackFile::~NPackFile()
+{
+	delete[] Path;
+	Path = nullptr;
+	Directory.free();
+}
+
+void NPackFile::SetPath(const char* path)
+{
+	delete[] Path;
+	Path = StringCopy(path, -1);
+}
+
+bool NPackFile::OpenWithMode(const char* path, const char* mode, bool writable)
+{
+	SetPath(path);
+	if (bOpen || Path == nullptr)
+		return false;
+	File = fopen(Path, mode);
+	if (File == nullptr)
+		return false;
+	bOpen = true;
+	bWritable = writable;
+	return true;
+}
+
+bool NPackFile::OpenForRead(const char* path)
+{
+	if (!OpenWithMode(path, "rb", false))
+		return false;
+	ReadInFile();
+	return true;
+}
+
+bool NPackFile::OpenForEdit(const char* path)
+{
+	if (!OpenWithMode(path, "r+b", true))
+		return false;
+	ReadInFile();
+	if (Header.Magic != MagicCurrent)
+	{
+		// The writer always puts the 16-byte header at the start; over a 12-byte legacy header it would
+		// overwrite the first 4 data bytes, so such a pack is only ever read.
+		fclose(File);
+		File = nullptr;
+		bOpen = false;
+		bWritable = false;
+		return false;
+	}
+	return true;
+}
+
+bool NPackFile::OpenForWrite(const char* path)
+{
+	return OpenWithMode(path, "w+b", true);
+}
+
+bool NPackFile::ReadInFile()
+{
+	uint32_t magic = 0;
+	uint16_t major = 0;
+	uint16_t minor = 0;
+	uint32_t directoryOffset = 0;
+	uint32_t directorySize = 0;
+
+	const long fileLength = FileLength(File);
+	fseek(File, 0, SEEK_SET);
+	ReadU32(File, magic);
+	if (magic == MagicCurrent)
+	{
+		ReadU16(File, major);
+		ReadU16(File, minor);
+	}
+	ReadU32(File, directoryOffset);
+	ReadU32(File, directorySize);
+
+	Header.Magic = magic;
+	Header.MajorVersion = major;
+	Header.DirectoryOffset = directoryOffset;
+
+	// The count comes from the file; bound it by the bytes the file holds after the directory offset,
+	// so a damaged size cannot ask for a huge directory.
+	uint32_t count = directorySize / NPackFileContent::EntryBytes;
+	const uint32_t available =
+		(fileLength < 0 || static_cast<unsigned long>(fileLength) <= directoryOffset)
+			? 0
+			: static_cast<uint32_t>((static_cast<unsigned long>(fileLength) - directoryOffset) /
+									NPackFileContent::EntryBytes);
+	if (count > available)
+		count = available;
+
+	Directory.clear();
+	bool bComplete = true;
+	if (count > 0 && fseek(File, static_cast<long>(directoryOffset), SEEK_SET) != 0)
+		count = 0;
+	for (uint32_t i = 0; i < count; ++i)
+	{
+		NPackFileContent entry;
+		if (fread(entry.Name, 1, NPackFileContent::NameBytes, File) != size_t(NPackFileContent::NameBytes) ||
+			!ReadU32(File, entry.Offset) || !ReadU32(File, entry.Size))
+		{
+			bComplete = false;
+			break;
+		}
+		// A name that fills its field without a zero byte must still end inside it.
+		entry.Name[NPackFileContent::NameBytes - 1] = 0;
+		Directory.push(entry);
+	}
+	Header.DirectorySize = Directory.Count * NPackFileContent::EntryBytes;
+	return bComplete;
+}
+
+bool NPackFile::Close()
+{
+	if (!bOpen)
+		return false;
+	if (bWritable)
+		return CloseWritten();
+	if (fclose(File) != 0)
+		return false;
+	File = nullptr;
+	bOpen = false;
+	bWritable = false;
+	return true;
+}
+
+bool NPackFile::CloseWritten()
+{
+	bWritable = false;
+	const bool bWritten = OptimizeContents() && WriteOutFileHeaderAndDirectory();
+	if (File != nullptr && fclose(File) != 0)
+	{
+		bWritable = true;
+		return false;
+	}
+	File = nullptr;
+	bOpen = false;
+	return bWritten;
+}
+
+bool NPackFile::SaveAs(const char* path)
+{
+	SetPath(path);
+	return Close();
+}
+
+int NPackFile::Find(const char* name) const
+{
+	if (name == nullptr)
+		return -1;
+	for (uint32_t i = 0; i < Directory.Count; ++i)
+	{
+		if (EqualNoCase(Directory.Data[i].Name, name))
+			return static_cast<int>(i);
+	}
+	return -1;
+}
+
+bool NPackFile::FileExistsP(const char* name) const { return bOpen && Find(name) >= 0; }
+
+int NPackFile::GetFileSizeP(const char* name) const
+{
+	if (!bOpen)
+		return -1;
+	const int index = Find(name);
+	return index < 0 ? -1 : static_cast<int>(Directory.Data[index].Size);
+}
+
+bool NPackFile::GetFileInfo(const char* name, int& size, int& offset, char*& path) const
+{
+	size = -1;
+	offset = -1;
+	path = nullptr;
+	if (!bOpen)
+		return false;
+	const int index = Find(name);
+	if (index < 0)
+		return false;
+	size = static_cast<int>(Directory.Data[index].Size);
+	offset = static_cast<int>(Directory.Data[index].Offset);
+	path = Path;
+	return true;
+}
+
+bool NPackFile::GetEntry(const char* name, char*& buffer, int& length)
+{
+	buffer = nullptr;
+	length = -1;
+	if (!bOpen)
+		return false;
+	const int index = Find(name);
+	if (index < 0)
+		return false;
+	const NPackFileContent& entry = Directory.Data[index];
+	// An entry that claims more bytes than the pack holds is damage; refusing it keeps a bad size from
+	// turning into a huge allocation.
+	const long fileLength = FileLength(File);
+	if (fileLength < 0 || uint64_t(entry.Offset) + entry.Size > static_cast<unsigned long>(fileLength))
+		return false;
+	buffer = new char[entry.Size + 1];
+	memset(buffer, 0, entry.Size + 1);
+	if (fseek(File, static_cast<long>(entry.Offset), SEEK_SET) == 0)
+		fread(buffer, 1, entry.Size, File);
+	length = static_cast<int>(entry.Size);
+	return true;
+}
+
+int NPackFile::GetEntry(int index, char*& buffer, int& length)
+{
+	if (index < 0 || index >= static_cast<int>(Directory.Count))
+	{
+		buffer = nullptr;
+		length = -1;
+		return 0;
+	}
+	char name[NPackFileContent::NameBytes];
+	memcpy(name, Directory.Data[index].Name, sizeof(name));
+	// A name occurring twice reaches the first entry, as every look-up does.
+	GetEntry(name, buffer, length);
+	return index + 1 == static_cast<int>(Directory.Count) ? 0 : index + 1;
+}
+
+int NPackFile::GetEntryDetails(int index, char*& name, int& size) const
+{
+	name = nullptr;
+	size = -1;
+	if (index < 0 || index >= static_cast<int>(Directory.Count))
+		return 0;
+	name = new char[NPackFileContent::NameBytes];
+	memcpy(name, Directory.Data[index].Name, NPackFileContent::NameBytes);
+	size = static_cast<int>(Directory.Data[index].Size);
+	return index + 1 == static_cast<int>(Directory.Count) ? 0 : index + 1;
+}
+
+int NPackFile::popen(FILE** handle, const char* name) const
+{
+	if (!bOpen)
+		return 0;
+	const int index = Find(name);
+	if (index < 0)
+		return 2;
+	FILE* file = fopen(Path, "rb");
+	if (file == nullptr)
+		return 2;
+	*handle = file;
+	return fseek(file, static_cast<long>(Directory.Data[index].Offset), SEEK_SET);
+}
+
+bool NPackFile::MatchesPattern(const char* name, const char* pattern)
+{
+	if (pattern == nullptr || pattern[0] != '*' || pattern[1] == 0)
+		return true;
+	const char* suffix = pattern + 1;
+	const size_t nameLength = strlen(name);
+	const size_t suffixLength = strlen(suffix);
+	if (nameLength < suffixLength)
+		return false;
+	return EqualNoCase(name + nameLength - suffixLength, suffix);
+}
+
+void NPackFile::ListFiles(NUtilVector<NString>& out, const char* pattern) const
+{
+	for (uint32_t i = 0; i < Directory.Count; ++i)
+	{
+		if (MatchesPattern(Directory.Data[i].Name, pattern))
+			out.push(NString(Directory.Data[i].Name));
+	}
+}
+
+uint32_t NPackFile::DataEnd() const
+{
+	uint32_t end = 0;
+	for (uint32_t i = 0; i < Directory.Count; ++i)
+	{
+		const uint32_t entryEnd = Directory.Data[i].Offset + Directory.Data[i].Size;
+		if (entryEnd > end)
+			end = entryEnd;
+	}
+	return end;
+}
+
+bool NPackFile::AppendEntry(const char* name, const void* data, uint32_t length)
+{
+	if (!bOpen || !bWritable || name == nullptr || strlen(name) > size_t(NPackFileContent::MaxNameLength))
+		return false;
+
+	// Entries that existed before this call, as the directory size counts them.
+	uint32_t existing = Header.DirectorySize / NPackFileContent::EntryBytes;
+	if (existing > Directory.Count)
+		existing = Directory.Count;
+	uint32_t offset = HeaderBytes;
+	for (uint32_t i = 0; i < existing; ++i)
+	{
+		const uint32_t entryEnd = Directory.Data[i].Offset + Directory.Data[i].Size;
+		if (entryEnd > offset)
+			offset = entryEnd;
+	}
+	// Offsets are used as signed 32-bit file positions.
+	if (uint64_t(offset) + length > uint64_t(INT32_MAX))
+		return false;
+	if (fseek(File, static_cast<long>(offset), SEEK_SET) != 0)
+		return false;
+	if (length > 0 && fwrite(data, 1, length, File) != length)
+		return false;
+
+	NPackFileContent entry;
+	memcpy(entry.Name, name, strlen(name));
+	entry.Offset = offset;
+	entry.Size = length;
+	Directory.push(entry);
+	Header.DirectorySize += NPackFileContent::EntryBytes;
+	Header.DirectoryOffset = offset + length;
+	return true;
+}
+
+bool NPackFile::AddEntryFromData(const char* name, const void* data, int length)
+{
+	if (length < 0 || (data == nullptr && length > 0))
+		return false;
+	return AppendEntry(name, data, static_cast<uint32_t>(length));
+}
+
+bool NPackFile::AddEntryFromFile(const char* sourcePath, const char* name)
+{
+	if (!bOpen || !bWritable || sourcePath == nullptr)
+		return false;
+	FILE* source = fopen(sourcePath, "rb");
+	if (source == nullptr)
+		return false;
+	const long length = FileLength(source);
+	if (length < 0 || length > INT32_MAX)
+	{
+		fclose(source);
+		return false;
+	}
+	char* bytes = new char[length > 0 ? length : 1];
+	const bool bRead = fread(bytes, 1, static_cast<size_t>(length), source) == static_cast<size_t>(length);
+	fclose(source);
+	const bool bAdded = bRead && AppendEntry(name, bytes, static_cast<uint32_t>(length));
+	delete[] bytes;
+	return bAdded;
+}
+
+bool NPackFile::DeleteEntry(const char* name)
+{
+	if (!bOpen || !bWritable)
+		return false;
+	const int index = Find(name);
+	if (index < 0)
+		return false;
+	Directory.erase(static_cast<uint32_t>(index), 1);
+	if (Header.DirectorySize >= NPackFileContent::EntryBytes)
+		Header.DirectorySize -= NPackFileContent::EntryBytes;
+	return true;
+}
+
+bool NPackFile::OptimizeContents()
+{
+	if (!bOpen || File == nullptr)
+		return false;
+	uint32_t cursor = HeaderBytes;
+	for (;;)
+	{
+		bool bCovered = false;
+		for (uint32_t i = 0; i < Directory.Count; ++i)
+		{
+			const NPackFileContent& entry = Directory.Data[i];
+			if (entry.Size > 0 && entry.Offset <= cursor && entry.Offset + entry.Size > cursor)
+			{
+				cursor = entry.Offset + entry.Size;
+				bCovered = true;
+				break;
+			}
+		}
+		if (bCovered)
+			continue;
+
+		bool bFound = false;
+		uint32_t next = 0;
+		for (uint32_t i = 0; i < Directory.Count; ++i)
+		{
+			const uint32_t offset = Directory.Data[i].Offset;
+			if (offset > cursor && (!bFound || offset < next))
+			{
+				next = offset;
+				bFound = true;
+			}
+		}
+		if (!bFound)
+		{
+			Header.DirectoryOffset = cursor;
+			Header.DirectorySize = Directory.Count * NPackFileContent::EntryBytes;
+			return true;
+		}
+
+		// Move everything from the hole's end up to the end of the last entry's data down over the hole.
+		// The end is measured from the entries rather than taken from the directory offset, which may lie
+		// before some data in a pack that was not written by this writer.
+		const uint32_t end = DataEnd();
+		const uint32_t moved = end > next ? end - next : 0;
+		if (moved > 0)
+		{
+			char* bytes = new char[moved];
+			memset(bytes, 0, moved);
+			bool bMoved = fseek(File, static_cast<long>(next), SEEK_SET) == 0;
+			if (bMoved)
+				fread(bytes, 1, moved, File);
+			bMoved = bMoved && fseek(File, static_cast<long>(cursor), SEEK_SET) == 0 &&
+					 fwrite(bytes, 1, moved, File) == moved;
+			delete[] bytes;
+			if (!bMoved)
+				return false;
+		}
+		const uint32_t hole = next - cursor;
+		for (uint32_t i = 0; i < Directory.Count; ++i)
+		{
+			if (Directory.Data[i].Offset > cursor)
+				Directory.Data[i].Offset -= hole;
+		}
+	}
+}
+
+bool NPackFile::WriteOutFileHeaderAndDirectory()
+{
+	if (!bOpen || File == nullptr || Path == nullptr)
+		return false;
+	bool bOk = fseek(File, 0, SEEK_SET) == 0 && WriteU32(File, Header.Magic) && WriteU16(File, Header.MajorVersion) &&
+			   WriteU16(File, Header.MinorVersion) && WriteU32(File, Header.DirectoryOffset) &&
+			   WriteU32(File, Header.DirectorySize);
+	bOk = bOk && fseek(File, static_cast<long>(Header.DirectoryOffset), SEEK_SET) == 0;
+	for (uint32_t i = 0; bOk && i < Directory.Count; ++i)
+	{
+		const NPackFileContent& entry = Directory.Data[i];
+		bOk = fwrite(entry.Name, 1, NPackFileContent::NameBytes, File) == size_t(NPackFileContent::NameBytes) &&
+			  WriteU32(File, entry.Offset) && WriteU32(File, entry.Size);
+	}
+	bOk = bOk && fflush(File) == 0;
+	if (!bOk)
+		return false;
+
+	// The pack ends right after its directory. The cut copy goes to a temporary file first and is renamed
+	// over the pack only once it is complete, so a failed write never leaves a broken or empty pack behind.
+	const uint32_t newLength = Header.DirectoryOffset + Directory.Count * NPackFileContent::EntryBytes;
+	char* bytes = new char[newLength > 0 ? newLength : 1];
+	bOk = fseek(File, 0, SEEK_SET) == 0 && fread(bytes, 1, newLength, File) == newLength;
+
+	char* tempPath = StringCat(Path, ".tmp");
+	FILE* temp = bOk ? fopen(tempPath, "wb") : nullptr;
+	bOk = temp != nullptr && fwrite(bytes, 1, newLength, temp) == newLength;
+	if (temp != nullptr && fclose(temp) != 0)
+		bOk = false;
+	delete[] bytes;
+	if (bOk)
+	{
+		fclose(File);
+		File = nullptr;
+		bOk = rename(tempPath, Path) == 0;
+		File = fopen(Path, "r+b");
+		if (File == nullptr)
+			bOk = false;
+	}
+	if (!bOk)
+		remove(tempPath);
+	NString::SafeStringDelete(tempPath);
+	return bOk;
+}

@@ -1,0 +1,231 @@
+#include "input/NControlConfig.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "data/NLittleEndian.h"
+#include "input/NInputHooks.h"
+#include "input/NInputTranslator.h"
+
+using NLittleEndian::MagicWord;
+using NLittleEndian::ReadU32;
+using NLittleEndian::WriteU32;
+
+namespace
+{
+
+constexpr uint32_t BindingMagic = MagicWord('x', 'b', 'n', 'd');
+constexpr uint32_t RefusedMagic = MagicWord('.', 'b', 'n', 'd');
+constexpr uint32_t BindingTag = MagicWord('q', 'e', 's', 'k');
+constexpr uint32_t BindingVersion = 5;
+
+// Longest device name a file may hold; longer stored lengths mark a damaged file.
+constexpr uint32_t MaxDeviceNameBytes = 1023;
+// Longest group or control name (with its NUL) a file may hold; hashed names keep at most 255 bytes.
+constexpr uint32_t MaxNameBytes = 256;
+
+// An input is stored as its type, its device or axis code, and its index or the bits of its speed.
+bool WriteInput(FILE* file, const NDefinedInput& input)
+{
+	return WriteU32(file, static_cast<uint32_t>(input.type)) && WriteU32(file, static_cast<uint32_t>(input.input)) &&
+	       WriteU32(file, static_cast<uint32_t>(input.index));
+}
+
+bool ReadInput(FILE* file, NDefinedInput& input)
+{
+	uint32_t type = 0;
+	uint32_t code = 0;
+	uint32_t bits = 0;
+	if (!ReadU32(file, type) || !ReadU32(file, code) || !ReadU32(file, bits))
+		return false;
+	input = NDefinedInput();
+	input.type = static_cast<EInputType>(static_cast<int32_t>(type));
+	input.input = static_cast<int32_t>(code);
+	input.index = static_cast<int32_t>(bits);
+	return true;
+}
+
+// A group or control name: its length with the NUL, then the bytes.
+bool WriteName(FILE* file, NHashedString name)
+{
+	const char* text = name.getString();
+	if (text == nullptr)
+		text = "";
+	const uint32_t n = static_cast<uint32_t>(std::strlen(text)) + 1;
+	return WriteU32(file, n) && std::fwrite(text, 1, n, file) == n;
+}
+
+// Reads a stored name and keeps it up to its NUL; false at the end of the file or for a length
+// beyond any name the game can register.
+bool ReadName(FILE* file, NHashedString& name)
+{
+	uint32_t n = 0;
+	if (!ReadU32(file, n) || n > MaxNameBytes)
+		return false;
+	char buffer[MaxNameBytes + 1];
+	if (n > 0 && std::fread(buffer, 1, n, file) != n)
+		return false;
+	buffer[n] = 0;
+	name = NHashedString(buffer, false);
+	return true;
+}
+
+} // namespace
+
+void NControlConfig::SaveControlFile(const char* path) const
+{
+	FILE* file = path != nullptr ? std::fopen(path, "wb") : nullptr;
+	if (file == nullptr)
+		return;
+	WriteU32(file, BindingMagic);
+	WriteU32(file, BindingVersion);
+	WriteU32(file, BindingTag);
+
+	// The translator's map is already ordered by (vid << 16) | pid.
+	const NInputTranslator* translator = NInputTranslator::GetInstance();
+	WriteU32(file, translator->Devices.Count);
+	for (NUtilMapIter<NTranslatedDevice, NDeviceIdentifier> it(translator->Devices); it.IsValid(); it.next())
+	{
+		const NTranslatedDevice& device = it.GetValue();
+		WriteU32(file, it.GetKey().Packed());
+		const uint32_t nameLength = device.name.GetLength() > 0 ? static_cast<uint32_t>(device.name.GetLength()) : 0u;
+		WriteU32(file, nameLength);
+		if (nameLength > 0)
+			std::fwrite(device.name.getString(), 1, nameLength, file);
+		WriteU32(file, device.translations.Count);
+		for (uint32_t i = 0; i < device.translations.Count; ++i)
+		{
+			WriteInput(file, device.translations.Data[i].defInput);
+			WriteInput(file, device.translations.Data[i].newInput);
+		}
+	}
+
+	WriteU32(file, groups.Count);
+	for (uint32_t gi = 0; gi < groups.Count; ++gi)
+	{
+		const NControlGroup* g = groups.Data[gi];
+		WriteName(file, g->name);
+		WriteU32(file, g->controls.Count);
+		for (uint32_t ci = 0; ci < g->controls.Count; ++ci)
+		{
+			const NNamedControl* c = g->controls.Data[ci];
+			WriteName(file, c->name);
+			const NUtilVector<NDefinedInput>& bound = c->inputs.boundInputs;
+			WriteU32(file, bound.Count);
+			for (uint32_t i = 0; i < bound.Count; ++i)
+				WriteInput(file, bound.Data[i]);
+		}
+	}
+	std::fclose(file);
+}
+
+void NControlConfig::LoadControlFile(const char* path)
+{
+	RemoveAllInputs(false);
+	FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
+	NInputHooks::CallSetUpDefaultControlBindings();
+	ApplyTranslations();
+	if (file == nullptr)
+	{
+		SaveControlFile(path);
+		return;
+	}
+
+	// Every read is checked: a truncated or damaged file stops at the first short read and keeps
+	// what was read before it.
+	uint32_t magic = 0;
+	uint32_t version = 0;
+	uint32_t tag = 0;
+	if (!ReadU32(file, magic) || magic == RefusedMagic || !ReadU32(file, version) || version <= 2 ||
+	    !ReadU32(file, tag) || tag != BindingTag)
+	{
+		std::fclose(file);
+		return;
+	}
+
+	NInputTranslator* translator = NInputTranslator::GetInstance();
+	bool ok = true;
+	if (version > 3)
+	{
+		uint32_t deviceCount = 0;
+		ok = ReadU32(file, deviceCount);
+		for (uint32_t d = 0; ok && d < deviceCount; ++d)
+		{
+			uint32_t packed = 0;
+			if (!ReadU32(file, packed))
+			{
+				ok = false;
+				break;
+			}
+			const NDeviceIdentifier id = NDeviceIdentifier::FromPacked(packed);
+			NString name("(Unknown)");
+			if (version > 4)
+			{
+				uint32_t nameLength = 0;
+				char buffer[MaxDeviceNameBytes + 1];
+				if (!ReadU32(file, nameLength) || nameLength > MaxDeviceNameBytes ||
+				    (nameLength > 0 && std::fread(buffer, 1, nameLength, file) != nameLength))
+				{
+					ok = false;
+					break;
+				}
+				buffer[nameLength] = 0;
+				name = NString(buffer);
+			}
+			uint32_t translationCount = 0;
+			if (!ReadU32(file, translationCount))
+			{
+				ok = false;
+				break;
+			}
+			translator->ClearTranslationsForDevice(id);
+			translator->AddNameForDevice(id, name);
+			for (uint32_t t = 0; t < translationCount; ++t)
+			{
+				NDefinedInput defInput;
+				NDefinedInput newInput;
+				if (!ReadInput(file, defInput) || !ReadInput(file, newInput))
+				{
+					ok = false;
+					break;
+				}
+				translator->AddTranslationForDevice(id, defInput, newInput);
+			}
+		}
+	}
+
+	uint32_t groupCount = 0;
+	if (ok)
+		ok = ReadU32(file, groupCount);
+	for (uint32_t gi = 0; ok && gi < groupCount; ++gi)
+	{
+		NHashedString groupName;
+		uint32_t controlCount = 0;
+		if (!ReadName(file, groupName) || !ReadU32(file, controlCount))
+			break;
+		for (uint32_t ci = 0; ok && ci < controlCount; ++ci)
+		{
+			NHashedString controlName;
+			uint32_t inputCount = 0;
+			if (!ReadName(file, controlName) || !ReadU32(file, inputCount))
+			{
+				ok = false;
+				break;
+			}
+			RemoveAllInputsFromControlInGroup(groupName, controlName);
+			for (uint32_t i = 0; i < inputCount; ++i)
+			{
+				NDefinedInput input;
+				if (!ReadInput(file, input))
+				{
+					ok = false;
+					break;
+				}
+				AddInputForControl(groupName, controlName, input);
+			}
+		}
+	}
+	std::fclose(file);
+	// The translator may have changed above; the controls must read the loaded translations.
+	ApplyTranslations();
+}

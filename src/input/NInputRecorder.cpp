@@ -1,0 +1,278 @@
+#include "input/NInputRecorder.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "core/NHashedString.h"
+#include "data/NLittleEndian.h"
+#include "data/NStreamMgr.h"
+#include "input/NControlConfig.h"
+#include "input/NInputHooks.h"
+
+NInputRecorder* NInputRecorder::Instance = nullptr;
+
+namespace
+{
+
+constexpr uint32_t RecordingMagic = NLittleEndian::MagicWord('.', 'n', 'i', 'r');
+constexpr int32_t PlaybackLeadIn = 60;
+
+bool WriteI32(FILE* file, int32_t v)
+{
+	return NLittleEndian::WriteU32(file, static_cast<uint32_t>(v));
+}
+
+bool WriteF32(FILE* file, float v)
+{
+	uint32_t bits = 0;
+	std::memcpy(&bits, &v, 4);
+	return NLittleEndian::WriteU32(file, bits);
+}
+
+bool ReadI32(FILE* file, int32_t& v)
+{
+	uint32_t bits = 0;
+	if (!NLittleEndian::ReadU32(file, bits))
+		return false;
+	v = static_cast<int32_t>(bits);
+	return true;
+}
+
+bool ReadF32(FILE* file, float& v)
+{
+	uint32_t bits = 0;
+	if (!NLittleEndian::ReadU32(file, bits))
+		return false;
+	std::memcpy(&v, &bits, 4);
+	return true;
+}
+
+} // namespace
+
+NInputRecorder::NInputRecorder()
+{
+	SetPriority(-10000);
+}
+
+NInputRecorder* NInputRecorder::GetInstance()
+{
+	if (Instance == nullptr)
+		Instance = new NInputRecorder();
+	return Instance;
+}
+
+void NInputRecorder::DestroyInstance()
+{
+	delete Instance;
+	Instance = nullptr;
+}
+
+void NInputRecorder::ToggleRecording()
+{
+	LeadIn = 0;
+	if (Mode == Mode_Recording)
+	{
+		StopRecordingPlayback();
+		return;
+	}
+	if (Mode == Mode_Playing)
+		StopRecordingPlayback();
+	Mode = Mode_Recording;
+	PopulateRecChannels();
+}
+
+void NInputRecorder::TogglePlayback()
+{
+	LeadIn = PlaybackLeadIn;
+	if (Mode == Mode_Playing)
+	{
+		StopRecordingPlayback();
+		return;
+	}
+	if (Mode == Mode_Recording)
+		StopRecordingPlayback();
+	PopulateRecChannels();
+	Mode = Mode_Playing;
+	bEventsPending = true;
+}
+
+void NInputRecorder::StopRecordingPlayback()
+{
+	if (Mode == Mode_Idle)
+		return;
+	Mode = Mode_Idle;
+	CurrentTick = 0;
+	Channels.clear();
+	LeadIn = 0;
+}
+
+void NInputRecorder::Clear()
+{
+	Mode = Mode_Idle;
+	CurrentTick = 0;
+	Channels.clear();
+	Events.clear();
+	LeadIn = 0;
+	FixedStep = 0.0f;
+}
+
+void NInputRecorder::PopulateRecChannels()
+{
+	// Pausing, the console, menus and prompts are not part of a replayed run.
+	NUtilVector<NHashedString> excluded;
+	excluded.push(NHashedString("General", false));
+	excluded.push(NHashedString("Utility", false));
+	excluded.push(NHashedString("Menus", false));
+	excluded.push(NHashedString("VisOnly", false));
+	Channels.clear();
+	NControlConfig::GetInstance()->ExportRecordableDataHeader(Channels, excluded);
+}
+
+bool NInputRecorder::CanAdvance(float, uint8_t) const
+{
+	if (LeadIn > 0)
+		return false;
+	return !NInputHooks::CallGamePaused();
+}
+
+void NInputRecorder::Tick_CommitUpdate(float, unsigned char mask)
+{
+	if ((mask & 2) != 0 && LeadIn > 0)
+		--LeadIn;
+}
+
+void NInputRecorder::Tick_CalcUpdate(float dt, unsigned char mask)
+{
+	if ((mask & 2) == 0 || !CanAdvance(dt, mask))
+		return;
+	NControlConfig* config = NControlConfig::GetInstance();
+	if (Mode == Mode_Recording)
+	{
+		config->ExportRecordableDataFrameDelta(Channels);
+		for (uint32_t j = 0; j < Channels.Count; ++j)
+		{
+			const float delta = Channels.Data[j].delta;
+			if (delta == 0.0f || std::isnan(delta))
+				continue;
+			RecEvent event;
+			event.channel = static_cast<int32_t>(j);
+			event.value = Channels.Data[j].value;
+			event.tick = CurrentTick;
+			Events.push(event);
+		}
+	}
+	else if (Mode == Mode_Playing)
+	{
+		if (Channels.Count == 0)
+			bEventsPending = false;
+		else
+		{
+			bool waiting = false;
+			for (uint32_t j = 0; j < Channels.Count; ++j)
+			{
+				RecChannel& channel = Channels.Data[j];
+				int32_t k = channel.cursor < 0 ? 0 : channel.cursor;
+				for (; static_cast<uint32_t>(k) < Events.Count; ++k)
+				{
+					const RecEvent& event = Events.Data[k];
+					if (event.tick > CurrentTick)
+					{
+						if (static_cast<uint32_t>(k) + 1 < Events.Count)
+							waiting = true;
+						break;
+					}
+					if (event.channel == static_cast<int32_t>(j))
+					{
+						channel.value = event.value;
+						channel.cursor = k;
+					}
+				}
+			}
+			if (!waiting)
+				bEventsPending = false;
+			config->ImportRecordableDataFrame(Channels);
+		}
+	}
+	if (Mode != Mode_Idle)
+		++CurrentTick;
+	else
+		CurrentTick = 0;
+}
+
+bool NInputRecorder::SaveToDisk(const char* path) const
+{
+	FILE* file = path != nullptr ? std::fopen(path, "wb") : nullptr;
+	if (file == nullptr)
+		return false;
+	NLittleEndian::WriteU32(file, RecordingMagic);
+	NLittleEndian::WriteU16(file, 1);
+	NLittleEndian::WriteU16(file, 1);
+	WriteF32(file, FixedStep);
+	WriteI32(file, static_cast<int32_t>(Events.Count));
+	// On disk an event is channel, tick, value.
+	for (uint32_t i = 0; i < Events.Count; ++i)
+	{
+		WriteI32(file, Events.Data[i].channel);
+		WriteI32(file, Events.Data[i].tick);
+		WriteF32(file, Events.Data[i].value);
+	}
+	return std::fclose(file) == 0;
+}
+
+void NInputRecorder::ReadEvents(FILE* file)
+{
+	uint32_t magic = 0;
+	uint16_t major = 0;
+	uint16_t minor = 0;
+	// The magic is read and not checked.
+	if (!NLittleEndian::ReadU32(file, magic) || !NLittleEndian::ReadU16(file, major) ||
+	    !NLittleEndian::ReadU16(file, minor))
+		return;
+	const int16_t majorVersion = static_cast<int16_t>(major);
+	const int16_t minorVersion = static_cast<int16_t>(minor);
+	if (majorVersion > 1 || (majorVersion == 1 && minorVersion > 0))
+	{
+		if (!ReadF32(file, FixedStep))
+			return;
+	}
+	int32_t count = 0;
+	if (!ReadI32(file, count))
+		return;
+	// A file shorter than its count announces keeps the events read up to its end.
+	for (int32_t i = 0; i < count; ++i)
+	{
+		RecEvent event;
+		if (!ReadI32(file, event.channel) || !ReadI32(file, event.tick) || !ReadF32(file, event.value))
+			return;
+		// Events of a channel this configuration does not have would address no control.
+		if (event.channel < 0 || static_cast<uint32_t>(event.channel) >= Channels.Count)
+			continue;
+		Events.push(event);
+	}
+}
+
+void NInputRecorder::LoadFromDisk(const char* path)
+{
+	Clear();
+	PopulateRecChannels();
+	FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
+	if (file == nullptr)
+		return;
+	ReadEvents(file);
+	std::fclose(file);
+}
+
+void NInputRecorder::LoadFromPackage(const NString& path)
+{
+	Clear();
+	PopulateRecChannels();
+	NStreamMgr* streams = NStreamMgr::GetInstance();
+	if (path.IsEmpty() || !streams->FileExistsS(path.getString(), 3))
+		return;
+	FILE* file = nullptr;
+	if (streams->sopen(&file, path.getString(), 3) != 0 || file == nullptr)
+		return;
+	ReadEvents(file);
+	std::fclose(file);
+}

@@ -1,0 +1,117 @@
+#include "render/NGLObjectTechniquePass.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "data/NINIFile.h"
+
+NUtilMap<NUtilSet<NHashedString>, NHashedString> NGLObjectTechniquePass::DEBUG_RSM;
+
+NGLObjectTechniquePass::NGLObjectTechniquePass() : State(new NINIFile())
+{
+}
+
+NGLObjectTechniquePass::~NGLObjectTechniquePass()
+{
+	TextureStates.clear();
+	RenderStates.clear();
+	Attributes.clear();
+	delete State;
+	State = nullptr;
+	Name.free();
+	ParamHandles.clear();
+}
+
+void NGLObjectTechniquePass::ParseStateFile(const char* text, int length)
+{
+	State->Clear();
+	if (text != nullptr && length > 0)
+		State->BuildINIFile(text, length, true, true);
+	else
+	{
+		// An empty state file still fixes the case flags the maps are looked up with.
+		State->bCaseSensitiveSections = true;
+		State->bCaseSensitiveKeys = true;
+	}
+}
+
+// Whether text begins with prefix, ignoring ASCII case.
+static bool BeginsWithNoCase(const char* text, const char* prefix)
+{
+	for (; *prefix != 0; ++prefix, ++text)
+	{
+		if (*text == 0 || tolower(static_cast<unsigned char>(*text)) != tolower(static_cast<unsigned char>(*prefix)))
+			return false;
+	}
+	return true;
+}
+
+StreamUsage GetStreamUsageFromSemantic(const char* semantic)
+{
+	if (semantic == nullptr)
+		return SU_NONE;
+	if (BeginsWithNoCase(semantic, "POSITION"))
+		return SU_POSITION;
+	if (BeginsWithNoCase(semantic, "NORMAL"))
+		return SU_NORMAL;
+	if (BeginsWithNoCase(semantic, "COLOR"))
+		return SU_COLOR;
+	if (BeginsWithNoCase(semantic, "TANGENT"))
+		return SU_TANGENT;
+	if (BeginsWithNoCase(semantic, "BINORMAL"))
+		return SU_BINORMAL;
+	if (BeginsWithNoCase(semantic, "BLENDINDICES"))
+		return SU_BLENDINDICES;
+	if (BeginsWithNoCase(semantic, "BLENDWEIGHT"))
+		return SU_BLENDWEIGHT;
+	if (BeginsWithNoCase(semantic, "TEXCOORD"))
+	{
+		// Only the last character counts: TEXCOORD8 and TEXCOORD9 name 13 and 14, the blend streams.
+		const size_t length = strlen(semantic);
+		const char last = semantic[length - 1];
+		const int digit = (last >= '0' && last <= '9') ? last - '0' : 0;
+		return static_cast<StreamUsage>(SU_TEXCOORD0 + digit);
+	}
+	return SU_NONE;
+}
+
+void NGLObjectTechniquePass::BuildAttributeMap()
+{
+	Attributes.clear();
+	const NUtilMap<NString, NHashedString>* section = State->Sections(NHashedString("Attributes", true));
+	if (section == nullptr)
+		return;
+	for (NUtilMapIter<NString, NHashedString> it(*section); it.IsValid(); it.next())
+		Attributes.insert(it.GetKey(), GetStreamUsageFromSemantic(it.GetValue().getString()));
+}
+
+void NGLObjectTechniquePass::BuildRenderStateMap()
+{
+	RenderStates.clear();
+	const NUtilMap<NString, NHashedString>* section = State->Sections(NHashedString("RenderStates", true));
+	if (section == nullptr)
+		return;
+	for (NUtilMapIter<NString, NHashedString> it(*section); it.IsValid(); it.next())
+	{
+		const NHashedString value(it.GetValue().getString() ? it.GetValue().getString() : "", false);
+		RenderStates.insert(value, it.GetKey());
+		DEBUG_RSM[it.GetKey()].insert(value);
+	}
+}
+
+void NGLObjectTechniquePass::BuildTextureStateMap()
+{
+	TextureStates.clear();
+	const NHashedString uniforms("Uniforms", true);
+	const NHashedString attributes("Attributes", true);
+	const NHashedString renderStates("RenderStates", true);
+	for (NUtilMapIter<NUtilMap<NString, NHashedString>, NHashedString> it(State->Sections); it.IsValid(); it.next())
+	{
+		const NHashedString sectionName = it.GetKey();
+		if (sectionName == uniforms || sectionName == attributes || sectionName == renderStates)
+			continue;
+		for (NUtilMapIter<NString, NHashedString> entry(it.GetValue()); entry.IsValid(); entry.next())
+			TextureStates[sectionName].insert(
+			    NHashedString(entry.GetValue().getString() ? entry.GetValue().getString() : "", true), entry.GetKey());
+	}
+}

@@ -1,0 +1,622 @@
+#include "render/NImage.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "render/NRenderFile.h"
+
+namespace
+{
+
+NColor8 MakeColour(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
+{
+	NColor8 c;
+	c.r = r;
+	c.g = g;
+	c.b = b;
+	c.a = a;
+	return c;
+}
+
+// Loaders refuse headers whose pixel data would not fit these bounds before allocating.
+bool DimensionsAcceptable(int64_t width, int64_t height)
+{
+	return width > 0 && height > 0 && width <= NImage::MaxDimension && height <= NImage::MaxDimension;
+}
+
+uint32_t ReadBE32(const uint8_t* p)
+{
+	return ((uint32_t)p[0] << 24) | ((uint32_t)p[1] << 16) | ((uint32_t)p[2] << 8) | (uint32_t)p[3];
+}
+
+} // namespace
+
+NImage::NImage()
+{
+	zeroFields();
+}
+
+NImage::NImage(const NImage& other)
+{
+	zeroFields();
+	copyFrom(other);
+}
+
+NImage& NImage::operator=(const NImage& other)
+{
+	if (this != &other)
+		copyFrom(other);
+	return *this;
+}
+
+NImage::~NImage()
+{
+	free();
+}
+
+void NImage::zeroFields()
+{
+	KeyColor = MakeColour(0, 0, 0, 0);
+	FileType = 0;
+	FileSize = 0;
+	FileReserved1 = 0;
+	FileReserved2 = 0;
+	PixelDataOffset = 0;
+	HeaderSize = 0;
+	HeaderWidth = 0;
+	HeaderHeight = 0;
+	Planes = 0;
+	BitsPerPixel = 0;
+	Compression = 0;
+	ImageSize = 0;
+	PixelsPerMetreX = 0;
+	PixelsPerMetreY = 0;
+	ColoursUsed = 0;
+	ColoursImportant = 0;
+	Width = 0;
+	Height = 0;
+	BytesPerPixel = 0;
+	Stride = 0;
+	PaletteEntries = 0;
+	Palette = nullptr;
+	Pixels = nullptr;
+}
+
+void NImage::copyFrom(const NImage& other)
+{
+	free();
+	init(other.Width, other.Height, other.BytesPerPixel, -1);
+	if (Palette && other.Palette)
+	{
+		PaletteEntries = other.PaletteEntries;
+		memcpy(Palette, other.Palette, (size_t)PaletteEntries * 4);
+	}
+	if (!Pixels || !other.Pixels)
+		return;
+	int bpp = BytesPerPixel > other.BytesPerPixel ? BytesPerPixel : other.BytesPerPixel;
+	size_t rowBytes = (size_t)Width * bpp;
+	for (int y = 0; y < Height; ++y)
+		memcpy(getRow(y), other.getRow(y), rowBytes);
+}
+
+bool NImage::init(int width, int height, int bytesPerPixel, int paletteBits)
+{
+	free();
+	PaletteEntries = 256;
+	bool packed = paletteBits >= 1 && paletteBits <= 7;
+	if (packed)
+	{
+		PaletteEntries = 1 << paletteBits;
+		BitsPerPixel = 8;
+		BytesPerPixel = 1;
+	}
+	else
+	{
+		BitsPerPixel = (uint16_t)(8 * bytesPerPixel);
+		BytesPerPixel = bytesPerPixel;
+	}
+	if (width < 0)
+		width = 0;
+	if (height < 0)
+		height = 0;
+	Width = width;
+	Height = height;
+	if (packed)
+	{
+		int rowBytes = (width * paletteBits + 7) / 8;
+		rowBytes = (rowBytes + 3) & ~3;
+		Stride = rowBytes * 8 / paletteBits;
+	}
+	else
+	{
+		int bpp = BytesPerPixel > 0 ? BytesPerPixel : 0;
+		Stride = (width * bpp + 3) & ~3;
+	}
+
+	FileType = 0x4D42;
+	FileReserved1 = 0;
+	FileReserved2 = 0;
+	PixelDataOffset = 54 + (BytesPerPixel == 1 ? 4 * PaletteEntries : 0);
+	FileSize = PixelDataOffset + (uint32_t)(Height * Stride);
+	HeaderSize = 40;
+	HeaderWidth = Width;
+	HeaderHeight = Height;
+	Planes = 1;
+	Compression = 0;
+	ImageSize = (uint32_t)(Height * Stride);
+	PixelsPerMetreX = 0;
+	PixelsPerMetreY = 0;
+	ColoursUsed = 0;
+	ColoursImportant = 0;
+
+	size_t bytes = (size_t)Height * (size_t)Stride;
+	if (bytes > 0)
+		Pixels = (uint8_t*)calloc(bytes, 1);
+	if (BytesPerPixel == 1)
+		Palette = (uint8_t*)calloc((size_t)PaletteEntries * 4, 1);
+	return true;
+}
+
+void NImage::free()
+{
+	::free(Pixels);
+	::free(Palette);
+	zeroFields();
+}
+
+uint8_t* NImage::getRow(int y)
+{
+	if (!Pixels || y < 0 || y >= Height)
+		return nullptr;
+	return Pixels + (size_t)(Height - 1 - y) * Stride;
+}
+
+const uint8_t* NImage::getRow(int y) const
+{
+	if (!Pixels || y < 0 || y >= Height)
+		return nullptr;
+	return Pixels + (size_t)(Height - 1 - y) * Stride;
+}
+
+NColor8 NImage::getPixel(int x, int y) const
+{
+	if (x < 0 || y < 0 || x >= Width || y >= Height || !Pixels)
+		return MakeColour(0, 0, 0, 0);
+	const uint8_t* p = getRow(y) + (size_t)x * BytesPerPixel;
+	switch (BytesPerPixel)
+	{
+	case 4:
+		return MakeColour(p[2], p[1], p[0], p[3]);
+	case 3:
+		return MakeColour(p[2], p[1], p[0], 255);
+	case 1:
+		if (Palette && PaletteEntries > 0)
+		{
+			const uint8_t* e = Palette + (size_t)(p[0] % PaletteEntries) * 4;
+			return MakeColour(e[2], e[1], e[0], 255);
+		}
+		return MakeColour(p[0], p[0], p[0], 255);
+	default:
+		return MakeColour(0, 0, 0, 0);
+	}
+}
+
+void NImage::setPixel(int x, int y, NColor8 colour)
+{
+	if (x < 0 || y < 0 || x >= Width || y >= Height || !Pixels)
+		return;
+	uint8_t* p = getRow(y) + (size_t)x * BytesPerPixel;
+	switch (BytesPerPixel)
+	{
+	case 4:
+		p[0] = colour.b;
+		p[1] = colour.g;
+		p[2] = colour.r;
+		p[3] = colour.a;
+		break;
+	case 3:
+		p[0] = colour.b;
+		p[1] = colour.g;
+		p[2] = colour.r;
+		break;
+	case 1:
+		if (Palette && PaletteEntries >= 1)
+		{
+			int best = 0;
+			int bestDistance = -1;
+			for (int i = 0; i < PaletteEntries; ++i)
+			{
+				const uint8_t* e = Palette + (size_t)i * 4;
+				int dr = (int)colour.r - e[2];
+				int dg = (int)colour.g - e[1];
+				int db = (int)colour.b - e[0];
+				int d = dr * dr + dg * dg + db * db;
+				if (bestDistance < 0 || d < bestDistance)
+				{
+					bestDistance = d;
+					best = i;
+				}
+			}
+			p[0] = (uint8_t)best;
+		}
+		else
+			p[0] = colour.r;
+		break;
+	default:
+		break;
+	}
+}
+
+void NImage::setPixel(int x, int y, unsigned char value)
+{
+	getRow(y)[(size_t)x * BytesPerPixel] = value;
+}
+
+void NImage::clear()
+{
+	for (int y = 0; y < Height; ++y)
+		for (int x = 0; x < Width; ++x)
+			setPixel(x, y, KeyColor);
+}
+
+bool NImage::loadBMP(const char* path)
+{
+	NRenderFileReader file;
+	if (!file.Open(path))
+		return false;
+
+	uint8_t magic[2] = {0, 0};
+	uint32_t size = 0, offset = 0, headerSize = 0, compression = 0, imageSize = 0, used = 0, important = 0;
+	uint16_t res1 = 0, res2 = 0, planes = 0, bits = 0;
+	int32_t width = 0, height = 0, ppmX = 0, ppmY = 0;
+	bool complete = file.ReadBytes(magic, 2) && file.ReadU32(size) && file.ReadU16(res1) && file.ReadU16(res2) &&
+		file.ReadU32(offset) && file.ReadU32(headerSize) && file.ReadI32(width) && file.ReadI32(height) &&
+		file.ReadU16(planes) && file.ReadU16(bits) && file.ReadU32(compression) && file.ReadU32(imageSize) &&
+		file.ReadI32(ppmX) && file.ReadI32(ppmY) && file.ReadU32(used) && file.ReadU32(important);
+	FileType = (uint16_t)(magic[0] | (magic[1] << 8));
+	FileSize = size;
+	FileReserved1 = res1;
+	FileReserved2 = res2;
+	PixelDataOffset = offset;
+	HeaderSize = headerSize;
+	HeaderWidth = width;
+	HeaderHeight = height;
+	Planes = planes;
+	BitsPerPixel = bits;
+	Compression = compression;
+	ImageSize = imageSize;
+	PixelsPerMetreX = ppmX;
+	PixelsPerMetreY = ppmY;
+	ColoursUsed = used;
+	ColoursImportant = important;
+	if (!complete || headerSize != 40 || planes != 1 || compression != 0)
+		return false;
+	// Top-down rows (negative height), 1- and 2-bit pixels and short palettes are not read.
+	if (!DimensionsAcceptable(width, height))
+		return false;
+	if (bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+		return false;
+	if ((bits == 4 || bits == 8) && used != 0 && used != (1u << bits))
+		return false;
+
+	init(width, height, bits / 8, bits);
+	if (BytesPerPixel == 1 && Palette)
+		file.ReadSome(Palette, (int64_t)PaletteEntries * 4);
+	if (PaletteEntries == 256)
+	{
+		file.ReadSome(Pixels, (int64_t)Height * Stride);
+	}
+	else
+	{
+		// 4-bit rows: stride / 2 stored bytes, two pixels per byte, high nibble first.
+		std::vector<uint8_t> packed((size_t)Stride / 2);
+		for (int row = 0; row < Height; ++row)
+		{
+			int64_t got = file.ReadSome(packed.data(), (int64_t)packed.size());
+			uint8_t* out = Pixels + (size_t)row * Stride;
+			for (int64_t i = 0; i < got; ++i)
+			{
+				out[2 * i] = packed[i] >> 4;
+				out[2 * i + 1] = packed[i] & 0x0F;
+			}
+		}
+	}
+	return true;
+}
+
+bool NImage::loadTGA(const char* path)
+{
+	NRenderFileReader file;
+	if (!file.Open(path))
+		return false;
+	uint8_t header[18];
+	if (!file.ReadBytes(header, 18))
+		return false;
+	int idLength = header[0];
+	int mapType = header[1];
+	int type = header[2];
+	int width = header[12] | (header[13] << 8);
+	int height = header[14] | (header[15] << 8);
+	int bits = header[16];
+	// Image IDs, colour maps, other image types and pixels that are not whole bytes of 1 to 4
+	// are forms this reader does not decode.
+	if (idLength != 0 || mapType != 0 || (type != 2 && type != 10))
+		return false;
+	if (bits % 8 != 0 || bits < 8 || bits > 32 || !DimensionsAcceptable(width, height))
+		return false;
+
+	init(width, height, bits / 8, -1);
+	const int bpp = BytesPerPixel;
+	const size_t rowBytes = (size_t)Width * bpp;
+	if (type == 2)
+	{
+		for (int row = 0; row < Height; ++row)
+			if (file.ReadSome(Pixels + (size_t)row * Stride, (int64_t)rowBytes) < (int64_t)rowBytes)
+				break;
+		return true;
+	}
+
+	// Run-length packets fill pixels in stored order; a packet running past the last pixel
+	// stops there.
+	const int64_t total = (int64_t)Width * Height;
+	int64_t done = 0;
+	uint8_t pixel[4];
+	auto put = [&](const uint8_t* src) {
+		int64_t row = done / Width;
+		int64_t col = done % Width;
+		memcpy(Pixels + (size_t)row * Stride + (size_t)col * bpp, src, (size_t)bpp);
+		++done;
+	};
+	while (done < total)
+	{
+		uint8_t packet;
+		if (!file.ReadU8(packet))
+			break;
+		int count = (packet & 0x7F) + 1;
+		if (packet & 0x80)
+		{
+			if (!file.ReadBytes(pixel, bpp))
+				break;
+			for (int i = 0; i < count && done < total; ++i)
+				put(pixel);
+		}
+		else
+		{
+			for (int i = 0; i < count && done < total; ++i)
+			{
+				if (!file.ReadBytes(pixel, bpp))
+					return true;
+				put(pixel);
+			}
+		}
+	}
+	return true;
+}
+
+bool NImage::loadPNG(const char* path)
+{
+	NRenderFileReader file;
+	if (!file.Open(path))
+		return false;
+	static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+	uint8_t sig[8];
+	if (!file.ReadBytes(sig, 8) || memcmp(sig, signature, 8) != 0)
+		return false;
+
+	bool haveHeader = false;
+	uint32_t width = 0, height = 0;
+	int channels = 0;
+	std::vector<uint8_t> zdata;
+	// Chunks until IEND or the end of the file, whichever comes first.
+	for (;;)
+	{
+		uint8_t head[8];
+		if (!file.ReadBytes(head, 8))
+			break;
+		uint32_t length = ReadBE32(head);
+		if ((int64_t)length > file.Remaining())
+			return false;
+		if (memcmp(head + 4, "IEND", 4) == 0)
+			break;
+		if (memcmp(head + 4, "IHDR", 4) == 0)
+		{
+			uint8_t ihdr[13];
+			if (length != 13 || !file.ReadBytes(ihdr, 13))
+				return false;
+			width = ReadBE32(ihdr);
+			height = ReadBE32(ihdr + 4);
+			int depth = ihdr[8], colourType = ihdr[9], method = ihdr[10], filter = ihdr[11], interlace = ihdr[12];
+			if (depth != 8 || (colourType != 2 && colourType != 6) || method != 0 || filter != 0 || interlace != 0)
+				return false;
+			if (!DimensionsAcceptable(width, height))
+				return false;
+			channels = (colourType & 4) ? 4 : 3;
+			haveHeader = true;
+		}
+		else if (memcmp(head + 4, "IDAT", 4) == 0)
+		{
+			size_t at = zdata.size();
+			zdata.resize(at + length);
+			if (!file.ReadBytes(zdata.data() + at, length))
+				return false;
+		}
+		else if (!file.Skip(length))
+			return false;
+		if (!file.Skip(4)) // CRC, not verified
+			break;
+	}
+	if (!haveHeader)
+		return false;
+
+	// The image data of all IDAT chunks is one zlib stream; only stored blocks are decoded.
+	const size_t rowBytes = 1 + (size_t)width * channels;
+	const size_t expected = rowBytes * height;
+	// Stored blocks never expand their data, so a header promising more rows than the file holds
+	// is refused before anything is sized from it.
+	if (zdata.size() < 2 || expected > zdata.size())
+		return false;
+	std::vector<uint8_t> raw;
+	raw.reserve(expected);
+	uint8_t cmf = zdata[0], flg = zdata[1];
+	if ((cmf & 0x0F) != 8 || ((cmf << 8) | flg) % 31 != 0 || (flg & 0x20))
+		return false;
+	size_t at = 2;
+	bool last = false;
+	while (!last)
+	{
+		if (at >= zdata.size())
+			return false;
+		uint8_t blockHeader = zdata[at++];
+		last = (blockHeader & 1) != 0;
+		if (((blockHeader >> 1) & 3) != 0)
+			return false;
+		if (at + 4 > zdata.size())
+			return false;
+		uint16_t len = (uint16_t)(zdata[at] | (zdata[at + 1] << 8));
+		uint16_t nlen = (uint16_t)(zdata[at + 2] | (zdata[at + 3] << 8));
+		at += 4;
+		if ((uint16_t)~len != nlen || at + len > zdata.size())
+			return false;
+		if (raw.size() + len > expected)
+			return false;
+		raw.insert(raw.end(), zdata.begin() + at, zdata.begin() + at + len);
+		at += len;
+	}
+	if (raw.size() != expected)
+		return false;
+	for (uint32_t row = 0; row < height; ++row)
+		if (raw[row * rowBytes] != 0)
+			return false;
+
+	init((int)width, (int)height, channels, -1);
+	for (uint32_t row = 0; row < height; ++row)
+	{
+		const uint8_t* p = raw.data() + row * rowBytes + 1;
+		for (uint32_t x = 0; x < width; ++x, p += channels)
+			setPixel((int)x, (int)row, MakeColour(p[0], p[1], p[2], channels == 4 ? p[3] : 255));
+	}
+	return true;
+}
+
+bool NImage::loadRAW(const char* path, int width, int height)
+{
+	if (!DimensionsAcceptable(width, height))
+		return false;
+	init(width, height, 1, -1);
+	NRenderFileReader file;
+	if (!file.Open(path))
+		return false;
+	for (int y = 0; y < Height; ++y)
+		if (file.ReadSome(getRow(y), Width) < Width)
+			break;
+	return true;
+}
+
+bool NImage::loadNCI(const char* path)
+{
+	NRenderFileReader file;
+	if (!file.Open(path))
+		return false;
+	uint16_t width = 0, height = 0;
+	uint8_t bpp = 0, reserved[3];
+	if (!file.ReadU16(width) || !file.ReadU16(height) || !file.ReadU8(bpp) || !file.ReadBytes(reserved, 3))
+		return false;
+	if (bpp < 1 || bpp > 4 || width > MaxDimension || height > MaxDimension)
+		return false;
+	init(width, height, bpp, -1);
+	for (int y = 0; y < Height; ++y)
+	{
+		uint8_t rgb[3];
+		if (!file.ReadBytes(rgb, 3))
+			break;
+		setPixel(0, y, MakeColour((uint8_t)(rgb[0] << 3), (uint8_t)(rgb[1] << 3), (uint8_t)(rgb[2] << 3), 255));
+	}
+	return true;
+}
+
+bool NImage::saveBMP(const char* path)
+{
+	if (!path)
+		return false;
+	FILE* f = fopen(path, "wb");
+	if (!f)
+		return false;
+	WriteU16(f, FileType);
+	WriteU32(f, FileSize);
+	WriteU16(f, FileReserved1);
+	WriteU16(f, FileReserved2);
+	WriteU32(f, PixelDataOffset);
+	WriteU32(f, HeaderSize);
+	WriteI32(f, HeaderWidth);
+	WriteI32(f, HeaderHeight);
+	WriteU16(f, Planes);
+	WriteU16(f, BitsPerPixel);
+	WriteU32(f, Compression);
+	WriteU32(f, ImageSize);
+	WriteI32(f, PixelsPerMetreX);
+	WriteI32(f, PixelsPerMetreY);
+	WriteU32(f, ColoursUsed);
+	WriteU32(f, ColoursImportant);
+	if (BitsPerPixel == 8 && Palette)
+		fwrite(Palette, 4, (size_t)PaletteEntries, f);
+	if (Pixels)
+		fwrite(Pixels, 1, (size_t)Height * Stride, f);
+	bool ok = ferror(f) == 0;
+	return fclose(f) == 0 && ok;
+}
+
+bool NImage::saveNCI(const char* path)
+{
+	if (!path)
+		return false;
+	FILE* f = fopen(path, "wb");
+	if (!f)
+		return false;
+	WriteU16(f, (uint16_t)Width);
+	WriteU16(f, (uint16_t)Height);
+	WriteU8(f, (uint8_t)BytesPerPixel);
+	WriteU8(f, 0);
+	WriteU8(f, 0);
+	WriteU8(f, 0);
+	auto dither = []() { return (int)std::floor((rand() + 0.5) / 2147483648.0 * 6.0) + 1; };
+	for (int y = 0; y < Height; ++y)
+	{
+		NColor8 c = getPixel(0, y);
+		int d = dither();
+		auto code = [d](int channel) { return (uint8_t)((channel + d > 255 ? 255 : channel + d) >> 3); };
+		WriteU8(f, code(c.r));
+		WriteU8(f, code(c.g));
+		WriteU8(f, code(c.b));
+		// The rest of the row is not stored, but each of its pixels still draws a dither value
+		// so that the generator's sequence after a save stays what callers expect.
+		for (int x = 1; x < Width; ++x)
+			(void)dither();
+	}
+	bool ok = ferror(f) == 0;
+	return fclose(f) == 0 && ok;
+}
+
+void NImage::loadPAL(const char* path)
+{
+	NRenderFileReader file;
+	if (!file.Open(path))
+		return;
+	uint16_t version = 0, count = 0;
+	if (!file.Skip(20) || !file.ReadU16(version) || !file.ReadU16(count))
+		return;
+	if (!Palette || count != PaletteEntries)
+		return;
+	for (int i = 0; i < count; ++i)
+	{
+		uint8_t e[4];
+		if (!file.ReadBytes(e, 4))
+			return;
+		Palette[i * 4 + 0] = e[2];
+		Palette[i * 4 + 1] = e[1];
+		Palette[i * 4 + 2] = e[0];
+		Palette[i * 4 + 3] = 0;
+	}
+}

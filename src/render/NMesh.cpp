@@ -1,0 +1,64 @@
+#include "render/NMesh.h"
+
+#include "core/NCore.h"
+#include "core/NLogger.h"
+#include "render/NRenderer.h"
+
+NMesh::NMesh(EEnforcement) : NRenderable(EEnforcement_None)
+{
+}
+
+NMesh::~NMesh()
+{
+	PrimitiveType = ENMeshPrimitive_Triangles;
+}
+
+void NMesh::RenderWith(NRenderer* renderer, NRenderableInst*)
+{
+	if (!VertBuf || !renderer)
+		return;
+	renderer->setVertexBuffer(VertBuf);
+	if (IndBuf)
+		renderer->setIndexBuffer(IndBuf);
+	switch (PrimitiveType)
+	{
+	case ENMeshPrimitive_Triangles:
+		renderer->render(-1);
+		break;
+	case ENMeshPrimitive_Lines:
+		renderer->renderLines(-1);
+		break;
+	case ENMeshPrimitive_Points:
+		renderer->renderPoints(-1);
+		break;
+	default:
+		if (NCore::GetInstance() && NCore::GetInstance()->DoLogging())
+		{
+			NLogger::GetInstance()->SafeWrite("Dev Error: Unknown render primitive type.");
+			NLogger::GetInstance()->OutWrite("Dev Error: Unknown render primitive type.");
+		}
+		break;
+	}
+}
+
+NCloneable* NMesh::Clone()
+{
+	NMesh* clone = new NMesh(EEnforcement_None);
+	clone->VertBuf = VertBuf;
+	clone->IndBuf = IndBuf;
+	clone->PrimitiveType = PrimitiveType;
+	return clone;
+}
+
+void NMesh::ReleaseDynamic()
+{
+}
+
+void NMesh::RenewDynamic()
+{
+}
+
+void NMesh::Deinitialize()
+{
+	PrimitiveType = ENMeshPrimitive_Triangles;
+}

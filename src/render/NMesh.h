@@ -1,0 +1,40 @@
+#pragma once
+
+#include "render/NRenderable.h"
+
+class NIndBuf;
+class NVertBuf;
+
+// Primitive types a mesh draws its index buffer as.
+enum ENMeshPrimitive : int32_t
+{
+	ENMeshPrimitive_Triangles = 0,
+	ENMeshPrimitive_Lines = 1,
+	ENMeshPrimitive_Points = 2,
+};
+
+// A renderable template that draws a vertex buffer and an index buffer. The mesh does not
+// delete its buffers: whoever created them does.
+class NMesh : public NRenderable
+{
+	NRTTI_DECLARE(NMesh, NRenderable)
+
+public:
+	explicit NMesh(EEnforcement);
+	// The primitive type becomes 0; the buffers are left alone.
+	~NMesh() override;
+
+	// Binds the buffers and draws every bound index as the primitive type; nothing without a
+	// vertex buffer; an unknown type logs a developer error and draws nothing.
+	void RenderWith(NRenderer* renderer, NRenderableInst* instance) override;
+	// A new mesh sharing the buffers and primitive type, visible, no material, no instances.
+	NCloneable* Clone() override;
+	void ReleaseDynamic() override;
+	void RenewDynamic() override;
+	// The primitive type becomes 0.
+	void Deinitialize();
+
+	NVertBuf* VertBuf = nullptr;
+	NIndBuf* IndBuf = nullptr;
+	int32_t PrimitiveType = ENMeshPrimitive_Triangles;
+};

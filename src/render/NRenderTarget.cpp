@@ -1,0 +1,88 @@
+#include "render/NRenderTarget.h"
+
+#include "render/NRenderer.h"
+#include "render/NTexMgr.h"
+
+NRenderTarget::NRenderTarget(EEnforcement, NHashedString name, int width, int height, NTextureFormat format, bool mips,
+                             bool depthStencil)
+    : NRenderPathAsset(EEnforcement_None)
+{
+	ConstructExternally(name, width, height, format, mips, depthStencil);
+}
+
+NRenderTarget::NRenderTarget(EEnforcement, NDeferConstruction) : NRenderPathAsset(EEnforcement_None)
+{
+}
+
+NRenderTarget::~NRenderTarget()
+{
+	free(false);
+}
+
+void NRenderTarget::ConstructExternally(NHashedString name, int width, int height, NTextureFormat format, bool mips,
+                                        bool depthStencil)
+{
+	Name = gNullStr;
+	bActive = false;
+	Width = width;
+	Height = height;
+	Format = format;
+	bMips = mips;
+	bDepthStencil = depthStencil;
+	initTarget(name, false);
+}
+
+void NRenderTarget::initTarget(NHashedString name, bool rebuild)
+{
+	// The name is taken first so that a report about the new framebuffer can name the target.
+	if (!rebuild && name != gNullStr)
+		Name = name;
+	NRenderer::GetInstance()->initRenderTarget(this, RenderTarget, Texture, Depth, rebuild);
+	if (Name != gNullStr)
+		NTexMgr::GetInstance()->registerRenderTargetTexture(Texture, Name, this);
+}
+
+void NRenderTarget::free(bool keep)
+{
+	if (RenderTarget == nullptr && Texture == nullptr && Depth == nullptr)
+	{
+		// Already freed (a reset in progress, or a second free): only the list membership changes.
+		if (!keep)
+			NRenderer::GetInstance()->RenderTargets.eraseElement(this);
+		return;
+	}
+	NTexMgr::GetInstance()->unloadTexture(Name);
+	NRenderer::GetInstance()->freeRenderTarget(this, RenderTarget, Texture, Depth, keep);
+}
+
+void NRenderTarget::setAsActiveTarget()
+{
+	NRenderer::GetInstance()->setRenderTarget(this);
+	bActive = true;
+}
+
+const char* NRenderTarget::setTargetAsTexture(const char* name)
+{
+	NRenderer::GetInstance()->setTextureToTarget(name, RenderTarget);
+	return name;
+}
+
+void NRenderTarget::CopyToBuffer(NColor8* out, unsigned bytes)
+{
+	NRenderer::GetInstance()->CopySurfaceToBuffer(Texture, out, bytes);
+}
+
+void NRenderTarget::CopyToBuffer(NColor32f* out, unsigned bytes)
+{
+	NRenderer::GetInstance()->CopySurfaceToBuffer(Texture, out, bytes);
+}
+
+void NRenderTarget::CopyFromBuffer(NColor8* in, unsigned bytes)
+{
+	NRenderer::GetInstance()->CopyBufferToSurface(Texture, in, bytes);
+}
+
+void NRenderTarget::CopyFromBuffer(NColor32f* in, unsigned bytes)
+{
+	NRenderer::GetInstance()->CopyBufferToSurface(Texture, in, bytes);
+}

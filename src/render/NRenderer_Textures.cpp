@@ -1,0 +1,338 @@
+#include "render/NRenderer.h"
+
+#include <GL/glew.h>
+
+#include <cstring>
+
+#include "core/NStringMgr.h"
+#include "render/NGLObjMgr.h"
+#include "render/NGLObject.h"
+#include "render/NRendererFiles.h"
+#include "render/NRendererLog.h"
+#include "render/NTexMgr.h"
+
+namespace
+{
+
+// Where the bytes of each level come from: a stdio file, a bounded memory block, or nowhere.
+struct NLevelSource
+{
+	FILE* File = nullptr;
+	const uint8_t* Memory = nullptr;
+	size_t MemoryLeft = 0;
+
+	bool HasData() const { return File != nullptr || Memory != nullptr; }
+
+	// Exactly n bytes or false; never reads past the end of the memory block.
+	bool Read(uint8_t* out, size_t n)
+	{
+		if (File != nullptr)
+			return fread(out, 1, n, File) == n;
+		if (Memory == nullptr || n > MemoryLeft)
+			return false;
+		memcpy(out, Memory, n);
+		Memory += n;
+		MemoryLeft -= n;
+		return true;
+	}
+};
+
+uint32_t ReadLE32(const uint8_t* p)
+{
+	return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+	       (static_cast<uint32_t>(p[3]) << 24);
+}
+
+bool IsPowerOfTwo(uint32_t v)
+{
+	return v != 0 && (v & (v - 1)) == 0;
+}
+
+// Bytes every level of a texture needs, with the level arithmetic of the upload.
+uint64_t LevelDataSize(int width, int height, int levels, int unitBytes, bool compressed)
+{
+	int64_t cw = compressed ? (width / 4 > 1 ? width / 4 : 1) : width;
+	int64_t ch = compressed ? (height / 4 > 1 ? height / 4 : 1) : height;
+	uint64_t total = 0;
+	const int count = levels > 1 ? levels : 1;
+	for (int i = 0; i < count; ++i)
+	{
+		total += static_cast<uint64_t>(cw) * static_cast<uint64_t>(ch) * static_cast<uint64_t>(unitBytes);
+		cw = (cw + 1) / 2 > 1 ? (cw + 1) / 2 : 1;
+		ch = (ch + 1) / 2 > 1 ? (ch + 1) / 2 : 1;
+	}
+	return total;
+}
+
+// The body of CreateTexture. False (and no GL texture left behind) when a level's data is short.
+bool BuildTexture(int width, int height, NTextureFormat format, int levels, void*& out, int& outLevels,
+                  NLevelSource& source, int unitBytes, bool compressed)
+{
+	const unsigned internalFormat = NRenderer::GetGLFormat(format);
+	glActiveTexture(GL_TEXTURE0);
+	GLuint name = 0;
+	glGenTextures(1, &name);
+	glBindTexture(GL_TEXTURE_2D, name);
+	if (levels == 1)
+	{
+		glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+		glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+	}
+	int64_t cw = compressed ? (width / 4 > 1 ? width / 4 : 1) : width;
+	int64_t ch = compressed ? (height / 4 > 1 ? height / 4 : 1) : height;
+	int lw = width;
+	int lh = height;
+	outLevels = levels;
+
+	// Stored rows are tightly packed (24-bit levels of 1 or 2 pixels are not 4-byte multiples).
+	GLint oldAlignment = 4;
+	glGetIntegerv(GL_UNPACK_ALIGNMENT, &oldAlignment);
+	glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+	bool ok = true;
+	const int count = levels > 1 ? levels : 1;
+	for (int i = 0; i < count && ok; ++i)
+	{
+		const size_t bytes = static_cast<size_t>(cw * ch * unitBytes);
+		uint8_t* buffer = nullptr;
+		if (source.HasData())
+		{
+			buffer = new uint8_t[bytes > 0 ? bytes : 1];
+			ok = source.Read(buffer, bytes);
+		}
+		if (ok)
+		{
+			if (format < 0x1000)
+				glTexImage2D(GL_TEXTURE_2D, i, static_cast<GLint>(internalFormat), lw, lh, 0,
+				             unitBytes == 3 ? GL_BGR : GL_BGRA, GL_UNSIGNED_BYTE, buffer);
+			else
+				glCompressedTexImage2D(GL_TEXTURE_2D, i, internalFormat, lw, lh, 0, static_cast<GLsizei>(bytes),
+				                       buffer);
+		}
+		delete[] buffer;
+		cw = (cw + 1) / 2 > 1 ? (cw + 1) / 2 : 1;
+		ch = (ch + 1) / 2 > 1 ? (ch + 1) / 2 : 1;
+		lw = lw / 2 > 1 ? lw / 2 : 1;
+		lh = lh / 2 > 1 ? lh / 2 : 1;
+	}
+	glPixelStorei(GL_UNPACK_ALIGNMENT, oldAlignment);
+	glBindTexture(GL_TEXTURE_2D, 0);
+	if (!ok)
+	{
+		glDeleteTextures(1, &name);
+		RendererDevError("texture data ends before its last level");
+		out = nullptr;
+		return false;
+	}
+
+	NGLObjectTexture* texture = new NGLObjectTexture();
+	texture->GLName = name;
+	texture->Width = width;
+	texture->Height = height;
+	texture->GLFormat = internalFormat;
+	texture->GLType = GL_UNSIGNED_BYTE;
+	texture->LockBuffer = nullptr;
+	texture->ByteSize = static_cast<uint32_t>(width) * static_cast<uint32_t>(height) * 4u;
+	NGLObjMgr::GetInstance()->Objects.push(texture);
+	out = texture;
+	return true;
+}
+
+} // namespace
+
+unsigned NRenderer::GetGLFormat(NTextureFormat format)
+{
+	switch (format)
+	{
+	case NTF_XRGB8:
+		return GL_RGB;
+	case NTF_ARGB8:
+		return GL_RGBA;
+	case NTF_ARGB16F:
+		return GL_RGBA16F;
+	case NTF_ARGB32F:
+		return GL_RGBA32F;
+	case NTF_R16F:
+		return GL_R16F;
+	case NTF_DXT1:
+		return GL_COMPRESSED_RGBA_S3TC_DXT1_EXT;
+	case NTF_DXT3:
+		return GL_COMPRESSED_RGBA_S3TC_DXT3_EXT;
+	case NTF_DXT5:
+		return GL_COMPRESSED_RGBA_S3TC_DXT5_EXT;
+	default:
+		return static_cast<unsigned>(-1);
+	}
+}
+
+void NRenderer::CreateTexture(int width, int height, NTextureFormat format, int levels, bool, void*& out,
+                              int& outLevels, FILE* file, int unitBytes, bool compressed)
+{
+	NLevelSource source;
+	source.File = file;
+	BuildTexture(width, height, format, levels, out, outLevels, source, unitBytes, compressed);
+}
+
+void* NRenderer::LockTexture(void* tex, unsigned level, bool)
+{
+	if (tex == nullptr)
+		return nullptr;
+	NGLObjectTexture* texture = static_cast<NGLObjectTexture*>(tex);
+	uint8_t* buffer = texture->Lock();
+	glBindTexture(GL_TEXTURE_2D, texture->GLName);
+	glGetTexImage(GL_TEXTURE_2D, static_cast<GLint>(level), texture->GLFormat, texture->GLType, buffer);
+	glBindTexture(GL_TEXTURE_2D, 0);
+	return buffer;
+}
+
+void NRenderer::UnlockTexture(void* tex, unsigned level)
+{
+	if (tex == nullptr)
+		return;
+	NGLObjectTexture* texture = static_cast<NGLObjectTexture*>(tex);
+	if (texture->LockBuffer == nullptr)
+		return;
+	glBindTexture(GL_TEXTURE_2D, texture->GLName);
+	glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), static_cast<GLint>(texture->GLFormat), texture->Width,
+	             texture->Height, 0, GL_RGBA, texture->GLType, texture->LockBuffer);
+	glBindTexture(GL_TEXTURE_2D, 0);
+	texture->Unlock();
+}
+
+void NRenderer::FreeTexture(void*& tex)
+{
+	if (tex == nullptr)
+		return;
+	NGLObjectTexture* texture = static_cast<NGLObjectTexture*>(tex);
+	glDeleteTextures(1, &texture->GLName);
+	NGLObjMgr::GetInstance()->ReleaseObject(texture);
+}
+
+void NRenderer::HandleDDSTexture(const char* path, void*& tex, int& width, int& height, int& levels, bool& cube)
+{
+	tex = nullptr;
+	width = 0;
+	height = 0;
+	levels = -1;
+	cube = false;
+
+	char* data = nullptr;
+	int length = -1;
+	if (!RendererReadFile(path, data, length))
+	{
+		RendererDevError(Text("DDS file '%s' not found", path ? path : "(null)"));
+		return;
+	}
+	auto refuse = [&](const char* why) {
+		RendererDevError(Text("DDS file '%s' refused: %s", path, why));
+		delete[] data;
+	};
+	const uint8_t* bytes = reinterpret_cast<const uint8_t*>(data);
+	// The magic and the 124-byte header: 32 little-endian words.
+	if (length < 128)
+		return refuse("shorter than its header");
+	uint32_t words[32];
+	for (int i = 0; i < 32; ++i)
+		words[i] = ReadLE32(bytes + 4 * i);
+	if (words[0] != 0x20534444u) // "DDS "
+		return refuse("no DDS magic");
+	const uint32_t flags = words[2];
+	const uint32_t fileHeight = words[3];
+	const uint32_t fileWidth = words[4];
+	const uint32_t mipCount = words[7];
+	const uint32_t pfFlags = words[20];
+	const uint32_t fourCC = words[21];
+	const uint32_t bitCount = words[22];
+	const uint32_t caps2 = words[28];
+
+	if (!IsPowerOfTwo(fileWidth) || !IsPowerOfTwo(fileHeight) || fileWidth > 16384 || fileHeight > 16384)
+		return refuse("sides must be powers of two up to 16384");
+	const bool hasFourCC = (pfFlags & 0x4u) != 0;
+	const bool hasRGB = (pfFlags & 0x40u) != 0;
+	if (hasFourCC == hasRGB)
+		return refuse("pixel format must be either FourCC or RGB");
+
+	NTextureFormat format = NTF_NONE;
+	int unitBytes = 0;
+	bool compressed = false;
+	if (hasFourCC)
+	{
+		compressed = true;
+		if (fourCC == 0x31545844u) // "DXT1"
+		{
+			format = NTF_DXT1;
+			unitBytes = 8;
+		}
+		else if (fourCC == 0x33545844u) // "DXT3"
+		{
+			format = NTF_DXT3;
+			unitBytes = 16;
+		}
+		else if (fourCC == 0x35545844u) // "DXT5"
+		{
+			format = NTF_DXT5;
+			unitBytes = 16;
+		}
+		else
+			return refuse("unsupported FourCC");
+	}
+	else if (bitCount == 32)
+	{
+		format = NTF_ARGB8;
+		unitBytes = 4;
+	}
+	else if (bitCount == 24)
+	{
+		format = NTF_XRGB8;
+		unitBytes = 3;
+	}
+	else
+		return refuse("unsupported RGB bit count");
+
+	int fileLevels = (flags & 0x20000u) != 0 ? static_cast<int>(mipCount > 32 ? 33 : mipCount) : 1;
+	if (fileLevels > 32)
+		return refuse("more mip levels than any texture has");
+	const uint64_t needed =
+	    LevelDataSize(static_cast<int>(fileWidth), static_cast<int>(fileHeight), fileLevels, unitBytes, compressed);
+	if (static_cast<uint64_t>(length) - 128u < needed)
+		return refuse("truncated pixel data");
+
+	NLevelSource source;
+	source.Memory = bytes + 128;
+	source.MemoryLeft = static_cast<size_t>(length) - 128u;
+	int createdLevels = fileLevels;
+	if (BuildTexture(static_cast<int>(fileWidth), static_cast<int>(fileHeight), format, fileLevels, tex, createdLevels,
+	                 source, unitBytes, compressed))
+	{
+		width = static_cast<int>(fileWidth);
+		height = static_cast<int>(fileHeight);
+		levels = createdLevels;
+		cube = (caps2 & 0x200u) != 0;
+	}
+	delete[] data;
+}
+
+void NRenderer::CreateCubeMap(int, NTextureFormat, int levels, bool, void*&, int& outLevels)
+{
+	outLevels = levels;
+}
+
+NTexture* NRenderer::loadTexture(const char* path, NHashedString name, void (*filter)(NImage&))
+{
+	return NTexMgr::GetInstance()->loadTexture(path, name, filter);
+}
+
+NTexture* NRenderer::makeTexture(int width, int height, NTextureFormat format, NHashedString name, bool mips,
+                                 bool flag, bool cube)
+{
+	return NTexMgr::GetInstance()->makeTexture(width, height, format, name, mips, flag, cube);
+}
+
+NTexture* NRenderer::makeTexture(const NImage& image, NHashedString name, void (*filter)(NImage&))
+{
+	return NTexMgr::GetInstance()->makeTexture(image, name, filter);
+}
+
+void NRenderer::unloadTexture(NHashedString name)
+{
+	NTexMgr::GetInstance()->unloadTexture(name);
+}

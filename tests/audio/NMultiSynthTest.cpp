@@ -1,0 +1,256 @@
+#include "audio/NStreamingAudio_NMS.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AudioTestSupport.h"
+#include "audio/NAudioEffect.h"
+#include "audio/NAudioMgr.h"
+#include "audio/NM2Tune.h"
+#include "audio/NStreamingAudioMgr.h"
+#include "support/TestSupport.h"
+
+namespace
+{
+
+uint32_t Word(uint32_t note, uint32_t volume, uint32_t dutyIndex, uint32_t high = 0, uint32_t fraction = 0)
+{
+	return fraction | (note << 16) | (volume << 24) | (dutyIndex << 28) | (high << 30);
+}
+
+void Put32(std::string& out, uint32_t v)
+{
+	for (int i = 0; i < 4; ++i)
+		out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+// A ".nm2" file: the header, the loop byte for versions from 1.1, the loop point and the rows.
+std::string TuneBytes(uint32_t major, uint32_t minor, uint32_t rowSize, uint32_t dataSize, bool loop, float loopPoint,
+                      const std::vector<uint32_t>& words)
+{
+	std::string out;
+	Put32(out, 0x324D4E2E);
+	Put32(out, major);
+	Put32(out, minor);
+	Put32(out, 0);
+	Put32(out, rowSize);
+	Put32(out, dataSize);
+	if (major > 1 || (major == 1 && minor >= 1))
+		out.push_back(loop ? 1 : 0);
+	uint32_t bits = 0;
+	std::memcpy(&bits, &loopPoint, 4);
+	Put32(out, bits);
+	for (uint32_t w : words)
+		Put32(out, w);
+	return out;
+}
+
+class NMultiSynthTest : public testing::Test
+{
+protected:
+	void SetUp() override { Folder = std::make_unique<audiotest::StreamFolder>(Dir.Path()); }
+
+	NStreamingAudio_NMS* LoadSynth()
+	{
+		NAudioInterface* sound =
+		    NAudioMgr::GetInstance()->LoadSound(nullptr, NHashedString("MultiSynth", false), gNullStr, true);
+		return static_cast<NStreamingAudio_NMS*>(sound->GetStreamingSound());
+	}
+
+	testsupport::TempDir Dir;
+	std::unique_ptr<audiotest::StreamFolder> Folder;
+	audiotest::FreshAudio Audio;
+};
+
+} // namespace
+
+TEST(NM2DatumTest, WordsDecode)
+{
+	const float step69 = 440.0f / 44100.0f;
+	struct Case
+	{
+		const char* name;
+		uint32_t word;
+		float step, volume, duty;
+		bool flag;
+	};
+	const Case cases[] = {
+	    {"A 440 duty 0", Word(69, 15, 0), step69, 15, 0.125f, false},
+	    {"octave up", Word(81, 3, 1), 2 * step69, 3, 0.25f, false},
+	    {"half semitone", Word(69, 0, 2, 0, 32768), static_cast<float>(step69 * std::pow(2.0, 0.5 / 12.0)), 0, 0.5f,
+	     false},
+	    {"noise bits, duty bits 0", Word(69, 1, 0, 3), step69, 1, 0.5f, false},
+	    {"noise bits, duty bits 1", Word(69, 1, 1, 3), step69, 1, 0.5f, true},
+	    {"noise bits, duty bits 3", Word(69, 1, 3, 3), step69, 1, 0.5f, true},
+	    {"bit 31 only", Word(69, 1, 3, 2), step69, 1, 0.5f, false},
+	    {"bit 30 only is ignored", Word(69, 1, 3, 1), step69, 1, 0.75f, false},
+	};
+	for (const Case& c : cases)
+	{
+		const NM2SingleDatum d(c.word);
+		EXPECT_NEAR(d.step, c.step, 1e-7f) << c.name;
+		EXPECT_FLOAT_EQ(d.volume, c.volume) << c.name;
+		EXPECT_FLOAT_EQ(d.duty, c.duty) << c.name;
+		EXPECT_EQ(d.flag, c.flag) << c.name;
+	}
+}
+
+TEST_F(NMultiSynthTest, TuneFilesOfBothVersionsAndBrokenOnes)
+{
+	const std::vector<uint32_t> rows = {Word(69, 15, 2), 0, 0, 0, Word(70, 5, 1), 0, 0, 0};
+	Dir.Write("v10.nm2", TuneBytes(1, 0, 16, 32, true, 1.5f, rows));
+	Dir.Write("v11.nm2", TuneBytes(1, 1, 16, 32, false, 1.0f, rows));
+	Dir.Write("rowzero.nm2", TuneBytes(1, 1, 0, 32, false, 0.0f, rows));
+	Dir.Write("empty.nm2", TuneBytes(1, 1, 16, 0, false, 0.0f, {}));
+	Dir.Write("beyond.nm2", TuneBytes(1, 1, 16, 16 * 1000, true, 0.0f, rows));
+	Dir.Write("farloop.nm2", TuneBytes(1, 1, 16, 32, true, 7.0f, rows));
+	struct Case
+	{
+		const char* file;
+		uint32_t rows;
+		bool loop;
+		float loopPoint;
+	};
+	const Case cases[] = {
+	    {"v10.nm2", 2, true, 1.5f},     {"v11.nm2", 2, false, 1.0f},   {"rowzero.nm2", 1, true, 0.0f},
+	    {"empty.nm2", 1, false, 0.0f},  {"beyond.nm2", 2, true, 0.0f}, {"farloop.nm2", 2, true, 0.0f},
+	    {"missing.nm2", 1, true, 0.0f},
+	};
+	for (const Case& c : cases)
+	{
+		const NM2Tune tune(c.file);
+		EXPECT_EQ(tune.rows.Count, c.rows) << c.file;
+		EXPECT_EQ(tune.loop, c.loop) << c.file;
+		EXPECT_FLOAT_EQ(tune.loopPoint, c.loopPoint) << c.file;
+	}
+	const NM2Tune v10("v10.nm2");
+	EXPECT_FLOAT_EQ(v10.rows.Data[0].channels[0].volume, 15.0f);
+	EXPECT_FLOAT_EQ(v10.rows.Data[1].channels[0].duty, 0.25f);
+}
+
+TEST_F(NMultiSynthTest, OneRowTuneGivesA440HzHalfDutySquareAtFullVolume)
+{
+	NStreamingAudio_NMS* synth = LoadSynth();
+	ASSERT_NE(synth, nullptr);
+	NM2Tune tune;
+	tune.rows.Data[0].channels[0] = NM2SingleDatum(Word(69, 15, 2));
+	synth->PlayTune(tune, NHashedString("Square", false), NMSTuneUsage_None);
+	synth->Play(true);
+	std::vector<int16_t> left;
+	for (int pass = 0; pass < 40; ++pass)
+	{
+		NStreamingAudioMgr::ServiceStreams();
+		for (int c = 0; c < 3; ++c)
+		{
+			const std::vector<int16_t> out = audiotest::Mix(1024);
+			for (size_t f = 0; f < 1024; ++f)
+				left.push_back(out[f * 2]);
+		}
+	}
+	// Silence (0.0 converts to -1) until the tune starts, then the square.
+	const float high = 0.8f * (95.88f / (8128.0f / 15.0f + 100.0f));
+	const int expectedHigh = static_cast<int>(std::trunc(static_cast<double>((high + 1.0f) * 0.5f) * 65535.0)) - 32768;
+	size_t start = 0;
+	while (start < left.size() && (left[start] == -1 || left[start] == 0))
+		++start;
+	ASSERT_LT(start + 30000, left.size());
+	const size_t from = start + 1000;
+	const size_t count = 44100 / 2;
+	int highs = 0;
+	int rises = 0;
+	for (size_t i = from; i < from + count; ++i)
+	{
+		ASSERT_TRUE(left[i] == -1 || std::abs(left[i] - expectedHigh) <= 1) << "sample " << i << " is " << left[i];
+		if (left[i] != -1)
+			++highs;
+		if (left[i] != -1 && left[i - 1] == -1)
+			++rises;
+	}
+	EXPECT_NEAR(rises, 220, 1) << "440 Hz over half a second";
+	EXPECT_NEAR(highs, static_cast<int>(count / 2), 120) << "50 % duty";
+	// The volume glides up over about 207 samples.
+	EXPECT_LT(left[start + 60], expectedHigh - 100);
+}
+
+TEST_F(NMultiSynthTest, ReverbWordsBuildTheChain)
+{
+	NStreamingAudio_NMS* synth = LoadSynth();
+	auto reverbDelays = [&]()
+	{
+		std::vector<float> delays;
+		for (uint32_t i = 3; i < synth->effects.Count; ++i)
+			delays.push_back(static_cast<NReverbLink*>(synth->effects.Data[i])->delayLength / 44.1f);
+		return delays;
+	};
+	synth->MsT_PassMsg(0);
+	EXPECT_EQ(synth->effects.Count, 3u) << "DC bias, low-pass, high-pass";
+	synth->MsT_PassMsg((100u << 20) | (30u << 12) | (15u << 8) | (8u << 4) | 2u);
+	const std::vector<float> delays = reverbDelays();
+	ASSERT_EQ(delays.size(), 3u);
+	EXPECT_NEAR(delays[0], 100.0f, 0.05f);
+	EXPECT_NEAR(delays[1], 61.8f, 0.05f);
+	EXPECT_NEAR(delays[2], 38.2f, 0.05f);
+	EXPECT_FLOAT_EQ(static_cast<NReverbLink*>(synth->effects.Data[3])->dryGain, 1.0f);
+	EXPECT_FLOAT_EQ(static_cast<NReverbLink*>(synth->effects.Data[3])->wetGain, 8.0f / 15.0f);
+
+	synth->MsT_PassMsg(0x40000000u | (50u << 20));
+	EXPECT_EQ(synth->effects.Count, 6u) << "a word with bit 30 set is ignored";
+	// A low delay of 0 ends the chain at one sample instead of never.
+	synth->MsT_PassMsg((10u << 20) | (0u << 12) | (8u << 4));
+	EXPECT_GT(synth->effects.Count, 3u);
+	EXPECT_LT(synth->effects.Count, 20u);
+}
+
+TEST_F(NMultiSynthTest, TuneListOperations)
+{
+	NStreamingAudio_NMS* synth = LoadSynth();
+	NUtilVector<NM2Tune_Playing> tunes;
+	synth->GetTunesPlaying(tunes);
+	ASSERT_EQ(tunes.Count, 1u) << "the idle tune";
+	EXPECT_EQ(tunes.Data[0].name, gNullStr);
+	const NHashedString theme("Theme", false);
+	synth->PlayTune(NM2Tune(), theme, NMSTuneUsage_Music);
+	synth->PlayTune(NM2Tune(), theme, NMSTuneUsage_Music);
+	synth->PlayTune(NM2Tune(), gNullStr, NMSTuneUsage_None);
+	synth->GetTunesPlaying(tunes);
+	EXPECT_EQ(tunes.Count, 3u) << "a named tune is not restarted; anonymous ones always add";
+	EXPECT_TRUE(synth->IsTunePlaying(theme));
+	synth->StopTune(theme);
+	EXPECT_FALSE(synth->IsTunePlaying(theme));
+	synth->ClearTunes();
+	synth->GetTunesPlaying(tunes);
+	EXPECT_EQ(tunes.Count, 1u);
+
+	// A tune handed over without rows or with a loop point past its rows is made safe.
+	NM2Tune broken;
+	broken.rows.clear();
+	broken.loopPoint = 12.0f;
+	synth->PlayTune(broken, NHashedString("Broken", false), NMSTuneUsage_None);
+	synth->GetTunesPlaying(tunes);
+	EXPECT_EQ(tunes.Data[1].tune.rows.Count, 1u);
+	EXPECT_FLOAT_EQ(tunes.Data[1].tune.loopPoint, 0.0f);
+}
+
+TEST_F(NMultiSynthTest, LoopPointCarriesItsFractionAndNonLoopingTunesFinish)
+{
+	NStreamingAudio_NMS* synth = LoadSynth();
+	NM2Tune_Playing playing;
+	playing.tune.rows.clear();
+	for (int r = 0; r < 3; ++r)
+		playing.tune.rows.push(NM2Datum());
+	playing.tune.loopPoint = 2.5f;
+	float out = 0.0f;
+	// Four rows' worth of samples: past the last row the tune is in row 2 with half a row spent.
+	const int samples = static_cast<int>(std::ceil(4 * 0.0166667 * 44100));
+	for (int i = 0; i < samples; ++i)
+		synth->GetNMSBufferValueForTune(playing, &out);
+	EXPECT_EQ(playing.row, 2);
+	playing = NM2Tune_Playing();
+	playing.tune.loop = false;
+	for (int i = 0; i < 1000; ++i)
+		synth->GetNMSBufferValueForTune(playing, &out);
+	EXPECT_TRUE(playing.finished);
+}

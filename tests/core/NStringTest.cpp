@@ -1,0 +1,415 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/NCore.h"
+#include "core/NString.h"
+
+namespace
+{
+std::string Bytes(const NString& s)
+{
+	return s.getString() == nullptr ? std::string() : std::string(s.getString(), static_cast<size_t>(s.GetLength()));
+}
+
+std::vector<std::string> Pieces(const NUtilVector<NString>& v)
+{
+	std::vector<std::string> out;
+	for (uint32_t i = 0; i < v.Count; ++i)
+		out.push_back(Bytes(v.Data[i]));
+	return out;
+}
+
+int32_t ReadLE(const char* p)
+{
+	const unsigned char* b = reinterpret_cast<const unsigned char*>(p);
+	return static_cast<int32_t>(b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24));
+}
+
+// "<img>hud:heart_full<img>" resolved: one 13-byte image code whose ids hold zero bytes.
+NString HeartCode()
+{
+	return NString::ResolveMarkup(NString("<img>hud:heart_full<img>"));
+}
+} // namespace
+
+TEST(NString, ConstructionFromTexts)
+{
+	const NString fromNull(nullptr);
+	EXPECT_EQ(fromNull.GetLength(), 0);
+	EXPECT_STREQ(fromNull.getString(), "");
+	EXPECT_TRUE(fromNull == static_cast<const char*>(nullptr));
+	EXPECT_FALSE(NString("a") == static_cast<const char*>(nullptr));
+	EXPECT_TRUE(NString("a") != static_cast<const char*>(nullptr));
+
+	EXPECT_EQ(Bytes(NString("abcde", 3)), "abc");
+	EXPECT_EQ(Bytes(NString("ab", 10)), "ab");
+	EXPECT_EQ(Bytes(NString(NHashedString("ctStringFromHashed"))), "ctStringFromHashed");
+	EXPECT_EQ(NString("abc").GetPercLength(), 3);
+}
+
+TEST(NString, FreeCopyAndAssignment)
+{
+	NString s("hello");
+	s.ResolveAll();
+	const NString copy(s);
+	EXPECT_EQ(copy.GetCharClass(), 1) << "copies keep the class";
+	NString assigned;
+	assigned = "x";
+	EXPECT_EQ(assigned.GetCharClass(), 0);
+	assigned = s;
+	EXPECT_EQ(Bytes(assigned), "hello");
+	EXPECT_EQ(assigned.GetCharClass(), 1);
+	assigned = assigned;
+	EXPECT_EQ(Bytes(assigned), "hello") << "self-assignment";
+	assigned = assigned.getString() + 1;
+	EXPECT_EQ(Bytes(assigned), "ello") << "assigning a pointer into the own buffer";
+
+	s.free();
+	EXPECT_EQ(s.getString(), nullptr);
+	EXPECT_EQ(s.GetLength(), -1);
+	EXPECT_EQ(s.GetPercLength(), -1);
+	const NString ofFreed(s);
+	EXPECT_EQ(ofFreed.getString(), nullptr) << "a freed source gives a copy without text";
+	EXPECT_EQ(s.GetHashed(), gNullStr);
+
+	char* out = nullptr;
+	EXPECT_EQ(copy.Copy(out), 5);
+	EXPECT_STREQ(out, "hello");
+	EXPECT_EQ(s.Copy(out), -1);
+	EXPECT_EQ(out, nullptr);
+
+	NString raw;
+	raw.init_empty();
+	EXPECT_STREQ(raw.getString(), "");
+	NString::SafeStringDelete(NString::text_null);
+	NString::SafeStringDelete(nullptr);
+}
+
+TEST(NString, ConcatenationAndComparison)
+{
+	NString s("ab");
+	s.ResolveAll();
+	const NString joined = s + "cd";
+	EXPECT_EQ(Bytes(joined), "abcd");
+	EXPECT_EQ(joined.GetCharClass(), 0);
+	EXPECT_EQ(Bytes(s + static_cast<const char*>(nullptr)), "ab");
+	EXPECT_EQ(Bytes(s + NHashedString("ctJoin")), "abctJoin");
+	s += "cd";
+	EXPECT_EQ(s.GetCharClass(), 1) << "in-place appends keep the class";
+	s += static_cast<const char*>(nullptr);
+	s += s;
+	EXPECT_EQ(Bytes(s), "abcdabcd");
+	EXPECT_EQ(s.GetPercLength(), 8);
+
+	EXPECT_TRUE(NString("Abc") == "Abc");
+	EXPECT_FALSE(NString("Abc") == "abc");
+	EXPECT_TRUE(NString("Abc") != NString("abc"));
+	EXPECT_TRUE(NString("Abc") ^ "aBC");
+	EXPECT_TRUE(NString("Abc") ^ NString("ABC"));
+	EXPECT_FALSE(NString("Abc") ^ "Abcd");
+	EXPECT_TRUE(NString("") ^ static_cast<const char*>(nullptr));
+	EXPECT_TRUE(NString("ctCompared") == NHashedString("ctCompared"));
+	EXPECT_TRUE(NString("CTCOMPARED") ^ NHashedString("ctCompared"));
+	EXPECT_TRUE(NString("ab") < NString("abc"));
+	EXPECT_TRUE(NString("abc") < NString("abd"));
+	EXPECT_FALSE(NString("b") < NString("abc"));
+}
+
+TEST(NString, CuttingAndSearching)
+{
+	const NString five("abcde");
+	struct Case
+	{
+		const char* Name;
+		NString Got;
+		const char* Expected;
+	};
+	const Case cases[] = {
+	    {"Left(-2)", five.Left(-2), "abc"},   {"Left(9)", five.Left(9), "abcde"},
+	    {"Left(-9)", five.Left(-9), ""},      {"Right(2)", five.Right(2), "de"},
+	    {"Right(9)", five.Right(9), "abcde"}, {"Right(-1)", five.Right(-1), "bcde"},
+	    {"Mid(3,10)", five.Mid(3, 10), "de"}, {"Mid(9,2)", five.Mid(9, 2), ""},
+	    {"Mid(1,2)", five.Mid(1, 2), "bc"},
+	};
+	for (const Case& c : cases)
+		EXPECT_EQ(Bytes(c.Got), c.Expected) << c.Name;
+
+	const NString text("abcabc");
+	EXPECT_EQ(text.Find(NString("bc"), 0), 1);
+	EXPECT_EQ(text.Find(NString("bc"), 2), 4);
+	EXPECT_EQ(text.Find(NString("bc"), 5), -1);
+	EXPECT_EQ(text.Find(NString("bc"), 6), -1) << "start at the end";
+	EXPECT_EQ(text.Find(NString(""), 0), -1) << "empty needle";
+	EXPECT_EQ(text.Find(NString("zz"), 0), -1);
+}
+
+TEST(NString, SplitAndReplace)
+{
+	struct Case
+	{
+		const char* Text;
+		const char* Separator;
+		std::vector<std::string> Expected;
+	};
+	const Case cases[] = {
+	    {"a,,b", ",", {"a", "", "b"}},    {"abc", ",", {"abc"}},    {"", ",", {""}}, {"a,b", "", {}},
+	    {"a::b::", "::", {"a", "b", ""}}, {"aaa", "aa", {"", "a"}},
+	};
+	for (const Case& c : cases)
+	{
+		NUtilVector<NString> pieces;
+		pieces.push(NString("stale"));
+		const int n = NString(c.Text).Split(NString(c.Separator), pieces);
+		EXPECT_EQ(Pieces(pieces), c.Expected) << c.Text << " by " << c.Separator;
+		EXPECT_EQ(n, static_cast<int>(c.Expected.size()));
+	}
+	EXPECT_EQ(Bytes(NString("a-b-c").Replace(NString("-"), NString("+="))), "a+=b+=c");
+	EXPECT_EQ(Bytes(NString("abc").Replace(NString(""), NString("x"))), "") << "empty search text";
+}
+
+TEST(NString, TrimmingCaseAndFilters)
+{
+	EXPECT_EQ(Bytes(NString(" \t a b \r\n").Trimmed()), "a b");
+	EXPECT_TRUE(NString(" a").NeedsTrimming());
+	EXPECT_TRUE(NString("a\n").NeedsTrimming());
+	EXPECT_FALSE(NString("a b").NeedsTrimming());
+	EXPECT_FALSE(NString("").NeedsTrimming());
+
+	EXPECT_EQ(Bytes(NString("aBc1\xC3\xA9").GetLower()), "abc1\xC3\xA9");
+	EXPECT_EQ(Bytes(NString("aBc1").GetUpper()), "ABC1");
+	const NString coded = NString("Ab") + HeartCode();
+	const int firstZero = static_cast<int>(std::strlen(coded.getString()));
+	ASSERT_LT(firstZero, coded.GetLength());
+	EXPECT_EQ(Bytes(coded.GetLower()), Bytes(coded.Left(firstZero)).replace(0, 1, "a"))
+	    << "the walk ends at the first zero byte, inside the code's ids";
+	EXPECT_TRUE(NString("AB1").IsUpper());
+	EXPECT_TRUE(NString("").IsUpper());
+	EXPECT_FALSE(NString("Ab").IsUpper());
+	EXPECT_TRUE(NString("ab1").IsLower());
+	EXPECT_FALSE(NString("aB").IsLower());
+	EXPECT_EQ(Bytes(NString("a-B_c 9!").GetStrippedNonalphanumeric()), "aB_c9");
+	EXPECT_EQ(Bytes(NString("a,b;c").GetStripped(NString(",;"))), "abc");
+
+	EXPECT_EQ(Bytes(NString("a // x\nb // y").StripLineComments()), "a \nb ");
+	EXPECT_EQ(Bytes(NString("a/* x */b/* y").StripBlockComments()), "ab");
+	EXPECT_EQ(Bytes(NString("a/* /* x */b */").StripBlockComments()), "ab */") << "not nested";
+}
+
+TEST(NString, ReadersTrimAndParse)
+{
+	EXPECT_EQ(NString(" -42xyz ").GetInt(), -42);
+	EXPECT_EQ(NString("+7").GetInt(), 7);
+	EXPECT_EQ(NString("abc").GetInt(), 0);
+	EXPECT_EQ(NString("").GetInt(), 0);
+	EXPECT_FLOAT_EQ(NString(" 1.5E2 ").GetFloat(), 150.0f);
+	EXPECT_FLOAT_EQ(NString("-0.25").GetFloat(), -0.25f);
+	EXPECT_EQ(NString("0x1F").GetHex(), 31);
+	EXPECT_EQ(NString(" FF ").GetHex(), 255);
+	EXPECT_TRUE(NString(" Yes ").GetBool());
+	const NVec4 v = NString(" 1.5 2  3 ").GetVector();
+	EXPECT_FLOAT_EQ(v.x, 1.5f);
+	EXPECT_FLOAT_EQ(v.y, 2.0f);
+	EXPECT_FLOAT_EQ(v.z, 3.0f);
+	EXPECT_FLOAT_EQ(v.w, 0.0f) << "missing components are 0";
+	EXPECT_FLOAT_EQ(NString("").GetVector().x, 0.0f);
+
+	struct PercentCase
+	{
+		const char* Text;
+		float Expected;
+	};
+	const PercentCase percents[] = {{"50%", 0.5f}, {" 50% ", 0.5f}, {"50%  ", 0.5f}, {"50", 50.0f}, {"12.5%", 0.125f}};
+	for (const PercentCase& c : percents)
+		EXPECT_FLOAT_EQ(NString(c.Text).GetPercent(), c.Expected) << c.Text;
+}
+
+TEST(NString, StringToBoolWords)
+{
+	struct Case
+	{
+		const char* Text;
+		bool Expected;
+	};
+	const Case cases[] = {{"Yes", true}, {"ON", true},    {"2", true},  {"t", true},     {"TRUE", true},
+	                      {"-1", true},  {"Off", false},  {"0", false}, {"abc", false},  {"", false},
+	                      {"n", false},  {"yess", false}, {"1x", true}, {"false", false}};
+	for (const Case& c : cases)
+		EXPECT_EQ(StringToBool(c.Text), c.Expected) << c.Text;
+	EXPECT_FALSE(StringToBool(nullptr));
+}
+
+TEST(NString, PerceivedLengthOfUtf8)
+{
+	NString s("a\xC3\xA9z");
+	EXPECT_EQ(s.GetLength(), 4);
+	EXPECT_EQ(s.GetPercLength(), 3);
+	EXPECT_EQ(s.PercToRealLen(2), 3);
+	EXPECT_EQ(s.PercToRealLen(-1), 4);
+	EXPECT_EQ(s.PercToRealLen(9), 4);
+	EXPECT_EQ(s.CalcPercLen(2), 2) << "a character that starts before byte n counts whole";
+	EXPECT_EQ(s.CalcPercLen(-1), 3);
+	s.ResolveAll();
+	EXPECT_EQ(s.GetCharClass(), 2);
+}
+
+TEST(NString, ResolveMarkupBuildsImageCodes)
+{
+	const NString code = HeartCode();
+	ASSERT_EQ(code.GetLength(), 13);
+	EXPECT_EQ(code.GetPercLength(), 1);
+	const char* b = code.getString();
+	EXPECT_EQ(static_cast<unsigned char>(b[0]), 0x7F);
+	EXPECT_EQ(ReadLE(b + 1), NHashedString("hud").getID());
+	EXPECT_EQ(ReadLE(b + 5), NHashedString("heart_full").getID());
+	EXPECT_EQ(b[9], 0) << "no-override flag";
+	EXPECT_EQ(b[10] | b[11] | b[12], 0);
+
+	const NString spaced = NString::ResolveMarkup(NString(" <img>hud:equipped<img>"));
+	EXPECT_EQ(spaced.GetLength(), 14);
+	EXPECT_EQ(spaced.GetPercLength(), 2);
+
+	const NString noOverride = NString::ResolveMarkup(NString("<img>pad:a:NO<img>"));
+	EXPECT_EQ(noOverride.getString()[9], 1);
+	const NString otherThird = NString::ResolveMarkup(NString("<img>pad:a:yes<img>"));
+	EXPECT_EQ(otherThird.getString()[9], 0);
+
+	const NString noColon = NString::ResolveMarkup(NString("<img>lonely<img>"));
+	EXPECT_EQ(ReadLE(noColon.getString() + 1), NHashedString("lonely").getID());
+	EXPECT_EQ(ReadLE(noColon.getString() + 5), gNullStr.getID()) << "a reference without a glyph names gNullStr";
+
+	const NString odd = NString::ResolveMarkup(NString("x<img>hud:tail"));
+	EXPECT_EQ(odd.GetLength(), 14) << "text after an unpaired marker is a reference";
+	EXPECT_EQ(Bytes(NString::ResolveMarkup(NString("plain text"))), "plain text");
+}
+
+TEST(NString, ImageCodesWithZeroBytesKeepTheirLengths)
+{
+	const NString code = HeartCode();
+	ASSERT_NE(std::memchr(code.getString() + 1, 0, 12), nullptr) << "the fixture's ids hold zero bytes";
+	const NString joined = NString("a") + code + "b";
+	EXPECT_EQ(joined.GetLength(), 15);
+	EXPECT_EQ(joined.GetPercLength(), 3);
+	EXPECT_EQ(Bytes(joined.Right(1)), "b");
+	EXPECT_EQ(NString::StrLen(joined.getString()), 15);
+	EXPECT_EQ(NString(joined.getString()).GetLength(), 15) << "building from the raw text steps over the code";
+	EXPECT_EQ(joined.PercToRealLen(2), 14);
+	NString appended("a");
+	appended += code;
+	EXPECT_EQ(appended.GetLength(), 14);
+	EXPECT_EQ(appended.GetPercLength(), 2);
+}
+
+TEST(NString, ImageCodesCutShortNeverReadPastTheText)
+{
+	// "ab" and a whole code with known id bytes.
+	const char bytes[] = {'a', 'b', 0x7F, 1, 2, 3, 4, 5, 6, 7, 8, 0, 0, 0, 0};
+	const NString whole(bytes, 15);
+	ASSERT_EQ(whole.GetLength(), 15);
+	ASSERT_EQ(whole.GetPercLength(), 3);
+
+	// Left cuts through the code: fewer than 12 bytes follow the 0x7F inside the byte length, so it counts
+	// as one byte and every measure stays inside the text.
+	const NString cut = whole.Left(5);
+	ASSERT_EQ(cut.GetLength(), 5);
+	EXPECT_EQ(cut.GetPercLength(), 5) << "a, b, 0x7F, 1, 2";
+	EXPECT_EQ(cut.CalcPercLen(-1), 5);
+	EXPECT_EQ(cut.PercToRealLen(3), 3) << "the 0x7F is one byte";
+	EXPECT_EQ(cut.PercToRealLen(5), 5);
+	EXPECT_EQ(whole.Left(3).PercToRealLen(3), 3) << "a 0x7F as the last byte";
+
+	// A text given with a count that ends inside a code: nothing past the count is read.
+	const char raw[] = {'x', 0x7F, 'y', 'z'};
+	const NString bounded(raw, 4);
+	EXPECT_EQ(bounded.GetLength(), 4);
+	EXPECT_EQ(bounded.GetPercLength(), 4);
+	EXPECT_EQ(bounded.PercToRealLen(2), 2);
+
+	const NString tail = NString("q") + NString("\x7F", 1);
+	EXPECT_EQ(tail.GetLength(), 2);
+	EXPECT_EQ(tail.GetPercLength(), 2);
+	EXPECT_EQ(tail.PercToRealLen(1), 1);
+	EXPECT_EQ((tail + "rs").GetPercLength(), 4) << "text after a cut code counts normally";
+}
+
+TEST(NString, ResolveEscapeChars)
+{
+	EXPECT_EQ(Bytes(NString::ResolveEscapeChars(NString("a\\nb"))), "a\nb");
+	EXPECT_EQ(Bytes(NString::ResolveEscapeChars(NString("a\\tb\\"))), "a\\tb\\");
+	EXPECT_EQ(Bytes(NString::ResolveEscapeChars(NString("\\n\\n"))), "\n\n");
+}
+
+TEST(NString, StringCopyAndCat)
+{
+	char* copy = StringCopy("abcde", 3);
+	EXPECT_STREQ(copy, "abc");
+	delete[] copy;
+	copy = StringCopy("ab", -1);
+	EXPECT_STREQ(copy, "ab");
+	delete[] copy;
+	EXPECT_EQ(StringCopy(static_cast<const char*>(nullptr), 2), nullptr);
+	char* cat = StringCat("abc", 2, "xyz", 0);
+	EXPECT_STREQ(cat, "ab");
+	delete[] cat;
+	cat = StringCat("ab", "cd");
+	EXPECT_STREQ(cat, "abcd");
+	delete[] cat;
+	EXPECT_EQ(StringCat(nullptr, "cd"), nullptr);
+}
+
+TEST(NUTF8Helper, GetCodePointDecodesAndStopsAtZero)
+{
+	struct Case
+	{
+		const char* Name;
+		std::vector<unsigned char> Bytes;
+		uint16_t Code;
+		int Count;
+	};
+	const Case cases[] = {
+	    {"ascii", {'A', 0}, 'A', 1},
+	    {"two bytes", {0xC3, 0xA9, 0}, 0xE9, 2},
+	    {"euro", {0xE2, 0x82, 0xAC, 0}, 0x20AC, 3},
+	    {"four bytes keep the low 16 bits", {0xF0, 0x9F, 0x98, 0x80, 0}, 0xF600, 4},
+	    {"lone continuation", {0x80, 0}, 0, 0},
+	    {"invalid lead", {0xF8, 0x80, 0}, 0, 0},
+	    {"zero byte", {0}, 0, 1},
+	    {"cut after one byte", {0xC3, 0}, 0, 1},
+	    {"cut after two bytes", {0xE2, 0x82, 0}, 0, 2},
+	    {"cut four-byte sequence", {0xF0, 0x9F, 0, 0x80}, 0, 2},
+	};
+	for (const Case& c : cases)
+	{
+		int count = -5;
+		EXPECT_EQ(NUTF8Helper::GetCodePoint(c.Bytes.data(), &count), c.Code) << c.Name;
+		EXPECT_EQ(count, c.Count) << c.Name;
+	}
+	int count = -5;
+	EXPECT_EQ(NUTF8Helper::GetCodePoint(nullptr, &count), 0);
+	EXPECT_EQ(count, 0);
+	const unsigned char euro[] = {0xE2, 0x82, 0xAC, 0};
+	EXPECT_EQ(NUTF8Helper::GetCodePoint(euro, nullptr), 0x20AC) << "the count is optional";
+}
+
+namespace
+{
+class NonUTF8Core : public NCore
+{
+public:
+	bool IsUTF8() override { return false; }
+};
+} // namespace
+
+TEST(NUTF8Helper, WithoutUtf8EachByteIsACode)
+{
+	NCore* previous = NCore::Instance;
+	NonUTF8Core core;
+	NCore::Instance = &core;
+	const unsigned char euro[] = {0xE2, 0x82, 0xAC, 0};
+	int count = 0;
+	EXPECT_EQ(NUTF8Helper::GetCodePoint(euro, &count), 0xE2);
+	EXPECT_EQ(count, 1);
+	NCore::Instance = previous;
+}

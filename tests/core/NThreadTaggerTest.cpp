@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include <SDL.h>
+
+#include "core/NHashedString.h"
+#include "core/NThreadTagger.h"
+
+namespace
+{
+// A worker that reports what it sees of itself, then waits until the test lets it finish.
+struct GatedWork
+{
+	SDL_sem* Running = SDL_CreateSemaphore(0);
+	SDL_sem* Go = SDL_CreateSemaphore(0);
+	uint32_t ID = 0;
+	NHashedString Name;
+	bool bMain = true;
+	int Result = 7;
+
+	~GatedWork()
+	{
+		SDL_DestroySemaphore(Running);
+		SDL_DestroySemaphore(Go);
+	}
+};
+
+int RunGated(void* data)
+{
+	GatedWork* work = static_cast<GatedWork*>(data);
+	work->ID = NThreadTagger::GetCurrentThreadID();
+	if (NThreadTagger* tagger = NThreadTagger::Instance)
+	{
+		work->Name = tagger->GetThreadName(0);
+		work->bMain = tagger->IsMainThread(0);
+	}
+	SDL_SemPost(work->Running);
+	SDL_SemWait(work->Go);
+	return work->Result;
+}
+
+std::string Tagged(const char* name, uint32_t id)
+{
+	char text[128];
+	std::snprintf(text, sizeof(text), "%s [%d]", name, static_cast<int>(id));
+	return text;
+}
+
+class NThreadTaggerTest : public testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		delete NThreadTagger::Instance;
+		NThreadTagger::Instance = nullptr;
+		Tagger = NThreadTagger::GetInstance();
+	}
+	void TearDown() override
+	{
+		delete NThreadTagger::Instance;
+		NThreadTagger::Instance = nullptr;
+	}
+	NThreadTagger* Tagger = nullptr;
+};
+} // namespace
+
+TEST_F(NThreadTaggerTest, WorkerIsTaggedWhileItRunsAndUntaggedWhenItReturns)
+{
+	EXPECT_EQ(Tagger->GetThreadCount(), 1);
+	EXPECT_FALSE(NThreadTagger::ThreadsAreActive());
+
+	GatedWork work;
+	SDL_Thread* thread = Tagger->CreateTaggedThread(&RunGated, &work, "Worker");
+	ASSERT_NE(thread, nullptr);
+	SDL_SemWait(work.Running);
+
+	EXPECT_EQ(Tagger->GetThreadCount(), 2);
+	EXPECT_TRUE(NThreadTagger::ThreadsAreActive());
+	EXPECT_NE(work.ID, NThreadTagger::GetCurrentThreadID()) << "kernel ids differ between live threads";
+	EXPECT_EQ(work.Name, NHashedString(Tagged("Worker", work.ID).c_str(), false))
+	    << "the tag was registered before the function ran";
+	EXPECT_FALSE(work.bMain);
+	EXPECT_EQ(Tagger->GetThreadName(work.ID), work.Name);
+	EXPECT_TRUE(Tagger->IsMainThread(0));
+
+	SDL_SemPost(work.Go);
+	int result = 0;
+	SDL_WaitThread(thread, &result);
+	EXPECT_EQ(result, 7) << "the function's result is the thread's result";
+	EXPECT_EQ(Tagger->GetThreadCount(), 1);
+	EXPECT_FALSE(NThreadTagger::ThreadsAreActive());
+	EXPECT_EQ(Tagger->GetThreadName(work.ID), gNullStr);
+}
+
+TEST_F(NThreadTaggerTest, DetailTexts)
+{
+	const uint32_t self = NThreadTagger::GetCurrentThreadID();
+	EXPECT_EQ(std::string(Tagger->GetDebugThreadDetails().getString()),
+	          Tagged("Main Thread", self) + " (MAIN) (CURRENT)\n");
+
+	GatedWork work;
+	SDL_Thread* thread = Tagger->CreateTaggedThread(&RunGated, &work, nullptr);
+	ASSERT_NE(thread, nullptr);
+	SDL_SemWait(work.Running);
+
+	const std::string main = Tagged("Main Thread", self);
+	const std::string worker = Tagged("Unnamed Thread", work.ID);
+	// Ascending id order.
+	const bool bMainFirst = self < work.ID;
+	const std::string expectedDebug =
+	    bMainFirst ? main + " (MAIN) (CURRENT)\n" + worker + "\n" : worker + "\n" + main + " (MAIN) (CURRENT)\n";
+	EXPECT_EQ(std::string(Tagger->GetDebugThreadDetails().getString()), expectedDebug);
+
+	char* details = NThreadTagger::AllocThreadDetails();
+	const std::string expectedAlloc =
+	    bMainFirst ? "Thread tagger:\n" + main + "\n" + worker : "Thread tagger:\n" + worker + "\n" + main;
+	EXPECT_EQ(std::string(details), expectedAlloc);
+	delete[] details;
+
+	SDL_SemPost(work.Go);
+	SDL_WaitThread(thread, nullptr);
+
+	delete NThreadTagger::Instance;
+	EXPECT_EQ(NThreadTagger::Instance, nullptr);
+	details = NThreadTagger::AllocThreadDetails();
+	EXPECT_STREQ(details, "Thread tagger: Shut down.");
+	delete[] details;
+	EXPECT_FALSE(NThreadTagger::ThreadsAreActive()) << "no tagger, no active threads";
+}
+
+TEST_F(NThreadTaggerTest, UntaggedThreadHasNoNameAndAddsNoTag)
+{
+	GatedWork work;
+	SDL_Thread* thread = SDL_CreateThread(&RunGated, "plain", &work);
+	ASSERT_NE(thread, nullptr);
+	SDL_SemWait(work.Running);
+	EXPECT_EQ(work.Name, gNullStr);
+	EXPECT_EQ(Tagger->GetThreadCount(), 1);
+	SDL_SemPost(work.Go);
+	SDL_WaitThread(thread, nullptr);
+}
+
+TEST_F(NThreadTaggerTest, MainTagCanBeRemovedAndLongNamesAreCut)
+{
+	const std::string longName(100, 'n');
+	GatedWork work;
+	SDL_Thread* thread = Tagger->CreateTaggedThread(&RunGated, &work, longName.c_str());
+	ASSERT_NE(thread, nullptr);
+	SDL_SemWait(work.Running);
+	const char* name = work.Name.getString();
+	ASSERT_NE(name, nullptr);
+	EXPECT_EQ(std::strlen(name), sizeof(NThreadTag::Name) - 1) << "cut to the tag's 64 bytes";
+	EXPECT_EQ(std::string(NThreadTagger::PreName).substr(0, 15), "nnnnnnnnnnnnnnn");
+	SDL_SemPost(work.Go);
+	SDL_WaitThread(thread, nullptr);
+
+	Tagger->UntagMainThread();
+	EXPECT_FALSE(Tagger->IsMainThread(0)) << "no main tag";
+	EXPECT_EQ(Tagger->GetThreadCount(), 0);
+	EXPECT_EQ(Tagger->MainTag, nullptr);
+}
+
+TEST_F(NThreadTaggerTest, WrapperFinishingAfterTheTaggerIsGoneFreesOnlyItsOwnTag)
+{
+	GatedWork work;
+	SDL_Thread* thread = Tagger->CreateTaggedThread(&RunGated, &work, "Late");
+	ASSERT_NE(thread, nullptr);
+	SDL_SemWait(work.Running);
+
+	// The teardown goes ahead while the worker still runs.
+	delete NThreadTagger::Instance;
+	EXPECT_EQ(NThreadTagger::Instance, nullptr);
+	NThreadTagger* fresh = NThreadTagger::GetInstance();
+	EXPECT_EQ(fresh->GetThreadCount(), 1);
+
+	SDL_SemPost(work.Go);
+	int result = 0;
+	SDL_WaitThread(thread, &result);
+	EXPECT_EQ(result, 7);
+	EXPECT_EQ(fresh->GetThreadCount(), 1) << "the late wrapper leaves the new tagger's tags alone";
+	EXPECT_TRUE(fresh->IsMainThread(0));
+}

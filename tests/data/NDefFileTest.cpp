@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "data/NDefFile.h"
+#include "data/NPackFile.h"
+#include "data/NStreamMgr.h"
+#include "support/TestSupport.h"
+
+namespace
+{
+
+std::string U32(uint32_t v)
+{
+	std::string s(4, '\0');
+	for (int i = 0; i < 4; ++i)
+		s[i] = char((v >> (8 * i)) & 0xFF);
+	return s;
+}
+
+std::string Str(const std::string& text) { return U32(static_cast<uint32_t>(text.size())) + text; }
+
+const std::string kHeader = std::string(".ndd") + std::string("\x01\x00\x02\x00", 4);
+
+// A readable form of a whole tree, keys in map order: name{key=value,...}[children].
+std::string Describe(const NDefFileNode& node)
+{
+	std::string out = node.Name.getString() ? node.Name.getString() : "<null>";
+	out += "{";
+	for (NUtilMapIter<NString, NHashedString> it(node.KeyValues); it.IsValid(); it.next())
+		out += std::string(it.GetKey().getString()) + "=" + it.GetValue().getString() + ",";
+	out += "}[";
+	for (uint32_t i = 0; i < node.Children.Count; ++i)
+		out += Describe(node.Children.Data[i]);
+	return out + "]";
+}
+
+// Every test reads through a fresh source list holding its temporary folder.
+class NDefFileTest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		NStreamMgr::DestroyInstance();
+		NStreamMgr::GetInstance()->AddSourceFolder(Dir.Path().c_str());
+	}
+	void TearDown() override { NStreamMgr::DestroyInstance(); }
+
+	NDefFile Load(const std::string& name, const std::string& bytes)
+	{
+		Dir.Write(name, bytes);
+		NDefFile def;
+		def.LoadCooked(name.c_str());
+		return def;
+	}
+
+	testsupport::TempDir Dir;
+};
+
+// The tree of the format's worked example: an empty-named root with one child A holding k = 1.
+NDefFile ExampleTree()
+{
+	NDefFile def;
+	def.Name = NHashedString("");
+	NDefFileNode a;
+	a.Name = NHashedString("A");
+	a.SetKeyValue("k", "1");
+	def.AddChild(a);
+	return def;
+}
+
+const std::string kExampleBytes = kHeader + Str("") + U32(0) + U32(1) + Str("A") + U32(1) + U32(0) + Str("k") + Str("1");
+
+} // namespace
+
+TEST_F(NDefFileTest, TheWorkedExampleIsFortyThreeBytes)
+{
+	ASSERT_EQ(kExampleBytes.size(), 43u);
+	ASSERT_TRUE(ExampleTree().SaveCooked(Dir.File("example.ndd").c_str()));
+	EXPECT_EQ(testsupport::ReadFile(Dir.File("example.ndd")), kExampleBytes);
+
+	Dir.Write("example.xml", "<A k=\"1\" />");
+	NDefFile fromXML;
+	fromXML.BuildFromXMLFile(Dir.File("example.xml").c_str(), true);
+	fromXML.Name = NHashedString("");
+	ASSERT_TRUE(fromXML.SaveCooked(Dir.File("fromxml.ndd").c_str()));
+	EXPECT_EQ(testsupport::ReadFile(Dir.File("fromxml.ndd")), kExampleBytes);
+
+	const NDefFile loaded = Load("again.ndd", kExampleBytes);
+	EXPECT_EQ(Describe(loaded), Describe(ExampleTree()));
+}
+
+TEST_F(NDefFileTest, TreesSurviveWritingAndReading)
+{
+	NDefFile def;
+	def.Name = NHashedString("RoundTripRoot");
+	def.SetKeyValue("Version", 3);
+	NDefFileNode& child = def.GetChildForOutput("Entry");
+	child.SetKeyValue("Name", "First");
+	child.SetKeyValue("Scale", 0.25f);
+	child.GetChildForOutput("Inner").SetKeyValue("Deep", true);
+	def.AddChild(child);
+	const std::string imageCode = std::string("a\x7F", 2) + std::string("\x01\x00\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00", 12) + "b";
+	def.GetChildForOutput("Code").SetKeyValue("Glyph", NString(imageCode.c_str(), static_cast<int>(imageCode.size())));
+	def.GetChildForOutput("Long").SetKeyValue("Text", std::string(1023, 'x').c_str());
+
+	ASSERT_TRUE(def.SaveCooked(Dir.File("trip.ndd").c_str()));
+	NDefFile loaded;
+	loaded.LoadCooked("trip.ndd");
+	EXPECT_EQ(Describe(loaded), Describe(def));
+	EXPECT_EQ(loaded.GetChildByName("Long").GetKeyValue("Text").GetLength(), 1023) << "the longest string fits";
+	EXPECT_EQ(loaded.GetChildByName("Code").GetKeyValue("Glyph").GetLength(), 15) << "zero bytes inside an image code are kept";
+	EXPECT_FALSE(loaded.IsDummy);
+}
+
+TEST_F(NDefFileTest, HeadersAreNotChecked)
+{
+	const struct
+	{
+		const char* Label;
+		std::string Bytes;
+		std::string Expected;
+	} cases[] = {
+		{"header only", kHeader, "{}[]"},
+		{"another magic", std::string("XXXX\x01\x00\x02\x00", 8) + Str("R") + U32(0) + U32(0), "R{}[]"},
+		{"another version", std::string(".ndd\x09\x00\x09\x00", 8) + Str("R") + U32(0) + U32(0), "R{}[]"},
+		{"a key stored twice keeps the last",
+		 kHeader + Str("R") + U32(2) + U32(0) + Str("dup") + Str("1") + Str("DUP") + Str("2"), "R{dup=2,}[]"},
+		{"counts missing at the end read as 0", kHeader + Str("R"), "R{}[]"},
+	};
+	for (const auto& c : cases)
+		EXPECT_EQ(Describe(Load("case.ndd", c.Bytes)), c.Expected) << c.Label;
+}
+
+TEST_F(NDefFileTest, DamagedFilesKeepTheTreeReadBeforeTheDamage)
+{
+	const std::string goodChild = Str("Good") + U32(1) + U32(0) + Str("k") + Str("v");
+	const struct
+	{
+		const char* Label;
+		std::string Bytes;
+		std::string Expected;
+	} cases[] = {
+		{"a value longer than the read buffer",
+		 kHeader + Str("R") + U32(0) + U32(2) + goodChild + Str("Bad") + U32(1) + U32(0) + Str("k") +
+			 Str(std::string(1024, 'x')),
+		 "R{}[Good{k=v,}[]Bad{}[]]"},
+		{"a huge key count", kHeader + Str("R") + U32(0) + U32(2) + goodChild + Str("Bad") + U32(0x40000000) + U32(0),
+		 "R{}[Good{k=v,}[]Bad{}[]]"},
+		{"a huge child count", kHeader + Str("R") + U32(1) + U32(0xFFFFFFFF) + Str("k") + Str("v"), "R{}[]"},
+		{"a value cut by the end of the file",
+		 kHeader + Str("R") + U32(2) + U32(0) + Str("cutkey") + Str("1") + Str("b") + U32(10) + "abc", "R{cutkey=1,}[]"},
+		{"a name longer than the file", kHeader + U32(5000) + "R", "NULL{}[]"},
+	};
+	for (const auto& c : cases)
+		EXPECT_EQ(Describe(Load("damaged.ndd", c.Bytes)), c.Expected) << c.Label;
+}
+
+TEST_F(NDefFileTest, APackedFileIsBoundByItsEntry)
+{
+	// The handle into a pack runs on into the next entry; a cooked file cut short must not read it.
+	const std::string cut = kHeader + Str("Cut");
+	const std::string next = U32(1) + U32(0) + Str("stolen") + Str("value");
+	NPackFile pack;
+	ASSERT_TRUE(pack.OpenForWrite(Dir.File("P.npk").c_str()));
+	ASSERT_TRUE(pack.AddEntryFromData("Cut.ndd", cut.data(), static_cast<int>(cut.size())));
+	ASSERT_TRUE(pack.AddEntryFromData("Next.bin", next.data(), static_cast<int>(next.size())));
+	ASSERT_TRUE(pack.Close());
+	NStreamMgr::GetInstance()->AddSourcePack(Dir.File("P.npk").c_str());
+
+	NDefFile def;
+	def.LoadCooked("cut.NDD");
+	EXPECT_EQ(Describe(def), "Cut{}[]");
+}
+
+TEST_F(NDefFileTest, MissingFilesLeaveAnEmptyTree)
+{
+	NDefFile def = ExampleTree();
+	def.LoadCooked("Missing.ndd");
+	EXPECT_EQ(def.Children.Count, 0u);
+	EXPECT_EQ(def.KeyValues.Count, 0u);
+	EXPECT_FALSE(def.SaveCooked(Dir.File("no/folder/x.ndd").c_str())) << "a file that cannot be created";
+}
+
+TEST_F(NDefFileTest, TheNullNameIsWrittenAsNULL)
+{
+	NDefFile def;
+	def.AddChild(NDefFileNode());
+	ASSERT_TRUE(def.SaveCooked(Dir.File("null.ndd").c_str()));
+	EXPECT_EQ(testsupport::ReadFile(Dir.File("null.ndd")),
+			  kHeader + Str("NULL") + U32(0) + U32(1) + Str("NULL") + U32(0) + U32(0));
+	NDefFile loaded;
+	loaded.LoadCooked("null.ndd");
+	EXPECT_EQ(loaded.Name, gNullStr);
+	NString xml;
+	def.OutputXMLText(xml, NDefFile::XML_ROOT | NDefFile::XML_COMPACT);
+	EXPECT_STREQ(xml.getString(), "<NULL><NULL /></NULL>");
+}
+
+TEST_F(NDefFileTest, SingleNodesEmbedInOtherFiles)
+{
+	const std::string path = Dir.File("embedded.bin");
+	FILE* file = fopen(path.c_str(), "w+b");
+	ASSERT_NE(file, nullptr);
+	fputs("SAVE", file);
+	NDefFile tree = ExampleTree();
+	ASSERT_TRUE(NDefFile::SaveCooked_Node(file, tree.Children.Data[0]));
+	fputs("TAIL", file);
+	fseek(file, 4, SEEK_SET);
+	NDefFileNode node;
+	EXPECT_TRUE(NDefFile::LoadCooked_Node(file, node));
+	EXPECT_EQ(Describe(node), "A{k=1,}[]");
+	char tail[5] = {};
+	EXPECT_EQ(fread(tail, 1, 4, file), 4u);
+	EXPECT_STREQ(tail, "TAIL") << "the reader stops after the record";
+
+	fseek(file, 0, SEEK_SET);
+	char* text = nullptr;
+	int length = 0;
+	EXPECT_FALSE(NDefFile::LoadCooked_String(file, text, length)) << "\"SAVE\" read as a length runs past the file";
+	EXPECT_EQ(length, 0);
+	EXPECT_STREQ(text, "");
+	fclose(file);
+}
+
+TEST(NDefFileXML, WriterForms)
+{
+	NDefFile def;
+	NDefFileNode& item = def.GetChildForOutput("Item");
+	item.SetKeyValue("Count", 3);
+	const struct
+	{
+		unsigned Flags;
+		const char* Expected;
+	} cases[] = {
+		{0, "<Item Count=\"3\" />\r\n"},
+		{NDefFile::XML_COMPACT, "<Item Count=\"3\" />"},
+		{NDefFile::XML_PAIRED_TAGS, "<Item Count=\"3\">\r\n</Item>\r\n"},
+	};
+	for (const auto& c : cases)
+	{
+		NString out;
+		def.OutputXMLText(out, c.Flags);
+		EXPECT_STREQ(out.getString(), c.Expected) << c.Flags;
+	}
+
+	NDefFile nested;
+	nested.Name = NHashedString("Outer");
+	nested.GetChildForOutput("Mid").GetChildForOutput("Leaf").SetKeyValue("Text", "say \"hi\" <now>");
+	NString out;
+	nested.OutputXMLText(out, NDefFile::XML_ROOT);
+	EXPECT_STREQ(out.getString(), "<Outer>\r\n"
+								  "\t<Mid>\r\n"
+								  "\t\t<Leaf Text=\"say &quot;hi&quot; <now>\" />\r\n"
+								  "\t</Mid>\r\n"
+								  "</Outer>\r\n");
+}
+
+TEST_F(NDefFileTest, CookingThenDumpingGivesTheSameTree)
+{
+	Dir.Write("source.xml", "<!-- c --><Door Width='2' Locked=\"true\">\n"
+							"  <Sound Event='Open' File='a.ogg'/>text is dropped\n"
+							"  <Sound Event='Close'><Extra/></Sound>\n"
+							"</Door>\n<Door/>");
+	NDefFile cooked;
+	cooked.BuildFromXMLFile(Dir.File("source.xml").c_str(), true);
+	ASSERT_TRUE(cooked.SaveCooked(Dir.File("door.ndd").c_str()));
+	NDefFile loaded;
+	loaded.LoadCooked("door.ndd");
+	ASSERT_TRUE(loaded.SaveAsXML(Dir.File("dump.xml").c_str(), 0));
+	NDefFile again;
+	again.BuildFromXMLFile("dump.xml", false);
+	EXPECT_EQ(Describe(again), Describe(cooked));
+	EXPECT_EQ(again.Children.Count, 2u);
+	EXPECT_EQ(again.GetChildByName("Door").Children.Count, 2u);
+}
+
+TEST_F(NDefFileTest, INIImportMakesOneChildPerSectionInIdOrder)
+{
+	Dir.Write("tuning.ini", "loose=1\n[DefIniZeta]\nz=26\n[DefIniAlpha]\na=1\n");
+	NDefFile def;
+	def.BuildFromINIFile("tuning.ini", false);
+	ASSERT_EQ(def.Children.Count, 3u);
+	for (uint32_t i = 1; i < def.Children.Count; ++i)
+		EXPECT_LT(def.Children.Data[i - 1].Name.getID(), def.Children.Data[i].Name.getID()) << "ordered by id";
+	EXPECT_STREQ(def.GetChildByName("DefIniZeta").GetKeyValue("Z").getString(), "26");
+	EXPECT_STREQ(def.GetChildByName(gNullStr).GetKeyValue("loose").getString(), "1");
+}

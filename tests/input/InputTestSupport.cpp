@@ -1,0 +1,256 @@
+#include "InputTestSupport.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <SDL_syswm.h>
+
+#include "input/NControlConfig.h"
+#include "input/NInputHandler.h"
+#include "input/NInputHooks.h"
+#include "input/NInputRecorder.h"
+#include "input/NInputTranslator.h"
+#include "input/NLocMgr.h"
+
+namespace inputtest
+{
+
+void InitSDL()
+{
+	static bool done = false;
+	if (done)
+		return;
+	done = true;
+	SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+	SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+}
+
+void ResetInput()
+{
+	NInputRecorder::DestroyInstance();
+	NControlConfig::DestroyInstance();
+	NInputTranslator::DestroyInstance();
+	if (NInputHandler::Instance != nullptr)
+		NInputHandler::GetInstance()->UnassignJoystick();
+	NInputHandler::DestroyInstance();
+	NInputHooks::Reset();
+	NLocMgr::DestroyInstance();
+}
+
+FocusedWindow::FocusedWindow()
+{
+	InitSDL();
+	// Keyboard focus is one per display: a window of another test program would take the keys.
+	LockFile = open("/tmp/tavrin-input-tests.lock", O_CREAT | O_RDWR, 0666);
+	if (LockFile >= 0)
+		flock(LockFile, LOCK_EX);
+	Window = SDL_CreateWindow("input test", 0, 0, 320, 240, SDL_WINDOW_SHOWN);
+	if (Window == nullptr)
+		return;
+	SDL_SysWMinfo info;
+	SDL_VERSION(&info.version);
+	if (SDL_GetWindowWMInfo(Window, &info) && info.subsystem == SDL_SYSWM_X11)
+		XWindow = static_cast<unsigned long>(info.info.x11.window);
+	for (int i = 0; i < 20; ++i)
+	{
+		SDL_PumpEvents();
+		SDL_Delay(5);
+	}
+	if (!Focus())
+		XWindow = 0;
+}
+
+FocusedWindow::~FocusedWindow()
+{
+	if (Window != nullptr)
+		SDL_DestroyWindow(Window);
+	SDL_PumpEvents();
+	if (LockFile >= 0)
+	{
+		flock(LockFile, LOCK_UN);
+		close(LockFile);
+	}
+}
+
+bool FocusedWindow::Focus()
+{
+	if (XWindow == 0)
+		return false;
+	if (SDL_GetKeyboardFocus() == Window)
+		return true;
+	char command[128];
+	std::snprintf(command, sizeof(command), "xdotool windowfocus --sync %lu >/dev/null 2>&1", XWindow);
+	if (std::system(command) != 0)
+		return false;
+	// Let SDL see the focus change before any key arrives.
+	for (int i = 0; i < 200 && SDL_GetKeyboardFocus() != Window; ++i)
+	{
+		SDL_PumpEvents();
+		SDL_Delay(5);
+	}
+	SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+	return SDL_GetKeyboardFocus() == Window;
+}
+
+bool FocusedWindow::WaitForKey(SDL_Scancode code, bool down)
+{
+	for (int i = 0; i < 400; ++i)
+	{
+		SDL_PumpEvents();
+		const Uint8* keys = SDL_GetKeyboardState(nullptr);
+		if ((keys[code] != 0) == down)
+		{
+			SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+			return true;
+		}
+		SDL_Delay(5);
+	}
+	return false;
+}
+
+bool FocusedWindow::KeyDown(const char* key, SDL_Scancode code)
+{
+	// Another program's window may have taken the focus; then the key went there, so it is
+	// released and sent again once the focus is back.
+	for (int attempt = 0; attempt < 3; ++attempt)
+	{
+		if (!Focus())
+			continue;
+		const std::string command = std::string("xdotool keydown ") + key + " >/dev/null 2>&1";
+		if (std::system(command.c_str()) != 0)
+			return false;
+		if (WaitForKey(code, true))
+			return true;
+		const std::string release = std::string("xdotool keyup ") + key + " >/dev/null 2>&1";
+		if (std::system(release.c_str()) != 0)
+			return false;
+	}
+	return false;
+}
+
+bool FocusedWindow::KeyUp(const char* key, SDL_Scancode code)
+{
+	const std::string command = std::string("xdotool keyup ") + key + " >/dev/null 2>&1";
+	if (std::system(command.c_str()) != 0)
+		return false;
+	return WaitForKey(code, false);
+}
+
+bool FocusedWindow::MouseButton(int button, bool down)
+{
+	char command[160];
+	std::snprintf(command, sizeof(command), "xdotool mousemove --window %lu 100 100 %s %d >/dev/null 2>&1", XWindow,
+	              down ? "mousedown" : "mouseup", button);
+	if (std::system(command) != 0)
+		return false;
+	// X numbers the buttons left, middle, right; SDL's mask bits follow the same order.
+	const Uint32 bit = SDL_BUTTON(button);
+	for (int i = 0; i < 400; ++i)
+	{
+		SDL_PumpEvents();
+		if (((SDL_GetMouseState(nullptr, nullptr) & bit) != 0) == down)
+		{
+			SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+			return true;
+		}
+		SDL_Delay(5);
+	}
+	return false;
+}
+
+bool FocusedWindow::MoveMouse(int dx, int dy)
+{
+	int x0 = 0;
+	int y0 = 0;
+	SDL_PumpEvents();
+	SDL_GetMouseState(&x0, &y0);
+	char command[160];
+	std::snprintf(command, sizeof(command), "xdotool mousemove_relative -- %d %d >/dev/null 2>&1", dx, dy);
+	if (std::system(command) != 0)
+		return false;
+	for (int i = 0; i < 400; ++i)
+	{
+		SDL_PumpEvents();
+		int x = 0;
+		int y = 0;
+		SDL_GetMouseState(&x, &y);
+		if (x != x0 || y != y0)
+			return true;
+		SDL_Delay(5);
+	}
+	return false;
+}
+
+VirtualPad::VirtualPad(uint16_t vendor, uint16_t product, int axes, int buttons, int hats, const char* name,
+                       bool gamepadLayout)
+{
+	InitSDL();
+	SDL_VirtualJoystickDesc desc;
+	SDL_zero(desc);
+	desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+	desc.type = gamepadLayout ? SDL_JOYSTICK_TYPE_GAMECONTROLLER : SDL_JOYSTICK_TYPE_UNKNOWN;
+	desc.naxes = static_cast<Uint16>(axes);
+	desc.nbuttons = static_cast<Uint16>(buttons);
+	desc.nhats = static_cast<Uint16>(hats);
+	desc.vendor_id = vendor;
+	desc.product_id = product;
+	desc.name = name;
+	if (gamepadLayout)
+	{
+		desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1u;
+		desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1u;
+	}
+	Index = SDL_JoystickAttachVirtualEx(&desc);
+	if (Index < 0)
+		return;
+	InstanceID = SDL_JoystickGetDeviceInstanceID(Index);
+	Handle = SDL_JoystickOpen(Index);
+}
+
+VirtualPad::~VirtualPad()
+{
+	if (Handle != nullptr)
+		SDL_JoystickClose(Handle);
+	if (InstanceID >= 0)
+	{
+		for (int i = 0; i < SDL_NumJoysticks(); ++i)
+		{
+			if (SDL_JoystickGetDeviceInstanceID(i) == InstanceID)
+			{
+				SDL_JoystickDetachVirtual(i);
+				break;
+			}
+		}
+	}
+	SDL_PumpEvents();
+}
+
+void VirtualPad::SetAxis(int axis, int16_t value)
+{
+	SDL_JoystickSetVirtualAxis(Handle, axis, value);
+	SDL_JoystickUpdate();
+}
+
+void VirtualPad::SetButton(int button, uint8_t value)
+{
+	SDL_JoystickSetVirtualButton(Handle, button, value);
+	SDL_JoystickUpdate();
+}
+
+void VirtualPad::SetHat(int hat, uint8_t value)
+{
+	SDL_JoystickSetVirtualHat(Handle, hat, value);
+	SDL_JoystickUpdate();
+}
+
+NDefinedInput Key(int scancode)
+{
+	return NDefinedInput::Button(EBD_Keyboard, scancode);
+}
+
+} // namespace inputtest

@@ -1,0 +1,116 @@
+// Prompt texts from the shipped "Input" string table, rebuilt on a new best input or language.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "InputTestSupport.h"
+#include "data/NStreamMgr.h"
+#include "input/NCachedControlString.h"
+#include "input/NControlConfig.h"
+#include "input/NEngineControls.h"
+#include "input/NInputHooks.h"
+#include "input/NLocMgr.h"
+
+using namespace inputtest;
+
+namespace
+{
+
+NHashedString N(const char* text)
+{
+	return NHashedString(text, false);
+}
+
+class CachedControlStringTest : public testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		ResetInput();
+		NStreamMgr::GetInstance()->AddSourceFolder(TAVRIN_SOURCE_DIR "/content/engine");
+		NLocMgr::GetInstance()->AddStringFile("Input.txt");
+		NLocMgr::GetInstance()->SetDefaultPath("", false);
+		C = NControlConfig::GetInstance();
+		NEngineControls::CreateControls();
+		C->ResetToDefaults();
+		C->primaryDevice = EHLD_KeyboardMouse;
+		Prompt.group = N("Menus");
+		Prompt.control = N("Accept");
+	}
+	void TearDown() override
+	{
+		ResetInput();
+		NStreamMgr::DestroyInstance();
+	}
+
+	std::string Get(bool& changed) { return Prompt.GetString(&changed)->getString(); }
+
+	NControlConfig* C = nullptr;
+	NCachedControlString Prompt;
+};
+
+} // namespace
+
+TEST_F(CachedControlStringTest, RebuildsOnlyWhenTheBestInputChanges)
+{
+	bool changed = false;
+	EXPECT_EQ(Get(changed), "Return");
+	EXPECT_TRUE(changed);
+	EXPECT_EQ(Get(changed), "Return");
+	EXPECT_FALSE(changed);
+
+	// Using keypad Enter makes it the best keyboard input.
+	C->GetControl(N("Menus"), N("Accept"))->translatedInputs.Data[1].changeTime = 2.0f;
+	EXPECT_EQ(Get(changed), "Keypad Enter");
+	EXPECT_TRUE(changed);
+
+	// A controller prompt is glyph markup, resolved into an embedded image.
+	C->primaryDevice = EHLD_Xbox;
+	const std::string pad = Get(changed);
+	EXPECT_TRUE(changed);
+	EXPECT_EQ(pad, std::string(NString::ResolveMarkup(NString("<img>Xbox:A<img>")).getString()));
+	ASSERT_FALSE(pad.empty());
+	EXPECT_EQ(static_cast<unsigned char>(pad[0]), 127u);
+
+	Prompt.brackets = true;
+	C->primaryDevice = EHLD_KeyboardMouse;
+	EXPECT_EQ(Get(changed), "[Keypad Enter]");
+}
+
+TEST_F(CachedControlStringTest, LanguageChangeRebuilds)
+{
+	bool changed = false;
+	Get(changed);
+	NLangMgr::GetInstance()->InvalidateAll();
+	EXPECT_EQ(Get(changed), "Return");
+	EXPECT_TRUE(changed);
+}
+
+TEST_F(CachedControlStringTest, DemoModeForcesTheControllerPrompt)
+{
+	NInputHooks::DemoModeDevice = [] { return static_cast<int>(EHLD_Xbox); };
+	bool isPad = false;
+	const NString text = C->GetStringForControl(isPad, N("VisOnly"), N("PressStart"));
+	EXPECT_TRUE(isPad);
+	EXPECT_STREQ(text.getString(), "<img>Xbox:A<img>");
+}
+
+TEST_F(CachedControlStringTest, MissingControlsAndNames)
+{
+	NCachedControlString missing;
+	missing.group = N("Nowhere");
+	missing.control = N("Accept");
+	bool changed = true;
+	EXPECT_STREQ(missing.GetString(&changed)->getString(), "");
+	EXPECT_FALSE(changed);
+	EXPECT_STREQ(missing.GetString(&changed)->getString(), "");
+	EXPECT_FALSE(changed);
+
+	C->AddInputForControl(N("Menus"), N("NavNext"), NDefinedInput::Button(EBD_Keyboard, 200));
+	C->primaryDevice = EHLD_KeyboardMouse;
+	C->GetControl(N("Menus"), N("NavNext"))->translatedInputs.Data[1].changeTime = 1.0f;
+	bool isPad = false;
+	const std::string text = C->GetStringForControl(isPad, N("Menus"), N("NavNext")).getString();
+	EXPECT_EQ(text.rfind("[String Input.", 0), 0u) << text;
+	EXPECT_NE(text.find("Qesk_Key200 not found]"), std::string::npos) << text;
+}

@@ -1,0 +1,364 @@
+// The control table: registration, ticks with ramps and 2D controls, queries, binding edits.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "InputTestSupport.h"
+#include "input/NControlConfig.h"
+#include "input/NEngineControls.h"
+#include "input/NInputHandler.h"
+#include "input/NInputHooks.h"
+#include "input/NInputTranslator.h"
+
+using namespace inputtest;
+
+namespace
+{
+
+NHashedString N(const char* text)
+{
+	return NHashedString(text, false);
+}
+
+class ControlConfigTest : public testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		ResetInput();
+		H = NInputHandler::GetInstance();
+		C = NControlConfig::GetInstance();
+		C->RegisterGroup(N("Gameplay"), true, true, false, false);
+		for (const char* name : {"Jump", "Enter", "Up", "Down", "Left", "Right"})
+			C->RegisterControl(N("Gameplay"), N(name), false);
+		C->RegisterGroup(N("Menus"), false, false, true, false);
+		C->RegisterControl(N("Menus"), N("Accept"), false);
+	}
+	void TearDown() override { ResetInput(); }
+
+	// One tick of the given mask on the snapshot as it stands; afterwards that snapshot becomes the
+	// previous one, as the next poll would make it.
+	void Step(unsigned char mask, float dt = 0.1f)
+	{
+		Now += dt;
+		C->Tick(dt, Now, mask);
+		H->PreviousState = H->CurrentState;
+	}
+	void Press(int key, bool down) { H->CurrentState.Keys[key] = down ? 1 : 0; }
+
+	NInputHandler* H = nullptr;
+	NControlConfig* C = nullptr;
+	float Now = 0.0f;
+};
+
+bool gBlocking = false;
+int gChanges = 0;
+EHighLevelDevice gFrom = EHLD_None;
+EHighLevelDevice gTo = EHLD_None;
+
+} // namespace
+
+TEST_F(ControlConfigTest, RegistrationRejectsDuplicatesAndMissingGroups)
+{
+	EXPECT_EQ(C->RegisterGroup(N("Gameplay"), false, false, true, true), nullptr);
+	EXPECT_TRUE(C->GetGroup(N("Gameplay"))->blockedBySubroutines) << "first registration stays in force";
+	EXPECT_EQ(C->RegisterControl(N("Nowhere"), N("Jump"), false), nullptr);
+	EXPECT_EQ(C->RegisterControl(N("Gameplay"), N("Jump"), false), nullptr);
+	EXPECT_EQ(C->RegisterControl2D(N("Nowhere"), N("Up"), N("Down"), N("Right"), N("Left")), nullptr);
+	EXPECT_EQ(C->FindControlIndex(N("Gameplay"), N("Enter")), 1);
+	EXPECT_EQ(C->FindControlIndex(N("Nowhere"), N("Enter")), -1);
+	EXPECT_EQ(C->GetGroupName(7), gEmptyStr);
+	EXPECT_EQ(C->GetNumControls(N("Nowhere")), 0);
+	EXPECT_TRUE(C->AreAllControlsBoundInGroup(N("Nowhere")));
+	EXPECT_FALSE(C->AreAllControlsBoundInGroup(N("Menus")));
+}
+
+TEST_F(ControlConfigTest, EngineGroupsTickPerFrameOthersPerStep)
+{
+	C->AddInputForControl(N("Menus"), N("Accept"), Key(40));
+	C->AddInputForControl(N("Gameplay"), N("Jump"), Key(44));
+	Press(40, true);
+	Press(44, true);
+	Step(2);
+	EXPECT_EQ(C->GetValue(N("Menus"), N("Accept")), 0.0f);
+	EXPECT_EQ(C->GetValue(N("Gameplay"), N("Jump")), 1.0f);
+	Step(1);
+	EXPECT_EQ(C->GetValue(N("Menus"), N("Accept")), 1.0f);
+	EXPECT_EQ(C->GetValue(N("Gameplay"), N("Jump")), 1.0f);
+	Press(44, false);
+	Step(3);
+	EXPECT_EQ(C->GetValue(N("Gameplay"), N("Jump")), 1.0f) << "mask 3 selects no group";
+}
+
+TEST_F(ControlConfigTest, EdgesAndIsUpAnswerFromThePreviousValue)
+{
+	C->AddInputForControl(N("Gameplay"), N("Jump"), Key(44));
+	Step(2);
+	Press(44, true);
+	Step(2);
+	EXPECT_TRUE(C->IsDownEdge(N("Gameplay"), N("Jump"), 0.5f));
+	EXPECT_TRUE(C->IsDown(N("Gameplay"), N("Jump"), 0.5f));
+	EXPECT_TRUE(C->IsUp(N("Gameplay"), N("Jump"), 0.5f)) << "IsUp reads the previous value";
+	Step(2);
+	EXPECT_FALSE(C->IsDownEdge(N("Gameplay"), N("Jump"), 0.5f));
+	EXPECT_FALSE(C->IsUp(N("Gameplay"), N("Jump"), 0.5f));
+	Press(44, false);
+	Step(2);
+	EXPECT_TRUE(C->IsUpEdge(N("Gameplay"), N("Jump"), 0.5f));
+	EXPECT_FALSE(C->IsDown(N("Missing"), N("Jump"), 0.0f));
+	EXPECT_FALSE(C->IsUp(N("Gameplay"), N("Missing"), 0.5f));
+}
+
+TEST_F(ControlConfigTest, TwoKeysSumAndRampTowardTheirRawValue)
+{
+	C->AddInputForControl(N("Gameplay"), N("Jump"), Key(44));
+	C->AddInputForControl(N("Gameplay"), N("Jump"), Key(40));
+	Press(44, true);
+	Step(2, 0.25f);
+	EXPECT_EQ(C->GetValue(N("Gameplay"), N("Jump")), 1.0f);
+	Press(40, true);
+	Step(2, 0.25f);
+	NNamedControl* jump = C->GetGroup(N("Gameplay"))->controls.Data[0];
+	EXPECT_EQ(jump->rawValue, 2.0f);
+	EXPECT_EQ(jump->value, 1.0f) << "the ramp starts at its initial cap";
+	Step(2, 0.25f);
+	EXPECT_FLOAT_EQ(jump->value, 1.25f) << "closes dt of the gap per tick";
+	Step(2, 0.25f);
+	EXPECT_FLOAT_EQ(jump->value, 1.4375f);
+	Press(40, false);
+	Step(2, 0.25f);
+	EXPECT_EQ(jump->value, 1.0f);
+	Press(44, false);
+	Step(2, 0.25f);
+	EXPECT_EQ(jump->value, 0.0f);
+	EXPECT_TRUE(std::isinf(jump->rampStartTime));
+}
+
+TEST_F(ControlConfigTest, RepeatPulses)
+{
+	C->AddInputForControl(N("Menus"), N("Accept"), Key(40));
+	Press(40, true);
+	const float dt = 0.03125f; // exact in binary, so the timer reaches 0 on a whole tick
+	std::vector<int> pulses;
+	for (int tick = 0; tick < 30; ++tick)
+	{
+		Step(1, dt);
+		if (C->IsRepeating(N("Menus"), N("Accept")))
+			pulses.push_back(tick);
+	}
+	// First tick, then once 0.35 s have passed (12 ticks), then each time 0.075 s have (3 ticks).
+	const std::vector<int> expected = {0, 12, 15, 18, 21, 24, 27};
+	EXPECT_EQ(pulses, expected);
+}
+
+TEST_F(ControlConfigTest, BlockedGroupsAnswerNothingWhileASubroutineBlocks)
+{
+	C->AddInputForControl(N("Gameplay"), N("Jump"), Key(44));
+	C->AddInputForControl(N("Menus"), N("Accept"), Key(40));
+	Press(44, true);
+	Press(40, true);
+	Step(2);
+	Step(1);
+	NInputHooks::IsBlockingInput = [] { return gBlocking; };
+	gBlocking = true;
+	EXPECT_EQ(C->GetValue(N("Gameplay"), N("Jump")), 0.0f);
+	EXPECT_FALSE(C->IsUp(N("Gameplay"), N("Jump"), 0.5f));
+	EXPECT_FALSE(C->IsRepeating(N("Gameplay"), N("Jump")));
+	EXPECT_EQ(C->GetValue(N("Menus"), N("Accept")), 1.0f);
+	gBlocking = false;
+	EXPECT_EQ(C->GetValue(N("Gameplay"), N("Jump")), 1.0f);
+}
+
+TEST_F(ControlConfigTest, TwoDimensionalControl)
+{
+	C->RegisterControl2D(N("Gameplay"), N("Up"), N("Down"), N("Right"), N("Left"));
+	C->AddInputForControl(N("Gameplay"), N("Right"), Key(7));
+	C->AddInputForControl(N("Gameplay"), N("Down"), Key(22));
+	C->AddInputForControl(N("Gameplay"), N("Left"), Key(4));
+	Press(7, true);
+	Press(22, true);
+	Step(2);
+	EXPECT_NEAR(C->GetValue(N("Gameplay"), N("Right")), 0.7071f, 1e-4f);
+	EXPECT_NEAR(C->GetValue(N("Gameplay"), N("Down")), 0.7071f, 1e-4f);
+	EXPECT_EQ(C->GetValue(N("Gameplay"), N("Up")), 0.0f);
+	// Engine ticks leave 2D controls alone.
+	Press(22, false);
+	Step(1);
+	EXPECT_NEAR(C->GetValue(N("Gameplay"), N("Down")), 0.7071f, 1e-4f);
+	// A reversal restarts the ramp.
+	NControl2D* c2 = C->controls2D.Data[0];
+	Step(2);
+	c2->rampStartTime = 0.0f;
+	Press(7, false);
+	Press(4, true);
+	Step(2);
+	EXPECT_TRUE(std::isinf(c2->rampStartTime));
+	EXPECT_NEAR(C->GetValue(N("Gameplay"), N("Left")), 1.0f, 1e-6f);
+}
+
+TEST_F(ControlConfigTest, TwoDimensionalControlWithMissingPartsIsSkipped)
+{
+	ASSERT_NE(C->RegisterControl2D(N("Gameplay"), N("Up"), N("Down"), N("Right"), N("Sideways")), nullptr);
+	C->AddInputForControl(N("Gameplay"), N("Right"), Key(7));
+	Press(7, true);
+	Step(2);
+	EXPECT_EQ(C->GetValue(N("Gameplay"), N("Right")), 1.0f) << "keeps its own value";
+}
+
+TEST_F(ControlConfigTest, BindingMovesWithinAGroupUnlessAMutualRuleAllowsSharing)
+{
+	C->AddInputForControl(N("Gameplay"), N("Jump"), Key(44));
+	C->AddInputForControl(N("Gameplay"), N("Enter"), Key(44));
+	EXPECT_EQ(C->GetControl(N("Gameplay"), N("Jump"))->boundInputs.Count, 0u);
+	EXPECT_EQ(C->GetControl(N("Gameplay"), N("Enter"))->boundInputs.Count, 1u);
+
+	NUtilVector<NHashedString> shared;
+	shared.push(N("Jump"));
+	shared.push(N("Enter"));
+	C->RegisterMutualInputRule(N("Gameplay"), shared);
+	C->AddInputForControl(N("Gameplay"), N("Jump"), Key(44));
+	EXPECT_EQ(C->GetControl(N("Gameplay"), N("Jump"))->boundInputs.Count, 1u);
+	EXPECT_EQ(C->GetControl(N("Gameplay"), N("Enter"))->boundInputs.Count, 1u);
+
+	// Binding again moves the input to the end, never twice.
+	C->AddInputForControl(N("Gameplay"), N("Jump"), Key(40));
+	C->AddInputForControl(N("Gameplay"), N("Jump"), Key(44));
+	const NInputControl* jump = C->GetControl(N("Gameplay"), N("Jump"));
+	ASSERT_EQ(jump->boundInputs.Count, 2u);
+	EXPECT_EQ(jump->boundInputs.Data[1], Key(44));
+	EXPECT_EQ(jump->translatedInputs.Count, 2u);
+
+	// Another group is not touched.
+	C->AddInputForControl(N("Menus"), N("Accept"), Key(44));
+	EXPECT_EQ(C->GetControl(N("Gameplay"), N("Jump"))->boundInputs.Count, 2u);
+}
+
+TEST_F(ControlConfigTest, TranslationsOfTheSelectedDeviceRewriteTranslatedInputs)
+{
+	C->AddInputForControl(N("Gameplay"), N("Jump"), NDefinedInput::Button(EBD_Xbox, 0));
+	C->AddInputForControl(N("Gameplay"), N("Jump"), Key(44));
+	NInputTranslator::GetInstance()->AddTranslationForSelectedDevice(NDefinedInput::Button(EBD_Xbox, 0),
+	                                                                 NDefinedInput::Button(EBD_Joystick, 2));
+	C->ApplyTranslations();
+	const NInputControl* jump = C->GetControl(N("Gameplay"), N("Jump"));
+	EXPECT_EQ(jump->translatedInputs.Data[0], NDefinedInput::Button(EBD_Joystick, 2));
+	EXPECT_EQ(jump->translatedInputs.Data[1], Key(44));
+	EXPECT_EQ(jump->boundInputs.Data[0], NDefinedInput::Button(EBD_Xbox, 0));
+}
+
+TEST_F(ControlConfigTest, PrimaryDeviceFollowsTheInputThatMovedLast)
+{
+	NInputHooks::OnPrimaryDeviceChanged = [](EHighLevelDevice from, EHighLevelDevice to)
+	{
+		++gChanges;
+		gFrom = from;
+		gTo = to;
+	};
+	gChanges = 0;
+	C->primaryDevice = EHLD_KeyboardMouse;
+	C->AddInputForControl(N("Gameplay"), N("Jump"), Key(44));
+	C->AddInputForControl(N("Gameplay"), N("Jump"), NDefinedInput::Button(EBD_Xbox, 0));
+	H->ControllerSlot = 0;
+	H->CurrentState.PadButtons.setSize(NumPadButtons);
+	for (uint32_t i = 0; i < NumPadButtons; ++i)
+		H->CurrentState.PadButtons.Data[i] = 0;
+	Step(2);
+	EXPECT_EQ(gChanges, 0);
+	H->CurrentState.PadButtons.Data[0] = 1;
+	Step(2);
+	EXPECT_EQ(gChanges, 1);
+	EXPECT_EQ(gFrom, EHLD_KeyboardMouse);
+	EXPECT_EQ(gTo, EHLD_Xbox);
+	EXPECT_EQ(C->GetBestInputForControl(N("Gameplay"), N("Jump")), NDefinedInput::Button(EBD_Xbox, 0));
+	Step(2);
+	EXPECT_EQ(gChanges, 1) << "a held button stamps only when it goes down";
+	EXPECT_TRUE(C->AreAnyInputsActive());
+}
+
+TEST_F(ControlConfigTest, BestInputPerFamily)
+{
+	NInputControl control;
+	EXPECT_EQ(control.GetBestInput(EHLD_Xbox).type, EIT_None) << "empty list";
+	control.translatedInputs.push(Key(40));
+	control.translatedInputs.push(NDefinedInput::Button(EBD_Xbox, 0));
+	control.translatedInputs.push(Key(88));
+	EXPECT_EQ(control.GetBestInput(EHLD_Xbox), NDefinedInput::Button(EBD_Xbox, 0));
+	EXPECT_EQ(control.GetBestInput(EHLD_Joystick), Key(40)) << "no joystick input: the first";
+	EXPECT_EQ(control.GetBestInput(EHLD_KeyboardMouse), Key(40));
+	control.translatedInputs.Data[2].changeTime = 3.0f;
+	EXPECT_EQ(control.GetBestInput(EHLD_KeyboardMouse), Key(88));
+}
+
+TEST_F(ControlConfigTest, RecordingHeaderSkipsExcludedGroupsButKeepsIndices)
+{
+	NUtilVector<NHashedString> excluded;
+	excluded.push(N("Gameplay"));
+	NUtilVector<RecChannel> channels;
+	C->ExportRecordableDataHeader(channels, excluded);
+	ASSERT_EQ(channels.Count, 1u);
+	EXPECT_EQ(channels.Data[0].group, 1);
+	EXPECT_EQ(channels.Data[0].control, 0);
+	// Channels addressing nothing are ignored rather than read through.
+	RecChannel bad;
+	bad.group = 9;
+	bad.control = 0;
+	bad.value = 1.0f;
+	channels.push(bad);
+	C->ImportRecordableDataFrame(channels);
+	C->ExportRecordableDataFrameDelta(channels);
+	EXPECT_EQ(channels.Data[1].value, 1.0f);
+}
+
+TEST_F(ControlConfigTest, StateString)
+{
+	bool unused = false;
+	C->GetGroup(N("Menus"))->controls.Data[0]->value = 0.5f;
+	const NString text = C->GetInputStateString(unused);
+	EXPECT_NE(std::string(text.getString()).find("Menus.Accept: 0.5000 ()\n"), std::string::npos);
+}
+
+TEST_F(ControlConfigTest, KeyFromTheWindowGivesOneEdgeThenRepeats)
+{
+	ResetInput();
+	FocusedWindow window;
+	ASSERT_TRUE(window.Ok()) << "needs an X display and xdotool";
+	H = NInputHandler::GetInstance();
+	C = NControlConfig::GetInstance();
+	NEngineControls::CreateControls();
+	C->ResetToDefaults();
+	auto frame = [this](float dt)
+	{
+		SDL_PumpEvents();
+		H->poll(dt, C->primaryDevice);
+		H->TryCachingRestingAxes();
+		H->ModifyInput();
+		Now += dt;
+		C->Tick(dt, Now, 1);
+	};
+	frame(0.0f);
+	frame(0.0f);
+	ASSERT_TRUE(window.KeyDown("Return", SDL_SCANCODE_RETURN));
+	int edges = 0;
+	std::vector<int> pulses;
+	for (int tick = 0; tick < 20; ++tick)
+	{
+		frame(0.05f);
+		edges += C->IsDownEdge(N("Menus"), N("Accept"), 0.5f) ? 1 : 0;
+		if (C->IsRepeating(N("Menus"), N("Accept")))
+			pulses.push_back(tick);
+	}
+	// A second key of the same control adds to its raw value.
+	ASSERT_TRUE(window.KeyDown("KP_Enter", SDL_SCANCODE_KP_ENTER));
+	frame(0.05f);
+	EXPECT_EQ(C->GetGroup(N("Menus"))->controls.Data[5]->rawValue, 2.0f);
+	ASSERT_TRUE(window.KeyUp("KP_Enter", SDL_SCANCODE_KP_ENTER));
+	ASSERT_TRUE(window.KeyUp("Return", SDL_SCANCODE_RETURN));
+	frame(0.05f);
+	EXPECT_EQ(edges, 1);
+	// At 0.05 s per frame: the edge, then 0.35 s later (7 frames), then every 0.075 s rounded up to
+	// whole frames (2 frames).
+	const std::vector<int> expected = {0, 7, 9, 11, 13, 15, 17, 19};
+	EXPECT_EQ(pulses, expected);
+	EXPECT_TRUE(C->IsUpEdge(N("Menus"), N("Accept"), 0.5f));
+	EXPECT_EQ(C->primaryDevice, EHLD_KeyboardMouse);
+}

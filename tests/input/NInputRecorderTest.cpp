@@ -1,0 +1,232 @@
+// Recording control changes, the ".nir" file and playback of a recording.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "InputTestSupport.h"
+#include "data/NStreamMgr.h"
+#include "input/NControlConfig.h"
+#include "input/NInputHandler.h"
+#include "input/NInputHooks.h"
+#include "input/NInputRecorder.h"
+#include "support/TestSupport.h"
+
+using namespace inputtest;
+
+namespace
+{
+
+NHashedString N(const char* text)
+{
+	return NHashedString(text, false);
+}
+
+bool gPaused = false;
+
+std::string U32(uint32_t v)
+{
+	std::string s;
+	for (int i = 0; i < 4; ++i)
+		s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+	return s;
+}
+
+std::string F32(float f)
+{
+	uint32_t bits = 0;
+	std::memcpy(&bits, &f, 4);
+	return U32(bits);
+}
+
+class RecorderTest : public testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		ResetInput();
+		H = NInputHandler::GetInstance();
+		C = NControlConfig::GetInstance();
+		// An excluded group first, so channel indices differ from configuration indices.
+		C->RegisterGroup(N("Menus"), false, false, true, false);
+		C->RegisterControl(N("Menus"), N("Accept"), false);
+		C->RegisterGroup(N("Gameplay"), false, true, false, false);
+		C->RegisterControl(N("Gameplay"), N("Jump"), false);
+		C->RegisterControl(N("Gameplay"), N("Fire"), false);
+		C->RegisterControl(N("Gameplay"), N("Still"), false);
+		C->AddInputForControl(N("Menus"), N("Accept"), Key(40));
+		C->AddInputForControl(N("Gameplay"), N("Jump"), Key(44));
+		C->AddInputForControl(N("Gameplay"), N("Fire"), Key(9));
+		R = NInputRecorder::GetInstance();
+	}
+	void TearDown() override { ResetInput(); }
+
+	// One fixed game step as the framework runs it: the controls tick, then the recorder.
+	void GameStep()
+	{
+		C->Tick(0.02f, 0.0f, 2);
+		R->Tick_CalcUpdate(0.02f, 2);
+		R->Tick_CommitUpdate(0.02f, 2);
+		H->PreviousState = H->CurrentState;
+	}
+	float Value(const char* control) { return C->GetValue(N("Gameplay"), N(control)); }
+
+	NInputHandler* H = nullptr;
+	NControlConfig* C = nullptr;
+	NInputRecorder* R = nullptr;
+	testsupport::TempDir Dir;
+};
+
+// Key 44 and key 9 pressed and released over eight steps.
+const std::vector<std::pair<int, int>> Script = {{0, 0}, {1, 0}, {1, 1}, {1, 1}, {0, 1}, {0, 0}, {1, 0}, {0, 0}};
+
+} // namespace
+
+TEST_F(RecorderTest, RecordsChangesInChannelOrderAndSkipsUnrecordedGroups)
+{
+	R->ToggleRecording();
+	ASSERT_EQ(R->Channels.Count, 3u) << "Menus is never recorded";
+	EXPECT_EQ(R->Channels.Data[0].group, 1);
+	H->CurrentState.Keys[40] = 1; // a Menus control changing records nothing
+	GameStep();
+	H->CurrentState.Keys[44] = 1;
+	H->CurrentState.Keys[9] = 1;
+	GameStep();
+	ASSERT_EQ(R->Events.Count, 2u);
+	EXPECT_EQ(R->Events.Data[0].channel, 0);
+	EXPECT_EQ(R->Events.Data[1].channel, 1);
+	EXPECT_EQ(R->Events.Data[0].tick, 1);
+	EXPECT_EQ(R->Events.Data[1].tick, 1);
+	EXPECT_EQ(R->Events.Data[1].value, 1.0f);
+	GameStep();
+	EXPECT_EQ(R->Events.Count, 2u) << "held controls do not change";
+	R->ToggleRecording();
+	EXPECT_EQ(R->Mode, NInputRecorder::Mode_Idle);
+	EXPECT_EQ(R->Events.Count, 2u) << "stopping keeps the events";
+}
+
+TEST_F(RecorderTest, PlaybackReproducesTheRecordedRunAfterTheLeadIn)
+{
+	R->FixedStep = 0.02f;
+	R->ToggleRecording();
+	std::vector<std::pair<float, float>> recorded;
+	for (const auto& keys : Script)
+	{
+		H->CurrentState.Keys[44] = static_cast<uint8_t>(keys.first);
+		H->CurrentState.Keys[9] = static_cast<uint8_t>(keys.second);
+		GameStep();
+		recorded.emplace_back(Value("Jump"), Value("Fire"));
+	}
+	R->ToggleRecording();
+	const std::string path = Dir.File("run.nir");
+	ASSERT_TRUE(R->SaveToDisk(path.c_str()));
+	R->Clear();
+	R->LoadFromDisk(path.c_str());
+	EXPECT_EQ(R->FixedStep, 0.02f);
+
+	// Nothing held now: playback alone must produce the values.
+	std::memset(H->CurrentState.Keys, 0, sizeof(H->CurrentState.Keys));
+	H->PreviousState = H->CurrentState;
+	R->TogglePlayback();
+	EXPECT_TRUE(R->bEventsPending);
+	for (int step = 0; step < 60; ++step)
+	{
+		EXPECT_FALSE(R->CanAdvance(0.0f, 2));
+		EXPECT_EQ(R->GetFixedDeltaTime(), 0.0f);
+		GameStep();
+	}
+	EXPECT_EQ(R->GetFixedDeltaTime(), 0.02f);
+	for (size_t i = 0; i < Script.size(); ++i)
+	{
+		GameStep();
+		EXPECT_EQ(Value("Jump"), recorded[i].first) << "step " << i;
+		EXPECT_EQ(Value("Fire"), recorded[i].second) << "step " << i;
+		EXPECT_EQ(Value("Still"), 0.0f);
+	}
+	EXPECT_FALSE(R->bEventsPending);
+	// The last values stay imposed until playback stops.
+	GameStep();
+	EXPECT_EQ(Value("Jump"), recorded.back().first);
+}
+
+TEST_F(RecorderTest, FileLayoutAndVersions)
+{
+	RecEvent event;
+	event.channel = 2;
+	event.value = 0.25f;
+	event.tick = 7;
+	R->Events.push(event);
+	R->FixedStep = 0.5f;
+	const std::string path = Dir.File("one.nir");
+	ASSERT_TRUE(R->SaveToDisk(path.c_str()));
+	const std::string expected =
+	    std::string(".nir") + std::string("\x01\x00\x01\x00", 4) + F32(0.5f) + U32(1) + U32(2) + U32(7) + F32(0.25f);
+	EXPECT_EQ(testsupport::ReadFile(path), expected) << "disk order is channel, tick, value";
+
+	// The same recording found through the stream sources.
+	R->Clear();
+	NStreamMgr::GetInstance()->AddSourceFolder(Dir.Path().c_str());
+	R->LoadFromPackage(NString("one.nir"));
+	NStreamMgr::DestroyInstance();
+	ASSERT_EQ(R->Events.Count, 1u);
+	EXPECT_EQ(R->Events.Data[0].channel, 2);
+	EXPECT_EQ(R->Events.Data[0].tick, 7);
+	EXPECT_EQ(R->Events.Data[0].value, 0.25f);
+	EXPECT_EQ(R->FixedStep, 0.5f);
+
+	// Version 1.0 has no fixed step: the count follows the versions.
+	const std::string v10 =
+	    std::string(".nir") + std::string("\x01\x00\x00\x00", 4) + U32(1) + U32(1) + U32(3) + F32(1.0f);
+	R->LoadFromDisk(Dir.Write("v10.nir", v10).c_str());
+	EXPECT_EQ(R->FixedStep, 0.0f);
+	ASSERT_EQ(R->Events.Count, 1u);
+	EXPECT_EQ(R->Events.Data[0].tick, 3);
+	EXPECT_EQ(R->Channels.Count, 3u);
+}
+
+TEST_F(RecorderTest, DamagedFilesAndBadChannels)
+{
+	const std::string header = std::string(".nir") + std::string("\x01\x00\x01\x00", 4) + F32(0.1f);
+	const std::string events = U32(0) + U32(0) + F32(1.0f) + U32(9) + U32(1) + F32(1.0f) + U32(1) + U32(2) + F32(0.5f);
+	// Three announced, then one more announced than present, cut mid-event.
+	const std::string cut = header + U32(5) + events + U32(2) + U32(4);
+	R->LoadFromDisk(Dir.Write("cut.nir", cut).c_str());
+	ASSERT_EQ(R->Events.Count, 2u) << "channel 9 addresses no control; the cut event is dropped";
+	EXPECT_EQ(R->Events.Data[1].channel, 1);
+	EXPECT_EQ(R->Events.Data[1].value, 0.5f);
+
+	R->LoadFromDisk(Dir.Write("negative.nir", header + U32(0xFFFFFFFFu)).c_str());
+	EXPECT_EQ(R->Events.Count, 0u);
+	R->LoadFromDisk(Dir.File("missing.nir").c_str());
+	EXPECT_EQ(R->Events.Count, 0u);
+	EXPECT_EQ(R->Channels.Count, 3u) << "a missing file still rebuilds the channels";
+	EXPECT_FALSE(R->SaveToDisk(Dir.File("no/folder/x.nir").c_str()));
+	EXPECT_FALSE(testsupport::Exists(Dir.File("no/folder/x.nir")));
+}
+
+TEST_F(RecorderTest, ModesAndPause)
+{
+	RecEvent event;
+	R->Events.push(event);
+	R->TogglePlayback();
+	EXPECT_EQ(R->Mode, NInputRecorder::Mode_Playing);
+	EXPECT_EQ(R->LeadIn, 60);
+	R->ToggleRecording();
+	EXPECT_EQ(R->Mode, NInputRecorder::Mode_Recording);
+	EXPECT_EQ(R->LeadIn, 0);
+	EXPECT_EQ(R->Events.Count, 1u) << "loaded events stay; new ones are appended";
+	EXPECT_EQ(R->Channels.Count, 3u);
+
+	NInputHooks::GamePaused = [] { return gPaused; };
+	gPaused = true;
+	const int32_t tick = R->CurrentTick;
+	GameStep();
+	EXPECT_EQ(R->CurrentTick, tick) << "a paused game does not advance the recorder";
+	gPaused = false;
+	GameStep();
+	EXPECT_EQ(R->CurrentTick, tick + 1);
+	R->StopRecordingPlayback();
+	EXPECT_EQ(R->CurrentTick, 0);
+	EXPECT_EQ(R->Channels.Count, 0u);
+}

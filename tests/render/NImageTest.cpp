@@ -1,0 +1,481 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "DrawTestSupport.h"
+#include "render/NImage.h"
+
+using namespace drawtest;
+
+namespace
+{
+
+bool Same(NColor8 a, NColor8 b)
+{
+	return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// A BMP header of the 40-byte form; the caller appends palette and rows.
+std::string BmpHeader(int32_t width, int32_t height, uint16_t bits, uint32_t compression = 0,
+	uint32_t headerSize = 40, uint32_t coloursUsed = 0)
+{
+	std::string b = "BM";
+	PutU32(b, 0);
+	PutU16(b, 0);
+	PutU16(b, 0);
+	PutU32(b, 54);
+	PutU32(b, headerSize);
+	PutI32(b, width);
+	PutI32(b, height);
+	PutU16(b, 1);
+	PutU16(b, bits);
+	PutU32(b, compression);
+	PutU32(b, 0);
+	PutI32(b, 0);
+	PutI32(b, 0);
+	PutU32(b, coloursUsed);
+	PutU32(b, 0);
+	return b;
+}
+
+std::string TgaHeader(uint8_t type, uint16_t width, uint16_t height, uint8_t bits, uint8_t idLength = 0,
+	uint8_t mapType = 0)
+{
+	std::string t;
+	PutU8(t, idLength);
+	PutU8(t, mapType);
+	PutU8(t, type);
+	t.append(5, '\0');
+	PutU16(t, 0);
+	PutU16(t, 0);
+	PutU16(t, width);
+	PutU16(t, height);
+	PutU8(t, bits);
+	PutU8(t, 0);
+	return t;
+}
+
+std::string PngChunk(const char* type, const std::string& data)
+{
+	std::string c;
+	PutBE32(c, (uint32_t)data.size());
+	c += type;
+	c += data;
+	PutBE32(c, 0); // CRC, not checked
+	return c;
+}
+
+// A zlib stream of stored blocks (at most 65535 bytes each) holding raw.
+std::string StoredZlib(const std::string& raw, int blockType = 0)
+{
+	std::string z = "\x78\x01";
+	size_t at = 0;
+	do
+	{
+		size_t len = raw.size() - at < 65535 ? raw.size() - at : 65535;
+		bool last = at + len == raw.size();
+		PutU8(z, (uint8_t)((last ? 1 : 0) | (blockType << 1)));
+		PutU16(z, (uint16_t)len);
+		PutU16(z, (uint16_t)~len);
+		z += raw.substr(at, len);
+		at += len;
+	} while (at < raw.size());
+	PutU32(z, 0); // adler, not checked
+	return z;
+}
+
+struct PngSpec
+{
+	uint32_t Width = 2;
+	uint32_t Height = 2;
+	uint8_t Depth = 8;
+	uint8_t ColourType = 6;
+	uint8_t Interlace = 0;
+	uint8_t Filter = 0;
+	int BlockType = 0;
+	size_t ExtraRawBytes = 0;
+	int IdatPieces = 1;
+};
+
+// Pixel (x, y) of the generated PNG pictures.
+NColor8 PngPixel(uint32_t x, uint32_t y)
+{
+	return NColor8((uint8_t)(x * 7), (uint8_t)(y * 5), (uint8_t)(x + y), (uint8_t)(255 - x));
+}
+
+std::string MakePng(const PngSpec& s)
+{
+	const int channels = (s.ColourType & 4) ? 4 : 3;
+	std::string raw;
+	for (uint32_t y = 0; y < s.Height; ++y)
+	{
+		PutU8(raw, s.Filter);
+		for (uint32_t x = 0; x < s.Width; ++x)
+		{
+			NColor8 c = PngPixel(x, y);
+			PutU8(raw, c.r);
+			PutU8(raw, c.g);
+			PutU8(raw, c.b);
+			if (channels == 4)
+				PutU8(raw, c.a);
+		}
+	}
+	raw.append(s.ExtraRawBytes, '\0');
+	std::string ihdr;
+	PutBE32(ihdr, s.Width);
+	PutBE32(ihdr, s.Height);
+	PutU8(ihdr, s.Depth);
+	PutU8(ihdr, s.ColourType);
+	PutU8(ihdr, 0);
+	PutU8(ihdr, 0);
+	PutU8(ihdr, s.Interlace);
+	std::string png = "\x89PNG\r\n\x1a\n";
+	png += PngChunk("IHDR", ihdr);
+	png += PngChunk("tEXt", "note");
+	const std::string z = StoredZlib(raw, s.BlockType);
+	const size_t piece = z.size() / s.IdatPieces + 1;
+	for (size_t at = 0; at < z.size(); at += piece)
+		png += PngChunk("IDAT", z.substr(at, piece));
+	png += PngChunk("IEND", "");
+	return png;
+}
+
+} // namespace
+
+TEST(NImage, PixelAccessFollowsTheStoredLayout)
+{
+	NImage image;
+	image.init(3, 2, 4, -1);
+	EXPECT_EQ(image.Stride, 12);
+	image.setPixel(1, 0, NColor8(10, 20, 30, 40));
+	// Row 0 (top) is stored last; BGRA byte order.
+	const uint8_t* top = image.Pixels + 1 * image.Stride + 4;
+	EXPECT_EQ(top[0], 30);
+	EXPECT_EQ(top[1], 20);
+	EXPECT_EQ(top[2], 10);
+	EXPECT_EQ(top[3], 40);
+	EXPECT_TRUE(Same(image.getPixel(1, 0), NColor8(10, 20, 30, 40)));
+	EXPECT_TRUE(Same(image.getPixel(-1, 0), NColor8(0, 0, 0, 0))) << "outside is transparent black";
+	image.setPixel(3, 0, NColor8(1, 1, 1, 1));
+	image.setPixel(0, -1, NColor8(1, 1, 1, 1));
+	EXPECT_TRUE(Same(image.getPixel(0, 0), NColor8(0, 0, 0, 0))) << "writes outside change nothing";
+
+	NImage grey;
+	grey.init(2, 1, 1, -1);
+	grey.free();
+	grey.init(2, 1, 3, -1);
+	grey.setPixel(0, 0, NColor8(1, 2, 3, 4));
+	EXPECT_TRUE(Same(grey.getPixel(0, 0), NColor8(1, 2, 3, 255))) << "3-byte pixels read alpha 255";
+}
+
+TEST(NImage, PalettePixelsStoreTheNearestEntry)
+{
+	NImage image;
+	image.init(1, 1, 1, 1); // two entries
+	ASSERT_EQ(image.PaletteEntries, 2);
+	// Entry 0 pure red, entry 1 pure blue (stored blue, green, red, reserved).
+	image.Palette[2] = 255;
+	image.Palette[4] = 255;
+	image.setPixel(0, 0, NColor8(200, 0, 100, 255));
+	EXPECT_EQ(image.Pixels[0], 0) << "red is nearer: 55^2 + 100^2 < 200^2 + 155^2";
+	EXPECT_TRUE(Same(image.getPixel(0, 0), NColor8(255, 0, 0, 255)));
+}
+
+TEST(NImage, CopyKeepsPaletteSizeAndPixelsButNotTheKeyColour)
+{
+	NImage image;
+	image.init(3, 3, 1, 4);
+	image.KeyColor = NColor8(1, 2, 3, 4);
+	for (int i = 0; i < 16; ++i)
+		image.Palette[i * 4] = (uint8_t)i;
+	image.setPixel(2, 1, (unsigned char)7);
+	NImage copy(image);
+	EXPECT_EQ(copy.PaletteEntries, 16);
+	EXPECT_EQ(copy.Palette[7 * 4], 7);
+	EXPECT_EQ(copy.getRow(1)[2], 7);
+	EXPECT_TRUE(Same(copy.KeyColor, NColor8(0, 0, 0, 0)));
+	NImage assigned;
+	assigned = image;
+	EXPECT_EQ(assigned.getRow(1)[2], 7);
+}
+
+TEST(NImage, SaveBmpWritesTheHeaderFieldsAndLoadsBack)
+{
+	SourceFolder folder;
+	NImage image;
+	image.init(3, 2, 3, -1);
+	image.setPixel(0, 0, NColor8(255, 0, 0, 255));
+	image.setPixel(2, 1, NColor8(0, 0, 255, 255));
+	ASSERT_TRUE(image.saveBMP(folder.File("out.bmp").c_str()));
+	const std::string bytes = testsupport::ReadFile(folder.File("out.bmp"));
+	ASSERT_EQ(bytes.size(), 78u);
+	auto u32 = [&](size_t at) {
+		return (uint32_t)(uint8_t)bytes[at] | ((uint32_t)(uint8_t)bytes[at + 1] << 8) |
+			((uint32_t)(uint8_t)bytes[at + 2] << 16) | ((uint32_t)(uint8_t)bytes[at + 3] << 24);
+	};
+	EXPECT_EQ(bytes.substr(0, 2), "BM");
+	EXPECT_EQ(u32(2), 78u) << "file size";
+	EXPECT_EQ(u32(10), 54u) << "pixel offset";
+	EXPECT_EQ(u32(34), 24u) << "image size = height x stride 12";
+
+	NImage loaded;
+	ASSERT_TRUE(loaded.loadBMP("out.bmp"));
+	EXPECT_EQ(loaded.Width, 3);
+	EXPECT_EQ(loaded.Height, 2);
+	EXPECT_TRUE(Same(loaded.getPixel(0, 0), NColor8(255, 0, 0, 255)));
+	EXPECT_TRUE(Same(loaded.getPixel(2, 1), NColor8(0, 0, 255, 255)));
+
+	EXPECT_FALSE(image.saveBMP(folder.File("missing/dir/out.bmp").c_str())) << "an uncreatable file is a failure";
+}
+
+TEST(NImage, FourBitBmpUnpacksTwoPixelsPerByte)
+{
+	SourceFolder folder;
+	std::string b = BmpHeader(9, 1, 4);
+	for (int i = 0; i < 16; ++i)
+	{
+		PutU8(b, (uint8_t)(i * 16)); // blue
+		PutU8(b, 0);
+		PutU8(b, 0);
+		PutU8(b, 0);
+	}
+	// Width 9: 5 bytes of pixels, row filled to 8 bytes.
+	const uint8_t row[8] = {0x12, 0x34, 0x56, 0x78, 0x9F, 0, 0, 0};
+	b.append((const char*)row, 8);
+	folder.Put("four.bmp", b);
+	NImage image;
+	ASSERT_TRUE(image.loadBMP("four.bmp"));
+	EXPECT_EQ(image.PaletteEntries, 16);
+	EXPECT_EQ(image.Stride, 16);
+	const int expected[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+	for (int x = 0; x < 9; ++x)
+		EXPECT_EQ(image.getRow(0)[x], expected[x]) << "pixel " << x;
+	EXPECT_EQ(image.getPixel(8, 0).b, 9 * 16);
+}
+
+TEST(NImage, BmpFormsThatCannotBeReadAreRefused)
+{
+	SourceFolder folder;
+	struct Case
+	{
+		const char* Name;
+		std::string Bytes;
+	} cases[] = {
+		{"negative height (top-down rows)", BmpHeader(2, -2, 24) + std::string(16, '\0')},
+		{"compressed", BmpHeader(2, 2, 8, 1) + std::string(1024 + 8, '\0')},
+		{"one bit per pixel", BmpHeader(8, 1, 1) + std::string(12, '\0')},
+		{"core header", BmpHeader(2, 2, 24, 0, 12) + std::string(16, '\0')},
+		{"zero width", BmpHeader(0, 2, 24)},
+		{"absurd size", BmpHeader(1 << 30, 1 << 30, 32)},
+		{"short palette", BmpHeader(2, 2, 8, 0, 40, 2) + std::string(16, '\0')},
+		{"truncated header", std::string("BM\0\0", 4)},
+	};
+	for (const Case& c : cases)
+	{
+		folder.Put("bad.bmp", c.Bytes);
+		NImage image;
+		EXPECT_FALSE(image.loadBMP("bad.bmp")) << c.Name;
+		EXPECT_EQ(image.Pixels, nullptr) << c.Name;
+	}
+	NImage image;
+	EXPECT_FALSE(image.loadBMP("absent.bmp"));
+}
+
+TEST(NImage, ShortBmpKeepsZeroesForMissingRows)
+{
+	SourceFolder folder;
+	std::string b = BmpHeader(1, 2, 32);
+	PutU32(b, 0x11223344); // bottom row only
+	folder.Put("short.bmp", b);
+	NImage image;
+	ASSERT_TRUE(image.loadBMP("short.bmp"));
+	EXPECT_TRUE(Same(image.getPixel(0, 1), NColor8(0x22, 0x33, 0x44, 0x11)));
+	EXPECT_TRUE(Same(image.getPixel(0, 0), NColor8(0, 0, 0, 0)));
+}
+
+TEST(NImage, TgaUncompressedAndRunLength)
+{
+	SourceFolder folder;
+	std::string plain = TgaHeader(2, 3, 1, 24);
+	for (int i = 0; i < 3; ++i)
+	{
+		PutU8(plain, (uint8_t)i);
+		PutU8(plain, 10);
+		PutU8(plain, 20);
+	}
+	folder.Put("plain.tga", plain);
+	NImage image;
+	ASSERT_TRUE(image.loadTGA("plain.tga"));
+	// Width 3 x 3 bytes is not a multiple of 4: each row is still read whole.
+	EXPECT_TRUE(Same(image.getPixel(2, 0), NColor8(20, 10, 2, 255)));
+
+	// Run-length: a run packet of 128 pixels over a 2 x 2 image stops at the image's end.
+	std::string rle = TgaHeader(10, 2, 2, 32);
+	PutU8(rle, 0x80 | 127);
+	PutU32(rle, 0xFF102030);
+	PutU8(rle, 0x00);
+	PutU32(rle, 0xDEADBEEF);
+	folder.Put("rle.tga", rle);
+	NImage runs;
+	ASSERT_TRUE(runs.loadTGA("rle.tga"));
+	for (int y = 0; y < 2; ++y)
+		for (int x = 0; x < 2; ++x)
+			EXPECT_TRUE(Same(runs.getPixel(x, y), NColor8(0x10, 0x20, 0x30, 0xFF)));
+
+	// Raw packet followed by a run, the stored order being bottom row first.
+	std::string mixed = TgaHeader(10, 2, 2, 24);
+	PutU8(mixed, 0x01);
+	mixed += std::string("\x01\x02\x03\x04\x05\x06", 6);
+	PutU8(mixed, 0x81);
+	mixed += std::string("\x07\x08\x09", 3);
+	folder.Put("mixed.tga", mixed);
+	NImage m;
+	ASSERT_TRUE(m.loadTGA("mixed.tga"));
+	EXPECT_TRUE(Same(m.getPixel(0, 1), NColor8(3, 2, 1, 255)));
+	EXPECT_TRUE(Same(m.getPixel(1, 1), NColor8(6, 5, 4, 255)));
+	EXPECT_TRUE(Same(m.getPixel(1, 0), NColor8(9, 8, 7, 255)));
+}
+
+TEST(NImage, TgaFormsThatCannotBeReadAreRefused)
+{
+	SourceFolder folder;
+	struct Case
+	{
+		const char* Name;
+		std::string Bytes;
+	} cases[] = {
+		{"image id", TgaHeader(2, 1, 1, 24, 3) + "abc" + std::string(3, '\0')},
+		{"colour map", TgaHeader(2, 1, 1, 24, 0, 1) + std::string(3, '\0')},
+		{"colour-mapped type", TgaHeader(1, 1, 1, 8) + std::string(1, '\0')},
+		{"five-byte pixels", TgaHeader(2, 1, 1, 40) + std::string(5, '\0')},
+		{"zero size", TgaHeader(2, 0, 1, 24)},
+		{"short header", std::string(10, '\0')},
+	};
+	for (const Case& c : cases)
+	{
+		folder.Put("bad.tga", c.Bytes);
+		NImage image;
+		EXPECT_FALSE(image.loadTGA("bad.tga")) << c.Name;
+	}
+}
+
+TEST(NImage, PngStoredBlocksAcrossChunksDecode)
+{
+	SourceFolder folder;
+	PngSpec rgba;
+	rgba.Width = 300;
+	rgba.Height = 80; // 96080 bytes of rows: two stored blocks
+	rgba.IdatPieces = 3;
+	folder.Put("big.png", MakePng(rgba));
+	NImage image;
+	ASSERT_TRUE(image.loadPNG("big.png"));
+	ASSERT_EQ(image.Width, 300);
+	ASSERT_EQ(image.BytesPerPixel, 4);
+	for (uint32_t y : {0u, 54u, 79u})
+		for (uint32_t x : {0u, 1u, 218u, 299u})
+			EXPECT_TRUE(Same(image.getPixel((int)x, (int)y), PngPixel(x, y))) << x << "," << y;
+
+	PngSpec rgb;
+	rgb.ColourType = 2;
+	rgb.Width = 3;
+	rgb.Height = 2;
+	folder.Put("rgb.png", MakePng(rgb));
+	NImage small;
+	ASSERT_TRUE(small.loadPNG("rgb.png"));
+	EXPECT_EQ(small.BytesPerPixel, 3);
+	NColor8 expected = PngPixel(2, 1);
+	expected.a = 255;
+	EXPECT_TRUE(Same(small.getPixel(2, 1), expected));
+}
+
+TEST(NImage, PngFormsThatCannotBeDecodedAreRefused)
+{
+	SourceFolder folder;
+	struct Case
+	{
+		const char* Name;
+		PngSpec Spec;
+	} cases[5];
+	cases[0] = {"compressed block", PngSpec()};
+	cases[0].Spec.BlockType = 1;
+	cases[1] = {"row filter 1", PngSpec()};
+	cases[1].Spec.Filter = 1;
+	cases[2] = {"16-bit samples", PngSpec()};
+	cases[2].Spec.Depth = 16;
+	cases[3] = {"interlaced", PngSpec()};
+	cases[3].Spec.Interlace = 1;
+	cases[4] = {"more data than the image", PngSpec()};
+	cases[4].Spec.ExtraRawBytes = 100;
+	for (const Case& c : cases)
+	{
+		folder.Put("bad.png", MakePng(c.Spec));
+		NImage image;
+		EXPECT_FALSE(image.loadPNG("bad.png")) << c.Name;
+		EXPECT_EQ(image.Pixels, nullptr) << c.Name;
+	}
+	PngSpec palette;
+	palette.ColourType = 3;
+	folder.Put("pal.png", MakePng(palette));
+	NImage image;
+	EXPECT_FALSE(image.loadPNG("pal.png")) << "palette colour type";
+
+	// No IEND: the reader stops at the end of the file.
+	std::string cut = MakePng(PngSpec());
+	cut.resize(cut.size() - 12);
+	folder.Put("cut.png", cut);
+	EXPECT_TRUE(image.loadPNG("cut.png"));
+	EXPECT_TRUE(Same(image.getPixel(1, 1), PngPixel(1, 1)));
+}
+
+TEST(NImage, RawRowsAreTopRowFirst)
+{
+	SourceFolder folder;
+	folder.Put("img.raw", std::string("\x01\x02\x03\x04\x05\x06", 6));
+	NImage image;
+	ASSERT_TRUE(image.loadRAW("img.raw", 3, 2));
+	EXPECT_EQ(image.getRow(0)[0], 1);
+	EXPECT_EQ(image.getRow(1)[2], 6);
+	EXPECT_EQ(image.PaletteEntries, 256);
+	EXPECT_FALSE(image.loadRAW("absent.raw", 2, 2));
+	EXPECT_EQ(image.Width, 2) << "the image is re-initialised before the file is opened";
+}
+
+TEST(NImage, NciKeepsEachRowsFirstPixelAtFiveBits)
+{
+	SourceFolder folder;
+	NImage image;
+	image.init(1, 1, 3, -1);
+	image.setPixel(0, 0, NColor8(255, 0, 0, 255));
+	srand(1);
+	ASSERT_TRUE(image.saveNCI(folder.File("red.nci").c_str()));
+	EXPECT_EQ(testsupport::ReadFile(folder.File("red.nci")).size(), 11u);
+	NImage loaded;
+	ASSERT_TRUE(loaded.loadNCI("red.nci"));
+	NColor8 c = loaded.getPixel(0, 0);
+	EXPECT_EQ(c.r, 248) << "255 + d saturates at 255, then >> 3 << 3";
+	EXPECT_EQ(c.a, 255);
+	EXPECT_EQ(c.g, 0) << "0 + d (1..6) stays below the first 5-bit step";
+}
+
+TEST(NImage, RiffPaletteFillsAMatchingPalette)
+{
+	SourceFolder folder;
+	std::string pal = "RIFF";
+	PutU32(pal, 0);
+	pal += "PAL data";
+	PutU32(pal, 0);
+	PutU16(pal, 0x300);
+	PutU16(pal, 2);
+	pal += std::string("\x0A\x0B\x0C\x00\x14\x15\x16\x00", 8);
+	folder.Put("two.pal", pal);
+	NImage image;
+	image.init(1, 1, 1, 1);
+	image.loadPAL("two.pal");
+	EXPECT_TRUE(Same(image.getPixel(0, 0), NColor8(10, 11, 12, 255)));
+	NImage big;
+	big.init(1, 1, 1, -1);
+	big.loadPAL("two.pal");
+	EXPECT_EQ(big.Palette[0], 0) << "a count other than the palette's changes nothing";
+}

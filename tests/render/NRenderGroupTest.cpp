@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "DrawTestGL.h"
+#include "render/NGlyphSetMgr.h"
+#include "render/NMaterial.h"
+#include "render/NMesh.h"
+#include "render/NRenderGroup.h"
+#include "render/NRenderPass.h"
+#include "render/NRenderable.h"
+#include "render/NRenderer.h"
+#include "render/NShader.h"
+
+namespace
+{
+
+class CountingRenderable : public NRenderable
+{
+public:
+	CountingRenderable() : NRenderable(EEnforcement_None) {}
+	void OnFirstInstanceAdded() override { ++First; }
+	void OnLastInstanceReleased() override { ++Last; }
+	int First = 0;
+	int Last = 0;
+};
+
+std::unique_ptr<NShader> ShaderWith(const char* name, const char* technique)
+{
+	auto shader = std::make_unique<NShader>("__NoSuchSet.fxo", NHashedString(name));
+	shader->AddTechnique(new NTechnique(shader.get(), technique));
+	return shader;
+}
+
+} // namespace
+
+TEST(NRenderable, InstancesCountAndFallBackToTheTemplateMaterial)
+{
+	CountingRenderable a, b;
+	NMaterial material(EEnforcement_None), own(EEnforcement_None);
+	a.Material = &material;
+	NRenderableInst* i1 = a.CreateInstance();
+	NRenderableInst* i2 = a.CreateInstance();
+	EXPECT_EQ(a.First, 1);
+	EXPECT_EQ(a.InstanceCount, 2);
+	EXPECT_EQ(i1->GetMaterial(), &material) << "no own material: the template's";
+	i1->Material = &own;
+	EXPECT_EQ(i1->GetMaterial(), &own);
+
+	i2->SetTemplate(&b);
+	EXPECT_EQ(a.InstanceCount, 1);
+	EXPECT_EQ(b.First, 1);
+	i2->SetTemplate(nullptr);
+	EXPECT_EQ(b.Last, 1);
+	EXPECT_EQ(i2->GetMaterial(), nullptr) << "unbound and without its own material";
+
+	NRenderableInst* clone = static_cast<NRenderableInst*>(i1->Clone());
+	EXPECT_EQ(a.InstanceCount, 2) << "a clone of a bound instance is bound";
+	EXPECT_EQ(clone->Material, nullptr);
+	NRenderableInst* loose = static_cast<NRenderableInst*>(i2->Clone());
+	EXPECT_EQ(loose->Template, nullptr);
+	delete loose;
+	delete clone;
+	delete i1;
+	EXPECT_EQ(a.Last, 1);
+	EXPECT_EQ(a.InstanceCount, 0);
+	delete i2;
+
+	EXPECT_TRUE(a.IsA(NHashedString("NRenderableInterface")));
+	NMesh mesh(EEnforcement_None);
+	EXPECT_TRUE(mesh.IsA(NHashedString("NRenderable")));
+	EXPECT_FALSE(mesh.IsA(NHashedString("NRenderableInst")));
+}
+
+TEST(NRenderGroup, MembershipIsUniqueAndOrderKeeping)
+{
+	NRenderGroup group(EEnforcement_None, NHashedString("g"));
+	NRenderable a(EEnforcement_None), b(EEnforcement_None), c(EEnforcement_None);
+	group.AddRenderable(&a);
+	group.AddRenderable(&b);
+	group.AddRenderable(&a);
+	group.AddRenderable(&c);
+	ASSERT_EQ(group.Renderables.Count, 3u);
+	group.RemoveRenderable(&b);
+	group.RemoveRenderable(&b);
+	ASSERT_EQ(group.Renderables.Count, 2u);
+	EXPECT_EQ(group.Renderables.Data[0], &a);
+	EXPECT_EQ(group.Renderables.Data[1], &c);
+}
+
+TEST(NRenderGroup, SortsByShaderThenTemplateThenInstance)
+{
+	REQUIRE_DRAW_GL();
+	auto s1 = ShaderWith("__SortA", "T");
+	auto s2 = ShaderWith("__SortB", "T");
+	NShader* low = s1.get() < s2.get() ? s1.get() : s2.get();
+	NShader* high = low == s1.get() ? s2.get() : s1.get();
+	NMaterial lowMaterial(EEnforcement_None), highMaterial(EEnforcement_None);
+	lowMaterial.SetDefaultTechnique(low, NHashedString("T"));
+	highMaterial.SetDefaultTechnique(high, NHashedString("T"));
+
+	NRenderable first(EEnforcement_None), template_(EEnforcement_None);
+	first.Material = &lowMaterial;
+	template_.Material = &highMaterial;
+	NRenderableInst* instance = template_.CreateInstance();
+
+	NRenderGroup group(EEnforcement_None, NHashedString("sorted"));
+	group.AddRenderable(instance);
+	group.AddRenderable(&template_);
+	group.AddRenderable(&first);
+	group.SortRenderableList(gNullStr);
+	ASSERT_EQ(group.Renderables.Count, 3u);
+	EXPECT_EQ(group.Renderables.Data[0], &first) << "the lower shader address sorts first";
+	EXPECT_EQ(group.Renderables.Data[1], &template_) << "a template (null instance) before its instance";
+	EXPECT_EQ(group.Renderables.Data[2], instance);
+
+	NRenderable bare(EEnforcement_None);
+	group.AddRenderable(&bare);
+	group.SortRenderableList(gNullStr);
+	EXPECT_EQ(group.Renderables.Data[0], &bare) << "a renderable without a material sorts with null keys";
+	delete instance;
+}
+
+TEST(NRenderer, GroupRegistryAndPassLinks)
+{
+	REQUIRE_DRAW_GL();
+	NRenderer* r = drawtest::Renderer();
+	const NHashedString g1("__RegistryGroupOne"), g2("__RegistryGroupTwo"), passName("__RegistryPass");
+	NRenderGroup* group = r->CreateRenderGroup(g1);
+	EXPECT_EQ(r->CreateRenderGroup(g1), group) << "one group per name";
+	r->CreateRenderGroup(g2);
+	NRenderable a(EEnforcement_None), b(EEnforcement_None), c(EEnforcement_None);
+	r->AddRenderableToRenderGroup(&a, g1);
+	r->AddRenderableToRenderGroup(&b, g1);
+	r->AddRenderableToRenderGroup(&c, g1);
+	r->AddRenderableToRenderGroup(&a, g2);
+	r->AddRenderableToRenderGroup(&a, NHashedString("__NoSuchGroup"));
+	EXPECT_EQ(r->ExpectSingleItemInGroup(g1), &a);
+	EXPECT_EQ(r->ExpectSingleItemInGroup(NHashedString("__NoSuchGroup")), nullptr);
+	r->RemoveRenderableFromAll(&a);
+	EXPECT_EQ(r->GetRenderGroup(g1)->Renderables.Count, 2u);
+	EXPECT_EQ(r->GetRenderGroup(g2)->Renderables.Count, 0u);
+	EXPECT_EQ(r->ExpectSingleItemInGroup(g2), nullptr);
+
+	NRenderPass_DrawGroups* pass = new NRenderPass_DrawGroups(EEnforcement_None);
+	pass->Name = passName;
+	r->PassMap.insert(pass, passName);
+	r->AddGroupToRenderPass(g1, passName);
+	r->AddGroupToRenderPass(g1, passName);
+	r->AddGroupToRenderPass(g2, passName);
+	EXPECT_EQ(pass->Groups.Count, 2u);
+	r->RemoveGroupFromRenderPass(g2, passName);
+	EXPECT_EQ(pass->Groups.Count, 1u);
+	r->AddGroupToRenderPass(g2, passName);
+
+	// Destroying a group takes it out of the passes that list it.
+	r->DestroyRenderGroup(g1);
+	EXPECT_EQ(r->GetRenderGroup(g1), nullptr);
+	ASSERT_EQ(pass->Groups.Count, 1u);
+	EXPECT_EQ(pass->Groups.Data[0], r->GetRenderGroup(g2));
+
+	// Destroying a pass takes it out of its parent's sub-passes.
+	NRenderPass_Subpasses* parent = new NRenderPass_Subpasses(EEnforcement_None);
+	r->PassMap.insert(parent, NHashedString("__RegistryParent"));
+	parent->AddSubpass(pass);
+	r->DestroyRenderPass(passName);
+	EXPECT_EQ(parent->Subpasses.Count, 0u);
+	r->DestroyRenderPass(NHashedString("__RegistryParent"));
+	r->DestroyRenderGroup(g2);
+	r->DestroyRenderGroup(g2);
+}
+
+TEST(NRenderer, ManagedListsHoldEachObjectOnce)
+{
+	REQUIRE_DRAW_GL();
+	NRenderer* r = drawtest::Renderer();
+	NMesh quad(EEnforcement_None);
+	const uint32_t before = r->ManagedQuads.Count;
+	r->AddManagedQuad(&quad);
+	r->AddManagedQuad(&quad);
+	EXPECT_EQ(r->ManagedQuads.Count, before + 1);
+	r->RemoveManagedQuad(&quad);
+	r->RemoveManagedQuad(&quad);
+	EXPECT_EQ(r->ManagedQuads.Count, before);
+}
+
+TEST(NGlyphSetMgr, RegistryAndOverrides)
+{
+	NGlyphSetMgr mgr;
+	NGlyphSet* one = reinterpret_cast<NGlyphSet*>(0x10);
+	NGlyphSet* two = reinterpret_cast<NGlyphSet*>(0x20);
+	mgr.AddGlyphSet(one, NHashedString("xbox"), NHashedString("xbox_hud"));
+	EXPECT_EQ(mgr.GetGlyphSet(NHashedString("XBOX"), NHashedString("xbox_hud")), one) << "names ignore case";
+	EXPECT_EQ(mgr.GetGlyphSet(NHashedString("xbox"), NHashedString("xbox_menu")), nullptr);
+	EXPECT_EQ(mgr.Sets.Count, 1u);
+	EXPECT_EQ(mgr.GetGlyphSet(NHashedString("ps"), NHashedString("xbox_menu")), nullptr);
+	EXPECT_EQ(mgr.Sets.Count, 1u) << "looking up adds nothing";
+	mgr.AddGlyphSet(two, NHashedString("xbox"), NHashedString("xbox_hud"));
+	EXPECT_EQ(mgr.GetGlyphSet(NHashedString("xbox"), NHashedString("xbox_hud")), two);
+
+	mgr.SetOverride(NHashedString("xbox"), NHashedString("ps"));
+	mgr.SetOverride(NHashedString("ps"), NHashedString("gen"));
+	NHashedString name("XBOX");
+	mgr.OverrideGlyphSetName(name);
+	EXPECT_EQ(name, NHashedString("ps")) << "one step only";
+	mgr.ClearOverride(NHashedString("ui"));
+	mgr.Clear();
+	EXPECT_EQ(mgr.Sets.Count, 0u);
+	name = NHashedString("xbox");
+	mgr.OverrideGlyphSetName(name);
+	EXPECT_EQ(name, NHashedString("ps")) << "Clear keeps the overrides";
+	mgr.ClearOverride(NHashedString("xbox"));
+	name = NHashedString("xbox");
+	mgr.OverrideGlyphSetName(name);
+	EXPECT_EQ(name, NHashedString("xbox"));
+}

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <GL/glew.h>
+
+#include <vector>
+
+#include "RenderTestGL.h"
+#include "core/NColor.h"
+#include "render/NGLObjMgr.h"
+#include "render/NGLObject.h"
+#include "render/NRenderTarget.h"
+#include "render/NRenderer.h"
+#include "render/NTexMgr.h"
+#include "render/NTexture.h"
+#include "support/TestSupport.h"
+#include "core/NCore.h"
+#include "core/NLogger.h"
+
+namespace
+{
+
+class NRenderTargetTest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		if (rendertest::Renderer() == nullptr)
+			GTEST_SKIP() << rendertest::GLFailure();
+	}
+	void TearDown() override
+	{
+		if (rendertest::Renderer() != nullptr)
+			rendertest::Renderer()->restoreBackBuffer();
+	}
+
+	static void ClearTarget(NRenderTarget& target, NColor8 colour)
+	{
+		target.setAsActiveTarget();
+		rendertest::Renderer()->clear(colour, 1.0f);
+		rendertest::Renderer()->restoreBackBuffer();
+	}
+
+	static std::vector<NColor8> ReadBack(NRenderTarget& target)
+	{
+		std::vector<NColor8> pixels(static_cast<size_t>(target.Width * target.Height));
+		target.CopyToBuffer(pixels.data(), static_cast<unsigned>(pixels.size() * 4));
+		return pixels;
+	}
+};
+
+TEST_F(NRenderTargetTest, ClearedToRedReadsBackRedAlsoAfterAReset)
+{
+	NRenderer* renderer = rendertest::Renderer();
+	NRenderTarget target(EEnforcement_None, NHashedString("RedTarget"), 8, 4, NTF_ARGB8, false, false);
+	EXPECT_TRUE(target.bDepthStencil) << "every target gets a depth-stencil buffer";
+	ClearTarget(target, NColor8(255, 0, 0, 255));
+	for (const NColor8& pixel : ReadBack(target))
+		ASSERT_EQ(pixel, NColor8(255, 0, 0, 255));
+
+	const void* oldFramebuffer = target.RenderTarget;
+	const uint32_t listIndex = [&] {
+		for (uint32_t i = 0; i < renderer->RenderTargets.Count; ++i)
+			if (renderer->RenderTargets.Data[i] == &target)
+				return i;
+		return 999u;
+	}();
+	ASSERT_NE(listIndex, 999u);
+
+	int width = rendertest::WindowWidth;
+	int height = rendertest::WindowHeight;
+	bool vsync = false;
+	renderer->reset(rendertest::Window(), width, height, vsync);
+	EXPECT_NE(target.RenderTarget, nullptr);
+	EXPECT_EQ(renderer->RenderTargets.Data[listIndex], &target) << "same place in the list";
+	EXPECT_EQ(target.Name, NHashedString("RedTarget"));
+	NTexture* published = NTexMgr::GetInstance()->get(NHashedString("RedTarget"));
+	ASSERT_NE(published, nullptr);
+	EXPECT_EQ(published->Texture, target.Texture);
+	(void)oldFramebuffer;
+
+	ClearTarget(target, NColor8(255, 0, 0, 255));
+	for (const NColor8& pixel : ReadBack(target))
+		ASSERT_EQ(pixel, NColor8(255, 0, 0, 255));
+}
+
+TEST_F(NRenderTargetTest, ReadBackIsClampedToTheSurface)
+{
+	NRenderTarget target(EEnforcement_None, gNullStr, 2, 2, NTF_ARGB8, false, true);
+	ClearTarget(target, NColor8(0, 0, 255, 255));
+	// Ask for twice the surface: the bytes beyond 2 x 2 x 4 must stay untouched.
+	std::vector<NColor8> buffer(8, NColor8(7, 7, 7, 7));
+	target.CopyToBuffer(buffer.data(), 8 * 4);
+	for (int i = 0; i < 4; ++i)
+		EXPECT_EQ(buffer[i], NColor8(0, 0, 255, 255)) << i;
+	for (int i = 4; i < 8; ++i)
+		EXPECT_EQ(buffer[i], NColor8(7, 7, 7, 7)) << i;
+}
+
+TEST_F(NRenderTargetTest, NamelessTargetIsListedButNotPublished)
+{
+	NRenderer* renderer = rendertest::Renderer();
+	const uint32_t before = renderer->RenderTargets.Count;
+	const uint32_t objectsBefore = NGLObjMgr::GetInstance()->Objects.Count;
+	{
+		NRenderTarget target(EEnforcement_None, gNullStr, 4, 4, NTF_ARGB8, false, false);
+		EXPECT_EQ(renderer->RenderTargets.Count, before + 1);
+		EXPECT_EQ(NTexMgr::GetInstance()->get(gNullStr), nullptr);
+		EXPECT_EQ(NGLObjMgr::GetInstance()->Objects.Count, objectsBefore + 3);
+	}
+	EXPECT_EQ(renderer->RenderTargets.Count, before);
+	EXPECT_EQ(NGLObjMgr::GetInstance()->Objects.Count, objectsBefore) << "texture, framebuffer, renderbuffer released";
+}
+
+TEST_F(NRenderTargetTest, SettingATargetTakesItsSizeAsTheRenderSize)
+{
+	NRenderer* renderer = rendertest::Renderer();
+	NRenderTarget target(EEnforcement_None, gNullStr, 16, 8, NTF_ARGB8, false, false);
+	target.setAsActiveTarget();
+	EXPECT_TRUE(target.bActive);
+	EXPECT_EQ(renderer->RenderWidth, 16);
+	EXPECT_EQ(renderer->RenderHeight, 8);
+	GLint viewport[4] = {};
+	glGetIntegerv(GL_VIEWPORT, viewport);
+	EXPECT_EQ(viewport[2], 16);
+	EXPECT_EQ(viewport[3], 8);
+	renderer->restoreBackBuffer();
+	EXPECT_EQ(renderer->RenderWidth, rendertest::WindowWidth);
+}
+
+// Settings with the logging switch on.
+class NLoggingCore : public NCore
+{
+public:
+	bool DoLogging() override { return true; }
+};
+
+TEST_F(NRenderTargetTest, IncompleteFramebufferIsLogged)
+{
+	testsupport::TempDataHome home;
+	NCore* previous = NCore::Instance;
+	NLoggingCore core;
+	NCore::Instance = &core;
+	{
+		// No format: the colour texture has no image, so the framebuffer cannot be complete.
+		NRenderTarget target(EEnforcement_None, NHashedString("Formless"), 4, 4, NTF_NONE, false, false);
+		EXPECT_NE(target.RenderTarget, nullptr) << "the target is still built";
+	}
+	const std::string log = testsupport::ReadFile(NLogger::GetInstance()->GetLogPath());
+	NCore::Instance = previous;
+	while (glGetError() != GL_NO_ERROR)
+	{
+	}
+	EXPECT_NE(log.find("Dev Error: render target 'Formless' (4x4, format 0) is incomplete"), std::string::npos)
+	    << log;
+}
+
+TEST_F(NRenderTargetTest, DestroyAllRenderTargetsEmptiesTheList)
+{
+	NRenderer* renderer = rendertest::Renderer();
+	// Targets of other tests are gone by now; these two are owned by the list once made.
+	new NRenderTarget(EEnforcement_None, NHashedString("DoomedA"), 4, 4, NTF_ARGB8, false, false);
+	new NRenderTarget(EEnforcement_None, NHashedString("DoomedB"), 4, 4, NTF_ARGB8, false, false);
+	renderer->DestroyAllRenderTargets();
+	EXPECT_EQ(renderer->RenderTargets.Count, 0u);
+	EXPECT_FALSE(NTexMgr::GetInstance()->isLoaded(NHashedString("DoomedA")));
+	renderer->DestroyAllRenderTargets();
+	EXPECT_EQ(renderer->RenderTargets.Count, 0u);
+}
+
+} // namespace

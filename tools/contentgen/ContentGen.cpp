@@ -1,0 +1,411 @@
+// Generates the engine's drawn content: the default font's atlas and glyph file, the controller
+// and interface glyph atlases and the plain modulation texture. Everything is drawn here from
+// the pixel font and simple shapes; nothing is read from elsewhere.
+//
+// Usage: tavrin_contentgen <output folder>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "PixelFont.h"
+
+namespace
+{
+
+struct Colour
+{
+	uint8_t R = 0, G = 0, B = 0, A = 0;
+};
+
+constexpr Colour White{255, 255, 255, 255};
+constexpr Colour Clear{0, 0, 0, 0};
+
+// An RGBA picture, row 0 at the top.
+class Canvas
+{
+public:
+	Canvas(int width, int height) : Width(width), Height(height), Pixels((size_t)width * height) {}
+
+	void Set(int x, int y, Colour c)
+	{
+		if (x >= 0 && y >= 0 && x < Width && y < Height)
+			Pixels[(size_t)y * Width + x] = c;
+	}
+	Colour Get(int x, int y) const { return Pixels[(size_t)y * Width + x]; }
+
+	void FillRect(int x0, int y0, int w, int h, Colour c)
+	{
+		for (int y = y0; y < y0 + h; ++y)
+			for (int x = x0; x < x0 + w; ++x)
+				Set(x, y, c);
+	}
+	// Filled disc (inner radius 0) or ring, centred on a pixel-corner position.
+	void Circle(float cx, float cy, float outer, float inner, Colour c)
+	{
+		for (int y = (int)(cy - outer) - 1; y <= (int)(cy + outer) + 1; ++y)
+			for (int x = (int)(cx - outer) - 1; x <= (int)(cx + outer) + 1; ++x)
+			{
+				const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
+				const float d = std::sqrt(dx * dx + dy * dy);
+				if (d <= outer && d >= inner)
+					Set(x, y, c);
+			}
+	}
+	// A rectangle with corners cut by radius r.
+	void RoundRect(int x0, int y0, int w, int h, int r, Colour c)
+	{
+		for (int y = 0; y < h; ++y)
+			for (int x = 0; x < w; ++x)
+			{
+				const int cx = x < r ? r - x : (x >= w - r ? x - (w - r - 1) : 0);
+				const int cy = y < r ? r - y : (y >= h - r ? y - (h - r - 1) : 0);
+				if (cx * cx + cy * cy <= r * r)
+					Set(x0 + x, y0 + y, c);
+			}
+	}
+	// A filled triangle pointing in a direction (0 up, 1 down, 2 left, 3 right) inside a box.
+	void Arrow(int x0, int y0, int size, int direction, Colour c)
+	{
+		for (int i = 0; i < size; ++i)
+			for (int j = 0; j < size; ++j)
+			{
+				const int half = size / 2;
+				int along = 0, across = 0;
+				switch (direction)
+				{
+				case 0: along = j; across = i - half; break;
+				case 1: along = size - 1 - j; across = i - half; break;
+				case 2: along = i; across = j - half; break;
+				default: along = size - 1 - i; across = j - half; break;
+				}
+				if (std::abs(across) * 2 <= along)
+					Set(x0 + i, y0 + j, c);
+			}
+	}
+	// Text in the pixel font at a scale, its box centred on (cx, cy).
+	void Text(const char* text, int cx, int cy, int scale, Colour c)
+	{
+		const int n = (int)strlen(text);
+		const int w = (n * (pixelfont::GlyphWidth + 1) - 1) * scale;
+		const int h = pixelfont::GlyphHeight * scale;
+		int x = cx - w / 2;
+		const int y = cy - h / 2;
+		for (int k = 0; k < n; ++k, x += (pixelfont::GlyphWidth + 1) * scale)
+		{
+			const uint8_t* rows = pixelfont::Rows((unsigned char)text[k]);
+			for (int r = 0; r < pixelfont::GlyphHeight; ++r)
+				for (int col = 0; col < pixelfont::GlyphWidth; ++col)
+					if (rows[r] & (0x10 >> col))
+						FillRect(x + col * scale, y + r * scale, scale, scale, c);
+		}
+	}
+
+	int Width, Height;
+	std::vector<Colour> Pixels;
+};
+
+void Put32(std::string& out, uint32_t v)
+{
+	for (int i = 0; i < 4; ++i)
+		out.push_back((char)((v >> (8 * i)) & 0xFF));
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes)
+{
+	FILE* f = fopen(path.c_str(), "wb");
+	if (!f)
+	{
+		fprintf(stderr, "contentgen: cannot write %s\n", path.c_str());
+		return false;
+	}
+	const bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+	return fclose(f) == 0 && ok;
+}
+
+// An uncompressed 32-bit DDS (blue, green, red, alpha bytes), one level, top row first.
+bool WriteDDS(const std::string& path, const Canvas& canvas)
+{
+	std::string d = "DDS ";
+	Put32(d, 124);
+	Put32(d, 0x1 | 0x2 | 0x4 | 0x8 | 0x1000); // caps, height, width, pitch, pixel format
+	Put32(d, (uint32_t)canvas.Height);
+	Put32(d, (uint32_t)canvas.Width);
+	Put32(d, (uint32_t)canvas.Width * 4);
+	Put32(d, 0);
+	Put32(d, 1);
+	for (int i = 0; i < 11; ++i)
+		Put32(d, 0);
+	Put32(d, 32);
+	Put32(d, 0x41); // RGB with alpha
+	Put32(d, 0);
+	Put32(d, 32);
+	Put32(d, 0x00FF0000);
+	Put32(d, 0x0000FF00);
+	Put32(d, 0x000000FF);
+	Put32(d, 0xFF000000);
+	Put32(d, 0x1000); // texture
+	for (int i = 0; i < 4; ++i)
+		Put32(d, 0);
+	for (const Colour& c : canvas.Pixels)
+	{
+		d.push_back((char)c.B);
+		d.push_back((char)c.G);
+		d.push_back((char)c.R);
+		d.push_back((char)c.A);
+	}
+	return WriteFile(path, d);
+}
+
+// The default font: 8-pixel lines, glyph cells of 16 x 16 on a 256 x 256 atlas.
+bool WriteFont(const std::string& folder)
+{
+	constexpr int Atlas = 256, Cell = 16, LineHeight = 8;
+	Canvas atlas(Atlas, Atlas);
+	std::string uv = "font";
+	Put32(uv, 1);
+	Put32(uv, pixelfont::LastCode - pixelfont::FirstCode + 1);
+	Put32(uv, LineHeight);
+	for (int i = 1; i < 14; ++i)
+		Put32(uv, 0);
+	for (int code = pixelfont::FirstCode; code <= pixelfont::LastCode; ++code)
+	{
+		const int index = code - pixelfont::FirstCode;
+		const int cellX = (index % 16) * Cell, cellY = (index / 16) * Cell;
+		const uint8_t* rows = pixelfont::Rows(code);
+		int left = pixelfont::GlyphWidth, right = -1;
+		for (int r = 0; r < pixelfont::GlyphHeight; ++r)
+			for (int col = 0; col < pixelfont::GlyphWidth; ++col)
+				if (rows[r] & (0x10 >> col))
+				{
+					left = col < left ? col : left;
+					right = col > right ? col : right;
+				}
+		int width = 3; // the space
+		if (right >= left)
+		{
+			width = right - left + 1;
+			for (int r = 0; r < pixelfont::GlyphHeight; ++r)
+				for (int col = left; col <= right; ++col)
+					if (rows[r] & (0x10 >> col))
+						atlas.Set(cellX + col - left, cellY + r, White);
+		}
+		uv.push_back((char)(code & 0xFF));
+		uv.push_back((char)(code >> 8));
+		Put32(uv, (uint32_t)width);
+		auto putFloat = [&uv](float f) {
+			uint32_t bits;
+			memcpy(&bits, &f, 4);
+			Put32(uv, bits);
+		};
+		putFloat((float)cellX / Atlas);
+		putFloat((float)cellY / Atlas);
+		putFloat((float)(cellX + width) / Atlas);
+		putFloat((float)(cellY + LineHeight) / Atlas);
+		Put32(uv, 0); // pre-spacing
+		Put32(uv, 1); // post-spacing
+	}
+	return WriteFile(folder + "/Font_Tahoma_8_256.uv", uv) && WriteDDS(folder + "/Font_Tahoma_8_256.dds", atlas);
+}
+
+enum class Style
+{
+	Xbox,
+	PlayStation,
+	Generic
+};
+
+constexpr int GlyphCell = 32;
+
+// Draws one controller picture into the cell at column c, row r (w cells wide).
+void DrawButton(Canvas& canvas, int c, int r, int wCells, const std::string& name, Style style)
+{
+	const int x0 = c * GlyphCell, y0 = r * GlyphCell;
+	const int w = wCells * GlyphCell;
+	const float cx = x0 + w / 2.0f, cy = y0 + GlyphCell / 2.0f;
+	const Colour dark{40, 40, 48, 255}, light{230, 230, 230, 255};
+	if (name == "a" || name == "b" || name == "x" || name == "y")
+	{
+		const int face = name == "a" ? 0 : name == "b" ? 1 : name == "x" ? 2 : 3;
+		if (style == Style::Xbox)
+		{
+			const Colour fills[4] = {{60, 170, 60, 255}, {200, 50, 50, 255}, {50, 90, 200, 255}, {220, 190, 40, 255}};
+			const char* labels[4] = {"A", "B", "X", "Y"};
+			canvas.Circle(cx, cy, 14, 0, fills[face]);
+			canvas.Text(labels[face], (int)cx, (int)cy, 2, light);
+		}
+		else if (style == Style::Generic)
+		{
+			const char* labels[4] = {"1", "2", "3", "4"};
+			canvas.Circle(cx, cy, 14, 0, Colour{110, 110, 120, 255});
+			canvas.Text(labels[face], (int)cx, (int)cy, 2, light);
+		}
+		else
+		{
+			canvas.Circle(cx, cy, 14, 0, dark);
+			const Colour marks[4] = {{120, 160, 230, 255}, {230, 90, 90, 255}, {220, 130, 200, 255}, {80, 200, 160, 255}};
+			switch (face)
+			{
+			case 0: // cross
+				for (int i = -6; i <= 6; ++i)
+				{
+					canvas.FillRect((int)cx + i - 1, (int)cy + i - 1, 3, 3, marks[0]);
+					canvas.FillRect((int)cx + i - 1, (int)cy - i - 1, 3, 3, marks[0]);
+				}
+				break;
+			case 1: // ring
+				canvas.Circle(cx, cy, 8, 5.5f, marks[1]);
+				break;
+			case 2: // square
+				canvas.FillRect((int)cx - 7, (int)cy - 7, 15, 3, marks[2]);
+				canvas.FillRect((int)cx - 7, (int)cy + 5, 15, 3, marks[2]);
+				canvas.FillRect((int)cx - 7, (int)cy - 7, 3, 15, marks[2]);
+				canvas.FillRect((int)cx + 5, (int)cy - 7, 3, 15, marks[2]);
+				break;
+			default: // triangle outline drawn as a filled triangle with a hollow centre
+				canvas.Arrow((int)cx - 8, (int)cy - 8, 17, 0, marks[3]);
+				canvas.Arrow((int)cx - 4, (int)cy - 2, 9, 0, dark);
+				break;
+			}
+		}
+		return;
+	}
+	if (name.rfind("dp_", 0) == 0)
+	{
+		canvas.FillRect((int)cx - 4, y0 + 3, 9, 26, dark);
+		canvas.FillRect(x0 + 3, (int)cy - 4, 26, 9, dark);
+		const int dir = name == "dp_up" ? 0 : name == "dp_down" ? 1 : name == "dp_left" ? 2 : 3;
+		const int ax[4] = {(int)cx - 4, (int)cx - 4, x0 + 4, x0 + 19};
+		const int ay[4] = {y0 + 4, y0 + 19, (int)cy - 4, (int)cy - 4};
+		canvas.Arrow(ax[dir], ay[dir], 9, dir, light);
+		return;
+	}
+	if (name.size() == 4 && (name[0] == 'l' || name[0] == 'r') && name[1] == 's')
+	{
+		canvas.Circle(cx, cy, 14, 0, dark);
+		canvas.Circle(cx, cy, 14, 12, light);
+		canvas.Text(name[0] == 'l' ? "L" : "R", (int)cx, (int)cy, 1, light);
+		const bool vertical = name[2] == 'y';
+		const bool positive = name[3] == '+';
+		// Screen y grows downwards: a positive vertical axis points down.
+		const int dir = vertical ? (positive ? 1 : 0) : (positive ? 3 : 2);
+		const int ax[4] = {(int)cx - 3, (int)cx - 3, x0 + 4, x0 + 22};
+		const int ay[4] = {y0 + 4, y0 + 22, (int)cy - 3, (int)cy - 3};
+		canvas.Arrow(ax[dir], ay[dir], 7, dir, Colour{250, 210, 80, 255});
+		return;
+	}
+	struct Label
+	{
+		const char* Name;
+		const char* Xbox;
+		const char* PlayStation;
+		const char* Generic;
+		bool Round;
+	};
+	static const Label labels[] = {
+		{"lsb", "LS", "L3", "L3", true},
+		{"rsb", "RS", "R3", "R3", true},
+		{"back", "BK", "SHARE", "SEL", false},
+		{"start", "ST", "OPTIONS", "ST", false},
+		{"lb", "LB", "L1", "L1", false},
+		{"rb", "RB", "R1", "R1", false},
+		{"lt", "LT", "L2", "L2", false},
+		{"rt", "RT", "R2", "R2", false},
+		{"touchpad", "", "PAD", "", false},
+		{"home", "", "PS", "", true},
+	};
+	for (const Label& label : labels)
+	{
+		if (name != label.Name)
+			continue;
+		const char* text = style == Style::Xbox ? label.Xbox : style == Style::PlayStation ? label.PlayStation : label.Generic;
+		if (label.Round)
+			canvas.Circle(cx, cy, 14, 0, dark);
+		else
+			canvas.RoundRect(x0 + 2, y0 + 6, w - 4, GlyphCell - 12, 5, dark);
+		canvas.Text(text, (int)cx, (int)cy, (int)strlen(text) * 12 + 4 <= w - 4 ? 2 : 1, light);
+		return;
+	}
+}
+
+bool WriteControllerAtlas(const std::string& path, Style style)
+{
+	Canvas canvas(4 * GlyphCell, 8 * GlyphCell);
+	static const char* grid[4][4] = {
+		{"a", "b", "x", "y"},
+		{"dp_up", "dp_down", "dp_left", "dp_right"},
+		{"lsy-", "lsy+", "lsx-", "lsx+"},
+		{"rsy-", "rsy+", "rsx-", "rsx+"},
+	};
+	for (int r = 0; r < 4; ++r)
+		for (int c = 0; c < 4; ++c)
+			DrawButton(canvas, c, r, 1, grid[r][c], style);
+	if (style == Style::PlayStation)
+	{
+		DrawButton(canvas, 0, 4, 1, "lsb", style);
+		DrawButton(canvas, 1, 4, 1, "rsb", style);
+		DrawButton(canvas, 0, 5, 1, "lb", style);
+		DrawButton(canvas, 1, 5, 1, "rb", style);
+		DrawButton(canvas, 2, 5, 1, "lt", style);
+		DrawButton(canvas, 3, 5, 1, "rt", style);
+		DrawButton(canvas, 0, 6, 2, "touchpad", style);
+		DrawButton(canvas, 2, 6, 1, "home", style);
+		DrawButton(canvas, 0, 7, 2, "back", style);
+		DrawButton(canvas, 2, 7, 2, "start", style);
+	}
+	else
+	{
+		const char* row4[4] = {"lsb", "rsb", "back", "start"};
+		const char* row5[4] = {"lb", "rb", "lt", "rt"};
+		for (int c = 0; c < 4; ++c)
+		{
+			DrawButton(canvas, c, 4, 1, row4[c], style);
+			DrawButton(canvas, c, 5, 1, row5[c], style);
+		}
+	}
+	return WriteDDS(path, canvas);
+}
+
+// Slider track pieces, the knob and two check-box cells on a 4 x 4 grid of 32-pixel cells.
+bool WriteInterfaceAtlas(const std::string& path)
+{
+	Canvas canvas(4 * GlyphCell, 4 * GlyphCell);
+	const Colour track{150, 150, 160, 255}, edge{220, 220, 230, 255}, knob{240, 200, 70, 255};
+	canvas.FillRect(8, 13, 24, 6, track); // s_l
+	canvas.FillRect(6, 11, 3, 10, edge);
+	canvas.FillRect(32, 13, 32, 6, track); // s_m
+	canvas.FillRect(64, 13, 24, 6, track); // s_r
+	canvas.FillRect(87, 11, 3, 10, edge);
+	canvas.RoundRect(105, 4, 14, 24, 3, knob); // s_b: u 0.8125, half a cell wide
+	canvas.RoundRect(4, 36, 24, 24, 3, edge); // c_0
+	canvas.RoundRect(7, 39, 18, 18, 2, Colour{50, 50, 60, 255});
+	canvas.RoundRect(36, 36, 24, 24, 3, edge); // c_1
+	canvas.RoundRect(39, 39, 18, 18, 2, Colour{50, 50, 60, 255});
+	canvas.FillRect(42, 42, 12, 12, knob);
+	return WriteDDS(path, canvas);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+	if (argc != 2)
+	{
+		fprintf(stderr, "usage: tavrin_contentgen <output folder>\n");
+		return 2;
+	}
+	const std::string folder = argv[1];
+	Canvas white(4, 4);
+	for (Colour& c : white.Pixels)
+		c = White;
+	bool ok = WriteFont(folder);
+	ok = WriteControllerAtlas(folder + "/xbox_dxt5.dds", Style::Xbox) && ok;
+	ok = WriteControllerAtlas(folder + "/ps_dxt5.dds", Style::PlayStation) && ok;
+	ok = WriteControllerAtlas(folder + "/gen_dxt5.dds", Style::Generic) && ok;
+	ok = WriteInterfaceAtlas(folder + "/uiglyphs.dds") && ok;
+	ok = WriteDDS(folder + "/mod_white.dds", white) && ok;
+	(void)Clear;
+	return ok ? 0 : 1;
+}

@@ -1,0 +1,3 @@
+#include "DefCookTool.h"
+
+int main(int argc, char** argv) { return DefCookMain(argc, argv); }
