@@ -83,10 +83,12 @@ void NM2Tune::Sanitize()
 {
 	if (rows.Count == 0)
 		rows.push(NM2Datum());
+	// The renderer continues at the loop point's row: a point before the tune (or not a number)
+	// becomes its start, one past its end the start of its last row.
 	if (!(loopPoint >= 0.0f))
 		loopPoint = 0.0f;
 	if (loopPoint >= static_cast<float>(rows.Count))
-		loopPoint = 0.0f;
+		loopPoint = static_cast<float>(rows.Count - 1);
 }
 
 NM2Tune::NM2Tune(const char* path)
@@ -130,7 +132,9 @@ NM2Tune::NM2Tune(const char* path)
 	}
 	else
 	{
-		int64_t rowCount = static_cast<int32_t>(dataSize) / static_cast<int32_t>(rowSize);
+		// Signed division as the sizes are stored, widened so that no pair of sizes can overflow it.
+		int64_t rowCount =
+		    static_cast<int64_t>(static_cast<int32_t>(dataSize)) / static_cast<int64_t>(static_cast<int32_t>(rowSize));
 		// Only the rows the file actually holds are read.
 		if (rowCount > left / 16)
 			rowCount = left / 16;

@@ -47,7 +47,7 @@ public:
 	NM2Tune(const NM2Tune& other) = default;
 	NM2Tune& operator=(const NM2Tune& other) = default;
 
-	// Keeps at least one row and the loop point within [0, row count).
+	// Keeps at least one row and clamps the loop point into [0, row count - 1].
 	void Sanitize();
 
 	NUtilVector<NM2Datum> rows;

@@ -51,6 +51,11 @@ int SemitoneOf(char c)
 // Seconds of one note; never shorter than one output sample, so every note can end.
 float Duration(int tempo, int length)
 {
+	// The parser never passes a 0; a direct caller's 0 falls back to the starting settings.
+	if (tempo <= 0)
+		tempo = 120;
+	if (length <= 0)
+		length = 4;
 	const float duration = (240.0f / static_cast<float>(tempo)) / static_cast<float>(length);
 	return duration < kPCSMinNoteSeconds ? kPCSMinNoteSeconds : duration;
 }

@@ -7,6 +7,7 @@
 #include "audio/NAudioMgr.h"
 #include "audio/NStreamingAudio.h"
 #include "core/NRunningAverage.h"
+#include "core/NStringMgr.h"
 #include "core/NThreadTagger.h"
 #include "core/NTimer.h"
 
@@ -16,6 +17,7 @@ NUtilVector<NStreamingAudio*> NStreamingAudioMgr::StreamingSounds_Added;
 NUtilVector<NStreamingAudio*> NStreamingAudioMgr::StreamingSounds_Removed;
 bool NStreamingAudioMgr::bWantsToDelete = false;
 bool NStreamingAudioMgr::bSafeToDelete = false;
+bool NStreamingAudioMgr::bHeldUntilPostInit = false;
 uint32_t NStreamingAudioMgr::NumFrames = 0;
 uint32_t NStreamingAudioMgr::NumDropouts = 0;
 NRunningAverage NStreamingAudioMgr::Avg_Awake(128);
@@ -59,6 +61,7 @@ SDL_Thread* NStreamingAudioMgr::MnT_Init()
 	if (hStreamingMgrMutex == nullptr)
 		hStreamingMgrMutex = SDL_CreateMutex();
 	LockMgr();
+	bHeldUntilPostInit = true;
 	bWantsToDelete = false;
 	bSafeToDelete = false;
 	SDL_Thread* thread = NThreadTagger::GetInstance()->CreateTaggedThread(MusicThread, nullptr, "Music Thread");
@@ -74,6 +77,10 @@ SDL_Thread* NStreamingAudioMgr::MnT_Init()
 
 void NStreamingAudioMgr::MnT_PostInit()
 {
+	// Only the hold MnT_Init took is released; a second call must not unbalance the mutex.
+	if (!bHeldUntilPostInit)
+		return;
+	bHeldUntilPostInit = false;
 	UnlockMgr();
 }
 
@@ -91,8 +98,13 @@ void NStreamingAudioMgr::MnT_RemoveSound(NStreamingAudio* voice)
 
 void NStreamingAudioMgr::MnT_Deinit()
 {
-	MgrLock lock;
-	bWantsToDelete = true;
+	{
+		MgrLock lock;
+		bWantsToDelete = true;
+	}
+	// A shutdown before MnT_PostInit would wait for ever for a thread still held at its first
+	// lock: the hold is released so that the thread runs its last pass and finishes.
+	MnT_PostInit();
 }
 
 bool NStreamingAudioMgr::MnT_SafeToDelete()
@@ -244,6 +256,9 @@ bool NStreamingAudioMgr::MusicThreadPass(NTimer& timer)
 		MgrLock lock;
 		Avg_Asleep.AddSample(static_cast<float>(timer.DeltaSeconds));
 	}
+	// The pass holds none of its texts any more (the Ogg stream descriptions are made with Text):
+	// this thread's text pool is emptied here, by this thread.
+	NStringMgr::UpdateThread();
 	return !bEnd;
 }
 

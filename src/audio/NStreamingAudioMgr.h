@@ -33,13 +33,13 @@ public:
 	// Main thread. Creates the manager mutex and keeps it locked until MnT_PostInit, then starts
 	// the "Music Thread" through the thread tagger; returns the thread (null when none started).
 	static SDL_Thread* MnT_Init();
-	// Releases the mutex MnT_Init left locked; the thread's first pass starts after it.
+	// Releases the mutex MnT_Init left locked (once); the thread's first pass starts after it.
 	static void MnT_PostInit();
 	// Registers a voice; the thread adopts it at its next pass.
 	static void MnT_AddSound(NStreamingAudio* voice);
 	// Gives a voice up; the thread stops, deinitialises and deletes it.
 	static void MnT_RemoveSound(NStreamingAudio* voice);
-	// Asks the thread to end after its current pass.
+	// Asks the thread to end after its current pass (releasing the start-up hold when still held).
 	static void MnT_Deinit();
 	// True once the thread has finished.
 	static bool MnT_SafeToDelete();
@@ -48,8 +48,9 @@ public:
 
 	// The thread's entry: passes until asked to end, then sets bSafeToDelete.
 	static int MusicThread(void* data);
-	// One whole pass of the loop (adopt, update, remove, pacing and sleep); timer measures the
-	// time awake since the end of the previous sleep. Returns false once the thread is to end.
+	// One whole pass of the loop (adopt, update, remove, pacing and sleep), ending with the calling
+	// thread's text pool emptied; timer measures the time awake since the end of the previous
+	// sleep. Returns false once the thread is to end.
 	static bool MusicThreadPass(NTimer& timer);
 	// Steps 1-3 of a pass: adopt added voices, update serviced voices, release removed ones.
 	static void ServiceStreams();
@@ -76,6 +77,8 @@ public:
 	static NUtilVector<NStreamingAudio*> StreamingSounds_Removed;
 	static bool bWantsToDelete;
 	static bool bSafeToDelete;
+	// True from MnT_Init until the hold on the manager mutex is released; main thread only.
+	static bool bHeldUntilPostInit;
 	static uint32_t NumFrames;
 	static uint32_t NumDropouts;
 	static NRunningAverage Avg_Awake;

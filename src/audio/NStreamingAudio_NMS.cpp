@@ -303,7 +303,6 @@ void NStreamingAudio_NMS::MsT_UpdateStream(NStreamHealth& health)
 			for (uint32_t e = 0; e < effects.Count; ++e)
 				effects.Data[e]->Cycle();
 			FillNMSBuffer(play, write, want);
-			const uint32_t endSlot = (writeSlot + want / 2) % slots;
 			uint32_t s = writeSlot;
 			for (uint32_t k = 0; k < want / 2; ++k)
 			{
@@ -319,7 +318,6 @@ void NStreamingAudio_NMS::MsT_UpdateStream(NStreamHealth& health)
 				sampleRing[s] = static_cast<int16_t>(scaled);
 				s = (s + 1) % slots;
 			}
-			(void)endSlot;
 			commitPosition = writeSlot;
 			void* first = nullptr;
 			void* second = nullptr;

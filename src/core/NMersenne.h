@@ -31,6 +31,8 @@ public:
 
 	// base + floor((y + 0.5) / 2^32 * count), kept below base + count; count 0 gives base - 1.
 	int32_t GetRand(int32_t count, int32_t base);
+	// The float draws. Each range holds before the result is rounded to float; the rounding turns
+	// values within 2^-25 of 1 into exactly 1, so even the draws that exclude 1 can return it.
 	// y / 2^32, in [0, 1).
 	float GetRand();
 	float GetRand_1Exc();

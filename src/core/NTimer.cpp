@@ -28,6 +28,11 @@ bool NTimer::pause()
 
 void NTimer::pause(bool bPause)
 {
+	// Pausing twice would restart the paused span and lose the part already paused; resuming a
+	// running timer would take a span that never happened (from a stale or zero PauseStartCount)
+	// out of the total.
+	if (bPause == bPaused)
+		return;
 	const uint64_t now = SDL_GetPerformanceCounter();
 	if (bPause)
 	{
@@ -44,5 +49,8 @@ void NTimer::pause(bool bPause)
 
 float NTimer::getAbsoluteTime() const
 {
+	// The unsigned difference would wrap to centuries when a resume moved StartCount past LastCount.
+	if (StartCount > LastCount)
+		return 0.0f;
 	return static_cast<float>(static_cast<double>(LastCount - StartCount) * SecondsPerCount);
 }

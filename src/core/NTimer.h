@@ -15,9 +15,12 @@ public:
 	void update();
 	// Toggles the pause; returns the new state. Resuming removes the paused span from the total.
 	bool pause();
-	// Sets the pause state without testing the current one.
+	// Sets the pause state: true pauses, false resumes and removes the paused span from the total.
+	// Asking for the state the timer is already in changes nothing.
 	void pause(bool bPause);
-	// Seconds from init to the last update, less the paused spans; moves only on update.
+	// Seconds from init to the last update, less the paused spans; moves only on update. Between a
+	// resume and the next update the removed span can exceed the time counted so far; the answer is
+	// then 0.
 	float getAbsoluteTime() const;
 
 	uint64_t StartCount = 0;

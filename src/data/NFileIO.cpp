@@ -33,6 +33,16 @@ bool ReadLength(FILE* file, uint32_t& value)
 	return true;
 }
 
+// Whether both paths name the same file on disk (also through another link to it).
+bool IsSameFile(const char* first, const char* second)
+{
+	struct stat a;
+	struct stat b;
+	if (IsEmptyPath(first) || IsEmptyPath(second) || stat(first, &a) != 0 || stat(second, &b) != 0)
+		return false;
+	return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 // The source must open; an existing destination is kept, or removed first with overwrite.
 bool PrepareTransfer(const char* source, const char* destination, bool overwrite)
 {
@@ -42,7 +52,9 @@ bool PrepareTransfer(const char* source, const char* destination, bool overwrite
 	{
 		if (!overwrite)
 			return false;
-		std::remove(destination);
+		// Removing a destination that is the source itself would lose the only copy.
+		if (!IsSameFile(source, destination))
+			std::remove(destination);
 	}
 	return true;
 }
@@ -143,6 +155,9 @@ bool FileCopy(const char* source, const char* destination)
 {
 	if (IsEmptyPath(source) || IsEmptyPath(destination))
 		return false;
+	// Opening the destination for writing would empty the source before a byte is read.
+	if (IsSameFile(source, destination))
+		return FileExists(source);
 	FILE* in = std::fopen(source, "rb");
 	if (in == nullptr)
 		return false;

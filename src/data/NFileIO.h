@@ -29,9 +29,11 @@ int32_t ReadFileToBuffer(FILE* file, char*& buffer, bool raw);
 
 // Copies source to destination in 8192-byte chunks; the destination is created only once the
 // source is open. False for an empty path, a source that does not open or a failed write.
+// A destination that is the source file itself is left untouched (true when it opens).
 bool FileCopy(const char* source, const char* destination);
 // Copy, move and rename: nothing when the source is empty or does not open; an existing
-// destination is kept unless overwrite is set, then removed first. True when the file went over.
+// destination is kept unless overwrite is set, then removed first (never when it is the source
+// file itself, which then stays as it is). True when the file went over.
 bool XCopyFile(const char* source, const char* destination, bool overwrite);
 bool XMoveFile(const char* source, const char* destination, bool overwrite);
 bool XRenameFile(const char* source, const char* destination, bool overwrite);
@@ -65,7 +67,8 @@ bool WriteString(FILE* file, const NHashedString& text);
 // not fit are read and dropped, so the file position always ends after the string. False (with
 // what was read kept) when the file ends early or the arguments are unusable.
 bool ReadCharArray(FILE* file, char* buffer, int32_t size);
-// One length-prefixed string, at most 1023 bytes kept; empty on failure.
+// One length-prefixed string, at most 1023 bytes kept; on failure what was read before the file
+// ended, or empty.
 NString ReadString(FILE* file);
 NHashedString ReadHashedString(FILE* file, bool caseSensitive);
 

@@ -12,7 +12,9 @@ struct sockaddr_in;
 // request text, receives the reply 1024 bytes at a time and hands it to the request's callbacks on that
 // thread. Text requests keep the body in memory; file requests append it to "<file>.part" and move that
 // into place once the server closed the connection and the checksum, when given, matched. HTTP error
-// statuses are not interpreted: callers see the body of any reply.
+// statuses are not interpreted: callers see the body of any reply. The time limit is tested between
+// receives, and no receive waits long, so it holds against a server that keeps the connection open;
+// a receive error ends the request as failed (FailCallback, and no move of a part file).
 class NHTTPMgr
 {
 public:

@@ -252,16 +252,23 @@ void FinishTextRequest(NHTTPMsg* msg, EHTTPEnd end, NReplyBuffer& reply)
 
 void FinishFileRequest(NHTTPMsg* msg, EHTTPEnd end, const NString& partName)
 {
+	msg->Result = nullptr;
 	msg->Status = 2;
-	// Reports, the move and completion belong to a transfer the server ended; after a time-out, a failed
-	// receive or no connection the part file stays for a later resume and nothing claims success.
+	// A receive that failed ends the transfer the way a failed connection does: the failure is reported
+	// first, then the end of the transfer runs as for any other file request.
+	if (end == EHTTPEnd::Failed && msg->FailCallback != nullptr)
+		msg->FailCallback(msg->FailUserData);
+
+	// After a time-out nothing more is reported. Only a transfer the server ended may be moved into
+	// place; any other end keeps the part file for a later resume.
+	const bool bTimedOut = end == EHTTPEnd::TimedOut;
 	const bool bClosed = end == EHTTPEnd::Closed;
 	const int done = msg->TotalReceived - msg->HeaderSize;
 
 	bool bChecksumFailed = false;
 	if (msg->Checksum != nullptr && std::strlen(msg->Checksum) == 8)
 	{
-		if (bClosed)
+		if (!bTimedOut)
 			ReportProgress(msg, done, msg->TotalSize, 3);
 		uint32_t localChecksum = 0;
 		uint32_t partChecksum = 0;
@@ -272,11 +279,13 @@ void FinishFileRequest(NHTTPMsg* msg, EHTTPEnd end, const NString& partName)
 		// Compared byte for byte: an upper-case expected checksum never matches.
 		bChecksumFailed = bPart && std::strcmp(partText, msg->Checksum) != 0;
 		const bool bIdentical = bLocal && bPart && localChecksum == partChecksum;
-		if (bClosed)
+		if (!bTimedOut)
 			ReportProgress(msg, done, msg->TotalSize, bChecksumFailed ? 4 : (bIdentical ? 5 : 6));
 	}
 
 	Log(Text("#### Renaming %s to %s (or deferring)", partName.getString(), msg->LocalFile));
+	// The rename callback stands in for the move, so it is held to the same conditions: it never gets
+	// an unfinished or mismatching part file.
 	if (bClosed && !bChecksumFailed)
 	{
 		if (msg->RenameCallback != nullptr)
@@ -285,14 +294,12 @@ void FinishFileRequest(NHTTPMsg* msg, EHTTPEnd end, const NString& partName)
 			(void)XMoveFile(partName.getString(), msg->LocalFile, true);
 	}
 
-	if (bClosed)
+	if (!bTimedOut)
 	{
 		if (msg->CompleteCallback != nullptr)
 			msg->CompleteCallback(nullptr, msg->TotalSize, msg->CompleteUserData);
 		ReportProgress(msg, done, msg->TotalSize, 2);
 	}
-	else if (end == EHTTPEnd::Failed && msg->FailCallback != nullptr)
-		msg->FailCallback(msg->FailUserData);
 }
 
 } // namespace

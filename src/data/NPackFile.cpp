@@ -82,16 +82,31 @@ bool NPackFile::OpenForEdit(const char* path)
 {
 	if (!OpenWithMode(path, "r+b", true))
 		return false;
-	ReadInFile();
-	if (Header.Magic != MagicCurrent)
+	const bool bWhole = ReadInFile() && EntriesFitInFile();
+	if (Header.Magic != MagicCurrent || !bWhole)
 	{
 		// The writer always puts the 16-byte header at the start; over a 12-byte legacy header it would
-		// overwrite the first 4 data bytes, so such a pack is only ever read.
+		// overwrite the first 4 data bytes, so such a pack is only ever read. A damaged pack (a directory
+		// cut short, an entry reaching past the end of the file) is not edited either: compaction and the
+		// rewrite would take its sizes at their word and move or write bytes that the file does not hold.
 		fclose(File);
 		File = nullptr;
 		bOpen = false;
 		bWritable = false;
 		return false;
+	}
+	return true;
+}
+
+bool NPackFile::EntriesFitInFile() const
+{
+	const long fileLength = FileLength(File);
+	if (fileLength < 0)
+		return false;
+	for (uint32_t i = 0; i < Directory.Count; ++i)
+	{
+		if (uint64_t(Directory.Data[i].Offset) + Directory.Data[i].Size > static_cast<unsigned long>(fileLength))
+			return false;
 	}
 	return true;
 }
@@ -132,13 +147,19 @@ bool NPackFile::ReadInFile()
 			? 0
 			: static_cast<uint32_t>((static_cast<unsigned long>(fileLength) - directoryOffset) /
 									NPackFileContent::EntryBytes);
+	bool bComplete = true;
 	if (count > available)
+	{
 		count = available;
+		bComplete = false;
+	}
 
 	Directory.clear();
-	bool bComplete = true;
 	if (count > 0 && fseek(File, static_cast<long>(directoryOffset), SEEK_SET) != 0)
+	{
 		count = 0;
+		bComplete = false;
+	}
 	for (uint32_t i = 0; i < count; ++i)
 	{
 		NPackFileContent entry;

@@ -52,7 +52,8 @@ public:
 	// Stores the path; false when already open or the file does not open; else reads header and directory.
 	[[nodiscard]] bool OpenForRead(const char* path);
 	// As OpenForRead, opened for update and writable. Refuses (false, stays closed) a pack in the legacy
-	// layout: the writer always writes the 16-byte header, which would cover its first data bytes.
+	// layout, whose first data bytes the 16-byte header of the writer would cover, and a damaged pack (a
+	// directory cut short, an entry reaching past the end of the file).
 	[[nodiscard]] bool OpenForEdit(const char* path);
 	// Stores the path; false when already open or the file cannot be created; else truncates it and keeps
 	// the header and directory held in memory.
@@ -115,7 +116,10 @@ public:
 private:
 	bool OpenWithMode(const char* path, const char* mode, bool writable);
 	void SetPath(const char* path);
+	// False when the directory could not be read whole.
 	bool ReadInFile();
+	// Whether every entry's data lies inside the file.
+	bool EntriesFitInFile() const;
 	bool CloseWritten();
 	// Reserves the new entry and writes its data; false when it cannot.
 	bool AppendEntry(const char* name, const void* data, uint32_t length);

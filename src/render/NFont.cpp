@@ -117,8 +117,13 @@ void NFont::DrawShadowedText_Legacy(const char* text, int len, float x, float y,
 {
 	const NColor8 shadowTop(0, 0, 0, top.a);
 	const NColor8 shadowBottom(0, 0, 0, bottom.a);
+	const uint32_t queued = QueuedStrings.Count;
 	DrawText_Legacy(text, len, x + shadowX, y + shadowY, scaleX, scaleY, shadowTop, shadowBottom, false, wrapWidth,
 		wrapHeight, lineSpacing, false);
+	// A refused shadow means the text would be refused too (unless it can share an earlier copy):
+	// one string, one message.
+	if (QueuedStrings.Count == queued && text != LastText)
+		return;
 	DrawText_Legacy(
 		text, len, x, y, scaleX, scaleY, top, bottom, gradient, wrapWidth, wrapHeight, lineSpacing, true);
 }

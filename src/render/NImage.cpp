@@ -89,10 +89,13 @@ void NImage::copyFrom(const NImage& other)
 {
 	free();
 	init(other.Width, other.Height, other.BytesPerPixel, -1);
-	if (Palette && other.Palette)
+	if (Palette && other.Palette && other.PaletteEntries <= PaletteEntries)
 	{
 		PaletteEntries = other.PaletteEntries;
 		memcpy(Palette, other.Palette, (size_t)PaletteEntries * 4);
+		// The headers follow the palette that saveBMP will write.
+		PixelDataOffset = 54 + 4 * (uint32_t)PaletteEntries;
+		FileSize = PixelDataOffset + ImageSize;
 	}
 	if (!Pixels || !other.Pixels)
 		return;
@@ -299,12 +302,14 @@ bool NImage::loadBMP(const char* path)
 		return false;
 	if (bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
 		return false;
-	if ((bits == 4 || bits == 8) && used != 0 && used != (1u << bits))
+	// A palette image may store fewer entries than its bits allow (colours used says how many);
+	// the rest of the palette stays black.
+	if ((bits == 4 || bits == 8) && used > (1u << bits))
 		return false;
 
 	init(width, height, bits / 8, bits);
 	if (BytesPerPixel == 1 && Palette)
-		file.ReadSome(Palette, (int64_t)PaletteEntries * 4);
+		file.ReadSome(Palette, (int64_t)(used != 0 ? used : (uint32_t)PaletteEntries) * 4);
 	if (PaletteEntries == 256)
 	{
 		file.ReadSome(Pixels, (int64_t)Height * Stride);
@@ -558,7 +563,10 @@ bool NImage::saveBMP(const char* path)
 	WriteU32(f, ImageSize);
 	WriteI32(f, PixelsPerMetreX);
 	WriteI32(f, PixelsPerMetreY);
-	WriteU32(f, ColoursUsed);
+	// A palette shorter than 256 entries is written whole and nothing more, so the file must say
+	// how many entries it holds or readers would take pixels for palette entries.
+	const bool shortPalette = BitsPerPixel == 8 && Palette && PaletteEntries < 256;
+	WriteU32(f, shortPalette ? (uint32_t)PaletteEntries : ColoursUsed);
 	WriteU32(f, ColoursImportant);
 	if (BitsPerPixel == 8 && Palette)
 		fwrite(Palette, 4, (size_t)PaletteEntries, f);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 // A viewport as fractions of the render size (y measured from the top edge) and a depth range.
 struct NRenderViewport
 {
@@ -10,11 +12,20 @@ struct NRenderViewport
 	float Near = 0.0f;
 	float Far = 1.0f;
 
-	// True when any of the six fields differs.
+	// True when any of the six fields differs by more than a hundred-thousandth of the smaller
+	// magnitude (so zero differs from every non-zero value), or when a comparison involves a NaN.
 	bool operator!=(const NRenderViewport& other) const
 	{
-		return X != other.X || Y != other.Y || Width != other.Width || Height != other.Height || Near != other.Near ||
-		       Far != other.Far;
+		return Differ(X, other.X) || Differ(Y, other.Y) || Differ(Width, other.Width) ||
+		       Differ(Height, other.Height) || Differ(Near, other.Near) || Differ(Far, other.Far);
 	}
 	bool operator==(const NRenderViewport& other) const { return !(*this != other); }
+
+private:
+	static bool Differ(float a, float b)
+	{
+		const float tolerance = std::fmin(std::fabs(a), std::fabs(b)) * 0.00001f;
+		// Written so that a NaN on either side counts as a difference.
+		return !(std::fabs(a - b) <= tolerance);
+	}
 };

@@ -294,7 +294,8 @@ void NRenderer::RA_DrawTechPass(unsigned passIndex)
 		CurrentMaterialTemplate = CurrentMaterial ? CurrentMaterial->GetTemplate() : nullptr;
 		CurrentMaterialInstance = CurrentMaterial ? CurrentMaterial->GetInstance() : nullptr;
 
-		if (!CurrentMaterial)
+		// In an unsorted group a renderable that cannot be drawn may stand inside a range.
+		if (!CurrentMaterial || !CurrentMaterial->GetTechniqueForPass(PassName))
 		{
 			ReportUndrawable();
 			continue;

@@ -117,6 +117,26 @@ TEST(NAudioDeviceTest, DummyDeviceStartsAndShutsTheMusicThreadDownQuickly)
 	EXPECT_EQ(audio->device, 0u);
 }
 
+TEST(NAudioDeviceTest, ShutdownBeforePostInitDoesNotWaitForEver)
+{
+	// Start-up that fails between init and postinit still shuts audio down: the thread, held at its
+	// first lock, is let go and finishes.
+	audiotest::FreshAudio fresh;
+	AudioDriver driver("dummy", "", "0");
+	ASSERT_TRUE(driver.bOpen) << SDL_GetError();
+	NAudioMgr* audio = NAudioMgr::GetInstance();
+	NUtilVector<NHashedString> warnings;
+	audio->init(nullptr, warnings);
+	const uint64_t start = SDL_GetPerformanceCounter();
+	audio->deinit();
+	const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - start) / SDL_GetPerformanceFrequency();
+	EXPECT_LT(seconds, 0.5);
+	EXPECT_EQ(audio->streamingMgr, nullptr);
+	EXPECT_TRUE(NStreamingAudioMgr::MnT_SafeToDelete());
+	// A late postinit changes nothing.
+	audio->postinit();
+}
+
 TEST(NAudioDeviceTest, VolumeAndPanReachTheDeviceByTheMixingRules)
 {
 	testsupport::TempDir dir;

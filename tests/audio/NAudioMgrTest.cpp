@@ -142,6 +142,29 @@ TEST_F(NAudioMgrTest, DestroyingAGroupReleasesItsMembers)
 	audio->UnloadSound(kBeep);
 }
 
+TEST_F(NAudioMgrTest, UnloadedStreamedVoiceLeavesItsGroupBeforeTheThreadTakesIt)
+{
+	NAudioMgr* audio = NAudioMgr::GetInstance();
+	const NHashedString speaker("PCSpeaker", false);
+	NAudioInterface* voice = audio->LoadSound(nullptr, speaker, kEffects, true);
+	ASSERT_NE(voice, nullptr);
+	NSoundGroup* group = audio->GetSoundGroup(kEffects);
+	ASSERT_EQ(group->members.Count, 1u);
+	NStreamingAudioMgr::ServiceStreams();
+	// A streaming manager as init makes it, with this test stepping the thread's work.
+	NStreamingAudioMgr stepped;
+	audio->streamingMgr = &stepped;
+	audio->UnloadSound(speaker);
+	audio->streamingMgr = nullptr;
+	// The group is main-thread data: the voice is out of it before the music thread deletes it.
+	EXPECT_EQ(group->members.Count, 0u);
+	ASSERT_EQ(NStreamingAudioMgr::StreamingSounds_Removed.Count, 1u);
+	EXPECT_EQ(NStreamingAudioMgr::StreamingSounds_Removed.Data[0]->group, nullptr);
+	NStreamingAudioMgr::ServiceStreams();
+	EXPECT_EQ(NStreamingAudioMgr::StreamingSounds.Count, 0u);
+	EXPECT_EQ(audio->GetSoundGroup(kEffects), group) << "the group itself stays";
+}
+
 TEST_F(NAudioMgrTest, MovingASoundToAnotherGroupLeavesTheFirst)
 {
 	NAudioMgr* audio = NAudioMgr::GetInstance();

@@ -107,6 +107,9 @@ TEST_F(NMultiSynthTest, TuneFilesOfBothVersionsAndBrokenOnes)
 	Dir.Write("empty.nm2", TuneBytes(1, 1, 16, 0, false, 0.0f, {}));
 	Dir.Write("beyond.nm2", TuneBytes(1, 1, 16, 16 * 1000, true, 0.0f, rows));
 	Dir.Write("farloop.nm2", TuneBytes(1, 1, 16, 32, true, 7.0f, rows));
+	Dir.Write("negloop.nm2", TuneBytes(1, 1, 16, 32, true, -3.0f, rows));
+	// Sizes whose signed quotient overflows 32 bits (INT_MIN / -1).
+	Dir.Write("overflow.nm2", TuneBytes(1, 1, 0xFFFFFFFFu, 0x80000000u, true, 0.0f, rows));
 	struct Case
 	{
 		const char* file;
@@ -115,9 +118,9 @@ TEST_F(NMultiSynthTest, TuneFilesOfBothVersionsAndBrokenOnes)
 		float loopPoint;
 	};
 	const Case cases[] = {
-	    {"v10.nm2", 2, true, 1.5f},     {"v11.nm2", 2, false, 1.0f},   {"rowzero.nm2", 1, true, 0.0f},
-	    {"empty.nm2", 1, false, 0.0f},  {"beyond.nm2", 2, true, 0.0f}, {"farloop.nm2", 2, true, 0.0f},
-	    {"missing.nm2", 1, true, 0.0f},
+	    {"v10.nm2", 2, true, 1.5f},     {"v11.nm2", 2, false, 1.0f},     {"rowzero.nm2", 1, true, 0.0f},
+	    {"empty.nm2", 1, false, 0.0f},  {"beyond.nm2", 2, true, 0.0f},   {"farloop.nm2", 2, true, 1.0f},
+	    {"negloop.nm2", 2, true, 0.0f}, {"overflow.nm2", 2, true, 0.0f}, {"missing.nm2", 1, true, 0.0f},
 	};
 	for (const Case& c : cases)
 	{

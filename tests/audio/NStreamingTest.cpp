@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "audio/NStreamingAudio_File.h"
 #include "audio/QeskAudioMixer.h"
 #include "core/NRunningAverage.h"
+#include "core/NStringMgr.h"
 #include "core/NTimer.h"
 
 namespace
@@ -297,4 +299,24 @@ TEST_F(NStreamingTest, OnePassOfTheThreadLoopCountsAFrameAndHonoursTheEndRequest
 	EXPECT_FALSE(NStreamingAudioMgr::MusicThreadPass(timer)) << "the pass that sees the request is the last";
 	EXPECT_EQ(NStreamingAudioMgr::StreamingSounds.Count, 0u);
 	NStreamingAudioMgr::bWantsToDelete = false;
+}
+
+TEST_F(NStreamingTest, EachPassEmptiesTheThreadsTextPool)
+{
+	// Run on a worker of its own, as the music thread is: a pass frees the texts that thread made.
+	uint32_t before = 0;
+	uint32_t after = 1;
+	std::thread worker(
+	    [&]()
+	    {
+		    Text("Bitstream is %d channel, %ldHz", 1, 44100L);
+		    before = NStringMgr::GetThreadTextCount();
+		    NTimer timer;
+		    timer.init();
+		    NStreamingAudioMgr::MusicThreadPass(timer);
+		    after = NStringMgr::GetThreadTextCount();
+	    });
+	worker.join();
+	EXPECT_GE(before, 1u);
+	EXPECT_EQ(after, 0u);
 }

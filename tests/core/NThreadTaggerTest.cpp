@@ -42,6 +42,20 @@ int RunGated(void* data)
 	return work->Result;
 }
 
+// Yields until done() is true, as the shutdown wait does; false when ten seconds pass first, so a
+// fault fails the test instead of hanging it.
+template <class Done> bool YieldUntil(Done done)
+{
+	const Uint32 start = SDL_GetTicks();
+	while (!done())
+	{
+		if (SDL_GetTicks() - start > 10000)
+			return false;
+		SDL_Delay(0);
+	}
+	return true;
+}
+
 std::string Tagged(const char* name, uint32_t id)
 {
 	char text[128];
@@ -163,23 +177,66 @@ TEST_F(NThreadTaggerTest, MainTagCanBeRemovedAndLongNamesAreCut)
 	EXPECT_EQ(Tagger->MainTag, nullptr);
 }
 
+TEST_F(NThreadTaggerTest, ShutdownWaitEndsWhenOnlyTheMainTagIsLeft)
+{
+	// Detached workers, as the engine's are: nothing joins them, the wait sees only the tags.
+	GatedWork works[3];
+	for (GatedWork& work : works)
+	{
+		SDL_Thread* thread = Tagger->CreateTaggedThread(&RunGated, &work, "Worker");
+		ASSERT_NE(thread, nullptr);
+		SDL_DetachThread(thread);
+		SDL_SemWait(work.Running);
+	}
+	EXPECT_EQ(Tagger->GetThreadCount(), 4);
+
+	// Let two finish: the wait must still see the third.
+	SDL_SemPost(works[0].Go);
+	SDL_SemPost(works[1].Go);
+	EXPECT_TRUE(YieldUntil([&] { return Tagger->GetThreadCount() <= 2; }));
+	EXPECT_TRUE(NThreadTagger::ThreadsAreActive());
+	EXPECT_EQ(Tagger->GetThreadName(works[2].ID), NHashedString(Tagged("Worker", works[2].ID).c_str(), false));
+
+	SDL_SemPost(works[2].Go);
+	ASSERT_TRUE(YieldUntil([] { return !NThreadTagger::ThreadsAreActive(); }));
+	EXPECT_EQ(Tagger->GetThreadCount(), 1);
+	EXPECT_TRUE(Tagger->IsMainThread(0)) << "only the main thread's tag is left";
+	// Each function returned before its tag went, so the gates may go now.
+}
+
 TEST_F(NThreadTaggerTest, WrapperFinishingAfterTheTaggerIsGoneFreesOnlyItsOwnTag)
 {
-	GatedWork work;
-	SDL_Thread* thread = Tagger->CreateTaggedThread(&RunGated, &work, "Late");
-	ASSERT_NE(thread, nullptr);
-	SDL_SemWait(work.Running);
+	// With a fresh tagger made meanwhile, and with none at all (the wrapper then only frees its tag).
+	for (const bool bFresh : {true, false})
+	{
+		if (NThreadTagger::Instance == nullptr)
+			NThreadTagger::GetInstance();
+		GatedWork work;
+		SDL_Thread* thread = NThreadTagger::Instance->CreateTaggedThread(&RunGated, &work, "Late");
+		ASSERT_NE(thread, nullptr);
+		SDL_SemWait(work.Running);
 
-	// The teardown goes ahead while the worker still runs.
-	delete NThreadTagger::Instance;
-	EXPECT_EQ(NThreadTagger::Instance, nullptr);
-	NThreadTagger* fresh = NThreadTagger::GetInstance();
-	EXPECT_EQ(fresh->GetThreadCount(), 1);
+		// The teardown goes ahead while the worker still runs.
+		delete NThreadTagger::Instance;
+		EXPECT_EQ(NThreadTagger::Instance, nullptr);
+		NThreadTagger* fresh = bFresh ? NThreadTagger::GetInstance() : nullptr;
+		if (fresh != nullptr)
+		{
+			EXPECT_EQ(fresh->GetThreadCount(), 1);
+		}
 
-	SDL_SemPost(work.Go);
-	int result = 0;
-	SDL_WaitThread(thread, &result);
-	EXPECT_EQ(result, 7);
-	EXPECT_EQ(fresh->GetThreadCount(), 1) << "the late wrapper leaves the new tagger's tags alone";
-	EXPECT_TRUE(fresh->IsMainThread(0));
+		SDL_SemPost(work.Go);
+		int result = 0;
+		SDL_WaitThread(thread, &result);
+		EXPECT_EQ(result, 7);
+		if (fresh != nullptr)
+		{
+			EXPECT_EQ(fresh->GetThreadCount(), 1) << "the late wrapper leaves the new tagger's tags alone";
+			EXPECT_TRUE(fresh->IsMainThread(0));
+		}
+		else
+		{
+			EXPECT_FALSE(NThreadTagger::ThreadsAreActive()) << "no tagger";
+		}
+	}
 }

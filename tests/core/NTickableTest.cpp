@@ -7,6 +7,7 @@
 #include "core/NCore.h"
 #include "core/NTickable.h"
 #include "core/NTickableManager.h"
+#include "support/TestSupport.h"
 
 namespace
 {
@@ -307,6 +308,7 @@ void ChurnDuringPost(EngineRecorder& trigger, EngineRecorder*& made)
 
 TEST_F(NTickableManagerTest, MidPostTickChangesAreLoggedWhenLoggingIsOn)
 {
+	testsupport::TempDataHome home; // the file copy of each line goes to a temporary user folder
 	LoggingCore core;
 	ScopedCore scoped(&core);
 	EngineRecorder trigger("t");
@@ -319,6 +321,8 @@ TEST_F(NTickableManagerTest, MidPostTickChangesAreLoggedWhenLoggingIsOn)
 	EXPECT_NE(out.find(": Destroying tickable 0x"), std::string::npos) << out;
 	EXPECT_EQ(out.find("Creating tickable 0x", out.find("Creating tickable 0x") + 1), std::string::npos)
 	    << "the tickable made during the ordinary pass is not logged";
+	EXPECT_EQ(testsupport::ReadFile(home.Path() + "/Drellwick Games/Vorn Core/Logs/Log.txt"), out)
+	    << "the same lines go to the log file";
 	delete made;
 }
 

@@ -23,6 +23,7 @@ double SecondsSince(Clock::time_point start)
 	return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// Listens on 127.0.0.1 at port (0: a free one, written back into port); -1 when that fails.
 int ListenOnLoopback(int& port)
 {
 	const int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -33,7 +34,7 @@ int ListenOnLoopback(int& port)
 	sockaddr_in address = {};
 	address.sin_family = AF_INET;
 	address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-	address.sin_port = 0;
+	address.sin_port = htons(static_cast<uint16_t>(port));
 	socklen_t length = sizeof(address);
 	if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || listen(fd, 8) != 0 ||
 		getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
@@ -47,8 +48,9 @@ int ListenOnLoopback(int& port)
 
 } // namespace
 
-LoopbackServer::LoopbackServer(Script script, int connections) : Handler(std::move(script))
+LoopbackServer::LoopbackServer(Script script, int connections, int port) : Handler(std::move(script))
 {
+	PortNumber = port;
 	ListenFd = ListenOnLoopback(PortNumber);
 	Thread = std::thread([this, connections] { Run(connections); });
 }

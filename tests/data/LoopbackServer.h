@@ -20,12 +20,15 @@ public:
 	// Runs on the server thread: fd is the connection, request the bytes received.
 	typedef std::function<void(int fd, const std::string& request)> Script;
 
-	explicit LoopbackServer(Script script, int connections = 1);
+	// port 0 takes a free port; another port is bound as given and may fail (see Listening).
+	explicit LoopbackServer(Script script, int connections = 1, int port = 0);
 	// Stops accepting and waits for the server thread.
 	~LoopbackServer();
 	LoopbackServer(const LoopbackServer&) = delete;
 	LoopbackServer& operator=(const LoopbackServer&) = delete;
 
+	// Whether the server could bind and listen.
+	bool Listening() const { return ListenFd >= 0; }
 	int Port() const { return PortNumber; }
 	// "127.0.0.1:<port>".
 	std::string Host() const;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "data/NDefFile.h"
 #include "data/NPackFile.h"
@@ -112,6 +114,34 @@ TEST_F(NDefFileTest, TreesSurviveWritingAndReading)
 	EXPECT_EQ(loaded.GetChildByName("Long").GetKeyValue("Text").GetLength(), 1023) << "the longest string fits";
 	EXPECT_EQ(loaded.GetChildByName("Code").GetKeyValue("Glyph").GetLength(), 15) << "zero bytes inside an image code are kept";
 	EXPECT_FALSE(loaded.IsDummy);
+}
+
+TEST_F(NDefFileTest, KeysAreWrittenInAscendingIdOrder)
+{
+	// Set in an order that is neither alphabetical nor by id; the file must list them by id.
+	const char* keys[] = {"KeyOrderZulu", "KeyOrderAlpha", "KeyOrderMike", "KeyOrderBravo", "KeyOrderYankee"};
+	NDefFile def;
+	def.Name = NHashedString("");
+	for (const char* key : keys)
+		def.SetKeyValue(key, "v");
+	ASSERT_TRUE(def.SaveCooked(Dir.File("order.ndd").c_str()));
+
+	// Header, empty root name, key count, child count, then the pairs.
+	const std::string bytes = testsupport::ReadFile(Dir.File("order.ndd"));
+	size_t at = 8 + 4 + 4 + 4;
+	std::vector<int32_t> ids;
+	for (size_t i = 0; i < std::size(keys); ++i)
+	{
+		ASSERT_LE(at + 4, bytes.size());
+		const uint32_t keyLength = uint8_t(bytes[at]) | (uint32_t(uint8_t(bytes[at + 1])) << 8);
+		const std::string key = bytes.substr(at + 4, keyLength);
+		ids.push_back(NHashedString(key.c_str()).getID());
+		at += 4 + keyLength;
+		at += 4 + uint8_t(bytes[at]); // the value
+	}
+	EXPECT_EQ(at, bytes.size());
+	for (size_t i = 1; i < ids.size(); ++i)
+		EXPECT_LT(ids[i - 1], ids[i]) << "pair " << i << " follows a greater id";
 }
 
 TEST_F(NDefFileTest, HeadersAreNotChecked)

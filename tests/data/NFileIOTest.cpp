@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -128,6 +130,35 @@ TEST(NFileIO, CopyMoveAndDelete)
 	EXPECT_EQ(XCreateFolder(dir.File("sub").c_str()), 0);
 	EXPECT_NE(XCreateFolder(dir.File("sub").c_str()), 0) << "already there";
 	EXPECT_NE(XCreateFolder(dir.File("x/y/z").c_str()), 0) << "one level only";
+}
+
+TEST(NFileIO, TransferOntoTheSameFileKeepsIt)
+{
+	testsupport::TempDir dir;
+	const std::string a = dir.Write("same.bin", "only copy");
+	const std::string link = dir.File("link.bin");
+	ASSERT_EQ(::link(a.c_str(), link.c_str()), 0);
+	const std::string dotted = dir.Path() + "/./same.bin";
+
+	const struct
+	{
+		const char* Name;
+		bool (*Transfer)(const char*, const char*, bool);
+	} cases[] = {
+	    {"copy", &XCopyFile},
+	    {"move", &XMoveFile},
+	    {"rename", &XRenameFile},
+	    {"plain copy", [](const char* from, const char* to, bool) { return FileCopy(from, to); }},
+	};
+	for (const auto& c : cases)
+	{
+		for (const std::string& destination : {a, dotted, link})
+		{
+			EXPECT_TRUE(c.Transfer(a.c_str(), destination.c_str(), true)) << c.Name << " onto " << destination;
+			EXPECT_EQ(testsupport::ReadFile(a), "only copy") << c.Name << " onto " << destination;
+		}
+	}
+	EXPECT_EQ(testsupport::ReadFile(link), "only copy");
 }
 
 TEST(NFileIO, LengthPrefixedStrings)

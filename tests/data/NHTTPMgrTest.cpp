@@ -11,6 +11,7 @@
 #include <SDL.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/socket.h>
 
 #include "HTTPTestRecorder.h"
 #include "LoopbackServer.h"
@@ -26,19 +27,35 @@ using nettest::Recorder;
 namespace
 {
 
-// Launches msg and waits (bounded) until every request thread has ended.
+// Launches msg and waits (bounded) until every request thread has ended; then destroys the request's
+// mutex, which the client leaves to its caller.
 void RunToEnd(NHTTPMsg& msg)
 {
-	ASSERT_NE(NHTTPMgr::LaunchHTTPThread(msg), nullptr) << "the request should start";
+	SDL_mutex* mutex = NHTTPMgr::LaunchHTTPThread(msg);
+	ASSERT_NE(mutex, nullptr) << "the request should start";
 	ASSERT_TRUE(nettest::WaitUntil([] { return NHTTPMgr::GetThreadCount() == 0; }, 10.0))
 		<< "the HTTP thread count should return to 0";
 	EXPECT_FALSE(NHTTPMgr::ThreadsAreActive());
+	// The count falls as the thread's last step; the mutex is free again before that.
+	ASSERT_EQ(SDL_LockMutex(mutex), 0);
+	SDL_UnlockMutex(mutex);
+	SDL_DestroyMutex(mutex);
 }
 
 // A server whose one connection is answered with the given bytes, then closed.
 LoopbackServer::Script Answer(const std::string& reply)
 {
 	return [reply](int fd, const std::string&) { LoopbackServer::Send(fd, reply); };
+}
+
+// Sends bytes, lets the client read them, then closes the connection with a reset, so the client's next
+// receive fails with an error rather than seeing an orderly close.
+void ResetAfter(int fd, const std::string& bytes)
+{
+	LoopbackServer::Send(fd, bytes);
+	LoopbackServer::SleepMs(200);
+	linger reset = {1, 0};
+	setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof(reset));
 }
 
 std::string SendText(NHTTPMsg& msg)
@@ -207,6 +224,24 @@ TEST(HTTPHost, LookupConnectsToPort80UnlessAPortIsGiven)
 
 	EXPECT_FALSE(NHTTPMgr::ResolveHostAddress(nullptr, other));
 	EXPECT_FALSE(NHTTPMgr::ResolveHostAddress("", other));
+}
+
+TEST(HTTPHost, PlainHostRequestGoesToPort80)
+{
+	// Binding port 80 needs root and a free port; the lookup test above covers the address otherwise.
+	LoopbackServer server(Answer("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 2\r\n\r\n80"), 1, 80);
+	if (!server.Listening())
+		GTEST_SKIP() << "127.0.0.1:80 cannot be bound here";
+	const std::string host = "127.0.0.1";
+	NHTTPMsg msg = TextRequest(host, "/plain");
+	Recorder recorder;
+	recorder.Attach(msg);
+	RunToEnd(msg);
+
+	EXPECT_EQ(recorder.Body, "80") << "the reply came from the server on port 80";
+	const std::vector<std::string> requests = server.Requests();
+	ASSERT_EQ(requests.size(), 1u);
+	EXPECT_NE(requests[0].find("\r\nHost: 127.0.0.1\r\n"), std::string::npos);
 }
 
 // ---- reply bodies ----
@@ -441,6 +476,20 @@ TEST(HTTPTextRequest, SilentServerTimesOutThenFails)
 	}
 }
 
+TEST(HTTPTextRequest, ResetConnectionFailsWithoutATimeLimit)
+{
+	// No time limit is set: a receive error must end the request instead of being retried for ever.
+	LoopbackServer server([](int fd, const std::string&) {
+		ResetAfter(fd, "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 100\r\n\r\nabc");
+	});
+	const std::string host = server.Host();
+	NHTTPMsg msg = TextRequest(host, "/reset");
+	Recorder recorder;
+	recorder.Attach(msg);
+	RunToEnd(msg);
+	EXPECT_EQ(recorder.Events, std::vector<std::string>{"fail"}) << "a failed transfer is not reported as complete";
+}
+
 TEST(HTTPTextRequest, RefusedConnectionFails)
 {
 	const std::string host = "127.0.0.1:" + std::to_string(nettest::UnusedPort());
@@ -481,6 +530,29 @@ TEST(HTTPTextRequest, ProgressPassingTwoMarksReportsTwice)
 	EXPECT_EQ(recorder.Reports[0], receiving);
 	EXPECT_EQ(recorder.Reports[1], receiving) << "one receive past two marks reports twice";
 	EXPECT_EQ(recorder.Reports[2], finished);
+}
+
+TEST(HTTPTextRequest, ThreadIsCountedWhileItsCallbacksRun)
+{
+	// A refused request ends at once; its fail callback runs on the request thread, which must already
+	// be counted however quickly it got there.
+	const std::string host = "127.0.0.1:" + std::to_string(nettest::UnusedPort());
+	static std::atomic<int> lowest;
+	lowest = 1000;
+	for (int i = 0; i < 20; ++i)
+	{
+		NHTTPMsg msg = TextRequest(host, "/count");
+		msg.FailCallback = [](void*) {
+			const int count = NHTTPMgr::GetThreadCount();
+			int seen = lowest.load();
+			while (count < seen && !lowest.compare_exchange_weak(seen, count))
+			{
+			}
+		};
+		RunToEnd(msg);
+	}
+	EXPECT_GE(lowest.load(), 1) << "the count is raised before the thread starts";
+	EXPECT_LT(lowest.load(), 1000) << "the fail callbacks ran";
 }
 
 TEST(HTTPTextRequest, RequestMutexIsHeldWhileTheRequestRuns)
@@ -599,6 +671,43 @@ TEST_F(HTTPDownload, ResumeAsksForTheRestAndAppends)
 	EXPECT_EQ(recorder.TotalSize, size);
 }
 
+TEST_F(HTTPDownload, InterruptedDownloadIsFinishedBySecondRequest)
+{
+	const std::string checksum = ChecksumText(Body);
+	const std::string first = Reply(Body).substr(0, Reply(Body).size() - 12);
+	{
+		LoopbackServer server([&first](int fd, const std::string&) { ResetAfter(fd, first); });
+		const std::string host = server.Host();
+		NHTTPMsg msg = FileRequest(host);
+		msg.Checksum = checksum.c_str();
+		Recorder recorder;
+		recorder.Attach(msg);
+		RunToEnd(msg);
+		EXPECT_FALSE(testsupport::Exists(Local())) << "the interrupted download is not moved";
+	}
+	const std::string kept = testsupport::ReadFile(Part());
+	ASSERT_EQ(kept, Body.substr(0, Body.size() - 12));
+
+	const std::string range = "\r\nRange: bytes=" + std::to_string(kept.size()) + "-\r\n";
+	const std::string rest = Body.substr(kept.size());
+	LoopbackServer server([&range, &rest](int fd, const std::string& request) {
+		// Only a request for the missing bytes gets them.
+		LoopbackServer::Send(fd, request.find(range) != std::string::npos ? Reply(rest) : Reply(""));
+	});
+	const std::string host = server.Host();
+	NHTTPMsg msg = FileRequest(host);
+	msg.bResume = true;
+	msg.ResumeFrom = static_cast<int32_t>(kept.size());
+	msg.Checksum = checksum.c_str();
+	Recorder recorder;
+	recorder.Attach(msg);
+	RunToEnd(msg);
+
+	EXPECT_EQ(recorder.Statuses(), (std::vector<int>{3, 6, 2}));
+	EXPECT_EQ(testsupport::ReadFile(Local()), Body) << "the rest was appended and the whole file moved into place";
+	EXPECT_FALSE(testsupport::Exists(Part()));
+}
+
 TEST_F(HTTPDownload, ChecksumDecidesTheMove)
 {
 	const std::string real = ChecksumText(Body);
@@ -693,19 +802,43 @@ TEST_F(HTTPDownload, RenameCallbackTakesOverTheMove)
 	EXPECT_EQ(testsupport::ReadFile(Part()), Body);
 }
 
-TEST_F(HTTPDownload, RefusedConnectionFailsWithoutCompletion)
+TEST_F(HTTPDownload, FailedTransferReportsFailureThenEndsWithoutMoving)
 {
-	Dir.Write("file.bin.part", "abc");
-	const std::string host = "127.0.0.1:" + std::to_string(nettest::UnusedPort());
-	NHTTPMsg msg = FileRequest(host);
-	msg.bResume = true;
-	msg.ResumeFrom = 3;
-	msg.Checksum = "00000000";
-	Recorder recorder;
-	recorder.Attach(msg);
-	RunToEnd(msg);
+	// A refused connection, and a connection reset in the middle of the body with no time limit set:
+	// the failure is reported, then the end of the transfer runs (verification, completion), and the part
+	// file is never moved into place.
+	struct Case
+	{
+		const char* Name;
+		bool bReset;
+		std::string PartAfter;
+	};
+	const std::string partial = Reply(Body).substr(0, Reply(Body).size() - 5);
+	const std::string partialBody = Body.substr(0, Body.size() - 5);
+	const Case cases[] = {
+		{"connection refused", false, "abc"},
+		{"connection reset mid-body", true, "abc" + partialBody},
+	};
+	for (const Case& c : cases)
+	{
+		std::remove(Local().c_str());
+		Dir.Write("file.bin.part", "abc");
+		const int port = c.bReset ? 0 : nettest::UnusedPort();
+		LoopbackServer server([&partial](int fd, const std::string&) { ResetAfter(fd, partial); }, c.bReset ? 1 : 0);
+		const std::string host = "127.0.0.1:" + std::to_string(c.bReset ? server.Port() : port);
+		NHTTPMsg msg = FileRequest(host);
+		msg.bResume = true;
+		msg.ResumeFrom = 3;
+		msg.Checksum = "00000000";
+		Recorder recorder;
+		recorder.Attach(msg);
+		RunToEnd(msg);
 
-	EXPECT_EQ(recorder.Events, std::vector<std::string>{"fail"});
-	EXPECT_EQ(testsupport::ReadFile(Part()), "abc");
-	EXPECT_FALSE(testsupport::Exists(Local()));
+		EXPECT_EQ(recorder.Events, (std::vector<std::string>{"fail", "progress", "progress", "complete", "progress"}))
+			<< c.Name;
+		EXPECT_EQ(recorder.Statuses(), (std::vector<int>{3, 4, 2})) << c.Name;
+		EXPECT_TRUE(recorder.bBodyNull) << c.Name;
+		EXPECT_EQ(testsupport::ReadFile(Part()), c.PartAfter) << c.Name << ": the part file stays for a resume";
+		EXPECT_FALSE(testsupport::Exists(Local())) << c.Name;
+	}
 }

@@ -143,6 +143,20 @@ TEST(NPackFile, LegacyHeaderReadsButRefusesEditing)
 	EXPECT_EQ(testsupport::ReadFile(path), legacy) << "the legacy pack is left untouched";
 }
 
+TEST(NPackFile, AnyOtherMagicIsReadWithTheLegacyLayout)
+{
+	// Nothing rejects a pack by its first four bytes: without ".npk" there are no version fields.
+	for (const char* magic : {"npk.", "ABCD"})
+	{
+		testsupport::TempDir dir;
+		const std::string bytes = std::string(magic) + U32(12 + 3) + U32(256) + "xyz" + Entry("Entry.bin", 12, 3);
+		NPackFile pack;
+		ASSERT_TRUE(pack.OpenForRead(dir.Write("any.npk", bytes).c_str())) << magic;
+		EXPECT_EQ(pack.Header.DirectoryOffset, 15u) << magic;
+		EXPECT_EQ(ReadEntry(pack, "ENTRY.BIN"), "xyz") << magic;
+	}
+}
+
 TEST(NPackFile, NamesLongerThanTheFieldAreRefused)
 {
 	testsupport::TempDir dir;
@@ -184,6 +198,41 @@ TEST(NPackFile, DamagedDirectoriesAreClampedToWhatTheFileHolds)
 		ASSERT_TRUE(pack.OpenForRead(path.c_str())) << c.Label;
 		EXPECT_EQ(pack.GetEntryCount(), c.Expected) << c.Label;
 		EXPECT_EQ(ReadEntry(pack, "B"), "cd") << c.Label;
+	}
+}
+
+TEST(NPackFile, DamagedPacksAreReadButNotEdited)
+{
+	// Compaction and the rewrite take sizes at their word: a damaged pack would make them move or write
+	// bytes that the file does not hold, so it is only ever read.
+	const struct
+	{
+		const char* Label;
+		uint32_t DirectorySize;
+		uint32_t SecondSize;
+		bool Editable;
+	} cases[] = {
+		{"a sound pack (size 700 is two entries)", 700, 2, true},
+		{"a directory cut short", 3 * 256, 2, false},
+		{"an entry reaching past the end of the file", 2 * 256, 0x7FFFFFF0u, false},
+	};
+	for (const auto& c : cases)
+	{
+		testsupport::TempDir dir;
+		const std::string bytes = std::string(".npk") + std::string("\x02\x00\x00\x00", 4) + U32(16 + 4) +
+								  U32(c.DirectorySize) + "abcd" + Entry("A", 16, 2) + Entry("B", 18, c.SecondSize);
+		const std::string path = dir.Write("damaged.npk", bytes);
+		NPackFile reader;
+		EXPECT_TRUE(reader.OpenForRead(path.c_str())) << c.Label;
+		EXPECT_EQ(ReadEntry(reader, "A"), "ab") << c.Label;
+
+		NPackFile editor;
+		EXPECT_EQ(editor.OpenForEdit(path.c_str()), c.Editable) << c.Label;
+		EXPECT_EQ(editor.IsOpen(), c.Editable) << c.Label;
+		if (!c.Editable)
+			EXPECT_EQ(testsupport::ReadFile(path), bytes) << c.Label << ": left untouched";
+		else
+			EXPECT_TRUE(editor.Close()) << c.Label;
 	}
 }
 

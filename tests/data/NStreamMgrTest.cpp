@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 
 #include "data/NPackFile.h"
 #include "data/NStreamMgr.h"
@@ -60,6 +61,41 @@ TEST_F(NStreamMgrTest, ALooseFileBeatsThePackUntilItIsRemoved)
 	EXPECT_EQ(Read("Foo.ndd", 2), "loose") << "folders only";
 	ASSERT_EQ(remove(loose.c_str()), 0);
 	EXPECT_EQ(Read("Foo.ndd"), "packed");
+}
+
+TEST_F(NStreamMgrTest, TheEmptyPrefixIsTheProgramFolderAndItsLooseFilesComeFirst)
+{
+	// The start-up order: the program's folder as the working folder and the empty prefix, then the packs,
+	// added by relative paths that every later open resolves against that folder.
+	Dir.Write("Shared.ndd", "loose");
+	WritePack(Dir.File("Engine.npk"), {{"Shared.ndd", "packed"}, {"OnlyPacked.ndd", "from the pack"}});
+	char previous[4096] = {};
+	ASSERT_NE(getcwd(previous, sizeof(previous)), nullptr);
+	ASSERT_EQ(chdir(Dir.Path().c_str()), 0);
+	NStreamMgr* streams = NStreamMgr::GetInstance();
+	streams->AddSourceFolder("");
+	streams->AddSourcePack("Engine.npk");
+	EXPECT_EQ(streams->GetSourceCount(), 2);
+	EXPECT_EQ(Read("Shared.ndd"), "loose") << "the loose file beside the program wins";
+	EXPECT_EQ(Read("OnlyPacked.ndd"), "from the pack");
+	FILE* handle = nullptr;
+	EXPECT_EQ(streams->sopen(&handle, "onlypacked.NDD", 3), 0);
+	EXPECT_NE(handle, nullptr) << "the pack reopens by its relative path";
+	char bytes[4] = {};
+	if (handle != nullptr)
+	{
+		EXPECT_EQ(fread(bytes, 1, 4, handle), 4u);
+		fclose(handle);
+	}
+	EXPECT_EQ(std::string(bytes, 4), "from");
+
+	// Names listed from the empty prefix are relative to the program's folder, ready to add as packs.
+	Dir.Write("Extra.xpk", "x");
+	NUtilVector<NString> listed;
+	streams->ListFiles(listed, "*.xpk", false);
+	EXPECT_EQ(listed.Count, 1u);
+	EXPECT_STREQ(listed.Count > 0 ? listed.Data[0].getString() : "", "Extra.xpk");
+	ASSERT_EQ(chdir(previous), 0);
 }
 
 TEST_F(NStreamMgrTest, TheFirstPackAddedWins)

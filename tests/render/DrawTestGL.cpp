@@ -77,11 +77,4 @@ const std::string& GLFailure()
 	return State().Failure;
 }
 
-std::string EngineContentFolder()
-{
-	std::string path = __FILE__;
-	const size_t cut = path.rfind("/tests/render/");
-	return path.substr(0, cut) + "/content/engine";
-}
-
 } // namespace drawtest

@@ -16,8 +16,6 @@ constexpr int WindowHeight = 600;
 // Null when no GL window could be made; GLFailure tells why.
 NRenderer* Renderer();
 const std::string& GLFailure();
-// The folder holding the engine content sources (content/engine), for shader sets.
-std::string EngineContentFolder();
 
 } // namespace drawtest
 

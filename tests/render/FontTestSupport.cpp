@@ -16,8 +16,7 @@ void UseEngineContent()
 	if (bAdded)
 		return;
 	bAdded = true;
-	NStreamMgr::GetInstance()->AddSourceFolder(TAVRIN_GENERATED_ENGINE_DIR);
-	NStreamMgr::GetInstance()->AddSourceFolder(EngineContentFolder().c_str());
+	NStreamMgr::GetInstance()->AddSourcePack(TAVRIN_ENGINE_PACK);
 	NRenderer* r = NRenderer::GetInstance();
 	r->loadTexture("Font_Tahoma_8_256.dds", NHashedString("__Default_Font_Tahoma_8"), nullptr);
 	r->loadTexture("mod_white.dds", NHashedString("__Default_Mod"), nullptr);

@@ -9,8 +9,8 @@ class NShaderParamMapping;
 namespace drawtest
 {
 
-// Adds the engine content sources (generated atlases and glyph file, authored shader sets) as
-// stream sources once, and loads the text shaders and textures the font tests draw with.
+// Adds the built "Engine.npk" (the generated font and atlases, the authored shader sets) as a
+// stream source once, and loads the textures the font tests draw with.
 void UseEngineContent();
 
 // A screen-placed text material for the engine's HUD shader sets: element texture by name, the

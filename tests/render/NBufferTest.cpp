@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "RenderTestGL.h"
 #include "core/NVector.h"
@@ -82,6 +83,49 @@ TEST_F(NBufferTest, DynamicStreamsMakeTheWholeBufferDynamic)
 	buffer.unlockStream(0);
 }
 
+// The access of the current mapping of a vertex buffer handle.
+GLint MappedAccess(void* handle)
+{
+	glBindBuffer(GL_ARRAY_BUFFER, static_cast<NGLObject*>(handle)->GLName);
+	GLint access = 0;
+	glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_ACCESS, &access);
+	glBindBuffer(GL_ARRAY_BUFFER, 0);
+	return access;
+}
+
+TEST_F(NBufferTest, StreamMapsWriteOnlyOnlyWhenTheBufferIsDynamic)
+{
+	float a[2] = {1, 2};
+	float b[2] = {3, 4};
+	NVertStr staticStreams[1];
+	staticStreams[0] = {a, 8, SU_TEXCOORD0, false};
+	NVertStr mixedStreams[2];
+	mixedStreams[0] = {a, 8, SU_TEXCOORD0, false};
+	mixedStreams[1] = {b, 8, SU_TEXCOORD1, true};
+	NVertBuf allStatic(staticStreams, 1, 1, false);
+	NVertBuf mixed(mixedStreams, 2, 1, false);
+	struct Row
+	{
+		const char* Case;
+		NVertBuf* Buffer;
+		int Stream;
+		bool WriteOnly;
+		GLint Access;
+	};
+	const Row rows[] = {
+	    {"static buffer, write-only asked", &allStatic, 0, true, GL_READ_WRITE},
+	    {"static stream of a dynamic buffer", &mixed, 0, true, GL_WRITE_ONLY},
+	    {"dynamic stream, write-only asked", &mixed, 1, true, GL_WRITE_ONLY},
+	    {"dynamic stream, read-write asked", &mixed, 1, false, GL_READ_WRITE},
+	};
+	for (const Row& row : rows)
+	{
+		ASSERT_NE(row.Buffer->lockStream(row.Stream, row.WriteOnly, true), nullptr) << row.Case;
+		EXPECT_EQ(MappedAccess(row.Buffer->Buffers[row.Stream]), row.Access) << row.Case;
+		row.Buffer->unlockStream(row.Stream);
+	}
+}
+
 TEST_F(NBufferTest, EmptyAndOversizedStreamListsGiveNoStreams)
 {
 	NVertBuf empty(nullptr, 0, 10, false);
@@ -135,8 +179,12 @@ TEST_F(NBufferTest, AFailedMapAnswersNull)
 	NVertStr stream = {data, 12, SU_POSITION, false};
 	NVertBuf buffer(&stream, 1, 1, false);
 	ASSERT_NE(buffer.lockStream(0, false, true), nullptr);
-	// The buffer is mapped already: a second map fails and must not hand out a stale pointer.
-	EXPECT_EQ(buffer.lockStream(0, false, true), nullptr);
+	{
+		rendertest::NLogCapture log;
+		// The buffer is mapped already: a second map fails and must not hand out a stale pointer.
+		EXPECT_EQ(buffer.lockStream(0, false, true), nullptr);
+		EXPECT_NE(log.Text().find("Dev Error: could not map a GL buffer"), std::string::npos) << log.Text();
+	}
 	buffer.unlockStream(0);
 
 	unsigned short indices[3] = {0, 1, 2};

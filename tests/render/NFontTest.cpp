@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "DrawTestGL.h"
+#include "DrawTestSupport.h"
 #include "FontTestSupport.h"
 #include "support/TestSupport.h"
 #include "core/NString.h"
@@ -12,6 +15,7 @@
 #include "render/NFont.h"
 #include "render/NGlyphSet.h"
 #include "render/NGlyphSetMgr.h"
+#include "render/NImage.h"
 #include "render/NRenderGroup.h"
 #include "render/NRenderPass.h"
 #include "render/NRenderTarget.h"
@@ -100,6 +104,14 @@ TEST_F(FontTest, QueueingCopiesReusesAndRefuses)
 	EXPECT_EQ(boxes[0].Message, "Font rendering exceeded maximum characters per frame.");
 	EXPECT_EQ(boxes[0].Title, "Dev Error");
 	EXPECT_EQ(boxes[0].Style, 1);
+	EXPECT_EQ(Font->QueuedStrings.Count, 1u);
+
+	testsupport::ClearShownBoxes();
+	NFontParams shadowed;
+	shadowed.Text = "shadowed";
+	shadowed.ShadowOffsetX = 1.0f;
+	Font->DrawText(shadowed);
+	EXPECT_EQ(testsupport::ShownBoxes().size(), 1u) << "a refused string with a shadow is reported once";
 	EXPECT_EQ(Font->QueuedStrings.Count, 1u);
 }
 
@@ -227,11 +239,24 @@ TEST_F(FontTest, TextWithShadowAndInlineGlyphDrawsIntoATarget)
 	params.ShadowOffsetX = params.ShadowOffsetY = 1;
 	Font->DrawText(params);
 	r->RenderAll();
+	// The next frame dumps the target as it binds it, before clearing it: the text of this frame.
+	testsupport::TempDir dumpFolder;
+	char previous[1024];
+	ASSERT_NE(getcwd(previous, sizeof(previous)), nullptr);
+	ASSERT_EQ(chdir(dumpFolder.Path().c_str()), 0);
+	r->DumpCounter = 0;
+	r->bDumpTargets = true;
+	r->RenderAll();
+	ASSERT_EQ(chdir(previous), 0);
 	r->RootPass->Subpasses.clear();
 
-	std::vector<NColor8> pixels((size_t)W * H);
-	target->CopyToBuffer(pixels.data(), (unsigned)pixels.size() * 4);
-	auto at = [&](int x, int y) { return pixels[(size_t)(H - 1 - y) * W + x]; };
+	SourceFolder reader;
+	reader.Put("text.bmp", testsupport::ReadFile(dumpFolder.File("RENDER_TARGET_OUTPUT_0000.bmp")));
+	NImage dump;
+	ASSERT_TRUE(dump.loadBMP("text.bmp")) << "the frame's target was dumped";
+	ASSERT_EQ(dump.getWidth(), W);
+	ASSERT_EQ(dump.getHeight(), H);
+	auto at = [&](int x, int y) { return dump.getPixel(x, y); };
 	int white = 0, black = 0, expectedWhite = 0, expectedBlack = 0, green = 0, strayRight = 0;
 	for (int y = 0; y < H; ++y)
 		for (int x = 0; x < W; ++x)
@@ -300,6 +325,40 @@ TEST_F(FontTest, ImageCodesFollowOverridesUnlessTheCodeForbidsThem)
 	NGlyphSetMgr::InputGlyphSetOverride = nullptr;
 	mgr->Clear();
 	delete gen;
+}
+
+TEST_F(FontTest, UntintedGlyphsIgnoreTheTextColours)
+{
+	NGlyphSet* set = new NGlyphSet(EEnforcement_None);
+	NGlyph glyph;
+	glyph.WidthScale = glyph.HeightScale = 1.0f;
+	set->AddGlyph(glyph, NHashedString("a"));
+	NGlyphSetMgr::GetInstance()->AddGlyphSet(set, NHashedString("ui"), gNullStr);
+	const NString code = NString::ResolveMarkup(NString("<img>ui:a<img>"));
+	const NColor8 top(10, 20, 30, 255), bottom(40, 50, 60, 200), black(0, 0, 0, 255), faint(0, 0, 0, 128);
+	struct Case
+	{
+		const char* Name;
+		bool bUntinted;
+		NColor8 Top, Bottom, WantTop, WantBottom;
+	} cases[] = {
+		{"tinted glyphs take the text colours", false, top, bottom, top, bottom},
+		{"untinted glyphs are white", true, top, bottom, White, White},
+		{"the shadow of opaque text stays black", true, black, black, black, black},
+		{"a translucent black text is not a shadow of opaque text", true, faint, faint, White, White},
+	};
+	for (const Case& c : cases)
+	{
+		Font->bUntintedGlyphs = c.bUntinted;
+		Font->DrawText_Legacy(code.getString(), code.GetLength(), 0, 0, 1, 1, c.Top, c.Bottom, true, 0, 0, 1, false);
+		Font->RenderWith(Renderer(), nullptr);
+		ASSERT_EQ(set->QueuedGlyphs.Count, 1u) << c.Name;
+		EXPECT_TRUE(set->QueuedGlyphs.Data[0].TopColor == c.WantTop) << c.Name;
+		EXPECT_TRUE(set->QueuedGlyphs.Data[0].BottomColor == c.WantBottom) << c.Name;
+		set->QueuedGlyphs.clear();
+	}
+	NGlyphSetMgr::GetInstance()->Clear();
+	delete set;
 }
 
 TEST(NGlyphSet, QueueDrawAndLimits)

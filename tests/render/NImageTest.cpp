@@ -86,7 +86,7 @@ std::string StoredZlib(const std::string& raw, int blockType = 0)
 	return z;
 }
 
-struct PngSpec
+struct PngLayout
 {
 	uint32_t Width = 2;
 	uint32_t Height = 2;
@@ -105,7 +105,7 @@ NColor8 PngPixel(uint32_t x, uint32_t y)
 	return NColor8((uint8_t)(x * 7), (uint8_t)(y * 5), (uint8_t)(x + y), (uint8_t)(255 - x));
 }
 
-std::string MakePng(const PngSpec& s)
+std::string MakePng(const PngLayout& s)
 {
 	const int channels = (s.ColourType & 4) ? 4 : 3;
 	std::string raw;
@@ -269,7 +269,7 @@ TEST(NImage, BmpFormsThatCannotBeReadAreRefused)
 		{"core header", BmpHeader(2, 2, 24, 0, 12) + std::string(16, '\0')},
 		{"zero width", BmpHeader(0, 2, 24)},
 		{"absurd size", BmpHeader(1 << 30, 1 << 30, 32)},
-		{"short palette", BmpHeader(2, 2, 8, 0, 40, 2) + std::string(16, '\0')},
+		{"more palette entries than 8 bits address", BmpHeader(2, 2, 8, 0, 40, 257) + std::string(2048, '\0')},
 		{"truncated header", std::string("BM\0\0", 4)},
 	};
 	for (const Case& c : cases)
@@ -281,6 +281,51 @@ TEST(NImage, BmpFormsThatCannotBeReadAreRefused)
 	}
 	NImage image;
 	EXPECT_FALSE(image.loadBMP("absent.bmp"));
+}
+
+TEST(NImage, ShortPalettesSaveAndLoadBack)
+{
+	SourceFolder folder;
+	// A 16-entry palette image, and a copy of it: both write 16 entries and say so.
+	NImage image;
+	image.init(3, 2, 1, 4);
+	for (int i = 0; i < 16; ++i)
+	{
+		image.Palette[i * 4 + 1] = (uint8_t)(i * 16); // green
+		image.Palette[i * 4 + 2] = (uint8_t)(255 - i); // red
+	}
+	for (int i = 0; i < 6; ++i)
+		image.setPixel(i % 3, i / 3, (unsigned char)(i * 3));
+	const NImage copy(image);
+	struct Case
+	{
+		const char* Name;
+		NImage Source;
+	} cases[] = {{"image", image}, {"copy", copy}};
+	for (Case& c : cases)
+	{
+		ASSERT_TRUE(c.Source.saveBMP(folder.File("short.bmp").c_str())) << c.Name;
+		const std::string bytes = testsupport::ReadFile(folder.File("short.bmp"));
+		ASSERT_EQ(bytes.size(), 54u + 16 * 4 + 2 * 4) << c.Name;
+		EXPECT_EQ((uint8_t)bytes[10], 54 + 64) << c.Name << ": the pixels follow the 16 entries";
+		EXPECT_EQ((uint8_t)bytes[46], 16) << c.Name << ": colours used";
+		NImage loaded;
+		ASSERT_TRUE(loaded.loadBMP("short.bmp")) << c.Name;
+		for (int i = 0; i < 6; ++i)
+			EXPECT_TRUE(Same(loaded.getPixel(i % 3, i / 3), image.getPixel(i % 3, i / 3))) << c.Name << " pixel " << i;
+	}
+
+	// A file with two palette entries: the rest of the palette is black.
+	std::string b = BmpHeader(2, 1, 8, 0, 40, 2);
+	PutU32(b, 0x00FF0000); // red
+	PutU32(b, 0x000000FF); // blue
+	PutU32(b, 0x00000100); // indices 0, 1, then the row's filling
+	folder.Put("two.bmp", b);
+	NImage two;
+	ASSERT_TRUE(two.loadBMP("two.bmp"));
+	EXPECT_TRUE(Same(two.getPixel(0, 0), NColor8(255, 0, 0, 255)));
+	EXPECT_TRUE(Same(two.getPixel(1, 0), NColor8(0, 0, 255, 255)));
+	EXPECT_EQ(two.Palette[2 * 4 + 2], 0) << "entries past the file's are black";
 }
 
 TEST(NImage, ShortBmpKeepsZeroesForMissingRows)
@@ -364,7 +409,7 @@ TEST(NImage, TgaFormsThatCannotBeReadAreRefused)
 TEST(NImage, PngStoredBlocksAcrossChunksDecode)
 {
 	SourceFolder folder;
-	PngSpec rgba;
+	PngLayout rgba;
 	rgba.Width = 300;
 	rgba.Height = 80; // 96080 bytes of rows: two stored blocks
 	rgba.IdatPieces = 3;
@@ -377,7 +422,7 @@ TEST(NImage, PngStoredBlocksAcrossChunksDecode)
 		for (uint32_t x : {0u, 1u, 218u, 299u})
 			EXPECT_TRUE(Same(image.getPixel((int)x, (int)y), PngPixel(x, y))) << x << "," << y;
 
-	PngSpec rgb;
+	PngLayout rgb;
 	rgb.ColourType = 2;
 	rgb.Width = 3;
 	rgb.Height = 2;
@@ -396,33 +441,33 @@ TEST(NImage, PngFormsThatCannotBeDecodedAreRefused)
 	struct Case
 	{
 		const char* Name;
-		PngSpec Spec;
+		PngLayout Layout;
 	} cases[5];
-	cases[0] = {"compressed block", PngSpec()};
-	cases[0].Spec.BlockType = 1;
-	cases[1] = {"row filter 1", PngSpec()};
-	cases[1].Spec.Filter = 1;
-	cases[2] = {"16-bit samples", PngSpec()};
-	cases[2].Spec.Depth = 16;
-	cases[3] = {"interlaced", PngSpec()};
-	cases[3].Spec.Interlace = 1;
-	cases[4] = {"more data than the image", PngSpec()};
-	cases[4].Spec.ExtraRawBytes = 100;
+	cases[0] = {"compressed block", PngLayout()};
+	cases[0].Layout.BlockType = 1;
+	cases[1] = {"row filter 1", PngLayout()};
+	cases[1].Layout.Filter = 1;
+	cases[2] = {"16-bit samples", PngLayout()};
+	cases[2].Layout.Depth = 16;
+	cases[3] = {"interlaced", PngLayout()};
+	cases[3].Layout.Interlace = 1;
+	cases[4] = {"more data than the image", PngLayout()};
+	cases[4].Layout.ExtraRawBytes = 100;
 	for (const Case& c : cases)
 	{
-		folder.Put("bad.png", MakePng(c.Spec));
+		folder.Put("bad.png", MakePng(c.Layout));
 		NImage image;
 		EXPECT_FALSE(image.loadPNG("bad.png")) << c.Name;
 		EXPECT_EQ(image.Pixels, nullptr) << c.Name;
 	}
-	PngSpec palette;
+	PngLayout palette;
 	palette.ColourType = 3;
 	folder.Put("pal.png", MakePng(palette));
 	NImage image;
 	EXPECT_FALSE(image.loadPNG("pal.png")) << "palette colour type";
 
 	// No IEND: the reader stops at the end of the file.
-	std::string cut = MakePng(PngSpec());
+	std::string cut = MakePng(PngLayout());
 	cut.resize(cut.size() - 12);
 	folder.Put("cut.png", cut);
 	EXPECT_TRUE(image.loadPNG("cut.png"));

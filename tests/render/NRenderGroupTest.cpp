@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "DrawTestGL.h"
@@ -8,6 +9,7 @@
 #include "render/NMesh.h"
 #include "render/NRenderGroup.h"
 #include "render/NRenderPass.h"
+#include "render/NRenderViewport.h"
 #include "render/NRenderable.h"
 #include "render/NRenderer.h"
 #include "render/NShader.h"
@@ -88,7 +90,7 @@ TEST(NRenderGroup, MembershipIsUniqueAndOrderKeeping)
 	EXPECT_EQ(group.Renderables.Data[1], &c);
 }
 
-TEST(NRenderGroup, SortsByShaderThenTemplateThenInstance)
+TEST(NRenderGroup, SortsByShaderMaterialAndRenderableKeys)
 {
 	REQUIRE_DRAW_GL();
 	auto s1 = ShaderWith("__SortA", "T");
@@ -119,6 +121,27 @@ TEST(NRenderGroup, SortsByShaderThenTemplateThenInstance)
 	group.SortRenderableList(gNullStr);
 	EXPECT_EQ(group.Renderables.Data[0], &bare) << "a renderable without a material sorts with null keys";
 	delete instance;
+
+	// One shader and technique: the material template decides, then the material instance.
+	NMaterial m1(EEnforcement_None), m2(EEnforcement_None);
+	NMaterial* lowTemplate = &m1 < &m2 ? &m1 : &m2;
+	NMaterial* highTemplate = lowTemplate == &m1 ? &m2 : &m1;
+	lowTemplate->SetDefaultTechnique(low, NHashedString("T"));
+	highTemplate->SetDefaultTechnique(low, NHashedString("T"));
+	NMaterialInst* materialInstance = lowTemplate->CreateInstance();
+	NRenderable byHigh(EEnforcement_None), byInstance(EEnforcement_None), byLow(EEnforcement_None);
+	byHigh.Material = highTemplate;
+	byInstance.Material = materialInstance;
+	byLow.Material = lowTemplate;
+	NRenderGroup materials(EEnforcement_None, NHashedString("materials"));
+	materials.AddRenderable(&byHigh);
+	materials.AddRenderable(&byInstance);
+	materials.AddRenderable(&byLow);
+	materials.SortRenderableList(gNullStr);
+	EXPECT_EQ(materials.Renderables.Data[0], &byLow) << "lower template, no material instance";
+	EXPECT_EQ(materials.Renderables.Data[1], &byInstance) << "same template, with an instance";
+	EXPECT_EQ(materials.Renderables.Data[2], &byHigh) << "the template at the higher address last";
+	delete materialInstance;
 }
 
 TEST(NRenderer, GroupRegistryAndPassLinks)
@@ -213,4 +236,33 @@ TEST(NGlyphSetMgr, RegistryAndOverrides)
 	name = NHashedString("xbox");
 	mgr.OverrideGlyphSetName(name);
 	EXPECT_EQ(name, NHashedString("xbox"));
+}
+
+TEST(NRenderViewport, FieldsCompareWithARelativeTolerance)
+{
+	// The default viewport with one field (x, y, width, height, near, far) changed.
+	auto with = [](int field, float value) {
+		NRenderViewport v;
+		float* fields[6] = {&v.X, &v.Y, &v.Width, &v.Height, &v.Near, &v.Far};
+		*fields[field] = value;
+		return v;
+	};
+	struct Case
+	{
+		const char* Name;
+		NRenderViewport A, B;
+		bool bEqual;
+	} cases[] = {
+		{"defaults", NRenderViewport(), NRenderViewport(), true},
+		{"height within a hundred-thousandth", NRenderViewport(), with(3, 1.000005f), true},
+		{"zero against a tiny x", NRenderViewport(), with(0, 0.000001f), false},
+		{"far beyond the tolerance", NRenderViewport(), with(5, 1.0001f), false},
+		{"near of NaN on both sides", with(4, NAN), with(4, NAN), false},
+	};
+	for (const Case& c : cases)
+	{
+		EXPECT_EQ(c.A == c.B, c.bEqual) << c.Name;
+		EXPECT_EQ(c.A != c.B, !c.bEqual) << c.Name;
+		EXPECT_EQ(c.B != c.A, !c.bEqual) << c.Name << ", compared the other way";
+	}
 }

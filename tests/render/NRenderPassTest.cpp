@@ -19,6 +19,7 @@
 #include "render/NRenderGroup.h"
 #include "render/NRenderPass.h"
 #include "render/NRenderTarget.h"
+#include "render/NRenderable.h"
 #include "render/NRenderer.h"
 #include "render/NShader.h"
 #include "render/NShaderParam.h"
@@ -266,13 +267,20 @@ TEST(NRenderPasses, NestedTargetsInvisibleSubtreesAndSkippedRenderables)
 	hiddenClear->bClearColor = true;
 	hiddenClear->Color = NColor8(1, 2, 3, 255);
 
-	// A renderable without a material in a drawn group is skipped, not dereferenced.
-	NMesh orphan(EEnforcement_None);
+	// A renderable without a material, or whose material gives no technique, is skipped, not
+	// dereferenced, in a sorted group and in an unsorted one alike.
+	NMesh orphan(EEnforcement_None), noTechnique(EEnforcement_None);
+	NMaterial empty(EEnforcement_None);
+	noTechnique.Material = &empty;
 	NRenderGroup* group = r->CreateRenderGroup(NHashedString("__OrphanGroup"));
 	group->AddRenderable(&orphan);
+	group->AddRenderable(&noTechnique);
+	group->bSorting = false;
 	tree.Make<NRenderPass_DrawGroups>(setOuter)->Groups.push(group);
 
 	r->bDumpTargets = false;
+	r->RenderAll();
+	group->bSorting = true;
 	r->RenderAll();
 	std::vector<NColor8> in(64), out(256);
 	inner->CopyToBuffer(in.data(), (unsigned)in.size() * 4);
@@ -283,6 +291,96 @@ TEST(NRenderPasses, NestedTargetsInvisibleSubtreesAndSkippedRenderables)
 	r->DestroyRenderGroup(NHashedString("__OrphanGroup"));
 	delete inner;
 	delete outer;
+}
+
+namespace
+{
+
+// Counts the parameters it is asked for, by name.
+struct ParamCounts
+{
+	int A = 0, B = 0, C = 0, D = 0;
+	void Count(NShaderParamMapping* mapping)
+	{
+		const NHashedString name = mapping->Name;
+		A += name == NHashedString("ScopeA");
+		B += name == NHashedString("ScopeB");
+		C += name == NHashedString("ScopeC");
+		D += name == NHashedString("ScopeD");
+		mapping->SetFloatValue(0.25f);
+	}
+};
+
+// A material, mesh or instance that counts the parameters it is asked for.
+template <class Base> class Counting : public Base
+{
+public:
+	Counting() : Base(EEnforcement_None) {}
+	bool SetParam(NShaderParamMapping* mapping, NHashedString, NShaderParamInformant*) override
+	{
+		Asked.Count(mapping);
+		return true;
+	}
+	ParamCounts Asked;
+};
+using CountingMaterial = Counting<NMaterial>;
+using CountingMesh = Counting<NMesh>;
+using CountingInst = Counting<NRenderableInst>;
+
+} // namespace
+
+TEST(NRenderPasses, ParameterScopesAreAskedOfTemplatesAndInstances)
+{
+	REQUIRE_DRAW_GL();
+	NRenderer* r = Renderer();
+	SourceFolder folder;
+	folder.Put("ScopeSet_GLSL.xml", "<technique name=\"Main\"><pass name=\"P0\"/></technique>");
+	folder.Put("ScopeSet_Main_P0_VS.glsl",
+		"#version 120\nattribute vec3 inPosition;\nuniform float ScopeA;\nuniform float ScopeB;\nuniform float ScopeC;\n"
+		"uniform float ScopeD;\nvoid main() { gl_Position = vec4(inPosition * (ScopeA + ScopeB + ScopeC + ScopeD), 1.0); }\n");
+	folder.Put("ScopeSet_Main_P0_PS.glsl", "#version 120\nvoid main() { gl_FragColor = vec4(1.0); }\n");
+	folder.Put("ScopeSet_Main_P0_State.ini",
+		"[Attributes]\ninPosition = POSITION\n[RenderStates]\nZEnable = False\nCullMode = None\n[Uniforms]\n"
+		"ScopeA = float,1,material\nScopeB = float,1,matinst\nScopeC = float,1,renderable\nScopeD = float,1,rendinst\n");
+	NShader* shader = r->loadShader("ScopeSet.fxo", NHashedString("ScopeSet"));
+	CountingMaterial material;
+	material.SetDefaultTechnique(shader, NHashedString("Main"));
+	ASSERT_NE(material.DefaultTechnique, nullptr);
+
+	// One template drawn itself and through two instances, all with the template's material.
+	CountingMesh quad;
+	NPrimGen::CreateQuad(quad, 1, 1);
+	quad.Material = &material;
+	CountingInst first, second;
+	first.SetTemplate(&quad);
+	second.SetTemplate(&quad);
+	NRenderGroup* group = r->CreateRenderGroup(NHashedString("__ScopeGroup"));
+	group->AddRenderable(&second);
+	group->AddRenderable(&quad);
+	group->AddRenderable(&first);
+	PassTree tree;
+	tree.Make<NRenderPass_DrawGroups>(r->RootPass)->Groups.push(group);
+
+	NDrawStats::Enable(true);
+	NDrawStats::Reset();
+	r->RenderAll();
+	NDrawStats::Enable(false);
+	EXPECT_EQ(NDrawStats::Calls(), (std::vector<int>{6, 6, 6})) << "the template draws all three";
+	EXPECT_EQ(material.Asked.A, 1) << "material scope: once while the material template stays the same";
+	EXPECT_EQ(material.Asked.B, 3) << "instance scope of a material without instances: its template, each time";
+	EXPECT_EQ(material.Asked.C + material.Asked.D, 0);
+	EXPECT_EQ(quad.Asked.C, 1) << "renderable scope: once while the renderable template stays the same";
+	EXPECT_EQ(quad.Asked.D, 1) << "the template drawn as itself answers its instance scope";
+	EXPECT_EQ(first.Asked.D, 1);
+	EXPECT_EQ(second.Asked.D, 1);
+	EXPECT_EQ(first.Asked.A + first.Asked.B + first.Asked.C, 0);
+
+	r->DestroyRenderGroup(NHashedString("__ScopeGroup"));
+	first.SetTemplate(nullptr);
+	second.SetTemplate(nullptr);
+	delete quad.VertBuf;
+	delete quad.IndBuf;
+	r->unloadShader(NHashedString("ScopeSet"));
 }
 
 TEST(NRenderPasses, DrawCallsCountIndices)

@@ -12,9 +12,6 @@
 #include "render/NRenderer.h"
 #include "render/NTexMgr.h"
 #include "render/NTexture.h"
-#include "support/TestSupport.h"
-#include "core/NCore.h"
-#include "core/NLogger.h"
 
 namespace
 {
@@ -127,31 +124,52 @@ TEST_F(NRenderTargetTest, SettingATargetTakesItsSizeAsTheRenderSize)
 	EXPECT_EQ(renderer->RenderWidth, rendertest::WindowWidth);
 }
 
-// Settings with the logging switch on.
-class NLoggingCore : public NCore
-{
-public:
-	bool DoLogging() override { return true; }
-};
-
 TEST_F(NRenderTargetTest, IncompleteFramebufferIsLogged)
 {
-	testsupport::TempDataHome home;
-	NCore* previous = NCore::Instance;
-	NLoggingCore core;
-	NCore::Instance = &core;
+	rendertest::NLogCapture log;
 	{
 		// No format: the colour texture has no image, so the framebuffer cannot be complete.
 		NRenderTarget target(EEnforcement_None, NHashedString("Formless"), 4, 4, NTF_NONE, false, false);
 		EXPECT_NE(target.RenderTarget, nullptr) << "the target is still built";
 	}
-	const std::string log = testsupport::ReadFile(NLogger::GetInstance()->GetLogPath());
-	NCore::Instance = previous;
 	while (glGetError() != GL_NO_ERROR)
 	{
 	}
-	EXPECT_NE(log.find("Dev Error: render target 'Formless' (4x4, format 0) is incomplete"), std::string::npos)
-	    << log;
+	EXPECT_NE(log.Text().find("Dev Error: render target 'Formless' (4x4, format 0) is incomplete"), std::string::npos)
+	    << log.Text();
+}
+
+TEST_F(NRenderTargetTest, TwoTargetsOfOneNameShareTheEntry)
+{
+	NTexMgr* manager = NTexMgr::GetInstance();
+	const NHashedString name("TwinTarget");
+	NRenderTarget* first = new NRenderTarget(EEnforcement_None, name, 4, 4, NTF_ARGB8, false, false);
+	NRenderTarget second(EEnforcement_None, name, 2, 2, NTF_ARGB8, false, false);
+	NTexture* published = manager->get(name);
+	ASSERT_NE(published, nullptr);
+	EXPECT_EQ(published->Target, &second) << "the second registration replaces the texture object";
+	EXPECT_EQ(published->Texture, second.Texture);
+	EXPECT_EQ(manager->Textures[name].RefCount, 1) << "the count is kept";
+
+	// Releasing either target unloads the shared entry; the other target keeps its GL objects.
+	delete first;
+	EXPECT_FALSE(manager->isLoaded(name));
+	EXPECT_NE(second.Texture, nullptr);
+	ClearTarget(second, NColor8(0, 255, 0, 255));
+	EXPECT_EQ(ReadBack(second)[0], NColor8(0, 255, 0, 255));
+}
+
+TEST_F(NRenderTargetTest, UnloadingATargetsTextureKeepsItsGLTexture)
+{
+	NTexMgr* manager = NTexMgr::GetInstance();
+	const NHashedString name("OwnedByTarget");
+	NRenderTarget target(EEnforcement_None, name, 2, 2, NTF_ARGB8, false, false);
+	const GLuint colour = static_cast<NGLObject*>(target.Texture)->GLName;
+	manager->unloadTexture(name);
+	EXPECT_FALSE(manager->isLoaded(name));
+	EXPECT_TRUE(glIsTexture(colour)) << "the target deletes its own texture";
+	ClearTarget(target, NColor8(9, 9, 9, 255));
+	EXPECT_EQ(ReadBack(target)[3], NColor8(9, 9, 9, 255));
 }
 
 TEST_F(NRenderTargetTest, DestroyAllRenderTargetsEmptiesTheList)

@@ -9,6 +9,7 @@
 #include "RenderTestGL.h"
 #include "support/TestSupport.h"
 #include "core/NColor.h"
+#include "render/NRenderTarget.h"
 #include "render/NRenderer.h"
 #include "render/NResource.h"
 
@@ -34,11 +35,26 @@ void LostDevice()
 	Calls().push_back("lost");
 }
 
+// When set, the recording resource also notes whether this target has its GL objects.
+NRenderTarget*& ProbeTarget()
+{
+	static NRenderTarget* target = nullptr;
+	return target;
+}
+
+const char* TargetState()
+{
+	return ProbeTarget()->RenderTarget != nullptr ? "(target built)" : "(target freed)";
+}
+
 class NRecordingResource : public NResource
 {
 public:
-	void ReleaseDynamic() override { Calls().push_back("release"); }
-	void RenewDynamic() override { Calls().push_back("renew"); }
+	void ReleaseDynamic() override
+	{
+		Calls().push_back(ProbeTarget() ? std::string("release ") + TargetState() : "release");
+	}
+	void RenewDynamic() override { Calls().push_back(ProbeTarget() ? std::string("renew ") + TargetState() : "renew"); }
 };
 
 TEST(NRendererDevice, InitRefusesAWindowWithoutGLAndStaysUninitialised)
@@ -47,6 +63,7 @@ TEST(NRendererDevice, InitRefusesAWindowWithoutGLAndStaysUninitialised)
 	SDL_Window* plain = SDL_CreateWindow("no gl", 0, 0, 16, 16, SDL_WINDOW_HIDDEN);
 	ASSERT_NE(plain, nullptr) << SDL_GetError();
 	testsupport::ClearShownBoxes();
+	rendertest::NLogCapture log;
 	NRenderer renderer;
 	int width = 16;
 	int height = 16;
@@ -59,6 +76,9 @@ TEST(NRendererDevice, InitRefusesAWindowWithoutGLAndStaysUninitialised)
 	const auto boxes = testsupport::ShownBoxes();
 	ASSERT_EQ(boxes.size(), 1u);
 	EXPECT_EQ(boxes[0].Style, 1);
+	EXPECT_NE(log.Text().find("Dev Error: NRenderer::init: Could not create an OpenGL context."), std::string::npos)
+	    << log.Text();
+	EXPECT_EQ(log.Text().find("init succeeded"), std::string::npos) << log.Text();
 	SDL_DestroyWindow(plain);
 	// The shared renderer's context is current again for the tests that follow.
 	SDL_GL_MakeCurrent(rendertest::Window(), rendertest::Renderer()->GLContext);
@@ -130,9 +150,14 @@ TEST(NRendererDevice, ResetRunsItsStepsInOrder)
 	int height = rendertest::WindowHeight;
 	bool vsync = false;
 
+	// Resources release before the targets are freed and renew after they are rebuilt.
+	NRenderTarget target(EEnforcement_None, gNullStr, 4, 4, NTF_ARGB8, false, false);
+	ProbeTarget() = &target;
 	Calls().clear();
 	renderer->reset(rendertest::Window(), width, height, vsync);
-	EXPECT_EQ(Calls(), std::vector<std::string>({"pre", "release", "renew", "post"}));
+	ProbeTarget() = nullptr;
+	EXPECT_EQ(Calls(),
+	          std::vector<std::string>({"pre", "release (target built)", "renew (target built)", "post"}));
 
 	// A lost device skips the pre-reset callbacks; the reset clears the flag, so the rest runs.
 	renderer->bDeviceLost = true;
@@ -223,6 +248,21 @@ TEST_F(NClearTest, ClearDepthLeavesColourAndRestoresAPartialColourMask)
 	uint8_t stencil = 99;
 	glReadPixels(5, 5, 1, 1, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, &stencil);
 	EXPECT_EQ(stencil, 0) << "stencil is cleared together with depth";
+}
+
+TEST_F(NClearTest, StencilClearKeepsToTheStencilWriteMask)
+{
+	NRenderer* renderer = rendertest::Renderer();
+	glClearStencil(0xFF);
+	glClear(GL_STENCIL_BUFFER_BIT);
+	glStencilMask(0x0F);
+	renderer->clear(NColor8(0, 0, 0, 255), 1.0f);
+	uint8_t stencil = 0;
+	glReadPixels(2, 2, 1, 1, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, &stencil);
+	EXPECT_EQ(stencil, 0xF0) << "only the bits the mask allows are cleared";
+	GLint stencilMask = 0;
+	glGetIntegerv(GL_STENCIL_WRITEMASK, &stencilMask);
+	EXPECT_EQ(stencilMask & 0xFF, 0x0F) << "the stencil write mask is restored";
 }
 
 TEST_F(NClearTest, ClearWithNeitherFlagChangesNothing)

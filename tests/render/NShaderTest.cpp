@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 
+#include <cstring>
 #include <string>
 
 #include "RenderTestGL.h"
@@ -63,6 +64,19 @@ protected:
 			if (set->Mappings.Data[i]->Name == NHashedString(name))
 				return true;
 		return false;
+	}
+
+	// Applies the render states of a pass whose "RenderStates" section holds the given lines.
+	static void ApplyRenderStates(const char* lines)
+	{
+		const std::string text = std::string("[RenderStates]\n") + lines + "\n";
+		NGLObjectTechniquePass pass;
+		pass.ParseStateFile(text.c_str(), static_cast<int>(text.size()));
+		pass.BuildRenderStateMap();
+		NRenderer* renderer = rendertest::Renderer();
+		renderer->CurrentPass = &pass;
+		renderer->UpdateRenderStates();
+		renderer->CurrentPass = nullptr;
 	}
 
 	std::string Folder;
@@ -222,6 +236,76 @@ TEST_F(NShaderTest, RenderStatesApplyWithTheirWordTables)
 	renderer->endPass();
 }
 
+TEST_F(NShaderTest, RenderStatesThatAreAbsentOrHalfGivenLeaveTheGLAlone)
+{
+	struct Row
+	{
+		const char* States;
+		GLenum Query;
+		GLint Before;
+		GLint Expected;
+	};
+	// Each row presets one GL value, applies a pass's states and reads the value back.
+	const Row rows[] = {
+	    {"SrcBlend = SrcAlpha", GL_BLEND_SRC_RGB, GL_ONE, GL_ONE},
+	    {"DestBlend = InvSrcAlpha", GL_BLEND_DST_RGB, GL_ZERO, GL_ZERO},
+	    {"SrcBlend = Zero\nDestBlend = InvDestColor", GL_BLEND_DST_RGB, GL_ZERO, GL_ONE_MINUS_DST_COLOR},
+	    {"ZWriteEnable = true", GL_DEPTH_WRITEMASK, GL_FALSE, GL_TRUE},
+	    {"ZWriteEnable = False", GL_DEPTH_WRITEMASK, GL_TRUE, GL_FALSE},
+	    {"CullMode = None", GL_FRONT_FACE, GL_CW, GL_CCW},
+	    {"CullMode = cw", GL_FRONT_FACE, GL_CW, GL_CCW},
+	    {"CullMode = Both", GL_FRONT_FACE, GL_CW, GL_CW},
+	    {"ZFunc = Sometimes", GL_DEPTH_FUNC, GL_LESS, GL_ALWAYS},
+	    {"FillMode = Solid", GL_POLYGON_MODE, GL_LINE, GL_FILL},
+	    {"StencilEnable = True", GL_STENCIL_TEST, GL_FALSE, GL_FALSE},
+	};
+	for (const Row& row : rows)
+	{
+		switch (row.Query)
+		{
+		case GL_BLEND_SRC_RGB:
+		case GL_BLEND_DST_RGB:
+			glBlendFunc(GL_ONE, GL_ZERO);
+			break;
+		case GL_DEPTH_WRITEMASK:
+			glDepthMask(static_cast<GLboolean>(row.Before));
+			break;
+		case GL_FRONT_FACE:
+			glFrontFace(static_cast<GLenum>(row.Before));
+			break;
+		case GL_DEPTH_FUNC:
+			glDepthFunc(static_cast<GLenum>(row.Before));
+			break;
+		case GL_POLYGON_MODE:
+			glPolygonMode(GL_FRONT_AND_BACK, static_cast<GLenum>(row.Before));
+			break;
+		default:
+			break;
+		}
+		ApplyRenderStates(row.States);
+		GLint value[2] = {-1, -1};
+		if (row.Query == GL_STENCIL_TEST)
+			value[0] = glIsEnabled(GL_STENCIL_TEST);
+		else
+			glGetIntegerv(row.Query, value);
+		EXPECT_EQ(value[0], row.Expected) << row.States;
+	}
+
+	// The alpha reference: 0 when absent, limited to 0 from below.
+	for (const char* states : {"AlphaFunc = Greater", "AlphaFunc = Greater\nAlphaRef = -5"})
+	{
+		glAlphaFunc(GL_ALWAYS, 0.5f);
+		ApplyRenderStates(states);
+		GLint alphaFunc = 0;
+		GLfloat alphaRef = -1.0f;
+		glGetIntegerv(GL_ALPHA_TEST_FUNC, &alphaFunc);
+		glGetFloatv(GL_ALPHA_TEST_REF, &alphaRef);
+		EXPECT_EQ(alphaFunc, GL_GREATER) << states;
+		EXPECT_EQ(alphaRef, 0.0f) << states;
+	}
+	glBlendFunc(GL_ONE, GL_ZERO);
+}
+
 TEST_F(NShaderTest, WordTables)
 {
 	EXPECT_EQ(NRenderer::GetCompareFunc(NHashedString("greaterequal")), static_cast<unsigned>(GL_GEQUAL));
@@ -318,10 +402,71 @@ TEST_F(NShaderTest, BindingATextureAppliesSamplerStatesOnEverySampler)
 	EXPECT_FLOAT_EQ(border[2], 0.0f);
 	EXPECT_NEAR(border[3], 128.0f / 255.0f, 1e-4f);
 
+	// The null name drops the record and leaves the GL binding alone.
+	glActiveTexture(GL_TEXTURE0 + diffuseUnit);
+	diffuseTex->SetStringValue(gNullStr);
+	EXPECT_FALSE(textures->Bindings.exists(diffuseTex));
+	GLint stillBound = 0;
+	glGetIntegerv(GL_TEXTURE_BINDING_2D, &stillBound);
+	EXPECT_EQ(static_cast<GLuint>(stillBound), name);
+	diffuseTex->SetStringValue(NHashedString("BoundTexture"));
+	ASSERT_TRUE(textures->Bindings.exists(diffuseTex));
+
 	// Unloading the bound texture clears the binding before the texture goes.
 	textures->unloadTexture(NHashedString("BoundTexture"));
 	EXPECT_FALSE(textures->Bindings.exists(diffuseTex));
 	glActiveTexture(GL_TEXTURE0);
+}
+
+TEST_F(NShaderTest, MinifyingFilterCombinesMinAndMipFilters)
+{
+	NRenderer* renderer = rendertest::Renderer();
+	NTexMgr* textures = NTexMgr::GetInstance();
+	NTexture* mipped = textures->makeTexture(4, 4, NTF_ARGB8, NHashedString("MippedTex"), true, false, false);
+	NTexture* plain = textures->makeTexture(4, 4, NTF_ARGB8, NHashedString("PlainTex"), false, false, false);
+	ASSERT_TRUE(mipped->HasMips());
+	ASSERT_FALSE(plain->HasMips());
+	// A filter the states do not send leaves this one in place.
+	const GLint untouched = GL_NEAREST;
+	struct Row
+	{
+		const char* States;
+		const char* Texture;
+		GLint Expected;
+	};
+	const Row rows[] = {
+	    {"MinFilter = Linear\nMipFilter = Linear", "MippedTex", GL_LINEAR_MIPMAP_LINEAR},
+	    {"MinFilter = Linear\nMipFilter = Point", "MippedTex", GL_LINEAR_MIPMAP_NEAREST},
+	    {"MinFilter = Point\nMipFilter = Linear", "MippedTex", GL_NEAREST_MIPMAP_LINEAR},
+	    {"MinFilter = Point\nMipFilter = Point", "MippedTex", GL_NEAREST_MIPMAP_NEAREST},
+	    {"MinFilter = Linear\nMipFilter = None", "MippedTex", GL_LINEAR},
+	    {"MinFilter = Point\nMipFilter = None", "MippedTex", GL_NEAREST},
+	    {"MinFilter = Anisotropic\nMipFilter = Point", "MippedTex", GL_LINEAR_MIPMAP_LINEAR},
+	    {"MinFilter = Point\nMipFilter = Linear", "PlainTex", GL_NEAREST},
+	    {"MinFilter = Linear\nMipFilter = Point", "PlainTex", GL_LINEAR},
+	    {"MinFilter = Linear", "PlainTex", untouched},
+	    {"MipFilter = Linear", "MippedTex", untouched},
+	};
+	for (const Row& row : rows)
+	{
+		const std::string text = std::string("[S]\n") + row.States + "\n";
+		NGLObjectTechniquePass pass;
+		pass.ParseStateFile(text.c_str(), static_cast<int>(text.size()));
+		pass.BuildTextureStateMap();
+		renderer->CurrentPass = &pass;
+		NTexture* texture = textures->get(NHashedString(row.Texture));
+		glActiveTexture(GL_TEXTURE0);
+		glBindTexture(GL_TEXTURE_2D, static_cast<NGLObject*>(texture->Texture)->GLName);
+		glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, untouched);
+		renderer->UpdateTextureStates(NHashedString("S", true), NHashedString(row.Texture));
+		GLint filter = 0;
+		glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+		EXPECT_EQ(filter, row.Expected) << row.States << " on " << row.Texture;
+		renderer->CurrentPass = nullptr;
+	}
+	glBindTexture(GL_TEXTURE_2D, 0);
+	textures->unloadTexture(NHashedString("MippedTex"));
+	textures->unloadTexture(NHashedString("PlainTex"));
 }
 
 TEST_F(NShaderTest, SettersReachTheUniformsByTheirGLType)
@@ -370,34 +515,50 @@ TEST_F(NShaderTest, SyntaxErrorGivesOneCompileAndOneLinkBoxAndCompilingGoesOn)
 {
 	NShader shader("Broken.fxo", NHashedString("Broken"));
 	ASSERT_NE(shader.Handle, nullptr);
+	struct Expected
+	{
+		const char* Title;
+		const char* Start; // the message up to the GL's info log
+	};
+	// Each broken pass gives one compile box for its broken program and one link box.
+	const Expected expected[] = {
+	    {"GLSL Shader Compile Error",
+	     "Error in vertex shader compilation.\n\nSource file: Broken_T_Bad_VS.glsl\nTechnique: T\nPass: Bad\n\n"},
+	    {"GLSL Program Link Error", "Error in shader linking.\n\nSource files: Broken_T_Bad_VS.glsl / "
+	                                "Broken_T_Bad_PS.glsl\nTechnique: T\nPass: Bad\n\n"},
+	    {"GLSL Shader Compile Error", "Error in pixel shader compilation.\n\nSource file: Broken_T_BadPixel_PS.glsl\n"
+	                                  "Technique: T\nPass: BadPixel\n\n"},
+	    {"GLSL Program Link Error", "Error in shader linking.\n\nSource files: Broken_T_BadPixel_VS.glsl / "
+	                                "Broken_T_BadPixel_PS.glsl\nTechnique: T\nPass: BadPixel\n\n"},
+	};
 	const auto boxes = testsupport::ShownBoxes();
-	ASSERT_EQ(boxes.size(), 2u);
-	EXPECT_EQ(boxes[0].Title, "GLSL Shader Compile Error");
-	EXPECT_EQ(boxes[0].Style, 1);
-	EXPECT_EQ(boxes[0].Message.rfind("Error in vertex shader compilation.\n\nSource file: Broken_T_Bad_VS.glsl\n"
-	                                 "Technique: T\nPass: Bad\n\n",
-	                                 0),
-	          0u)
-	    << boxes[0].Message;
-	EXPECT_GT(boxes[0].Message.size(), std::string("Error in vertex shader compilation.").size() + 60)
-	    << "the info log follows";
-	EXPECT_EQ(boxes[1].Title, "GLSL Program Link Error");
-	EXPECT_EQ(boxes[1].Message.rfind("Error in shader linking.\n\nSource files: Broken_T_Bad_VS.glsl / "
-	                                 "Broken_T_Bad_PS.glsl\nTechnique: T\nPass: Bad\n\n",
-	                                 0),
-	          0u)
-	    << boxes[1].Message;
+	ASSERT_EQ(boxes.size(), 4u);
+	for (size_t i = 0; i < boxes.size(); ++i)
+	{
+		EXPECT_EQ(boxes[i].Title, expected[i].Title) << i;
+		EXPECT_EQ(boxes[i].Style, 1) << i;
+		EXPECT_EQ(boxes[i].Message.rfind(expected[i].Start, 0), 0u) << boxes[i].Message;
+		EXPECT_GT(boxes[i].Message.size(), strlen(expected[i].Start)) << "the info log follows: " << i;
+	}
+	NGLObjectTechnique* technique = Set(shader)->Techniques.Data[0];
+	ASSERT_EQ(technique->Passes.Count, 3u);
 	GLint linked = GL_FALSE;
-	glGetProgramiv(Pass(shader, 0, 1)->GLName, GL_LINK_STATUS, &linked);
+	glGetProgramiv(technique->Passes.Data[1]->GLName, GL_LINK_STATUS, &linked);
 	EXPECT_EQ(linked, GL_TRUE) << "the pass after the failure compiles";
+	EXPECT_NE(technique->Passes.Data[2]->GLName, 0u) << "a failed pass keeps its program name";
 }
 
 TEST_F(NShaderTest, MissingPassFileKeepsThePassWithoutAProgram)
 {
 	const uint32_t before = NGLObjMgr::GetInstance()->Objects.Count;
 	{
+		rendertest::NLogCapture log;
 		NShader shader("Partial.fxo", NHashedString("Partial"));
 		ASSERT_NE(shader.Handle, nullptr);
+		EXPECT_NE(log.Text().find("Dev Error: shader 'Partial.fxo' technique 'T' pass 'NoPixel' is not built: "
+		                          "'Partial_T_NoPixel_PS.glsl' is missing"),
+		          std::string::npos)
+		    << log.Text();
 		NGLObjectTechnique* technique = Set(shader)->Techniques.Data[0];
 		ASSERT_EQ(technique->Passes.Count, 2u);
 		EXPECT_FALSE(technique->Passes.Data[0]->HasProgram());
@@ -528,8 +689,27 @@ TEST_F(NShaderTest, ShaderManagerCountsLoadsByName)
 	EXPECT_EQ(manager->loadShader("Broken.fxo", name), first) << "the cached name wins over the file";
 	EXPECT_TRUE(testsupport::ShownBoxes().empty()) << "the second file was never compiled";
 	EXPECT_EQ(manager->loadShader(nullptr, NHashedString("Nothing")), nullptr);
+	// Every unload clears the texture bindings of the shader's mappings, also one that keeps it.
+	NGLObjectTechniquePass* pass = Pass(*first, 0, 0);
+	NShaderParamMapping* diffuseTex = nullptr;
+	NShaderParamSet* material = Scope(*first, pass, PS_MATERIAL);
+	for (uint32_t i = 0; i < material->Mappings.Count; ++i)
+		if (material->Mappings.Data[i]->Name == NHashedString("DiffuseTex"))
+			diffuseTex = material->Mappings.Data[i];
+	ASSERT_NE(diffuseTex, nullptr);
+	NTexMgr* textures = NTexMgr::GetInstance();
+	textures->makeTexture(2, 2, NTF_ARGB8, NHashedString("TunerTexture"), false, false, false);
+	NRenderer* renderer = rendertest::Renderer();
+	renderer->setShader(first);
+	renderer->setTechnique(first->GetTechnique(NHashedString("Main"))->Handle);
+	renderer->beginTechnique();
+	renderer->beginPass(0);
+	diffuseTex->SetStringValue(NHashedString("TunerTexture"));
+	ASSERT_TRUE(textures->Bindings.exists(diffuseTex));
 	manager->unloadShader(name);
 	EXPECT_TRUE(manager->isLoaded(name));
+	EXPECT_FALSE(textures->Bindings.exists(diffuseTex));
+	textures->unloadTexture(NHashedString("TunerTexture"));
 	manager->unloadShader(name);
 	EXPECT_FALSE(manager->isLoaded(name));
 	manager->unloadShader(name);

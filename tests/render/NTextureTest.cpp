@@ -186,30 +186,62 @@ TEST_F(NTextureTest, UncompressedDDSPixelsKeepTheirChannels)
 	EXPECT_EQ(rgb[1], 0x22);
 	EXPECT_EQ(rgb[2], 0x11);
 	texture24.unlock(0);
+
+	// Levels follow one another: a 2 x 2 level of 16 bytes, then the 1 x 1 level.
+	NDDSLayout mipped{2, 2, true, 2, nullptr, 32, false};
+	source.Folder.Write("mipped32.dds", MakeDDS(mipped));
+	NTexture texture("mipped32.dds", NHashedString("mipped32"), nullptr);
+	ASSERT_NE(texture.Texture, nullptr);
+	EXPECT_EQ(texture.Levels, 2);
+	const uint8_t* level1 = static_cast<const uint8_t*>(texture.lock(1));
+	ASSERT_NE(level1, nullptr);
+	// Stored bytes count up as i * 7 + 3; the level-1 pixel is bytes 16 to 19, B, G, R, A.
+	EXPECT_EQ(level1[0], 18 * 7 + 3);
+	EXPECT_EQ(level1[1], 17 * 7 + 3);
+	EXPECT_EQ(level1[2], 16 * 7 + 3);
+	EXPECT_EQ(level1[3], 19 * 7 + 3);
+	texture.unlock(1);
 }
 
-TEST_F(NTextureTest, RefusedDDSFilesGiveAnEmptyTexture)
+TEST_F(NTextureTest, RefusedDDSFilesGiveAnEmptyTextureAndALogLine)
 {
 	NScopedSourceFolder source;
 	NDDSLayout dxt1{8, 8, true, 4, "DXT1", 0, false};
 	NDDSLayout dxt2{8, 8, false, 0, "DXT2", 0, false};
 	NDDSLayout rgb16{8, 8, false, 0, nullptr, 16, false};
 	NDDSLayout npot{6, 8, false, 0, nullptr, 32, false};
-	source.Folder.Write("truncated.dds", MakeDDS(dxt1, 1));
-	source.Folder.Write("headeronly.dds", MakeDDS(dxt1).substr(0, 100));
-	source.Folder.Write("dxt2.dds", MakeDDS(dxt2));
-	source.Folder.Write("rgb16.dds", MakeDDS(rgb16));
-	source.Folder.Write("npot.dds", MakeDDS(npot));
 	std::string noMagic = MakeDDS(dxt1);
 	noMagic[0] = 'X';
-	source.Folder.Write("nomagic.dds", noMagic);
-	const uint32_t before = LiveObjects();
-	for (const char* name :
-	     {"truncated.dds", "headeronly.dds", "dxt2.dds", "rgb16.dds", "npot.dds", "nomagic.dds", "absent.dds"})
+	std::string bothFlags = MakeDDS(dxt1);
+	bothFlags[80] = 0x44; // pixel-format flags: FourCC and RGB at once
+	struct Row
 	{
-		NTexture texture(name, NHashedString(name), nullptr);
-		EXPECT_EQ(texture.Texture, nullptr) << name;
-		EXPECT_EQ(LiveObjects(), before) << name;
+		const char* Name;
+		std::string Bytes; // empty: no such file
+		const char* Reason;
+	};
+	const Row rows[] = {
+	    {"truncated.dds", MakeDDS(dxt1, 1), "refused: truncated pixel data"},
+	    {"headeronly.dds", MakeDDS(dxt1).substr(0, 100), "refused: shorter than its header"},
+	    {"dxt2.dds", MakeDDS(dxt2), "refused: unsupported FourCC"},
+	    {"rgb16.dds", MakeDDS(rgb16), "refused: unsupported RGB bit count"},
+	    {"npot.dds", MakeDDS(npot), "refused: sides must be powers of two"},
+	    {"nomagic.dds", noMagic, "refused: no DDS magic"},
+	    {"bothflags.dds", bothFlags, "refused: pixel format must be either FourCC or RGB"},
+	    {"absent.dds", "", "not found"},
+	};
+	const uint32_t before = LiveObjects();
+	for (const Row& row : rows)
+	{
+		if (!row.Bytes.empty())
+			source.Folder.Write(row.Name, row.Bytes);
+		rendertest::NLogCapture log;
+		NTexture texture(row.Name, NHashedString(row.Name), nullptr);
+		EXPECT_EQ(texture.Texture, nullptr) << row.Name;
+		EXPECT_EQ(texture.Width, -1) << row.Name;
+		EXPECT_EQ(LiveObjects(), before) << row.Name;
+		const std::string expected = std::string("Dev Error: DDS file '") + row.Name + "' " + row.Reason;
+		EXPECT_NE(log.Text().find(expected), std::string::npos) << log.Text();
 	}
 	// The complete file loads.
 	source.Folder.Write("whole.dds", MakeDDS(dxt1));

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "core/NHashedString.h"
+#include "core/NLogger.h"
 #include "core/NUtilVector.h"
 #include "render/NRenderer.h"
 
@@ -79,6 +80,21 @@ std::string FixtureFolder()
 	std::string path = __FILE__;
 	const size_t slash = path.find_last_of('/');
 	return (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/fixtures";
+}
+
+NLogCapture::NLogCapture() : Previous(NCore::Instance)
+{
+	NCore::Instance = this;
+}
+
+NLogCapture::~NLogCapture()
+{
+	NCore::Instance = Previous;
+}
+
+std::string NLogCapture::Text() const
+{
+	return testsupport::ReadFile(NLogger::GetInstance()->GetLogPath());
 }
 
 } // namespace rendertest

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,7 +29,10 @@ struct ToolRun
 ToolRun RunTool(const std::string& arguments)
 {
 	ToolRun run;
-	FILE* pipe = popen((ToolPath() + " " + arguments + " 2>&1").c_str(), "r");
+	// A cross build runs the tool through the emulator named in TAVRIN_TOOL_EMULATOR.
+	const char* emulator = std::getenv("TAVRIN_TOOL_EMULATOR");
+	const std::string prefix = emulator != nullptr && *emulator != '\0' ? std::string(emulator) + " " : std::string();
+	FILE* pipe = popen((prefix + ToolPath() + " " + arguments + " 2>&1").c_str(), "r");
 	if (pipe == nullptr)
 		return run;
 	char buffer[256];

@@ -1,5 +1,5 @@
-// Generates the engine's drawn content: the default font's atlas and glyph file, the controller
-// and interface glyph atlases and the plain modulation texture. Everything is drawn here from
+// Generates the engine's drawn content: the default font's atlas and glyph file, the controller,
+// interface and HUD glyph atlases and the plain modulation texture. Everything is drawn here from
 // the pixel font and simple shapes; nothing is read from elsewhere.
 //
 // Usage: tavrin_contentgen <output folder>
@@ -387,6 +387,163 @@ bool WriteInterfaceAtlas(const std::string& path)
 	return WriteDDS(path, canvas);
 }
 
+// The HUD icons on an 8 x 8 grid of 16-pixel cells. Shapes are tested per pixel centre with
+// plain arithmetic only (no trigonometry), so every build draws the same bytes.
+class HUDPainter
+{
+public:
+	explicit HUDPainter(Canvas& canvas) : C(canvas) {}
+
+	// Fills the pixels of the w x h box at cell (col, row) whose centres pass inside(x, y), the
+	// centre given in box-local pixels.
+	template <class F> void Fill(int col, int row, int w, int h, Colour c, F inside)
+	{
+		for (int y = 0; y < h; ++y)
+			for (int x = 0; x < w; ++x)
+				if (inside(x + 0.5f, y + 0.5f))
+					C.Set(col * Cell + x, row * Cell + y, c);
+	}
+	// A segment of the given thickness from (ax, ay) to (bx, by), box-local.
+	void Line(int col, int row, float ax, float ay, float bx, float by, float thickness, Colour c)
+	{
+		Fill(col, row, 4 * Cell, 4 * Cell, c, [=](float x, float y) {
+			const float dx = bx - ax, dy = by - ay;
+			float t = ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy);
+			t = t < 0 ? 0 : (t > 1 ? 1 : t);
+			const float ex = ax + t * dx - x, ey = ay + t * dy - y;
+			return ex * ex + ey * ey <= thickness * thickness / 4;
+		});
+	}
+	void Disc(int col, int row, float cx, float cy, float outer, float inner, Colour c)
+	{
+		Fill(col, row, 4 * Cell, 4 * Cell, c, [=](float x, float y) {
+			const float d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+			return d <= outer * outer && d >= inner * inner;
+		});
+	}
+	// A heart filling columns [from, to) of its cell.
+	void Heart(int col, int row, Colour c, float from, float to)
+	{
+		Fill(col, row, Cell, Cell, c, [=](float x, float y) {
+			if (x < from || x >= to)
+				return false;
+			const float l = (x - 5) * (x - 5) + (y - 6) * (y - 6), r = (x - 11) * (x - 11) + (y - 6) * (y - 6);
+			const float half = x < 8 ? 8 - x : x - 8;
+			return l <= 10.0f || r <= 10.0f || (y >= 6 && y <= 14 && half <= (14 - y) * 0.95f);
+		});
+	}
+	// A shield filling columns [from, to) of its cell.
+	void Shield(int col, int row, Colour c, float from, float to)
+	{
+		Fill(col, row, Cell, Cell, c, [=](float x, float y) {
+			const float half = x < 8 ? 8 - x : x - 8;
+			return x >= from && x < to && y >= 2 && y <= 14 && (y <= 8 ? half <= 6 : half <= (14 - y));
+		});
+	}
+	// One piece of the HUD bar: frame lines along the top and bottom and `filled` of 8 steps lit.
+	void Bar(int col, int row, int filled)
+	{
+		Fill(col, row, Cell, Cell, Frame, [](float, float y) { return (y > 4 && y < 6) || (y > 10 && y < 12); });
+		Fill(col, row, Cell, Cell, Dark, [](float, float y) { return y > 6 && y < 10; });
+		Fill(col, row, Cell, Cell, Lit, [=](float x, float y) { return y > 6 && y < 10 && x < 2.0f * filled; });
+	}
+	// The rounded end of the bar; mirrored for the right end.
+	void BarEnd(int col, int row, bool right)
+	{
+		Fill(col, row, Cell, Cell, Frame, [=](float x, float y) {
+			const float u = right ? Cell - x : x;
+			const float d = (u - 16) * (u - 16) + (y - 8) * (y - 8);
+			return u >= 10 && d <= 16.0f && d >= 6.0f;
+		});
+	}
+
+	static constexpr int Cell = 16;
+	const Colour Frame{220, 220, 230, 255}, Dark{40, 40, 50, 255}, Lit{90, 210, 90, 255};
+	Canvas& C;
+};
+
+bool WriteHUDAtlas(const std::string& path)
+{
+	Canvas canvas(8 * HUDPainter::Cell, 8 * HUDPainter::Cell);
+	HUDPainter p(canvas);
+	const Colour red{220, 40, 50, 255}, grey{90, 90, 100, 255}, gold{240, 200, 60, 255}, brown{140, 90, 40, 255};
+	const Colour steel{190, 200, 210, 255}, blue{60, 110, 220, 255}, orange{250, 150, 40, 255};
+	// Row 0: "empty" stays clear; hearts, coin, ammo, shields.
+	p.Heart(1, 0, red, 0, 16);
+	p.Heart(2, 0, grey, 0, 16);
+	p.Heart(3, 0, grey, 0, 16);
+	p.Heart(3, 0, red, 0, 8);
+	p.Disc(4, 0, 8, 8, 6, 0, gold);
+	p.Disc(4, 0, 8, 8, 4.5f, 3.5f, brown);
+	p.Fill(5, 0, 16, 16, gold, [](float x, float y) { return x > 6 && x < 10 && y > 6 && y < 14; });
+	p.Disc(5, 0, 8, 6.5f, 2, 0, steel);
+	p.Shield(6, 0, blue, 0, 16);
+	p.Shield(7, 0, grey, 0, 16);
+	p.Shield(7, 0, blue, 0, 8);
+	// Rows 1 and 2: the bar pieces, bomb and key.
+	for (int filled = 8; filled >= 1; --filled)
+	{
+		const int k = 8 - filled; // bar_8 .. bar_5 on row 1, bar_4 .. bar_1 on row 2
+		p.Bar(k % 4, 1 + k / 4, filled);
+	}
+	p.BarEnd(4, 2, false);
+	p.Bar(5, 2, 0);
+	p.BarEnd(6, 2, true);
+	p.Disc(4, 1, 7, 9.5f, 5, 0, grey);
+	p.Line(4, 1, 9, 5, 12, 2.5f, 1.5f, brown);
+	p.Disc(4, 1, 12.5f, 2.5f, 1.5f, 0, orange);
+	p.Disc(5, 1, 5, 8, 3.5f, 2, gold);
+	p.Fill(5, 1, 16, 16, gold, [](float x, float y) {
+		const bool shaft = x > 8 && x < 15 && y > 7 && y < 9;
+		const bool teeth = ((x > 11 && x < 12) || (x > 13 && x < 14)) && y > 9 && y < 11;
+		return shaft || teeth;
+	});
+	// Row 3: lives (two cells), the equipped frame and the decoration pieces.
+	p.Disc(0, 3, 7, 8, 5, 0, orange);
+	canvas.Text("x", 24, 3 * 16 + 8, 1, Colour{255, 255, 255, 255});
+	p.Fill(2, 3, 16, 16, gold, [](float x, float y) {
+		const bool inner = x > 2 && x < 14 && y > 2 && y < 14;
+		return x > 1 && x < 15 && y > 1 && y < 15 && !inner;
+	});
+	auto diamond = [](float cx) {
+		return [cx](float x, float y) { return (x > cx ? x - cx : cx - x) + (y > 8 ? y - 8 : 8 - y) <= 3.5f; };
+	};
+	p.Fill(3, 3, 32, 16, steel, [](float, float y) { return y > 7 && y < 9; });
+	p.Fill(3, 3, 32, 16, gold, diamond(16));
+	p.Fill(5, 3, 16, 16, steel, [](float x, float y) { return x > 6 && y > 7 && y < 9; });
+	p.Fill(5, 3, 16, 16, gold, diamond(4));
+	p.Fill(6, 3, 16, 16, steel, [](float, float y) { return y > 7 && y < 9; });
+	p.Fill(7, 3, 16, 16, steel, [](float x, float y) { return x < 10 && y > 7 && y < 9; });
+	p.Fill(7, 3, 16, 16, gold, diamond(12));
+	// Rows 4 to 7: the secondary weapons, two cells square each.
+	p.Disc(0, 4, 21, 10, 8, 0, steel); // axe: the blade, then the handle over it
+	p.Line(0, 4, 8, 27, 21, 6, 3, brown);
+	p.Line(2, 4, 7, 25, 25, 7, 4, steel); // knife
+	p.Line(2, 4, 5, 27, 11, 21, 4, brown);
+	p.Disc(4, 4, 8, 20, 3.5f, 0, orange); // threeshot
+	p.Disc(4, 4, 16, 11, 3.5f, 0, orange);
+	p.Disc(4, 4, 24, 20, 3.5f, 0, orange);
+	p.Disc(6, 4, 16, 16, 12, 6, steel); // spindisc
+	p.Disc(6, 4, 16, 16, 3, 0, blue);
+	const float rays[8][2] = {{1, 0}, {0.7f, 0.7f}, {0, 1}, {-0.7f, 0.7f}, {-1, 0}, {-0.7f, -0.7f}, {0, -1}, {0.7f, -0.7f}};
+	for (const auto& ray : rays) // radial
+		p.Line(0, 6, 16, 16, 16 + 13 * ray[0], 16 + 13 * ray[1], 2.5f, gold);
+	p.Line(2, 6, 3, 16, 24, 16, 3, steel); // lancer
+	canvas.Arrow(2 * 16 + 18, 6 * 16 + 10, 12, 3, steel);
+	for (int k = 0; k < 4; ++k) // wave: four arcs, alternately up and down
+	{
+		const float cx = 4 + 8.0f * k, cy = 16;
+		const bool up = k % 2 == 0;
+		p.Fill(4, 6, 32, 32, blue, [=](float x, float y) {
+			const float d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+			return x >= cx - 4 && x < cx + 4 && (up ? y <= cy : y >= cy) && d <= 36.0f && d >= 12.0f;
+		});
+	}
+	p.Line(6, 6, 6, 22, 22, 6, 3, red); // dual
+	p.Line(6, 6, 10, 26, 26, 10, 3, red);
+	return WriteDDS(path, canvas);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -405,6 +562,7 @@ int main(int argc, char** argv)
 	ok = WriteControllerAtlas(folder + "/ps_dxt5.dds", Style::PlayStation) && ok;
 	ok = WriteControllerAtlas(folder + "/gen_dxt5.dds", Style::Generic) && ok;
 	ok = WriteInterfaceAtlas(folder + "/uiglyphs.dds") && ok;
+	ok = WriteHUDAtlas(folder + "/hud_glyphs.dds") && ok;
 	ok = WriteDDS(folder + "/mod_white.dds", white) && ok;
 	(void)Clear;
 	return ok ? 0 : 1;

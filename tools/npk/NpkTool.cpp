@@ -165,7 +165,7 @@ int Edit(const char* packPath, int count, const char* const* names)
 	NPackFile pack;
 	if (!pack.OpenForEdit(packPath))
 	{
-		fprintf(stderr, "npk: cannot open %s for editing (missing, or an old-layout pack)\n", packPath);
+		fprintf(stderr, "npk: cannot open %s for editing (missing, damaged, or an old-layout pack)\n", packPath);
 		return 1;
 	}
 	bool bOk = true;
