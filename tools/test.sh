@@ -2,7 +2,7 @@
 # Installs what is missing, builds, and runs every test:
 #   1. the native build, every test, under a virtual X server (GL, input and audio included);
 #   2. the 32-bit x86 build, headless tests, run through qemu's user-mode emulation;
-#   3. the AddressSanitizer + UndefinedBehaviorSanitizer build, headless tests;
+#   3. the AddressSanitizer + UndefinedBehaviorSanitizer build of the whole tree, every test;
 #   4. a check that both builds write the same bytes for the same content.
 # Each step prints its time; the run fails when any step fails, after all have run.
 set -uo pipefail
@@ -24,9 +24,11 @@ step() { # step NAME COMMAND...
   fi
 }
 
-configure() { # configure DIR [CMAKE ARGS...]; configures once, later runs only build
+configure() { # configure DIR [CMAKE ARGS...]; a later run only checks the cache and builds nothing new
   local dir=$1; shift
-  [ -f "$dir/build.ninja" ] || cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  mkdir -p "$dir"
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" > "$dir/configure.log" 2>&1 ||
+    { cat "$dir/configure.log"; return 1; }
 }
 
 native() {
@@ -44,15 +46,21 @@ i386() {
 }
 
 sanitize() {
-  configure build-asan -DTAVRIN_SANITIZE=ON -DTAVRIN_HEADLESS_ONLY=ON &&
+  configure build-asan -DTAVRIN_SANITIZE=ON -DTAVRIN_HEADLESS_ONLY=OFF &&
     cmake --build build-asan -j "$jobs" || return 1
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600
+  local sanitizers=UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  # Leaks are checked where only our code allocates; the GL driver, the X libraries and SDL's
+  # audio keep allocations of their own to the end of the process, so those tests run without.
+  env $sanitizers ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -L "core|data|net|tools" &&
+    env $sanitizers ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 LIBGL_ALWAYS_SOFTWARE=1 \
+      xvfb-run -a -s "-screen 0 1280x720x24" \
+      ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -LE "core|data|net|tools"
 }
 
 step "native build and tests" native
 step "32-bit build and headless tests" i386
-step "sanitizer build and headless tests" sanitize
+step "sanitizer build and every test" sanitize
 step "32-bit and native builds write the same bytes" bash tools/compare-builds.sh build build-i386
 
 if [ "${#failed[@]}" != 0 ]; then

@@ -82,7 +82,8 @@ bool NOggVorbisFile::InitFromFile(const char* name)
 	bool bOk = NSoundAsset::InitFromFile(name);
 	if (bOk)
 		bOk = StreamFromFile();
-	if (bOk && info != nullptr && info->channels > 0 && info->rate > 0)
+	if (bOk && info != nullptr && info->channels > 0 && info->channels <= kMaxSoundChannels && info->rate > 0 &&
+	    info->rate <= kMaxSoundSampleRate)
 	{
 		channels = static_cast<int16_t>(info->channels);
 		bitsPerSample = 16;

@@ -101,7 +101,7 @@ uint32_t NSoundAsset::GetBufferSize_Stream()
 	if (!(size > 0.0))
 		return 0;
 	// Whole frames only, so the ring never splits a sample.
-	uint32_t bytes = static_cast<uint32_t>(size);
+	uint32_t bytes = size < 4294967295.0 ? static_cast<uint32_t>(size) : 0xFFFFFFFFu;
 	const uint32_t frame = static_cast<uint32_t>((bitsPerSample / 8) * channels);
 	if (frame > 1)
 		bytes -= bytes % frame;
@@ -122,7 +122,9 @@ uint32_t NSoundAsset::BytesPerSecond() const
 {
 	if (bitsPerSample <= 0 || channels <= 0 || sampleRate <= 0)
 		return 0;
-	return static_cast<uint32_t>((bitsPerSample * channels) / 8 * sampleRate);
+	// Widened: fields a caller set beyond any file's format must not overflow; the rate saturates.
+	const int64_t rate = (static_cast<int64_t>(bitsPerSample) * channels) / 8 * sampleRate;
+	return rate < 0xFFFFFFFFll ? static_cast<uint32_t>(rate) : 0xFFFFFFFFu;
 }
 
 float NSoundAsset::BufferLen_Seconds() const

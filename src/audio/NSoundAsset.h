@@ -71,3 +71,9 @@ public:
 
 // Byte length of the silence a sound that failed to load plays (0.1 s of 16-bit mono at 44100 Hz).
 constexpr int32_t kFailedSoundBytes = 8820;
+
+// The widest format a sound file may declare. Beyond these a header is damaged: its streamed ring
+// of StreamLength seconds would take gigabytes, and its byte rate would not fit 32 bits.
+constexpr int32_t kMaxSoundChannels = 8;
+constexpr int32_t kMaxSoundBitsPerSample = 32;
+constexpr int32_t kMaxSoundSampleRate = 384000;

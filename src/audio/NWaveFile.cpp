@@ -148,7 +148,8 @@ bool NWaveFile::InitFromFile(const char* name)
 		if (length > available)
 			length = available;
 		dataLength = static_cast<int32_t>(length);
-		bOk = channels > 0 && bitsPerSample > 0 && sampleRate > 0;
+		bOk = channels > 0 && channels <= kMaxSoundChannels && bitsPerSample > 0 &&
+		      bitsPerSample <= kMaxSoundBitsPerSample && sampleRate > 0 && sampleRate <= kMaxSoundSampleRate;
 	}
 	if (!bOk)
 	{

@@ -47,12 +47,23 @@ int MeasureBounded(const char* text, int limit)
 	return (limit >= 0 && i > limit) ? limit : i;
 }
 
-// New array of exactly n bytes of text and a zero byte.
+// Zero bytes after every text this file allocates. A measure steps over an image code whole, so a text
+// whose last bytes begin a cut image code (damaged input) is measured over these zeros rather than past
+// the end of its array; well-formed texts never look at them.
+constexpr int TextSlackBytes = NString::ImageCodeBytes - 1;
+
+// New zero-filled array for n bytes of text, its zero byte and the slack.
+char* NewText(int n)
+{
+	return new char[static_cast<size_t>(n < 0 ? 0 : n) + 1 + TextSlackBytes]();
+}
+
+// New array of n bytes of text, a zero byte and the slack.
 char* CopyBytes(const char* text, int n)
 {
 	if (n < 0)
 		n = 0;
-	char* out = new char[n + 1];
+	char* out = NewText(n);
 	if (n > 0)
 		std::memcpy(out, text, static_cast<size_t>(n));
 	out[n] = 0;
@@ -149,7 +160,7 @@ char* StringCat(const char* text1, int n1, const char* text2, int n2)
 		n1 = 0;
 	if (n2 < 0)
 		n2 = 0;
-	char* out = new char[n1 + n2 + 1];
+	char* out = NewText(n1 + n2);
 	if (n1 > 0)
 		std::memcpy(out, text1, static_cast<size_t>(n1));
 	if (n2 > 0)
@@ -586,7 +597,7 @@ bool NString::IsLower() const
 NString NString::GetStrippedNonalphanumeric() const
 {
 	const int len = TextPtr != nullptr ? static_cast<int>(std::strlen(TextPtr)) : 0;
-	char* out = new char[len + 1];
+	char* out = NewText(len);
 	int n = 0;
 	for (int i = 0; i < len; ++i)
 	{
@@ -604,7 +615,7 @@ NString NString::GetStripped(NString set) const
 {
 	const int len = TextPtr != nullptr ? static_cast<int>(std::strlen(TextPtr)) : 0;
 	const int setLen = set.ByteLength > 0 ? set.ByteLength : 0;
-	char* out = new char[len + 1];
+	char* out = NewText(len);
 	int n = 0;
 	for (int i = 0; i < len; ++i)
 	{
@@ -620,7 +631,7 @@ NString NString::GetStripped(NString set) const
 NString NString::StripLineComments()
 {
 	const int len = TextPtr != nullptr ? static_cast<int>(std::strlen(TextPtr)) : 0;
-	char* out = new char[len + 1];
+	char* out = NewText(len);
 	int n = 0;
 	for (int i = 0; i < len;)
 	{
@@ -641,7 +652,7 @@ NString NString::StripLineComments()
 NString NString::StripBlockComments()
 {
 	const int len = TextPtr != nullptr ? static_cast<int>(std::strlen(TextPtr)) : 0;
-	char* out = new char[len + 1];
+	char* out = NewText(len);
 	int n = 0;
 	for (int i = 0; i < len;)
 	{
@@ -694,7 +705,7 @@ NString NString::ResolveMarkup(const NString& text)
 NString NString::ResolveEscapeChars(const NString& text)
 {
 	const int len = text.ByteLength > 0 ? text.ByteLength : 0;
-	char* out = new char[len + 1];
+	char* out = NewText(len);
 	int n = 0;
 	for (int i = 0; i < len; ++i)
 	{

@@ -23,7 +23,9 @@ bool StringToBool(const char* text);
 // id and the glyph name id (signed 32-bit little-endian each), a no-override byte and three zero bytes.
 // The 12 bytes after 0x7F are binary and are stepped over whole by every length count, so codes may hold
 // zero bytes. The byte length counts a code as 13; the perceived length counts one character per byte below
-// 0x80, per UTF-8 sequence and per image code. Cutting and searching work on byte positions.
+// 0x80, per UTF-8 sequence and per image code. Cutting and searching work on byte positions. Every text
+// array made here (the string's own, StringCopy's, StringCat's) has 12 zero bytes after its zero byte, so
+// measuring it again steps over a code cut short at its end without leaving the array.
 class NString
 {
 public:

@@ -77,7 +77,7 @@ bool NDefFile::LoadCooked_String(FILE* file, char*& text, int& length)
 	return bOk;
 }
 
-bool NDefFile::ReadNode(FILE* file, NDefFileNode& node, int64_t& remaining)
+bool NDefFile::ReadNode(FILE* file, NDefFileNode& node, int64_t& remaining, int depth)
 {
 	int length = 0;
 	if (!ReadString(file, remaining, length))
@@ -104,11 +104,14 @@ bool NDefFile::ReadNode(FILE* file, NDefFileNode& node, int64_t& remaining)
 	}
 
 	node.Children.clear();
+	// Twelve bytes make a level, so a damaged file could otherwise nest deep enough to exhaust the stack.
+	if (childCount > 0 && depth >= MaxDepth)
+		return false;
 	for (uint32_t i = 0; i < childCount; ++i)
 	{
 		node.Children.push(NDefFileNode());
 		// Read in place: nothing changes the list while the child is read.
-		if (!ReadNode(file, node.Children.Data[node.Children.Count - 1], remaining))
+		if (!ReadNode(file, node.Children.Data[node.Children.Count - 1], remaining, depth + 1))
 			return false;
 	}
 	return true;
@@ -119,7 +122,7 @@ bool NDefFile::LoadCooked_Node(FILE* file, NDefFileNode& node)
 	if (file == nullptr)
 		return false;
 	int64_t remaining = BytesToEnd(file);
-	return ReadNode(file, node, remaining);
+	return ReadNode(file, node, remaining, 0);
 }
 
 void NDefFile::LoadCooked(const char* path)
@@ -133,8 +136,13 @@ void NDefFile::LoadCooked(const char* path)
 	FILE* file = nullptr;
 	if (streams->sopen(&file, path, 3) != 0 || file == nullptr)
 		return;
-	// Inside a pack the handle runs on into the next entries; the entry's size is the limit.
+	// Inside a pack the handle runs on into the next entries; the entry's size is the limit. A damaged
+	// directory may claim more than the pack holds, so the bytes to the end of the file bound it too: the
+	// counts are checked against this limit, and reads past the end only give zeros.
 	int64_t remaining = streams->GetFileSizeS(path, 3);
+	const int64_t toEnd = BytesToEnd(file);
+	if (remaining > toEnd)
+		remaining = toEnd;
 	uint32_t magic = 0;
 	uint16_t major = 0;
 	uint16_t minor = 0;
@@ -142,7 +150,7 @@ void NDefFile::LoadCooked(const char* path)
 		remaining -= 8;
 	else
 		remaining = 0;
-	ReadNode(file, *this, remaining);
+	ReadNode(file, *this, remaining, 0);
 	fclose(file);
 }
 

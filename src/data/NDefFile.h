@@ -18,7 +18,8 @@ constexpr uint16_t NDD_CURRENT_VERSION_MINOR = 2;
 // the root's node record: name string, key count (u32), child count (u32), each key string and value
 // string in ascending key-id order, then each child's record. A string is its u32 byte length and its
 // bytes, at most 1023 of them. The reader stops at the first damage it finds (a string longer than that,
-// a string or count that the bytes left cannot hold) and keeps the tree read up to there.
+// a string or count that the bytes left cannot hold, children nested deeper than MaxDepth levels below
+// the root) and keeps the tree read up to there.
 //
 // XML form: an element per node, its attributes the keys, its child elements the children. Flags of the
 // writers: XML_COMPACT no indentation or line breaks, XML_PAIRED_TAGS a closing tag even without children,
@@ -33,6 +34,8 @@ public:
 		XML_ROOT = 4,
 	};
 	static constexpr int MaxStringLength = 1023;
+	// Deepest nesting the cooked reader accepts; the reader recurses once per level.
+	static constexpr int MaxDepth = 256;
 
 	// Replaces the keys and children (and then the name) with the file's tree, read through the stream
 	// sources (packs and folders). A missing file leaves an empty tree; magic and version are not checked.
@@ -75,5 +78,5 @@ public:
 
 private:
 	static bool ReadString(FILE* file, int64_t& remaining, int& length);
-	static bool ReadNode(FILE* file, NDefFileNode& node, int64_t& remaining);
+	static bool ReadNode(FILE* file, NDefFileNode& node, int64_t& remaining, int depth);
 };

@@ -100,9 +100,12 @@ void ListAll(const char* root, const char* pattern, NUtilVector<NString>& out, b
 	globfree(&matches);
 }
 
-// Shared by ReadString and ReadHashedString: 1023 bytes of text and the zero.
-char ReadStringBuffer[1024];
-char ReadHashedStringBuffer[1024];
+// Shared by ReadString and ReadHashedString: 1023 bytes of text and the zero, then zero bytes. A text is
+// measured by stepping over an image code whole, so a string whose last bytes begin a cut image code must
+// find zeros, never the end of the buffer or an earlier string's bytes, in what the measure steps over.
+constexpr int ReadStringBytes = 1024;
+char ReadStringBuffer[ReadStringBytes + NString::ImageCodeBytes];
+char ReadHashedStringBuffer[ReadStringBytes + NString::ImageCodeBytes];
 } // namespace
 
 bool FileExists(const char* path)
@@ -340,13 +343,15 @@ bool ReadCharArray(FILE* file, char* buffer, int32_t size)
 NString ReadString(FILE* file)
 {
 	// On failure the buffer holds what was read, or nothing.
-	ReadCharArray(file, ReadStringBuffer, sizeof(ReadStringBuffer));
+	memset(ReadStringBuffer, 0, sizeof(ReadStringBuffer));
+	ReadCharArray(file, ReadStringBuffer, ReadStringBytes);
 	return NString(ReadStringBuffer);
 }
 
 NHashedString ReadHashedString(FILE* file, bool caseSensitive)
 {
-	ReadCharArray(file, ReadHashedStringBuffer, sizeof(ReadHashedStringBuffer));
+	memset(ReadHashedStringBuffer, 0, sizeof(ReadHashedStringBuffer));
+	ReadCharArray(file, ReadHashedStringBuffer, ReadStringBytes);
 	return NHashedString(ReadHashedStringBuffer, caseSensitive);
 }
 

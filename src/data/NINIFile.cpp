@@ -45,9 +45,16 @@ char* ReadDiskFile(const char* path, int& length)
 
 } // namespace
 
+// Every stored item is followed by this many zero bytes: a text is measured by stepping over an image
+// code whole, so an item whose last bytes begin a cut image code must find zeros, not the end of its
+// storage, in the bytes that the measure steps over.
+constexpr int StoreSlackBytes = NString::ImageCodeBytes;
+
 NINIFileParser::NINIFileParser()
-	: LineBuffer(new char[LineBufferBytes]), SectionBuffer(new char[SectionBufferBytes]),
-	  NameBuffer(new char[NameBufferBytes]), ValueBuffer(new char[ValueBufferBytes])
+	: LineBuffer(new char[LineBufferBytes + StoreSlackBytes]),
+	  SectionBuffer(new char[SectionBufferBytes + StoreSlackBytes]),
+	  NameBuffer(new char[NameBufferBytes + StoreSlackBytes]),
+	  ValueBuffer(new char[ValueBufferBytes + StoreSlackBytes])
 {
 }
 
@@ -75,11 +82,11 @@ char* NINIFileParser::Store(char* scratch, int scratchBytes, char*& owned, const
 	char* target = scratch;
 	if (length + 1 > scratchBytes)
 	{
-		owned = new char[length + 1];
+		owned = new char[length + 1 + StoreSlackBytes];
 		target = owned;
 	}
 	memcpy(target, text, static_cast<size_t>(length));
-	target[length] = 0;
+	memset(target + length, 0, 1 + StoreSlackBytes);
 	return target;
 }
 

@@ -58,7 +58,8 @@ public:
 
 private:
 	// Copies length bytes into the scratch buffer when they fit, else into owned storage (released on the
-	// next store); returns the copy, zero-terminated.
+	// next store); returns the copy, followed by zero bytes enough for a measure that steps over a cut image
+	// code.
 	static char* Store(char* scratch, int scratchBytes, char*& owned, const char* text, int length);
 
 	char* LineBuffer;

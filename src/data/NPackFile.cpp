@@ -309,8 +309,16 @@ int NPackFile::popen(FILE** handle, const char* name) const
 	FILE* file = fopen(Path, "rb");
 	if (file == nullptr)
 		return 2;
+	// A damaged offset may not be a position the file functions can reach (past the signed range of a
+	// 32-bit long); callers treat any result but 0 as failure and close nothing, so no handle goes out.
+	const int result = fseek(file, static_cast<long>(Directory.Data[index].Offset), SEEK_SET);
+	if (result != 0)
+	{
+		fclose(file);
+		return result;
+	}
 	*handle = file;
-	return fseek(file, static_cast<long>(Directory.Data[index].Offset), SEEK_SET);
+	return 0;
 }
 
 bool NPackFile::MatchesPattern(const char* name, const char* pattern)

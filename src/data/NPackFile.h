@@ -89,7 +89,8 @@ public:
 	// entry and for an invalid index.
 	int GetEntryDetails(int index, char*& name, int& size) const;
 	// Opens a new handle on the pack file positioned at the entry's data (caller closes it): 0 without a
-	// handle when closed, 2 when absent, else the result of the positioning (0).
+	// handle when closed, 2 when absent, else the result of the positioning: 0, or on failure non-zero with
+	// the handle closed and *handle untouched.
 	int popen(FILE** handle, const char* name) const;
 	// Appends entry names in directory order; "*suffix" (two characters or more) keeps the names ending
 	// with suffix without regard to case, any other pattern keeps all.

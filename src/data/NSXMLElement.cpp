@@ -9,6 +9,10 @@ NString Span(const char* start, const char* cursor)
 	return NString(start, static_cast<int>(cursor - start));
 }
 
+// Levels of element content being parsed on this thread. A reply nested thousands of levels deep would
+// otherwise exhaust the stack, and every level copies the subtree below it into its parent.
+thread_local int ParseDepth = 0;
+
 } // namespace
 
 void NSXMLElement::Parse(const char* text)
@@ -69,6 +73,13 @@ void NSXMLElement::ParseElement(const char*& cursor)
 	while (element.TryParseAttribute(cursor))
 	{
 	}
+	if (ParseDepth >= MaxDepth)
+	{
+		while (*cursor != 0)
+			++cursor;
+		return;
+	}
+	++ParseDepth;
 
 	const char b = *cursor;
 	if (b == '>')
@@ -84,6 +95,8 @@ void NSXMLElement::ParseElement(const char*& cursor)
 		if (b != '/')
 			element.ParseSource(cursor, false);
 	}
+
+	--ParseDepth;
 
 	// A nameless element is read to keep the cursor in step but stored nowhere.
 	if (!name.IsEmpty())

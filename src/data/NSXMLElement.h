@@ -9,10 +9,14 @@
 //
 // Top-level parsing stops at the first byte that is not '<', so a reply must begin with '<' and hold no
 // white space between its top-level tags. Declarations, comments and processing instructions are
-// skipped; a closing tag closes the open element whatever its name.
+// skipped; a closing tag closes the open element whatever its name. Reading stops at an element nested
+// deeper than MaxDepth levels: what was read before it is kept, the rest of the text is not read.
 class NSXMLElement
 {
 public:
+	// Deepest element nesting read; the parser recurses once per level.
+	static constexpr int MaxDepth = 256;
+
 	NSXMLElement() = default;
 	// Copies the whole subtree.
 	NSXMLElement(const NSXMLElement& other) = default;

@@ -42,6 +42,10 @@ const NXMLAttribute* FindAttribute(const NUtilVector<NXMLAttribute*>& attributes
 
 const char* TextOf(const NString& text) { return text.getString() != nullptr ? text.getString() : ""; }
 
+// Levels of element content being parsed on this thread. A damaged file of a few hundred kilobytes could
+// otherwise nest deep enough to exhaust the stack, and each level copies the content it parses.
+thread_local int ParseDepth = 0;
+
 } // namespace
 
 NXMLTree::~NXMLTree()
@@ -318,14 +322,16 @@ void NXMLFile::ParseElement(char*& cursor, NUtilVector<NXMLTree*>& trees)
 
 	char* contentStart = cursor;
 	char* closing = FindClosingTag(cursor, tree);
-	if (closing != nullptr && closing > contentStart)
+	if (closing != nullptr && closing > contentStart && ParseDepth < MaxDepth)
 	{
+		++ParseDepth;
 		const int contentLength = static_cast<int>(closing - contentStart);
 		char* content = new char[contentLength + 1];
 		memcpy(content, contentStart, static_cast<size_t>(contentLength));
 		content[contentLength] = 0;
 		ParseTreesFromText(tree->Children, content, contentLength, tree);
 		delete[] content;
+		--ParseDepth;
 	}
 }
 

@@ -48,10 +48,14 @@ public:
 
 // An XML file read into element trees. The reader knows elements, attributes (quoted with " or ', or
 // bare), text runs and self-closing elements; declarations, comments and processing instructions are
-// skipped; no entity or escape is decoded. White space is the bytes 0x09 to 0x0D and 0x20.
+// skipped; no entity or escape is decoded. White space is the bytes 0x09 to 0x0D and 0x20. Elements nested
+// deeper than MaxDepth levels are kept without their content.
 class NXMLFile
 {
 public:
+	// Deepest element nesting read; the parser recurses once per level.
+	static constexpr int MaxDepth = 256;
+
 	NXMLFile() = default;
 	~NXMLFile() { Clear(); }
 	NXMLFile(const NXMLFile&) = delete;

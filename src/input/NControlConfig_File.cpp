@@ -170,7 +170,8 @@ void NControlConfig::LoadControlFile(const char* path)
 					break;
 				}
 				buffer[nameLength] = 0;
-				name = NString(buffer);
+				// Measured within the stored bytes: a name ending in a cut image code stops at its end.
+				name = NString(buffer, static_cast<int>(nameLength));
 			}
 			uint32_t translationCount = 0;
 			if (!ReadU32(file, translationCount))

@@ -220,7 +220,7 @@ bool NInputRecorder::SaveToDisk(const char* path) const
 	return std::fclose(file) == 0;
 }
 
-void NInputRecorder::ReadEvents(FILE* file)
+void NInputRecorder::ReadEvents(FILE* file, int64_t size)
 {
 	uint32_t magic = 0;
 	uint16_t major = 0;
@@ -229,16 +229,30 @@ void NInputRecorder::ReadEvents(FILE* file)
 	if (!NLittleEndian::ReadU32(file, magic) || !NLittleEndian::ReadU16(file, major) ||
 	    !NLittleEndian::ReadU16(file, minor))
 		return;
+	int64_t headerBytes = 8;
 	const int16_t majorVersion = static_cast<int16_t>(major);
 	const int16_t minorVersion = static_cast<int16_t>(minor);
 	if (majorVersion > 1 || (majorVersion == 1 && minorVersion > 0))
 	{
 		if (!ReadF32(file, FixedStep))
 			return;
+		headerBytes += 4;
+		// A step that is not a finite length of time would stall or flood the fixed steps it drives;
+		// it reads as none recorded, as in files older than the step.
+		if (!std::isfinite(FixedStep) || FixedStep < 0.0f)
+			FixedStep = 0.0f;
 	}
 	int32_t count = 0;
 	if (!ReadI32(file, count))
 		return;
+	headerBytes += 4;
+	// A pack handle runs on past the entry: only the events inside the file's own size are read.
+	if (size >= 0)
+	{
+		const int64_t held = (size - headerBytes) / 12;
+		if (count > held)
+			count = static_cast<int32_t>(held < 0 ? 0 : held);
+	}
 	// A file shorter than its count announces keeps the events read up to its end.
 	for (int32_t i = 0; i < count; ++i)
 	{
@@ -259,7 +273,7 @@ void NInputRecorder::LoadFromDisk(const char* path)
 	FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
 	if (file == nullptr)
 		return;
-	ReadEvents(file);
+	ReadEvents(file, -1);
 	std::fclose(file);
 }
 
@@ -270,9 +284,10 @@ void NInputRecorder::LoadFromPackage(const NString& path)
 	NStreamMgr* streams = NStreamMgr::GetInstance();
 	if (path.IsEmpty() || !streams->FileExistsS(path.getString(), 3))
 		return;
+	const int size = streams->GetFileSizeS(path.getString(), 3);
 	FILE* file = nullptr;
-	if (streams->sopen(&file, path.getString(), 3) != 0 || file == nullptr)
+	if (size < 0 || streams->sopen(&file, path.getString(), 3) != 0 || file == nullptr)
 		return;
-	ReadEvents(file);
+	ReadEvents(file, size);
 	std::fclose(file);
 }

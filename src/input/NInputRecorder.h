@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "core/NString.h"
 #include "core/NTickable.h"
@@ -71,5 +72,6 @@ public:
 private:
 	NInputRecorder();
 	~NInputRecorder() override = default;
-	void ReadEvents(FILE* file);
+	// Reads the header and events from the file's position; size bounds the reads (below 0: none).
+	void ReadEvents(FILE* file, int64_t size);
 };

@@ -45,6 +45,10 @@ bool ReadM3D(NRenderFileReader& file, NM3DContent& out)
 		!file.ReadU32(streamCount) || !file.ReadU32(vertexCount) || !file.ReadU32(indexCount))
 		return false;
 
+	// Vertex buffers count vertices in an int.
+	if (vertexCount > (uint32_t)INT32_MAX)
+		return false;
+
 	NM3DContent content;
 	content.MajorVersion = major;
 	content.MinorVersion = minor;
@@ -70,8 +74,13 @@ bool ReadM3D(NRenderFileReader& file, NM3DContent& out)
 		return false;
 	content.Indices.resize(indexCount);
 	for (uint32_t i = 0; i < indexCount; ++i)
+	{
 		if (!file.ReadU16(content.Indices[i]))
 			return false;
+		// Drawing fetches every indexed vertex from the streams; one past their end is damage.
+		if (content.Indices[i] >= vertexCount)
+			return false;
+	}
 
 	// Every stream needs at least its 8-byte header.
 	if ((int64_t)streamCount * 8 > file.Remaining())
@@ -90,6 +99,10 @@ bool ReadM3D(NRenderFileReader& file, NM3DContent& out)
 			return false;
 		NVertStr& d = content.Descriptions[j];
 		std::vector<uint8_t>& data = content.Data[j];
+		// A zero element size is an unknown size: such a stream holds no bytes, so nothing bounds
+		// the vertex count it would be widened to.
+		if (elementSize == 0)
+			continue;
 		if (usage >= SU_POSITION && usage <= SU_BINORMAL)
 		{
 			data.assign((size_t)vertexCount * 12, 0);

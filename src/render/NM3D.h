@@ -72,7 +72,8 @@ struct NM3DContent
 
 // Decodes an M3D file. Files below version 2.0 show "M3D versions below 2.0 are no longer
 // supported." (caption "Error") and are read like 2.0. Refused (false): index element sizes
-// other than 2 and counts larger than the file. Streams of unknown usage or size are skipped by
+// other than 2, counts larger than the file, vertex counts above 2^31 - 1 and indices naming a
+// vertex past the vertex count. Streams of unknown usage or size (zero included) are skipped by
 // their bytes; colour and vector streams with an unexpected element size keep the leading bytes
 // of each element. Tangents are made only when the first three streams hold positions, normals
 // and texture coordinates of the expected sizes.

@@ -249,6 +249,31 @@ LoggingCore::~LoggingCore()
 	NCore::Instance = Previous;
 }
 
+uint32_t TuneWord(uint32_t note, uint32_t volume, uint32_t dutyIndex, uint32_t high, uint32_t fraction)
+{
+	return fraction | (note << 16) | (volume << 24) | (dutyIndex << 28) | (high << 30);
+}
+
+std::string TuneBytes(uint32_t major, uint32_t minor, uint32_t rowSize, uint32_t dataSize, bool loop, float loopPoint,
+                      const std::vector<uint32_t>& words)
+{
+	std::string out;
+	Put32(out, 0x324D4E2E);
+	Put32(out, major);
+	Put32(out, minor);
+	Put32(out, 0);
+	Put32(out, rowSize);
+	Put32(out, dataSize);
+	if (major > 1 || (major == 1 && minor >= 1))
+		out.push_back(loop ? 1 : 0);
+	uint32_t bits = 0;
+	std::memcpy(&bits, &loopPoint, 4);
+	Put32(out, bits);
+	for (uint32_t w : words)
+		Put32(out, w);
+	return out;
+}
+
 std::vector<int16_t> Mix(int frames)
 {
 	std::vector<int16_t> out(static_cast<size_t>(frames) * 2);

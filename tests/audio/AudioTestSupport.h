@@ -29,6 +29,12 @@ struct WaveLayout
 std::string WaveBytes(const std::vector<uint8_t>& samples, const WaveLayout& layout = WaveLayout());
 std::string WaveBytes16(const std::vector<int16_t>& samples, const WaveLayout& layout = WaveLayout());
 
+// A multi-synth data word: semitone fraction, note (69 = 440 Hz), volume, duty index, noise bits.
+uint32_t TuneWord(uint32_t note, uint32_t volume, uint32_t dutyIndex, uint32_t high = 0, uint32_t fraction = 0);
+// A ".nm2" file: the header, the loop byte for versions from 1.1, the loop point and the rows.
+std::string TuneBytes(uint32_t major, uint32_t minor, uint32_t rowSize, uint32_t dataSize, bool loop, float loopPoint,
+                      const std::vector<uint32_t>& words);
+
 // An Ogg Vorbis file of the mono or interleaved stereo samples, encoded by libvorbisenc.
 std::string OggBytes(const std::vector<int16_t>& samples, int channels, int rate);
 // Every sample the decoder gives for the file's bytes.

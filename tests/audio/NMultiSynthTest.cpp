@@ -16,37 +16,8 @@
 namespace
 {
 
-uint32_t Word(uint32_t note, uint32_t volume, uint32_t dutyIndex, uint32_t high = 0, uint32_t fraction = 0)
-{
-	return fraction | (note << 16) | (volume << 24) | (dutyIndex << 28) | (high << 30);
-}
-
-void Put32(std::string& out, uint32_t v)
-{
-	for (int i = 0; i < 4; ++i)
-		out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-
-// A ".nm2" file: the header, the loop byte for versions from 1.1, the loop point and the rows.
-std::string TuneBytes(uint32_t major, uint32_t minor, uint32_t rowSize, uint32_t dataSize, bool loop, float loopPoint,
-                      const std::vector<uint32_t>& words)
-{
-	std::string out;
-	Put32(out, 0x324D4E2E);
-	Put32(out, major);
-	Put32(out, minor);
-	Put32(out, 0);
-	Put32(out, rowSize);
-	Put32(out, dataSize);
-	if (major > 1 || (major == 1 && minor >= 1))
-		out.push_back(loop ? 1 : 0);
-	uint32_t bits = 0;
-	std::memcpy(&bits, &loopPoint, 4);
-	Put32(out, bits);
-	for (uint32_t w : words)
-		Put32(out, w);
-	return out;
-}
+using audiotest::TuneBytes;
+using audiotest::TuneWord;
 
 class NMultiSynthTest : public testing::Test
 {
@@ -78,15 +49,15 @@ TEST(NM2DatumTest, WordsDecode)
 		bool flag;
 	};
 	const Case cases[] = {
-	    {"A 440 duty 0", Word(69, 15, 0), step69, 15, 0.125f, false},
-	    {"octave up", Word(81, 3, 1), 2 * step69, 3, 0.25f, false},
-	    {"half semitone", Word(69, 0, 2, 0, 32768), static_cast<float>(step69 * std::pow(2.0, 0.5 / 12.0)), 0, 0.5f,
+	    {"A 440 duty 0", TuneWord(69, 15, 0), step69, 15, 0.125f, false},
+	    {"octave up", TuneWord(81, 3, 1), 2 * step69, 3, 0.25f, false},
+	    {"half semitone", TuneWord(69, 0, 2, 0, 32768), static_cast<float>(step69 * std::pow(2.0, 0.5 / 12.0)), 0, 0.5f,
 	     false},
-	    {"noise bits, duty bits 0", Word(69, 1, 0, 3), step69, 1, 0.5f, false},
-	    {"noise bits, duty bits 1", Word(69, 1, 1, 3), step69, 1, 0.5f, true},
-	    {"noise bits, duty bits 3", Word(69, 1, 3, 3), step69, 1, 0.5f, true},
-	    {"bit 31 only", Word(69, 1, 3, 2), step69, 1, 0.5f, false},
-	    {"bit 30 only is ignored", Word(69, 1, 3, 1), step69, 1, 0.75f, false},
+	    {"noise bits, duty bits 0", TuneWord(69, 1, 0, 3), step69, 1, 0.5f, false},
+	    {"noise bits, duty bits 1", TuneWord(69, 1, 1, 3), step69, 1, 0.5f, true},
+	    {"noise bits, duty bits 3", TuneWord(69, 1, 3, 3), step69, 1, 0.5f, true},
+	    {"bit 31 only", TuneWord(69, 1, 3, 2), step69, 1, 0.5f, false},
+	    {"bit 30 only is ignored", TuneWord(69, 1, 3, 1), step69, 1, 0.75f, false},
 	};
 	for (const Case& c : cases)
 	{
@@ -100,7 +71,7 @@ TEST(NM2DatumTest, WordsDecode)
 
 TEST_F(NMultiSynthTest, TuneFilesOfBothVersionsAndBrokenOnes)
 {
-	const std::vector<uint32_t> rows = {Word(69, 15, 2), 0, 0, 0, Word(70, 5, 1), 0, 0, 0};
+	const std::vector<uint32_t> rows = {TuneWord(69, 15, 2), 0, 0, 0, TuneWord(70, 5, 1), 0, 0, 0};
 	Dir.Write("v10.nm2", TuneBytes(1, 0, 16, 32, true, 1.5f, rows));
 	Dir.Write("v11.nm2", TuneBytes(1, 1, 16, 32, false, 1.0f, rows));
 	Dir.Write("rowzero.nm2", TuneBytes(1, 1, 0, 32, false, 0.0f, rows));
@@ -139,7 +110,7 @@ TEST_F(NMultiSynthTest, OneRowTuneGivesA440HzHalfDutySquareAtFullVolume)
 	NStreamingAudio_NMS* synth = LoadSynth();
 	ASSERT_NE(synth, nullptr);
 	NM2Tune tune;
-	tune.rows.Data[0].channels[0] = NM2SingleDatum(Word(69, 15, 2));
+	tune.rows.Data[0].channels[0] = NM2SingleDatum(TuneWord(69, 15, 2));
 	synth->PlayTune(tune, NHashedString("Square", false), NMSTuneUsage_None);
 	synth->Play(true);
 	std::vector<int16_t> left;

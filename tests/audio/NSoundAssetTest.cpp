@@ -84,7 +84,8 @@ TEST_F(NSoundAssetTest, EightBitWaveIsHeardAroundItsMidpoint)
 	layout.channels = 2;
 	// Unsigned bytes: 0x80 is silence, 0xC0 half scale up, 0x40 half scale down.
 	Dir.Write("eight.wav", audiotest::WaveBytes({0xC0, 0x40, 0x80, 0xFF}, layout));
-	NAudioInterface* sound = NAudioMgr::GetInstance()->LoadSound("eight.wav", NHashedString("Eight", false), gNullStr, false);
+	NAudioInterface* sound =
+	    NAudioMgr::GetInstance()->LoadSound("eight.wav", NHashedString("Eight", false), gNullStr, false);
 	ASSERT_NE(sound, nullptr);
 	SDL_Delay(60);
 	gTimer->update();
@@ -111,6 +112,49 @@ TEST_F(NSoundAssetTest, WaveWithoutItsChunksFailsInsteadOfSearchingPastTheEnd)
 		EXPECT_TRUE(sound->asset->bLoadFailed) << name;
 		EXPECT_EQ(sound->asset->buffer->size, static_cast<uint32_t>(kFailedSoundBytes)) << name;
 	}
+}
+
+TEST_F(NSoundAssetTest, WaveWithAnImpossibleFormatFailsInsteadOfMakingAHugeRing)
+{
+	// Offsets of the format fields in a plain wave file.
+	struct Case
+	{
+		const char* name;
+		size_t offset;
+		int width;
+		uint32_t value;
+	};
+	const Case cases[] = {
+	    {"channels.wav", 22, 2, 0xFFFF}, {"bits.wav", 34, 2, 0xFFFF},
+	    {"rate.wav", 24, 4, 0x7FFFFFFF}, {"negative-rate.wav", 24, 4, 0xFFFFFFFFu},
+	    {"nine-channels.wav", 22, 2, 9}, {"fast.wav", 24, 4, static_cast<uint32_t>(kMaxSoundSampleRate + 1)},
+	};
+	for (const Case& c : cases)
+	{
+		std::string bytes = audiotest::WaveBytes16(Ramp(64));
+		for (int i = 0; i < c.width; ++i)
+			bytes[c.offset + static_cast<size_t>(i)] = static_cast<char>((c.value >> (8 * i)) & 0xFF);
+		Dir.Write(c.name, bytes);
+		for (const bool stream : {false, true})
+		{
+			const std::string name = std::string(c.name) + (stream ? " streamed" : "");
+			NAudioInterface* sound =
+			    NAudioMgr::GetInstance()->LoadSound(c.name, NHashedString(name.c_str(), false), gNullStr, stream);
+			ASSERT_NE(sound, nullptr) << name;
+			EXPECT_TRUE(sound->asset->bLoadFailed) << name;
+			EXPECT_EQ(sound->asset->BytesPerSecond(), 88200u) << name << ": the failed sound's own format";
+		}
+	}
+	// The widest format a file may declare still loads.
+	audiotest::WaveLayout wide;
+	wide.channels = kMaxSoundChannels;
+	wide.rate = kMaxSoundSampleRate;
+	Dir.Write("wide.wav", audiotest::WaveBytes16(Ramp(64), wide));
+	NAudioInterface* sound =
+	    NAudioMgr::GetInstance()->LoadSound("wide.wav", NHashedString("Wide", false), gNullStr, true);
+	ASSERT_NE(sound, nullptr);
+	EXPECT_FALSE(sound->asset->bLoadFailed);
+	EXPECT_EQ(sound->asset->BufferLen_Bytes(), static_cast<uint32_t>(kMaxSoundChannels * 2 * kMaxSoundSampleRate / 2));
 }
 
 TEST_F(NSoundAssetTest, StreamedWaveSizesItsRingFromTheStreamLength)

@@ -334,6 +334,40 @@ TEST(NString, ImageCodesCutShortNeverReadPastTheText)
 	EXPECT_EQ((tail + "rs").GetPercLength(), 4) << "text after a cut code counts normally";
 }
 
+TEST(NString, RawTextOfACutCodeIsMeasuredInsideItsStorage)
+{
+	// Damaged input can leave a text whose last bytes begin an image code. Other code rebuilds texts from
+	// the raw bytes, and that measure steps over the code whole: it must land on zeros inside the storage.
+	const char bytes[] = {'a', 'b', 0x7F, 1, 2, 3, 4, 5, 6, 7, 8, 0, 0, 0, 0};
+	const struct
+	{
+		const char* Label;
+		NString Text;
+		int RebuiltLength; // the bytes before the 0x7F and a whole code
+	} cases[] = {
+		{"cut by Left", NString(bytes, 15).Left(5), 15},
+		{"built with a count", NString(bytes, 3), 15},
+		{"joined", NString("q") + NString("\x7F", 1), 14},
+		{"appended", [] {
+			 NString text("q");
+			 text += NString("\x7F", 1);
+			 return text;
+		 }(), 14},
+	};
+	for (const auto& c : cases)
+	{
+		const int length = c.Text.GetLength();
+		const NString rebuilt(c.Text.getString());
+		EXPECT_EQ(rebuilt.GetLength(), c.RebuiltLength) << c.Label;
+		EXPECT_EQ(Bytes(rebuilt.Left(length)), Bytes(c.Text)) << c.Label;
+		EXPECT_EQ(Bytes(rebuilt.Right(rebuilt.GetLength() - length)), std::string(size_t(c.RebuiltLength - length), '\0'))
+			<< c.Label << ": zeros after the stored bytes";
+		EXPECT_EQ(NString::StrLen(c.Text.getString()), c.RebuiltLength) << c.Label;
+		const NHashedString hashed(c.Text.getString(), false);
+		EXPECT_EQ(NString(hashed).GetLength(), c.RebuiltLength) << c.Label << ": through the hashed form";
+	}
+}
+
 TEST(NString, ResolveEscapeChars)
 {
 	EXPECT_EQ(Bytes(NString::ResolveEscapeChars(NString("a\\nb"))), "a\nb");

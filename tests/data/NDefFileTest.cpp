@@ -204,6 +204,60 @@ TEST_F(NDefFileTest, APackedFileIsBoundByItsEntry)
 	EXPECT_EQ(Describe(def), "Cut{}[]");
 }
 
+TEST_F(NDefFileTest, APackedFileIsBoundByThePackWhenItsEntryClaimsMore)
+{
+	// A damaged pack: its first entry claims 2 GB and points into the second entry's name field, which holds
+	// a cooked file with a key count only such a size could hold, then zeros to the end of the pack. Measured
+	// against the claimed size, the counts pass and the reader spins over keys the file does not have.
+	const std::string cooked = kHeader + Str("R") + U32(0x0FFFFFF0) + U32(0);
+	auto entry = [](const std::string& name, uint32_t offset, uint32_t size) {
+		std::string field = name;
+		field.resize(248, '\0');
+		return field + U32(offset) + U32(size);
+	};
+	std::string second = entry("Other", 0, 0);
+	second.replace(8, cooked.size(), cooked);
+	const std::string pack = U32(0x6B706E2E) + std::string("\x02\x00\x00\x00", 4) + U32(16) + U32(512) +
+							 entry("Huge.ndd", 16 + 256 + 8, 0x7FFFFFFF) + second;
+	const std::string path = Dir.Write("Huge.npk", pack);
+	NStreamMgr::GetInstance()->AddSourcePack(path.c_str());
+	ASSERT_EQ(NStreamMgr::GetInstance()->GetFileSizeS("Huge.ndd", 1), 0x7FFFFFFF);
+
+	NDefFile def;
+	def.LoadCooked("Huge.ndd");
+	EXPECT_EQ(Describe(def), "R{}[]");
+}
+
+TEST_F(NDefFileTest, NestingIsCutAtTheDeepestLevelAccepted)
+{
+	// Each level costs twelve bytes, so a damaged file of a few megabytes could nest deep enough to exhaust
+	// the stack of a reader that recurses per level.
+	const struct
+	{
+		const char* Label;
+		int Levels;
+		int ExpectedDepth;
+	} cases[] = {
+		{"at the limit", NDefFile::MaxDepth, NDefFile::MaxDepth},
+		{"one past the limit", NDefFile::MaxDepth + 1, NDefFile::MaxDepth},
+		{"a chain of two hundred thousand", 200000, NDefFile::MaxDepth},
+	};
+	for (const auto& c : cases)
+	{
+		std::string bytes = kHeader;
+		const std::string level = Str("N") + U32(0) + U32(1);
+		bytes.reserve(bytes.size() + level.size() * size_t(c.Levels + 1));
+		for (int i = 0; i < c.Levels; ++i)
+			bytes += level;
+		bytes += Str("Leaf") + U32(0) + U32(0);
+		const NDefFile def = Load("deep.ndd", bytes);
+		int depth = 0;
+		for (const NDefFileNode* node = &def; node->Children.Count > 0; node = &node->Children.Data[0])
+			++depth;
+		EXPECT_EQ(depth, c.ExpectedDepth) << c.Label;
+	}
+}
+
 TEST_F(NDefFileTest, MissingFilesLeaveAnEmptyTree)
 {
 	NDefFile def = ExampleTree();

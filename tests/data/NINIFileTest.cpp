@@ -65,6 +65,37 @@ TEST(NINIFileParser, LongItemsParseWhole)
 	EXPECT_EQ(Parse(text), Pairs{longSection + "|" + longName + "|" + longValue});
 }
 
+TEST(NINIFile, ItemsEndingInACutImageCodeStayInsideTheirStorage)
+{
+	// A damaged file may end an item with a 0x7F byte; the value is measured over the code's 12 bytes, which
+	// must be zeros: not the end of the item's storage, not the bytes of an earlier, longer item.
+	const std::string longValue(300, 'v');
+	const struct
+	{
+		const char* Label;
+		std::string Text;
+		const char* Name;
+		std::string Prefix; // the value's bytes before the 0x7F
+	} cases[] = {
+		{"a long value", "[S]\nk = " + longValue + "\x7F\n", "k", longValue},
+		{"after a longer value", "[S]\nfirst = 0123456789abcdef\nk = x\x7F\n", "k", "x"},
+		{"a long name and section", "[" + std::string(70, 's') + "\x7F]\n" + std::string(70, 'n') + "\x7F = 1\n",
+		 nullptr, ""},
+	};
+	for (const auto& c : cases)
+	{
+		NINIFile ini;
+		ini.BuildINIFile(c.Text.data(), static_cast<int>(c.Text.size()), false, false);
+		ASSERT_EQ(ini.Sections.Count, 1u) << c.Label;
+		if (c.Name == nullptr)
+			continue; // the parse itself was the check
+		NString value;
+		ASSERT_TRUE(ini.GetEntry(NHashedString("S", false), NHashedString(c.Name, false), value)) << c.Label;
+		const std::string bytes(value.getString(), size_t(value.GetLength()));
+		EXPECT_EQ(bytes, c.Prefix + "\x7F" + std::string(size_t(NString::ImageCodeBytes - 1), '\0')) << c.Label;
+	}
+}
+
 TEST(NINIFileParser, ParsesToMapWithTheEmptySectionFirst)
 {
 	const std::string text = "top=1\n[B]\nx=1\nx=2\n[a]\ny=3";

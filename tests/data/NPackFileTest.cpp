@@ -320,6 +320,35 @@ TEST(NPackFile, PopenPositionsAHandleAtTheEntry)
 	fclose(handle);
 }
 
+TEST(NPackFile, PopenOfAnUnreachableOffsetHandsOutNoHandle)
+{
+	// Offsets past the signed range of a 32-bit long cannot be reached by the 32-bit build's positioning;
+	// callers close nothing on failure, so a handle given out then would stay open for the whole run.
+	testsupport::TempDir dir;
+	for (uint32_t offset : {0x80000000u, 0xFFFFFF00u})
+	{
+		const std::string bytes = std::string(".npk") + std::string("\x02\x00\x00\x00", 4) + U32(16 + 4) +
+								  U32(256) + "abcd" + Entry("Far", offset, 4);
+		const std::string path = dir.Write("far.npk", bytes);
+		NPackFile pack;
+		ASSERT_TRUE(pack.OpenForRead(path.c_str()));
+		FILE* handle = nullptr;
+		const int result = pack.popen(&handle, "Far");
+		if (result == 0)
+		{
+			ASSERT_NE(handle, nullptr) << offset;
+			char byte = 0;
+			EXPECT_EQ(fread(&byte, 1, 1, handle), 0u) << offset << ": positioned past the end";
+			fclose(handle);
+		}
+		else
+		{
+			EXPECT_EQ(handle, nullptr) << offset << ": a failed positioning keeps its handle";
+		}
+		EXPECT_TRUE(pack.Close());
+	}
+}
+
 TEST(NPackFile, AFailedRewriteKeepsTheWrittenPack)
 {
 	testsupport::TempDir dir;

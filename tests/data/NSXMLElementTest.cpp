@@ -155,3 +155,37 @@ TEST(NSXMLElement, TextCutOffStopsAtTheEnd)
 	nameless.Parse("<><x/>");
 	EXPECT_EQ(nameless.Children.Count, 0u) << "an element without a name is not stored";
 }
+
+TEST(NSXMLElement, NestingStopsTheReadAtTheDeepestLevel)
+{
+	// Each level recurses and copies its subtree into its parent, so a reply nested thousands of levels deep
+	// would exhaust the stack or take quadratic time. A "<b/>" after the chain shows where reading stopped.
+	const struct
+	{
+		const char* Label;
+		int Levels;
+		int ExpectedDepth;
+		bool bTailRead;
+	} cases[] = {
+		{"every level read", NSXMLElement::MaxDepth, NSXMLElement::MaxDepth, true},
+		{"one level past the limit", NSXMLElement::MaxDepth + 1, NSXMLElement::MaxDepth, false},
+		{"five thousand levels", 5000, NSXMLElement::MaxDepth, false},
+	};
+	for (const auto& c : cases)
+	{
+		std::string text;
+		for (int i = 0; i < c.Levels; ++i)
+			text += "<a>";
+		for (int i = 0; i < c.Levels; ++i)
+			text += "</a>";
+		text += "<b/>";
+		NSXMLElement root;
+		root.Parse(text.c_str());
+		int depth = 0;
+		for (const NSXMLElement* element = root.Children(NString("a")); element != nullptr;
+			 element = element->Children(NString("a")))
+			++depth;
+		EXPECT_EQ(depth, c.ExpectedDepth) << c.Label;
+		EXPECT_EQ(Has(root, "b"), c.bTailRead) << c.Label;
+	}
+}

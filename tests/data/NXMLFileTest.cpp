@@ -83,6 +83,36 @@ TEST(NXMLFile, ParsingCases)
 	}
 }
 
+TEST(NXMLFile, NestingIsCutAtTheDeepestLevelRead)
+{
+	// Each level recurses and copies the content below it, so a damaged file nested thousands of levels
+	// deep would exhaust the stack or take quadratic time; elements past the limit keep no content.
+	const struct
+	{
+		const char* Label;
+		int Levels;
+		int ExpectedDepth;
+	} cases[] = {
+		{"every level read", NXMLFile::MaxDepth + 1, NXMLFile::MaxDepth},
+		{"one level past the limit", NXMLFile::MaxDepth + 2, NXMLFile::MaxDepth},
+		{"five thousand levels", 5000, NXMLFile::MaxDepth},
+	};
+	for (const auto& c : cases)
+	{
+		std::string text;
+		for (int i = 0; i < c.Levels; ++i)
+			text += "<a>";
+		for (int i = 0; i < c.Levels; ++i)
+			text += "</a>";
+		Parsed parsed(text);
+		ASSERT_EQ(parsed.Trees.Count, 1u) << c.Label;
+		int depth = 0;
+		for (const NXMLTree* tree = parsed.Trees.Data[0]; tree->Children.Count > 0; tree = tree->Children.Data[0])
+			++depth;
+		EXPECT_EQ(depth, c.ExpectedDepth) << c.Label;
+	}
+}
+
 TEST(NXMLFile, AttributeConversions)
 {
 	Parsed parsed("<a n='12abc' f='2.5' b='yes' h='Shared' s='text'/>");

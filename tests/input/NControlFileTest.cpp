@@ -327,6 +327,35 @@ TEST_F(ControlFileTest, DamagedFilesStopAtTheFirstShortReadAndKeepWhatWasRead)
 	EXPECT_EQ(Control("Menus", "Accept").boundInputs.Count, 6u);
 }
 
+TEST_F(ControlFileTest, NamesOfTheLongestLengthEndingInAnImageCodeByteAreReadInsideTheirBytes)
+{
+	// 0x7F begins a 13-byte image code in a text: a name that ends with one must not be measured
+	// past its own bytes.
+	const std::string device = std::string(1022, 'd') + '\x7F';
+	const std::string control = std::string(255, 'c') + '\x7F';
+	const Bytes file = Bytes()
+	                       .header(5)
+	                       .u32(1)
+	                       .u32(0x00010002)
+	                       .u32(static_cast<uint32_t>(device.size()))
+	                       .raw(device.data(), device.size())
+	                       .u32(0)
+	                       .u32(1)
+	                       .name("Menus")
+	                       .u32(1)
+	                       .u32(static_cast<uint32_t>(control.size()))
+	                       .raw(control.data(), control.size())
+	                       .u32(1)
+	                       .input(Key(10));
+	C->LoadControlFile(Dir.Write("image.bnd", file.data).c_str());
+	NDeviceIdentifier id;
+	id.vid = 0x0002;
+	id.pid = 0x0001;
+	const NTranslatedDevice& stored = NInputTranslator::GetInstance()->GetTranslationsForDevice(id);
+	EXPECT_LE(stored.name.GetLength(), static_cast<int>(device.size())) << "the name keeps within its bytes";
+	EXPECT_EQ(Control("Menus", "Accept").boundInputs.Count, 6u) << "an unknown control binds nothing";
+}
+
 TEST_F(ControlFileTest, AnUnwritablePathWritesNothing)
 {
 	const std::string path = Dir.File("missing-folder/ControlBindings.bnd");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "InputTestSupport.h"
+#include "data/NPackFile.h"
 #include "data/NStreamMgr.h"
 #include "input/NControlConfig.h"
 #include "input/NInputHandler.h"
@@ -203,6 +204,48 @@ TEST_F(RecorderTest, DamagedFilesAndBadChannels)
 	EXPECT_EQ(R->Channels.Count, 3u) << "a missing file still rebuilds the channels";
 	EXPECT_FALSE(R->SaveToDisk(Dir.File("no/folder/x.nir").c_str()));
 	EXPECT_FALSE(testsupport::Exists(Dir.File("no/folder/x.nir")));
+}
+
+TEST_F(RecorderTest, PackedRecordingsStopAtTheirEntryAndBadStepsReadAsNone)
+{
+	// The first entry announces three events and holds one; the next entry's bytes read as events.
+	const std::string header = std::string(".nir") + std::string("\x01\x00\x01\x00", 4) + F32(0.1f);
+	const std::string event = U32(1) + U32(4) + F32(0.5f);
+	const std::string path = Dir.File("runs.npk");
+	{
+		NPackFile pack;
+		ASSERT_TRUE(pack.OpenForWrite(path.c_str()));
+		const std::string first = header + U32(3) + event;
+		const std::string second = event + event + event;
+		ASSERT_TRUE(pack.AddEntryFromData("first.nir", first.data(), static_cast<int>(first.size())));
+		ASSERT_TRUE(pack.AddEntryFromData("second.nir", second.data(), static_cast<int>(second.size())));
+		ASSERT_TRUE(pack.Close());
+	}
+	NStreamMgr::GetInstance()->AddSourcePack(path.c_str());
+	R->LoadFromPackage(NString("first.nir"));
+	NStreamMgr::DestroyInstance();
+	EXPECT_EQ(R->Events.Count, 1u) << "events past the entry belong to the next file";
+
+	// A fixed step that is no finite length of time reads as none recorded.
+	const struct
+	{
+		const char* name;
+		uint32_t bits;
+		float expected;
+	} steps[] = {
+	    {"nan.nir", 0x7FC00000u, 0.0f},
+	    {"inf.nir", 0x7F800000u, 0.0f},
+	    {"negative.nir", 0xBF800000u, 0.0f},
+	    {"tiny.nir", 0x3C23D70Au, 0.01f},
+	};
+	for (const auto& step : steps)
+	{
+		const std::string bytes =
+		    std::string(".nir") + std::string("\x01\x00\x01\x00", 4) + U32(step.bits) + U32(1) + event;
+		R->LoadFromDisk(Dir.Write(step.name, bytes).c_str());
+		EXPECT_EQ(R->FixedStep, step.expected) << step.name;
+		EXPECT_EQ(R->Events.Count, 1u) << step.name;
+	}
 }
 
 TEST_F(RecorderTest, ModesAndPause)

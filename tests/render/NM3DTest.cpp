@@ -115,6 +115,20 @@ TEST(NM3D, DamagedAndUnusualStreams)
 	memcpy(position, content.Data[3].data(), 24);
 	EXPECT_EQ(position[3], 4.0f) << "the position stream after them is read at its own bytes";
 
+	// Streams of zero-byte elements hold nothing to widen: they are skipped whatever the vertex
+	// count says, so a huge count sizes no array and makes no tangents.
+	const std::vector<Stream> zeroSized = {{0, 0, ""}, {1, 0, ""}, {4, 0, ""}, {5, 8, ""}};
+	ASSERT_TRUE(Read(folder, M3D(2, 1, 1, 0, {}, zeroSized), content));
+	ASSERT_TRUE(Read(folder, M3D(2, 1, 1, 0x40000000, {0, 1, 2}, {zeroSized[0], zeroSized[1], zeroSized[2]}), content))
+		<< "a position, normal and colour stream of zero-byte elements";
+	ASSERT_EQ(content.Descriptions.size(), 3u);
+	for (size_t j = 0; j < 3; ++j)
+	{
+		EXPECT_EQ(content.Descriptions[j].Usage, SU_NONE) << j;
+		EXPECT_TRUE(content.Data[j].empty()) << j;
+	}
+	EXPECT_EQ(content.TangentFlag, 0);
+
 	// Tangents asked for with fewer than three streams: none are made.
 	ASSERT_TRUE(Read(folder, M3D(2, 1, 1, 3, {0, 1, 2}, {Triangle()[0]}), content));
 	EXPECT_EQ(content.Descriptions.size(), 1u);
@@ -129,6 +143,9 @@ TEST(NM3D, DamagedAndUnusualStreams)
 		{"index count beyond the file", M3D(2, 1, 0, 3, {0, 1, 2}, {}, 2, 100000)},
 		{"vertex count beyond the file", M3D(2, 1, 0, 0x10000000, {}, Triangle())},
 		{"stream count beyond the file", M3D(2, 1, 0, 0, {}, {}).replace(8, 4, std::string("\xFF\xFF\xFF\x0F", 4))},
+		{"vertex count beyond what a buffer counts", M3D(2, 1, 0, 0x80000000, {}, {})},
+		{"index past the last vertex", M3D(2, 1, 0, 3, {0, 1, 3}, Triangle())},
+		{"index into a mesh without vertices", M3D(2, 1, 0, 0, {0, 0, 0}, {})},
 		{"truncated header", std::string(".m3d\x02", 5)},
 	};
 	for (const Case& c : refused)
