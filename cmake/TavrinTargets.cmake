@@ -43,8 +43,9 @@ function(tavrin_program name)
   tavrin_target_options(${name})
 endfunction()
 
-# tavrin_test(name LABEL label SOURCES ... [LIBS ...] [ENVIRONMENT ...]): one GoogleTest executable,
-# its cases discovered when CTest runs (so cross builds discover them through the emulator).
+# tavrin_test(name LABEL label SOURCES ... [LIBS ...] [ENVIRONMENT ...] [RESOURCE_LOCK lock]): one
+# GoogleTest executable, its cases discovered when CTest runs (so cross builds discover them through
+# the emulator).
 function(tavrin_test name)
   cmake_parse_arguments(ARG "" "LABEL;RESOURCE_LOCK" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   if(NOT ARG_SOURCES)
@@ -54,10 +55,18 @@ function(tavrin_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} tavrin_testsupport GTest::gtest)
   tavrin_target_options(${name})
+  # Only properties with a value: the discovered cases get them as one flat list, where an empty
+  # value vanishes and every later name would be read as the value before it.
+  set(properties LABELS "${ARG_LABEL}" TIMEOUT 120)
+  if(ARG_ENVIRONMENT)
+    list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
+  if(ARG_RESOURCE_LOCK)
+    list(APPEND properties RESOURCE_LOCK "${ARG_RESOURCE_LOCK}")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "${ARG_ENVIRONMENT}" TIMEOUT 120
-               RESOURCE_LOCK "${ARG_RESOURCE_LOCK}")
+    PROPERTIES ${properties})
 endfunction()

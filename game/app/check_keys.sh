@@ -17,8 +17,15 @@ fail() { echo "check_keys: $*" >&2; [ -f "$log" ] && cat "$log" >&2; exit 1; }
 start() {
 	XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout 60 "$program" > "$home/stdout.txt" 2>&1 &
 	pid=$!
-	window=$(timeout 30 xdotool search --sync --name '^Tavrin$' | head -n 1)
-	[ -n "$window" ] || fail "no window appeared"
+	# A search can fail while another client's window goes away; ask again, a bounded number of times.
+	window=
+	tries=0
+	while [ -z "$window" ]; do
+		tries=$((tries + 1))
+		[ "$tries" -lt 300 ] || fail "no window appeared"
+		window=$(xdotool search --name '^Tavrin$' 2> /dev/null | head -n 1)
+		[ -n "$window" ] || sleep 0.1
+	done
 	# The program logs its input step just before the first frame.
 	tries=0
 	until grep -qF 'Input: ' "$log" 2>/dev/null; do

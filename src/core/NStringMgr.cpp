@@ -12,6 +12,9 @@ int NStringMgr::InitCount = 0;
 
 namespace
 {
+// Zero bytes after the zero byte of every text Text makes.
+constexpr int TextSlackBytes = NString::ImageCodeBytes - 1;
+
 // Guards creation and deletion of the manager, which any thread's first Text may trigger.
 constinit std::mutex InstanceMutex;
 
@@ -77,8 +80,10 @@ const char* Text(const char* format, ...)
 		if (length < 0)
 			length = 0;
 	}
-	char* buffer = new char[length + 1];
-	std::memset(buffer, 0, static_cast<size_t>(length) + 1);
+	// Zero-filled, with the slack every text array of the core has after its zero byte: a "%s" argument
+	// stops at the first zero byte of an image code, so a text may end in a cut code, and measuring it
+	// again steps over the code's 12 bytes.
+	char* buffer = new char[static_cast<size_t>(length) + 1 + TextSlackBytes]();
 	if (length > 0)
 		std::vsnprintf(buffer, static_cast<size_t>(length) + 1, format, args);
 	va_end(args);

@@ -4,7 +4,8 @@
 
 #include "core/NString.h"
 
-// printf-style formatting into a fresh buffer of exactly the formatted length plus a zero byte. The
+// printf-style formatting into a fresh buffer of the formatted length plus a zero byte (and 12 more zero
+// bytes, as after every NString text, so a text ending in a cut image code is measured inside it). The
 // caller never frees it: the calling thread's text pool owns it until that thread's next pool update
 // (NStringMgr::update on the main thread, once a frame; NStringMgr::UpdateThread on a worker). Any
 // thread may call it; each thread's texts live in a pool of its own, so no other thread frees them.

@@ -64,18 +64,21 @@ void NLocMgr::SetDefaultPath(const char* path, bool startupPass)
 
 NString NLocMgr::GetString(NHashedString file, NHashedString section, NHashedString key) const
 {
-	char text[512];
+	// The message is cut at 511 bytes. Zeros follow its zero byte for the 12 bytes that the NString made
+	// from it steps over when a name ends in 0x7F (the start of an image code).
+	constexpr int MessageBytes = 512;
+	char text[MessageBytes + NString::ImageCodeBytes - 1] = {};
 	NINIFile* const* table = DefaultFiles(file);
 	if (table == nullptr || *table == nullptr)
 	{
-		std::snprintf(text, sizeof(text), "[File %s for string %s.%s not found]", file.getString(), section.getString(),
+		std::snprintf(text, MessageBytes, "[File %s for string %s.%s not found]", file.getString(), section.getString(),
 		              key.getString());
 		return NString(text);
 	}
 	NString value;
 	if ((*table)->GetEntry(section, key, value))
 		return value;
-	std::snprintf(text, sizeof(text), "[String %s.%s.%s not found]", file.getString(), section.getString(),
+	std::snprintf(text, MessageBytes, "[String %s.%s.%s not found]", file.getString(), section.getString(),
 	              key.getString());
 	return NString(text);
 }

@@ -31,6 +31,33 @@ TEST(NStringMgr, EmptyFormatGivesAOneByteBuffer)
 	NStringMgr::GetInstance()->update();
 }
 
+TEST(NStringMgr, TextEndingInACutImageCodeIsMeasuredInsideItsBuffer)
+{
+	// "%s" stops at the first zero byte, so formatting a text that holds an image code with zero id bytes
+	// leaves the code cut at the end. Rebuilding an NString from the result steps over the code's 12 bytes
+	// whole: they must be zeros inside the buffer.
+	const char code[] = {0x7F, 5, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0};
+	const struct
+	{
+		const char* Label;
+		const char* Formatted;
+		std::string Kept; // the bytes before the measure steps onto the zeros
+	} cases[] = {
+		{"a 0x7F as the last byte", Text("%s\x7F", "ab"), "ab\x7F"},
+		{"a code cut at its first zero byte", Text("[%s", code), "[\x7F\x05"},
+	};
+	for (const auto& c : cases)
+	{
+		const NString rebuilt(c.Formatted);
+		const int codeStart = static_cast<int>(c.Kept.find('\x7F'));
+		ASSERT_EQ(rebuilt.GetLength(), codeStart + NString::ImageCodeBytes) << c.Label;
+		EXPECT_EQ(std::string(rebuilt.getString(), size_t(rebuilt.GetLength())),
+		          c.Kept + std::string(size_t(rebuilt.GetLength()) - c.Kept.size(), '\0'))
+		    << c.Label;
+	}
+	NStringMgr::GetInstance()->update();
+}
+
 TEST(NStringMgr, ManagerIsCreatedOnFirstUseAndCounted)
 {
 	NStringMgr::DestroyInstance();

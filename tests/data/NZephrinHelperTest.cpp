@@ -9,7 +9,8 @@
 namespace
 {
 
-// The clipboard needs SDL's video subsystem (an X display; the tests run under Xvfb).
+// The clipboard needs SDL's video subsystem (an X display; the tests run under Xvfb). The selection is
+// shared by every process on the display, so these cases hold the CTest lock "x11_clipboard".
 class Clipboard : public ::testing::Test
 {
 protected:
