@@ -22,8 +22,8 @@ start() {
 	tries=0
 	while [ -z "$window" ]; do
 		tries=$((tries + 1))
-		[ "$tries" -lt 300 ] || fail "no window appeared"
-		window=$(xdotool search --name '^Tavrin$' 2> /dev/null | head -n 1)
+		[ "$tries" -lt 300 ] || fail "no window appeared ($(tail -n 1 "$home/search.txt" 2> /dev/null))"
+		window=$(xdotool search --name '^Tavrin$' 2> "$home/search.txt" | head -n 1)
 		[ -n "$window" ] || sleep 0.1
 	done
 	# The program logs its input step just before the first frame.
