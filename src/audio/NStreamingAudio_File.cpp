@@ -144,6 +144,20 @@ template <typename Fill> void PrimeLoop(NStreamingAudio& voice, Fill fill)
 	voice.endRemaining = 0;
 }
 
+// A voice's first step on the music thread: a sound wholly in the pre-fill has nothing more to
+// read, so the ring plays one lap; otherwise the asset's file is opened again by its path.
+FILE* OpenStreamedFile(NStreamingAudio& voice, const NSoundAsset& asset)
+{
+	if (asset.bPreFillHitEnd)
+	{
+		BeginEnding(voice, 0);
+		voice.bEndReset = true;
+	}
+	if (asset.bLoadFailed || asset.path == nullptr)
+		return nullptr;
+	return std::fopen(asset.path, "rb");
+}
+
 } // namespace
 
 NStreamingAudio_Ogg::~NStreamingAudio_Ogg()
@@ -158,15 +172,7 @@ void NStreamingAudio_Ogg::MsT_InitStream()
 	reader = static_cast<NOggVorbisFile*>(asset);
 	if (reader == nullptr)
 		return;
-	// A sound wholly in the pre-fill has nothing more to read: the ring plays one lap.
-	if (reader->bPreFillHitEnd)
-	{
-		BeginEnding(*this, 0);
-		bEndReset = true;
-	}
-	if (reader->bLoadFailed || reader->path == nullptr)
-		return;
-	file = std::fopen(reader->path, "rb");
+	file = OpenStreamedFile(*this, *reader);
 	if (file == nullptr)
 		return;
 	std::fseek(file, reader->sourceOffset, SEEK_SET);
@@ -241,14 +247,7 @@ void NStreamingAudio_Wave::MsT_InitStream()
 	reader = static_cast<NWaveFile*>(asset);
 	if (reader == nullptr)
 		return;
-	if (reader->bPreFillHitEnd)
-	{
-		BeginEnding(*this, 0);
-		bEndReset = true;
-	}
-	if (reader->bLoadFailed || reader->path == nullptr)
-		return;
-	file = std::fopen(reader->path, "rb");
+	file = OpenStreamedFile(*this, *reader);
 	if (file == nullptr)
 		return;
 	// Continue at the first byte the pre-fill did not cover; for a sound shorter than the ring
