@@ -58,6 +58,7 @@ sanitize() {
       ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -LE "core|data|net|tools"
 }
 
+step "source format" bash tools/check-format.sh
 step "native build and tests" native
 step "32-bit build and headless tests" i386
 step "sanitizer build and every test" sanitize

@@ -31,10 +31,17 @@ void NMessageBox::ShowSDL(const char* message, const char* title, int style)
 	Uint32 flags = 0;
 	switch (style)
 	{
-	case NMessageBoxStyle_Error: flags = SDL_MESSAGEBOX_ERROR; break;
-	case NMessageBoxStyle_Warning: flags = SDL_MESSAGEBOX_WARNING; break;
-	case NMessageBoxStyle_Information: flags = SDL_MESSAGEBOX_INFORMATION; break;
-	default: break;
+	case NMessageBoxStyle_Error:
+		flags = SDL_MESSAGEBOX_ERROR;
+		break;
+	case NMessageBoxStyle_Warning:
+		flags = SDL_MESSAGEBOX_WARNING;
+		break;
+	case NMessageBoxStyle_Information:
+		flags = SDL_MESSAGEBOX_INFORMATION;
+		break;
+	default:
+		break;
 	}
 	SDL_ShowSimpleMessageBox(flags, title, message, nullptr);
 }

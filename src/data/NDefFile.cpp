@@ -159,7 +159,7 @@ bool NDefFile::SaveCooked_Chars(FILE* file, const char* text, int length)
 	if (length < 0)
 		length = 0;
 	return WriteU32(file, static_cast<uint32_t>(length)) &&
-		   (length == 0 || fwrite(text, 1, static_cast<size_t>(length), file) == static_cast<size_t>(length));
+	       (length == 0 || fwrite(text, 1, static_cast<size_t>(length), file) == static_cast<size_t>(length));
 }
 
 bool NDefFile::SaveCooked_String(FILE* file, const NString& text)
@@ -176,7 +176,7 @@ bool NDefFile::SaveCooked_HashedString(FILE* file, const NHashedString& text)
 bool NDefFile::SaveCooked_Node(FILE* file, const NDefFileNode& node)
 {
 	bool bOk = SaveCooked_HashedString(file, node.Name) && WriteU32(file, node.KeyValues.Count) &&
-			   WriteU32(file, node.Children.Count);
+	           WriteU32(file, node.Children.Count);
 	for (NUtilMapIter<NString, NHashedString> it(node.KeyValues); bOk && it.IsValid(); it.next())
 		bOk = SaveCooked_HashedString(file, it.GetKey()) && SaveCooked_String(file, it.GetValue());
 	for (uint32_t i = 0; bOk && i < node.Children.Count; ++i)
@@ -192,7 +192,7 @@ bool NDefFile::SaveCooked(const char* path) const
 	if (file == nullptr)
 		return false;
 	bool bOk = fwrite(NDD_MAGIC_WORD, 1, 4, file) == 4 && WriteU16(file, NDD_CURRENT_VERSION_MAJOR) &&
-			   WriteU16(file, NDD_CURRENT_VERSION_MINOR) && SaveCooked_Node(file, *this);
+	           WriteU16(file, NDD_CURRENT_VERSION_MINOR) && SaveCooked_Node(file, *this);
 	if (fclose(file) != 0)
 		bOk = false;
 	return bOk;
@@ -309,7 +309,7 @@ void NDefFile::BuildFromINIFile(const char* path, bool plainFile)
 	NINIFile ini;
 	ini.LoadINIFile(path, plainFile, false, false);
 	for (NUtilMapIter<NUtilMap<NString, NHashedString>, NHashedString> section(ini.Sections); section.IsValid();
-		 section.next())
+	     section.next())
 	{
 		Children.push(NDefFileNode());
 		NDefFileNode& child = Children.Data[Children.Count - 1];

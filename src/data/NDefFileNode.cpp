@@ -20,7 +20,7 @@ const NString& DummyString()
 } // namespace
 
 NDefFileNode::NDefFileNode(const NDefFileNode& other)
-	: IsDummy(other.IsDummy), Name(other.Name), KeyValues(other.KeyValues), Children(other.Children)
+    : IsDummy(other.IsDummy), Name(other.Name), KeyValues(other.KeyValues), Children(other.Children)
 {
 }
 
@@ -52,9 +52,15 @@ const NString& NDefFileNode::GetKeyValue(const NHashedString& key) const
 	return value != nullptr ? *value : DummyString();
 }
 
-void NDefFileNode::SetKeyValue(const NHashedString& key, const char* value) { KeyValues.insert(NString(value), key); }
+void NDefFileNode::SetKeyValue(const NHashedString& key, const char* value)
+{
+	KeyValues.insert(NString(value), key);
+}
 
-void NDefFileNode::SetKeyValue(const NHashedString& key, const NString& value) { KeyValues.insert(value, key); }
+void NDefFileNode::SetKeyValue(const NHashedString& key, const NString& value)
+{
+	KeyValues.insert(value, key);
+}
 
 void NDefFileNode::SetKeyValue(const NHashedString& key, const NHashedString& value)
 {

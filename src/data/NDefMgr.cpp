@@ -44,7 +44,10 @@ const NDefFileNode& NDefMgr::GetDefMapRef(NHashedString fileName)
 	return *DefCache(fileName);
 }
 
-const NDefFileNode& NDefMgr::GetDefByName(NHashedString name) { return GetDefMapRef(GetMappedFilename(name)); }
+const NDefFileNode& NDefMgr::GetDefByName(NHashedString name)
+{
+	return GetDefMapRef(GetMappedFilename(name));
+}
 
 NHashedString NDefMgr::GetMappedFilename(NHashedString name)
 {
@@ -56,7 +59,10 @@ NHashedString NDefMgr::GetMappedFilename(NHashedString name)
 	return guessed.GetHashed(false);
 }
 
-void NDefMgr::MapNameToFilename(NHashedString name, NHashedString fileName) { FilenameMap.insert(fileName, name); }
+void NDefMgr::MapNameToFilename(NHashedString name, NHashedString fileName)
+{
+	FilenameMap.insert(fileName, name);
+}
 
 NHashedString NDefMgr::NameFromFilename(NHashedString fileName)
 {

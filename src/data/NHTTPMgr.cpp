@@ -38,28 +38,28 @@ int FormatRequestHeader(const NHTTPMsg* msg, const char* authorization, char* ou
 	{
 		if (authorization == nullptr)
 			return std::snprintf(out, size,
-								 "POST %s HTTP/1.1\r\nHost: %s\r\nAccept-Encoding: identity;q=1.0, *;q=0.0\r\nTE: "
-								 "identity, chunked\r\nConnection: Close\r\nRange: bytes=%d-\r\nReferer: "
-								 "%s\r\nContent-Type: %s\r\nContent-Length: %d\r\n\r\n",
-								 path, host, msg->ResumeFrom, referer, contentType, msg->DataLength);
+			                     "POST %s HTTP/1.1\r\nHost: %s\r\nAccept-Encoding: identity;q=1.0, *;q=0.0\r\nTE: "
+			                     "identity, chunked\r\nConnection: Close\r\nRange: bytes=%d-\r\nReferer: "
+			                     "%s\r\nContent-Type: %s\r\nContent-Length: %d\r\n\r\n",
+			                     path, host, msg->ResumeFrom, referer, contentType, msg->DataLength);
 		return std::snprintf(out, size,
-							 "POST %s HTTP/1.1\r\nHost: %s\r\nAccept-Encoding: identity;q=1.0, *;q=0.0\r\nTE: "
-							 "identity, chunked\r\nAuthorization: Basic %s\r\nConnection: Close\r\nRange: "
-							 "bytes=%d-\r\nReferer: %s\r\nContent-Type: %s\r\nContent-Length: %d\r\n\r\n",
-							 path, host, authorization, msg->ResumeFrom, referer, contentType, msg->DataLength);
+		                     "POST %s HTTP/1.1\r\nHost: %s\r\nAccept-Encoding: identity;q=1.0, *;q=0.0\r\nTE: "
+		                     "identity, chunked\r\nAuthorization: Basic %s\r\nConnection: Close\r\nRange: "
+		                     "bytes=%d-\r\nReferer: %s\r\nContent-Type: %s\r\nContent-Length: %d\r\n\r\n",
+		                     path, host, authorization, msg->ResumeFrom, referer, contentType, msg->DataLength);
 	}
 	if (msg->RequestType == 1)
 	{
 		if (authorization == nullptr)
 			return std::snprintf(out, size,
-								 "GET %s HTTP/1.1\r\nHost: %s\r\nAccept-Encoding: identity;q=1.0, *;q=0.0\r\nTE: "
-								 "identity, chunked\r\nConnection: Close\r\nRange: bytes=%d-\r\nReferer: %s\r\n\r\n",
-								 path, host, msg->ResumeFrom, referer);
+			                     "GET %s HTTP/1.1\r\nHost: %s\r\nAccept-Encoding: identity;q=1.0, *;q=0.0\r\nTE: "
+			                     "identity, chunked\r\nConnection: Close\r\nRange: bytes=%d-\r\nReferer: %s\r\n\r\n",
+			                     path, host, msg->ResumeFrom, referer);
 		return std::snprintf(out, size,
-							 "GET %s HTTP/1.1\r\nHost: %s\r\nAccept-Encoding: identity;q=1.0, *;q=0.0\r\nTE: "
-							 "identity, chunked\r\nAuthorization: Basic %s\r\nConnection: Close\r\nRange: "
-							 "bytes=%d-\r\nReferer: %s\r\n\r\n",
-							 path, host, authorization, msg->ResumeFrom, referer);
+		                     "GET %s HTTP/1.1\r\nHost: %s\r\nAccept-Encoding: identity;q=1.0, *;q=0.0\r\nTE: "
+		                     "identity, chunked\r\nAuthorization: Basic %s\r\nConnection: Close\r\nRange: "
+		                     "bytes=%d-\r\nReferer: %s\r\n\r\n",
+		                     path, host, authorization, msg->ResumeFrom, referer);
 	}
 	return -1;
 }
@@ -143,7 +143,7 @@ void NHTTPMgr::AllocSendStringFromMessage(NHTTPMsg* msg, char*& text, int& lengt
 		std::memcpy(joined + userLength + 1, msg->Password, passwordLength + 1);
 		unsigned int encodedLength = 0;
 		(void)Base64Encode(reinterpret_cast<unsigned char*>(joined),
-						   static_cast<unsigned int>(userLength + passwordLength + 1), authorization, encodedLength);
+		                   static_cast<unsigned int>(userLength + passwordLength + 1), authorization, encodedLength);
 		delete[] joined;
 	}
 	const char* auth = reinterpret_cast<const char*>(authorization);
@@ -198,7 +198,8 @@ void NHTTPMgr::StripResult(NHTTPMsg& msg)
 	if (NHashedString* type = msg.ResponseHeaders(NHashedString("Content-Type")))
 	{
 		const char* value = type->getString();
-		bText = value != nullptr && (std::strncmp(value, "text/", 5) == 0 || std::strcmp(value, "application/xml") == 0);
+		bText =
+		    value != nullptr && (std::strncmp(value, "text/", 5) == 0 || std::strcmp(value, "application/xml") == 0);
 	}
 	if (NHashedString* contentLength = msg.ResponseHeaders(NHashedString("Content-Length")))
 	{

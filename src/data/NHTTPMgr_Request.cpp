@@ -112,7 +112,7 @@ EHTTPEnd Transfer(NHTTPMsg* msg, const NString& partName, NReplyBuffer& reply)
 	sockaddr_in address = {};
 	const int sock = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
 	if (sock < 0 || !NHTTPMgr::ResolveHostAddress(msg->Host, address) ||
-		connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0)
+	    connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0)
 	{
 		if (sock >= 0)
 			close(sock);

@@ -9,7 +9,10 @@
 namespace
 {
 
-bool IsTrimmed(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsTrimmed(char c)
+{
+	return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 const char* FirstNonBlank(const char* line)
 {
@@ -51,10 +54,9 @@ char* ReadDiskFile(const char* path, int& length)
 constexpr int StoreSlackBytes = NString::ImageCodeBytes;
 
 NINIFileParser::NINIFileParser()
-	: LineBuffer(new char[LineBufferBytes + StoreSlackBytes]),
-	  SectionBuffer(new char[SectionBufferBytes + StoreSlackBytes]),
-	  NameBuffer(new char[NameBufferBytes + StoreSlackBytes]),
-	  ValueBuffer(new char[ValueBufferBytes + StoreSlackBytes])
+    : LineBuffer(new char[LineBufferBytes + StoreSlackBytes]),
+      SectionBuffer(new char[SectionBufferBytes + StoreSlackBytes]),
+      NameBuffer(new char[NameBufferBytes + StoreSlackBytes]), ValueBuffer(new char[ValueBufferBytes + StoreSlackBytes])
 {
 }
 
@@ -106,9 +108,15 @@ void NINIFileParser::AdvanceToNextLine(const char* text, int length, int& positi
 		++position;
 }
 
-bool NINIFileParser::IsComment(const char* line) { return *FirstNonBlank(line) == ';'; }
+bool NINIFileParser::IsComment(const char* line)
+{
+	return *FirstNonBlank(line) == ';';
+}
 
-bool NINIFileParser::IsSection(const char* line) { return *FirstNonBlank(line) == '['; }
+bool NINIFileParser::IsSection(const char* line)
+{
+	return *FirstNonBlank(line) == '[';
+}
 
 void NINIFileParser::GetSection(const char* line)
 {
@@ -121,10 +129,13 @@ void NINIFileParser::GetSection(const char* line)
 	Section = Store(SectionBuffer, SectionBufferBytes, LongSection, start, sectionLength);
 }
 
-bool NINIFileParser::HasNameValueSeparator(const char* line) { return strpbrk(line, "=:") != nullptr; }
+bool NINIFileParser::HasNameValueSeparator(const char* line)
+{
+	return strpbrk(line, "=:") != nullptr;
+}
 
 void NINIFileParser::FindNameValuePair(const char* line, int& nameStart, int& nameLength, int& valueStart,
-									   int& valueLength)
+                                       int& valueLength)
 {
 	nameStart = nameLength = valueStart = valueLength = 0;
 	const char* separator = strpbrk(line, "=:");
@@ -166,7 +177,7 @@ void NINIFileParser::ParseINIFileText(const char* text, int length, NINIFilePars
 		return;
 	int position = 0;
 	if (length > 2 && static_cast<unsigned char>(text[0]) == 0xEF && static_cast<unsigned char>(text[1]) == 0xBB &&
-		static_cast<unsigned char>(text[2]) == 0xBF)
+	    static_cast<unsigned char>(text[2]) == 0xBF)
 		position = 3;
 
 	while (position < length && text[position] != 0)
@@ -191,7 +202,7 @@ void NINIFileParser::MapParserCallback(const char* section, const char* name, co
 }
 
 void NINIFileParser::ParseINIFileTextToMap(const char* text, int length,
-										   NUtilMap<NUtilMap<NString, NString>, NString>& map)
+                                           NUtilMap<NUtilMap<NString, NString>, NString>& map)
 {
 	ParseINIFileText(text, length, &NINIFileParser::MapParserCallback, &map);
 }
@@ -201,7 +212,10 @@ NHashedString NINIFile::HashSection(const char* text) const
 	return text == nullptr ? gNullStr : NHashedString(text, bCaseSensitiveSections);
 }
 
-NHashedString NINIFile::HashKey(const char* text) const { return NHashedString(text, bCaseSensitiveKeys); }
+NHashedString NINIFile::HashKey(const char* text) const
+{
+	return NHashedString(text, bCaseSensitiveKeys);
+}
 
 void NINIFile::AddEntry(const char* section, const char* name, const char* value, void* user)
 {
@@ -273,7 +287,8 @@ bool NINIFile::SaveINIFile(const char* path) const
 	if (file == nullptr)
 		return false;
 	bool bOk = true;
-	auto writePairs = [&](const NUtilMap<NString, NHashedString>& pairs) {
+	auto writePairs = [&](const NUtilMap<NString, NHashedString>& pairs)
+	{
 		for (NUtilMapIter<NString, NHashedString> pair(pairs); pair.IsValid(); pair.next())
 		{
 			const char* pairName = pair.GetKey().getString();
@@ -292,7 +307,7 @@ bool NINIFile::SaveINIFile(const char* path) const
 		bFirst = false;
 	}
 	for (NUtilMapIter<NUtilMap<NString, NHashedString>, NHashedString> section(Sections); section.IsValid();
-		 section.next())
+	     section.next())
 	{
 		if (section.GetKey() == gNullStr)
 			continue;

@@ -47,8 +47,7 @@ public:
 	static bool HasNameValueSeparator(const char* line);
 	// Start and length of the name (before the first '=' or ':') and of the value (after it); all 0 when
 	// the line holds no separator.
-	static void FindNameValuePair(const char* line, int& nameStart, int& nameLength, int& valueStart,
-								  int& valueLength);
+	static void FindNameValuePair(const char* line, int& nameStart, int& nameLength, int& valueStart, int& valueLength);
 	// Narrows start and length to exclude space, '\t', '\n', '\v', '\f' and '\r' at both ends.
 	static void TrimWhitespace(const char* text, int& start, int& length);
 	// Stores the trimmed name and value of the line; false when it holds no separator.
@@ -70,7 +69,7 @@ private:
 	char* LongSection = nullptr;
 	char* LongName = nullptr;
 	char* LongValue = nullptr;
-	char* Line = nullptr;	 // the current line: LineBuffer or LongLine
+	char* Line = nullptr;    // the current line: LineBuffer or LongLine
 	char* Section = nullptr; // the current section, or null before the first section line
 	char* Name = nullptr;
 	char* Value = nullptr;

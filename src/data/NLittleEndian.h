@@ -31,7 +31,7 @@ inline bool ReadU16(FILE* file, uint16_t& value)
 inline bool WriteU32(FILE* file, uint32_t value)
 {
 	const unsigned char b[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
-								static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
+	                            static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
 	return file != nullptr && fwrite(b, 1, 4, file) == 4;
 }
 
@@ -45,7 +45,7 @@ inline bool WriteU16(FILE* file, uint16_t value)
 constexpr uint32_t MagicWord(char a, char b, char c, char d)
 {
 	return uint32_t(static_cast<unsigned char>(a)) | (uint32_t(static_cast<unsigned char>(b)) << 8) |
-		   (uint32_t(static_cast<unsigned char>(c)) << 16) | (uint32_t(static_cast<unsigned char>(d)) << 24);
+	       (uint32_t(static_cast<unsigned char>(c)) << 16) | (uint32_t(static_cast<unsigned char>(d)) << 24);
 }
 
 } // namespace NLittleEndian

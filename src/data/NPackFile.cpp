@@ -11,7 +11,10 @@ using namespace NLittleEndian;
 namespace
 {
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+char LowerAscii(char c)
+{
+	return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
 
 // Whole-name comparison ignoring ASCII case only; the locale plays no part.
 bool EqualNoCase(const char* a, const char* b)
@@ -142,11 +145,10 @@ bool NPackFile::ReadInFile()
 	// The count comes from the file; bound it by the bytes the file holds after the directory offset,
 	// so a damaged size cannot ask for a huge directory.
 	uint32_t count = directorySize / NPackFileContent::EntryBytes;
-	const uint32_t available =
-		(fileLength < 0 || static_cast<unsigned long>(fileLength) <= directoryOffset)
-			? 0
-			: static_cast<uint32_t>((static_cast<unsigned long>(fileLength) - directoryOffset) /
-									NPackFileContent::EntryBytes);
+	const uint32_t available = (fileLength < 0 || static_cast<unsigned long>(fileLength) <= directoryOffset)
+	                               ? 0
+	                               : static_cast<uint32_t>((static_cast<unsigned long>(fileLength) - directoryOffset) /
+	                                                       NPackFileContent::EntryBytes);
 	bool bComplete = true;
 	if (count > available)
 	{
@@ -164,7 +166,7 @@ bool NPackFile::ReadInFile()
 	{
 		NPackFileContent entry;
 		if (fread(entry.Name, 1, NPackFileContent::NameBytes, File) != size_t(NPackFileContent::NameBytes) ||
-			!ReadU32(File, entry.Offset) || !ReadU32(File, entry.Size))
+		    !ReadU32(File, entry.Offset) || !ReadU32(File, entry.Size))
 		{
 			bComplete = false;
 			break;
@@ -223,7 +225,10 @@ int NPackFile::Find(const char* name) const
 	return -1;
 }
 
-bool NPackFile::FileExistsP(const char* name) const { return bOpen && Find(name) >= 0; }
+bool NPackFile::FileExistsP(const char* name) const
+{
+	return bOpen && Find(name) >= 0;
+}
 
 int NPackFile::GetFileSizeP(const char* name) const
 {
@@ -481,7 +486,7 @@ bool NPackFile::OptimizeContents()
 			if (bMoved)
 				fread(bytes, 1, moved, File);
 			bMoved = bMoved && fseek(File, static_cast<long>(cursor), SEEK_SET) == 0 &&
-					 fwrite(bytes, 1, moved, File) == moved;
+			         fwrite(bytes, 1, moved, File) == moved;
 			delete[] bytes;
 			if (!bMoved)
 				return false;
@@ -500,14 +505,14 @@ bool NPackFile::WriteOutFileHeaderAndDirectory()
 	if (!bOpen || File == nullptr || Path == nullptr)
 		return false;
 	bool bOk = fseek(File, 0, SEEK_SET) == 0 && WriteU32(File, Header.Magic) && WriteU16(File, Header.MajorVersion) &&
-			   WriteU16(File, Header.MinorVersion) && WriteU32(File, Header.DirectoryOffset) &&
-			   WriteU32(File, Header.DirectorySize);
+	           WriteU16(File, Header.MinorVersion) && WriteU32(File, Header.DirectoryOffset) &&
+	           WriteU32(File, Header.DirectorySize);
 	bOk = bOk && fseek(File, static_cast<long>(Header.DirectoryOffset), SEEK_SET) == 0;
 	for (uint32_t i = 0; bOk && i < Directory.Count; ++i)
 	{
 		const NPackFileContent& entry = Directory.Data[i];
 		bOk = fwrite(entry.Name, 1, NPackFileContent::NameBytes, File) == size_t(NPackFileContent::NameBytes) &&
-			  WriteU32(File, entry.Offset) && WriteU32(File, entry.Size);
+		      WriteU32(File, entry.Offset) && WriteU32(File, entry.Size);
 	}
 	bOk = bOk && fflush(File) == 0;
 	if (!bOk)

@@ -16,7 +16,7 @@ struct NPackFileContent
 
 	char Name[NameBytes] = {};
 	uint32_t Offset = 0; // data offset from the start of the file
-	uint32_t Size = 0;	 // data size in bytes
+	uint32_t Size = 0;   // data size in bytes
 };
 
 // The pack header as it is held in memory; the current layout is 16 bytes in the file.
@@ -26,7 +26,7 @@ struct NPackFileHeader
 	uint16_t MajorVersion = 0;
 	uint16_t MinorVersion = 0;
 	uint32_t DirectoryOffset = 0; // also the end of the data written so far while entries are added
-	uint32_t DirectorySize = 0;	  // 256 bytes per entry
+	uint32_t DirectorySize = 0;   // 256 bytes per entry
 };
 
 // A ".npk" pack: a header, the entries' data and a directory of 256-byte entries at the end. Read by the
@@ -36,7 +36,7 @@ class NPackFile
 {
 public:
 	static constexpr uint32_t MagicCurrent = 0x6B706E2E; // ".npk"
-	static constexpr uint32_t MagicLegacy = 0x2E6B706E;	 // "npk.": 12-byte header without versions
+	static constexpr uint32_t MagicLegacy = 0x2E6B706E;  // "npk.": 12-byte header without versions
 	static constexpr uint16_t CurrentMajorVersion = 2;
 	static constexpr uint16_t CurrentMinorVersion = 0;
 	static constexpr uint32_t HeaderBytes = 16;

@@ -93,12 +93,18 @@ uint32_t NStream::ReadU32()
 void NStream::WriteU32(uint32_t value)
 {
 	const unsigned char b[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
-								static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
+	                            static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
 	WriteBytes(b, 4);
 }
 
-int32_t NStream::ReadInt() { return static_cast<int32_t>(ReadU32()); }
-uint32_t NStream::ReadUInt() { return ReadU32(); }
+int32_t NStream::ReadInt()
+{
+	return static_cast<int32_t>(ReadU32());
+}
+uint32_t NStream::ReadUInt()
+{
+	return ReadU32();
+}
 
 uint16_t NStream::ReadUShort()
 {
@@ -107,7 +113,10 @@ uint16_t NStream::ReadUShort()
 	return static_cast<uint16_t>(b[0] | (b[1] << 8));
 }
 
-int16_t NStream::ReadShort() { return static_cast<int16_t>(ReadUShort()); }
+int16_t NStream::ReadShort()
+{
+	return static_cast<int16_t>(ReadUShort());
+}
 
 uint8_t NStream::ReadByte()
 {
@@ -116,7 +125,10 @@ uint8_t NStream::ReadByte()
 	return b;
 }
 
-bool NStream::ReadBool() { return ReadByte() != 0; }
+bool NStream::ReadBool()
+{
+	return ReadByte() != 0;
+}
 
 float NStream::ReadFloat()
 {
@@ -182,7 +194,10 @@ NHashedString NStream::ReadHashedString()
 	return NHashedString(text.getString(), false);
 }
 
-NHandle NStream::ReadHandle() { return NHandle(); }
+NHandle NStream::ReadHandle()
+{
+	return NHandle();
+}
 
 NFileHeader NStream::ReadHeader()
 {
@@ -193,8 +208,14 @@ NFileHeader NStream::ReadHeader()
 	return header;
 }
 
-void NStream::WriteInt(int32_t value) { WriteU32(static_cast<uint32_t>(value)); }
-void NStream::WriteUInt(uint32_t value) { WriteU32(value); }
+void NStream::WriteInt(int32_t value)
+{
+	WriteU32(static_cast<uint32_t>(value));
+}
+void NStream::WriteUInt(uint32_t value)
+{
+	WriteU32(value);
+}
 
 void NStream::WriteUShort(uint16_t value)
 {
@@ -202,9 +223,18 @@ void NStream::WriteUShort(uint16_t value)
 	WriteBytes(b, 2);
 }
 
-void NStream::WriteShort(int16_t value) { WriteUShort(static_cast<uint16_t>(value)); }
-void NStream::WriteByte(uint8_t value) { WriteBytes(&value, 1); }
-void NStream::WriteBool(bool value) { WriteByte(value ? 1 : 0); }
+void NStream::WriteShort(int16_t value)
+{
+	WriteUShort(static_cast<uint16_t>(value));
+}
+void NStream::WriteByte(uint8_t value)
+{
+	WriteBytes(&value, 1);
+}
+void NStream::WriteBool(bool value)
+{
+	WriteByte(value ? 1 : 0);
+}
 
 void NStream::WriteFloat(float value)
 {

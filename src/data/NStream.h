@@ -29,10 +29,7 @@ public:
 	{
 		return MajorVersion < major || (MajorVersion == major && MinorVersion <= minor);
 	}
-	bool IsExactlyVersion(int16_t major, int16_t minor) const
-	{
-		return MajorVersion == major && MinorVersion == minor;
-	}
+	bool IsExactlyVersion(int16_t major, int16_t minor) const { return MajorVersion == major && MinorVersion == minor; }
 	bool IsBetweenVersionsInclusive(int16_t lowMajor, int16_t lowMinor, int16_t highMajor, int16_t highMinor) const
 	{
 		return IsAtLeastVersion(lowMajor, lowMinor) && IsAtMostVersion(highMajor, highMinor);

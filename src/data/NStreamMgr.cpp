@@ -147,7 +147,10 @@ int NStreamMgr::FindSource(const char* name, bool, unsigned char flags)
 	return -1;
 }
 
-bool NStreamMgr::FileExistsS(const char* name, unsigned char flags) { return FindSource(name, false, flags) >= 0; }
+bool NStreamMgr::FileExistsS(const char* name, unsigned char flags)
+{
+	return FindSource(name, false, flags) >= 0;
+}
 
 namespace
 {
@@ -211,7 +214,7 @@ int NStreamMgr::GetFileInfo(const char* name, int& size, int& offset, char*& pat
 }
 
 void NStreamMgr::ReadContentsAllocChar(const char* name, char*& buffer, int& length, unsigned char flags,
-									   bool terminate)
+                                       bool terminate)
 {
 	buffer = nullptr;
 	length = -1;
@@ -245,7 +248,7 @@ void NStreamMgr::ReadContentsAllocChar(const char* name, char*& buffer, int& len
 }
 
 void NStreamMgr::ReadContentsAlloc(const char* name, unsigned char*& buffer, int& length, unsigned char flags,
-								   bool terminate)
+                                   bool terminate)
 {
 	char* bytes = nullptr;
 	ReadContentsAllocChar(name, bytes, length, flags, terminate);
@@ -274,7 +277,10 @@ int NStreamMgr::sopen(FILE** handle, const char* name, unsigned char flags)
 	return 2;
 }
 
-int NStreamMgr::sopen(NStream& stream, const char* name) { return stream.Open(name, STREAM_MODE_READ); }
+int NStreamMgr::sopen(NStream& stream, const char* name)
+{
+	return stream.Open(name, STREAM_MODE_READ);
+}
 
 void NStreamMgr::ListFiles(NUtilVector<NString>& out, const char* pattern, bool recursive)
 {

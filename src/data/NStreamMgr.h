@@ -29,7 +29,7 @@ public:
 	struct StreamSource
 	{
 		NPackFile* Pack = nullptr; // owned, open for reading
-		char* Folder = nullptr;	   // owned prefix: empty or ending in '/'
+		char* Folder = nullptr;    // owned prefix: empty or ending in '/'
 	};
 
 	// The manager, created with no sources on first use.
@@ -65,8 +65,7 @@ public:
 	int GetFileInfo(const char* name, int& size, int& offset, char*& path, unsigned char flags);
 	// The whole file in a new array (caller frees with delete[]); null and -1 when absent. A pack entry always
 	// ends with a zero byte; a folder file only when terminate is set.
-	void ReadContentsAlloc(const char* name, unsigned char*& buffer, int& length, unsigned char flags,
-						   bool terminate);
+	void ReadContentsAlloc(const char* name, unsigned char*& buffer, int& length, unsigned char flags, bool terminate);
 	void ReadContentsAllocChar(const char* name, char*& buffer, int& length, unsigned char flags, bool terminate);
 	// Opens the file at its first byte (caller closes the handle) and returns 0; 2 when no source holds it,
 	// the handle untouched. With flag 4 and no source, the plain name is opened: 0 even when that fails,

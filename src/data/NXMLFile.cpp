@@ -11,7 +11,10 @@
 namespace
 {
 
-bool IsSpace(char c) { return (c >= 0x09 && c <= 0x0D) || c == 0x20; }
+bool IsSpace(char c)
+{
+	return (c >= 0x09 && c <= 0x0D) || c == 0x20;
+}
 
 // Moves the cursor to the next occurrence of c, or to the zero byte.
 void SkipTo(char*& cursor, char c)
@@ -40,7 +43,10 @@ const NXMLAttribute* FindAttribute(const NUtilVector<NXMLAttribute*>& attributes
 	return nullptr;
 }
 
-const char* TextOf(const NString& text) { return text.getString() != nullptr ? text.getString() : ""; }
+const char* TextOf(const NString& text)
+{
+	return text.getString() != nullptr ? text.getString() : "";
+}
 
 // Levels of element content being parsed on this thread. A damaged file of a few hundred kilobytes could
 // otherwise nest deep enough to exhaust the stack, and each level copies the content it parses.
@@ -368,7 +374,8 @@ bool NXMLFile::WriteTreesToFile(const NUtilVector<NXMLTree*>& trees, FILE* file,
 		return false;
 	bool bOk = true;
 	auto put = [&](const char* text) { bOk = fputs(text, file) >= 0 && bOk; };
-	auto tabs = [&](int count) {
+	auto tabs = [&](int count)
+	{
 		for (int i = 0; i < count; ++i)
 			put("\t");
 	};

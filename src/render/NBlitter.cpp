@@ -103,8 +103,8 @@ bool NBlitter::MaskedBlit(NImage& dst, const NImage& src, int dx, int dy, int sx
 	return true;
 }
 
-bool NBlitter::TransparentBlit(
-	NImage& dst, const NImage& src, int dx, int dy, int sx, int sy, int w, int h, bool clip, float opacity)
+bool NBlitter::TransparentBlit(NImage& dst, const NImage& src, int dx, int dy, int sx, int sy, int w, int h, bool clip,
+                               float opacity)
 {
 	if (clip)
 	{
@@ -158,8 +158,8 @@ bool NBlitter::AlphaBlit(NImage& dst, const NImage& src, int dx, int dy, int sx,
 	return true;
 }
 
-bool NBlitter::ScaleDownBlit(
-	NImage& dst, const NImage& src, int dx, int dy, int sx, int sy, int dw, int dh, int sw, int sh, bool, bool smooth)
+bool NBlitter::ScaleDownBlit(NImage& dst, const NImage& src, int dx, int dy, int sx, int sy, int dw, int dh, int sw,
+                             int sh, bool, bool smooth)
 {
 	const float xs = (float)sw / (float)dw;
 	const float ys = (float)sh / (float)dh;
@@ -195,8 +195,8 @@ bool NBlitter::ScaleDownBlit(
 	return true;
 }
 
-bool NBlitter::ScaleUpBlit(
-	NImage& dst, const NImage& src, int dx, int dy, int sx, int sy, int dw, int dh, int sw, int sh, bool clip, bool smooth)
+bool NBlitter::ScaleUpBlit(NImage& dst, const NImage& src, int dx, int dy, int sx, int sy, int dw, int dh, int sw,
+                           int sh, bool clip, bool smooth)
 {
 	if (clip)
 	{
@@ -225,13 +225,14 @@ bool NBlitter::ScaleUpBlit(
 				const float fx = u - (int)u, fy = v - (int)v;
 				const NColor8 c00 = src.getPixel(x0, y0), c10 = src.getPixel(x1, y0);
 				const NColor8 c01 = src.getPixel(x0, y1), c11 = src.getPixel(x1, y1);
-				auto mix = [fx, fy](int a00, int a10, int a01, int a11) {
+				auto mix = [fx, fy](int a00, int a10, int a01, int a11)
+				{
 					int top = (int)((1.0f - fx) * a00 + fx * a10) & 0xFF;
 					int bottom = (int)((1.0f - fx) * a01 + fx * a11) & 0xFF;
 					return (int)((1.0f - fy) * top + fy * bottom) & 0xFF;
 				};
 				result = Colour(mix(c00.r, c10.r, c01.r, c11.r), mix(c00.g, c10.g, c01.g, c11.g),
-					mix(c00.b, c10.b, c01.b, c11.b), mix(c00.a, c10.a, c01.a, c11.a));
+				                mix(c00.b, c10.b, c01.b, c11.b), mix(c00.a, c10.a, c01.a, c11.a));
 			}
 			else
 				result = src.getPixel(sx + (int)(i * xs), sy + (int)(j * ys));

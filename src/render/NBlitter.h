@@ -14,15 +14,15 @@ public:
 	// As Blit, skipping key pixels.
 	static bool MaskedBlit(NImage& dst, const NImage& src, int dx, int dy, int sx, int sy, int w, int h, bool clip);
 	// Blends non-key pixels onto dst with a constant opacity from 0 to 1 (first three bytes).
-	static bool TransparentBlit(NImage& dst, const NImage& src, int dx, int dy, int sx, int sy, int w, int h,
-		bool clip, float opacity);
+	static bool TransparentBlit(NImage& dst, const NImage& src, int dx, int dy, int sx, int sy, int w, int h, bool clip,
+	                            float opacity);
 	// Blends non-key pixels onto dst by the source pixel's alpha; the source has 4 bytes per pixel.
 	static bool AlphaBlit(NImage& dst, const NImage& src, int dx, int dy, int sx, int sy, int w, int h, bool clip);
 	// Maps sw x sh at (sx, sy) of src onto dw x dh at (dx, dy) of dst for shrinking; box
 	// averages when smooth. Always true.
 	static bool ScaleDownBlit(NImage& dst, const NImage& src, int dx, int dy, int sx, int sy, int dw, int dh, int sw,
-		int sh, bool unused, bool smooth);
+	                          int sh, bool unused, bool smooth);
 	// The same mapping for enlarging; bilinear when smooth.
 	static bool ScaleUpBlit(NImage& dst, const NImage& src, int dx, int dy, int sx, int sy, int dw, int dh, int sw,
-		int sh, bool clip, bool smooth);
+	                        int sh, bool clip, bool smooth);
 };

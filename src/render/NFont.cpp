@@ -75,7 +75,8 @@ void NFont::LoadMapping(const char* path)
 }
 
 void NFont::DrawText_Legacy(const char* text, int len, float x, float y, float scaleX, float scaleY, NColor8 top,
-	NColor8 bottom, bool gradient, float wrapWidth, float wrapHeight, float lineSpacing, bool reuse)
+                            NColor8 bottom, bool gradient, float wrapWidth, float wrapHeight, float lineSpacing,
+                            bool reuse)
 {
 	if (len < 1 || !text)
 		return;
@@ -112,20 +113,19 @@ void NFont::DrawText_Legacy(const char* text, int len, float x, float y, float s
 }
 
 void NFont::DrawShadowedText_Legacy(const char* text, int len, float x, float y, float scaleX, float scaleY,
-	NColor8 top, NColor8 bottom, bool gradient, float wrapWidth, float wrapHeight, float lineSpacing, float shadowX,
-	float shadowY)
+                                    NColor8 top, NColor8 bottom, bool gradient, float wrapWidth, float wrapHeight,
+                                    float lineSpacing, float shadowX, float shadowY)
 {
 	const NColor8 shadowTop(0, 0, 0, top.a);
 	const NColor8 shadowBottom(0, 0, 0, bottom.a);
 	const uint32_t queued = QueuedStrings.Count;
 	DrawText_Legacy(text, len, x + shadowX, y + shadowY, scaleX, scaleY, shadowTop, shadowBottom, false, wrapWidth,
-		wrapHeight, lineSpacing, false);
+	                wrapHeight, lineSpacing, false);
 	// A refused shadow means the text would be refused too (unless it can share an earlier copy):
 	// one string, one message.
 	if (QueuedStrings.Count == queued && text != LastText)
 		return;
-	DrawText_Legacy(
-		text, len, x, y, scaleX, scaleY, top, bottom, gradient, wrapWidth, wrapHeight, lineSpacing, true);
+	DrawText_Legacy(text, len, x, y, scaleX, scaleY, top, bottom, gradient, wrapWidth, wrapHeight, lineSpacing, true);
 }
 
 void NFont::DrawText(const NFontParams& params)
@@ -136,11 +136,12 @@ void NFont::DrawText(const NFontParams& params)
 	const int len = params.Length < 0 ? params.Text.GetLength() : params.Length;
 	if (params.ShadowOffsetX * params.ShadowOffsetX + params.ShadowOffsetY * params.ShadowOffsetY > 0.0001f)
 		DrawShadowedText_Legacy(text, len, params.X, params.Y, params.ScaleX, params.ScaleY, params.TopColor,
-			params.BottomColor, params.bGradient, params.WrapWidth, params.WrapHeight, params.LineSpacing,
-			params.ShadowOffsetX, params.ShadowOffsetY);
+		                        params.BottomColor, params.bGradient, params.WrapWidth, params.WrapHeight,
+		                        params.LineSpacing, params.ShadowOffsetX, params.ShadowOffsetY);
 	else
 		DrawText_Legacy(text, len, params.X, params.Y, params.ScaleX, params.ScaleY, params.TopColor,
-			params.BottomColor, params.bGradient, params.WrapWidth, params.WrapHeight, params.LineSpacing, false);
+		                params.BottomColor, params.bGradient, params.WrapWidth, params.WrapHeight, params.LineSpacing,
+		                false);
 }
 
 NGlyphSet* NFont::ResolveImage(const unsigned char* code, NInlinedImage& image)
@@ -191,7 +192,8 @@ float NFont::WordWidth(const unsigned char* p, const unsigned char* end, float s
 }
 
 const char* NFont::MeasureText_Legacy(const char* text, int len, float& width, float& height, float scaleX,
-	float scaleY, float wrapWidth, float wrapHeight, float lineSpacing, bool insertBreaks)
+                                      float scaleY, float wrapWidth, float wrapHeight, float lineSpacing,
+                                      bool insertBreaks)
 {
 	const float lh = LineHeight();
 	const float advance = lh * scaleY * lineSpacing;
@@ -243,7 +245,7 @@ const char* NFont::MeasureText_Legacy(const char* text, int len, float& width, f
 			{
 				float unusedHeight = height;
 				set->MeasureGlyph(image.GlyphName, lh, lineWidth, unusedHeight, scaleX, scaleY, 0.0f, 0.0f,
-					lineSpacing);
+				                  lineSpacing);
 			}
 			p += NString::ImageCodeBytes;
 		}
@@ -267,7 +269,7 @@ const char* NFont::MeasureText(const NFontParams& params, float& width, float& h
 	const char* text = params.Text.getString();
 	const int len = params.Length < 0 ? params.Text.GetLength() : params.Length;
 	return MeasureText_Legacy(text, len, width, height, params.ScaleX, params.ScaleY, params.WrapWidth,
-		params.WrapHeight, params.LineSpacing, params.bInsertBreaks);
+	                          params.WrapHeight, params.LineSpacing, params.bInsertBreaks);
 }
 
 void NFont::RenderWith(NRenderer* renderer, NRenderableInst*)
@@ -278,7 +280,8 @@ void NFont::RenderWith(NRenderer* renderer, NRenderableInst*)
 		NTextQuadWriter writer(VertBuf);
 		writer.Lock();
 		int vertices = 0;
-		auto flush = [&](bool more) {
+		auto flush = [&](bool more)
+		{
 			writer.Unlock();
 			if (vertices > 0)
 			{
@@ -344,7 +347,7 @@ void NFont::RenderWith(NRenderer* renderer, NRenderableInst*)
 							top = bottom = shadow ? OpaqueBlack : OpaqueWhite;
 						}
 						set->DrawGlyph(image.GlyphName, lh, penX, penY, sx, sy, top, bottom, true, s.WrapWidth,
-							s.WrapHeight, s.LineSpacing);
+						               s.WrapHeight, s.LineSpacing);
 					}
 					p += NString::ImageCodeBytes;
 				}
@@ -358,7 +361,7 @@ void NFont::RenderWith(NRenderer* renderer, NRenderableInst*)
 						const float left = penX + m->PreSpacing * sx;
 						const float a = lh != 0.0f ? (lh - m->Width) / (2.0f * lh) : 0.0f;
 						writer.Quad(vertices, left, penY, m->Width * sx, lh * sy, m->U0, m->V0, m->U1, m->V1, a,
-							s.TopColor, s.BottomColor);
+						            s.TopColor, s.BottomColor);
 						vertices += 4;
 						penX = left + (m->Width + m->PostSpacing) * sx;
 					}
@@ -396,9 +399,7 @@ void NFont::RenewDynamic()
 	NRenderer::GetInstance()->RegisterDynamicResource(this);
 }
 
-void NFont::Tick_CalcUpdate(float, unsigned char)
-{
-}
+void NFont::Tick_CalcUpdate(float, unsigned char) {}
 
 void NFont::Tick_CommitUpdate(float, unsigned char)
 {

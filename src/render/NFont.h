@@ -90,16 +90,17 @@ public:
 	// Queues len bytes of text (nothing for len < 1 or null text). With reuse and the same
 	// pointer as the last copied text, the last copy is queued again without copying.
 	void DrawText_Legacy(const char* text, int len, float x, float y, float scaleX, float scaleY, NColor8 top,
-		NColor8 bottom, bool gradient, float wrapWidth, float wrapHeight, float lineSpacing, bool reuse);
+	                     NColor8 bottom, bool gradient, float wrapWidth, float wrapHeight, float lineSpacing,
+	                     bool reuse);
 	// Queues a shadow (colours reduced to their alpha) at the offset, then the text over it.
 	void DrawShadowedText_Legacy(const char* text, int len, float x, float y, float scaleX, float scaleY, NColor8 top,
-		NColor8 bottom, bool gradient, float wrapWidth, float wrapHeight, float lineSpacing, float shadowX,
-		float shadowY);
+	                             NColor8 bottom, bool gradient, float wrapWidth, float wrapHeight, float lineSpacing,
+	                             float shadowX, float shadowY);
 	void DrawText(const NFontParams& params);
 	// Measures at most len characters; returns the first byte not measured. With insertBreaks
 	// the delimiter before each wrapped word is overwritten with a line feed.
 	const char* MeasureText_Legacy(const char* text, int len, float& width, float& height, float scaleX, float scaleY,
-		float wrapWidth, float wrapHeight, float lineSpacing, bool insertBreaks);
+	                               float wrapWidth, float wrapHeight, float lineSpacing, bool insertBreaks);
 	const char* MeasureText(const NFontParams& params, float& width, float& height);
 
 	// Draws the queue in batches of MaxVertices / 4 characters and empties it.

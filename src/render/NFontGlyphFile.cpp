@@ -50,8 +50,8 @@ bool ReadFontGlyphFile(NRenderFileReader& file, NFontGlyphFile& out)
 			else
 				ok = file.ReadU16(record.Code);
 			ok = ok && file.ReadU32(width) && file.ReadF32(record.Mapping.U0) && file.ReadF32(record.Mapping.V0) &&
-				file.ReadF32(record.Mapping.U1) && file.ReadF32(record.Mapping.V1) && file.ReadI32(pre) &&
-				file.ReadI32(post);
+			     file.ReadF32(record.Mapping.U1) && file.ReadF32(record.Mapping.V1) && file.ReadI32(pre) &&
+			     file.ReadI32(post);
 			if (!ok)
 				return false;
 			record.Mapping.Width = (float)width;

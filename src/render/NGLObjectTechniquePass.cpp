@@ -7,9 +7,7 @@
 
 NUtilMap<NUtilSet<NHashedString>, NHashedString> NGLObjectTechniquePass::DEBUG_RSM;
 
-NGLObjectTechniquePass::NGLObjectTechniquePass() : State(new NINIFile())
-{
-}
+NGLObjectTechniquePass::NGLObjectTechniquePass() : State(new NINIFile()) {}
 
 NGLObjectTechniquePass::~NGLObjectTechniquePass()
 {

@@ -37,14 +37,15 @@ NGlyph NGlyphSet::GetGlyph(NHashedString name)
 }
 
 void NGlyphSet::MeasureGlyph(NHashedString name, float lineHeight, float& width, float&, float scaleX, float, float,
-	float, float)
+                             float, float)
 {
 	if (NGlyph* glyph = Glyphs(name))
 		width += lineHeight * glyph->WidthScale * scaleX;
 }
 
 void NGlyphSet::DrawGlyph(NHashedString name, float lineHeight, float& penX, float& penY, float scaleX, float scaleY,
-	NColor8 top, NColor8 bottom, bool gradient, float wrapWidth, float wrapHeight, float lineSpacing)
+                          NColor8 top, NColor8 bottom, bool gradient, float wrapWidth, float wrapHeight,
+                          float lineSpacing)
 {
 	NGlyph* glyph = Glyphs(name);
 	if (!glyph)
@@ -81,7 +82,7 @@ void NGlyphSet::RenderWith(NRenderer* renderer, NRenderableInst*)
 		const float w = lh * q.ScaleX * g.WidthScale;
 		const float h = lh * q.ScaleY * g.HeightScale;
 		writer.Quad(vertices, left, top, w, h, g.U, g.V, g.U + g.UWidth, g.V + g.VHeight, 0.0f, q.TopColor,
-			q.BottomColor);
+		            q.BottomColor);
 		vertices += 4;
 	}
 	writer.Unlock();

@@ -62,11 +62,11 @@ public:
 	NGlyph GetGlyph(NHashedString name);
 	// Adds lineHeight x WidthScale x scaleX to width when the name is present.
 	void MeasureGlyph(NHashedString name, float lineHeight, float& width, float& height, float scaleX, float scaleY,
-		float wrapWidth, float wrapHeight, float lineSpacing);
+	                  float wrapWidth, float wrapHeight, float lineSpacing);
 	// Queues the glyph at the pen (penY is the font's vertex y, minus pixels downwards) and moves
 	// penX by its advance; nothing when the name is absent.
 	void DrawGlyph(NHashedString name, float lineHeight, float& penX, float& penY, float scaleX, float scaleY,
-		NColor8 top, NColor8 bottom, bool gradient, float wrapWidth, float wrapHeight, float lineSpacing);
+	               NColor8 top, NColor8 bottom, bool gradient, float wrapWidth, float wrapHeight, float lineSpacing);
 	// Draws the first MaxVertices / 4 queued glyphs in one call and empties the queue while the
 	// renderer consumes queued draws.
 	void RenderWith(NRenderer* renderer, NRenderableInst* instance) override;

@@ -276,9 +276,10 @@ bool NImage::loadBMP(const char* path)
 	uint16_t res1 = 0, res2 = 0, planes = 0, bits = 0;
 	int32_t width = 0, height = 0, ppmX = 0, ppmY = 0;
 	bool complete = file.ReadBytes(magic, 2) && file.ReadU32(size) && file.ReadU16(res1) && file.ReadU16(res2) &&
-		file.ReadU32(offset) && file.ReadU32(headerSize) && file.ReadI32(width) && file.ReadI32(height) &&
-		file.ReadU16(planes) && file.ReadU16(bits) && file.ReadU32(compression) && file.ReadU32(imageSize) &&
-		file.ReadI32(ppmX) && file.ReadI32(ppmY) && file.ReadU32(used) && file.ReadU32(important);
+	                file.ReadU32(offset) && file.ReadU32(headerSize) && file.ReadI32(width) && file.ReadI32(height) &&
+	                file.ReadU16(planes) && file.ReadU16(bits) && file.ReadU32(compression) &&
+	                file.ReadU32(imageSize) && file.ReadI32(ppmX) && file.ReadI32(ppmY) && file.ReadU32(used) &&
+	                file.ReadU32(important);
 	FileType = (uint16_t)(magic[0] | (magic[1] << 8));
 	FileSize = size;
 	FileReserved1 = res1;
@@ -369,7 +370,8 @@ bool NImage::loadTGA(const char* path)
 	const int64_t total = (int64_t)Width * Height;
 	int64_t done = 0;
 	uint8_t pixel[4];
-	auto put = [&](const uint8_t* src) {
+	auto put = [&](const uint8_t* src)
+	{
 		int64_t row = done / Width;
 		int64_t col = done % Width;
 		memcpy(Pixels + (size_t)row * Stride + (size_t)col * bpp, src, (size_t)bpp);

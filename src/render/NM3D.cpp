@@ -42,7 +42,7 @@ bool ReadM3D(NRenderFileReader& file, NM3DContent& out)
 	uint16_t reserved = 0;
 	uint32_t streamCount = 0, vertexCount = 0, indexCount = 0;
 	if (!file.ReadBytes(magic, 4) || !file.ReadU8(major) || !file.ReadU8(minor) || !file.ReadU16(reserved) ||
-		!file.ReadU32(streamCount) || !file.ReadU32(vertexCount) || !file.ReadU32(indexCount))
+	    !file.ReadU32(streamCount) || !file.ReadU32(vertexCount) || !file.ReadU32(indexCount))
 		return false;
 
 	// Vertex buffers count vertices in an int.
@@ -140,16 +140,17 @@ bool ReadM3D(NRenderFileReader& file, NM3DContent& out)
 	if (tangents)
 	{
 		const bool inputs = streamCount >= 3 && content.Descriptions[0].ElementSize == 12 &&
-			content.Descriptions[1].ElementSize == 12 && content.Descriptions[2].ElementSize == 8;
+		                    content.Descriptions[1].ElementSize == 12 && content.Descriptions[2].ElementSize == 8;
 		if (inputs)
 		{
 			std::vector<uint8_t>& tangentData = content.Data[streamCount];
 			tangentData.assign((size_t)vertexCount * 12, 0);
 			std::vector<NVec3> binormals(vertexCount);
 			FillTangentStreams((int)vertexCount, (int)indexCount, content.Indices.data(),
-				reinterpret_cast<NVec3*>(content.Data[0].data()), reinterpret_cast<NVec3*>(content.Data[1].data()),
-				reinterpret_cast<NVec2*>(content.Data[2].data()), reinterpret_cast<NVec3*>(tangentData.data()),
-				binormals.data());
+			                   reinterpret_cast<NVec3*>(content.Data[0].data()),
+			                   reinterpret_cast<NVec3*>(content.Data[1].data()),
+			                   reinterpret_cast<NVec2*>(content.Data[2].data()),
+			                   reinterpret_cast<NVec3*>(tangentData.data()), binormals.data());
 			NVertStr& d = content.Descriptions[streamCount];
 			d.ElementSize = 12;
 			d.Usage = SU_TANGENT;
@@ -185,8 +186,8 @@ void LoadM3D(const char* path, NMesh& mesh)
 		RenderLog(Text("Dev Error: M3D file %s is damaged or uses a form that cannot be read.", path));
 		return;
 	}
-	NVertBuf* vertices = new NVertBuf(
-		content.Descriptions.data(), (int)content.Descriptions.size(), (int)content.VertexCount, false);
+	NVertBuf* vertices =
+	    new NVertBuf(content.Descriptions.data(), (int)content.Descriptions.size(), (int)content.VertexCount, false);
 	NIndBuf* indices = new NIndBuf(content.Indices.data(), (int)content.Indices.size(), false);
 	mesh.VertBuf = vertices;
 	mesh.IndBuf = indices;
@@ -208,7 +209,8 @@ bool SaveM3D(const char* path, const NM3DFileInfo& info)
 	WriteU32(f, info.IndexCount);
 	WriteU8(f, info.TangentFlag);
 	WriteU32(f, info.IndexInfo.ElementSize);
-	auto writeData = [f](const void* data, size_t bytes) {
+	auto writeData = [f](const void* data, size_t bytes)
+	{
 		if (data)
 			fwrite(data, 1, bytes, f);
 		else

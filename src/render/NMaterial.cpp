@@ -7,9 +7,7 @@ NTechnique* NMaterialInterface::GetTechniqueForPass(NHashedString)
 	return nullptr;
 }
 
-void NMaterialInterface::FlushParams()
-{
-}
+void NMaterialInterface::FlushParams() {}
 
 NMaterialInst* NMaterialInterface::GetInstance()
 {
@@ -81,13 +79,9 @@ NCloneable* NMaterial::Clone()
 	return clone;
 }
 
-void NMaterial::OnFirstInstanceAdded()
-{
-}
+void NMaterial::OnFirstInstanceAdded() {}
 
-void NMaterial::OnLastInstanceReleased()
-{
-}
+void NMaterial::OnLastInstanceReleased() {}
 
 NMaterialInst* NMaterial::CreateInstance()
 {

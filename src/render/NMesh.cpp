@@ -4,9 +4,7 @@
 #include "core/NLogger.h"
 #include "render/NRenderer.h"
 
-NMesh::NMesh(EEnforcement) : NRenderable(EEnforcement_None)
-{
-}
+NMesh::NMesh(EEnforcement) : NRenderable(EEnforcement_None) {}
 
 NMesh::~NMesh()
 {
@@ -50,13 +48,9 @@ NCloneable* NMesh::Clone()
 	return clone;
 }
 
-void NMesh::ReleaseDynamic()
-{
-}
+void NMesh::ReleaseDynamic() {}
 
-void NMesh::RenewDynamic()
-{
-}
+void NMesh::RenewDynamic() {}
 
 void NMesh::Deinitialize()
 {

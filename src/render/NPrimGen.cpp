@@ -22,8 +22,8 @@ bool Accept(const char* shape, bool countsValid, int64_t vertices)
 	if (countsValid && vertices >= 1 && vertices <= NPrimGen::MaxVertices)
 		return true;
 	RenderLog(Text("Dev Error: %s generator refused its parameters (a count is not positive or the mesh would need "
-				   "more than 65535 vertices).",
-		shape));
+	               "more than 65535 vertices).",
+	               shape));
 	return false;
 }
 
@@ -40,7 +40,7 @@ void AddTangents(NPrimGenGeometry& g)
 	g.Tangents.assign(g.Positions.size(), NVec3());
 	std::vector<NVec3> binormals(g.Positions.size());
 	FillTangentStreams((int)g.Positions.size(), (int)g.Indices.size(), g.Indices.data(), g.Positions.data(),
-		g.Normals.data(), g.TexCoords.data(), g.Tangents.data(), binormals.data());
+	                   g.Normals.data(), g.TexCoords.data(), g.Tangents.data(), binormals.data());
 }
 
 // Two triangles per cell of a (rows + 1) x (columns + 1) vertex lattice, row-major.
@@ -124,12 +124,9 @@ NPrimGenGeometry BuildCube()
 {
 	static const float faces[6][3] = {{0, 0, -1}, {-1, 0, 0}, {0, 0, 1}, {0, -1, 0}, {0, 1, 0}, {1, 0, 0}};
 	static const float corners[6][4][3] = {
-		{{-1, 1, -1}, {1, 1, -1}, {-1, -1, -1}, {1, -1, -1}},
-		{{-1, 1, 1}, {-1, 1, -1}, {-1, -1, 1}, {-1, -1, -1}},
-		{{1, 1, 1}, {-1, 1, 1}, {1, -1, 1}, {-1, -1, 1}},
-		{{-1, -1, 1}, {-1, -1, -1}, {1, -1, 1}, {1, -1, -1}},
-		{{1, 1, 1}, {1, 1, -1}, {-1, 1, 1}, {-1, 1, -1}},
-		{{1, -1, 1}, {1, -1, -1}, {1, 1, 1}, {1, 1, -1}},
+	    {{-1, 1, -1}, {1, 1, -1}, {-1, -1, -1}, {1, -1, -1}}, {{-1, 1, 1}, {-1, 1, -1}, {-1, -1, 1}, {-1, -1, -1}},
+	    {{1, 1, 1}, {-1, 1, 1}, {1, -1, 1}, {-1, -1, 1}},     {{-1, -1, 1}, {-1, -1, -1}, {1, -1, 1}, {1, -1, -1}},
+	    {{1, 1, 1}, {1, 1, -1}, {-1, 1, 1}, {-1, 1, -1}},     {{1, -1, 1}, {1, -1, -1}, {1, 1, 1}, {1, 1, -1}},
 	};
 	static const float uvs[4][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
 	NPrimGenGeometry g;
@@ -142,8 +139,8 @@ NPrimGenGeometry BuildCube()
 			g.TexCoords.push_back(NVec2(uvs[c][0], uvs[c][1]));
 		}
 		const uint16_t b = (uint16_t)(4 * f);
-		const uint16_t tri[6] = {b, (uint16_t)(b + 1), (uint16_t)(b + 2), (uint16_t)(b + 2), (uint16_t)(b + 1),
-			(uint16_t)(b + 3)};
+		const uint16_t tri[6] = {
+		    b, (uint16_t)(b + 1), (uint16_t)(b + 2), (uint16_t)(b + 2), (uint16_t)(b + 1), (uint16_t)(b + 3)};
 		g.Indices.insert(g.Indices.end(), tri, tri + 6);
 	}
 	AddTangents(g);
@@ -178,8 +175,8 @@ NPrimGenGeometry BuildGeoSphere(int subdivision)
 		return g;
 	const float c = 0.8944272f, s = 0.4472136f;
 	NVec3 base[22];
-	float baseU[22] = {0.1f, 0.3f, 0.5f, 0.7f, 0.9f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f, 0.0f, 0.2f, 0.4f, 0.6f, 0.8f,
-		1.0f, 0.1f, 0.3f, 0.5f, 0.7f, 0.9f, 1.1f};
+	float baseU[22] = {0.1f, 0.3f, 0.5f, 0.7f, 0.9f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f, 0.0f,
+	                   0.2f, 0.4f, 0.6f, 0.8f, 1.0f, 0.1f, 0.3f, 0.5f, 0.7f, 0.9f, 1.1f};
 	for (int k = 0; k < 5; ++k)
 	{
 		base[k] = NVec3(0, 0, 1);
@@ -194,11 +191,13 @@ NPrimGenGeometry BuildGeoSphere(int subdivision)
 	}
 	for (NVec3& p : base)
 		p = Normalised(p);
-	static const int faces[20][3] = {{0, 10, 11}, {1, 11, 12}, {2, 12, 13}, {3, 13, 14}, {4, 14, 15}, {5, 17, 16},
-		{6, 18, 17}, {7, 19, 18}, {8, 20, 19}, {9, 21, 20}, {10, 16, 11}, {11, 16, 17}, {11, 17, 12}, {12, 17, 18},
-		{12, 18, 13}, {13, 18, 19}, {13, 19, 14}, {14, 19, 20}, {14, 20, 15}, {15, 20, 21}};
+	static const int faces[20][3] = {{0, 10, 11},  {1, 11, 12},  {2, 12, 13},  {3, 13, 14},  {4, 14, 15},
+	                                 {5, 17, 16},  {6, 18, 17},  {7, 19, 18},  {8, 20, 19},  {9, 21, 20},
+	                                 {10, 16, 11}, {11, 16, 17}, {11, 17, 12}, {12, 17, 18}, {12, 18, 13},
+	                                 {13, 18, 19}, {13, 19, 14}, {14, 19, 20}, {14, 20, 15}, {15, 20, 21}};
 	const int nn = (int)n;
-	auto rowStart = [nn](int l) {
+	auto rowStart = [nn](int l)
+	{
 		int o = 0;
 		for (int r = 0; r < l; ++r)
 			o += nn + 1 - r;
@@ -213,7 +212,8 @@ NPrimGenGeometry BuildGeoSphere(int subdivision)
 			{
 				const float fl = (float)l / nn, fm = (float)m / nn;
 				const NVec3 p = Normalised(NVec3(A.x + fl * (B.x - A.x) + fm * (C.x - A.x),
-					A.y + fl * (B.y - A.y) + fm * (C.y - A.y), A.z + fl * (B.z - A.z) + fm * (C.z - A.z)));
+				                                 A.y + fl * (B.y - A.y) + fm * (C.y - A.y),
+				                                 A.z + fl * (B.z - A.z) + fm * (C.z - A.z)));
 				float u;
 				if (f >= 10 || (l > 0 && m > 0))
 					u = std::atan2(-p.y, -p.x) / TwoPi + 0.5f;
@@ -271,8 +271,8 @@ NPrimGenGeometry BuildCylinder(int a, float t)
 	for (int k = 0; k < a; ++k)
 	{
 		const uint16_t b = (uint16_t)(2 * k);
-		const uint16_t tri[6] = {b, (uint16_t)(b + 1), (uint16_t)(b + 2), (uint16_t)(b + 2), (uint16_t)(b + 1),
-			(uint16_t)(b + 3)};
+		const uint16_t tri[6] = {
+		    b, (uint16_t)(b + 1), (uint16_t)(b + 2), (uint16_t)(b + 2), (uint16_t)(b + 1), (uint16_t)(b + 3)};
 		g.Indices.insert(g.Indices.end(), tri, tri + 6);
 	}
 	return g;
@@ -293,8 +293,8 @@ NPrimGenGeometry BuildHollowCylinder(int a)
 		}
 	for (int j = 0; j < a; ++j)
 	{
-		const uint16_t tri[6] = {(uint16_t)j, (uint16_t)(a + 1 + j), (uint16_t)(a + 2 + j), (uint16_t)j,
-			(uint16_t)(a + 2 + j), (uint16_t)(j + 1)};
+		const uint16_t tri[6] = {(uint16_t)j, (uint16_t)(a + 1 + j), (uint16_t)(a + 2 + j),
+		                         (uint16_t)j, (uint16_t)(a + 2 + j), (uint16_t)(j + 1)};
 		g.Indices.insert(g.Indices.end(), tri, tri + 6);
 	}
 	return g;
@@ -332,8 +332,8 @@ NPrimGenGeometry BuildTorus(int a, int b, float c, float d)
 			const float theta = TwoPi * i / b, phi = TwoPi * j / a;
 			const float D = c + rho * (1.0f - std::cos(theta));
 			g.Positions.push_back(NVec3(D * std::sin(phi), -D * std::cos(phi), rho * std::sin(theta)));
-			g.Normals.push_back(NVec3(
-				-std::cos(theta) * std::sin(phi), std::cos(theta) * std::cos(phi), std::sin(theta)));
+			g.Normals.push_back(
+			    NVec3(-std::cos(theta) * std::sin(phi), std::cos(theta) * std::cos(phi), std::sin(theta)));
 			g.TexCoords.push_back(NVec2((float)j / a, (float)i / b));
 		}
 	LatticeIndices(g, b, a);
@@ -347,7 +347,8 @@ void Upload(NMesh& mesh, const NPrimGenGeometry& g)
 		return;
 	NVertStr streams[4];
 	int count = 0;
-	auto add = [&](const void* data, uint32_t size, StreamUsage usage) {
+	auto add = [&](const void* data, uint32_t size, StreamUsage usage)
+	{
 		streams[count].Data = const_cast<void*>(data);
 		streams[count].ElementSize = size;
 		streams[count].Usage = usage;

@@ -7,9 +7,7 @@
 #include "render/NRenderable.h"
 #include "render/NShader.h"
 
-NRenderGroup::NRenderGroup(EEnforcement, NHashedString name) : NRenderPathAsset(EEnforcement_None), Name(name)
-{
-}
+NRenderGroup::NRenderGroup(EEnforcement, NHashedString name) : NRenderPathAsset(EEnforcement_None), Name(name) {}
 
 void NRenderGroup::AddRenderable(NRenderableInterface* r)
 {

@@ -10,9 +10,7 @@ NRenderTarget::NRenderTarget(EEnforcement, NHashedString name, int width, int he
 	ConstructExternally(name, width, height, format, mips, depthStencil);
 }
 
-NRenderTarget::NRenderTarget(EEnforcement, NDeferConstruction) : NRenderPathAsset(EEnforcement_None)
-{
-}
+NRenderTarget::NRenderTarget(EEnforcement, NDeferConstruction) : NRenderPathAsset(EEnforcement_None) {}
 
 NRenderTarget::~NRenderTarget()
 {

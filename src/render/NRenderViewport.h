@@ -16,8 +16,8 @@ struct NRenderViewport
 	// magnitude (so zero differs from every non-zero value), or when a comparison involves a NaN.
 	bool operator!=(const NRenderViewport& other) const
 	{
-		return Differ(X, other.X) || Differ(Y, other.Y) || Differ(Width, other.Width) ||
-		       Differ(Height, other.Height) || Differ(Near, other.Near) || Differ(Far, other.Far);
+		return Differ(X, other.X) || Differ(Y, other.Y) || Differ(Width, other.Width) || Differ(Height, other.Height) ||
+		       Differ(Near, other.Near) || Differ(Far, other.Far);
 	}
 	bool operator==(const NRenderViewport& other) const { return !(*this != other); }
 

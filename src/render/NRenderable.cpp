@@ -2,9 +2,7 @@
 
 #include "render/NMaterial.h"
 
-NRenderableInterface::NRenderableInterface(EEnforcement) : NRenderPathAsset(EEnforcement_None)
-{
-}
+NRenderableInterface::NRenderableInterface(EEnforcement) : NRenderPathAsset(EEnforcement_None) {}
 
 NRenderableInterface::~NRenderableInterface()
 {
@@ -26,9 +24,7 @@ NRenderable* NRenderableInterface::GetTemplate()
 	return nullptr;
 }
 
-void NRenderableInterface::RenderWith(NRenderer*, NRenderableInst*)
-{
-}
+void NRenderableInterface::RenderWith(NRenderer*, NRenderableInst*) {}
 
 NCloneable* NRenderableInterface::Clone()
 {
@@ -50,9 +46,7 @@ void NRenderableInterface::FlushParams()
 		Material->FlushParams();
 }
 
-NRenderable::NRenderable(EEnforcement) : NRenderableInterface(EEnforcement_None)
-{
-}
+NRenderable::NRenderable(EEnforcement) : NRenderableInterface(EEnforcement_None) {}
 
 NRenderableInst* NRenderable::GetInstance()
 {
@@ -64,30 +58,20 @@ NRenderable* NRenderable::GetTemplate()
 	return this;
 }
 
-void NRenderable::RenderWith(NRenderer*, NRenderableInst*)
-{
-}
+void NRenderable::RenderWith(NRenderer*, NRenderableInst*) {}
 
 NCloneable* NRenderable::Clone()
 {
 	return new NRenderable(EEnforcement_None);
 }
 
-void NRenderable::OnFirstInstanceAdded()
-{
-}
+void NRenderable::OnFirstInstanceAdded() {}
 
-void NRenderable::OnLastInstanceReleased()
-{
-}
+void NRenderable::OnLastInstanceReleased() {}
 
-void NRenderable::ReleaseDynamic()
-{
-}
+void NRenderable::ReleaseDynamic() {}
 
-void NRenderable::RenewDynamic()
-{
-}
+void NRenderable::RenewDynamic() {}
 
 NRenderableInst* NRenderable::CreateInstance()
 {
@@ -112,9 +96,7 @@ void NRenderable::ReleaseInstance(NRenderableInst*)
 		OnLastInstanceReleased();
 }
 
-NRenderableInst::NRenderableInst(EEnforcement) : NRenderableInterface(EEnforcement_None)
-{
-}
+NRenderableInst::NRenderableInst(EEnforcement) : NRenderableInterface(EEnforcement_None) {}
 
 NRenderableInst::~NRenderableInst()
 {
@@ -139,9 +121,7 @@ NRenderable* NRenderableInst::GetTemplate()
 	return Template;
 }
 
-void NRenderableInst::RenderWith(NRenderer*, NRenderableInst*)
-{
-}
+void NRenderableInst::RenderWith(NRenderer*, NRenderableInst*) {}
 
 NCloneable* NRenderableInst::Clone()
 {

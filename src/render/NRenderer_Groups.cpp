@@ -31,22 +31,26 @@ template <class F> void ForEachPass(NRenderer* renderer, F visit)
 // Removes a group from every draw-groups pass, so that no pass keeps a pointer to a deleted group.
 void DetachGroup(NRenderer* renderer, NRenderGroup* group)
 {
-	ForEachPass(renderer, [group](NRenderPassInterface* pass) {
-		if (NRenderPass_DrawGroups* draw = Cast<NRenderPass_DrawGroups>(pass))
-			draw->Groups.eraseElement(group);
-	});
+	ForEachPass(renderer,
+	            [group](NRenderPassInterface* pass)
+	            {
+		            if (NRenderPass_DrawGroups* draw = Cast<NRenderPass_DrawGroups>(pass))
+			            draw->Groups.eraseElement(group);
+	            });
 }
 
 // Removes a pass from every sub-pass list and unlinks its children, so that nothing keeps a
 // pointer to a deleted pass.
 void DetachPass(NRenderer* renderer, NRenderPassInterface* target)
 {
-	ForEachPass(renderer, [target](NRenderPassInterface* pass) {
-		if (pass == target)
-			return;
-		if (NRenderPass_Subpasses* parent = Cast<NRenderPass_Subpasses>(pass))
-			parent->Subpasses.eraseElement(target);
-	});
+	ForEachPass(renderer,
+	            [target](NRenderPassInterface* pass)
+	            {
+		            if (pass == target)
+			            return;
+		            if (NRenderPass_Subpasses* parent = Cast<NRenderPass_Subpasses>(pass))
+			            parent->Subpasses.eraseElement(target);
+	            });
 	if (NRenderPass_Subpasses* subpasses = Cast<NRenderPass_Subpasses>(target))
 		for (uint32_t i = 0; i < subpasses->Subpasses.Count; ++i)
 			if (subpasses->Subpasses.Data[i] && subpasses->Subpasses.Data[i]->Parent == target)

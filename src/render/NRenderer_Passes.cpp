@@ -314,8 +314,9 @@ void NRenderer::RA_DrawTechPass(unsigned passIndex)
 				RangeShader->AssignParams(PS_MATERIAL, CurrentMaterialTemplate, PassName, assigned, CurrentPass);
 			}
 			assigned = false;
-			NMaterialInterface* matInst =
-				CurrentMaterialInstance ? static_cast<NMaterialInterface*>(CurrentMaterialInstance) : CurrentMaterialTemplate;
+			NMaterialInterface* matInst = CurrentMaterialInstance
+			                                  ? static_cast<NMaterialInterface*>(CurrentMaterialInstance)
+			                                  : CurrentMaterialTemplate;
 			RangeShader->AssignParams(PS_MATINST, matInst, PassName, assigned, CurrentPass);
 			if (CurrentRenderableTemplate != LastRenderableTemplate)
 			{
@@ -325,8 +326,8 @@ void NRenderer::RA_DrawTechPass(unsigned passIndex)
 			}
 			assigned = false;
 			NRenderableInterface* rendInst = CurrentRenderableInstance
-				? static_cast<NRenderableInterface*>(CurrentRenderableInstance)
-				: static_cast<NRenderableInterface*>(CurrentRenderableTemplate);
+			                                     ? static_cast<NRenderableInterface*>(CurrentRenderableInstance)
+			                                     : static_cast<NRenderableInterface*>(CurrentRenderableTemplate);
 			RangeShader->AssignParams(PS_RENDINST, rendInst, PassName, assigned, CurrentPass);
 		}
 		CurrentRenderableTemplate->RenderWith(this, CurrentRenderableInstance);
@@ -358,15 +359,15 @@ void NRenderer::setVertexBuffer(NVertBuf* vb)
 		{
 			DebugAttrLocs.push(location);
 			glEnableVertexAttribArray((GLuint)location);
-			int elementSize = (decl && (int)decl->Streams.Count > j) ? (int)decl->Streams.Data[j].ElementSize
-			                                                           : vb->ElementSizes[j];
+			int elementSize =
+			    (decl && (int)decl->Streams.Count > j) ? (int)decl->Streams.Data[j].ElementSize : vb->ElementSizes[j];
 			int components = -1;
 			if (usage == SU_COLOR || usage == SU_BLENDINDICES)
 				components = elementSize;
 			else if (usage >= SU_POSITION && usage <= SU_BLENDWEIGHT)
 				components = elementSize / 4;
 			glVertexAttribPointer((GLuint)location, components, GetStreamElementType(usage),
-				GetStreamElementNormalization(usage) ? GL_TRUE : GL_FALSE, 0, nullptr);
+			                      GetStreamElementNormalization(usage) ? GL_TRUE : GL_FALSE, 0, nullptr);
 		}
 		glBindBuffer(GL_ARRAY_BUFFER, 0);
 	}

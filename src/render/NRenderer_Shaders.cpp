@@ -53,9 +53,10 @@ GLuint CompileOne(GLenum kind, const char* source, int length, const char* fileN
 		char* log = new char[logLength > 0 ? logLength + 1 : 1]();
 		if (logLength > 0)
 			glGetShaderInfoLog(shader, logLength + 1, nullptr, log);
-		const char* format = kind == GL_VERTEX_SHADER
-		                         ? "Error in vertex shader compilation.\n\nSource file: %s\nTechnique: %s\nPass: %s\n\n%s"
-		                         : "Error in pixel shader compilation.\n\nSource file: %s\nTechnique: %s\nPass: %s\n\n%s";
+		const char* format =
+		    kind == GL_VERTEX_SHADER
+		        ? "Error in vertex shader compilation.\n\nSource file: %s\nTechnique: %s\nPass: %s\n\n%s"
+		        : "Error in pixel shader compilation.\n\nSource file: %s\nTechnique: %s\nPass: %s\n\n%s";
 		NMessageBox::Show(Text(format, fileName, technique, pass, log), "GLSL Shader Compile Error",
 		                  NMessageBoxStyle_Error);
 		delete[] log;
@@ -115,8 +116,8 @@ void NRenderer::CompileShader(const char* name, void*& handle)
 		if (techniqueName.IsEmpty())
 		{
 			// Its passes have no technique to live in; they are left out.
-			RendererDevError(Text("'%s': a technique without a name is skipped with its passes",
-			                      descriptionName.getString()));
+			RendererDevError(
+			    Text("'%s': a technique without a name is skipped with its passes", descriptionName.getString()));
 			continue;
 		}
 		NGLObjectTechnique* technique = new NGLObjectTechnique();
@@ -162,7 +163,10 @@ void NRenderer::CompileShader(const char* name, void*& handle)
 				// The pass keeps its place, so later pass indices stay right, but has no program.
 				RendererDevError(Text("shader '%s' technique '%s' pass '%s' is not built: '%s' is missing", name,
 				                      techniqueText, passText,
-				                      (!haveVS ? files.VSName : !havePS ? files.PSName : files.StateName).getString()));
+				                      (!haveVS   ? files.VSName
+				                       : !havePS ? files.PSName
+				                                 : files.StateName)
+				                          .getString()));
 				pass->ParseStateFile(nullptr, 0);
 				continue;
 			}
@@ -172,8 +176,8 @@ void NRenderer::CompileShader(const char* name, void*& handle)
 			pass->BuildRenderStateMap();
 			pass->BuildTextureStateMap();
 
-			const GLuint vertexShader = CompileOne(GL_VERTEX_SHADER, files.VS, files.VSLength,
-			                                       files.VSName.getString(), techniqueText, passText);
+			const GLuint vertexShader = CompileOne(GL_VERTEX_SHADER, files.VS, files.VSLength, files.VSName.getString(),
+			                                       techniqueText, passText);
 			const GLuint pixelShader = CompileOne(GL_FRAGMENT_SHADER, files.PS, files.PSLength,
 			                                      files.PSName.getString(), techniqueText, passText);
 			const GLuint program = glCreateProgram();

@@ -344,8 +344,8 @@ void NRenderer::UpdateTextureStates(NHashedString sampler, NHashedString texture
 			{
 				float channel[4];
 				for (int i = 0; i < 4; ++i)
-					channel[i] = Clamp01(static_cast<float>(HexDigit(text[2 + 2 * i]) * 16 + HexDigit(text[3 + 2 * i])) /
-					                     255.0f);
+					channel[i] = Clamp01(
+					    static_cast<float>(HexDigit(text[2 + 2 * i]) * 16 + HexDigit(text[3 + 2 * i])) / 255.0f);
 				const float colour[4] = {channel[1], channel[2], channel[3], channel[0]};
 				glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, colour);
 			}
@@ -364,7 +364,8 @@ void NRenderer::UpdateTextureStates(NHashedString sampler, NHashedString texture
 		if (IsExactWord(mipWord, "None"))
 			filter = minPoint ? GL_NEAREST : (minLinear ? GL_LINEAR : GL_LINEAR_MIPMAP_LINEAR);
 		else if (IsExactWord(mipWord, "Point"))
-			filter = minPoint ? GL_NEAREST_MIPMAP_NEAREST : (minLinear ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+			filter =
+			    minPoint ? GL_NEAREST_MIPMAP_NEAREST : (minLinear ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
 		else
 			filter = minPoint ? GL_NEAREST_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_LINEAR;
 	}

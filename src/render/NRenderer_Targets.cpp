@@ -82,7 +82,8 @@ void NRenderer::setRenderTarget(NRenderTarget* target)
 {
 	if (target == nullptr)
 		return;
-	const GLuint framebuffer = target->RenderTarget != nullptr ? static_cast<NGLObject*>(target->RenderTarget)->GLName : 0;
+	const GLuint framebuffer =
+	    target->RenderTarget != nullptr ? static_cast<NGLObject*>(target->RenderTarget)->GLName : 0;
 	glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
 	RenderWidth = target->Width;
 	RenderHeight = target->Height;

@@ -222,7 +222,8 @@ void NRenderer::HandleDDSTexture(const char* path, void*& tex, int& width, int& 
 		RendererDevError(Text("DDS file '%s' not found", path ? path : "(null)"));
 		return;
 	}
-	auto refuse = [&](const char* why) {
+	auto refuse = [&](const char* why)
+	{
 		RendererDevError(Text("DDS file '%s' refused: %s", path, why));
 		delete[] data;
 	};
@@ -321,8 +322,8 @@ NTexture* NRenderer::loadTexture(const char* path, NHashedString name, void (*fi
 	return NTexMgr::GetInstance()->loadTexture(path, name, filter);
 }
 
-NTexture* NRenderer::makeTexture(int width, int height, NTextureFormat format, NHashedString name, bool mips,
-                                 bool flag, bool cube)
+NTexture* NRenderer::makeTexture(int width, int height, NTextureFormat format, NHashedString name, bool mips, bool flag,
+                                 bool cube)
 {
 	return NTexMgr::GetInstance()->makeTexture(width, height, format, name, mips, flag, cube);
 }

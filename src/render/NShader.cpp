@@ -41,8 +41,8 @@ NTechnique* NShader::GetTechnique(NHashedString name)
 	return technique != nullptr ? *technique : nullptr;
 }
 
-void NShader::AssignParams(EParamScope scope, NShaderParamInformant* informant, NHashedString passName,
-                           bool& assigned, void* pass)
+void NShader::AssignParams(EParamScope scope, NShaderParamInformant* informant, NHashedString passName, bool& assigned,
+                           void* pass)
 {
 	if (scope < 0 || scope >= PS_COUNT)
 		return;

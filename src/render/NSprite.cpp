@@ -6,9 +6,7 @@
 #include "render/NShaderParam.h"
 #include "render/NTexture.h"
 
-NSprite::NSprite(EEnforcement) : NRenderableInst(EEnforcement_None)
-{
-}
+NSprite::NSprite(EEnforcement) : NRenderableInst(EEnforcement_None) {}
 
 NSprite::~NSprite()
 {

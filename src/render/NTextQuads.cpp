@@ -47,9 +47,7 @@ NIndBuf* CreateTextIndexBuffer(int quadCount)
 	return new NIndBuf(indices.data(), quadCount * 6, false);
 }
 
-NTextQuadWriter::NTextQuadWriter(NVertBuf* buffer) : Buffer(buffer)
-{
-}
+NTextQuadWriter::NTextQuadWriter(NVertBuf* buffer) : Buffer(buffer) {}
 
 NTextQuadWriter::~NTextQuadWriter()
 {
@@ -79,7 +77,7 @@ void NTextQuadWriter::Unlock()
 }
 
 void NTextQuadWriter::Quad(int first, float left, float top, float width, float height, float u0, float v0, float u1,
-	float v1, float inset, NColor8 topColor, NColor8 bottomColor)
+                           float v1, float inset, NColor8 topColor, NColor8 bottomColor)
 {
 	Lock();
 	if (!Buffer || first < 0 || first + 4 > Buffer->VertexCount)

@@ -26,7 +26,7 @@ public:
 	// vertex space (y up, so the bottom edge is top - height); texture coordinate 1 runs from
 	// inset to 1 - inset across and 0 to 1 down. Vertices past the buffer are ignored.
 	void Quad(int first, float left, float top, float width, float height, float u0, float v0, float u1, float v1,
-		float inset, NColor8 topColor, NColor8 bottomColor);
+	          float inset, NColor8 topColor, NColor8 bottomColor);
 	// Locks the streams now (done by Quad otherwise).
 	void Lock();
 	void Unlock();

@@ -43,8 +43,8 @@ TEST(NStringMgr, TextEndingInACutImageCodeIsMeasuredInsideItsBuffer)
 		const char* Formatted;
 		std::string Kept; // the bytes before the measure steps onto the zeros
 	} cases[] = {
-		{"a 0x7F as the last byte", Text("%s\x7F", "ab"), "ab\x7F"},
-		{"a code cut at its first zero byte", Text("[%s", code), "[\x7F\x05"},
+	    {"a 0x7F as the last byte", Text("%s\x7F", "ab"), "ab\x7F"},
+	    {"a code cut at its first zero byte", Text("[%s", code), "[\x7F\x05"},
 	};
 	for (const auto& c : cases)
 	{

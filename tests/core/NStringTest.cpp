@@ -345,14 +345,17 @@ TEST(NString, RawTextOfACutCodeIsMeasuredInsideItsStorage)
 		NString Text;
 		int RebuiltLength; // the bytes before the 0x7F and a whole code
 	} cases[] = {
-		{"cut by Left", NString(bytes, 15).Left(5), 15},
-		{"built with a count", NString(bytes, 3), 15},
-		{"joined", NString("q") + NString("\x7F", 1), 14},
-		{"appended", [] {
-			 NString text("q");
-			 text += NString("\x7F", 1);
-			 return text;
-		 }(), 14},
+	    {"cut by Left", NString(bytes, 15).Left(5), 15},
+	    {"built with a count", NString(bytes, 3), 15},
+	    {"joined", NString("q") + NString("\x7F", 1), 14},
+	    {"appended",
+	     []
+	     {
+		     NString text("q");
+		     text += NString("\x7F", 1);
+		     return text;
+	     }(),
+	     14},
 	};
 	for (const auto& c : cases)
 	{
@@ -360,8 +363,9 @@ TEST(NString, RawTextOfACutCodeIsMeasuredInsideItsStorage)
 		const NString rebuilt(c.Text.getString());
 		EXPECT_EQ(rebuilt.GetLength(), c.RebuiltLength) << c.Label;
 		EXPECT_EQ(Bytes(rebuilt.Left(length)), Bytes(c.Text)) << c.Label;
-		EXPECT_EQ(Bytes(rebuilt.Right(rebuilt.GetLength() - length)), std::string(size_t(c.RebuiltLength - length), '\0'))
-			<< c.Label << ": zeros after the stored bytes";
+		EXPECT_EQ(Bytes(rebuilt.Right(rebuilt.GetLength() - length)),
+		          std::string(size_t(c.RebuiltLength - length), '\0'))
+		    << c.Label << ": zeros after the stored bytes";
 		EXPECT_EQ(NString::StrLen(c.Text.getString()), c.RebuiltLength) << c.Label;
 		const NHashedString hashed(c.Text.getString(), false);
 		EXPECT_EQ(NString(hashed).GetLength(), c.RebuiltLength) << c.Label << ": through the hashed form";

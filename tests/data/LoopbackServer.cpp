@@ -37,7 +37,7 @@ int ListenOnLoopback(int& port)
 	address.sin_port = htons(static_cast<uint16_t>(port));
 	socklen_t length = sizeof(address);
 	if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || listen(fd, 8) != 0 ||
-		getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+	    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
 	{
 		close(fd);
 		return -1;

@@ -71,8 +71,8 @@ TEST(NDefFileNode, SetKeyValueFormatsEachType)
 	{
 		const char* Key;
 		const char* Expected;
-	} cases[] = {{"Float", "1.500000"}, {"True", "true"},	 {"False", "false"}, {"Negative", "-42"},
-				 {"Text", "plain"},		{"Hashed", "Hello"}, {"Empty", ""}};
+	} cases[] = {{"Float", "1.500000"}, {"True", "true"},    {"False", "false"}, {"Negative", "-42"},
+	             {"Text", "plain"},     {"Hashed", "Hello"}, {"Empty", ""}};
 	node.SetKeyValue("Float", 1.5f);
 	node.SetKeyValue("True", true);
 	node.SetKeyValue("False", false);

@@ -21,7 +21,10 @@ std::string U32(uint32_t v)
 	return s;
 }
 
-std::string Str(const std::string& text) { return U32(static_cast<uint32_t>(text.size())) + text; }
+std::string Str(const std::string& text)
+{
+	return U32(static_cast<uint32_t>(text.size())) + text;
+}
 
 const std::string kHeader = std::string(".ndd") + std::string("\x01\x00\x02\x00", 4);
 
@@ -72,7 +75,8 @@ NDefFile ExampleTree()
 	return def;
 }
 
-const std::string kExampleBytes = kHeader + Str("") + U32(0) + U32(1) + Str("A") + U32(1) + U32(0) + Str("k") + Str("1");
+const std::string kExampleBytes =
+    kHeader + Str("") + U32(0) + U32(1) + Str("A") + U32(1) + U32(0) + Str("k") + Str("1");
 
 } // namespace
 
@@ -103,7 +107,8 @@ TEST_F(NDefFileTest, TreesSurviveWritingAndReading)
 	child.SetKeyValue("Scale", 0.25f);
 	child.GetChildForOutput("Inner").SetKeyValue("Deep", true);
 	def.AddChild(child);
-	const std::string imageCode = std::string("a\x7F", 2) + std::string("\x01\x00\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00", 12) + "b";
+	const std::string imageCode =
+	    std::string("a\x7F", 2) + std::string("\x01\x00\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00", 12) + "b";
 	def.GetChildForOutput("Code").SetKeyValue("Glyph", NString(imageCode.c_str(), static_cast<int>(imageCode.size())));
 	def.GetChildForOutput("Long").SetKeyValue("Text", std::string(1023, 'x').c_str());
 
@@ -112,7 +117,8 @@ TEST_F(NDefFileTest, TreesSurviveWritingAndReading)
 	loaded.LoadCooked("trip.ndd");
 	EXPECT_EQ(Describe(loaded), Describe(def));
 	EXPECT_EQ(loaded.GetChildByName("Long").GetKeyValue("Text").GetLength(), 1023) << "the longest string fits";
-	EXPECT_EQ(loaded.GetChildByName("Code").GetKeyValue("Glyph").GetLength(), 15) << "zero bytes inside an image code are kept";
+	EXPECT_EQ(loaded.GetChildByName("Code").GetKeyValue("Glyph").GetLength(), 15)
+	    << "zero bytes inside an image code are kept";
 	EXPECT_FALSE(loaded.IsDummy);
 }
 
@@ -152,12 +158,12 @@ TEST_F(NDefFileTest, HeadersAreNotChecked)
 		std::string Bytes;
 		std::string Expected;
 	} cases[] = {
-		{"header only", kHeader, "{}[]"},
-		{"another magic", std::string("XXXX\x01\x00\x02\x00", 8) + Str("R") + U32(0) + U32(0), "R{}[]"},
-		{"another version", std::string(".ndd\x09\x00\x09\x00", 8) + Str("R") + U32(0) + U32(0), "R{}[]"},
-		{"a key stored twice keeps the last",
-		 kHeader + Str("R") + U32(2) + U32(0) + Str("dup") + Str("1") + Str("DUP") + Str("2"), "R{dup=2,}[]"},
-		{"counts missing at the end read as 0", kHeader + Str("R"), "R{}[]"},
+	    {"header only", kHeader, "{}[]"},
+	    {"another magic", std::string("XXXX\x01\x00\x02\x00", 8) + Str("R") + U32(0) + U32(0), "R{}[]"},
+	    {"another version", std::string(".ndd\x09\x00\x09\x00", 8) + Str("R") + U32(0) + U32(0), "R{}[]"},
+	    {"a key stored twice keeps the last",
+	     kHeader + Str("R") + U32(2) + U32(0) + Str("dup") + Str("1") + Str("DUP") + Str("2"), "R{dup=2,}[]"},
+	    {"counts missing at the end read as 0", kHeader + Str("R"), "R{}[]"},
 	};
 	for (const auto& c : cases)
 		EXPECT_EQ(Describe(Load("case.ndd", c.Bytes)), c.Expected) << c.Label;
@@ -172,16 +178,17 @@ TEST_F(NDefFileTest, DamagedFilesKeepTheTreeReadBeforeTheDamage)
 		std::string Bytes;
 		std::string Expected;
 	} cases[] = {
-		{"a value longer than the read buffer",
-		 kHeader + Str("R") + U32(0) + U32(2) + goodChild + Str("Bad") + U32(1) + U32(0) + Str("k") +
-			 Str(std::string(1024, 'x')),
-		 "R{}[Good{k=v,}[]Bad{}[]]"},
-		{"a huge key count", kHeader + Str("R") + U32(0) + U32(2) + goodChild + Str("Bad") + U32(0x40000000) + U32(0),
-		 "R{}[Good{k=v,}[]Bad{}[]]"},
-		{"a huge child count", kHeader + Str("R") + U32(1) + U32(0xFFFFFFFF) + Str("k") + Str("v"), "R{}[]"},
-		{"a value cut by the end of the file",
-		 kHeader + Str("R") + U32(2) + U32(0) + Str("cutkey") + Str("1") + Str("b") + U32(10) + "abc", "R{cutkey=1,}[]"},
-		{"a name longer than the file", kHeader + U32(5000) + "R", "NULL{}[]"},
+	    {"a value longer than the read buffer",
+	     kHeader + Str("R") + U32(0) + U32(2) + goodChild + Str("Bad") + U32(1) + U32(0) + Str("k") +
+	         Str(std::string(1024, 'x')),
+	     "R{}[Good{k=v,}[]Bad{}[]]"},
+	    {"a huge key count", kHeader + Str("R") + U32(0) + U32(2) + goodChild + Str("Bad") + U32(0x40000000) + U32(0),
+	     "R{}[Good{k=v,}[]Bad{}[]]"},
+	    {"a huge child count", kHeader + Str("R") + U32(1) + U32(0xFFFFFFFF) + Str("k") + Str("v"), "R{}[]"},
+	    {"a value cut by the end of the file",
+	     kHeader + Str("R") + U32(2) + U32(0) + Str("cutkey") + Str("1") + Str("b") + U32(10) + "abc",
+	     "R{cutkey=1,}[]"},
+	    {"a name longer than the file", kHeader + U32(5000) + "R", "NULL{}[]"},
 	};
 	for (const auto& c : cases)
 		EXPECT_EQ(Describe(Load("damaged.ndd", c.Bytes)), c.Expected) << c.Label;
@@ -210,7 +217,8 @@ TEST_F(NDefFileTest, APackedFileIsBoundByThePackWhenItsEntryClaimsMore)
 	// a cooked file with a key count only such a size could hold, then zeros to the end of the pack. Measured
 	// against the claimed size, the counts pass and the reader spins over keys the file does not have.
 	const std::string cooked = kHeader + Str("R") + U32(0x0FFFFFF0) + U32(0);
-	auto entry = [](const std::string& name, uint32_t offset, uint32_t size) {
+	auto entry = [](const std::string& name, uint32_t offset, uint32_t size)
+	{
 		std::string field = name;
 		field.resize(248, '\0');
 		return field + U32(offset) + U32(size);
@@ -218,7 +226,7 @@ TEST_F(NDefFileTest, APackedFileIsBoundByThePackWhenItsEntryClaimsMore)
 	std::string second = entry("Other", 0, 0);
 	second.replace(8, cooked.size(), cooked);
 	const std::string pack = U32(0x6B706E2E) + std::string("\x02\x00\x00\x00", 4) + U32(16) + U32(512) +
-							 entry("Huge.ndd", 16 + 256 + 8, 0x7FFFFFFF) + second;
+	                         entry("Huge.ndd", 16 + 256 + 8, 0x7FFFFFFF) + second;
 	const std::string path = Dir.Write("Huge.npk", pack);
 	NStreamMgr::GetInstance()->AddSourcePack(path.c_str());
 	ASSERT_EQ(NStreamMgr::GetInstance()->GetFileSizeS("Huge.ndd", 1), 0x7FFFFFFF);
@@ -238,9 +246,9 @@ TEST_F(NDefFileTest, NestingIsCutAtTheDeepestLevelAccepted)
 		int Levels;
 		int ExpectedDepth;
 	} cases[] = {
-		{"at the limit", NDefFile::MaxDepth, NDefFile::MaxDepth},
-		{"one past the limit", NDefFile::MaxDepth + 1, NDefFile::MaxDepth},
-		{"a chain of two hundred thousand", 200000, NDefFile::MaxDepth},
+	    {"at the limit", NDefFile::MaxDepth, NDefFile::MaxDepth},
+	    {"one past the limit", NDefFile::MaxDepth + 1, NDefFile::MaxDepth},
+	    {"a chain of two hundred thousand", 200000, NDefFile::MaxDepth},
 	};
 	for (const auto& c : cases)
 	{
@@ -273,7 +281,7 @@ TEST_F(NDefFileTest, TheNullNameIsWrittenAsNULL)
 	def.AddChild(NDefFileNode());
 	ASSERT_TRUE(def.SaveCooked(Dir.File("null.ndd").c_str()));
 	EXPECT_EQ(testsupport::ReadFile(Dir.File("null.ndd")),
-			  kHeader + Str("NULL") + U32(0) + U32(1) + Str("NULL") + U32(0) + U32(0));
+	          kHeader + Str("NULL") + U32(0) + U32(1) + Str("NULL") + U32(0) + U32(0));
 	NDefFile loaded;
 	loaded.LoadCooked("null.ndd");
 	EXPECT_EQ(loaded.Name, gNullStr);
@@ -318,9 +326,9 @@ TEST(NDefFileXML, WriterForms)
 		unsigned Flags;
 		const char* Expected;
 	} cases[] = {
-		{0, "<Item Count=\"3\" />\r\n"},
-		{NDefFile::XML_COMPACT, "<Item Count=\"3\" />"},
-		{NDefFile::XML_PAIRED_TAGS, "<Item Count=\"3\">\r\n</Item>\r\n"},
+	    {0, "<Item Count=\"3\" />\r\n"},
+	    {NDefFile::XML_COMPACT, "<Item Count=\"3\" />"},
+	    {NDefFile::XML_PAIRED_TAGS, "<Item Count=\"3\">\r\n</Item>\r\n"},
 	};
 	for (const auto& c : cases)
 	{
@@ -335,18 +343,18 @@ TEST(NDefFileXML, WriterForms)
 	NString out;
 	nested.OutputXMLText(out, NDefFile::XML_ROOT);
 	EXPECT_STREQ(out.getString(), "<Outer>\r\n"
-								  "\t<Mid>\r\n"
-								  "\t\t<Leaf Text=\"say &quot;hi&quot; <now>\" />\r\n"
-								  "\t</Mid>\r\n"
-								  "</Outer>\r\n");
+	                              "\t<Mid>\r\n"
+	                              "\t\t<Leaf Text=\"say &quot;hi&quot; <now>\" />\r\n"
+	                              "\t</Mid>\r\n"
+	                              "</Outer>\r\n");
 }
 
 TEST_F(NDefFileTest, CookingThenDumpingGivesTheSameTree)
 {
 	Dir.Write("source.xml", "<!-- c --><Door Width='2' Locked=\"true\">\n"
-							"  <Sound Event='Open' File='a.ogg'/>text is dropped\n"
-							"  <Sound Event='Close'><Extra/></Sound>\n"
-							"</Door>\n<Door/>");
+	                        "  <Sound Event='Open' File='a.ogg'/>text is dropped\n"
+	                        "  <Sound Event='Close'><Extra/></Sound>\n"
+	                        "</Door>\n<Door/>");
 	NDefFile cooked;
 	cooked.BuildFromXMLFile(Dir.File("source.xml").c_str(), true);
 	ASSERT_TRUE(cooked.SaveCooked(Dir.File("door.ndd").c_str()));

@@ -10,9 +10,15 @@ namespace
 {
 
 // The game's guesser: "XK_" + name + ".ndd".
-NString GuessGameFilename(const NString& name) { return NString("XK_") + name + ".ndd"; }
+NString GuessGameFilename(const NString& name)
+{
+	return NString("XK_") + name + ".ndd";
+}
 
-NString GuessNothing(const NString&) { return NString(); }
+NString GuessNothing(const NString&)
+{
+	return NString();
+}
 
 // A cooked file whose root holds one key, Which, naming the file.
 void WriteDef(const testsupport::TempDir& dir, const char* name)

@@ -219,9 +219,9 @@ TEST(NFileIO, StringsEndingInACutImageCodeStayInsideTheBuffer)
 	// longer string, not the end of the buffer for a string of the largest length kept.
 	testsupport::TempDir dir;
 	const std::string longest = std::string(1022, 'y') + "\x7F";
-	const std::string path = dir.Write("codes.bin", Prefixed(40, std::string(40, 'x')) + Prefixed(3, "ab\x7F") +
-													  Prefixed(1023, longest) + Prefixed(40, std::string(40, 'x')) +
-													  Prefixed(2, "c\x7F"));
+	const std::string path =
+	    dir.Write("codes.bin", Prefixed(40, std::string(40, 'x')) + Prefixed(3, "ab\x7F") + Prefixed(1023, longest) +
+	                               Prefixed(40, std::string(40, 'x')) + Prefixed(2, "c\x7F"));
 	const std::string zeros(size_t(NString::ImageCodeBytes - 1), '\0');
 	auto bytes = [](const NString& text) { return std::string(text.getString(), size_t(text.GetLength())); };
 	FILE* in = std::fopen(path.c_str(), "rb");

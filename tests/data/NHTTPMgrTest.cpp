@@ -34,7 +34,7 @@ void RunToEnd(NHTTPMsg& msg)
 	SDL_mutex* mutex = NHTTPMgr::LaunchHTTPThread(msg);
 	ASSERT_NE(mutex, nullptr) << "the request should start";
 	ASSERT_TRUE(nettest::WaitUntil([] { return NHTTPMgr::GetThreadCount() == 0; }, 10.0))
-		<< "the HTTP thread count should return to 0";
+	    << "the HTTP thread count should return to 0";
 	EXPECT_FALSE(NHTTPMgr::ThreadsAreActive());
 	// The count falls as the thread's last step; the mutex is free again before that.
 	ASSERT_EQ(SDL_LockMutex(mutex), 0);
@@ -121,23 +121,23 @@ TEST(HTTPRequestText, FourTemplatesAreSentByteForByte)
 	};
 	const std::string accept = "Accept-Encoding: identity;q=1.0, *;q=0.0\r\nTE: identity, chunked\r\n";
 	const Case cases[] = {
-		{"GET", 1, nullptr, nullptr, 0, nullptr, nullptr,
-		 "GET /a?b=1 HTTP/1.1\r\nHost: example.test\r\n" + accept +
-			 "Connection: Close\r\nRange: bytes=0-\r\nReferer: NetTest\r\n\r\n"},
-		{"GET with authorization", 1, "user", "pass", 42, nullptr, nullptr,
-		 "GET /a?b=1 HTTP/1.1\r\nHost: example.test\r\n" + accept +
-			 "Authorization: Basic dXNlcjpwYXNz\r\nConnection: Close\r\nRange: bytes=42-\r\nReferer: NetTest\r\n\r\n"},
-		{"GET with a user but no password", 1, "user", nullptr, 0, nullptr, nullptr,
-		 "GET /a?b=1 HTTP/1.1\r\nHost: example.test\r\n" + accept +
-			 "Connection: Close\r\nRange: bytes=0-\r\nReferer: NetTest\r\n\r\n"},
-		{"POST", 2, nullptr, nullptr, 0, nullptr, "a=1&b=2",
-		 "POST /a?b=1 HTTP/1.1\r\nHost: example.test\r\n" + accept +
-			 "Connection: Close\r\nRange: bytes=0-\r\nReferer: NetTest\r\nContent-Type: text/plain\r\n"
-			 "Content-Length: 7\r\n\r\na=1&b=2\r\n"},
-		{"POST with authorization", 2, "user", "pass", 3, "application/x-www-form-urlencoded", "x=%20",
-		 "POST /a?b=1 HTTP/1.1\r\nHost: example.test\r\n" + accept +
-			 "Authorization: Basic dXNlcjpwYXNz\r\nConnection: Close\r\nRange: bytes=3-\r\nReferer: NetTest\r\n"
-			 "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 5\r\n\r\nx=%20\r\n"},
+	    {"GET", 1, nullptr, nullptr, 0, nullptr, nullptr,
+	     "GET /a?b=1 HTTP/1.1\r\nHost: example.test\r\n" + accept +
+	         "Connection: Close\r\nRange: bytes=0-\r\nReferer: NetTest\r\n\r\n"},
+	    {"GET with authorization", 1, "user", "pass", 42, nullptr, nullptr,
+	     "GET /a?b=1 HTTP/1.1\r\nHost: example.test\r\n" + accept +
+	         "Authorization: Basic dXNlcjpwYXNz\r\nConnection: Close\r\nRange: bytes=42-\r\nReferer: NetTest\r\n\r\n"},
+	    {"GET with a user but no password", 1, "user", nullptr, 0, nullptr, nullptr,
+	     "GET /a?b=1 HTTP/1.1\r\nHost: example.test\r\n" + accept +
+	         "Connection: Close\r\nRange: bytes=0-\r\nReferer: NetTest\r\n\r\n"},
+	    {"POST", 2, nullptr, nullptr, 0, nullptr, "a=1&b=2",
+	     "POST /a?b=1 HTTP/1.1\r\nHost: example.test\r\n" + accept +
+	         "Connection: Close\r\nRange: bytes=0-\r\nReferer: NetTest\r\nContent-Type: text/plain\r\n"
+	         "Content-Length: 7\r\n\r\na=1&b=2\r\n"},
+	    {"POST with authorization", 2, "user", "pass", 3, "application/x-www-form-urlencoded", "x=%20",
+	     "POST /a?b=1 HTTP/1.1\r\nHost: example.test\r\n" + accept +
+	         "Authorization: Basic dXNlcjpwYXNz\r\nConnection: Close\r\nRange: bytes=3-\r\nReferer: NetTest\r\n"
+	         "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 5\r\n\r\nx=%20\r\n"},
 	};
 	for (const Case& c : cases)
 	{
@@ -193,11 +193,19 @@ TEST(HTTPHost, PortIsTakenOnlyFromOneColonAndAPortInRange)
 		int Port;
 	};
 	const Case cases[] = {
-		{"127.0.0.1:8080", "127.0.0.1", 8080}, {"service.test", "service.test", 80}, {"h:1", "h", 1},
-		{"h:65535", "h", 65535},			   {"h:0", "h:0", 80},					{"h:65536", "h:65536", 80},
-		{"h:123456", "h:123456", 80},		   {"h:", "h:", 80},					{":80", ":80", 80},
-		{"a:b:80", "a:b:80", 80},			   {"h:8o", "h:8o", 80},				{"h:-1", "h:-1", 80},
-		{"h: 80", "h: 80", 80},
+	    {"127.0.0.1:8080", "127.0.0.1", 8080},
+	    {"service.test", "service.test", 80},
+	    {"h:1", "h", 1},
+	    {"h:65535", "h", 65535},
+	    {"h:0", "h:0", 80},
+	    {"h:65536", "h:65536", 80},
+	    {"h:123456", "h:123456", 80},
+	    {"h:", "h:", 80},
+	    {":80", ":80", 80},
+	    {"a:b:80", "a:b:80", 80},
+	    {"h:8o", "h:8o", 80},
+	    {"h:-1", "h:-1", 80},
+	    {"h: 80", "h: 80", 80},
 	};
 	for (const Case& c : cases)
 	{
@@ -258,36 +266,52 @@ TEST(HTTPStripResult, BodyFollowsTypeLengthAndChunking)
 		bool bTerminated;
 	};
 	const Case cases[] = {
-		{"text type gets a zero byte", {{"Content-Type", "text/xml"}, {"Content-Length", "5"}}, "hello", false,
-		 "hello", true},
-		{"application/xml counts as text", {{"Content-Type", "application/xml"}, {"Content-Length", "3"}}, "<a>",
-		 false, "<a>", true},
-		{"image type is raw", {{"Content-Type", "image/png"}, {"Content-Length", "5"}}, std::string("\x89P\0NG", 5),
-		 false, std::string("\x89P\0NG", 5), false},
-		{"first chunk only",
-		 {{"Content-Type", "text/plain"}, {"Transfer-Encoding", "chunked"}},
-		 "5\r\nhello\r\n6\r\n world\r\n0\r\n\r\n",
-		 false,
-		 "hello",
-		 true},
-		{"content length beats chunked",
-		 {{"Content-Type", "text/plain"}, {"Transfer-Encoding", "Chunked"}, {"Content-Length", "8"}},
-		 "5\r\nhello\r\n0\r\n\r\n",
-		 false,
-		 "5\r\nhello",
-		 true},
-		{"no length and not chunked", {{"Content-Type", "text/plain"}}, "hello", true, "", false},
-		{"length 0", {{"Content-Type", "text/plain"}, {"Content-Length", "0"}}, "", true, "", false},
-		{"negative length", {{"Content-Type", "text/plain"}, {"Content-Length", "-4"}}, "abc", true, "", false},
-		{"length beyond the bytes received", {{"Content-Type", "text/plain"}, {"Content-Length", "50"}}, "hello",
-		 false, "hello", true},
-		{"chunk size beyond the bytes received",
-		 {{"Content-Type", "text/plain"}, {"Transfer-Encoding", "chunked"}},
-		 "ff\r\nabc",
-		 false,
-		 "abc",
-		 true},
-		{"chunk size without its line end", {{"Transfer-Encoding", "chunked"}}, "ff", true, "", false},
+	    {"text type gets a zero byte",
+	     {{"Content-Type", "text/xml"}, {"Content-Length", "5"}},
+	     "hello",
+	     false,
+	     "hello",
+	     true},
+	    {"application/xml counts as text",
+	     {{"Content-Type", "application/xml"}, {"Content-Length", "3"}},
+	     "<a>",
+	     false,
+	     "<a>",
+	     true},
+	    {"image type is raw",
+	     {{"Content-Type", "image/png"}, {"Content-Length", "5"}},
+	     std::string("\x89P\0NG", 5),
+	     false,
+	     std::string("\x89P\0NG", 5),
+	     false},
+	    {"first chunk only",
+	     {{"Content-Type", "text/plain"}, {"Transfer-Encoding", "chunked"}},
+	     "5\r\nhello\r\n6\r\n world\r\n0\r\n\r\n",
+	     false,
+	     "hello",
+	     true},
+	    {"content length beats chunked",
+	     {{"Content-Type", "text/plain"}, {"Transfer-Encoding", "Chunked"}, {"Content-Length", "8"}},
+	     "5\r\nhello\r\n0\r\n\r\n",
+	     false,
+	     "5\r\nhello",
+	     true},
+	    {"no length and not chunked", {{"Content-Type", "text/plain"}}, "hello", true, "", false},
+	    {"length 0", {{"Content-Type", "text/plain"}, {"Content-Length", "0"}}, "", true, "", false},
+	    {"negative length", {{"Content-Type", "text/plain"}, {"Content-Length", "-4"}}, "abc", true, "", false},
+	    {"length beyond the bytes received",
+	     {{"Content-Type", "text/plain"}, {"Content-Length", "50"}},
+	     "hello",
+	     false,
+	     "hello",
+	     true},
+	    {"chunk size beyond the bytes received",
+	     {{"Content-Type", "text/plain"}, {"Transfer-Encoding", "chunked"}},
+	     "ff\r\nabc",
+	     false,
+	     "abc",
+	     true},
+	    {"chunk size without its line end", {{"Transfer-Encoding", "chunked"}}, "ff", true, "", false},
 	};
 	for (const Case& c : cases)
 	{
@@ -357,14 +381,16 @@ TEST(HTTPTextRequest, RepliesReachTheCompletionCallback)
 	};
 	const std::string longBody(5000, 'z');
 	const Case cases[] = {
-		{"text/xml with length 5", "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 5\r\n\r\nhello", false,
-		 "hello", 5},
-		{"no length, not chunked: null body", "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\nhello", true, "", -1},
-		{"server closes without sending: empty text", "", false, "", -1},
-		{"error status delivered like any reply",
-		 "HTTP/1.1 404 Not Found\r\nContent-Type: text/html\r\nContent-Length: 9\r\n\r\nnot found", false, "not found", 9},
-		{"reply over many receives",
-		 "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 5000\r\n\r\n" + longBody, false, longBody, 5000},
+	    {"text/xml with length 5", "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 5\r\n\r\nhello", false,
+	     "hello", 5},
+	    {"no length, not chunked: null body", "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\nhello", true, "", -1},
+	    {"server closes without sending: empty text", "", false, "", -1},
+	    {"error status delivered like any reply",
+	     "HTTP/1.1 404 Not Found\r\nContent-Type: text/html\r\nContent-Length: 9\r\n\r\nnot found", false, "not found",
+	     9},
+	    {"reply over many receives",
+	     "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 5000\r\n\r\n" + longBody, false, longBody,
+	     5000},
 	};
 	for (const Case& c : cases)
 	{
@@ -391,15 +417,14 @@ TEST(HTTPTextRequest, RepliesReachTheCompletionCallback)
 
 TEST(HTTPTextRequest, ChunkedBodyArrivesAsFirstChunk)
 {
-	LoopbackServer server(Answer(
-		"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n3\r\nabc\r\n0\r\n\r\n"));
+	LoopbackServer server(Answer("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nTransfer-Encoding: "
+	                             "chunked\r\n\r\n5\r\nhello\r\n3\r\nabc\r\n0\r\n\r\n"));
 	const std::string host = server.Host();
 	NHTTPMsg msg = TextRequest(host, "/chunked");
 	Recorder recorder;
 	recorder.Attach(msg);
-	msg.CompleteCallback = [](char* body, int, void* user) {
-		static_cast<Recorder*>(user)->Body = body != nullptr ? body : "(null)";
-	};
+	msg.CompleteCallback = [](char* body, int, void* user)
+	{ static_cast<Recorder*>(user)->Body = body != nullptr ? body : "(null)"; };
 	RunToEnd(msg);
 	EXPECT_EQ(recorder.Body, "hello");
 }
@@ -438,9 +463,9 @@ TEST(HTTPTextRequest, RequestArrivesAsBuilt)
 	ASSERT_EQ(requests.size(), 1u);
 	EXPECT_EQ(requests[0], expected);
 	EXPECT_EQ(requests[0].rfind("POST /post HTTP/1.1\r\nHost: " + host + "\r\n", 0), 0u)
-		<< "the Host line carries the host as given";
+	    << "the Host line carries the host as given";
 	EXPECT_EQ(requests[0].substr(requests[0].size() - 21), "action=go&context=x\r\n")
-		<< "the body is followed by CRLF beyond Content-Length";
+	    << "the body is followed by CRLF beyond Content-Length";
 	EXPECT_EQ(recorder.Body, "ok");
 }
 
@@ -452,16 +477,18 @@ TEST(HTTPTextRequest, SilentServerTimesOutThenFails)
 		std::string Before;
 	};
 	const Case cases[] = {
-		{"nothing sent", ""},
-		{"header and part of the body sent", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nabc"},
+	    {"nothing sent", ""},
+	    {"header and part of the body sent", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nabc"},
 	};
 	for (const Case& c : cases)
 	{
 		const std::string before = c.Before;
-		LoopbackServer server([before](int fd, const std::string&) {
-			LoopbackServer::Send(fd, before);
-			LoopbackServer::SleepMs(1500);
-		});
+		LoopbackServer server(
+		    [before](int fd, const std::string&)
+		    {
+			    LoopbackServer::Send(fd, before);
+			    LoopbackServer::SleepMs(1500);
+		    });
 		const std::string host = server.Host();
 		NHTTPMsg msg = TextRequest(host, "/silent");
 		msg.Timeout = 0.3f;
@@ -479,9 +506,9 @@ TEST(HTTPTextRequest, SilentServerTimesOutThenFails)
 TEST(HTTPTextRequest, ResetConnectionFailsWithoutATimeLimit)
 {
 	// No time limit is set: a receive error must end the request instead of being retried for ever.
-	LoopbackServer server([](int fd, const std::string&) {
-		ResetAfter(fd, "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 100\r\n\r\nabc");
-	});
+	LoopbackServer server(
+	    [](int fd, const std::string&)
+	    { ResetAfter(fd, "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 100\r\n\r\nabc"); });
 	const std::string host = server.Host();
 	NHTTPMsg msg = TextRequest(host, "/reset");
 	Recorder recorder;
@@ -511,11 +538,13 @@ TEST(HTTPTextRequest, ProgressPassingTwoMarksReportsTwice)
 	header = head + length + "\r\n\r\n";
 	const std::string reply = header + std::string(static_cast<size_t>(bodyLength), 'b');
 	ASSERT_EQ(reply.size(), 2001u);
-	LoopbackServer server([reply](int fd, const std::string&) {
-		LoopbackServer::Send(fd, reply.substr(0, 999));
-		LoopbackServer::SleepMs(200);
-		LoopbackServer::Send(fd, reply.substr(999));
-	});
+	LoopbackServer server(
+	    [reply](int fd, const std::string&)
+	    {
+		    LoopbackServer::Send(fd, reply.substr(0, 999));
+		    LoopbackServer::SleepMs(200);
+		    LoopbackServer::Send(fd, reply.substr(999));
+	    });
 	const std::string host = server.Host();
 	NHTTPMsg msg = TextRequest(host, "/progress");
 	msg.ProgressInterval = 1000;
@@ -542,7 +571,8 @@ TEST(HTTPTextRequest, ThreadIsCountedWhileItsCallbacksRun)
 	for (int i = 0; i < 20; ++i)
 	{
 		NHTTPMsg msg = TextRequest(host, "/count");
-		msg.FailCallback = [](void*) {
+		msg.FailCallback = [](void*)
+		{
 			const int count = NHTTPMgr::GetThreadCount();
 			int seen = lowest.load();
 			while (count < seen && !lowest.compare_exchange_weak(seen, count))
@@ -558,10 +588,12 @@ TEST(HTTPTextRequest, ThreadIsCountedWhileItsCallbacksRun)
 TEST(HTTPTextRequest, RequestMutexIsHeldWhileTheRequestRuns)
 {
 	std::atomic<bool> bRelease{false};
-	LoopbackServer server([&bRelease](int fd, const std::string&) {
-		nettest::WaitUntil([&bRelease] { return bRelease.load(); }, 5.0);
-		LoopbackServer::Send(fd, "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
-	});
+	LoopbackServer server(
+	    [&bRelease](int fd, const std::string&)
+	    {
+		    nettest::WaitUntil([&bRelease] { return bRelease.load(); }, 5.0);
+		    LoopbackServer::Send(fd, "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
+	    });
 	const std::string host = server.Host();
 	NHTTPMsg msg = TextRequest(host, "/held");
 	Recorder recorder;
@@ -602,7 +634,7 @@ protected:
 	static std::string Reply(const std::string& body)
 	{
 		return "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
-			   std::to_string(body.size()) + "\r\n\r\n" + body;
+		       std::to_string(body.size()) + "\r\n\r\n" + body;
 	}
 
 	testsupport::TempDir Dir;
@@ -633,10 +665,10 @@ TEST_F(HTTPDownload, FreshDownloadIsVerifiedMovedAndLogged)
 
 	const std::string log = testsupport::ReadFile(NLogger::GetInstance()->GetLogPath());
 	const std::vector<std::string> lines = {
-		"Grabbed mutex (/file.bin)",
-		"#### Downloading " + Local() + " to " + Part(),
-		"#### Renaming " + Part() + " to " + Local() + " (or deferring)",
-		"Released mutex (/file.bin)",
+	    "Grabbed mutex (/file.bin)",
+	    "#### Downloading " + Local() + " to " + Part(),
+	    "#### Renaming " + Part() + " to " + Local() + " (or deferring)",
+	    "Released mutex (/file.bin)",
 	};
 	size_t position = 0;
 	for (const std::string& line : lines)
@@ -690,10 +722,12 @@ TEST_F(HTTPDownload, InterruptedDownloadIsFinishedBySecondRequest)
 
 	const std::string range = "\r\nRange: bytes=" + std::to_string(kept.size()) + "-\r\n";
 	const std::string rest = Body.substr(kept.size());
-	LoopbackServer server([&range, &rest](int fd, const std::string& request) {
-		// Only a request for the missing bytes gets them.
-		LoopbackServer::Send(fd, request.find(range) != std::string::npos ? Reply(rest) : Reply(""));
-	});
+	LoopbackServer server(
+	    [&range, &rest](int fd, const std::string& request)
+	    {
+		    // Only a request for the missing bytes gets them.
+		    LoopbackServer::Send(fd, request.find(range) != std::string::npos ? Reply(rest) : Reply(""));
+	    });
 	const std::string host = server.Host();
 	NHTTPMsg msg = FileRequest(host);
 	msg.bResume = true;
@@ -726,12 +760,12 @@ TEST_F(HTTPDownload, ChecksumDecidesTheMove)
 		bool bMoved;
 	};
 	const Case cases[] = {
-		{"mismatch", real == "00000000" ? "00000001" : "00000000", true, nullptr, {3, 4, 2}, false},
-		{"upper case never matches", upper, true, nullptr, {3, 4, 2}, false},
-		{"identical to the file in place", real, true, "same", {3, 5, 2}, true},
-		{"differs from the file in place", real, true, "older content", {3, 6, 2}, true},
-		{"seven characters are not verified", real.substr(0, 7), true, nullptr, {2}, true},
-		{"no checksum", "", false, nullptr, {2}, true},
+	    {"mismatch", real == "00000000" ? "00000001" : "00000000", true, nullptr, {3, 4, 2}, false},
+	    {"upper case never matches", upper, true, nullptr, {3, 4, 2}, false},
+	    {"identical to the file in place", real, true, "same", {3, 5, 2}, true},
+	    {"differs from the file in place", real, true, "older content", {3, 6, 2}, true},
+	    {"seven characters are not verified", real.substr(0, 7), true, nullptr, {2}, true},
+	    {"no checksum", "", false, nullptr, {2}, true},
 	};
 	for (const Case& c : cases)
 	{
@@ -767,10 +801,12 @@ TEST_F(HTTPDownload, ChecksumDecidesTheMove)
 TEST_F(HTTPDownload, TimedOutDownloadKeepsItsPartFile)
 {
 	const std::string partial = Reply(Body).substr(0, Reply(Body).size() - 5);
-	LoopbackServer server([partial](int fd, const std::string&) {
-		LoopbackServer::Send(fd, partial);
-		LoopbackServer::SleepMs(1500);
-	});
+	LoopbackServer server(
+	    [partial](int fd, const std::string&)
+	    {
+		    LoopbackServer::Send(fd, partial);
+		    LoopbackServer::SleepMs(1500);
+	    });
 	const std::string host = server.Host();
 	NHTTPMsg msg = FileRequest(host);
 	msg.Timeout = 0.3f;
@@ -816,8 +852,8 @@ TEST_F(HTTPDownload, FailedTransferReportsFailureThenEndsWithoutMoving)
 	const std::string partial = Reply(Body).substr(0, Reply(Body).size() - 5);
 	const std::string partialBody = Body.substr(0, Body.size() - 5);
 	const Case cases[] = {
-		{"connection refused", false, "abc"},
-		{"connection reset mid-body", true, "abc" + partialBody},
+	    {"connection refused", false, "abc"},
+	    {"connection reset mid-body", true, "abc" + partialBody},
 	};
 	for (const Case& c : cases)
 	{
@@ -835,7 +871,7 @@ TEST_F(HTTPDownload, FailedTransferReportsFailureThenEndsWithoutMoving)
 		RunToEnd(msg);
 
 		EXPECT_EQ(recorder.Events, (std::vector<std::string>{"fail", "progress", "progress", "complete", "progress"}))
-			<< c.Name;
+		    << c.Name;
 		EXPECT_EQ(recorder.Statuses(), (std::vector<int>{3, 4, 2})) << c.Name;
 		EXPECT_TRUE(recorder.bBodyNull) << c.Name;
 		EXPECT_EQ(testsupport::ReadFile(Part()), c.PartAfter) << c.Name << ": the part file stays for a resume";

@@ -16,12 +16,13 @@ std::vector<std::string> Parse(const std::string& text)
 	std::vector<std::string> pairs;
 	NINIFileParser parser;
 	parser.ParseINIFileText(
-		text.data(), static_cast<int>(text.size()),
-		[](const char* section, const char* name, const char* value, void* user) {
-			static_cast<std::vector<std::string>*>(user)->push_back(std::string(section ? section : "-") + "|" +
-																	 name + "|" + value);
-		},
-		&pairs);
+	    text.data(), static_cast<int>(text.size()),
+	    [](const char* section, const char* name, const char* value, void* user)
+	    {
+		    static_cast<std::vector<std::string>*>(user)->push_back(std::string(section ? section : "-") + "|" + name +
+		                                                            "|" + value);
+	    },
+	    &pairs);
 	return pairs;
 }
 
@@ -37,19 +38,21 @@ TEST(NINIFileParser, GrammarCases)
 		std::string Text;
 		Pairs Expected;
 	} cases[] = {
-		{"byte-order mark", "\xEF\xBB\xBF[S]\na=1", {"S|a|1"}},
-		{"CR LF, LF and CR line ends; empty lines vanish", "a=1\r\n\r\nb=2\n\nc=3\rd=4", {"-|a|1", "-|b|2", "-|c|3", "-|d|4"}},
-		{"only ';' starts a comment", "# a: b\n  ; c=d\n", {"-|# a|b"}},
-		{"a ';' after text belongs to the value", "key = value ; note", {"-|key|value ; note"}},
-		{"section names keep their blanks", "[ Video ]\nw=1", {" Video |w|1"}},
-		{"a section without ']' runs to the line's end", "[Audio\nv=2", {"Audio|v|2"}},
-		{"empty name and empty value", "=x\nx=", {"-||x", "-|x|"}},
-		{"the first separator wins", "url: http://host:80", {"-|url|http://host:80"}},
-		{"colon and equals are alike", "a=b\na: b", {"-|a|b", "-|a|b"}},
-		{"a section line may carry a pair", "[A] b=1", {"A|[A] b|1"}},
-		{"lines without separator are ignored", "just words\n[S]\nalso words", {}},
-		{"a zero byte ends the text", std::string("a=1\0b=2", 7), {"-|a|1"}},
-		{"trimming covers tabs and vertical white space", "\t n \v=\f v \t", {"-|n|v"}},
+	    {"byte-order mark", "\xEF\xBB\xBF[S]\na=1", {"S|a|1"}},
+	    {"CR LF, LF and CR line ends; empty lines vanish",
+	     "a=1\r\n\r\nb=2\n\nc=3\rd=4",
+	     {"-|a|1", "-|b|2", "-|c|3", "-|d|4"}},
+	    {"only ';' starts a comment", "# a: b\n  ; c=d\n", {"-|# a|b"}},
+	    {"a ';' after text belongs to the value", "key = value ; note", {"-|key|value ; note"}},
+	    {"section names keep their blanks", "[ Video ]\nw=1", {" Video |w|1"}},
+	    {"a section without ']' runs to the line's end", "[Audio\nv=2", {"Audio|v|2"}},
+	    {"empty name and empty value", "=x\nx=", {"-||x", "-|x|"}},
+	    {"the first separator wins", "url: http://host:80", {"-|url|http://host:80"}},
+	    {"colon and equals are alike", "a=b\na: b", {"-|a|b", "-|a|b"}},
+	    {"a section line may carry a pair", "[A] b=1", {"A|[A] b|1"}},
+	    {"lines without separator are ignored", "just words\n[S]\nalso words", {}},
+	    {"a zero byte ends the text", std::string("a=1\0b=2", 7), {"-|a|1"}},
+	    {"trimming covers tabs and vertical white space", "\t n \v=\f v \t", {"-|n|v"}},
 	};
 	for (const auto& c : cases)
 		EXPECT_EQ(Parse(c.Text), c.Expected) << c.Label;
@@ -77,10 +80,10 @@ TEST(NINIFile, ItemsEndingInACutImageCodeStayInsideTheirStorage)
 		const char* Name;
 		std::string Prefix; // the value's bytes before the 0x7F
 	} cases[] = {
-		{"a long value", "[S]\nk = " + longValue + "\x7F\n", "k", longValue},
-		{"after a longer value", "[S]\nfirst = 0123456789abcdef\nk = x\x7F\n", "k", "x"},
-		{"a long name and section", "[" + std::string(70, 's') + "\x7F]\n" + std::string(70, 'n') + "\x7F = 1\n",
-		 nullptr, ""},
+	    {"a long value", "[S]\nk = " + longValue + "\x7F\n", "k", longValue},
+	    {"after a longer value", "[S]\nfirst = 0123456789abcdef\nk = x\x7F\n", "k", "x"},
+	    {"a long name and section", "[" + std::string(70, 's') + "\x7F]\n" + std::string(70, 'n') + "\x7F = 1\n",
+	     nullptr, ""},
 	};
 	for (const auto& c : cases)
 	{

@@ -14,7 +14,7 @@ namespace
 uint32_t U32At(const std::string& bytes, size_t at)
 {
 	return uint32_t(uint8_t(bytes[at])) | (uint32_t(uint8_t(bytes[at + 1])) << 8) |
-		   (uint32_t(uint8_t(bytes[at + 2])) << 16) | (uint32_t(uint8_t(bytes[at + 3])) << 24);
+	       (uint32_t(uint8_t(bytes[at + 2])) << 16) | (uint32_t(uint8_t(bytes[at + 3])) << 24);
 }
 
 std::string U32(uint32_t v)
@@ -184,15 +184,15 @@ TEST(NPackFile, DamagedDirectoriesAreClampedToWhatTheFileHolds)
 		int Expected;
 	};
 	const Case cases[] = {
-		{"size 700 gives two entries", 700, "", 2},
-		{"a size far beyond the file", 0xFFFFFF00u, "", 2},
-		{"a directory cut inside the third entry", 3 * 256, std::string(100, 'z'), 2},
+	    {"size 700 gives two entries", 700, "", 2},
+	    {"a size far beyond the file", 0xFFFFFF00u, "", 2},
+	    {"a directory cut inside the third entry", 3 * 256, std::string(100, 'z'), 2},
 	};
 	for (const Case& c : cases)
 	{
 		testsupport::TempDir dir;
 		const std::string bytes = std::string(".npk") + std::string("\x02\x00\x00\x00", 4) + U32(16 + 4) +
-								  U32(c.DirectorySize) + "abcd" + Entry("A", 16, 2) + Entry("B", 18, 2) + c.Tail;
+		                          U32(c.DirectorySize) + "abcd" + Entry("A", 16, 2) + Entry("B", 18, 2) + c.Tail;
 		const std::string path = dir.Write("damaged.npk", bytes);
 		NPackFile pack;
 		ASSERT_TRUE(pack.OpenForRead(path.c_str())) << c.Label;
@@ -212,15 +212,15 @@ TEST(NPackFile, DamagedPacksAreReadButNotEdited)
 		uint32_t SecondSize;
 		bool Editable;
 	} cases[] = {
-		{"a sound pack (size 700 is two entries)", 700, 2, true},
-		{"a directory cut short", 3 * 256, 2, false},
-		{"an entry reaching past the end of the file", 2 * 256, 0x7FFFFFF0u, false},
+	    {"a sound pack (size 700 is two entries)", 700, 2, true},
+	    {"a directory cut short", 3 * 256, 2, false},
+	    {"an entry reaching past the end of the file", 2 * 256, 0x7FFFFFF0u, false},
 	};
 	for (const auto& c : cases)
 	{
 		testsupport::TempDir dir;
 		const std::string bytes = std::string(".npk") + std::string("\x02\x00\x00\x00", 4) + U32(16 + 4) +
-								  U32(c.DirectorySize) + "abcd" + Entry("A", 16, 2) + Entry("B", 18, c.SecondSize);
+		                          U32(c.DirectorySize) + "abcd" + Entry("A", 16, 2) + Entry("B", 18, c.SecondSize);
 		const std::string path = dir.Write("damaged.npk", bytes);
 		NPackFile reader;
 		EXPECT_TRUE(reader.OpenForRead(path.c_str())) << c.Label;
@@ -240,7 +240,7 @@ TEST(NPackFile, EntriesReachingPastTheFileAreNotRead)
 {
 	testsupport::TempDir dir;
 	const std::string bytes = std::string(".npk") + std::string("\x02\x00\x00\x00", 4) + U32(16 + 4) + U32(256) +
-							  "abcd" + Entry("Huge", 16, 0x7FFFFFF0u);
+	                          "abcd" + Entry("Huge", 16, 0x7FFFFFF0u);
 	const std::string path = dir.Write("huge.npk", bytes);
 	NPackFile pack;
 	ASSERT_TRUE(pack.OpenForRead(path.c_str()));
@@ -327,8 +327,8 @@ TEST(NPackFile, PopenOfAnUnreachableOffsetHandsOutNoHandle)
 	testsupport::TempDir dir;
 	for (uint32_t offset : {0x80000000u, 0xFFFFFF00u})
 	{
-		const std::string bytes = std::string(".npk") + std::string("\x02\x00\x00\x00", 4) + U32(16 + 4) +
-								  U32(256) + "abcd" + Entry("Far", offset, 4);
+		const std::string bytes = std::string(".npk") + std::string("\x02\x00\x00\x00", 4) + U32(16 + 4) + U32(256) +
+		                          "abcd" + Entry("Far", offset, 4);
 		const std::string path = dir.Write("far.npk", bytes);
 		NPackFile pack;
 		ASSERT_TRUE(pack.OpenForRead(path.c_str()));

@@ -37,13 +37,13 @@ TEST(NSXMLElement, TopLevelRunEndsAtTheFirstByteThatIsNotATag)
 		bool bB;
 	};
 	const Case cases[] = {
-		{"adjacent", "<a>1</a><b>2</b>", true, true},
-		{"line break between", "<a>1</a>\n<b>2</b>", true, false},
-		{"declaration then root", "<?xml version=\"1.0\"?><a>1</a>", true, false},
-		{"declaration, line break, root", "<?xml version=\"1.0\"?>\r\n<a>1</a>", false, false},
-		{"comment then root", "<!-- note --><b>2</b>", false, true},
-		{"leading white space", " <a>1</a>", false, false},
-		{"empty", "", false, false},
+	    {"adjacent", "<a>1</a><b>2</b>", true, true},
+	    {"line break between", "<a>1</a>\n<b>2</b>", true, false},
+	    {"declaration then root", "<?xml version=\"1.0\"?><a>1</a>", true, false},
+	    {"declaration, line break, root", "<?xml version=\"1.0\"?>\r\n<a>1</a>", false, false},
+	    {"comment then root", "<!-- note --><b>2</b>", false, true},
+	    {"leading white space", " <a>1</a>", false, false},
+	    {"empty", "", false, false},
 	};
 	for (const Case& c : cases)
 	{
@@ -90,10 +90,10 @@ TEST(NSXMLElement, ContentIsTheLastTextRun)
 		const char* Content;
 	};
 	const Case cases[] = {
-		{"text after a child", "<e>5<c/>7</e>", "7"},
-		{"only white space after a child", "<e>5<c/>  \n</e>", ""},
-		{"leading white space skipped, trailing kept", "<e>  a b  </e>", "a b  "},
-		{"other closing name still closes", "<e>t</f><g>u</g>", "t"},
+	    {"text after a child", "<e>5<c/>7</e>", "7"},
+	    {"only white space after a child", "<e>5<c/>  \n</e>", ""},
+	    {"leading white space skipped, trailing kept", "<e>  a b  </e>", "a b  "},
+	    {"other closing name still closes", "<e>t</f><g>u</g>", "t"},
 	};
 	for (const Case& c : cases)
 	{
@@ -116,12 +116,12 @@ TEST(NSXMLElement, AttributeListEndsAtTheFirstUnusableAttribute)
 		std::vector<const char*> Missing;
 	};
 	const Case cases[] = {
-		{"empty quoted value", "<e a='1' b=\"\" c='3'/>", {{"a", "1"}}, {"b", "c"}},
-		{"no equals sign", "<e a=1 flag c=3/>", {{"a", "1"}}, {"flag", "c"}},
-		{"later value of a name wins", "<e a=1 a=2/>", {{"a", "2"}}, {}},
-		{"white space around '='", "<e a = '1' b= 2>", {{"a", "1"}, {"b", "2"}}, {}},
-		{"bare value stops at '/'", "<e href=http://h/p/>", {{"href", "http:"}}, {}},
-		{"no escape decoded", "<e a='&amp;'/>", {{"a", "&amp;"}}, {}},
+	    {"empty quoted value", "<e a='1' b=\"\" c='3'/>", {{"a", "1"}}, {"b", "c"}},
+	    {"no equals sign", "<e a=1 flag c=3/>", {{"a", "1"}}, {"flag", "c"}},
+	    {"later value of a name wins", "<e a=1 a=2/>", {{"a", "2"}}, {}},
+	    {"white space around '='", "<e a = '1' b= 2>", {{"a", "1"}, {"b", "2"}}, {}},
+	    {"bare value stops at '/'", "<e href=http://h/p/>", {{"href", "http:"}}, {}},
+	    {"no escape decoded", "<e a='&amp;'/>", {{"a", "&amp;"}}, {}},
 	};
 	for (const Case& c : cases)
 	{
@@ -138,8 +138,8 @@ TEST(NSXMLElement, AttributeListEndsAtTheFirstUnusableAttribute)
 
 TEST(NSXMLElement, TextCutOffStopsAtTheEnd)
 {
-	const char* texts[] = {"<", "<a", "<a b", "<a b=", "<a b='unterminated", "<a>text", "<a><b", "<!-- open",
-						   "<a/", "<a x='1'", "<>", "</"};
+	const char* texts[] = {"<",   "<a",       "<a b", "<a b=", "<a b='unterminated", "<a>text", "<a><b", "<!-- open",
+	                       "<a/", "<a x='1'", "<>",   "</"};
 	for (const char* text : texts)
 	{
 		NSXMLElement root;
@@ -150,7 +150,7 @@ TEST(NSXMLElement, TextCutOffStopsAtTheEnd)
 	root.Parse("<a b='unterminated");
 	ASSERT_TRUE(Has(root, "a"));
 	EXPECT_EQ(root.Children[NString("a")].Attributes[NString("b")], NString("unterminated"))
-		<< "a missing closing quote runs the value to the end";
+	    << "a missing closing quote runs the value to the end";
 	NSXMLElement nameless;
 	nameless.Parse("<><x/>");
 	EXPECT_EQ(nameless.Children.Count, 0u) << "an element without a name is not stored";
@@ -167,9 +167,9 @@ TEST(NSXMLElement, NestingStopsTheReadAtTheDeepestLevel)
 		int ExpectedDepth;
 		bool bTailRead;
 	} cases[] = {
-		{"every level read", NSXMLElement::MaxDepth, NSXMLElement::MaxDepth, true},
-		{"one level past the limit", NSXMLElement::MaxDepth + 1, NSXMLElement::MaxDepth, false},
-		{"five thousand levels", 5000, NSXMLElement::MaxDepth, false},
+	    {"every level read", NSXMLElement::MaxDepth, NSXMLElement::MaxDepth, true},
+	    {"one level past the limit", NSXMLElement::MaxDepth + 1, NSXMLElement::MaxDepth, false},
+	    {"five thousand levels", 5000, NSXMLElement::MaxDepth, false},
 	};
 	for (const auto& c : cases)
 	{
@@ -183,7 +183,7 @@ TEST(NSXMLElement, NestingStopsTheReadAtTheDeepestLevel)
 		root.Parse(text.c_str());
 		int depth = 0;
 		for (const NSXMLElement* element = root.Children(NString("a")); element != nullptr;
-			 element = element->Children(NString("a")))
+		     element = element->Children(NString("a")))
 			++depth;
 		EXPECT_EQ(depth, c.ExpectedDepth) << c.Label;
 		EXPECT_EQ(Has(root, "b"), c.bTailRead) << c.Label;

@@ -101,7 +101,9 @@ TEST(NStream, AMissingFileReadsZerosAndDamagedLengthsReadEmpty)
 	EXPECT_TRUE(missing.ReadString() == "");
 	missing.WriteInt(1);
 
-	dir.Write("bad.bin", std::string("\xFF\xFF\xFF\x7F" "abc", 7));
+	dir.Write("bad.bin", std::string("\xFF\xFF\xFF\x7F"
+	                                 "abc",
+	                                 7));
 	NStream bad(dir.File("bad.bin").c_str(), STREAM_MODE_READ);
 	EXPECT_TRUE(bad.ReadString() == "") << "a length beyond the file is not allocated";
 	NStreamMgr::DestroyInstance();

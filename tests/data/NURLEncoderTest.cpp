@@ -37,7 +37,7 @@ TEST(NURLEncoder, TableEscapesItsBytesInOrder)
 {
 	const std::string bytes = " !\"#$%&'()*+,-./:;=?@[]<>\\^_`{|}~\r\n";
 	const std::string escapes = "%20%21%22%23%24%25%26%27%28%29%2A%2B%2C%2D%2E%2F%3A%3B%3D%3F%40%5B%5D%3C%3E%5C%5E%5F"
-								"%60%7B%7C%7D%7E%0D%0A";
+	                            "%60%7B%7C%7D%7E%0D%0A";
 	ASSERT_EQ(sizeof(URLEncTable) / sizeof(URLEncTable[0]), 35u);
 	for (size_t i = 0; i < bytes.size(); ++i)
 	{
@@ -58,15 +58,15 @@ TEST(NURLEncoder, EncodeCases)
 		std::string Expected;
 	};
 	const Case cases[] = {
-		{"space", "a b", 3, "a%20b"},
-		{"tilde", "~", 1, "%7E"},
-		{"tab copied", "a\tb", 3, "a\tb"},
-		{"letters and digits", "Az09", 4, "Az09"},
-		{"high bytes copied", "\xC3\xA9", 2, "\xC3\xA9"},
-		{"zero byte inside the length", std::string("a\0b", 3), 3, std::string("a\0b", 3)},
-		{"length cuts the text", "a b c", 3, "a%20b"},
-		{"empty", "", 0, ""},
-		{"negative length counts as 0", "abc", -5, ""},
+	    {"space", "a b", 3, "a%20b"},
+	    {"tilde", "~", 1, "%7E"},
+	    {"tab copied", "a\tb", 3, "a\tb"},
+	    {"letters and digits", "Az09", 4, "Az09"},
+	    {"high bytes copied", "\xC3\xA9", 2, "\xC3\xA9"},
+	    {"zero byte inside the length", std::string("a\0b", 3), 3, std::string("a\0b", 3)},
+	    {"length cuts the text", "a b c", 3, "a%20b"},
+	    {"empty", "", 0, ""},
+	    {"negative length counts as 0", "abc", -5, ""},
 	};
 	for (const Case& c : cases)
 		EXPECT_EQ(Encoded(c.Text, c.Length), c.Expected) << c.Name;
@@ -81,14 +81,14 @@ TEST(NURLEncoder, DecodeStaysWithinItsBuffer)
 		std::string Expected;
 	};
 	const Case cases[] = {
-		{"escape", "a%20b", "a b"},
-		{"lower-case hex is no escape", "%7e", "%7e"},
-		{"percent not followed by an escape", "100%", "100%"},
-		{"percent before a non-table byte", "%41%41", "%41%41"},
-		{"percents in a row", "%%%", "%%%"},
-		{"escaped percent then digits", "%2541", "%41"},
-		{"percent one byte from the end", "x%2", "x%2"},
-		{"many lone percents", std::string(64, '%'), std::string(64, '%')},
+	    {"escape", "a%20b", "a b"},
+	    {"lower-case hex is no escape", "%7e", "%7e"},
+	    {"percent not followed by an escape", "100%", "100%"},
+	    {"percent before a non-table byte", "%41%41", "%41%41"},
+	    {"percents in a row", "%%%", "%%%"},
+	    {"escaped percent then digits", "%2541", "%41"},
+	    {"percent one byte from the end", "x%2", "x%2"},
+	    {"many lone percents", std::string(64, '%'), std::string(64, '%')},
 	};
 	for (const Case& c : cases)
 		EXPECT_EQ(Decoded(c.Text, static_cast<int>(c.Text.size())), c.Expected) << c.Name;

@@ -27,7 +27,10 @@ struct Parsed
 	NUtilVector<NXMLTree*> Trees;
 };
 
-std::string Str(const NString& s) { return s.getString() != nullptr ? s.getString() : "<null>"; }
+std::string Str(const NString& s)
+{
+	return s.getString() != nullptr ? s.getString() : "<null>";
+}
 
 // "name(attr=value,...)[texts]{children}" of a tree, for compact comparisons.
 std::string Describe(const NXMLTree* tree)
@@ -62,19 +65,19 @@ TEST(NXMLFile, ParsingCases)
 		const char* Text;
 		const char* Expected;
 	} cases[] = {
-		{"quoted, single-quoted and bare attributes", "<a x='1' y=\"2\" z/>", "a(x=1,y=2,z=)[]{};"},
-		{"texts around a child are trimmed", "<a>  hello  <b/> world </a>", "a()[hello|world]{b()[]{}};"},
-		{"nested elements of one name match by depth", "<a><a></a></a>", "a()[]{a()[]{}};"},
-		{"a comment inside an element is skipped", "<a><!-- note --><b/></a>", "a()[]{b()[]{}};"},
-		{"a processing instruction inside an element hides its closing tag", "<a><?pi x?><b/></a>", "a()[]{};"},
-		{"an unclosed element keeps no content", "<a><b/>", "a()[]{};"},
-		{"stray text and declarations at the top are skipped", "junk <?xml version='1.0'?><!-- c --><r/>", "r()[]{};"},
-		{"no entity is decoded", "<a v=\"&amp;&lt;\">x &gt; y</a>", "a(v=&amp;&lt;)[x &gt; y]{};"},
-		{"a missing closing quote runs to the end", "<a v='open/>", "a(v=open/>)[]{};"},
-		{"several top-level elements", "<a/>\n<b k=v></b>\n<a/>", "a()[]{};b(k=v)[]{};a()[]{};"},
-		{"repeated attribute names are kept in order", "<a k=1 k=2/>", "a(k=1,k=2)[]{};"},
-		{"stray bytes after the attributes still open content", "<a =x y><b/></a>", "a()[]{b()[]{}};"},
-		{"empty text", "", ""},
+	    {"quoted, single-quoted and bare attributes", "<a x='1' y=\"2\" z/>", "a(x=1,y=2,z=)[]{};"},
+	    {"texts around a child are trimmed", "<a>  hello  <b/> world </a>", "a()[hello|world]{b()[]{}};"},
+	    {"nested elements of one name match by depth", "<a><a></a></a>", "a()[]{a()[]{}};"},
+	    {"a comment inside an element is skipped", "<a><!-- note --><b/></a>", "a()[]{b()[]{}};"},
+	    {"a processing instruction inside an element hides its closing tag", "<a><?pi x?><b/></a>", "a()[]{};"},
+	    {"an unclosed element keeps no content", "<a><b/>", "a()[]{};"},
+	    {"stray text and declarations at the top are skipped", "junk <?xml version='1.0'?><!-- c --><r/>", "r()[]{};"},
+	    {"no entity is decoded", "<a v=\"&amp;&lt;\">x &gt; y</a>", "a(v=&amp;&lt;)[x &gt; y]{};"},
+	    {"a missing closing quote runs to the end", "<a v='open/>", "a(v=open/>)[]{};"},
+	    {"several top-level elements", "<a/>\n<b k=v></b>\n<a/>", "a()[]{};b(k=v)[]{};a()[]{};"},
+	    {"repeated attribute names are kept in order", "<a k=1 k=2/>", "a(k=1,k=2)[]{};"},
+	    {"stray bytes after the attributes still open content", "<a =x y><b/></a>", "a()[]{b()[]{}};"},
+	    {"empty text", "", ""},
 	};
 	for (const auto& c : cases)
 	{
@@ -93,9 +96,9 @@ TEST(NXMLFile, NestingIsCutAtTheDeepestLevelRead)
 		int Levels;
 		int ExpectedDepth;
 	} cases[] = {
-		{"every level read", NXMLFile::MaxDepth + 1, NXMLFile::MaxDepth},
-		{"one level past the limit", NXMLFile::MaxDepth + 2, NXMLFile::MaxDepth},
-		{"five thousand levels", 5000, NXMLFile::MaxDepth},
+	    {"every level read", NXMLFile::MaxDepth + 1, NXMLFile::MaxDepth},
+	    {"one level past the limit", NXMLFile::MaxDepth + 2, NXMLFile::MaxDepth},
+	    {"five thousand levels", 5000, NXMLFile::MaxDepth},
 	};
 	for (const auto& c : cases)
 	{
@@ -166,13 +169,13 @@ TEST(NXMLFile, WritesIndentedTextAndReadsItBack)
 	EXPECT_TRUE(NXMLFile::WriteTreesToFile(parsed.Trees, file, 0));
 	fclose(file);
 	EXPECT_EQ(testsupport::ReadFile(path), "<root a=\"1\">\r\n"
-										  "\t<child>\r\n"
-										  "\t\twords\r\n"
-										  "\t</child>\r\n"
-										  "\t<leaf />\r\n"
-										  "</root>\r\n"
-										  "\r\n"
-										  "<other />\r\n");
+	                                       "\t<child>\r\n"
+	                                       "\t\twords\r\n"
+	                                       "\t</child>\r\n"
+	                                       "\t<leaf />\r\n"
+	                                       "</root>\r\n"
+	                                       "\r\n"
+	                                       "<other />\r\n");
 
 	NStreamMgr::DestroyInstance();
 	NStreamMgr::GetInstance()->AddSourceFolder(dir.Path().c_str());

@@ -51,12 +51,12 @@ TEST_F(Clipboard, KeyCodeNeedsFiveGroupsOfFive)
 		const char* Expected;
 	};
 	const Case cases[] = {
-		{"surrounded by white space", "  ABCDE-FGHIJ-KLMNO-PQRST-UVWXY \n", "ABCDE-FGHIJ-KLMNO-PQRST-UVWXY"},
-		{"group characters not checked", "!!!!!-+++++-*****-.....-#####", "!!!!!-+++++-*****-.....-#####"},
-		{"one dash missing", "ABCDE-FGHIJ-KLMNOxPQRST-UVWXY", ""},
-		{"one byte short", "ABCDE-FGHIJ-KLMNO-PQRST-UVWX", ""},
-		{"one byte long", "ABCDE-FGHIJ-KLMNO-PQRST-UVWXYZ", ""},
-		{"empty", "", ""},
+	    {"surrounded by white space", "  ABCDE-FGHIJ-KLMNO-PQRST-UVWXY \n", "ABCDE-FGHIJ-KLMNO-PQRST-UVWXY"},
+	    {"group characters not checked", "!!!!!-+++++-*****-.....-#####", "!!!!!-+++++-*****-.....-#####"},
+	    {"one dash missing", "ABCDE-FGHIJ-KLMNOxPQRST-UVWXY", ""},
+	    {"one byte short", "ABCDE-FGHIJ-KLMNO-PQRST-UVWX", ""},
+	    {"one byte long", "ABCDE-FGHIJ-KLMNO-PQRST-UVWXYZ", ""},
+	    {"empty", "", ""},
 	};
 	for (const Case& c : cases)
 	{

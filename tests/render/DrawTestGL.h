@@ -19,9 +19,9 @@ const std::string& GLFailure();
 
 } // namespace drawtest
 
-#define REQUIRE_DRAW_GL()                                                                                          \
-	do                                                                                                             \
-	{                                                                                                              \
-		if (drawtest::Renderer() == nullptr)                                                                       \
-			FAIL() << "no GL renderer: " << drawtest::GLFailure();                                                 \
+#define REQUIRE_DRAW_GL()                                                                                              \
+	do                                                                                                                 \
+	{                                                                                                                  \
+		if (drawtest::Renderer() == nullptr)                                                                           \
+			FAIL() << "no GL renderer: " << drawtest::GLFailure();                                                     \
 	} while (0)

@@ -24,7 +24,7 @@ namespace
 uint32_t U32At(const std::vector<uint8_t>& bytes, size_t at)
 {
 	return (uint32_t)bytes[at] | ((uint32_t)bytes[at + 1] << 8) | ((uint32_t)bytes[at + 2] << 16) |
-		((uint32_t)bytes[at + 3] << 24);
+	       ((uint32_t)bytes[at + 3] << 24);
 }
 
 // An uncompressed 32-bit atlas read from the pack: alpha of every pixel, top row first.
@@ -98,12 +98,12 @@ struct GlyphRect
 std::vector<GlyphRect> ControllerGlyphs(bool playStation)
 {
 	static const char* const rows[6][4] = {
-		{"a", "b", "x", "y"},
-		{"dp_up", "dp_down", "dp_left", "dp_right"},
-		{"lsy-", "lsy+", "lsx-", "lsx+"},
-		{"rsy-", "rsy+", "rsx-", "rsx+"},
-		{"lsb", "rsb", "back", "start"},
-		{"lb", "rb", "lt", "rt"},
+	    {"a", "b", "x", "y"},
+	    {"dp_up", "dp_down", "dp_left", "dp_right"},
+	    {"lsy-", "lsy+", "lsx-", "lsx+"},
+	    {"rsy-", "rsy+", "rsx-", "rsx+"},
+	    {"lsb", "rsb", "back", "start"},
+	    {"lb", "rb", "lt", "rt"},
 	};
 	std::vector<GlyphRect> glyphs;
 	for (int r = 0; r < (playStation ? 4 : 6); ++r)
@@ -112,16 +112,11 @@ std::vector<GlyphRect> ControllerGlyphs(bool playStation)
 	if (playStation)
 	{
 		const GlyphRect own[] = {
-			{"lsb", 0, 0.5f, 0.25f, 0.125f},
-			{"rsb", 0.25f, 0.5f, 0.25f, 0.125f},
-			{"lb", 0, 0.625f, 0.25f, 0.125f},
-			{"rb", 0.25f, 0.625f, 0.25f, 0.125f},
-			{"lt", 0.5f, 0.625f, 0.25f, 0.125f},
-			{"rt", 0.75f, 0.625f, 0.25f, 0.125f},
-			{"back", 0, 0.875f, 0.5f, 0.125f},
-			{"start", 0.5f, 0.875f, 0.5f, 0.125f},
-			{"touchpad", 0, 0.75f, 0.5f, 0.125f},
-			{"home", 0.5f, 0.75f, 0.25f, 0.125f},
+		    {"lsb", 0, 0.5f, 0.25f, 0.125f},      {"rsb", 0.25f, 0.5f, 0.25f, 0.125f},
+		    {"lb", 0, 0.625f, 0.25f, 0.125f},     {"rb", 0.25f, 0.625f, 0.25f, 0.125f},
+		    {"lt", 0.5f, 0.625f, 0.25f, 0.125f},  {"rt", 0.75f, 0.625f, 0.25f, 0.125f},
+		    {"back", 0, 0.875f, 0.5f, 0.125f},    {"start", 0.5f, 0.875f, 0.5f, 0.125f},
+		    {"touchpad", 0, 0.75f, 0.5f, 0.125f}, {"home", 0.5f, 0.75f, 0.25f, 0.125f},
 		};
 		glyphs.insert(glyphs.end(), std::begin(own), std::end(own));
 	}
@@ -133,15 +128,32 @@ std::vector<GlyphRect> HUDGlyphs()
 {
 	const float c = 0.125f;
 	std::vector<GlyphRect> glyphs = {
-		{"heart_full", 1 * c, 0, c, c}, {"heart_empty", 2 * c, 0, c, c}, {"heart_half", 3 * c, 0, c, c},
-		{"coin", 4 * c, 0, c, c}, {"ammo", 5 * c, 0, c, c}, {"bomb", 4 * c, c, c, c}, {"key", 5 * c, c, c, c},
-		{"shield_full", 6 * c, 0, c, c}, {"shield_half", 7 * c, 0, c, c}, {"bar_left", 4 * c, 2 * c, c, c},
-		{"bar_0", 5 * c, 2 * c, c, c}, {"bar_right", 6 * c, 2 * c, c, c}, {"axe", 0, 4 * c, 2 * c, 2 * c},
-		{"knife", 2 * c, 4 * c, 2 * c, 2 * c}, {"threeshot", 4 * c, 4 * c, 2 * c, 2 * c},
-		{"spindisc", 6 * c, 4 * c, 2 * c, 2 * c}, {"radial", 0, 6 * c, 2 * c, 2 * c},
-		{"lancer", 2 * c, 6 * c, 2 * c, 2 * c}, {"wave", 4 * c, 6 * c, 2 * c, 2 * c}, {"dual", 6 * c, 6 * c, 2 * c, 2 * c},
-		{"lives", 0, 3 * c, 2 * c, c}, {"equipped", 2 * c, 3 * c, c, c}, {"deco", 3 * c, 3 * c, 2 * c, c},
-		{"deco_left", 5 * c, 3 * c, c, c}, {"deco_mid", 6 * c, 3 * c, c, c}, {"deco_right", 7 * c, 3 * c, c, c},
+	    {"heart_full", 1 * c, 0, c, c},
+	    {"heart_empty", 2 * c, 0, c, c},
+	    {"heart_half", 3 * c, 0, c, c},
+	    {"coin", 4 * c, 0, c, c},
+	    {"ammo", 5 * c, 0, c, c},
+	    {"bomb", 4 * c, c, c, c},
+	    {"key", 5 * c, c, c, c},
+	    {"shield_full", 6 * c, 0, c, c},
+	    {"shield_half", 7 * c, 0, c, c},
+	    {"bar_left", 4 * c, 2 * c, c, c},
+	    {"bar_0", 5 * c, 2 * c, c, c},
+	    {"bar_right", 6 * c, 2 * c, c, c},
+	    {"axe", 0, 4 * c, 2 * c, 2 * c},
+	    {"knife", 2 * c, 4 * c, 2 * c, 2 * c},
+	    {"threeshot", 4 * c, 4 * c, 2 * c, 2 * c},
+	    {"spindisc", 6 * c, 4 * c, 2 * c, 2 * c},
+	    {"radial", 0, 6 * c, 2 * c, 2 * c},
+	    {"lancer", 2 * c, 6 * c, 2 * c, 2 * c},
+	    {"wave", 4 * c, 6 * c, 2 * c, 2 * c},
+	    {"dual", 6 * c, 6 * c, 2 * c, 2 * c},
+	    {"lives", 0, 3 * c, 2 * c, c},
+	    {"equipped", 2 * c, 3 * c, c, c},
+	    {"deco", 3 * c, 3 * c, 2 * c, c},
+	    {"deco_left", 5 * c, 3 * c, c, c},
+	    {"deco_mid", 6 * c, 3 * c, c, c},
+	    {"deco_right", 7 * c, 3 * c, c, c},
 	};
 	// bar_8 .. bar_5 on the second row, bar_4 .. bar_1 on the third.
 	static const char* const bars[8] = {"bar_8", "bar_7", "bar_6", "bar_5", "bar_4", "bar_3", "bar_2", "bar_1"};
@@ -162,14 +174,20 @@ TEST(EnginePack, GlyphAtlasesHoldAPictureInEveryNamedCell)
 		int Width, Height;
 		std::vector<GlyphRect> Glyphs;
 	} cases[] = {
-		{"xbox_dxt5.dds", 128, 256, ControllerGlyphs(false)},
-		{"gen_dxt5.dds", 128, 256, ControllerGlyphs(false)},
-		{"ps_dxt5.dds", 128, 256, ControllerGlyphs(true)},
-		{"uiglyphs.dds", 128, 128,
-			{{"s_l", 0, 0, 0.25f, 0.25f}, {"s_m", 0.25f, 0, 0.25f, 0.25f}, {"s_r", 0.5f, 0, 0.25f, 0.25f},
-				{"s_b", 0.8125f, 0, 0.125f, 0.25f}, {"c_0", 0, 0.25f, 0.25f, 0.25f}, {"c_1", 0.25f, 0.25f, 0.25f, 0.25f}}},
-		{"hud_glyphs.dds", 128, 128, HUDGlyphs()},
-		{"mod_white.dds", 4, 4, {{"all", 0, 0, 1, 1}}},
+	    {"xbox_dxt5.dds", 128, 256, ControllerGlyphs(false)},
+	    {"gen_dxt5.dds", 128, 256, ControllerGlyphs(false)},
+	    {"ps_dxt5.dds", 128, 256, ControllerGlyphs(true)},
+	    {"uiglyphs.dds",
+	     128,
+	     128,
+	     {{"s_l", 0, 0, 0.25f, 0.25f},
+	      {"s_m", 0.25f, 0, 0.25f, 0.25f},
+	      {"s_r", 0.5f, 0, 0.25f, 0.25f},
+	      {"s_b", 0.8125f, 0, 0.125f, 0.25f},
+	      {"c_0", 0, 0.25f, 0.25f, 0.25f},
+	      {"c_1", 0.25f, 0.25f, 0.25f, 0.25f}}},
+	    {"hud_glyphs.dds", 128, 128, HUDGlyphs()},
+	    {"mod_white.dds", 4, 4, {{"all", 0, 0, 1, 1}}},
 	};
 	NRenderer* r = Renderer();
 	for (const Case& c : cases)

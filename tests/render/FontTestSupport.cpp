@@ -23,9 +23,9 @@ void UseEngineContent()
 	r->loadTexture("xbox_dxt5.dds", NHashedString("XBOX_BUTTONS_GLYPHS"), nullptr);
 }
 
-TestHUDMaterial::TestHUDMaterial(
-	const char* shaderFile, const char* shaderName, NHashedString elementTexture, int width, int height)
-	: NMaterial(EEnforcement_None), ShaderName(shaderName), ElementTexture(elementTexture), Width(width), Height(height)
+TestHUDMaterial::TestHUDMaterial(const char* shaderFile, const char* shaderName, NHashedString elementTexture,
+                                 int width, int height)
+    : NMaterial(EEnforcement_None), ShaderName(shaderName), ElementTexture(elementTexture), Width(width), Height(height)
 {
 	Shader = NRenderer::GetInstance()->loadShader(shaderFile, ShaderName);
 	SetDefaultTechnique(Shader, NHashedString("HUD"));

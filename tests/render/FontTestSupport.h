@@ -18,7 +18,8 @@ void UseEngineContent();
 class TestHUDMaterial : public NMaterial
 {
 public:
-	TestHUDMaterial(const char* shaderFile, const char* shaderName, NHashedString elementTexture, int width, int height);
+	TestHUDMaterial(const char* shaderFile, const char* shaderName, NHashedString elementTexture, int width,
+	                int height);
 	~TestHUDMaterial() override;
 	bool SetParam(NShaderParamMapping* mapping, NHashedString pass, NShaderParamInformant* requester) override;
 

@@ -53,15 +53,15 @@ TEST(NBlitter, ClippingRefusals)
 		const char* Name;
 		bool Result;
 	} cases[] = {
-		{"zero width", NBlitter::Blit(dst, src, 0, 0, 0, 0, 0, 1, true)},
-		{"source rectangle outside", NBlitter::Blit(dst, src, 0, 0, 2, 0, 3, 1, true)},
-		{"destination entirely left", NBlitter::Blit(dst, src, -2, 0, 0, 0, 2, 1, true)},
-		{"destination below", NBlitter::Blit(dst, src, 0, 4, 0, 0, 1, 1, true)},
-		{"pixel sizes differ", NBlitter::Blit(dst, rgba, 0, 0, 0, 0, 1, 1, true)},
-		{"masked with different pixel sizes", NBlitter::MaskedBlit(dst, rgba, 0, 0, 0, 0, 1, 1, true)},
-		{"opacity above 1", NBlitter::TransparentBlit(dst, src, 0, 0, 0, 0, 1, 1, true, 1.5f)},
-		{"alpha blit from 3 bytes", NBlitter::AlphaBlit(dst, src, 0, 0, 0, 0, 1, 1, true)},
-		{"scale up to nothing", NBlitter::ScaleUpBlit(dst, src, 0, 0, 0, 0, 0, 2, 2, 2, true, false)},
+	    {"zero width", NBlitter::Blit(dst, src, 0, 0, 0, 0, 0, 1, true)},
+	    {"source rectangle outside", NBlitter::Blit(dst, src, 0, 0, 2, 0, 3, 1, true)},
+	    {"destination entirely left", NBlitter::Blit(dst, src, -2, 0, 0, 0, 2, 1, true)},
+	    {"destination below", NBlitter::Blit(dst, src, 0, 4, 0, 0, 1, 1, true)},
+	    {"pixel sizes differ", NBlitter::Blit(dst, rgba, 0, 0, 0, 0, 1, 1, true)},
+	    {"masked with different pixel sizes", NBlitter::MaskedBlit(dst, rgba, 0, 0, 0, 0, 1, 1, true)},
+	    {"opacity above 1", NBlitter::TransparentBlit(dst, src, 0, 0, 0, 0, 1, 1, true, 1.5f)},
+	    {"alpha blit from 3 bytes", NBlitter::AlphaBlit(dst, src, 0, 0, 0, 0, 1, 1, true)},
+	    {"scale up to nothing", NBlitter::ScaleUpBlit(dst, src, 0, 0, 0, 0, 0, 2, 2, 2, true, false)},
 	};
 	for (const Case& c : cases)
 		EXPECT_FALSE(c.Result) << c.Name;

@@ -60,7 +60,8 @@ bool Read(const SourceFolder& folder, const std::string& name, const std::string
 TEST(NFontGlyphFile, CurrentAndLegacyFormsGiveTheSameTable)
 {
 	SourceFolder folder;
-	const std::vector<Rec> records = {{'A', 5, 0.0f, 0.0f, 0.25f, 0.5f, -1, 2}, {'b', 0x80000000u, 0.5f, 0.5f, 1, 1, 0, 1}};
+	const std::vector<Rec> records = {{'A', 5, 0.0f, 0.0f, 0.25f, 0.5f, -1, 2},
+	                                  {'b', 0x80000000u, 0.5f, 0.5f, 1, 1, 0, 1}};
 	NFontGlyphFile current, legacy;
 	ASSERT_TRUE(Read(folder, "cur.uv", GlyphFile(false, 8, records, 2), current));
 	ASSERT_TRUE(Read(folder, "old.uv", GlyphFile(true, 8, records, 2), legacy));

@@ -84,7 +84,8 @@ TEST_F(FontTest, QueueingCopiesReusesAndRefuses)
 	Font->DrawText_Legacy(text, 5, 0, 0, 1, 1, White, White, false, 0, 0, 1, true);
 	EXPECT_EQ(Font->FrameTextUsed, 6) << "reuse with the same pointer shares the copy";
 	EXPECT_EQ(Font->QueuedStrings.Data[0].Text, Font->QueuedStrings.Data[1].Text);
-	EXPECT_TRUE(Font->QueuedStrings.Data[0].BottomColor == White) << "no gradient: the lower vertices take the top colour";
+	EXPECT_TRUE(Font->QueuedStrings.Data[0].BottomColor == White)
+	    << "no gradient: the lower vertices take the top colour";
 	Font->DrawText_Legacy(text, 5, 0, 0, 1, 1, White, White, false, 0, 0, 1, false);
 	EXPECT_EQ(Font->FrameTextUsed, 12) << "without reuse the text is copied again";
 
@@ -198,11 +199,12 @@ TEST_F(FontTest, TextWithShadowAndInlineGlyphDrawsIntoATarget)
 {
 	NRenderer* r = Renderer();
 	const int W = 64, H = 16;
-	NRenderTarget* target = new NRenderTarget(EEnforcement_None, NHashedString("FontTarget"), W, H, NTF_ARGB8, false, true);
-	TestHUDMaterial fontMaterial(
-		"__Vorn_Default_HUD.fxo", "__Default_Font Shader", NHashedString("__Default_Font_Tahoma_8"), W, H);
-	TestHUDMaterial glyphMaterial(
-		"__Vorn_Default_Glyph.fxo", "__Default_Glyph Shader", NHashedString("XBOX_BUTTONS_GLYPHS"), W, H);
+	NRenderTarget* target =
+	    new NRenderTarget(EEnforcement_None, NHashedString("FontTarget"), W, H, NTF_ARGB8, false, true);
+	TestHUDMaterial fontMaterial("__Vorn_Default_HUD.fxo", "__Default_Font Shader",
+	                             NHashedString("__Default_Font_Tahoma_8"), W, H);
+	TestHUDMaterial glyphMaterial("__Vorn_Default_Glyph.fxo", "__Default_Glyph Shader",
+	                              NHashedString("XBOX_BUTTONS_GLYPHS"), W, H);
 	ASSERT_NE(fontMaterial.DefaultTechnique, nullptr) << "the engine's HUD shader set loads";
 	ASSERT_NE(glyphMaterial.DefaultTechnique, nullptr);
 	Font->Material = &fontMaterial;
@@ -316,7 +318,8 @@ TEST_F(FontTest, ImageCodesFollowOverridesUnlessTheCodeForbidsThem)
 	EXPECT_EQ(w, 0.0f) << "a code marked no keeps its set name";
 	mgr->ClearOverride(NHashedString("xbox"));
 
-	NGlyphSetMgr::InputGlyphSetOverride = [](NHashedString& name) {
+	NGlyphSetMgr::InputGlyphSetOverride = [](NHashedString& name)
+	{
 		if (name == NHashedString("Xbox"))
 			name = NHashedString("gen");
 	};
@@ -342,10 +345,10 @@ TEST_F(FontTest, UntintedGlyphsIgnoreTheTextColours)
 		bool bUntinted;
 		NColor8 Top, Bottom, WantTop, WantBottom;
 	} cases[] = {
-		{"tinted glyphs take the text colours", false, top, bottom, top, bottom},
-		{"untinted glyphs are white", true, top, bottom, White, White},
-		{"the shadow of opaque text stays black", true, black, black, black, black},
-		{"a translucent black text is not a shadow of opaque text", true, faint, faint, White, White},
+	    {"tinted glyphs take the text colours", false, top, bottom, top, bottom},
+	    {"untinted glyphs are white", true, top, bottom, White, White},
+	    {"the shadow of opaque text stays black", true, black, black, black, black},
+	    {"a translucent black text is not a shadow of opaque text", true, faint, faint, White, White},
 	};
 	for (const Case& c : cases)
 	{
@@ -398,6 +401,7 @@ TEST(NGlyphSet, QueueDrawAndLimits)
 	set.RenderWith(Renderer(), nullptr);
 	set.RenderWith(Renderer(), nullptr);
 	NDrawStats::Enable(false);
-	EXPECT_EQ(NDrawStats::Calls(), (std::vector<int>{6, 512 * 3})) << "256 glyphs per draw; an empty queue draws nothing";
+	EXPECT_EQ(NDrawStats::Calls(), (std::vector<int>{6, 512 * 3}))
+	    << "256 glyphs per draw; an empty queue draws nothing";
 	EXPECT_EQ(set.QueuedGlyphs.Count, 0u) << "all 300 leave the queue";
 }

@@ -85,10 +85,9 @@ TEST(StreamUsage, ElementTable)
 		bool Normalized;
 	};
 	const Row rows[] = {
-	    {0, 3, 0x1406, 4, false},  {1, 3, 0x1406, 4, false},  {2, 3, 0x1406, 4, false},
-	    {3, 3, 0x1406, 4, false},  {4, 4, 0x1401, 1, true},   {5, 2, 0x1406, 4, false},
-	    {12, 2, 0x1406, 4, false}, {13, 4, 0x1401, 1, false}, {14, 4, 0x1406, 4, false},
-	    {15, -1, 0x1406, 0, false}, {16, -1, 0x1406, 0, false},
+	    {0, 3, 0x1406, 4, false},  {1, 3, 0x1406, 4, false},   {2, 3, 0x1406, 4, false},   {3, 3, 0x1406, 4, false},
+	    {4, 4, 0x1401, 1, true},   {5, 2, 0x1406, 4, false},   {12, 2, 0x1406, 4, false},  {13, 4, 0x1401, 1, false},
+	    {14, 4, 0x1406, 4, false}, {15, -1, 0x1406, 0, false}, {16, -1, 0x1406, 0, false},
 	};
 	for (const Row& row : rows)
 	{
@@ -108,10 +107,10 @@ TEST(NGLObjectTechniquePass, AttributeSemantics)
 		int Usage;
 	};
 	const Row rows[] = {
-	    {"POSITION", 0},   {"position0", 0}, {"normal0", 1},      {"NORMAL", 1},       {"TANGENT", 2},
-	    {"BINORMAL", 3},   {"COLOR", 4},     {"COLOR1", 4},       {"TEXCOORD", 5},     {"TEXCOORD0", 5},
-	    {"TEXCOORD1", 6},  {"TEXCOORD7", 12}, {"TEXCOORD12", 7},  {"TEXCOORD8", 13},   {"TEXCOORD9", 14},
-	    {"BLENDINDICES", 13}, {"BLENDWEIGHT", 14}, {"PSIZE", 16}, {"", 16},
+	    {"POSITION", 0},      {"position0", 0},    {"normal0", 1},    {"NORMAL", 1},     {"TANGENT", 2},
+	    {"BINORMAL", 3},      {"COLOR", 4},        {"COLOR1", 4},     {"TEXCOORD", 5},   {"TEXCOORD0", 5},
+	    {"TEXCOORD1", 6},     {"TEXCOORD7", 12},   {"TEXCOORD12", 7}, {"TEXCOORD8", 13}, {"TEXCOORD9", 14},
+	    {"BLENDINDICES", 13}, {"BLENDWEIGHT", 14}, {"PSIZE", 16},     {"", 16},
 	};
 	for (const Row& row : rows)
 		EXPECT_EQ(GetStreamUsageFromSemantic(row.Semantic), row.Usage) << row.Semantic;

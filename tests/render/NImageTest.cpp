@@ -18,8 +18,8 @@ bool Same(NColor8 a, NColor8 b)
 }
 
 // A BMP header of the 40-byte form; the caller appends palette and rows.
-std::string BmpHeader(int32_t width, int32_t height, uint16_t bits, uint32_t compression = 0,
-	uint32_t headerSize = 40, uint32_t coloursUsed = 0)
+std::string BmpHeader(int32_t width, int32_t height, uint16_t bits, uint32_t compression = 0, uint32_t headerSize = 40,
+                      uint32_t coloursUsed = 0)
 {
 	std::string b = "BM";
 	PutU32(b, 0);
@@ -41,7 +41,7 @@ std::string BmpHeader(int32_t width, int32_t height, uint16_t bits, uint32_t com
 }
 
 std::string TgaHeader(uint8_t type, uint16_t width, uint16_t height, uint8_t bits, uint8_t idLength = 0,
-	uint8_t mapType = 0)
+                      uint8_t mapType = 0)
 {
 	std::string t;
 	PutU8(t, idLength);
@@ -211,9 +211,10 @@ TEST(NImage, SaveBmpWritesTheHeaderFieldsAndLoadsBack)
 	ASSERT_TRUE(image.saveBMP(folder.File("out.bmp").c_str()));
 	const std::string bytes = testsupport::ReadFile(folder.File("out.bmp"));
 	ASSERT_EQ(bytes.size(), 78u);
-	auto u32 = [&](size_t at) {
+	auto u32 = [&](size_t at)
+	{
 		return (uint32_t)(uint8_t)bytes[at] | ((uint32_t)(uint8_t)bytes[at + 1] << 8) |
-			((uint32_t)(uint8_t)bytes[at + 2] << 16) | ((uint32_t)(uint8_t)bytes[at + 3] << 24);
+		       ((uint32_t)(uint8_t)bytes[at + 2] << 16) | ((uint32_t)(uint8_t)bytes[at + 3] << 24);
 	};
 	EXPECT_EQ(bytes.substr(0, 2), "BM");
 	EXPECT_EQ(u32(2), 78u) << "file size";
@@ -263,14 +264,14 @@ TEST(NImage, BmpFormsThatCannotBeReadAreRefused)
 		const char* Name;
 		std::string Bytes;
 	} cases[] = {
-		{"negative height (top-down rows)", BmpHeader(2, -2, 24) + std::string(16, '\0')},
-		{"compressed", BmpHeader(2, 2, 8, 1) + std::string(1024 + 8, '\0')},
-		{"one bit per pixel", BmpHeader(8, 1, 1) + std::string(12, '\0')},
-		{"core header", BmpHeader(2, 2, 24, 0, 12) + std::string(16, '\0')},
-		{"zero width", BmpHeader(0, 2, 24)},
-		{"absurd size", BmpHeader(1 << 30, 1 << 30, 32)},
-		{"more palette entries than 8 bits address", BmpHeader(2, 2, 8, 0, 40, 257) + std::string(2048, '\0')},
-		{"truncated header", std::string("BM\0\0", 4)},
+	    {"negative height (top-down rows)", BmpHeader(2, -2, 24) + std::string(16, '\0')},
+	    {"compressed", BmpHeader(2, 2, 8, 1) + std::string(1024 + 8, '\0')},
+	    {"one bit per pixel", BmpHeader(8, 1, 1) + std::string(12, '\0')},
+	    {"core header", BmpHeader(2, 2, 24, 0, 12) + std::string(16, '\0')},
+	    {"zero width", BmpHeader(0, 2, 24)},
+	    {"absurd size", BmpHeader(1 << 30, 1 << 30, 32)},
+	    {"more palette entries than 8 bits address", BmpHeader(2, 2, 8, 0, 40, 257) + std::string(2048, '\0')},
+	    {"truncated header", std::string("BM\0\0", 4)},
 	};
 	for (const Case& c : cases)
 	{
@@ -291,7 +292,7 @@ TEST(NImage, ShortPalettesSaveAndLoadBack)
 	image.init(3, 2, 1, 4);
 	for (int i = 0; i < 16; ++i)
 	{
-		image.Palette[i * 4 + 1] = (uint8_t)(i * 16); // green
+		image.Palette[i * 4 + 1] = (uint8_t)(i * 16);  // green
 		image.Palette[i * 4 + 2] = (uint8_t)(255 - i); // red
 	}
 	for (int i = 0; i < 6; ++i)
@@ -391,12 +392,12 @@ TEST(NImage, TgaFormsThatCannotBeReadAreRefused)
 		const char* Name;
 		std::string Bytes;
 	} cases[] = {
-		{"image id", TgaHeader(2, 1, 1, 24, 3) + "abc" + std::string(3, '\0')},
-		{"colour map", TgaHeader(2, 1, 1, 24, 0, 1) + std::string(3, '\0')},
-		{"colour-mapped type", TgaHeader(1, 1, 1, 8) + std::string(1, '\0')},
-		{"five-byte pixels", TgaHeader(2, 1, 1, 40) + std::string(5, '\0')},
-		{"zero size", TgaHeader(2, 0, 1, 24)},
-		{"short header", std::string(10, '\0')},
+	    {"image id", TgaHeader(2, 1, 1, 24, 3) + "abc" + std::string(3, '\0')},
+	    {"colour map", TgaHeader(2, 1, 1, 24, 0, 1) + std::string(3, '\0')},
+	    {"colour-mapped type", TgaHeader(1, 1, 1, 8) + std::string(1, '\0')},
+	    {"five-byte pixels", TgaHeader(2, 1, 1, 40) + std::string(5, '\0')},
+	    {"zero size", TgaHeader(2, 0, 1, 24)},
+	    {"short header", std::string(10, '\0')},
 	};
 	for (const Case& c : cases)
 	{

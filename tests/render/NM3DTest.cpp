@@ -23,7 +23,7 @@ struct Stream
 };
 
 std::string M3D(uint8_t major, uint8_t minor, int tangentFlag, uint32_t vertices, const std::vector<uint16_t>& indices,
-	const std::vector<Stream>& streams, uint32_t indexSize = 2, uint32_t indexCount = 0xFFFFFFFF)
+                const std::vector<Stream>& streams, uint32_t indexSize = 2, uint32_t indexCount = 0xFFFFFFFF)
 {
 	std::string f = ".m3d";
 	PutU8(f, major);
@@ -58,9 +58,9 @@ std::string Floats(std::initializer_list<float> values)
 std::vector<Stream> Triangle()
 {
 	return {
-		{0, 12, Floats({0, 0, 0, 1, 0, 0, 0, 1, 0})},
-		{1, 12, Floats({0, 0, 1, 0, 0, 1, 0, 0, 1})},
-		{5, 8, Floats({0, 0, 1, 0, 0, 1})},
+	    {0, 12, Floats({0, 0, 0, 1, 0, 0, 0, 1, 0})},
+	    {1, 12, Floats({0, 0, 1, 0, 0, 1, 0, 0, 1})},
+	    {5, 8, Floats({0, 0, 1, 0, 0, 1})},
 	};
 }
 
@@ -103,8 +103,11 @@ TEST(NM3D, DamagedAndUnusualStreams)
 	SourceFolder folder;
 	NM3DContent content;
 	// A colour stream of 8-byte elements keeps 4 bytes per vertex and the stream after it stays aligned.
-	std::vector<Stream> streams = {{4, 8, std::string("\x01\x02\x03\x04\xAA\xAA\xAA\xAA\x05\x06\x07\x08\xBB\xBB\xBB\xBB", 16)},
-		{99, 3, std::string(6, 'x')}, {6, 6, std::string(12, 'y')}, {0, 12, Floats({1, 2, 3, 4, 5, 6})}};
+	std::vector<Stream> streams = {
+	    {4, 8, std::string("\x01\x02\x03\x04\xAA\xAA\xAA\xAA\x05\x06\x07\x08\xBB\xBB\xBB\xBB", 16)},
+	    {99, 3, std::string(6, 'x')},
+	    {6, 6, std::string(12, 'y')},
+	    {0, 12, Floats({1, 2, 3, 4, 5, 6})}};
 	ASSERT_TRUE(Read(folder, M3D(2, 1, 0, 2, {}, streams), content));
 	ASSERT_EQ(content.Descriptions.size(), 4u);
 	EXPECT_EQ(content.Descriptions[0].ElementSize, 4u);
@@ -120,7 +123,7 @@ TEST(NM3D, DamagedAndUnusualStreams)
 	const std::vector<Stream> zeroSized = {{0, 0, ""}, {1, 0, ""}, {4, 0, ""}, {5, 8, ""}};
 	ASSERT_TRUE(Read(folder, M3D(2, 1, 1, 0, {}, zeroSized), content));
 	ASSERT_TRUE(Read(folder, M3D(2, 1, 1, 0x40000000, {0, 1, 2}, {zeroSized[0], zeroSized[1], zeroSized[2]}), content))
-		<< "a position, normal and colour stream of zero-byte elements";
+	    << "a position, normal and colour stream of zero-byte elements";
 	ASSERT_EQ(content.Descriptions.size(), 3u);
 	for (size_t j = 0; j < 3; ++j)
 	{
@@ -139,14 +142,14 @@ TEST(NM3D, DamagedAndUnusualStreams)
 		const char* Name;
 		std::string Bytes;
 	} refused[] = {
-		{"32-bit indices", M3D(2, 1, 0, 3, {0, 0, 1, 0, 2, 0}, Triangle(), 4, 3)},
-		{"index count beyond the file", M3D(2, 1, 0, 3, {0, 1, 2}, {}, 2, 100000)},
-		{"vertex count beyond the file", M3D(2, 1, 0, 0x10000000, {}, Triangle())},
-		{"stream count beyond the file", M3D(2, 1, 0, 0, {}, {}).replace(8, 4, std::string("\xFF\xFF\xFF\x0F", 4))},
-		{"vertex count beyond what a buffer counts", M3D(2, 1, 0, 0x80000000, {}, {})},
-		{"index past the last vertex", M3D(2, 1, 0, 3, {0, 1, 3}, Triangle())},
-		{"index into a mesh without vertices", M3D(2, 1, 0, 0, {0, 0, 0}, {})},
-		{"truncated header", std::string(".m3d\x02", 5)},
+	    {"32-bit indices", M3D(2, 1, 0, 3, {0, 0, 1, 0, 2, 0}, Triangle(), 4, 3)},
+	    {"index count beyond the file", M3D(2, 1, 0, 3, {0, 1, 2}, {}, 2, 100000)},
+	    {"vertex count beyond the file", M3D(2, 1, 0, 0x10000000, {}, Triangle())},
+	    {"stream count beyond the file", M3D(2, 1, 0, 0, {}, {}).replace(8, 4, std::string("\xFF\xFF\xFF\x0F", 4))},
+	    {"vertex count beyond what a buffer counts", M3D(2, 1, 0, 0x80000000, {}, {})},
+	    {"index past the last vertex", M3D(2, 1, 0, 3, {0, 1, 3}, Triangle())},
+	    {"index into a mesh without vertices", M3D(2, 1, 0, 0, {0, 0, 0}, {})},
+	    {"truncated header", std::string(".m3d\x02", 5)},
 	};
 	for (const Case& c : refused)
 		EXPECT_FALSE(Read(folder, c.Bytes, content)) << c.Name;

@@ -37,7 +37,8 @@ int InwardTriangles(const NPrimGenGeometry& g)
 	int inward = 0;
 	for (size_t t = 0; t + 2 < g.Indices.size(); t += 3)
 	{
-		const NVec3 &p0 = g.Positions[g.Indices[t]], &p1 = g.Positions[g.Indices[t + 1]], &p2 = g.Positions[g.Indices[t + 2]];
+		const NVec3 &p0 = g.Positions[g.Indices[t]], &p1 = g.Positions[g.Indices[t + 1]],
+		            &p2 = g.Positions[g.Indices[t + 2]];
 		const NVec3 n = Cross(Sub(p1, p0), Sub(p2, p0));
 		if (Length(n) < 1e-6f)
 			continue;
@@ -111,7 +112,7 @@ TEST(NPrimGen, SphereCountsPolesAndWinding)
 	int nonZero = 0;
 	for (size_t t = 0; t < s.Indices.size(); t += 3)
 		if (Length(Cross(Sub(s.Positions[s.Indices[t + 1]], s.Positions[s.Indices[t]]),
-				Sub(s.Positions[s.Indices[t + 2]], s.Positions[s.Indices[t]]))) > 1e-6f)
+		                 Sub(s.Positions[s.Indices[t + 2]], s.Positions[s.Indices[t]]))) > 1e-6f)
 			++nonZero;
 	EXPECT_EQ(nonZero, 80);
 	EXPECT_EQ(InwardTriangles(s), 0);
@@ -124,7 +125,7 @@ TEST(NPrimGen, GeoSphere)
 	ASSERT_EQ(ico.Indices.size(), 60u);
 	for (uint16_t face = 0; face < 20; ++face)
 		EXPECT_EQ(ico.Indices[3 * face] + ico.Indices[3 * face + 1] + ico.Indices[3 * face + 2], 9 * face + 3)
-			<< "one triangle per face over the face's own three vertices";
+		    << "one triangle per face over the face's own three vertices";
 	EXPECT_EQ(InwardTriangles(ico), 0);
 
 	NPrimGenGeometry g = NPrimGen::BuildGeoSphere(1);
@@ -172,15 +173,15 @@ TEST(NPrimGen, CountsThatCannotBeBuiltGiveNothing)
 		const char* Name;
 		NPrimGenGeometry Geometry;
 	} cases[] = {
-		{"quad with 0 columns", NPrimGen::BuildQuad(0, 1)},
-		{"grid with -1 divisions", NPrimGen::BuildGrid(-1, 2)},
-		{"sphere with 0 rings", NPrimGen::BuildSphere(4, 0, 1.0f)},
-		{"torus with 0 segments", NPrimGen::BuildTorus(0, 4, 1.0f, 2.0f)},
-		{"cylinder with 0 sides", NPrimGen::BuildCylinder(0, 0.0f)},
-		{"tube with -3 sides", NPrimGen::BuildHollowCylinder(-3)},
-		{"capsule with -1 rings", NPrimGen::BuildCappedCylinder(4, -1, 1.0f)},
-		{"geosphere with -2", NPrimGen::BuildGeoSphere(-2)},
-		{"more than 65535 vertices", NPrimGen::BuildQuad(300, 300)},
+	    {"quad with 0 columns", NPrimGen::BuildQuad(0, 1)},
+	    {"grid with -1 divisions", NPrimGen::BuildGrid(-1, 2)},
+	    {"sphere with 0 rings", NPrimGen::BuildSphere(4, 0, 1.0f)},
+	    {"torus with 0 segments", NPrimGen::BuildTorus(0, 4, 1.0f, 2.0f)},
+	    {"cylinder with 0 sides", NPrimGen::BuildCylinder(0, 0.0f)},
+	    {"tube with -3 sides", NPrimGen::BuildHollowCylinder(-3)},
+	    {"capsule with -1 rings", NPrimGen::BuildCappedCylinder(4, -1, 1.0f)},
+	    {"geosphere with -2", NPrimGen::BuildGeoSphere(-2)},
+	    {"more than 65535 vertices", NPrimGen::BuildQuad(300, 300)},
 	};
 	for (const Case& c : cases)
 		EXPECT_TRUE(c.Geometry.IsEmpty() && c.Geometry.Indices.empty()) << c.Name;

@@ -241,7 +241,8 @@ TEST(NGlyphSetMgr, RegistryAndOverrides)
 TEST(NRenderViewport, FieldsCompareWithARelativeTolerance)
 {
 	// The default viewport with one field (x, y, width, height, near, far) changed.
-	auto with = [](int field, float value) {
+	auto with = [](int field, float value)
+	{
 		NRenderViewport v;
 		float* fields[6] = {&v.X, &v.Y, &v.Width, &v.Height, &v.Near, &v.Far};
 		*fields[field] = value;
@@ -253,11 +254,11 @@ TEST(NRenderViewport, FieldsCompareWithARelativeTolerance)
 		NRenderViewport A, B;
 		bool bEqual;
 	} cases[] = {
-		{"defaults", NRenderViewport(), NRenderViewport(), true},
-		{"height within a hundred-thousandth", NRenderViewport(), with(3, 1.000005f), true},
-		{"zero against a tiny x", NRenderViewport(), with(0, 0.000001f), false},
-		{"far beyond the tolerance", NRenderViewport(), with(5, 1.0001f), false},
-		{"near of NaN on both sides", with(4, NAN), with(4, NAN), false},
+	    {"defaults", NRenderViewport(), NRenderViewport(), true},
+	    {"height within a hundred-thousandth", NRenderViewport(), with(3, 1.000005f), true},
+	    {"zero against a tiny x", NRenderViewport(), with(0, 0.000001f), false},
+	    {"far beyond the tolerance", NRenderViewport(), with(5, 1.0001f), false},
+	    {"near of NaN on both sides", with(4, NAN), with(4, NAN), false},
 	};
 	for (const Case& c : cases)
 	{

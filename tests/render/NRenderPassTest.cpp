@@ -37,20 +37,23 @@ void WriteSmokeShaders(const SourceFolder& folder)
 	const char* xml = "<technique name=\"Main\"><pass name=\"P0\"/></technique>";
 	folder.Put("SmokeSolid_GLSL.xml", xml);
 	folder.Put("SmokeSolid_Main_P0_VS.glsl",
-		"#version 120\nattribute vec3 inPosition;\nvoid main() { gl_Position = vec4(inPosition, 1.0); }\n");
-	folder.Put("SmokeSolid_Main_P0_PS.glsl", "#version 120\nuniform vec4 Color;\nvoid main() { gl_FragColor = Color; }\n");
-	folder.Put("SmokeSolid_Main_P0_State.ini", "[Attributes]\ninPosition = POSITION\n[RenderStates]\nZEnable = False\n"
-											   "CullMode = None\nAlphaBlendEnable = False\n[Uniforms]\nColor = vector,1,material\n");
+	           "#version 120\nattribute vec3 inPosition;\nvoid main() { gl_Position = vec4(inPosition, 1.0); }\n");
+	folder.Put("SmokeSolid_Main_P0_PS.glsl",
+	           "#version 120\nuniform vec4 Color;\nvoid main() { gl_FragColor = Color; }\n");
+	folder.Put("SmokeSolid_Main_P0_State.ini",
+	           "[Attributes]\ninPosition = POSITION\n[RenderStates]\nZEnable = False\n"
+	           "CullMode = None\nAlphaBlendEnable = False\n[Uniforms]\nColor = vector,1,material\n");
 	folder.Put("SmokeCopy_GLSL.xml", xml);
 	folder.Put("SmokeCopy_Main_P0_VS.glsl",
-		"#version 120\nattribute vec3 inPosition;\nattribute vec2 inTexCoord;\nvarying vec2 vUV;\n"
-		"void main() { vUV = inTexCoord; gl_Position = vec4(inPosition, 1.0); }\n");
+	           "#version 120\nattribute vec3 inPosition;\nattribute vec2 inTexCoord;\nvarying vec2 vUV;\n"
+	           "void main() { vUV = inTexCoord; gl_Position = vec4(inPosition, 1.0); }\n");
 	folder.Put("SmokeCopy_Main_P0_PS.glsl", "#version 120\nuniform sampler2D Source;\nvarying vec2 vUV;\n"
-											"void main() { gl_FragColor = texture2D(Source, vUV); }\n");
+	                                        "void main() { gl_FragColor = texture2D(Source, vUV); }\n");
 	folder.Put("SmokeCopy_Main_P0_State.ini",
-		"[Attributes]\ninPosition = POSITION\ninTexCoord = TEXCOORD0\n[RenderStates]\nZEnable = False\nCullMode = None\n"
-		"AlphaBlendEnable = False\n[Uniforms]\nSourceTex = texture,1,material\n[Source]\nTexture = SourceTex\n"
-		"AddressU = Clamp\nAddressV = Clamp\nMagFilter = Point\nMinFilter = Point\nMipFilter = None\n");
+	           "[Attributes]\ninPosition = POSITION\ninTexCoord = TEXCOORD0\n[RenderStates]\nZEnable = False\nCullMode "
+	           "= None\n"
+	           "AlphaBlendEnable = False\n[Uniforms]\nSourceTex = texture,1,material\n[Source]\nTexture = SourceTex\n"
+	           "AddressU = Clamp\nAddressV = Clamp\nMagFilter = Point\nMinFilter = Point\nMipFilter = None\n");
 }
 
 // Answers "Color" with a colour and "SourceTex" with a texture name.
@@ -58,7 +61,7 @@ class SmokeMaterial : public NMaterial
 {
 public:
 	SmokeMaterial(NShader* shader, NVec4 colour, NHashedString texture)
-		: NMaterial(EEnforcement_None), Colour(colour), Texture(texture)
+	    : NMaterial(EEnforcement_None), Colour(colour), Texture(texture)
 	{
 		SetDefaultTechnique(shader, NHashedString("Main"));
 	}
@@ -128,7 +131,7 @@ TEST(NRenderPasses, SmokeTargetThenViewportCopy)
 	ASSERT_NE(copy->GetTechnique(NHashedString("Main")), nullptr);
 
 	NRenderTarget* target =
-		new NRenderTarget(EEnforcement_None, NHashedString("SmokeTarget"), 64, 64, NTF_ARGB8, false, true);
+	    new NRenderTarget(EEnforcement_None, NHashedString("SmokeTarget"), 64, 64, NTF_ARGB8, false, true);
 	SmokeMaterial red(solid, NVec4(1, 0, 0, 1), gNullStr);
 	SmokeMaterial copier(copy, NVec4(0, 0, 0, 0), NHashedString("SmokeTarget"));
 	NMesh quad(EEnforcement_None), screen(EEnforcement_None);
@@ -189,7 +192,8 @@ TEST(NRenderPasses, SmokeTargetThenViewportCopy)
 	EXPECT_EQ(redOutside, 0) << "outside the viewport only the screen clear shows";
 
 	ASSERT_TRUE(testsupport::Exists(dumpFolder.File("RENDER_TARGET_OUTPUT_0000.bmp")));
-	EXPECT_FALSE(testsupport::Exists(dumpFolder.File("RENDER_TARGET_OUTPUT_0001.bmp"))) << "the back buffer is not dumped";
+	EXPECT_FALSE(testsupport::Exists(dumpFolder.File("RENDER_TARGET_OUTPUT_0001.bmp")))
+	    << "the back buffer is not dumped";
 	SourceFolder reader;
 	reader.Put("dump.bmp", testsupport::ReadFile(dumpFolder.File("RENDER_TARGET_OUTPUT_0000.bmp")));
 	NImage dump;
@@ -247,8 +251,10 @@ TEST(NRenderPasses, NestedTargetsInvisibleSubtreesAndSkippedRenderables)
 {
 	REQUIRE_DRAW_GL();
 	NRenderer* r = Renderer();
-	NRenderTarget* outer = new NRenderTarget(EEnforcement_None, NHashedString("NestOuter"), 16, 16, NTF_ARGB8, false, true);
-	NRenderTarget* inner = new NRenderTarget(EEnforcement_None, NHashedString("NestInner"), 8, 8, NTF_ARGB8, false, true);
+	NRenderTarget* outer =
+	    new NRenderTarget(EEnforcement_None, NHashedString("NestOuter"), 16, 16, NTF_ARGB8, false, true);
+	NRenderTarget* inner =
+	    new NRenderTarget(EEnforcement_None, NHashedString("NestInner"), 8, 8, NTF_ARGB8, false, true);
 	PassTree tree;
 	auto* setOuter = tree.Make<NRenderPass_SetTarget>(r->RootPass);
 	setOuter->Target = outer;
@@ -335,13 +341,15 @@ TEST(NRenderPasses, ParameterScopesAreAskedOfTemplatesAndInstances)
 	NRenderer* r = Renderer();
 	SourceFolder folder;
 	folder.Put("ScopeSet_GLSL.xml", "<technique name=\"Main\"><pass name=\"P0\"/></technique>");
-	folder.Put("ScopeSet_Main_P0_VS.glsl",
-		"#version 120\nattribute vec3 inPosition;\nuniform float ScopeA;\nuniform float ScopeB;\nuniform float ScopeC;\n"
-		"uniform float ScopeD;\nvoid main() { gl_Position = vec4(inPosition * (ScopeA + ScopeB + ScopeC + ScopeD), 1.0); }\n");
+	folder.Put("ScopeSet_Main_P0_VS.glsl", "#version 120\nattribute vec3 inPosition;\nuniform float ScopeA;\nuniform "
+	                                       "float ScopeB;\nuniform float ScopeC;\n"
+	                                       "uniform float ScopeD;\nvoid main() { gl_Position = vec4(inPosition * "
+	                                       "(ScopeA + ScopeB + ScopeC + ScopeD), 1.0); }\n");
 	folder.Put("ScopeSet_Main_P0_PS.glsl", "#version 120\nvoid main() { gl_FragColor = vec4(1.0); }\n");
 	folder.Put("ScopeSet_Main_P0_State.ini",
-		"[Attributes]\ninPosition = POSITION\n[RenderStates]\nZEnable = False\nCullMode = None\n[Uniforms]\n"
-		"ScopeA = float,1,material\nScopeB = float,1,matinst\nScopeC = float,1,renderable\nScopeD = float,1,rendinst\n");
+	           "[Attributes]\ninPosition = POSITION\n[RenderStates]\nZEnable = False\nCullMode = None\n[Uniforms]\n"
+	           "ScopeA = float,1,material\nScopeB = float,1,matinst\nScopeC = float,1,renderable\nScopeD = "
+	           "float,1,rendinst\n");
 	NShader* shader = r->loadShader("ScopeSet.fxo", NHashedString("ScopeSet"));
 	CountingMaterial material;
 	material.SetDefaultTechnique(shader, NHashedString("Main"));

@@ -55,7 +55,8 @@ TEST_F(NRenderTargetTest, ClearedToRedReadsBackRedAlsoAfterAReset)
 		ASSERT_EQ(pixel, NColor8(255, 0, 0, 255));
 
 	const void* oldFramebuffer = target.RenderTarget;
-	const uint32_t listIndex = [&] {
+	const uint32_t listIndex = [&]
+	{
 		for (uint32_t i = 0; i < renderer->RenderTargets.Count; ++i)
 			if (renderer->RenderTargets.Data[i] == &target)
 				return i;

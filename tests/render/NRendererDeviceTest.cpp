@@ -156,8 +156,7 @@ TEST(NRendererDevice, ResetRunsItsStepsInOrder)
 	Calls().clear();
 	renderer->reset(rendertest::Window(), width, height, vsync);
 	ProbeTarget() = nullptr;
-	EXPECT_EQ(Calls(),
-	          std::vector<std::string>({"pre", "release (target built)", "renew (target built)", "post"}));
+	EXPECT_EQ(Calls(), std::vector<std::string>({"pre", "release (target built)", "renew (target built)", "post"}));
 
 	// A lost device skips the pre-reset callbacks; the reset clears the flag, so the rest runs.
 	renderer->bDeviceLost = true;

@@ -77,7 +77,7 @@ TEST(NSprite, TextureParameterAndDimensions)
 	NShaderParamMapping diffuse("DiffuseMap", nullptr, SPT_TEXTURE, 1);
 	NShaderParamMapping other("WorldViewProj", nullptr, SPT_MATRIX, 1);
 	EXPECT_TRUE(sprite->SetParam(&diffuse, NHashedString("SomethingElse"), nullptr))
-		<< "answered by the mapping's own name, whatever the name argument";
+	    << "answered by the mapping's own name, whatever the name argument";
 	EXPECT_FALSE(sprite->SetParam(&other, gNullStr, nullptr)) << "no deferred informant";
 	Owner owner;
 	sprite->SetDeferredSPI(&owner);
@@ -127,7 +127,7 @@ TEST(NSprite, DrawsItsTextureWithTheEngineSpriteShaders)
 
 	const int size = 16;
 	NRenderTarget* target =
-		new NRenderTarget(EEnforcement_None, NHashedString("__SpriteTarget"), size, size, NTF_ARGB8, false, true);
+	    new NRenderTarget(EEnforcement_None, NHashedString("__SpriteTarget"), size, size, NTF_ARGB8, false, true);
 	NRenderGroup* group = r->CreateRenderGroup(NHashedString("__SpriteGroup"));
 	group->AddRenderable(sprite);
 	NRenderPass_SetTarget setTarget(EEnforcement_None);
@@ -159,8 +159,10 @@ TEST(NSprite, DrawsItsTextureWithTheEngineSpriteShaders)
 			quarters.push_back(corner);
 		}
 	for (const NColor8& expected : {red, green, blue, grey})
-		EXPECT_EQ(std::count_if(quarters.begin(), quarters.end(), [&](const NColor8& c) { return SameColour(c, expected); }), 1)
-			<< "colour " << (int)expected.r << "," << (int)expected.g << "," << (int)expected.b;
+		EXPECT_EQ(
+		    std::count_if(quarters.begin(), quarters.end(), [&](const NColor8& c) { return SameColour(c, expected); }),
+		    1)
+		    << "colour " << (int)expected.r << "," << (int)expected.g << "," << (int)expected.b;
 
 	r->DestroyRenderGroup(NHashedString("__SpriteGroup"));
 	delete sprite;

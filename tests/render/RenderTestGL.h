@@ -44,9 +44,9 @@ private:
 } // namespace rendertest
 
 // Fails the current test and leaves it when the GL renderer is not available.
-#define REQUIRE_GL()                                                                                               \
-	do                                                                                                             \
-	{                                                                                                              \
-		if (rendertest::Renderer() == nullptr)                                                                    \
-			FAIL() << "no GL renderer: " << rendertest::GLFailure();                                             \
+#define REQUIRE_GL()                                                                                                   \
+	do                                                                                                                 \
+	{                                                                                                                  \
+		if (rendertest::Renderer() == nullptr)                                                                         \
+			FAIL() << "no GL renderer: " << rendertest::GLFailure();                                                   \
 	} while (0)

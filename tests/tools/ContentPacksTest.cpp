@@ -19,7 +19,10 @@ std::string BuildRoot()
 	return path.substr(0, path.rfind('/')) + "/../..";
 }
 
-NString GuessGameFilename(const NString& name) { return NString("XK_") + name + ".ndd"; }
+NString GuessGameFilename(const NString& name)
+{
+	return NString("XK_") + name + ".ndd";
+}
 
 } // namespace
 
@@ -35,7 +38,8 @@ TEST(ContentPacks, TheBuiltPacksHoldTheCookedSamples)
 	streams->AddSourcePack((root + "/Engine.npk").c_str());
 	streams->AddSourcePack((root + "/Tavrin.npk").c_str());
 	ASSERT_EQ(streams->GetSourceCount(), 3) << "both packs exist beside the program (build the content targets)";
-	EXPECT_FALSE(streams->FileExistsS("Engine_Sample.ndd", NStreamMgr::SOURCE_FOLDERS)) << "cooked files are packed, not loose";
+	EXPECT_FALSE(streams->FileExistsS("Engine_Sample.ndd", NStreamMgr::SOURCE_FOLDERS))
+	    << "cooked files are packed, not loose";
 
 	NDefMgr::dFilenameGuesser.Functions.push(&GuessGameFilename);
 	NDefMgr* defs = NDefMgr::GetInstance();

@@ -65,11 +65,18 @@ TEST(DefCook, CooksTheSmallestDefinitionToTheFortyThreeByteFile)
 	testsupport::TempDir dir;
 	dir.Write("A.xml", "<A k=\"1\" />\n");
 	ASSERT_EQ(DefCook({"cook", dir.File("A.xml"), dir.File("A.ndd")}), 0);
-	const std::string expected = std::string(".ndd\x01\x00\x02\x00", 8) + std::string(4, '\0') +
-								 std::string(4, '\0') + std::string("\x01\x00\x00\x00", 4) +
-								 std::string("\x01\x00\x00\x00" "A", 5) + std::string("\x01\x00\x00\x00", 4) +
-								 std::string(4, '\0') + std::string("\x01\x00\x00\x00" "k", 5) +
-								 std::string("\x01\x00\x00\x00" "1", 5);
+	const std::string expected = std::string(".ndd\x01\x00\x02\x00", 8) + std::string(4, '\0') + std::string(4, '\0') +
+	                             std::string("\x01\x00\x00\x00", 4) +
+	                             std::string("\x01\x00\x00\x00"
+	                                         "A",
+	                                         5) +
+	                             std::string("\x01\x00\x00\x00", 4) + std::string(4, '\0') +
+	                             std::string("\x01\x00\x00\x00"
+	                                         "k",
+	                                         5) +
+	                             std::string("\x01\x00\x00\x00"
+	                                         "1",
+	                                         5);
 	EXPECT_EQ(testsupport::ReadFile(dir.File("A.ndd")), expected);
 
 	ASSERT_EQ(DefCook({"cook", dir.File("A.xml"), dir.File("Named.ndd"), "--root", "Top"}), 0);
@@ -80,11 +87,11 @@ TEST(DefCook, CookingThenDumpingGivesTheSameTree)
 {
 	testsupport::TempDir dir;
 	dir.Write("Door.xml", "<!-- a door -->\n"
-						  "<CookDoor Width=\"2\" Locked=\"true\">\n"
-						  "\t<CookSound Event=\"Open\" File=\"door_open.ogg\" />\n"
-						  "\t<CookSound Event=\"Close\"><CookEcho Delay=\"0.5\"/></CookSound>\n"
-						  "</CookDoor>\n"
-						  "<CookDoor />\n");
+	                      "<CookDoor Width=\"2\" Locked=\"true\">\n"
+	                      "\t<CookSound Event=\"Open\" File=\"door_open.ogg\" />\n"
+	                      "\t<CookSound Event=\"Close\"><CookEcho Delay=\"0.5\"/></CookSound>\n"
+	                      "</CookDoor>\n"
+	                      "<CookDoor />\n");
 	ASSERT_EQ(DefCook({"cook", dir.File("Door.xml"), dir.File("Door.ndd")}), 0);
 	ASSERT_EQ(DefCook({"dump", dir.File("Door.ndd"), dir.File("Dump.xml")}), 0);
 	ASSERT_EQ(DefCook({"cook", dir.File("Dump.xml"), dir.File("Again.ndd")}), 0);
@@ -95,7 +102,7 @@ TEST(DefCook, CookingThenDumpingGivesTheSameTree)
 	EXPECT_EQ(first.Children.Count, 2u);
 	EXPECT_EQ(first.GetChildByName("CookDoor").GetChildByName("CookSound", 1).Children.Count, 1u);
 	EXPECT_EQ(testsupport::ReadFile(dir.File("Again.ndd")), testsupport::ReadFile(dir.File("Door.ndd")))
-		<< "cooked within one run, the key order is the same";
+	    << "cooked within one run, the key order is the same";
 }
 
 TEST(DefCook, ReportsBadInput)
@@ -109,12 +116,12 @@ TEST(DefCook, ReportsBadInput)
 		std::vector<std::string> Args;
 		int Expected;
 	} cases[] = {
-		{"no command", {}, 2},
-		{"unknown command", {"bake", "a", "b"}, 2},
-		{"missing source", {"cook", dir.File("Missing.xml"), dir.File("Out.ndd")}, 1},
-		{"no element", {"cook", dir.File("Empty.xml"), dir.File("Out.ndd")}, 1},
-		{"unwritable target", {"cook", dir.File("Valid.xml"), dir.File("no/folder/Out.ndd")}, 1},
-		{"missing cooked file", {"dump", dir.File("Missing.ndd")}, 1},
+	    {"no command", {}, 2},
+	    {"unknown command", {"bake", "a", "b"}, 2},
+	    {"missing source", {"cook", dir.File("Missing.xml"), dir.File("Out.ndd")}, 1},
+	    {"no element", {"cook", dir.File("Empty.xml"), dir.File("Out.ndd")}, 1},
+	    {"unwritable target", {"cook", dir.File("Valid.xml"), dir.File("no/folder/Out.ndd")}, 1},
+	    {"missing cooked file", {"dump", dir.File("Missing.ndd")}, 1},
 	};
 	for (const auto& c : cases)
 		EXPECT_EQ(DefCook(c.Args), c.Expected) << c.Label;
@@ -128,8 +135,8 @@ TEST(Npk, BuildsAPackThatTheStreamSourcesRead)
 	dir.Write("src/twenty.bin", std::string(20, 'b'));
 	dir.Write("src/thirty.bin", std::string(30, 'c'));
 	ASSERT_EQ(Npk({"build", dir.File("Test.npk"), "data/Ten.bin=" + dir.File("src/ten.bin"),
-				   "Twenty.bin=" + dir.File("src/twenty.bin"), "Thirty.bin=" + dir.File("src/thirty.bin")}),
-			  0);
+	               "Twenty.bin=" + dir.File("src/twenty.bin"), "Thirty.bin=" + dir.File("src/thirty.bin")}),
+	          0);
 	const std::string bytes = testsupport::ReadFile(dir.File("Test.npk"));
 	ASSERT_EQ(bytes.size(), 844u);
 	EXPECT_EQ(uint8_t(bytes[8]), 76) << "directory offset";
@@ -165,22 +172,21 @@ TEST(Npk, RefusesBadInputAndUnsafeNames)
 		std::vector<std::string> Args;
 		int Expected;
 	} cases[] = {
-		{"no command", {}, 2},
-		{"a pair without a name", {"build", dir.File("Bad.npk"), "=" + file}, 1},
-		{"a pair without '='", {"build", dir.File("Bad.npk"), file}, 1},
-		{"a missing source file", {"build", dir.File("Bad.npk"), "a=" + dir.File("missing.bin")}, 1},
-		{"a name given twice", {"build", dir.File("Bad.npk"), "a=" + file, "A=" + file}, 1},
-		{"a name too long", {"build", dir.File("Bad.npk"), std::string(248, 'n') + "=" + file}, 1},
-		{"list of a missing pack", {"list", dir.File("Missing.npk")}, 1},
-		{"delete of a missing entry", {"delete", dir.File("Good.npk"), "nothing"}, 1},
+	    {"no command", {}, 2},
+	    {"a pair without a name", {"build", dir.File("Bad.npk"), "=" + file}, 1},
+	    {"a pair without '='", {"build", dir.File("Bad.npk"), file}, 1},
+	    {"a missing source file", {"build", dir.File("Bad.npk"), "a=" + dir.File("missing.bin")}, 1},
+	    {"a name given twice", {"build", dir.File("Bad.npk"), "a=" + file, "A=" + file}, 1},
+	    {"a name too long", {"build", dir.File("Bad.npk"), std::string(248, 'n') + "=" + file}, 1},
+	    {"list of a missing pack", {"list", dir.File("Missing.npk")}, 1},
+	    {"delete of a missing entry", {"delete", dir.File("Good.npk"), "nothing"}, 1},
 	};
 	ASSERT_EQ(Npk({"build", dir.File("Good.npk"), "a=" + file}), 0);
 	for (const auto& c : cases)
 		EXPECT_EQ(Npk(c.Args), c.Expected) << c.Label;
 	EXPECT_FALSE(testsupport::Exists(dir.File("Bad.npk"))) << "a failed build leaves no pack";
 
-	ASSERT_EQ(Npk({"build", dir.File("Unsafe.npk"), "../escape.txt=" + file, "/abs.txt=" + file, "ok.txt=" + file}),
-			  0);
+	ASSERT_EQ(Npk({"build", dir.File("Unsafe.npk"), "../escape.txt=" + file, "/abs.txt=" + file, "ok.txt=" + file}), 0);
 	EXPECT_EQ(Npk({"extract", dir.File("Unsafe.npk"), dir.File("out")}), 1) << "unsafe names are reported";
 	EXPECT_FALSE(testsupport::Exists(dir.File("escape.txt"))) << "nothing is written outside the folder";
 	EXPECT_EQ(testsupport::ReadFile(dir.File("out/ok.txt")), "x") << "safe names are still extracted";

@@ -76,10 +76,22 @@ public:
 				int along = 0, across = 0;
 				switch (direction)
 				{
-				case 0: along = j; across = i - half; break;
-				case 1: along = size - 1 - j; across = i - half; break;
-				case 2: along = i; across = j - half; break;
-				default: along = size - 1 - i; across = j - half; break;
+				case 0:
+					along = j;
+					across = i - half;
+					break;
+				case 1:
+					along = size - 1 - j;
+					across = i - half;
+					break;
+				case 2:
+					along = i;
+					across = j - half;
+					break;
+				default:
+					along = size - 1 - i;
+					across = j - half;
+					break;
 				}
 				if (std::abs(across) * 2 <= along)
 					Set(x0 + i, y0 + j, c);
@@ -195,7 +207,8 @@ bool WriteFont(const std::string& folder)
 		uv.push_back((char)(code & 0xFF));
 		uv.push_back((char)(code >> 8));
 		Put32(uv, (uint32_t)width);
-		auto putFloat = [&uv](float f) {
+		auto putFloat = [&uv](float f)
+		{
 			uint32_t bits;
 			memcpy(&bits, &f, 4);
 			Put32(uv, bits);
@@ -245,7 +258,8 @@ void DrawButton(Canvas& canvas, int c, int r, int wCells, const std::string& nam
 		else
 		{
 			canvas.Circle(cx, cy, 14, 0, dark);
-			const Colour marks[4] = {{120, 160, 230, 255}, {230, 90, 90, 255}, {220, 130, 200, 255}, {80, 200, 160, 255}};
+			const Colour marks[4] = {
+			    {120, 160, 230, 255}, {230, 90, 90, 255}, {220, 130, 200, 255}, {80, 200, 160, 255}};
 			switch (face)
 			{
 			case 0: // cross
@@ -305,22 +319,19 @@ void DrawButton(Canvas& canvas, int c, int r, int wCells, const std::string& nam
 		bool Round;
 	};
 	static const Label labels[] = {
-		{"lsb", "LS", "L3", "L3", true},
-		{"rsb", "RS", "R3", "R3", true},
-		{"back", "BK", "SHARE", "SEL", false},
-		{"start", "ST", "OPTIONS", "ST", false},
-		{"lb", "LB", "L1", "L1", false},
-		{"rb", "RB", "R1", "R1", false},
-		{"lt", "LT", "L2", "L2", false},
-		{"rt", "RT", "R2", "R2", false},
-		{"touchpad", "", "PAD", "", false},
-		{"home", "", "PS", "", true},
+	    {"lsb", "LS", "L3", "L3", true},       {"rsb", "RS", "R3", "R3", true},
+	    {"back", "BK", "SHARE", "SEL", false}, {"start", "ST", "OPTIONS", "ST", false},
+	    {"lb", "LB", "L1", "L1", false},       {"rb", "RB", "R1", "R1", false},
+	    {"lt", "LT", "L2", "L2", false},       {"rt", "RT", "R2", "R2", false},
+	    {"touchpad", "", "PAD", "", false},    {"home", "", "PS", "", true},
 	};
 	for (const Label& label : labels)
 	{
 		if (name != label.Name)
 			continue;
-		const char* text = style == Style::Xbox ? label.Xbox : style == Style::PlayStation ? label.PlayStation : label.Generic;
+		const char* text = style == Style::Xbox          ? label.Xbox
+		                   : style == Style::PlayStation ? label.PlayStation
+		                                                 : label.Generic;
 		if (label.Round)
 			canvas.Circle(cx, cy, 14, 0, dark);
 		else
@@ -334,10 +345,10 @@ bool WriteControllerAtlas(const std::string& path, Style style)
 {
 	Canvas canvas(4 * GlyphCell, 8 * GlyphCell);
 	static const char* grid[4][4] = {
-		{"a", "b", "x", "y"},
-		{"dp_up", "dp_down", "dp_left", "dp_right"},
-		{"lsy-", "lsy+", "lsx-", "lsx+"},
-		{"rsy-", "rsy+", "rsx-", "rsx+"},
+	    {"a", "b", "x", "y"},
+	    {"dp_up", "dp_down", "dp_left", "dp_right"},
+	    {"lsy-", "lsy+", "lsx-", "lsx+"},
+	    {"rsy-", "rsy+", "rsx-", "rsx+"},
 	};
 	for (int r = 0; r < 4; ++r)
 		for (int c = 0; c < 4; ++c)
@@ -379,7 +390,7 @@ bool WriteInterfaceAtlas(const std::string& path)
 	canvas.FillRect(64, 13, 24, 6, track); // s_r
 	canvas.FillRect(87, 11, 3, 10, edge);
 	canvas.RoundRect(105, 4, 14, 24, 3, knob); // s_b: u 0.8125, half a cell wide
-	canvas.RoundRect(4, 36, 24, 24, 3, edge); // c_0
+	canvas.RoundRect(4, 36, 24, 24, 3, edge);  // c_0
 	canvas.RoundRect(7, 39, 18, 18, 2, Colour{50, 50, 60, 255});
 	canvas.RoundRect(36, 36, 24, 24, 3, edge); // c_1
 	canvas.RoundRect(39, 39, 18, 18, 2, Colour{50, 50, 60, 255});
@@ -406,39 +417,47 @@ public:
 	// A segment of the given thickness from (ax, ay) to (bx, by), box-local.
 	void Line(int col, int row, float ax, float ay, float bx, float by, float thickness, Colour c)
 	{
-		Fill(col, row, 4 * Cell, 4 * Cell, c, [=](float x, float y) {
-			const float dx = bx - ax, dy = by - ay;
-			float t = ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy);
-			t = t < 0 ? 0 : (t > 1 ? 1 : t);
-			const float ex = ax + t * dx - x, ey = ay + t * dy - y;
-			return ex * ex + ey * ey <= thickness * thickness / 4;
-		});
+		Fill(col, row, 4 * Cell, 4 * Cell, c,
+		     [=](float x, float y)
+		     {
+			     const float dx = bx - ax, dy = by - ay;
+			     float t = ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy);
+			     t = t < 0 ? 0 : (t > 1 ? 1 : t);
+			     const float ex = ax + t * dx - x, ey = ay + t * dy - y;
+			     return ex * ex + ey * ey <= thickness * thickness / 4;
+		     });
 	}
 	void Disc(int col, int row, float cx, float cy, float outer, float inner, Colour c)
 	{
-		Fill(col, row, 4 * Cell, 4 * Cell, c, [=](float x, float y) {
-			const float d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
-			return d <= outer * outer && d >= inner * inner;
-		});
+		Fill(col, row, 4 * Cell, 4 * Cell, c,
+		     [=](float x, float y)
+		     {
+			     const float d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+			     return d <= outer * outer && d >= inner * inner;
+		     });
 	}
 	// A heart filling columns [from, to) of its cell.
 	void Heart(int col, int row, Colour c, float from, float to)
 	{
-		Fill(col, row, Cell, Cell, c, [=](float x, float y) {
-			if (x < from || x >= to)
-				return false;
-			const float l = (x - 5) * (x - 5) + (y - 6) * (y - 6), r = (x - 11) * (x - 11) + (y - 6) * (y - 6);
-			const float half = x < 8 ? 8 - x : x - 8;
-			return l <= 10.0f || r <= 10.0f || (y >= 6 && y <= 14 && half <= (14 - y) * 0.95f);
-		});
+		Fill(col, row, Cell, Cell, c,
+		     [=](float x, float y)
+		     {
+			     if (x < from || x >= to)
+				     return false;
+			     const float l = (x - 5) * (x - 5) + (y - 6) * (y - 6), r = (x - 11) * (x - 11) + (y - 6) * (y - 6);
+			     const float half = x < 8 ? 8 - x : x - 8;
+			     return l <= 10.0f || r <= 10.0f || (y >= 6 && y <= 14 && half <= (14 - y) * 0.95f);
+		     });
 	}
 	// A shield filling columns [from, to) of its cell.
 	void Shield(int col, int row, Colour c, float from, float to)
 	{
-		Fill(col, row, Cell, Cell, c, [=](float x, float y) {
-			const float half = x < 8 ? 8 - x : x - 8;
-			return x >= from && x < to && y >= 2 && y <= 14 && (y <= 8 ? half <= 6 : half <= (14 - y));
-		});
+		Fill(col, row, Cell, Cell, c,
+		     [=](float x, float y)
+		     {
+			     const float half = x < 8 ? 8 - x : x - 8;
+			     return x >= from && x < to && y >= 2 && y <= 14 && (y <= 8 ? half <= 6 : half <= (14 - y));
+		     });
 	}
 	// One piece of the HUD bar: frame lines along the top and bottom and `filled` of 8 steps lit.
 	void Bar(int col, int row, int filled)
@@ -450,11 +469,13 @@ public:
 	// The rounded end of the bar; mirrored for the right end.
 	void BarEnd(int col, int row, bool right)
 	{
-		Fill(col, row, Cell, Cell, Frame, [=](float x, float y) {
-			const float u = right ? Cell - x : x;
-			const float d = (u - 16) * (u - 16) + (y - 8) * (y - 8);
-			return u >= 10 && d <= 16.0f && d >= 6.0f;
-		});
+		Fill(col, row, Cell, Cell, Frame,
+		     [=](float x, float y)
+		     {
+			     const float u = right ? Cell - x : x;
+			     const float d = (u - 16) * (u - 16) + (y - 8) * (y - 8);
+			     return u >= 10 && d <= 16.0f && d >= 6.0f;
+		     });
 	}
 
 	static constexpr int Cell = 16;
@@ -493,21 +514,24 @@ bool WriteHUDAtlas(const std::string& path)
 	p.Line(4, 1, 9, 5, 12, 2.5f, 1.5f, brown);
 	p.Disc(4, 1, 12.5f, 2.5f, 1.5f, 0, orange);
 	p.Disc(5, 1, 5, 8, 3.5f, 2, gold);
-	p.Fill(5, 1, 16, 16, gold, [](float x, float y) {
-		const bool shaft = x > 8 && x < 15 && y > 7 && y < 9;
-		const bool teeth = ((x > 11 && x < 12) || (x > 13 && x < 14)) && y > 9 && y < 11;
-		return shaft || teeth;
-	});
+	p.Fill(5, 1, 16, 16, gold,
+	       [](float x, float y)
+	       {
+		       const bool shaft = x > 8 && x < 15 && y > 7 && y < 9;
+		       const bool teeth = ((x > 11 && x < 12) || (x > 13 && x < 14)) && y > 9 && y < 11;
+		       return shaft || teeth;
+	       });
 	// Row 3: lives (two cells), the equipped frame and the decoration pieces.
 	p.Disc(0, 3, 7, 8, 5, 0, orange);
 	canvas.Text("x", 24, 3 * 16 + 8, 1, Colour{255, 255, 255, 255});
-	p.Fill(2, 3, 16, 16, gold, [](float x, float y) {
-		const bool inner = x > 2 && x < 14 && y > 2 && y < 14;
-		return x > 1 && x < 15 && y > 1 && y < 15 && !inner;
-	});
-	auto diamond = [](float cx) {
-		return [cx](float x, float y) { return (x > cx ? x - cx : cx - x) + (y > 8 ? y - 8 : 8 - y) <= 3.5f; };
-	};
+	p.Fill(2, 3, 16, 16, gold,
+	       [](float x, float y)
+	       {
+		       const bool inner = x > 2 && x < 14 && y > 2 && y < 14;
+		       return x > 1 && x < 15 && y > 1 && y < 15 && !inner;
+	       });
+	auto diamond = [](float cx)
+	{ return [cx](float x, float y) { return (x > cx ? x - cx : cx - x) + (y > 8 ? y - 8 : 8 - y) <= 3.5f; }; };
 	p.Fill(3, 3, 32, 16, steel, [](float, float y) { return y > 7 && y < 9; });
 	p.Fill(3, 3, 32, 16, gold, diamond(16));
 	p.Fill(5, 3, 16, 16, steel, [](float x, float y) { return x > 6 && y > 7 && y < 9; });
@@ -525,7 +549,8 @@ bool WriteHUDAtlas(const std::string& path)
 	p.Disc(4, 4, 24, 20, 3.5f, 0, orange);
 	p.Disc(6, 4, 16, 16, 12, 6, steel); // spindisc
 	p.Disc(6, 4, 16, 16, 3, 0, blue);
-	const float rays[8][2] = {{1, 0}, {0.7f, 0.7f}, {0, 1}, {-0.7f, 0.7f}, {-1, 0}, {-0.7f, -0.7f}, {0, -1}, {0.7f, -0.7f}};
+	const float rays[8][2] = {{1, 0},  {0.7f, 0.7f},   {0, 1},  {-0.7f, 0.7f},
+	                          {-1, 0}, {-0.7f, -0.7f}, {0, -1}, {0.7f, -0.7f}};
 	for (const auto& ray : rays) // radial
 		p.Line(0, 6, 16, 16, 16 + 13 * ray[0], 16 + 13 * ray[1], 2.5f, gold);
 	p.Line(2, 6, 3, 16, 24, 16, 3, steel); // lancer
@@ -534,10 +559,12 @@ bool WriteHUDAtlas(const std::string& path)
 	{
 		const float cx = 4 + 8.0f * k, cy = 16;
 		const bool up = k % 2 == 0;
-		p.Fill(4, 6, 32, 32, blue, [=](float x, float y) {
-			const float d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
-			return x >= cx - 4 && x < cx + 4 && (up ? y <= cy : y >= cy) && d <= 36.0f && d >= 12.0f;
-		});
+		p.Fill(4, 6, 32, 32, blue,
+		       [=](float x, float y)
+		       {
+			       const float d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+			       return x >= cx - 4 && x < cx + 4 && (up ? y <= cy : y >= cy) && d <= 36.0f && d >= 12.0f;
+		       });
 	}
 	p.Line(6, 6, 6, 22, 22, 6, 3, red); // dual
 	p.Line(6, 6, 10, 26, 26, 10, 3, red);

@@ -15,7 +15,7 @@ namespace
 int Usage()
 {
 	fprintf(stderr, "usage: defcook cook <in.xml> <out.ndd> [--root <name>]\n"
-					"       defcook dump <in.ndd> [<out.xml>]\n");
+	                "       defcook dump <in.ndd> [<out.xml>]\n");
 	return 2;
 }
 

@@ -1,3 +1,6 @@
 #include "DefCookTool.h"
 
-int main(int argc, char** argv) { return DefCookMain(argc, argv); }
+int main(int argc, char** argv)
+{
+	return DefCookMain(argc, argv);
+}

@@ -13,10 +13,10 @@ namespace
 int Usage()
 {
 	fprintf(stderr, "usage: npk build <pack> <name>=<file> ...\n"
-					"       npk list <pack>\n"
-					"       npk extract <pack> <folder> [name ...]\n"
-					"       npk compact <pack>\n"
-					"       npk delete <pack> <name> ...\n");
+	                "       npk list <pack>\n"
+	                "       npk extract <pack> <folder> [name ...]\n"
+	                "       npk compact <pack>\n"
+	                "       npk delete <pack> <name> ...\n");
 	return 2;
 }
 
@@ -49,7 +49,8 @@ int Build(const char* packPath, int count, const char* const* pairs)
 		}
 		else if (name.size() > size_t(NPackFileContent::MaxNameLength))
 		{
-			fprintf(stderr, "npk: the name %s is longer than %d bytes\n", name.c_str(), NPackFileContent::MaxNameLength);
+			fprintf(stderr, "npk: the name %s is longer than %d bytes\n", name.c_str(),
+			        NPackFileContent::MaxNameLength);
 			bOk = false;
 		}
 		else if (!pack.AddEntryFromFile(separator + 1, name.c_str()))
@@ -110,7 +111,7 @@ bool WriteEntry(const std::string& folder, const std::string& name, const char* 
 {
 	const std::string path = folder + "/" + name;
 	for (size_t slash = path.find('/', folder.size() + 1); slash != std::string::npos;
-		 slash = path.find('/', slash + 1))
+	     slash = path.find('/', slash + 1))
 		mkdir(path.substr(0, slash).c_str(), 0777);
 	FILE* file = fopen(path.c_str(), "wb");
 	if (file == nullptr)

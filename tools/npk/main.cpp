@@ -1,3 +1,6 @@
 #include "NpkTool.h"
 
-int main(int argc, char** argv) { return NpkMain(argc, argv); }
+int main(int argc, char** argv)
+{
+	return NpkMain(argc, argv);
+}
