@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
-// Field-by-field reads and writes of little-endian numbers in binary files. Every binary format of the
-// data layer goes through these, so the 32-bit and 64-bit builds write the same bytes.
+// Field-by-field writes (and two plain reads) of little-endian numbers in binary files. Every binary
+// writer goes through these, so the 32-bit and 64-bit builds write the same bytes; readers of whole
+// files use NBinaryReader, which also bounds every read by the file's size.
 namespace NLittleEndian
 {
 
@@ -39,6 +41,24 @@ inline bool WriteU16(FILE* file, uint16_t value)
 {
 	const unsigned char b[2] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8)};
 	return file != nullptr && fwrite(b, 1, 2, file) == 2;
+}
+
+inline bool WriteU8(FILE* file, uint8_t value)
+{
+	return file != nullptr && fwrite(&value, 1, 1, file) == 1;
+}
+
+inline bool WriteI32(FILE* file, int32_t value)
+{
+	return WriteU32(file, static_cast<uint32_t>(value));
+}
+
+// The float's IEEE-754 bits as a little-endian 32-bit word.
+inline bool WriteF32(FILE* file, float value)
+{
+	uint32_t bits;
+	std::memcpy(&bits, &value, 4);
+	return WriteU32(file, bits);
 }
 
 // The 4 bytes of a magic word, in file order, as the number ReadU32 gives for them.
