@@ -22,14 +22,15 @@ usage() {
 replay() { # replay BUILD_DIR
   local dir=$1 failed=() target
   [ -d "$dir/fuzz" ] || { echo "fuzz.sh: no fuzz targets in $dir/fuzz" >&2; return 1; }
+  mkdir -p "$dir/fuzz-logs"
   for exe in "$dir"/fuzz/fuzz_*; do
     target=$(basename "$exe")
     # One input may take a second or two under the sanitizers; a hang stops at the time limit.
-    if ! timeout 120 "$exe" "$dir/fuzz-corpus/$target" "$regressions/$target" > "$dir/fuzz/$target.log" 2>&1; then
-      cat "$dir/fuzz/$target.log"
+    if ! timeout 120 "$exe" "$dir/fuzz-corpus/$target" "$regressions/$target" > "$dir/fuzz-logs/$target.log" 2>&1; then
+      cat "$dir/fuzz-logs/$target.log"
       failed+=("$target")
     else
-      tail -n 1 "$dir/fuzz/$target.log"
+      tail -n 1 "$dir/fuzz-logs/$target.log"
     fi
   done
   if [ "${#failed[@]}" != 0 ]; then
@@ -48,7 +49,7 @@ which=$1
 seconds=$2
 
 bash tools/deps.sh --fuzz || exit 1
-jobs=$(nproc)
+jobs=${FUZZ_JOBS:-$(nproc)} # FUZZ_JOBS: fewer at a time on a shared machine
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null &&
   cmake --build build -j "$jobs" --target tavrin_fuzz_corpus || exit 1
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIN_FUZZ=ON \

@@ -16,12 +16,15 @@ namespace
 
 void IgnoreBox(const char*, const char*, int) {}
 
+// The folder's path for the exit handler, which may run after Folder()'s string is destroyed.
+char FolderPath[256] = {};
+
 void RemoveFolder()
 {
 	// Only the files this process wrote live there; the folder is flat.
-	const std::string command = "rm -rf '" + Folder() + "'";
+	const std::string command = std::string("rm -rf '") + FolderPath + "'";
 	if (std::system(command.c_str()) != 0)
-		std::fprintf(stderr, "fuzz: could not remove %s\n", Folder().c_str());
+		std::fprintf(stderr, "fuzz: could not remove %s\n", FolderPath);
 }
 
 } // namespace
@@ -34,6 +37,7 @@ const std::string& Folder()
 		const char* base = stat("/dev/shm", &info) == 0 && S_ISDIR(info.st_mode) ? "/dev/shm" : "/tmp";
 		std::string path = std::string(base) + "/tavrin-fuzz-" + std::to_string(getpid());
 		mkdir(path.c_str(), 0700);
+		std::snprintf(FolderPath, sizeof(FolderPath), "%s", path.c_str());
 		std::atexit(&RemoveFolder);
 		return path;
 	}();

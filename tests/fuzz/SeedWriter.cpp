@@ -58,10 +58,10 @@ bool WriteWave()
 	if (file == nullptr)
 		return false;
 	using namespace NLittleEndian;
-	bool bOk = std::fwrite("RIFF", 1, 4, file) == 4 && WriteU32(file, 36 + 16) && std::fwrite("WAVEfmt ", 1, 8, file) == 8 &&
-	           WriteU32(file, 16) && WriteU16(file, 1) && WriteU16(file, 1) && WriteU32(file, 22050) &&
-	           WriteU32(file, 44100) && WriteU16(file, 2) && WriteU16(file, 16) && std::fwrite("data", 1, 4, file) == 4 &&
-	           WriteU32(file, 16);
+	bool bOk = std::fwrite("RIFF", 1, 4, file) == 4 && WriteU32(file, 36 + 16) &&
+	           std::fwrite("WAVEfmt ", 1, 8, file) == 8 && WriteU32(file, 16) && WriteU16(file, 1) &&
+	           WriteU16(file, 1) && WriteU32(file, 22050) && WriteU32(file, 44100) && WriteU16(file, 2) &&
+	           WriteU16(file, 16) && std::fwrite("data", 1, 4, file) == 4 && WriteU32(file, 16);
 	for (int i = 0; bOk && i < 8; ++i)
 		bOk = WriteU16(file, static_cast<uint16_t>(i * 4000));
 	return std::fclose(file) == 0 && bOk;
