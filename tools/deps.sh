@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only when one is missing.
-# Usage: tools/deps.sh [--i386]
+# Usage: tools/deps.sh [--i386] [--fuzz]
 set -euo pipefail
 
 packages=(
@@ -11,15 +11,22 @@ packages=(
 )
 
 want_i386=0
+want_fuzz=0
 for arg in "$@"; do
   case "$arg" in
     --i386) want_i386=1 ;;
+    --fuzz) want_fuzz=1 ;;
     *) echo "deps.sh: unknown option '$arg'" >&2; exit 2 ;;
   esac
 done
 
 if [ "$want_i386" = 1 ]; then
   packages+=(g++-multilib qemu-user libsdl2-dev:i386 libglew-dev:i386 libvorbis-dev:i386 libgtest-dev:i386)
+fi
+
+# The libFuzzer build (tools/fuzz.sh): clang and its fuzzer and sanitizer runtimes.
+if [ "$want_fuzz" = 1 ]; then
+  packages+=(clang libclang-rt-14-dev)
 fi
 
 missing=()

@@ -58,10 +58,17 @@ sanitize() {
       ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -LE "core|data|net|tools"
 }
 
+fuzz_regression() { # every fuzz target, built without the fuzzing engine in the sanitizer build, over its seeds and reproducers
+  cmake --build build-asan -j "$jobs" --target tavrin_fuzz_targets tavrin_fuzz_corpus || return 1
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+    bash tools/fuzz.sh --replay build-asan
+}
+
 step "source format" bash tools/check-format.sh
 step "native build and tests" native
 step "32-bit build and headless tests" i386
 step "sanitizer build and every test" sanitize
+step "fuzz regression" fuzz_regression
 step "32-bit and native builds write the same bytes" bash tools/compare-builds.sh build build-i386
 
 if [ "${#failed[@]}" != 0 ]; then

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "core/NSort.h"
 
@@ -200,9 +201,21 @@ public:
 		Data = newData;
 		if (oldData == nullptr)
 			return;
+		// The old buffer goes next, so elements move (a type without a move assignment is copied): a
+		// tree of elements that hold their children by value is then not copied on every growth.
 		for (uint32_t i = 0; i < Count; ++i)
-			newData[i] = oldData[i];
+			newData[i] = std::move(oldData[i]);
 		delete[] oldData;
+	}
+
+	// Exchanges the contents, capacities and flags of the two vectors without copying an element.
+	void swap(NUtilVector& other)
+	{
+		std::swap(Count, other.Count);
+		std::swap(Capacity, other.Capacity);
+		std::swap(MinCapacity, other.MinCapacity);
+		std::swap(bNoShrink, other.bNoShrink);
+		std::swap(Data, other.Data);
 	}
 
 	// Sorts the elements: QuickSort when stable is false, else a cocktail sort that keeps equal

@@ -1,6 +1,7 @@
 #include "data/NDefFileNode.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace
 {
@@ -24,18 +25,32 @@ NDefFileNode::NDefFileNode(const NDefFileNode& other)
 {
 }
 
+NDefFileNode::NDefFileNode(NDefFileNode&& other) noexcept
+    : IsDummy(other.IsDummy), Name(other.Name), KeyValues(other.KeyValues)
+{
+	Children.swap(other.Children);
+}
+
 NDefFileNode& NDefFileNode::operator=(const NDefFileNode& other)
 {
 	if (&other == this)
 		return *this;
-	// other may live inside this node's subtree: copy it out before this node's children go.
+	// other may live inside this node's subtree: copy it out before this node's children go. The copy
+	// is the only one made; its children then move in, so a subtree costs its size, not 2^depth.
 	NDefFileNode copy(other);
-	Children.free();
-	KeyValues.clear();
-	IsDummy = copy.IsDummy;
-	Name = copy.Name;
-	KeyValues = copy.KeyValues;
-	Children = copy.Children;
+	*this = std::move(copy);
+	return *this;
+}
+
+NDefFileNode& NDefFileNode::operator=(NDefFileNode&& other) noexcept
+{
+	if (&other == this)
+		return *this;
+	IsDummy = other.IsDummy;
+	Name = other.Name;
+	KeyValues = other.KeyValues;
+	// other receives this node's former children and frees them when it goes.
+	Children.swap(other.Children);
 	return *this;
 }
 

@@ -8,15 +8,19 @@
 class NDefFileNodeIterator;
 
 // One node of a definition tree: a hashed name, text values under hashed keys (at most one per key,
-// ordered by key id) and an ordered list of children held by value. Copies are deep. Look-ups never
-// fail with null: a missing child is the shared dummy node (IsDummy set), a missing key the empty text.
-// A reference to a child stays valid only until its parent's Children change.
+// ordered by key id) and an ordered list of children held by value. Copies are deep and copy each node once; moves (as
+// when a parent's child list grows) copy no child. Look-ups never fail with null: a missing child is the shared dummy
+// node (IsDummy set), a missing key the empty text. A reference to a child stays valid only until its parent's Children
+// change.
 class NDefFileNode
 {
 public:
 	NDefFileNode() = default;
 	NDefFileNode(const NDefFileNode& other);
+	// Takes other's children without copying them (other keeps this node's former children).
+	NDefFileNode(NDefFileNode&& other) noexcept;
 	NDefFileNode& operator=(const NDefFileNode& other);
+	NDefFileNode& operator=(NDefFileNode&& other) noexcept;
 	~NDefFileNode();
 
 	// The value under key, or the shared empty text when absent (an empty value reads the same).

@@ -8,6 +8,7 @@
 #include "data/NDefFile.h"
 #include "data/NPackFile.h"
 #include "data/NStreamMgr.h"
+#include "support/Bytes.h"
 #include "support/TestSupport.h"
 
 namespace
@@ -378,4 +379,65 @@ TEST_F(NDefFileTest, INIImportMakesOneChildPerSectionInIdOrder)
 		EXPECT_LT(def.Children.Data[i - 1].Name.getID(), def.Children.Data[i].Name.getID()) << "ordered by id";
 	EXPECT_STREQ(def.GetChildByName("DefIniZeta").GetKeyValue("Z").getString(), "26");
 	EXPECT_STREQ(def.GetChildByName(gNullStr).GetKeyValue("loose").getString(), "1");
+}
+
+// Counts the levels below node along the first children, checking that each level holds a deeper
+// node and a leaf; -1 when a level has another shape.
+int ForkedDepth(const NDefFileNode& node)
+{
+	int depth = 0;
+	for (const NDefFileNode* at = &node; at->Children.Count > 0; at = &at->Children.Data[0])
+	{
+		if (at->Children.Count != 2 || at->Children.Data[1].Children.Count != 0 ||
+		    std::string(at->Children.Data[1].Name.getString()) != "Leaf")
+			return -1;
+		++depth;
+	}
+	return depth;
+}
+
+TEST_F(NDefFileTest, ForkedNestingLoadsInTimeLinearInTheFile)
+{
+	// Every level holds a deeper node and then a leaf, so each child list grows after its first child's
+	// whole subtree has been read. Were that subtree copied on each growth (and twice per copy), depth 30
+	// would take hours; the test's time limit catches that as a hang.
+	constexpr int Depth = 30;
+	std::string cooked;
+	std::string xml;
+	for (int i = 0; i < Depth; ++i)
+	{
+		cooked += testsupport::LenStr("N") + testsupport::U32(1) + testsupport::U32(2) + testsupport::LenStr("k") +
+		          testsupport::LenStr(std::to_string(i));
+		xml += "<N k='" + std::to_string(i) + "'>";
+	}
+	cooked += testsupport::LenStr("N") + testsupport::U32(0) + testsupport::U32(0);
+	xml += "<N/>";
+	for (int i = 0; i < Depth; ++i)
+	{
+		cooked += testsupport::LenStr("Leaf") + testsupport::U32(0) + testsupport::U32(0);
+		xml += "<Leaf/></N>";
+	}
+
+	// Cooked: the root itself is the outermost N.
+	const NDefFile fromCooked = Load("forked.ndd", kHeader + cooked);
+	EXPECT_EQ(ForkedDepth(fromCooked), Depth) << "cooked form";
+	const NDefFileNode* deepest = &fromCooked;
+	for (int i = 0; i < Depth - 1; ++i)
+		deepest = &deepest->Children.Data[0];
+	EXPECT_STREQ(deepest->GetKeyValue("k").getString(), std::to_string(Depth - 1).c_str()) << "keys at the bottom";
+
+	// XML: the outermost element is the root's one child.
+	Dir.Write("forked.xml", xml);
+	NDefFile fromXML;
+	fromXML.BuildFromXMLFile(Dir.File("forked.xml").c_str(), true);
+	ASSERT_EQ(fromXML.Children.Count, 1u) << "XML form";
+	EXPECT_EQ(ForkedDepth(fromXML.Children.Data[0]), Depth) << "XML form";
+
+	// A copy is deep and whole, and assigning a node its own descendant keeps that subtree.
+	NDefFile copy;
+	copy = fromCooked;
+	EXPECT_EQ(ForkedDepth(copy), Depth) << "copy";
+	EXPECT_EQ(ForkedDepth(fromCooked), Depth) << "the source after the copy";
+	static_cast<NDefFileNode&>(copy) = copy.Children.Data[0];
+	EXPECT_EQ(ForkedDepth(copy), Depth - 1) << "assigned its own child";
 }

@@ -1,0 +1,94 @@
+// Writes small valid files for the fuzz targets whose formats have no file in the project's content:
+// tavrin_fuzz_seeds <corpus folder>. Each is made by the engine's own writer where one exists.
+#include <cstdio>
+#include <string>
+
+#include "core/NBaseCodes.h"
+#include "core/NMersenne.h"
+#include "data/NLittleEndian.h"
+
+namespace
+{
+
+std::string Corpus;
+
+FILE* Create(const char* target, const char* name)
+{
+	const std::string path = Corpus + "/" + target + "/" + name;
+	FILE* file = std::fopen(path.c_str(), "wb");
+	if (file == nullptr)
+		std::fprintf(stderr, "tavrin_fuzz_seeds: cannot write %s\n", path.c_str());
+	return file;
+}
+
+bool WriteText(const char* target, const char* name, const std::string& text)
+{
+	FILE* file = Create(target, name);
+	if (file == nullptr)
+		return false;
+	const bool bOk = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+	return std::fclose(file) == 0 && bOk;
+}
+
+bool WriteMersenne()
+{
+	FILE* file = Create("fuzz_mersenne", "seed1234");
+	if (file == nullptr)
+		return false;
+	const bool bOk = NMersenne(1234).WriteToFile(file);
+	return std::fclose(file) == 0 && bOk;
+}
+
+bool WriteShareCode()
+{
+	unsigned char data[8] = {0x12, 0x34, 0x56, 0x78, 0x9a, 0xbc, 0xde, 0xf0};
+	unsigned char* text = nullptr;
+	int textBits = 0;
+	(void)Base32Encode(data, 64, text, textBits);
+	// The target reads its first byte as the field count.
+	const std::string code = std::string(1, char(2)) + reinterpret_cast<const char*>(text);
+	delete[] text;
+	return WriteText("fuzz_sharecode", "two_fields", code);
+}
+
+bool WriteWave()
+{
+	// 16-bit mono at 22050 Hz, eight samples.
+	FILE* file = Create("fuzz_wave", "mono16.wav");
+	if (file == nullptr)
+		return false;
+	using namespace NLittleEndian;
+	bool bOk = std::fwrite("RIFF", 1, 4, file) == 4 && WriteU32(file, 36 + 16) &&
+	           std::fwrite("WAVEfmt ", 1, 8, file) == 8 && WriteU32(file, 16) && WriteU16(file, 1) &&
+	           WriteU16(file, 1) && WriteU32(file, 22050) && WriteU32(file, 44100) && WriteU16(file, 2) &&
+	           WriteU16(file, 16) && std::fwrite("data", 1, 4, file) == 4 && WriteU32(file, 16);
+	for (int i = 0; bOk && i < 8; ++i)
+		bOk = WriteU16(file, static_cast<uint16_t>(i * 4000));
+	return std::fclose(file) == 0 && bOk;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+	if (argc != 2)
+	{
+		std::fprintf(stderr, "usage: tavrin_fuzz_seeds <corpus folder>\n");
+		return 2;
+	}
+	Corpus = argv[1];
+	bool bOk = WriteMersenne() && WriteShareCode() && WriteWave();
+	bOk = WriteText("fuzz_sxml", "reply.xml",
+	                "<?xml version=\"1.0\"?><reply status='ok'><item id=\"1\">one</item><item id='2'/></reply>") &&
+	      bOk;
+	bOk = WriteText("fuzz_httpreply", "text",
+	                "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 5\r\n\r\nhello") &&
+	      bOk;
+	bOk = WriteText("fuzz_httpreply", "chunked",
+	                "HTTP/1.1 200 OK\r\nContent-Type: application/xml\r\nTransfer-Encoding: chunked\r\n\r\n"
+	                "5\r\n<a/>\n\r\n0\r\n\r\n") &&
+	      bOk;
+	bOk = WriteText("fuzz_pcstune", "scale", "T120 L8 O4 CDEFGAB>C") && bOk;
+	bOk = WriteText("fuzz_pcstune", "dotted", "MFT200L4CC#D.D#P8<B-") && bOk;
+	return bOk ? 0 : 1;
+}

@@ -1,0 +1,12 @@
+// Input recordings (".nir"), loaded from disk by the recorder.
+#include "FuzzSupport.h"
+#include "input/NInputRecorder.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+	fuzzsupport::UseFolderAsStreamSource();
+	const std::string path = fuzzsupport::WriteInput(data, size, "input.nir");
+	NInputRecorder::GetInstance()->LoadFromDisk(path.c_str());
+	NInputRecorder::DestroyInstance();
+	return 0;
+}
