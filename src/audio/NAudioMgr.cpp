@@ -13,7 +13,7 @@
 #include "audio/NSynthAsset.h"
 #include "audio/NWaveFile.h"
 #include "audio/QeskAudioMixer.h"
-#include "core/NStringMgr.h"
+#include "core/NLog.h"
 
 NAudioMgr* NAudioMgr::Instance = nullptr;
 
@@ -139,13 +139,15 @@ NAudioInterface* NAudioMgr::LoadSound(const char* file, NHashedString name, NHas
 		asset = new NMultiSynth();
 	if (asset == nullptr)
 	{
-		NSoundAsset::LogDevError(Text("Dev Error: no sound kind for \"%s\" (file \"%s\")",
-		                              name.getString() != nullptr ? name.getString() : "",
-		                              file != nullptr ? file : "(none)"));
+		NLogDevErrorf("no sound kind for \"%s\" (file \"%s\")", name.getString() != nullptr ? name.getString() : "",
+		              file != nullptr ? file : "(none)");
 		return nullptr;
 	}
 
-	asset->InitFromFile(file);
+	// A sound that does not load has logged why and plays a short silence, so every caller
+	// holding its name keeps working.
+	if (!asset->InitFromFile(file))
+		asset->bLoadFailed = true;
 	asset->PostInit(stream);
 	asset->buffer = QeskAudioBuffer::CreateFromDesc(asset->GetDesc());
 	void* first = nullptr;

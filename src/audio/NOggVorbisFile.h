@@ -1,20 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 
 #include <vorbis/vorbisfile.h>
 
 #include "audio/NSoundAsset.h"
-
-// Where the decoder reads: a window of an open file (the whole loose file, or one pack entry).
-struct NOggSource
-{
-	FILE* file = nullptr;
-	int64_t start = 0;
-	// Bytes in the window; below 0: up to the end of the file.
-	int64_t size = -1;
-};
+#include "data/NBinaryReader.h"
 
 // An Ogg Vorbis sound, always played by a streamed NStreamingAudio_Ogg that reuses this asset's
 // decoder on the music thread.
@@ -25,17 +16,21 @@ public:
 	// Clears the decoder when open.
 	~NOggVorbisFile() override;
 
-	bool InitFromFile(const char* name) override;
+	// Also logs a "Dev Error: " line when the file does not load; the sound then plays a short silence.
+	[[nodiscard]] bool InitFromFile(const char* name) override;
 	void PreFillBuffer(void* first, uint32_t firstLength, void* second, uint32_t secondLength) override;
 	NAudioInterface* GetAudioInterface() override;
 
-	// Opens the path at the source offset and the decoder on it; false when either fails.
-	bool StreamFromFile();
-	// Opens the decoder on the file (positioned at the sound's first byte) and logs the stream
-	// description when logging is on. The decoder never closes the file. False on failure.
-	bool StreamFromFileLocation(FILE* file);
+	// Opens the sound file (the pack entry in place, or the loose file) and the decoder on it;
+	// false, with both closed, when either fails.
+	[[nodiscard]] bool StreamFromFile();
+	// Opens the decoder on the open file (its first byte is the sound's first byte) and logs the
+	// stream description when logging is on. The decoder never closes the file. False on failure.
+	[[nodiscard]] bool StreamFromFileLocation();
 	// Clears the decoder.
 	void ClearBuffer();
+	// Clears the decoder and closes the file.
+	void CloseFile();
 	// Decodes count bytes of 16-bit little-endian samples, rewinding at the end of the stream.
 	// With stopAtEnd it stops there, zeroes the rest and returns true. A read error ends the fill
 	// early and keeps the rest of the region. Without a decoder the region becomes silence.
@@ -44,5 +39,7 @@ public:
 	OggVorbis_File decoder{};
 	vorbis_info* info = nullptr;
 	bool bDecoderOpen = false;
-	NOggSource source;
+	// The sound file the decoder reads, within its own bounds: a pack handle runs on past the
+	// entry, and the decoder seeks to the start and to the end of its stream.
+	NBinaryReader file;
 };
