@@ -52,6 +52,7 @@ NOggVorbisFile::~NOggVorbisFile()
 
 bool NOggVorbisFile::InitFromFile(const char* name)
 {
+	soundName = NString(name != nullptr ? name : "(null)");
 	bool bOk = NSoundAsset::InitFromFile(name);
 	if (bOk)
 		bOk = StreamFromFile();
@@ -128,6 +129,39 @@ void NOggVorbisFile::CloseFile()
 	file.Close();
 }
 
+void NOggVorbisFile::PostInit(bool bStreaming)
+{
+	if (!bStreaming && !bLoadFailed)
+	{
+		NLogDevErrorf("the Ogg Vorbis sound \"%s\" can only be streamed, not held in memory; it plays as silence",
+		              soundName.getString());
+		CloseFile();
+		bLoadFailed = true;
+		channels = 1;
+		bitsPerSample = 16;
+		sampleRate = 44100;
+	}
+	NSoundAsset::PostInit(bStreaming);
+}
+
+uint32_t NOggVorbisFile::GetBufferSize_Memory()
+{
+	return bLoadFailed ? static_cast<uint32_t>(kFailedSoundBytes) : 0;
+}
+
+long NOggVorbisFile::ReadSameFormat(char* dest, int32_t count)
+{
+	int section = 0;
+	const long n = ov_read(&decoder, dest, count, 0, 2, 1, &section);
+	if (n <= 0)
+		return n;
+	// A chained link in another format would play as noise in this one: the stream ends there.
+	const vorbis_info* link = ov_info(&decoder, section);
+	if (link == nullptr || link->channels != channels || link->rate != sampleRate)
+		return 0;
+	return n;
+}
+
 bool NOggVorbisFile::FillBuffer(char* dest, int32_t count, bool stopAtEnd)
 {
 	if (dest == nullptr || count <= 0)
@@ -142,8 +176,7 @@ bool NOggVorbisFile::FillBuffer(char* dest, int32_t count, bool stopAtEnd)
 	bool bRewoundEmpty = false;
 	while (wanted > 0)
 	{
-		int section = 0;
-		const long n = ov_read(&decoder, dest, wanted, 0, 2, 1, &section);
+		const long n = ReadSameFormat(dest, wanted);
 		if (n == 0)
 		{
 			ov_raw_seek(&decoder, 0);
@@ -178,8 +211,7 @@ void NOggVorbisFile::PreFillBuffer(void* first, uint32_t firstLength, void* /*se
 		if (!bPreFillHitEnd && bDecoderOpen)
 		{
 			char probe[4];
-			int section = 0;
-			bPreFillHitEnd = ov_read(&decoder, probe, sizeof(probe), 0, 2, 1, &section) == 0;
+			bPreFillHitEnd = ReadSameFormat(probe, sizeof(probe)) == 0;
 		}
 	}
 	CloseFile();

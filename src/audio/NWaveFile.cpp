@@ -15,6 +15,19 @@ namespace
 constexpr uint32_t kFmtId = 0x20746D66;  // "fmt "
 constexpr uint32_t kDataId = 0x61746164; // "data"
 
+constexpr uint16_t kFormatPCM = 1;
+constexpr uint16_t kFormatExtensible = 0xFFFE;
+
+// Skips the rest of a chunk whose body began at bodyStart. RIFF pads a chunk of odd size with one
+// byte that its size does not count; a file whose last chunk lacks that byte still reads.
+bool SkipChunkBody(NBinaryReader& file, int64_t bodyStart, uint32_t size)
+{
+	int64_t end = bodyStart + static_cast<int64_t>(size);
+	if ((size & 1u) != 0 && end < file.GetSize())
+		++end;
+	return end >= file.Tell() && end <= file.GetSize() && file.Seek(end);
+}
+
 // Skips chunks until one with the wanted id; the reader is then just behind its id. A chunk that
 // claims more bytes than the file holds ends the search instead of running on.
 bool FindChunk(NBinaryReader& file, uint32_t wanted, uint32_t& id)
@@ -26,9 +39,18 @@ bool FindChunk(NBinaryReader& file, uint32_t wanted, uint32_t& id)
 		if (id == wanted)
 			return true;
 		uint32_t size = 0;
-		if (!file.ReadU32LE(size) || !file.Skip(size))
+		if (!file.ReadU32LE(size) || !SkipChunkBody(file, file.Tell(), size))
 			return false;
 	}
+}
+
+// The sample coding of a format chunk: its audio format, or for the extensible form the code its
+// sub-format names (0 when the chunk is too short to name one).
+uint16_t SampleCoding(const NWaveFileHeader& header)
+{
+	if (header.audioFormat != kFormatExtensible)
+		return header.audioFormat;
+	return header.fmtChunkSize >= 40 ? header.subFormat : 0;
 }
 
 } // namespace
@@ -45,8 +67,15 @@ bool NWaveFileHeader::LoadWAVHeaderFromFile(NBinaryReader& file)
 	if (!file.ReadU16LE(audioFormat) || !file.ReadU16LE(numChannels) || !file.ReadU32LE(sampleRate) ||
 	    !file.ReadU32LE(byteRate) || !file.ReadU16LE(blockAlign) || !file.ReadU16LE(bitsPerSample))
 		return false;
-	// A longer format chunk (extensible formats) is skipped by its size.
-	if (fmtChunkSize > 16 && !file.Seek(fieldsStart + static_cast<int64_t>(fmtChunkSize)))
+	// The extensible form names its coding in the first two bytes of its sub-format, behind the
+	// extension size, the valid bits and the channel mask.
+	if (audioFormat == kFormatExtensible && fmtChunkSize >= 40)
+	{
+		if (!file.Skip(8) || !file.ReadU16LE(subFormat))
+			return false;
+	}
+	// A longer format chunk is skipped by its size.
+	if (fmtChunkSize > 16 && !SkipChunkBody(file, fieldsStart, fmtChunkSize))
 		return false;
 	if (!FindChunk(file, kDataId, dataChunkId))
 		return false;
@@ -75,6 +104,7 @@ bool NWaveFile::LoadWAV(const char* name, bool /*unused*/, NBinaryReader& out)
 bool NWaveFile::InitFromFile(const char* name)
 {
 	bool bOk = NSoundAsset::InitFromFile(name);
+	bool bUnplayable = false;
 	keptFile.Close();
 	if (bOk)
 		bOk = LoadWAV(name, true, keptFile);
@@ -89,13 +119,30 @@ bool NWaveFile::InitFromFile(const char* name)
 		int64_t length = header.dataChunkSize;
 		if (length > available)
 			length = available;
-		dataLength = static_cast<int32_t>(length);
 		bOk = channels > 0 && channels <= kMaxSoundChannels && bitsPerSample > 0 &&
 		      bitsPerSample <= kMaxSoundBitsPerSample && sampleRate > 0 && sampleRate <= kMaxSoundSampleRate;
+		// The mixer plays 8- and 16-bit PCM; anything else would play as noise or silence, with a
+		// frame size the mixer does not count in.
+		const uint16_t coding = SampleCoding(header);
+		if (bOk && (coding != kFormatPCM || (bitsPerSample != 8 && bitsPerSample != 16)))
+		{
+			NLogDevErrorf("the wave sound \"%s\" is in format %u with %d bits per sample; only 8- and 16-bit PCM "
+			              "plays; it plays as silence",
+			              name, static_cast<unsigned>(header.audioFormat), bitsPerSample);
+			bUnplayable = true;
+			bOk = false;
+		}
+		// Whole frames only: a stray byte after the last one is not a sample.
+		const int64_t frame = static_cast<int64_t>(bitsPerSample / 8) * channels;
+		if (frame > 1)
+			length -= length % frame;
+		dataLength = static_cast<int32_t>(length);
 	}
 	if (!bOk)
 	{
-		NLogDevErrorf("could not load the wave sound \"%s\"; it plays as silence", name != nullptr ? name : "(null)");
+		if (!bUnplayable)
+			NLogDevErrorf("could not load the wave sound \"%s\"; it plays as silence",
+			              name != nullptr ? name : "(null)");
 		keptFile.Close();
 		bLoadFailed = true;
 		channels = 1;

@@ -21,6 +21,8 @@ struct NWaveFileHeader
 	uint16_t bitsPerSample = 0;
 	uint32_t dataChunkId = 0;
 	uint32_t dataChunkSize = 0;
+	// Of the extensible format (audio format 0xFFFE) only: the sample coding its sub-format names.
+	uint16_t subFormat = 0;
 
 	// Opens the name through the stream manager into out and reads the header; out is left
 	// positioned at the first sample byte. False, with out closed, when the file does not open or
