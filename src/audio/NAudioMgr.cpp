@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include <dlfcn.h>
+
 #include <SDL.h>
 
 #include "audio/NAudioInterface.h"
@@ -13,7 +15,7 @@
 #include "audio/NSynthAsset.h"
 #include "audio/NWaveFile.h"
 #include "audio/QeskAudioMixer.h"
-#include "core/NStringMgr.h"
+#include "core/NLog.h"
 
 NAudioMgr* NAudioMgr::Instance = nullptr;
 
@@ -41,8 +43,40 @@ void NAudioMgr::DestroyInstance()
 	Instance = nullptr;
 }
 
+namespace
+{
+
+// ALSA's own error lines ("ALSA lib ...") go straight to standard error, for instance for every
+// device name it tries when the machine has no sound card; the program reports a device that did
+// not open on its own. The library is the one SDL loads at run time, so it is looked up the same
+// way and the build does not link it; without it there is nothing to quiet.
+void DropAlsaMessage(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/, const char* /*format*/,
+                     ...)
+{
+}
+
+void QuietAlsaMessages()
+{
+	static bool bDone = false;
+	if (bDone)
+		return;
+	bDone = true;
+	using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+	using SetErrorHandler = int (*)(ErrorHandler);
+	// Kept loaded for the life of the process, so the handler stays installed while SDL uses ALSA.
+	void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+	if (alsa == nullptr)
+		return;
+	SetErrorHandler setHandler = reinterpret_cast<SetErrorHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+	if (setHandler != nullptr)
+		setHandler(DropAlsaMessage);
+}
+
+} // namespace
+
 void NAudioMgr::init(SDL_Window* /*window*/, NUtilVector<NHashedString>& /*warnings*/)
 {
+	QuietAlsaMessages();
 	SDL_AudioSpec want;
 	SDL_AudioSpec have;
 	std::memset(&want, 0, sizeof(want));
@@ -139,13 +173,15 @@ NAudioInterface* NAudioMgr::LoadSound(const char* file, NHashedString name, NHas
 		asset = new NMultiSynth();
 	if (asset == nullptr)
 	{
-		NSoundAsset::LogDevError(Text("Dev Error: no sound kind for \"%s\" (file \"%s\")",
-		                              name.getString() != nullptr ? name.getString() : "",
-		                              file != nullptr ? file : "(none)"));
+		NLogDevErrorf("no sound kind for \"%s\" (file \"%s\")", name.getString() != nullptr ? name.getString() : "",
+		              file != nullptr ? file : "(none)");
 		return nullptr;
 	}
 
-	asset->InitFromFile(file);
+	// A sound that does not load has logged why and plays a short silence, so every caller
+	// holding its name keeps working.
+	if (!asset->InitFromFile(file))
+		asset->bLoadFailed = true;
 	asset->PostInit(stream);
 	asset->buffer = QeskAudioBuffer::CreateFromDesc(asset->GetDesc());
 	void* first = nullptr;

@@ -1,38 +1,16 @@
 #include "audio/NM2Tune.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
-#include "audio/NSoundAsset.h"
-#include "core/NStringMgr.h"
+#include "core/NLog.h"
+#include "data/NBinaryReader.h"
 #include "data/NStreamMgr.h"
 
 namespace
 {
 
 constexpr double kSemitone = 1.0594630943592953;
-
-bool ReadBytes(FILE* file, void* out, size_t count, int64_t& left)
-{
-	if (left < static_cast<int64_t>(count))
-		return false;
-	if (std::fread(out, 1, count, file) != count)
-		return false;
-	left -= static_cast<int64_t>(count);
-	return true;
-}
-
-bool ReadU32(FILE* file, uint32_t& value, int64_t& left)
-{
-	uint8_t b[4] = {};
-	value = 0;
-	if (!ReadBytes(file, b, 4, left))
-		return false;
-	value = static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) | (static_cast<uint32_t>(b[2]) << 16) |
-	        (static_cast<uint32_t>(b[3]) << 24);
-	return true;
-}
 
 bool IsVersionAtLeast(uint32_t major, uint32_t minor, uint32_t requiredMajor, uint32_t requiredMinor)
 {
@@ -93,23 +71,21 @@ void NM2Tune::Sanitize()
 
 NM2Tune::NM2Tune(const char* path)
 {
-	FILE* file = nullptr;
-	NStreamMgr* streams = NStreamMgr::GetInstance();
-	const int size =
-	    path != nullptr ? streams->GetFileSizeS(path, NStreamMgr::SOURCE_PACKS | NStreamMgr::SOURCE_FOLDERS) : -1;
-	if (size < 0 || streams->sopen(&file, path, NStreamMgr::SOURCE_PACKS | NStreamMgr::SOURCE_FOLDERS) != 0 ||
-	    file == nullptr)
+	// The reader stops at the file's own end, even inside a pack whose handle runs on.
+	NBinaryReader file;
+	if (path == nullptr || !file.Open(path, NStreamMgr::SOURCE_PACKS | NStreamMgr::SOURCE_FOLDERS))
 	{
-		NSoundAsset::LogDevError(
-		    Text("Dev Error: could not open the tune \"%s\"; it plays as silence", path != nullptr ? path : "(null)"));
+		NLogDevErrorf("could not open the tune \"%s\"; it plays as silence", path != nullptr ? path : "(null)");
 		Sanitize();
 		return;
 	}
-	// A pack handle runs on past the entry, so every read is bounded by the file's own size.
-	int64_t left = size;
+	// Fields the file is too short for read as 0.
 	uint32_t header[6] = {};
 	for (int i = 0; i < 6; ++i)
-		ReadU32(file, header[i], left);
+	{
+		if (!file.ReadU32LE(header[i]))
+			header[i] = 0;
+	}
 	const uint32_t major = header[1];
 	const uint32_t minor = header[2];
 	const uint32_t rowSize = header[4];
@@ -117,15 +93,16 @@ NM2Tune::NM2Tune(const char* path)
 	if (IsVersionAtLeast(major, minor, 1, 1))
 	{
 		uint8_t loopByte = 1;
-		if (ReadBytes(file, &loopByte, 1, left))
+		if (file.ReadU8(loopByte))
 			loop = loopByte != 0;
 	}
 	uint32_t loopBits = 0;
-	ReadU32(file, loopBits, left);
+	if (!file.ReadU32LE(loopBits))
+		loopBits = 0;
 	std::memcpy(&loopPoint, &loopBits, sizeof(loopPoint));
 	if (rowSize == 0)
 	{
-		NSoundAsset::LogDevError(Text("Dev Error: the tune \"%s\" has a row size of 0; it plays as silence", path));
+		NLogDevErrorf("the tune \"%s\" has a row size of 0; it plays as silence", path);
 		rows.clear();
 		loop = true;
 		loopPoint = 0.0f;
@@ -136,16 +113,18 @@ NM2Tune::NM2Tune(const char* path)
 		int64_t rowCount =
 		    static_cast<int64_t>(static_cast<int32_t>(dataSize)) / static_cast<int64_t>(static_cast<int32_t>(rowSize));
 		// Only the rows the file actually holds are read.
-		if (rowCount > left / 16)
-			rowCount = left / 16;
+		if (rowCount > file.Remaining() / 16)
+			rowCount = file.Remaining() / 16;
 		for (int64_t r = 0; r < rowCount; ++r)
 		{
 			uint32_t words[4] = {};
 			for (int c = 0; c < 4; ++c)
-				ReadU32(file, words[c], left);
+			{
+				if (!file.ReadU32LE(words[c]))
+					words[c] = 0;
+			}
 			rows.push(NM2Datum(words));
 		}
 	}
-	std::fclose(file);
 	Sanitize();
 }

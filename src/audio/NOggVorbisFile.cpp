@@ -4,70 +4,43 @@
 
 #include "audio/NAudioMgr.h"
 #include "audio/NStreamingAudio_File.h"
-#include "core/NCore.h"
-#include "core/NLogger.h"
-#include "core/NStringMgr.h"
+#include "core/NLog.h"
 
 namespace
 {
 
-// The decoder sees only the sound's window of the file: a pack file runs on past the entry, and
-// the decoder seeks to the start and to the end of its stream.
 size_t OggRead(void* ptr, size_t size, size_t count, void* datasource)
 {
-	NOggSource* source = static_cast<NOggSource*>(datasource);
-	if (source == nullptr || source->file == nullptr || size == 0)
+	NBinaryReader* file = static_cast<NBinaryReader*>(datasource);
+	if (file == nullptr || size == 0 || count == 0)
 		return 0;
-	size_t bytes = size * count;
-	if (source->size >= 0)
-	{
-		const int64_t position = std::ftell(source->file) - source->start;
-		const int64_t left = source->size - position;
-		if (left <= 0)
-			return 0;
-		if (static_cast<int64_t>(bytes) > left)
-			bytes = static_cast<size_t>(left);
-	}
-	return std::fread(ptr, 1, bytes, source->file) / size;
+	const int64_t bytes = static_cast<int64_t>(size) * static_cast<int64_t>(count);
+	return static_cast<size_t>(file->ReadSome(ptr, bytes)) / size;
 }
 
 int OggSeek(void* datasource, ogg_int64_t offset, int whence)
 {
-	NOggSource* source = static_cast<NOggSource*>(datasource);
-	if (source == nullptr || source->file == nullptr)
+	NBinaryReader* file = static_cast<NBinaryReader*>(datasource);
+	if (file == nullptr || !file->IsOpen())
 		return -1;
 	int64_t target = 0;
 	if (whence == SEEK_SET)
-		target = source->start + offset;
+		target = offset;
 	else if (whence == SEEK_CUR)
-		target = std::ftell(source->file) + offset;
+		target = file->Tell() + offset;
 	else if (whence == SEEK_END)
-	{
-		if (source->size >= 0)
-			target = source->start + source->size + offset;
-		else
-			return std::fseek(source->file, static_cast<long>(offset), SEEK_END);
-	}
+		target = file->GetSize() + offset;
 	else
 		return -1;
-	if (target < source->start)
-		return -1;
-	return std::fseek(source->file, static_cast<long>(target), SEEK_SET);
+	return file->Seek(target) ? 0 : -1;
 }
 
 long OggTell(void* datasource)
 {
-	NOggSource* source = static_cast<NOggSource*>(datasource);
-	if (source == nullptr || source->file == nullptr)
+	NBinaryReader* file = static_cast<NBinaryReader*>(datasource);
+	if (file == nullptr || !file->IsOpen())
 		return -1;
-	return static_cast<long>(std::ftell(source->file) - source->start);
-}
-
-void LogBoth(const char* text)
-{
-	NLogger* logger = NLogger::GetInstance();
-	logger->SafeWrite(text);
-	logger->OutWrite(text);
+	return static_cast<long>(file->Tell());
 }
 
 } // namespace
@@ -79,6 +52,7 @@ NOggVorbisFile::~NOggVorbisFile()
 
 bool NOggVorbisFile::InitFromFile(const char* name)
 {
+	soundName = NString(name != nullptr ? name : "(null)");
 	bool bOk = NSoundAsset::InitFromFile(name);
 	if (bOk)
 		bOk = StreamFromFile();
@@ -93,12 +67,9 @@ bool NOggVorbisFile::InitFromFile(const char* name)
 		bOk = false;
 	if (!bOk)
 	{
-		LogDevError(Text("Dev Error: could not load the Ogg Vorbis sound \"%s\"; it plays as silence",
-		                 name != nullptr ? name : "(null)"));
-		ClearBuffer();
-		if (source.file != nullptr)
-			std::fclose(source.file);
-		source.file = nullptr;
+		NLogDevErrorf("could not load the Ogg Vorbis sound \"%s\"; it plays as silence",
+		              name != nullptr ? name : "(null)");
+		CloseFile();
 		bLoadFailed = true;
 		channels = 1;
 		bitsPerSample = 16;
@@ -109,52 +80,38 @@ bool NOggVorbisFile::InitFromFile(const char* name)
 
 bool NOggVorbisFile::StreamFromFile()
 {
-	if (path == nullptr)
-		return false;
-	FILE* file = std::fopen(path, "rb");
-	if (file == nullptr)
-		return false;
-	std::fseek(file, sourceOffset, SEEK_SET);
-	source.file = file;
-	if (!StreamFromFileLocation(file))
+	ClearBuffer();
+	if (path == nullptr || !file.OpenRange(path, sourceOffset, sourceSize) || !StreamFromFileLocation())
 	{
-		std::fclose(file);
-		source.file = nullptr;
+		file.Close();
 		return false;
 	}
 	return true;
 }
 
-bool NOggVorbisFile::StreamFromFileLocation(FILE* file)
+bool NOggVorbisFile::StreamFromFileLocation()
 {
 	ClearBuffer();
-	source.file = file;
-	source.start = file != nullptr ? std::ftell(file) : 0;
-	source.size = sourceSize;
 	ov_callbacks callbacks;
 	callbacks.read_func = OggRead;
 	callbacks.seek_func = OggSeek;
 	callbacks.close_func = nullptr;
 	callbacks.tell_func = OggTell;
-	if (file == nullptr || ov_open_callbacks(&source, &decoder, nullptr, 0, callbacks) != 0)
+	if (!file.IsOpen() || ov_open_callbacks(&file, &decoder, nullptr, 0, callbacks) != 0)
 		return false;
 	bDecoderOpen = true;
 	info = ov_info(&decoder, -1);
 
-	NCore* core = NCore::GetInstance();
-	if (core != nullptr && core->DoLogging())
+	vorbis_comment* comment = ov_comment(&decoder, -1);
+	if (comment != nullptr)
 	{
-		vorbis_comment* comment = ov_comment(&decoder, -1);
-		if (comment != nullptr)
-		{
-			for (int i = 0; i < comment->comments; ++i)
-				LogBoth(Text("%s\n", comment->user_comments[i]));
-		}
-		if (info != nullptr)
-			LogBoth(Text("\nBitstream is %d channel, %ldHz\n", info->channels, info->rate));
-		LogBoth(Text("\nDecoded length: %ld samples\n", static_cast<long>(ov_pcm_total(&decoder, -1))));
-		LogBoth(Text("Encoded by: %s\n\n", comment != nullptr && comment->vendor != nullptr ? comment->vendor : ""));
+		for (int i = 0; i < comment->comments; ++i)
+			NLogf("%s\n", comment->user_comments[i]);
 	}
+	if (info != nullptr)
+		NLogf("\nBitstream is %d channel, %ldHz\n", info->channels, info->rate);
+	NLogf("\nDecoded length: %ld samples\n", static_cast<long>(ov_pcm_total(&decoder, -1)));
+	NLogf("Encoded by: %s\n\n", comment != nullptr && comment->vendor != nullptr ? comment->vendor : "");
 	return true;
 }
 
@@ -164,6 +121,45 @@ void NOggVorbisFile::ClearBuffer()
 		ov_clear(&decoder);
 	bDecoderOpen = false;
 	info = nullptr;
+}
+
+void NOggVorbisFile::CloseFile()
+{
+	ClearBuffer();
+	file.Close();
+}
+
+void NOggVorbisFile::PostInit(bool bStreaming)
+{
+	if (!bStreaming && !bLoadFailed)
+	{
+		NLogDevErrorf("the Ogg Vorbis sound \"%s\" can only be streamed, not held in memory; it plays as silence",
+		              soundName.getString());
+		CloseFile();
+		bLoadFailed = true;
+		channels = 1;
+		bitsPerSample = 16;
+		sampleRate = 44100;
+	}
+	NSoundAsset::PostInit(bStreaming);
+}
+
+uint32_t NOggVorbisFile::GetBufferSize_Memory()
+{
+	return bLoadFailed ? static_cast<uint32_t>(kFailedSoundBytes) : 0;
+}
+
+long NOggVorbisFile::ReadSameFormat(char* dest, int32_t count)
+{
+	int section = 0;
+	const long n = ov_read(&decoder, dest, count, 0, 2, 1, &section);
+	if (n <= 0)
+		return n;
+	// A chained link in another format would play as noise in this one: the stream ends there.
+	const vorbis_info* link = ov_info(&decoder, section);
+	if (link == nullptr || link->channels != channels || link->rate != sampleRate)
+		return 0;
+	return n;
 }
 
 bool NOggVorbisFile::FillBuffer(char* dest, int32_t count, bool stopAtEnd)
@@ -180,8 +176,7 @@ bool NOggVorbisFile::FillBuffer(char* dest, int32_t count, bool stopAtEnd)
 	bool bRewoundEmpty = false;
 	while (wanted > 0)
 	{
-		int section = 0;
-		const long n = ov_read(&decoder, dest, wanted, 0, 2, 1, &section);
+		const long n = ReadSameFormat(dest, wanted);
 		if (n == 0)
 		{
 			ov_raw_seek(&decoder, 0);
@@ -216,14 +211,10 @@ void NOggVorbisFile::PreFillBuffer(void* first, uint32_t firstLength, void* /*se
 		if (!bPreFillHitEnd && bDecoderOpen)
 		{
 			char probe[4];
-			int section = 0;
-			bPreFillHitEnd = ov_read(&decoder, probe, sizeof(probe), 0, 2, 1, &section) == 0;
+			bPreFillHitEnd = ReadSameFormat(probe, sizeof(probe)) == 0;
 		}
 	}
-	ClearBuffer();
-	if (source.file != nullptr)
-		std::fclose(source.file);
-	source.file = nullptr;
+	CloseFile();
 }
 
 NAudioInterface* NOggVorbisFile::GetAudioInterface()

@@ -4,8 +4,6 @@
 #include <cstring>
 
 #include "audio/NAudioMgr.h"
-#include "core/NCore.h"
-#include "core/NLogger.h"
 #include "data/NStreamMgr.h"
 
 NSoundAsset::~NSoundAsset()
@@ -14,16 +12,6 @@ NSoundAsset::~NSoundAsset()
 	buffer = nullptr;
 	std::free(path);
 	path = nullptr;
-}
-
-void NSoundAsset::LogDevError(const char* message)
-{
-	NCore* core = NCore::GetInstance();
-	if (core == nullptr || !core->DoLogging())
-		return;
-	NLogger* logger = NLogger::GetInstance();
-	logger->SafeWrite(message);
-	logger->OutWrite(message);
 }
 
 bool NSoundAsset::InitFromFile(const char* name)
@@ -49,14 +37,14 @@ void NSoundAsset::PostInit(bool bStreaming)
 {
 	streaming = bStreaming;
 	bufferLength = GetBufferSize();
-	format = &channels;
+	format = formatFields;
 }
 
 QeskAudioBufferDesc NSoundAsset::GetDesc()
 {
 	QeskAudioBufferDesc desc;
 	desc.size = bufferLength;
-	desc.format = format != nullptr ? format : &channels;
+	desc.format = format != nullptr ? format : formatFields;
 	return desc;
 }
 

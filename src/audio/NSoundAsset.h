@@ -20,7 +20,7 @@ public:
 
 	// Finds the named file through the stream manager: its size, offset and the path to reopen.
 	// False (size and offset -1) when no source holds it; a null name is no failure.
-	virtual bool InitFromFile(const char* name);
+	[[nodiscard]] virtual bool InitFromFile(const char* name);
 	// Stores the streaming flag, sizes the buffer and points the format at the format fields.
 	virtual void PostInit(bool bStreaming);
 	// Locks the whole voice buffer from offset 0; the out-values are the two regions.
@@ -46,19 +46,23 @@ public:
 	uint32_t BytesPerSecond() const;
 	// The buffer description: the buffer length and the format fields.
 	QeskAudioBufferDesc GetDesc();
-	// Logs a "Dev Error: " line (when logging is on) about this sound.
-	static void LogDevError(const char* message);
 
-	int32_t channels = 0;
-	int32_t bitsPerSample = 0;
-	int32_t sampleRate = 0;
+	// The three format values the mixer reads through the format pointer, in this order; the
+	// named fields below are these array elements.
+	int32_t formatFields[3] = {};
+	int32_t& channels = formatFields[0];
+	int32_t& bitsPerSample = formatFields[1];
+	int32_t& sampleRate = formatFields[2];
 	uint32_t bufferLength = 0;
+	// Set by PostInit to formatFields.
 	int32_t* format = nullptr;
 	QeskAudioBuffer* buffer = nullptr;
 	int32_t sourceSize = 0;
 	int32_t sourceOffset = 0;
 	// The file to reopen: a pack file or a loose file's full path; an owned copy.
 	char* path = nullptr;
+	// Wave only: the first sample byte's position within the sound file (its pack entry or the
+	// loose file), and the bytes of sample data from there.
 	int32_t dataStart = 0;
 	int32_t dataLength = 0;
 	bool streaming = false;

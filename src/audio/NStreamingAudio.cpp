@@ -244,3 +244,25 @@ void NStreamingAudio::MsT_SetPan(float value)
 void NStreamingAudio::MsT_PassMsg(uint32_t /*message*/) {}
 
 void NStreamingAudio::MsT_InitialBufferFill(void* /*data*/, uint32_t /*length*/) {}
+
+void NStreamingAudio::CopyRingToBuffer(const int16_t* ring, uint32_t start, uint32_t count)
+{
+	QeskAudioBuffer* buffer = GetBuffer();
+	if (buffer == nullptr || ring == nullptr)
+		return;
+	void* first = nullptr;
+	void* second = nullptr;
+	uint32_t firstLength = 0;
+	uint32_t secondLength = 0;
+	buffer->Lock(start, count, &first, &firstLength, &second, &secondLength, 0);
+	const uint8_t* bytes = reinterpret_cast<const uint8_t*>(ring);
+	if (first != nullptr && firstLength > 0)
+		std::memcpy(first, bytes + start, firstLength);
+	if (second != nullptr && secondLength > 0)
+		std::memcpy(second, bytes, secondLength);
+	uint32_t play = 0;
+	uint32_t write = 0;
+	buffer->GetCurrentPosition(&play, &write);
+	buffer->Unlock(first, firstLength, second, secondLength);
+	lastPlayPosition = play;
+}

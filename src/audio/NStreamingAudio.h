@@ -99,6 +99,10 @@ public:
 
 protected:
 	void QueueMessage(uint32_t kind, uint32_t value);
+	// Copies count bytes of a synthesised voice's 16-bit sample ring, from byte start, into the
+	// same span of the voice buffer (wrapping at the ring's end), then moves lastPlayPosition to
+	// the play cursor as it stands after the copy. The ring is as long as the buffer.
+	void CopyRingToBuffer(const int16_t* ring, uint32_t start, uint32_t count);
 };
 
 // Holds the shared voice mutex for a scope.

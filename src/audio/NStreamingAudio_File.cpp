@@ -144,55 +144,31 @@ template <typename Fill> void PrimeLoop(NStreamingAudio& voice, Fill fill)
 	voice.endRemaining = 0;
 }
 
-// A voice's first step on the music thread: a sound wholly in the pre-fill has nothing more to
-// read, so the ring plays one lap; otherwise the asset's file is opened again by its path.
-FILE* OpenStreamedFile(NStreamingAudio& voice, const NSoundAsset& asset)
-{
-	if (asset.bPreFillHitEnd)
-	{
-		BeginEnding(voice, 0);
-		voice.bEndReset = true;
-	}
-	if (asset.bLoadFailed || asset.path == nullptr)
-		return nullptr;
-	return std::fopen(asset.path, "rb");
-}
-
 } // namespace
 
-NStreamingAudio_Ogg::~NStreamingAudio_Ogg()
+void NStreamingAudio_File::MsT_InitStream()
 {
-	if (file != nullptr)
-		std::fclose(file);
-	file = nullptr;
+	if (!AdoptReader())
+		return;
+	// A sound wholly in the pre-fill has nothing more to read, so the ring plays one lap.
+	if (asset->bPreFillHitEnd)
+	{
+		BeginEnding(*this, 0);
+		bEndReset = true;
+	}
+	if (asset->bLoadFailed || asset->path == nullptr)
+		return;
+	if (!OpenReader())
+		CloseReader();
 }
 
-void NStreamingAudio_Ogg::MsT_InitStream()
+void NStreamingAudio_File::MsT_DeinitStream()
 {
-	reader = static_cast<NOggVorbisFile*>(asset);
-	if (reader == nullptr)
-		return;
-	file = OpenStreamedFile(*this, *reader);
-	if (file == nullptr)
-		return;
-	std::fseek(file, reader->sourceOffset, SEEK_SET);
-	if (!reader->StreamFromFileLocation(file))
-		return;
-	const int32_t frameBytes = reader->channels * 2;
-	if (frameBytes > 0 && !reader->bPreFillHitEnd)
-		ov_pcm_seek(&reader->decoder, reader->BufferLen_Bytes() / static_cast<uint32_t>(frameBytes));
+	if (AdoptReader())
+		CloseReader();
 }
 
-void NStreamingAudio_Ogg::MsT_DeinitStream()
-{
-	if (file != nullptr)
-		std::fclose(file);
-	file = nullptr;
-	if (reader != nullptr)
-		reader->ClearBuffer();
-}
-
-void NStreamingAudio_Ogg::MsT_UpdateStream(NStreamHealth& health)
+void NStreamingAudio_File::MsT_UpdateStream(NStreamHealth& health)
 {
 	NStreamingAudio::MsT_UpdateStream(health);
 	if (Stopped())
@@ -202,114 +178,116 @@ void NStreamingAudio_Ogg::MsT_UpdateStream(NStreamHealth& health)
 	}
 	if (TrackEnding(*this))
 		return;
-	if (reader == nullptr)
-		reader = static_cast<NOggVorbisFile*>(asset);
-	NOggVorbisFile* ogg = reader;
+	const bool bHasReader = AdoptReader();
 	const bool bStopAtEnd = stopAtEnd;
-	RefillPlayedSpan(*this, [ogg, bStopAtEnd](char* region, int32_t length)
-	                 { return ogg != nullptr ? ogg->FillBuffer(region, length, bStopAtEnd) : false; });
+	RefillPlayedSpan(*this, [this, bHasReader, bStopAtEnd](char* region, int32_t length)
+	                 { return bHasReader ? FillFromReader(region, length, bStopAtEnd) : false; });
 }
 
-void NStreamingAudio_Ogg::MsT_InitialBufferFill(void* data, uint32_t length)
+void NStreamingAudio_File::MsT_InitialBufferFill(void* data, uint32_t length)
 {
-	if (reader == nullptr)
-		reader = static_cast<NOggVorbisFile*>(asset);
-	if (reader == nullptr)
+	if (!AdoptReader())
 		return;
-	AfterInitialFill(*this, reader->FillBuffer(static_cast<char*>(data), static_cast<int32_t>(length), stopAtEnd));
+	AfterInitialFill(*this, FillFromReader(static_cast<char*>(data), static_cast<int32_t>(length), stopAtEnd));
 }
 
-void NStreamingAudio_Ogg::MsT_Play(bool loop, bool once)
+void NStreamingAudio_File::MsT_Play(bool loop, bool once)
 {
 	bEndReset = false;
-	if (loop && !once && reader != nullptr && reader->bDecoderOpen && NeedsLoopPrime(*this))
+	if (loop && !once && AdoptReader() && ReaderOpen() && NeedsLoopPrime(*this))
 	{
-		NOggVorbisFile* ogg = reader;
 		PrimeLoop(*this,
-		          [ogg](char* region, int32_t length)
+		          [this](char* region, int32_t length)
 		          {
-			          ov_raw_seek(&ogg->decoder, 0);
-			          ogg->FillBuffer(region, length, false);
+			          RewindReader();
+			          FillFromReader(region, length, false);
 		          });
 	}
 	NStreamingAudio::MsT_Play(loop, once);
 }
 
-NStreamingAudio_Wave::~NStreamingAudio_Wave()
+bool NStreamingAudio_Ogg::AdoptReader()
 {
-	if (file != nullptr)
-		std::fclose(file);
-	file = nullptr;
+	if (reader == nullptr)
+		reader = static_cast<NOggVorbisFile*>(asset);
+	return reader != nullptr;
 }
 
-void NStreamingAudio_Wave::MsT_InitStream()
+bool NStreamingAudio_Ogg::OpenReader()
 {
-	reader = static_cast<NWaveFile*>(asset);
+	if (!reader->StreamFromFile())
+		return false;
+	const int32_t frameBytes = reader->channels * 2;
+	if (frameBytes > 0 && !reader->bPreFillHitEnd)
+		ov_pcm_seek(&reader->decoder, reader->BufferLen_Bytes() / static_cast<uint32_t>(frameBytes));
+	return true;
+}
+
+void NStreamingAudio_Ogg::CloseReader()
+{
+	reader->CloseFile();
+}
+
+bool NStreamingAudio_Ogg::ReaderOpen() const
+{
+	return reader->bDecoderOpen;
+}
+
+void NStreamingAudio_Ogg::RewindReader()
+{
+	ov_raw_seek(&reader->decoder, 0);
+}
+
+bool NStreamingAudio_Ogg::FillFromReader(char* region, int32_t length, bool bStopAtEnd)
+{
+	return reader->FillBuffer(region, length, bStopAtEnd);
+}
+
+bool NStreamingAudio_Wave::AdoptReader()
+{
 	if (reader == nullptr)
-		return;
-	file = OpenStreamedFile(*this, *reader);
+		reader = static_cast<NWaveFile*>(asset);
+	return reader != nullptr;
+}
+
+bool NStreamingAudio_Wave::OpenReader()
+{
+	NBinaryReader* file = reader->StreamFromFile();
 	if (file == nullptr)
-		return;
+		return false;
 	// Continue at the first byte the pre-fill did not cover; for a sound shorter than the ring
 	// that is the data start again (the reader rewound at the end).
 	int64_t position = static_cast<int64_t>(reader->dataStart) + reader->BufferLen_Bytes();
 	const int64_t dataEnd = static_cast<int64_t>(reader->dataStart) + reader->dataLength;
 	if (position >= dataEnd)
 		position = reader->dataStart;
-	std::fseek(file, static_cast<long>(position), SEEK_SET);
+	return file->Seek(position);
 }
 
-void NStreamingAudio_Wave::MsT_DeinitStream()
+void NStreamingAudio_Wave::CloseReader()
 {
-	if (file != nullptr)
-		std::fclose(file);
-	file = nullptr;
+	reader->keptFile.Close();
 }
 
-void NStreamingAudio_Wave::MsT_UpdateStream(NStreamHealth& health)
+bool NStreamingAudio_Wave::ReaderOpen() const
 {
-	NStreamingAudio::MsT_UpdateStream(health);
-	if (Stopped())
-	{
-		ResetAfterEnding(*this);
-		return;
-	}
-	if (TrackEnding(*this))
-		return;
-	if (reader == nullptr)
-		reader = static_cast<NWaveFile*>(asset);
-	NWaveFile* wave = reader;
-	FILE* handle = file;
-	const bool bStopAtEnd = stopAtEnd;
-	RefillPlayedSpan(*this, [wave, handle, bStopAtEnd](char* region, int32_t length)
-	                 { return wave != nullptr ? wave->FillBuffer(region, length, bStopAtEnd, handle) : false; });
+	return reader->keptFile.IsOpen();
+}
+
+void NStreamingAudio_Wave::RewindReader()
+{
+	if (reader->keptFile.IsOpen() && !reader->keptFile.Seek(reader->dataStart))
+		reader->keptFile.Close();
+}
+
+bool NStreamingAudio_Wave::FillFromReader(char* region, int32_t length, bool bStopAtEnd)
+{
+	return reader->FillBuffer(region, length, bStopAtEnd, reader->keptFile);
 }
 
 void NStreamingAudio_Wave::MsT_InitialBufferFill(void* data, uint32_t length)
 {
-	if (reader == nullptr)
-		reader = static_cast<NWaveFile*>(asset);
-	if (reader == nullptr)
-		return;
-	if (file != nullptr)
-		std::fseek(file, reader->dataStart, SEEK_SET);
-	AfterInitialFill(*this,
-	                 reader->FillBuffer(static_cast<char*>(data), static_cast<int32_t>(length), stopAtEnd, file));
-}
-
-void NStreamingAudio_Wave::MsT_Play(bool loop, bool once)
-{
-	bEndReset = false;
-	if (loop && !once && reader != nullptr && file != nullptr && NeedsLoopPrime(*this))
-	{
-		NWaveFile* wave = reader;
-		FILE* handle = file;
-		PrimeLoop(*this,
-		          [wave, handle](char* region, int32_t length)
-		          {
-			          std::fseek(handle, wave->dataStart, SEEK_SET);
-			          wave->FillBuffer(region, length, false, handle);
-		          });
-	}
-	NStreamingAudio::MsT_Play(loop, once);
+	if (AdoptReader())
+		RewindReader();
+	NStreamingAudio_File::MsT_InitialBufferFill(data, length);
 }

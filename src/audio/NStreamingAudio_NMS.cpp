@@ -319,22 +319,7 @@ void NStreamingAudio_NMS::MsT_UpdateStream(NStreamHealth& health)
 				s = (s + 1) % slots;
 			}
 			commitPosition = writeSlot;
-			void* first = nullptr;
-			void* second = nullptr;
-			uint32_t firstLength = 0;
-			uint32_t secondLength = 0;
-			const uint32_t start = write & ~1u;
-			buffer->Lock(start, want, &first, &firstLength, &second, &secondLength, 0);
-			const uint8_t* ringBytesPtr = reinterpret_cast<const uint8_t*>(sampleRing);
-			if (first != nullptr && firstLength > 0)
-				std::memcpy(first, ringBytesPtr + start, firstLength);
-			if (second != nullptr && secondLength > 0)
-				std::memcpy(second, ringBytesPtr, secondLength);
-			uint32_t play2 = 0;
-			uint32_t write2 = 0;
-			buffer->GetCurrentPosition(&play2, &write2);
-			buffer->Unlock(first, firstLength, second, secondLength);
-			lastPlayPosition = play2;
+			CopyRingToBuffer(sampleRing, write & ~1u, want);
 		}
 	}
 	timer.update();

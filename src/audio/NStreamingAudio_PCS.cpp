@@ -185,19 +185,5 @@ void NStreamingAudio_PCS::MsT_UpdateStream(NStreamHealth& health)
 	}
 	for (uint32_t i = 0; i < playingTunes.Count; ++i)
 		FillPCSBuffer(playingTunes.Data[i], play, start, want);
-	void* first = nullptr;
-	void* second = nullptr;
-	uint32_t firstLength = 0;
-	uint32_t secondLength = 0;
-	buffer->Lock(start, want, &first, &firstLength, &second, &secondLength, 0);
-	const uint8_t* ring = reinterpret_cast<const uint8_t*>(sampleRing);
-	if (first != nullptr && firstLength > 0)
-		std::memcpy(first, ring + start, firstLength);
-	if (second != nullptr && secondLength > 0)
-		std::memcpy(second, ring, secondLength);
-	uint32_t play2 = 0;
-	uint32_t write2 = 0;
-	buffer->GetCurrentPosition(&play2, &write2);
-	buffer->Unlock(first, firstLength, second, secondLength);
-	lastPlayPosition = play2;
+	CopyRingToBuffer(sampleRing, start, want);
 }

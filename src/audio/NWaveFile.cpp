@@ -6,7 +6,7 @@
 #include "audio/NSound.h"
 #include "audio/NStreamingAudioMgr.h"
 #include "audio/NStreamingAudio_File.h"
-#include "core/NStringMgr.h"
+#include "core/NLog.h"
 #include "data/NStreamMgr.h"
 
 namespace
@@ -15,149 +15,135 @@ namespace
 constexpr uint32_t kFmtId = 0x20746D66;  // "fmt "
 constexpr uint32_t kDataId = 0x61746164; // "data"
 
-bool ReadU32(FILE* file, uint32_t& value)
+constexpr uint16_t kFormatPCM = 1;
+constexpr uint16_t kFormatExtensible = 0xFFFE;
+
+// Skips the rest of a chunk whose body began at bodyStart. RIFF pads a chunk of odd size with one
+// byte that its size does not count; a file whose last chunk lacks that byte still reads.
+bool SkipChunkBody(NBinaryReader& file, int64_t bodyStart, uint32_t size)
 {
-	uint8_t bytes[4];
-	if (std::fread(bytes, 1, 4, file) != 4)
-		return false;
-	value = static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-	        (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
-	return true;
+	int64_t end = bodyStart + static_cast<int64_t>(size);
+	if ((size & 1u) != 0 && end < file.GetSize())
+		++end;
+	return end >= file.Tell() && end <= file.GetSize() && file.Seek(end);
 }
 
-bool ReadU16(FILE* file, uint16_t& value)
-{
-	uint8_t bytes[2];
-	if (std::fread(bytes, 1, 2, file) != 2)
-		return false;
-	value = static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
-	return true;
-}
-
-int64_t FileEnd(FILE* file)
-{
-	const long here = std::ftell(file);
-	std::fseek(file, 0, SEEK_END);
-	const long end = std::ftell(file);
-	std::fseek(file, here, SEEK_SET);
-	return end;
-}
-
-// Skips chunks until one with the wanted id; the stream is then just behind its id. Every chunk
-// header must lie before limit, so a file without the chunk ends the search instead of running on.
-bool FindChunk(FILE* file, uint32_t wanted, uint32_t& id, int64_t limit)
+// Skips chunks until one with the wanted id; the reader is then just behind its id. A chunk that
+// claims more bytes than the file holds ends the search instead of running on.
+bool FindChunk(NBinaryReader& file, uint32_t wanted, uint32_t& id)
 {
 	for (;;)
 	{
-		if (std::ftell(file) + 4 > limit)
-			return false;
-		if (!ReadU32(file, id))
+		if (!file.ReadU32LE(id))
 			return false;
 		if (id == wanted)
 			return true;
 		uint32_t size = 0;
-		if (std::ftell(file) + 4 > limit || !ReadU32(file, size))
-			return false;
-		if (std::ftell(file) + static_cast<int64_t>(size) > limit)
-			return false;
-		if (std::fseek(file, static_cast<long>(size), SEEK_CUR) != 0)
+		if (!file.ReadU32LE(size) || !SkipChunkBody(file, file.Tell(), size))
 			return false;
 	}
+}
+
+// The sample coding of a format chunk: its audio format, or for the extensible form the code its
+// sub-format names (0 when the chunk is too short to name one).
+uint16_t SampleCoding(const NWaveFileHeader& header)
+{
+	if (header.audioFormat != kFormatExtensible)
+		return header.audioFormat;
+	return header.fmtChunkSize >= 40 ? header.subFormat : 0;
 }
 
 } // namespace
 
-bool NWaveFileHeader::LoadWAVHeaderFromFile(FILE* file, int64_t limit)
+bool NWaveFileHeader::LoadWAVHeaderFromFile(NBinaryReader& file)
 {
-	if (file == nullptr)
+	if (!file.ReadU32LE(chunkId) || !file.ReadU32LE(chunkSize) || !file.ReadU32LE(format))
 		return false;
-	if (limit < 0)
-		limit = FileEnd(file);
-	if (!ReadU32(file, chunkId) || !ReadU32(file, chunkSize) || !ReadU32(file, format))
+	if (!FindChunk(file, kFmtId, fmtChunkId))
 		return false;
-	if (!FindChunk(file, kFmtId, fmtChunkId, limit))
+	if (!file.ReadU32LE(fmtChunkSize))
 		return false;
-	if (!ReadU32(file, fmtChunkSize))
+	const int64_t fieldsStart = file.Tell();
+	if (!file.ReadU16LE(audioFormat) || !file.ReadU16LE(numChannels) || !file.ReadU32LE(sampleRate) ||
+	    !file.ReadU32LE(byteRate) || !file.ReadU16LE(blockAlign) || !file.ReadU16LE(bitsPerSample))
 		return false;
-	const long fieldsStart = std::ftell(file);
-	if (!ReadU16(file, audioFormat) || !ReadU16(file, numChannels) || !ReadU32(file, sampleRate) ||
-	    !ReadU32(file, byteRate) || !ReadU16(file, blockAlign) || !ReadU16(file, bitsPerSample))
-		return false;
-	// A longer format chunk (extensible formats) is skipped by its size.
-	if (fmtChunkSize > 16)
+	// The extensible form names its coding in the first two bytes of its sub-format, behind the
+	// extension size, the valid bits and the channel mask.
+	if (audioFormat == kFormatExtensible && fmtChunkSize >= 40)
 	{
-		if (fieldsStart + static_cast<int64_t>(fmtChunkSize) > limit)
+		if (!file.Skip(8) || !file.ReadU16LE(subFormat))
 			return false;
-		std::fseek(file, fieldsStart + static_cast<long>(fmtChunkSize), SEEK_SET);
 	}
-	if (!FindChunk(file, kDataId, dataChunkId, limit))
+	// A longer format chunk is skipped by its size.
+	if (fmtChunkSize > 16 && !SkipChunkBody(file, fieldsStart, fmtChunkSize))
 		return false;
-	return ReadU32(file, dataChunkSize);
+	if (!FindChunk(file, kDataId, dataChunkId))
+		return false;
+	return file.ReadU32LE(dataChunkSize);
 }
 
-bool NWaveFileHeader::LoadWAVHeader(const char* name, FILE** out, int64_t limit)
+bool NWaveFileHeader::LoadWAVHeader(const char* name, NBinaryReader& out)
 {
-	FILE* file = nullptr;
-	if (NStreamMgr::GetInstance()->sopen(&file, name, NStreamMgr::SOURCE_PACKS | NStreamMgr::SOURCE_FOLDERS) != 0 ||
-	    file == nullptr)
+	if (!out.Open(name, NStreamMgr::SOURCE_PACKS | NStreamMgr::SOURCE_FOLDERS))
 		return false;
-	if (!LoadWAVHeaderFromFile(file, limit))
+	if (!LoadWAVHeaderFromFile(out))
 	{
-		std::fclose(file);
+		out.Close();
 		return false;
 	}
-	if (out != nullptr)
-		*out = file;
-	else
-		std::fclose(file);
 	return true;
 }
 
-NWaveFile::~NWaveFile()
-{
-	if (keptFile != nullptr)
-		std::fclose(keptFile);
-	keptFile = nullptr;
-}
+NWaveFile::~NWaveFile() = default;
 
-bool NWaveFile::LoadWAV(const char* name, bool /*unused*/, FILE** out)
+bool NWaveFile::LoadWAV(const char* name, bool /*unused*/, NBinaryReader& out)
 {
-	const int64_t limit = sourceSize >= 0 && sourceOffset >= 0 ? static_cast<int64_t>(sourceOffset) + sourceSize : -1;
-	return header.LoadWAVHeader(name, out, limit);
+	return header.LoadWAVHeader(name, out);
 }
 
 bool NWaveFile::InitFromFile(const char* name)
 {
 	bool bOk = NSoundAsset::InitFromFile(name);
-	if (keptFile != nullptr)
-		std::fclose(keptFile);
-	keptFile = nullptr;
+	bool bUnplayable = false;
+	keptFile.Close();
 	if (bOk)
-		bOk = LoadWAV(name, true, &keptFile);
+		bOk = LoadWAV(name, true, keptFile);
 	if (bOk)
 	{
-		dataStart = static_cast<int32_t>(std::ftell(keptFile));
+		dataStart = static_cast<int32_t>(keptFile.Tell());
 		channels = header.numChannels;
 		bitsPerSample = header.bitsPerSample;
 		sampleRate = static_cast<int32_t>(header.sampleRate);
 		// The data chunk's own size, cut to the end of the sound file: trailing chunks are not sound.
-		int64_t available = static_cast<int64_t>(sourceOffset) + sourceSize - dataStart;
-		if (available < 0)
-			available = 0;
+		const int64_t available = keptFile.Remaining();
 		int64_t length = header.dataChunkSize;
 		if (length > available)
 			length = available;
-		dataLength = static_cast<int32_t>(length);
 		bOk = channels > 0 && channels <= kMaxSoundChannels && bitsPerSample > 0 &&
 		      bitsPerSample <= kMaxSoundBitsPerSample && sampleRate > 0 && sampleRate <= kMaxSoundSampleRate;
+		// The mixer plays 8- and 16-bit PCM; anything else would play as noise or silence, with a
+		// frame size the mixer does not count in.
+		const uint16_t coding = SampleCoding(header);
+		if (bOk && (coding != kFormatPCM || (bitsPerSample != 8 && bitsPerSample != 16)))
+		{
+			NLogDevErrorf("the wave sound \"%s\" is in format %u with %d bits per sample; only 8- and 16-bit PCM "
+			              "plays; it plays as silence",
+			              name, static_cast<unsigned>(header.audioFormat), bitsPerSample);
+			bUnplayable = true;
+			bOk = false;
+		}
+		// Whole frames only: a stray byte after the last one is not a sample.
+		const int64_t frame = static_cast<int64_t>(bitsPerSample / 8) * channels;
+		if (frame > 1)
+			length -= length % frame;
+		dataLength = static_cast<int32_t>(length);
 	}
 	if (!bOk)
 	{
-		LogDevError(Text("Dev Error: could not load the wave sound \"%s\"; it plays as silence",
-		                 name != nullptr ? name : "(null)"));
-		if (keptFile != nullptr)
-			std::fclose(keptFile);
-		keptFile = nullptr;
+		if (!bUnplayable)
+			NLogDevErrorf("could not load the wave sound \"%s\"; it plays as silence",
+			              name != nullptr ? name : "(null)");
+		keptFile.Close();
 		bLoadFailed = true;
 		channels = 1;
 		bitsPerSample = 16;
@@ -173,11 +159,11 @@ uint32_t NWaveFile::GetBufferSize_Memory()
 	return dataLength > 0 ? static_cast<uint32_t>(dataLength) : 0;
 }
 
-bool NWaveFile::FillBuffer(char* dest, int32_t count, bool stopAtEnd, FILE* file)
+bool NWaveFile::FillBuffer(char* dest, int32_t count, bool stopAtEnd, NBinaryReader& file)
 {
 	if (dest == nullptr || count <= 0)
 		return false;
-	if (file == nullptr || dataLength <= 0)
+	if (!file.IsOpen() || dataLength <= 0)
 	{
 		std::memset(dest, 0, static_cast<size_t>(count));
 		return stopAtEnd;
@@ -187,37 +173,36 @@ bool NWaveFile::FillBuffer(char* dest, int32_t count, bool stopAtEnd, FILE* file
 	bool bEnded = false;
 	while (wanted > 0)
 	{
-		int64_t position = std::ftell(file);
-		if (position < dataStart)
-		{
-			std::fseek(file, dataStart, SEEK_SET);
-			position = dataStart;
-		}
+		if (file.Tell() < dataStart && !file.Seek(dataStart))
+			break;
 		// Past the data end (a stream shorter than its buffer) counts as being at the end.
-		int64_t remaining = dataEnd - position;
+		int64_t remaining = dataEnd - file.Tell();
 		if (remaining < 0)
 			remaining = 0;
 		const int64_t n = wanted < remaining ? wanted : remaining;
 		if (n > 0)
 		{
-			const size_t got = std::fread(dest, 1, static_cast<size_t>(n), file);
+			const int64_t position = file.Tell();
+			const int64_t got = file.ReadSome(dest, n);
 			// 8-bit wave samples are stored unsigned; the mixer takes 8-bit samples as signed.
 			if (bitsPerSample == 8)
 			{
-				for (size_t k = 0; k < got; ++k)
+				for (int64_t k = 0; k < got; ++k)
 					dest[k] = static_cast<char>(static_cast<uint8_t>(dest[k]) ^ 0x80u);
 			}
-			if (got < static_cast<size_t>(n))
+			if (got < n)
 			{
-				std::memset(dest + got, 0, static_cast<size_t>(n) - got);
-				std::fseek(file, static_cast<long>(position + n), SEEK_SET);
+				std::memset(dest + got, 0, static_cast<size_t>(n - got));
+				if (!file.Seek(position + n))
+					break;
 			}
 			dest += n;
 			wanted -= n;
 		}
 		if (n == remaining)
 		{
-			std::fseek(file, dataStart, SEEK_SET);
+			if (!file.Seek(dataStart))
+				break;
 			if (stopAtEnd)
 			{
 				bEnded = true;
@@ -225,11 +210,10 @@ bool NWaveFile::FillBuffer(char* dest, int32_t count, bool stopAtEnd, FILE* file
 			}
 		}
 	}
-	if (!bEnded)
-		return false;
+	// Bytes still wanted after the end (or after a file that could not be positioned) are silence.
 	if (wanted > 0)
 		std::memset(dest, 0, static_cast<size_t>(wanted));
-	return true;
+	return bEnded;
 }
 
 void NWaveFile::PreFillBuffer(void* first, uint32_t firstLength, void* /*second*/, uint32_t /*secondLength*/)
@@ -241,9 +225,7 @@ void NWaveFile::PreFillBuffer(void* first, uint32_t firstLength, void* /*second*
 void NWaveFile::PostInitBuffer(void* first, uint32_t firstLength, void* second, uint32_t secondLength)
 {
 	NSoundAsset::PostInitBuffer(first, firstLength, second, secondLength);
-	if (keptFile != nullptr)
-		std::fclose(keptFile);
-	keptFile = nullptr;
+	keptFile.Close();
 }
 
 NAudioInterface* NWaveFile::GetAudioInterface()
@@ -264,17 +246,17 @@ void NWaveFile::SaveWAV() {}
 
 void NWaveFile::ClearBuffer() {}
 
-void NWaveFile::StreamFromFileLocation(FILE* /*file*/) {}
+void NWaveFile::StreamFromFileLocation(NBinaryReader& /*file*/) {}
 
-FILE* NWaveFile::StreamFromFile()
+NBinaryReader* NWaveFile::StreamFromFile()
 {
-	if (keptFile != nullptr)
-		std::fclose(keptFile);
-	keptFile = nullptr;
+	keptFile.Close();
 	if (bLoadFailed || path == nullptr)
 		return nullptr;
-	keptFile = std::fopen(path, "rb");
-	if (keptFile != nullptr)
-		std::fseek(keptFile, dataStart, SEEK_SET);
-	return keptFile;
+	if (!keptFile.OpenRange(path, sourceOffset, sourceSize) || !keptFile.Seek(dataStart))
+	{
+		keptFile.Close();
+		return nullptr;
+	}
+	return &keptFile;
 }

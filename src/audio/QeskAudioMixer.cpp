@@ -19,7 +19,7 @@ struct MixerLock
 	~MixerLock() { QeskAudioMixer::UnlockMixer(); }
 };
 
-constexpr long double kOutputRate = 44100.0L;
+constexpr uint64_t kOutputRateHz = 44100;
 
 int16_t ReadS16(const uint8_t* at)
 {
@@ -72,16 +72,22 @@ void QeskAudioMixer::MixerFunc(void* /*userData*/, uint8_t* stream, int length)
 		if (buffer->status != 1 || buffer->size == 0)
 			continue;
 		uint32_t next = buffer->writePosition;
+		uint32_t nextPhase = buffer->writePhase;
 		if (next < buffer->playPosition && !buffer->loop)
 		{
 			buffer->status = 0;
 			next = 0;
+			nextPhase = 0;
 		}
 		buffer->playPosition = next;
-		// Advance by the frames phase 2 actually reads from this buffer, so that a buffer not at
-		// 44100 Hz continues where this chunk's reading ends (the same 1024 frames at 44100 Hz).
+		buffer->playPhase = nextPhase;
+		// Advance by the frames phase 2 reads from this buffer, counted from the fraction of a
+		// frame the previous chunk left over, so that output frame n of a sound plays its source
+		// frame floor(n x rate / 44100) however the chunks fall (at 44100 Hz: frames and 0).
 		const uint32_t rate = buffer->samplesPerSecond > 0 ? static_cast<uint32_t>(buffer->samplesPerSecond) : 0;
-		const uint64_t framesRead = static_cast<uint64_t>(frames) * rate / 44100u;
+		const uint64_t sourceTicks = buffer->playPhase + static_cast<uint64_t>(frames) * rate;
+		const uint64_t framesRead = sourceTicks / kOutputRateHz;
+		buffer->writePhase = static_cast<uint32_t>(sourceTicks % kOutputRateHz);
 		uint64_t bytesPerFrame = buffer->channels != 1 ? 4 : 2;
 		if (buffer->bitsPerSample == 8)
 			bytesPerFrame /= 2;
@@ -103,8 +109,8 @@ void QeskAudioMixer::MixerFunc(void* /*userData*/, uint8_t* stream, int length)
 			QeskAudioBuffer* buffer = ActiveBuffers.Data[i];
 			if (buffer->status != 1 || buffer->size == 0)
 				continue;
-			const uint64_t t =
-			    static_cast<uint64_t>(static_cast<long double>(j) * buffer->samplesPerSecond / kOutputRate);
+			const uint64_t rate = buffer->samplesPerSecond > 0 ? static_cast<uint64_t>(buffer->samplesPerSecond) : 0;
+			const uint64_t t = (buffer->playPhase + static_cast<uint64_t>(j) * rate) / kOutputRateHz;
 			uint64_t offset =
 			    static_cast<uint64_t>(buffer->channels) * t * static_cast<uint64_t>(buffer->bitsPerSample / 8) +
 			    buffer->playPosition;
@@ -115,6 +121,8 @@ void QeskAudioMixer::MixerFunc(void* /*userData*/, uint8_t* stream, int length)
 				else
 				{
 					buffer->playPosition = 0;
+					buffer->playPhase = 0;
+					buffer->writePhase = 0;
 					buffer->status = 0;
 					continue;
 				}
@@ -225,6 +233,8 @@ void QeskAudioBuffer::SetCurrentPosition(uint32_t position)
 	MixerLock lock;
 	playPosition = position;
 	writePosition = position;
+	playPhase = 0;
+	writePhase = 0;
 }
 
 void QeskAudioBuffer::Lock(uint32_t offset, uint32_t count, void** first, uint32_t* firstLength, void** second,

@@ -71,6 +71,11 @@ public:
 	uint32_t writePosition = 0;
 	uint8_t status = 0;
 	bool loop = false;
+	// The fraction of a source frame the mixer had reached at the play and at the write position,
+	// in 1/44100 of a frame: a rate other than the output's advances by whole frames per chunk and
+	// carries the rest into the next chunk. Both become 0 wherever the position is set.
+	uint32_t playPhase = 0;
+	uint32_t writePhase = 0;
 	int32_t channels = 0;
 	int32_t bitsPerSample = 0;
 	int32_t samplesPerSecond = 0;

@@ -13,6 +13,7 @@
 #include "core/NLogger.h"
 #include "core/NTimer.h"
 #include "data/NStreamMgr.h"
+#include "support/Bytes.h"
 
 namespace audiotest
 {
@@ -20,17 +21,8 @@ namespace audiotest
 namespace
 {
 
-void Put32(std::string& out, uint32_t v)
-{
-	for (int i = 0; i < 4; ++i)
-		out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-
-void Put16(std::string& out, uint16_t v)
-{
-	out.push_back(static_cast<char>(v & 0xFF));
-	out.push_back(static_cast<char>(v >> 8));
-}
+using testsupport::PutU16;
+using testsupport::PutU32;
 
 struct MemoryOgg
 {
@@ -81,38 +73,38 @@ std::vector<int16_t> Sine(int count, double frequency, double amplitude, double 
 std::string WaveBytes(const std::vector<uint8_t>& samples, const WaveLayout& layout)
 {
 	std::string body;
-	Put32(body, 0x45564157); // "WAVE"
+	PutU32(body, 0x45564157); // "WAVE"
 	if (layout.listBeforeFmt)
 	{
 		body += "LIST";
-		Put32(body, 6);
+		PutU32(body, 6);
 		body += "INFOab";
 	}
 	body += "fmt ";
-	Put32(body, static_cast<uint32_t>(16 + layout.fmtExtraBytes));
-	Put16(body, 1);
-	Put16(body, static_cast<uint16_t>(layout.channels));
-	Put32(body, static_cast<uint32_t>(layout.rate));
-	Put32(body, static_cast<uint32_t>(layout.rate * layout.channels * layout.bits / 8));
-	Put16(body, static_cast<uint16_t>(layout.channels * layout.bits / 8));
-	Put16(body, static_cast<uint16_t>(layout.bits));
+	PutU32(body, static_cast<uint32_t>(16 + layout.fmtExtraBytes));
+	PutU16(body, 1);
+	PutU16(body, static_cast<uint16_t>(layout.channels));
+	PutU32(body, static_cast<uint32_t>(layout.rate));
+	PutU32(body, static_cast<uint32_t>(layout.rate * layout.channels * layout.bits / 8));
+	PutU16(body, static_cast<uint16_t>(layout.channels * layout.bits / 8));
+	PutU16(body, static_cast<uint16_t>(layout.bits));
 	for (int i = 0; i < layout.fmtExtraBytes; ++i)
 		body.push_back(static_cast<char>(0x5A));
 	if (!layout.omitData)
 	{
 		body += "data";
-		Put32(body, static_cast<uint32_t>(layout.declaredDataSize >= 0 ? layout.declaredDataSize
-		                                                               : static_cast<int64_t>(samples.size())));
+		PutU32(body, static_cast<uint32_t>(layout.declaredDataSize >= 0 ? layout.declaredDataSize
+		                                                                : static_cast<int64_t>(samples.size())));
 		body.append(reinterpret_cast<const char*>(samples.data()), samples.size());
 	}
 	if (layout.trailingChunk)
 	{
 		body += "junk";
-		Put32(body, 8);
+		PutU32(body, 8);
 		body += "\x7F\x7F\x7F\x7F\x7F\x7F\x7F\x7F";
 	}
 	std::string out = "RIFF";
-	Put32(out, static_cast<uint32_t>(body.size()));
+	PutU32(out, static_cast<uint32_t>(body.size()));
 	return out + body;
 }
 
@@ -127,7 +119,7 @@ std::string WaveBytes16(const std::vector<int16_t>& samples, const WaveLayout& l
 	return WaveBytes(bytes, layout);
 }
 
-std::string OggBytes(const std::vector<int16_t>& samples, int channels, int rate)
+std::string OggBytes(const std::vector<int16_t>& samples, int channels, int rate, int serial)
 {
 	vorbis_info vi;
 	vorbis_info_init(&vi);
@@ -140,7 +132,7 @@ std::string OggBytes(const std::vector<int16_t>& samples, int channels, int rate
 	vorbis_analysis_init(&vd, &vi);
 	vorbis_block_init(&vd, &vb);
 	ogg_stream_state os;
-	ogg_stream_init(&os, 12345);
+	ogg_stream_init(&os, serial);
 	ogg_packet header, comments, code;
 	vorbis_analysis_headerout(&vd, &vc, &header, &comments, &code);
 	ogg_stream_packetin(&os, &header);
@@ -258,19 +250,19 @@ std::string TuneBytes(uint32_t major, uint32_t minor, uint32_t rowSize, uint32_t
                       const std::vector<uint32_t>& words)
 {
 	std::string out;
-	Put32(out, 0x324D4E2E);
-	Put32(out, major);
-	Put32(out, minor);
-	Put32(out, 0);
-	Put32(out, rowSize);
-	Put32(out, dataSize);
+	PutU32(out, 0x324D4E2E);
+	PutU32(out, major);
+	PutU32(out, minor);
+	PutU32(out, 0);
+	PutU32(out, rowSize);
+	PutU32(out, dataSize);
 	if (major > 1 || (major == 1 && minor >= 1))
 		out.push_back(loop ? 1 : 0);
 	uint32_t bits = 0;
 	std::memcpy(&bits, &loopPoint, 4);
-	Put32(out, bits);
+	PutU32(out, bits);
 	for (uint32_t w : words)
-		Put32(out, w);
+		PutU32(out, w);
 	return out;
 }
 

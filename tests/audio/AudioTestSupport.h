@@ -35,8 +35,9 @@ uint32_t TuneWord(uint32_t note, uint32_t volume, uint32_t dutyIndex, uint32_t h
 std::string TuneBytes(uint32_t major, uint32_t minor, uint32_t rowSize, uint32_t dataSize, bool loop, float loopPoint,
                       const std::vector<uint32_t>& words);
 
-// An Ogg Vorbis file of the mono or interleaved stereo samples, encoded by libvorbisenc.
-std::string OggBytes(const std::vector<int16_t>& samples, int channels, int rate);
+// An Ogg Vorbis file of the mono or interleaved stereo samples, encoded by libvorbisenc. Files
+// joined into a chain need links of different serial numbers.
+std::string OggBytes(const std::vector<int16_t>& samples, int channels, int rate, int serial = 12345);
 // Every sample the decoder gives for the file's bytes.
 std::vector<int16_t> DecodeOgg(const std::string& bytes);
 

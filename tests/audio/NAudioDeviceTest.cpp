@@ -2,10 +2,13 @@
 // driver (which writes exactly the mixed 16-bit stereo stream to a file) for what is heard.
 #include "audio/NAudioMgr.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include <SDL.h>
 
@@ -135,6 +138,42 @@ TEST(NAudioDeviceTest, ShutdownBeforePostInitDoesNotWaitForEver)
 	EXPECT_TRUE(NStreamingAudioMgr::MnT_SafeToDelete());
 	// A late postinit changes nothing.
 	audio->postinit();
+}
+
+TEST(NAudioDeviceTest, TheAlsaDriverWritesNothingOfItsOwnOnStandardError)
+{
+	// Without a sound card ALSA reports every device name it tries on standard error; with one,
+	// nothing is written either.
+	audiotest::FreshAudio fresh;
+	testsupport::TempDir dir;
+	const std::string errors = dir.File("stderr.txt");
+	std::fflush(stderr);
+	const int saved = dup(2);
+	ASSERT_GE(saved, 0);
+	FILE* capture = std::fopen(errors.c_str(), "wb");
+	ASSERT_NE(capture, nullptr);
+	dup2(fileno(capture), 2);
+	bool bDriver = false;
+	{
+		AudioDriver driver("alsa", "", "0");
+		bDriver = driver.bOpen;
+		if (bDriver)
+		{
+			NAudioMgr* audio = NAudioMgr::GetInstance();
+			NUtilVector<NHashedString> warnings;
+			audio->init(nullptr, warnings);
+			audio->postinit();
+			audio->deinit();
+		}
+	}
+	std::fflush(stderr);
+	dup2(saved, 2);
+	close(saved);
+	std::fclose(capture);
+	if (!bDriver)
+		GTEST_SKIP() << "SDL has no ALSA driver here";
+	const std::string text = testsupport::ReadFile(errors);
+	EXPECT_EQ(text.find("ALSA lib"), std::string::npos) << text;
 }
 
 TEST(NAudioDeviceTest, VolumeAndPanReachTheDeviceByTheMixingRules)

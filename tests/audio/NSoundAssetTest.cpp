@@ -1,6 +1,7 @@
 #include "audio/NSoundAsset.h"
 
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include <SDL.h>
@@ -179,35 +180,35 @@ TEST_F(NSoundAssetTest, WaveFillWrapsOrStopsAndReportsAnEndAtTheRegionEdge)
 	Dir.Write("ten.wav", audiotest::WaveBytes16(Ramp(10)));
 	NWaveFile wave;
 	ASSERT_TRUE(wave.InitFromFile("ten.wav"));
-	FILE* file = wave.StreamFromFile();
-	ASSERT_NE(file, nullptr);
+	NBinaryReader* opened = wave.StreamFromFile();
+	ASSERT_NE(opened, nullptr);
+	NBinaryReader& file = *opened;
 
 	int16_t out[25] = {};
 	EXPECT_FALSE(wave.FillBuffer(reinterpret_cast<char*>(out), 50, false, file));
 	for (int i = 0; i < 25; ++i)
 		ASSERT_EQ(out[i], i % 10 + 1) << "seamless wrap at " << i;
 
-	std::fseek(file, wave.dataStart, SEEK_SET);
+	ASSERT_TRUE(file.Seek(wave.dataStart));
 	int16_t exact[10] = {};
 	EXPECT_TRUE(wave.FillBuffer(reinterpret_cast<char*>(exact), 20, true, file))
 	    << "ending exactly at the region's end is an end";
 	EXPECT_EQ(exact[9], 10);
-	EXPECT_EQ(std::ftell(file), wave.dataStart) << "rewound";
+	EXPECT_EQ(file.Tell(), wave.dataStart) << "rewound";
 
 	int16_t tail[8] = {};
-	std::fseek(file, wave.dataStart + 14, SEEK_SET);
+	ASSERT_TRUE(file.Seek(wave.dataStart + 14));
 	EXPECT_TRUE(wave.FillBuffer(reinterpret_cast<char*>(tail), 16, true, file));
 	EXPECT_EQ(tail[2], 10);
 	EXPECT_EQ(tail[3], 0);
 
 	// Past the data end (a ring longer than the sound) counts as the end, without reading on.
-	std::fseek(file, wave.dataStart + 400, SEEK_SET);
+	// The reader cannot be placed past the file, so the end of the data stands for it.
+	ASSERT_TRUE(file.Seek(wave.dataStart + wave.dataLength));
 	int16_t past[4] = {9, 9, 9, 9};
 	EXPECT_TRUE(wave.FillBuffer(reinterpret_cast<char*>(past), 8, true, file));
 	EXPECT_EQ(past[0], 0);
 	EXPECT_EQ(past[3], 0);
-	std::fclose(file);
-	wave.keptFile = nullptr;
 }
 
 TEST_F(NSoundAssetTest, OggReadsItsFormatAndFillsWithWrapOrEnd)
@@ -236,9 +237,7 @@ TEST_F(NSoundAssetTest, OggReadsItsFormatAndFillsWithWrapOrEnd)
 	EXPECT_TRUE(ogg.FillBuffer(reinterpret_cast<char*>(next.data()), 200, true));
 	EXPECT_EQ(next[0], 0);
 	EXPECT_EQ(next[99], 0);
-	ogg.ClearBuffer();
-	std::fclose(ogg.source.file);
-	ogg.source.file = nullptr;
+	ogg.CloseFile();
 }
 
 TEST_F(NSoundAssetTest, CorruptOggFailsCleanly)
@@ -251,4 +250,29 @@ TEST_F(NSoundAssetTest, CorruptOggFailsCleanly)
 	int16_t out[4] = {5, 5, 5, 5};
 	EXPECT_TRUE(ogg.FillBuffer(reinterpret_cast<char*>(out), 8, true));
 	EXPECT_EQ(out[0], 0);
+}
+
+// The mixer reads three values through the format pointer; they must be an array of three, not
+// one field with its neighbours read past its end.
+TEST_F(NSoundAssetTest, FormatPointerCoversAnArrayOfTheThreeFormatValues)
+{
+	static_assert(std::extent_v<decltype(NSoundAsset::formatFields)> == 3, "channels, bits, rate");
+	NSoundAsset asset;
+	asset.channels = 2;
+	asset.bitsPerSample = 8;
+	asset.sampleRate = 22050;
+	asset.PostInit(false);
+	const QeskAudioBufferDesc desc = asset.GetDesc();
+	ASSERT_EQ(desc.format, asset.formatFields) << "the format points at the start of the array";
+	EXPECT_EQ(desc.format[0], 2);
+	EXPECT_EQ(desc.format[1], 8);
+	EXPECT_EQ(desc.format[2], 22050);
+
+	// A buffer made from the description has the asset's format.
+	QeskAudioBuffer* buffer = QeskAudioBuffer::CreateFromDesc(desc);
+	ASSERT_NE(buffer, nullptr);
+	EXPECT_EQ(buffer->channels, 2);
+	EXPECT_EQ(buffer->bitsPerSample, 8);
+	EXPECT_EQ(buffer->samplesPerSecond, 22050);
+	QeskAudioBuffer::Release(buffer);
 }

@@ -1,4 +1,4 @@
-#include "audio/NAudioComponent.h"
+#include "components/NAudioComponent.h"
 
 #include <cfloat>
 #include <cmath>
