@@ -10,12 +10,12 @@
 
 #include <SDL_syswm.h>
 
+#include "data/NLocMgr.h"
 #include "input/NControlConfig.h"
 #include "input/NInputHandler.h"
 #include "input/NInputHooks.h"
 #include "input/NInputRecorder.h"
 #include "input/NInputTranslator.h"
-#include "input/NLocMgr.h"
 
 namespace inputtest
 {
