@@ -35,7 +35,8 @@ start() {
 	done
 }
 
-exec 9> /tmp/tavrin-input-tests.lock
+# The lock lies in the build folder, beside the program.
+exec 9> "$(dirname "$program")/tavrin-input-tests.lock"
 flock 9
 
 start

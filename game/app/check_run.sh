@@ -27,7 +27,8 @@ done
 
 # A normal run of 30 frames. Its window is shown, so it waits its turn with the tests that send
 # keys to a focused window of their own.
-exec 9> /tmp/tavrin-input-tests.lock
+# The lock lies in the build folder, beside the program.
+exec 9> "$(dirname "$program")/tavrin-input-tests.lock"
 flock 9
 run --frames 30 > "$home/stdout.txt" 2>&1
 code=$?

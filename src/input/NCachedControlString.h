@@ -2,8 +2,8 @@
 
 #include "core/NHashedString.h"
 #include "core/NString.h"
+#include "data/NLocMgr.h"
 #include "input/NDefinedInput.h"
-#include "input/NLocMgr.h"
 
 // One on-screen prompt naming the input that performs a control on the player's device. The text
 // is rebuilt only when the control's best input or the language changes.

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/NBinaryReader.h"
 #include "data/NLittleEndian.h"
 #include "input/NInputHooks.h"
 #include "input/NInputTranslator.h"
 
 using NLittleEndian::MagicWord;
-using NLittleEndian::ReadU32;
 using NLittleEndian::WriteU32;
 
 namespace
@@ -31,12 +31,12 @@ bool WriteInput(FILE* file, const NDefinedInput& input)
 	       WriteU32(file, static_cast<uint32_t>(input.index));
 }
 
-bool ReadInput(FILE* file, NDefinedInput& input)
+bool ReadInput(NBinaryReader& reader, NDefinedInput& input)
 {
 	uint32_t type = 0;
 	uint32_t code = 0;
 	uint32_t bits = 0;
-	if (!ReadU32(file, type) || !ReadU32(file, code) || !ReadU32(file, bits))
+	if (!reader.ReadU32LE(type) || !reader.ReadU32LE(code) || !reader.ReadU32LE(bits))
 		return false;
 	input = NDefinedInput();
 	input.type = static_cast<EInputType>(static_cast<int32_t>(type));
@@ -57,13 +57,13 @@ bool WriteName(FILE* file, NHashedString name)
 
 // Reads a stored name and keeps it up to its NUL; false at the end of the file or for a length
 // beyond any name the game can register.
-bool ReadName(FILE* file, NHashedString& name)
+bool ReadName(NBinaryReader& reader, NHashedString& name)
 {
 	uint32_t n = 0;
-	if (!ReadU32(file, n) || n > MaxNameBytes)
+	if (!reader.ReadU32LE(n) || n > MaxNameBytes)
 		return false;
 	char buffer[MaxNameBytes + 1];
-	if (n > 0 && std::fread(buffer, 1, n, file) != n)
+	if (!reader.ReadBytes(buffer, n))
 		return false;
 	buffer[n] = 0;
 	name = NHashedString(buffer, false);
@@ -122,10 +122,11 @@ void NControlConfig::SaveControlFile(const char* path) const
 void NControlConfig::LoadControlFile(const char* path)
 {
 	RemoveAllInputs(false);
-	FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
+	NBinaryReader reader;
+	const bool opened = reader.OpenPath(path);
 	NInputHooks::CallSetUpDefaultControlBindings();
 	ApplyTranslations();
-	if (file == nullptr)
+	if (!opened)
 	{
 		SaveControlFile(path);
 		return;
@@ -136,23 +137,20 @@ void NControlConfig::LoadControlFile(const char* path)
 	uint32_t magic = 0;
 	uint32_t version = 0;
 	uint32_t tag = 0;
-	if (!ReadU32(file, magic) || magic == RefusedMagic || !ReadU32(file, version) || version <= 2 ||
-	    !ReadU32(file, tag) || tag != BindingTag)
-	{
-		std::fclose(file);
+	if (!reader.ReadU32LE(magic) || magic == RefusedMagic || !reader.ReadU32LE(version) || version <= 2 ||
+	    !reader.ReadU32LE(tag) || tag != BindingTag)
 		return;
-	}
 
 	NInputTranslator* translator = NInputTranslator::GetInstance();
 	bool ok = true;
 	if (version > 3)
 	{
 		uint32_t deviceCount = 0;
-		ok = ReadU32(file, deviceCount);
+		ok = reader.ReadU32LE(deviceCount);
 		for (uint32_t d = 0; ok && d < deviceCount; ++d)
 		{
 			uint32_t packed = 0;
-			if (!ReadU32(file, packed))
+			if (!reader.ReadU32LE(packed))
 			{
 				ok = false;
 				break;
@@ -163,8 +161,8 @@ void NControlConfig::LoadControlFile(const char* path)
 			{
 				uint32_t nameLength = 0;
 				char buffer[MaxDeviceNameBytes + 1];
-				if (!ReadU32(file, nameLength) || nameLength > MaxDeviceNameBytes ||
-				    (nameLength > 0 && std::fread(buffer, 1, nameLength, file) != nameLength))
+				if (!reader.ReadU32LE(nameLength) || nameLength > MaxDeviceNameBytes ||
+				    !reader.ReadBytes(buffer, nameLength))
 				{
 					ok = false;
 					break;
@@ -174,7 +172,7 @@ void NControlConfig::LoadControlFile(const char* path)
 				name = NString(buffer, static_cast<int>(nameLength));
 			}
 			uint32_t translationCount = 0;
-			if (!ReadU32(file, translationCount))
+			if (!reader.ReadU32LE(translationCount))
 			{
 				ok = false;
 				break;
@@ -185,7 +183,7 @@ void NControlConfig::LoadControlFile(const char* path)
 			{
 				NDefinedInput defInput;
 				NDefinedInput newInput;
-				if (!ReadInput(file, defInput) || !ReadInput(file, newInput))
+				if (!ReadInput(reader, defInput) || !ReadInput(reader, newInput))
 				{
 					ok = false;
 					break;
@@ -197,18 +195,18 @@ void NControlConfig::LoadControlFile(const char* path)
 
 	uint32_t groupCount = 0;
 	if (ok)
-		ok = ReadU32(file, groupCount);
+		ok = reader.ReadU32LE(groupCount);
 	for (uint32_t gi = 0; ok && gi < groupCount; ++gi)
 	{
 		NHashedString groupName;
 		uint32_t controlCount = 0;
-		if (!ReadName(file, groupName) || !ReadU32(file, controlCount))
+		if (!ReadName(reader, groupName) || !reader.ReadU32LE(controlCount))
 			break;
 		for (uint32_t ci = 0; ok && ci < controlCount; ++ci)
 		{
 			NHashedString controlName;
 			uint32_t inputCount = 0;
-			if (!ReadName(file, controlName) || !ReadU32(file, inputCount))
+			if (!ReadName(reader, controlName) || !reader.ReadU32LE(inputCount))
 			{
 				ok = false;
 				break;
@@ -217,7 +215,7 @@ void NControlConfig::LoadControlFile(const char* path)
 			for (uint32_t i = 0; i < inputCount; ++i)
 			{
 				NDefinedInput input;
-				if (!ReadInput(file, input))
+				if (!ReadInput(reader, input))
 				{
 					ok = false;
 					break;
@@ -226,7 +224,6 @@ void NControlConfig::LoadControlFile(const char* path)
 			}
 		}
 	}
-	std::fclose(file);
 	// The translator may have changed above; the controls must read the loaded translations.
 	ApplyTranslations();
 }

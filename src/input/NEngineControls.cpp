@@ -1,10 +1,10 @@
 #include "input/NEngineControls.h"
 
 #include "core/NCore.h"
+#include "core/NLog.h"
 #include "core/NPrefPath.h"
 #include "data/NDefFile.h"
 #include "input/NControlConfig.h"
-#include "input/NInputLog.h"
 #include "input/NInputTranslator.h"
 
 namespace
@@ -48,7 +48,7 @@ void Bind(const char* group, const char* control, std::initializer_list<NDefined
 
 void NEngineControls::CreateControls()
 {
-	InputLog("CreateControls");
+	NLog("CreateControls");
 	NControlConfig* config = NControlConfig::GetInstance();
 	auto group = [config](const char* name, bool blocked, bool rebindable, bool engine, bool hidden)
 	{ config->RegisterGroup(NHashedString(name, false), blocked, rebindable, engine, hidden); };
@@ -78,7 +78,7 @@ void NEngineControls::CreateControls()
 
 void NEngineControls::SetUpDefaultControlBindings()
 {
-	InputLog("SetUpDefaultControlBindings");
+	NLog("SetUpDefaultControlBindings");
 
 	// Every analog axis counts as using its device family, so moving any of them updates the
 	// primary device family even when no visible control reads it.

@@ -23,6 +23,34 @@ uint32_t QeskMouseState::rgbButtons(int i) const
 NInputHandler::NInputHandler()
 {
 	InitTransChars();
+	SDL_AddEventWatch(&NInputHandler::LatchPress, this);
+}
+
+NInputHandler::~NInputHandler()
+{
+	SDL_DelEventWatch(&NInputHandler::LatchPress, this);
+}
+
+int SDLCALL NInputHandler::LatchPress(void* handler, SDL_Event* event)
+{
+	// Key and mouse events are queued by the thread that pumps SDL's events, the main thread, as
+	// is poll; events of other kinds are not touched here.
+	NInputHandler* self = static_cast<NInputHandler*>(handler);
+	if (event->type == SDL_KEYDOWN)
+	{
+		// Auto-repeats come only while the key is held, which the keyboard state shows anyway; latched,
+		// a repeat just before the release would hold the key one poll too long.
+		const int code = static_cast<int>(event->key.keysym.scancode);
+		if (event->key.repeat == 0 && code >= 0 && code < 256)
+			self->LatchedKeys[code] = 1;
+	}
+	else if (event->type == SDL_MOUSEBUTTONDOWN)
+	{
+		const int button = event->button.button;
+		if (button >= 1 && button <= 32)
+			self->LatchedButtons |= 1u << (button - 1);
+	}
+	return 1;
 }
 
 NInputHandler* NInputHandler::GetInstance()
@@ -45,17 +73,28 @@ void NInputHandler::poll(float delta, EHighLevelDevice)
 
 	PreviousState = CurrentState;
 
+	// SDL's state shows only where keys and buttons stand now: a press and its release that both
+	// arrived since the last poll would leave no trace. Such a press reads as held in this snapshot;
+	// the state shows its release in the next one. A press that spans polls reads exactly as SDL's
+	// state gives it.
 	int x = 0;
 	int y = 0;
-	CurrentState.Mouse.buttons = SDL_GetRelativeMouseState(&x, &y);
+	CurrentState.Mouse.buttons = SDL_GetRelativeMouseState(&x, &y) | LatchedButtons;
 	CurrentState.Mouse.x = x;
 	CurrentState.Mouse.y = y;
+	LatchedButtons = 0;
 
 	int numKeys = 0;
 	const Uint8* keys = SDL_GetKeyboardState(&numKeys);
 	std::memset(CurrentState.Keys, 0, sizeof(CurrentState.Keys));
 	if (keys != nullptr)
 		std::memcpy(CurrentState.Keys, keys, numKeys < 256 ? static_cast<size_t>(numKeys) : 256u);
+	for (int i = 0; i < 256; ++i)
+	{
+		if (LatchedKeys[i] != 0)
+			CurrentState.Keys[i] = 1;
+	}
+	std::memset(LatchedKeys, 0, sizeof(LatchedKeys));
 
 	CompleteInputState& s = CurrentState;
 	if (sJoystick != nullptr && ControllerSlot < 0)

@@ -51,12 +51,15 @@ public:
 		float releaseEnd2 = 0.0f;
 	};
 
-	// Creates the handler on first use.
+	// Creates the handler on first use; from then on it watches SDL's key and mouse-button events.
 	static NInputHandler* GetInstance();
-	// Deletes the handler; the open SDL handles (class statics) stay open.
+	// Deletes the handler (nothing when there is none); the open SDL handles (class statics) stay
+	// open. Call it before SDL's event part is shut down.
 	static void DestroyInstance();
 
 	// Takes one snapshot: previous := current, then reads SDL's mouse, keyboard and device state.
+	// A key or mouse button pressed since the previous snapshot reads as held in this one even when
+	// it was already released again, so a tap between two polls is one press, released in the next.
 	// device is accepted and not consulted.
 	void poll(float delta, EHighLevelDevice device);
 	// Per-frame correction for one known pad (vendor 054c, product 05c4).
@@ -135,6 +138,12 @@ public:
 
 private:
 	NInputHandler();
-	~NInputHandler() = default;
+	~NInputHandler();
 	const AvailableEnumedJoystick* GetSelectedRecord() const;
+	// SDL event watch: latches key and mouse-button presses as SDL queues them.
+	static int SDLCALL LatchPress(void* handler, SDL_Event* event);
+
+	// Presses seen since the last poll: keys by scancode, and SDL's mouse button mask.
+	uint8_t LatchedKeys[256] = {};
+	uint32_t LatchedButtons = 0;
 };

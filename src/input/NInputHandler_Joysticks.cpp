@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <strings.h>
 
-#include "input/NInputLog.h"
+#include "core/NLog.h"
 
 NDelegate<NString, NHashedString> AvailableEnumedJoystick::dProductNameOverride;
 
@@ -16,7 +16,7 @@ NString AvailableEnumedJoystick::GetProductName() const
 
 bool NInputHandler::InitInputDevices(SDL_Window*, void*, bool relativeMouse, bool)
 {
-	InputLog("InitInputDevices");
+	NLog("InitInputDevices");
 	if (relativeMouse)
 	{
 		SDL_SetRelativeMouseMode(SDL_TRUE);
@@ -28,14 +28,14 @@ bool NInputHandler::InitInputDevices(SDL_Window*, void*, bool relativeMouse, boo
 		SDL_ShowCursor(1);
 	}
 	SelectedJoystick = -1;
-	InputLog("Enumerate joysticks");
+	NLog("Enumerate joysticks");
 	Joysticks = EnumJoysticks();
 	return true;
 }
 
 JoystickEnumResult NInputHandler::EnumJoysticks()
 {
-	InputLog("EnumJoysticks");
+	NLog("EnumJoysticks");
 	NextControllerSlot = 0;
 	JoystickEnumResult result;
 	const int count = SDL_NumJoysticks();

@@ -2,11 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "core/NHashedString.h"
+#include "data/NBinaryReader.h"
 #include "data/NLittleEndian.h"
-#include "data/NStreamMgr.h"
 #include "input/NControlConfig.h"
 #include "input/NInputHooks.h"
 
@@ -17,36 +16,6 @@ namespace
 
 constexpr uint32_t RecordingMagic = NLittleEndian::MagicWord('.', 'n', 'i', 'r');
 constexpr int32_t PlaybackLeadIn = 60;
-
-bool WriteI32(FILE* file, int32_t v)
-{
-	return NLittleEndian::WriteU32(file, static_cast<uint32_t>(v));
-}
-
-bool WriteF32(FILE* file, float v)
-{
-	uint32_t bits = 0;
-	std::memcpy(&bits, &v, 4);
-	return NLittleEndian::WriteU32(file, bits);
-}
-
-bool ReadI32(FILE* file, int32_t& v)
-{
-	uint32_t bits = 0;
-	if (!NLittleEndian::ReadU32(file, bits))
-		return false;
-	v = static_cast<int32_t>(bits);
-	return true;
-}
-
-bool ReadF32(FILE* file, float& v)
-{
-	uint32_t bits = 0;
-	if (!NLittleEndian::ReadU32(file, bits))
-		return false;
-	std::memcpy(&v, &bits, 4);
-	return true;
-}
 
 } // namespace
 
@@ -202,62 +171,46 @@ void NInputRecorder::Tick_CalcUpdate(float dt, unsigned char mask)
 
 bool NInputRecorder::SaveToDisk(const char* path) const
 {
+	using namespace NLittleEndian;
 	FILE* file = path != nullptr ? std::fopen(path, "wb") : nullptr;
 	if (file == nullptr)
 		return false;
-	NLittleEndian::WriteU32(file, RecordingMagic);
-	NLittleEndian::WriteU16(file, 1);
-	NLittleEndian::WriteU16(file, 1);
-	WriteF32(file, FixedStep);
-	WriteI32(file, static_cast<int32_t>(Events.Count));
+	bool ok = WriteU32(file, RecordingMagic) && WriteU16(file, 1) && WriteU16(file, 1) && WriteF32(file, FixedStep) &&
+	          WriteI32(file, static_cast<int32_t>(Events.Count));
 	// On disk an event is channel, tick, value.
-	for (uint32_t i = 0; i < Events.Count; ++i)
-	{
-		WriteI32(file, Events.Data[i].channel);
-		WriteI32(file, Events.Data[i].tick);
-		WriteF32(file, Events.Data[i].value);
-	}
-	return std::fclose(file) == 0;
+	for (uint32_t i = 0; ok && i < Events.Count; ++i)
+		ok = WriteI32(file, Events.Data[i].channel) && WriteI32(file, Events.Data[i].tick) &&
+		     WriteF32(file, Events.Data[i].value);
+	// A write that failed (a full disk) leaves a cut file behind; it is not reported as saved.
+	const bool closed = std::fclose(file) == 0;
+	return ok && closed;
 }
 
-void NInputRecorder::ReadEvents(FILE* file, int64_t size)
+void NInputRecorder::ReadEvents(NBinaryReader& reader)
 {
 	uint32_t magic = 0;
-	uint16_t major = 0;
-	uint16_t minor = 0;
+	int16_t majorVersion = 0;
+	int16_t minorVersion = 0;
 	// The magic is read and not checked.
-	if (!NLittleEndian::ReadU32(file, magic) || !NLittleEndian::ReadU16(file, major) ||
-	    !NLittleEndian::ReadU16(file, minor))
+	if (!reader.ReadU32LE(magic) || !reader.ReadI16LE(majorVersion) || !reader.ReadI16LE(minorVersion))
 		return;
-	int64_t headerBytes = 8;
-	const int16_t majorVersion = static_cast<int16_t>(major);
-	const int16_t minorVersion = static_cast<int16_t>(minor);
 	if (majorVersion > 1 || (majorVersion == 1 && minorVersion > 0))
 	{
-		if (!ReadF32(file, FixedStep))
+		if (!reader.ReadF32LE(FixedStep))
 			return;
-		headerBytes += 4;
 		// A step that is not a finite length of time would stall or flood the fixed steps it drives;
 		// it reads as none recorded, as in files older than the step.
 		if (!std::isfinite(FixedStep) || FixedStep < 0.0f)
 			FixedStep = 0.0f;
 	}
 	int32_t count = 0;
-	if (!ReadI32(file, count))
+	if (!reader.ReadI32LE(count))
 		return;
-	headerBytes += 4;
-	// A pack handle runs on past the entry: only the events inside the file's own size are read.
-	if (size >= 0)
-	{
-		const int64_t held = (size - headerBytes) / 12;
-		if (count > held)
-			count = static_cast<int32_t>(held < 0 ? 0 : held);
-	}
 	// A file shorter than its count announces keeps the events read up to its end.
 	for (int32_t i = 0; i < count; ++i)
 	{
 		RecEvent event;
-		if (!ReadI32(file, event.channel) || !ReadI32(file, event.tick) || !ReadF32(file, event.value))
+		if (!reader.ReadI32LE(event.channel) || !reader.ReadI32LE(event.tick) || !reader.ReadF32LE(event.value))
 			return;
 		// Events of a channel this configuration does not have would address no control.
 		if (event.channel < 0 || static_cast<uint32_t>(event.channel) >= Channels.Count)
@@ -270,24 +223,17 @@ void NInputRecorder::LoadFromDisk(const char* path)
 {
 	Clear();
 	PopulateRecChannels();
-	FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
-	if (file == nullptr)
-		return;
-	ReadEvents(file, -1);
-	std::fclose(file);
+	NBinaryReader reader;
+	if (reader.OpenPath(path))
+		ReadEvents(reader);
 }
 
 void NInputRecorder::LoadFromPackage(const NString& path)
 {
 	Clear();
 	PopulateRecChannels();
-	NStreamMgr* streams = NStreamMgr::GetInstance();
-	if (path.IsEmpty() || !streams->FileExistsS(path.getString(), 3))
-		return;
-	const int size = streams->GetFileSizeS(path.getString(), 3);
-	FILE* file = nullptr;
-	if (size < 0 || streams->sopen(&file, path.getString(), 3) != 0 || file == nullptr)
-		return;
-	ReadEvents(file, size);
-	std::fclose(file);
+	// The reader stops at the entry's end: a pack handle would run on into the following entries.
+	NBinaryReader reader;
+	if (!path.IsEmpty() && reader.Open(path.getString(), 3))
+		ReadEvents(reader);
 }

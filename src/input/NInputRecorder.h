@@ -1,12 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 
 #include "core/NString.h"
 #include "core/NTickable.h"
 #include "core/NUtilVector.h"
 #include "input/RecChannel.h"
+
+class NBinaryReader;
 
 // One recorded change: the channel's control took value at tick.
 struct RecEvent
@@ -51,9 +52,8 @@ public:
 	void Tick_CalcUpdate(float dt, unsigned char mask) override;
 	void Tick_CommitUpdate(float dt, unsigned char mask) override;
 
-	// Writes the events as a ".nir" file; writes nothing when the file cannot be created.
-	// Returns false then.
-	bool SaveToDisk(const char* path) const;
+	// Writes the events as a ".nir" file; false when the file cannot be created or a write fails.
+	[[nodiscard]] bool SaveToDisk(const char* path) const;
 	// Clears, rebuilds the channels and reads the events of the file; a missing file leaves none.
 	void LoadFromDisk(const char* path);
 	// The same through the stream sources (packs and folders).
@@ -72,6 +72,6 @@ public:
 private:
 	NInputRecorder();
 	~NInputRecorder() override = default;
-	// Reads the header and events from the file's position; size bounds the reads (below 0: none).
-	void ReadEvents(FILE* file, int64_t size);
+	// Reads the header and events of an open file; never past the file's end.
+	void ReadEvents(NBinaryReader& reader);
 };

@@ -183,6 +183,7 @@ bool NInputTranslator::ExportTranslationsTo(const char* path) const
 		WriteLine(file, "\t</device>\r\n");
 	}
 	WriteLine(file, "</devices>\r\n");
-	std::fclose(file);
-	return true;
+	// A full disk shows as a write error or, for what was still buffered, when the file is closed.
+	const bool written = std::ferror(file) == 0;
+	return std::fclose(file) == 0 && written;
 }

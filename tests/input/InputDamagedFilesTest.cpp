@@ -7,6 +7,7 @@
 
 #include "InputTestSupport.h"
 #include "data/NDefFile.h"
+#include "data/NLocMgr.h"
 #include "data/NStreamMgr.h"
 #include "input/NCachedControlString.h"
 #include "input/NControlConfig.h"
@@ -14,7 +15,6 @@
 #include "input/NInputHandler.h"
 #include "input/NInputRecorder.h"
 #include "input/NInputTranslator.h"
-#include "input/NLocMgr.h"
 #include "support/Mutations.h"
 #include "support/TestSupport.h"
 

@@ -10,12 +10,12 @@
 
 #include <SDL_syswm.h>
 
+#include "data/NLocMgr.h"
 #include "input/NControlConfig.h"
 #include "input/NInputHandler.h"
 #include "input/NInputHooks.h"
 #include "input/NInputRecorder.h"
 #include "input/NInputTranslator.h"
-#include "input/NLocMgr.h"
 
 namespace inputtest
 {
@@ -46,7 +46,7 @@ FocusedWindow::FocusedWindow()
 {
 	InitSDL();
 	// Keyboard focus is one per display: a window of another test program would take the keys.
-	LockFile = open("/tmp/tavrin-input-tests.lock", O_CREAT | O_RDWR, 0666);
+	LockFile = open(TAVRIN_INPUT_LOCK, O_CREAT | O_RDWR, 0666);
 	if (LockFile >= 0)
 		flock(LockFile, LOCK_EX);
 	Window = SDL_CreateWindow("input test", 0, 0, 320, 240, SDL_WINDOW_SHOWN);
@@ -161,6 +161,54 @@ bool FocusedWindow::MouseButton(int button, bool down)
 		SDL_Delay(5);
 	}
 	return false;
+}
+
+bool FocusedWindow::WaitForEvent(Uint32 type, int code)
+{
+	for (int i = 0; i < 400; ++i)
+	{
+		SDL_PumpEvents();
+		SDL_Event events[64];
+		const int count = SDL_PeepEvents(events, 64, SDL_PEEKEVENT, type, type);
+		for (int e = 0; e < count; ++e)
+		{
+			const int got =
+			    type == SDL_KEYUP ? static_cast<int>(events[e].key.keysym.scancode) : events[e].button.button;
+			if (got == code)
+			{
+				SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+				return true;
+			}
+		}
+		SDL_Delay(5);
+	}
+	return false;
+}
+
+bool FocusedWindow::Tap(const char* key, SDL_Scancode code)
+{
+	for (int attempt = 0; attempt < 3; ++attempt)
+	{
+		if (!Focus())
+			continue;
+		const std::string command = std::string("xdotool key --delay 0 ") + key + " >/dev/null 2>&1";
+		if (std::system(command.c_str()) != 0)
+			return false;
+		// Without the focus the key went to another window and no release comes here.
+		if (WaitForEvent(SDL_KEYUP, code))
+			return true;
+	}
+	return false;
+}
+
+bool FocusedWindow::Click(int button)
+{
+	char command[160];
+	std::snprintf(command, sizeof(command), "xdotool mousemove --window %lu 100 100 click %d >/dev/null 2>&1", XWindow,
+	              button);
+	if (std::system(command) != 0)
+		return false;
+	return WaitForEvent(SDL_MOUSEBUTTONUP, button);
 }
 
 bool FocusedWindow::MoveMouse(int dx, int dy)

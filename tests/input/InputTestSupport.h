@@ -17,7 +17,8 @@ void InitSDL();
 void ResetInput();
 
 // A shown SDL window with keyboard focus, into which xdotool sends keys. Test programs running at
-// the same time on one display take turns: the window holds a lock file while it lives.
+// the same time on one display take turns: the window holds a lock file in the build folder while
+// it lives (the program's key check takes the same lock).
 class FocusedWindow
 {
 public:
@@ -31,11 +32,18 @@ public:
 	bool KeyUp(const char* key, SDL_Scancode code);
 	// Presses or releases an X mouse button (1 left, 2 middle, 3 right) over the window.
 	bool MouseButton(int button, bool down);
+	// Presses and releases a key with no delay between (xdotool key --delay 0), or clicks an X mouse
+	// button over the window (xdotool click); pumps SDL until the release is queued, then empties
+	// the queue without reading SDL's state into any snapshot. False when the release never came.
+	bool Tap(const char* key, SDL_Scancode code);
+	bool Click(int button);
 	// Moves the pointer by (dx, dy) pixels and waits until SDL has seen the motion.
 	bool MoveMouse(int dx, int dy);
 
 private:
 	bool WaitForKey(SDL_Scancode code, bool down);
+	// Pumps SDL until an event of the type that matches is queued; then flushes the queue.
+	bool WaitForEvent(Uint32 type, int code);
 	bool Focus();
 	SDL_Window* Window = nullptr;
 	unsigned long XWindow = 0;

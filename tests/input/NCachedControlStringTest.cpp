@@ -4,12 +4,12 @@
 #include <string>
 
 #include "InputTestSupport.h"
+#include "data/NLocMgr.h"
 #include "data/NStreamMgr.h"
 #include "input/NCachedControlString.h"
 #include "input/NControlConfig.h"
 #include "input/NEngineControls.h"
 #include "input/NInputHooks.h"
-#include "input/NLocMgr.h"
 
 using namespace inputtest;
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "InputTestSupport.h"
 #include "input/NControlConfig.h"
@@ -361,4 +363,62 @@ TEST_F(ControlConfigTest, KeyFromTheWindowGivesOneEdgeThenRepeats)
 	EXPECT_EQ(pulses, expected);
 	EXPECT_TRUE(C->IsUpEdge(N("Menus"), N("Accept"), 0.5f));
 	EXPECT_EQ(C->primaryDevice, EHLD_KeyboardMouse);
+}
+
+TEST_F(ControlConfigTest, QuickTapsAndClicksFromTheWindowAreOnePressEach)
+{
+	ResetInput();
+	FocusedWindow window;
+	ASSERT_TRUE(window.Ok()) << "needs an X display and xdotool";
+	H = NInputHandler::GetInstance();
+	C = NControlConfig::GetInstance();
+	C->RegisterGroup(N("Menus"), false, false, true, false);
+	for (const char* name : {"Accept", "Select", "Context"})
+		C->RegisterControl(N("Menus"), N(name), false);
+	C->AddInputForControl(N("Menus"), N("Accept"), Key(SDL_SCANCODE_X));
+	C->AddInputForControl(N("Menus"), N("Select"), NDefinedInput::Button(EBD_Mouse, 0));
+	C->AddInputForControl(N("Menus"), N("Context"), NDefinedInput::Button(EBD_Mouse, 1));
+	// A frame as the program runs it: the queue is emptied, then one poll and the engine tick.
+	auto frame = [this]()
+	{
+		SDL_Event event;
+		while (SDL_PollEvent(&event))
+		{
+		}
+		H->poll(0.016f, C->primaryDevice);
+		Now += 0.016f;
+		C->Tick(0.016f, Now, 1);
+	};
+	frame();
+	frame();
+
+	// Press and release both reach SDL before the next poll: the press shows for one poll, the
+	// release in the one after.
+	const struct
+	{
+		const char* What;
+		const char* Control;
+		std::function<bool()> Send;
+	} rows[] = {
+	    {"key tap", "Accept", [&window]() { return window.Tap("x", SDL_SCANCODE_X); }},
+	    {"left click", "Select", [&window]() { return window.Click(1); }},
+	    {"right click", "Context", [&window]() { return window.Click(3); }},
+	};
+	for (const auto& row : rows)
+	{
+		const int count = row.Control == std::string("Accept") ? 10 : 6;
+		for (int i = 0; i < count; ++i)
+		{
+			ASSERT_TRUE(row.Send()) << row.What << " " << i << " never arrived";
+			frame();
+			EXPECT_TRUE(C->IsDownEdge(N("Menus"), N(row.Control), 0.5f)) << row.What << " " << i;
+			frame();
+			EXPECT_TRUE(C->IsUpEdge(N("Menus"), N(row.Control), 0.5f)) << row.What << " " << i;
+			frame();
+			EXPECT_TRUE(C->IsUp(N("Menus"), N(row.Control), 0.5f)) << row.What << " " << i;
+			EXPECT_FALSE(C->IsDownEdge(N("Menus"), N(row.Control), 0.5f)) << row.What << " " << i;
+		}
+	}
+	EXPECT_EQ(H->CurrentState.Keys[SDL_SCANCODE_X], 0);
+	EXPECT_EQ(H->CurrentState.Mouse.buttons, 0u);
 }

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "InputTestSupport.h"
-#include "input/NControlConfig.h"
-#include "input/NEngineControls.h"
+#include "data/NBinaryReader.h"
 #include "data/NDefFile.h"
 #include "data/NStreamMgr.h"
+#include "input/NControlConfig.h"
+#include "input/NEngineControls.h"
 #include "input/NInputTranslator.h"
+#include "support/Bytes.h"
 #include "support/TestSupport.h"
 
 using namespace inputtest;
@@ -29,8 +31,7 @@ struct Bytes
 	std::string data;
 	Bytes& u32(uint32_t v)
 	{
-		for (int i = 0; i < 4; ++i)
-			data.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+		testsupport::PutU32(data, v);
 		return *this;
 	}
 	Bytes& raw(const char* text, size_t n)
@@ -62,28 +63,31 @@ struct StoredInput
 std::vector<StoredInput> ReadStoredInputs(const std::string& bytes, uint32_t& deviceCount)
 {
 	std::vector<StoredInput> result;
-	size_t at = 0;
+	deviceCount = 0;
+	NBinaryReader reader;
+	if (!reader.OpenMemory(bytes.data(), static_cast<int64_t>(bytes.size())))
+		return result;
+	// Past the end every number reads as 0, so a cut file ends the walk.
 	auto u32 = [&]()
 	{
 		uint32_t v = 0;
-		for (int i = 0; i < 4 && at < bytes.size(); ++i)
-			v |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[at++])) << (8 * i);
-		return v;
+		return reader.ReadU32LE(v) ? v : 0u;
 	};
 	auto name = [&]()
 	{
-		const uint32_t n = u32();
-		std::string text = bytes.substr(at, n);
-		at += n;
+		std::string text(u32(), '\0');
+		const int64_t got = reader.ReadSome(text.data(), static_cast<int64_t>(text.size()));
+		text.resize(static_cast<size_t>(got));
 		return std::string(text.c_str());
 	};
-	at = 12;
+	if (!reader.Seek(12))
+		return result;
 	deviceCount = u32();
 	for (uint32_t d = 0; d < deviceCount; ++d)
 	{
 		u32();
-		at += u32();
-		at += 24 * u32();
+		static_cast<void>(reader.Skip(u32()));
+		static_cast<void>(reader.Skip(24 * static_cast<int64_t>(u32())));
 	}
 	const uint32_t groups = u32();
 	for (uint32_t g = 0; g < groups; ++g)

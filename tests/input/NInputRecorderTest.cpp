@@ -1,7 +1,6 @@
 // Recording control changes, the ".nir" file and playback of a recording.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,9 +11,12 @@
 #include "input/NInputHandler.h"
 #include "input/NInputHooks.h"
 #include "input/NInputRecorder.h"
+#include "support/Bytes.h"
 #include "support/TestSupport.h"
 
 using namespace inputtest;
+using testsupport::F32;
+using testsupport::U32;
 
 namespace
 {
@@ -25,21 +27,6 @@ NHashedString N(const char* text)
 }
 
 bool gPaused = false;
-
-std::string U32(uint32_t v)
-{
-	std::string s;
-	for (int i = 0; i < 4; ++i)
-		s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-	return s;
-}
-
-std::string F32(float f)
-{
-	uint32_t bits = 0;
-	std::memcpy(&bits, &f, 4);
-	return U32(bits);
-}
 
 class RecorderTest : public testing::Test
 {
@@ -204,6 +191,7 @@ TEST_F(RecorderTest, DamagedFilesAndBadChannels)
 	EXPECT_EQ(R->Channels.Count, 3u) << "a missing file still rebuilds the channels";
 	EXPECT_FALSE(R->SaveToDisk(Dir.File("no/folder/x.nir").c_str()));
 	EXPECT_FALSE(testsupport::Exists(Dir.File("no/folder/x.nir")));
+	EXPECT_FALSE(R->SaveToDisk("/dev/full")) << "a device with no room takes no recording";
 }
 
 TEST_F(RecorderTest, PackedRecordingsStopAtTheirEntryAndBadStepsReadAsNone)

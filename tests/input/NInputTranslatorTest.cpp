@@ -167,6 +167,7 @@ TEST_F(TranslatorTest, ExportWritesTheDevicesInIdOrder)
 	NInputTranslator::Instance = exported;
 
 	EXPECT_FALSE(T->ExportTranslationsTo(Dir.File("no/such/folder.xml").c_str()));
+	EXPECT_FALSE(T->ExportTranslationsTo("/dev/full")) << "a device with no room takes no export";
 
 	// The console command's export goes to the working folder under its fixed name.
 	char previous[4096];

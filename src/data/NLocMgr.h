@@ -12,7 +12,9 @@ class NINIFile;
 class NLocMgr
 {
 public:
+	// Creates the manager on first use.
 	static NLocMgr* GetInstance();
+	// Deletes the manager and its tables; safe when there is none.
 	static void DestroyInstance();
 
 	// Registers a string file by name with its 4-character extension; loads nothing.
@@ -48,7 +50,10 @@ public:
 class NLangMgr
 {
 public:
+	// Creates the registry on first use.
 	static NLangMgr* GetInstance();
+	// Deletes the registry (nothing when there is none); objects still alive unregister from a new one.
+	static void DestroyInstance();
 	void Register(NLangSens* object);
 	void Unregister(NLangSens* object);
 	// Calls OnLanguageChanged on every registered object.

@@ -1,4 +1,4 @@
-#include "input/NLocMgr.h"
+#include "data/NLocMgr.h"
 
 #include <cstdio>
 #include <cstring>
@@ -98,6 +98,12 @@ NLangMgr* NLangMgr::GetInstance()
 	if (Instance == nullptr)
 		Instance = new NLangMgr();
 	return Instance;
+}
+
+void NLangMgr::DestroyInstance()
+{
+	delete Instance;
+	Instance = nullptr;
 }
 
 void NLangMgr::Register(NLangSens* object)
