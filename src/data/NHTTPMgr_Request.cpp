@@ -14,7 +14,7 @@
 #include <SDL.h>
 
 #include "core/NCore.h"
-#include "core/NLogger.h"
+#include "core/NLog.h"
 #include "core/NStringMgr.h"
 #include "core/NTimer.h"
 #include "data/NFileIO.h"
@@ -39,15 +39,6 @@ enum class EHTTPEnd
 const char* OrEmpty(const char* text)
 {
 	return text != nullptr ? text : "";
-}
-
-void Log(const char* message)
-{
-	NCore* core = NCore::GetInstance();
-	if (core == nullptr || !core->DoLogging())
-		return;
-	NLogger::GetInstance()->SafeWrite(message);
-	NLogger::GetInstance()->OutWrite(message);
 }
 
 // The reply so far: Length bytes and a zero after them.
@@ -283,7 +274,7 @@ void FinishFileRequest(NHTTPMsg* msg, EHTTPEnd end, const NString& partName)
 			ReportProgress(msg, done, msg->TotalSize, bChecksumFailed ? 4 : (bIdentical ? 5 : 6));
 	}
 
-	Log(Text("#### Renaming %s to %s (or deferring)", partName.getString(), msg->LocalFile));
+	NLogf("#### Renaming %s to %s (or deferring)", partName.getString(), msg->LocalFile);
 	// The rename callback stands in for the move, so it is held to the same conditions: it never gets
 	// an unfinished or mismatching part file.
 	if (bClosed && !bChecksumFailed)
@@ -314,7 +305,7 @@ int NHTTPMgr::RequestHTTPResponse(void* data)
 	if (msg->hMutex != nullptr)
 	{
 		SDL_LockMutex(msg->hMutex);
-		Log(Text("Grabbed mutex (%s)", OrEmpty(msg->RequestPath)));
+		NLogf("Grabbed mutex (%s)", OrEmpty(msg->RequestPath));
 
 		// The copy's reply field is replaced by this request's reply.
 		delete[] msg->Result;
@@ -327,7 +318,7 @@ int NHTTPMgr::RequestHTTPResponse(void* data)
 			partName = NString(msg->LocalFile, static_cast<int>(std::strlen(msg->LocalFile))) + ".part";
 			if (!msg->bResume)
 				(void)XDeleteFile(partName.getString());
-			Log(Text("#### Downloading %s to %s", msg->LocalFile, partName.getString()));
+			NLogf("#### Downloading %s to %s", msg->LocalFile, partName.getString());
 		}
 
 		NReplyBuffer reply;
@@ -337,7 +328,7 @@ int NHTTPMgr::RequestHTTPResponse(void* data)
 		else
 			FinishTextRequest(msg, end, reply);
 
-		Log(Text("Released mutex (%s)", OrEmpty(msg->RequestPath)));
+		NLogf("Released mutex (%s)", OrEmpty(msg->RequestPath));
 		SDL_UnlockMutex(msg->hMutex);
 	}
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "data/NBinaryReader.h"
@@ -79,11 +80,12 @@ TEST_F(NBinaryReaderTest, EverySourceReadsTheSameFields)
 		bool (*Open)(NBinaryReader&, const std::string&, const std::string&);
 	};
 	const Case cases[] = {
-	    {"plain path", [](NBinaryReader& r, const std::string& p, const std::string&) { return r.OpenPath(p.c_str()); }},
-	    {"range of a file",
-	     [](NBinaryReader& r, const std::string&, const std::string& pad)
+	    {"plain path",
+	     [](NBinaryReader& r, const std::string& p, const std::string&) { return r.OpenPath(p.c_str()); }},
+	    {"range of a file", [](NBinaryReader& r, const std::string&, const std::string& pad)
 	     { return r.OpenRange(pad.c_str(), 4, static_cast<int64_t>(kFields.size())); }},
-	    {"pack entry by name", [](NBinaryReader& r, const std::string&, const std::string&) { return r.Open("a.bin"); }},
+	    {"pack entry by name",
+	     [](NBinaryReader& r, const std::string&, const std::string&) { return r.Open("a.bin"); }},
 	    {"memory", [](NBinaryReader& r, const std::string&, const std::string&)
 	     { return r.OpenMemory(kFields.data(), static_cast<int64_t>(kFields.size())); }},
 	};
@@ -140,7 +142,7 @@ TEST_F(NBinaryReaderTest, RefusedOpensLeaveAClosedReader)
 		int64_t Size;
 	};
 	const Case ranges[] = {
-	    {"whole file", true, 0, 10}, {"empty tail", true, 10, 0},  {"past the end", false, 4, 7},
+	    {"whole file", true, 0, 10},   {"empty tail", true, 10, 0},       {"past the end", false, 4, 7},
 	    {"offset past", false, 11, 0}, {"negative offset", false, -1, 2}, {"negative size", false, 0, -1},
 	};
 	for (const Case& c : ranges)
@@ -161,4 +163,35 @@ TEST_F(NBinaryReaderTest, RefusedOpensLeaveAClosedReader)
 	EXPECT_FALSE(reader.Seek(0));
 	reader.Close();
 	reader.Close();
+}
+
+TEST_F(NBinaryReaderTest, BorrowedFileIsReadFromItsPositionAndStaysOpen)
+{
+	const std::string path = Dir.Write("borrowed.bin", "ab" + U32(7) + U32(9) + "tail");
+	FILE* file = std::fopen(path.c_str(), "rb");
+	ASSERT_NE(file, nullptr);
+	ASSERT_EQ(std::fseek(file, 2, SEEK_SET), 0);
+	{
+		NBinaryReader reader;
+		ASSERT_TRUE(reader.OpenBorrowed(file, 8)) << "a limit inside the file";
+		EXPECT_EQ(reader.GetSize(), 8);
+		uint32_t value = 0;
+		ASSERT_TRUE(reader.ReadU32LE(value));
+		EXPECT_EQ(value, 7u);
+		ASSERT_TRUE(reader.ReadU32LE(value));
+		EXPECT_EQ(value, 9u);
+		EXPECT_FALSE(reader.ReadU32LE(value)) << "the limit stops the read before the tail";
+	}
+	EXPECT_EQ(std::ftell(file), 10L) << "closing leaves the file open after the bytes read";
+	{
+		NBinaryReader reader;
+		ASSERT_TRUE(reader.OpenBorrowed(file, 1000)) << "a limit past the end";
+		EXPECT_EQ(reader.GetSize(), 4) << "bounded by the file's end";
+		ASSERT_TRUE(reader.OpenBorrowed(file));
+		EXPECT_EQ(reader.GetSize(), 4);
+	}
+	EXPECT_NE(std::fgetc(file), EOF) << "the file is still open";
+	std::fclose(file);
+	NBinaryReader reader;
+	EXPECT_FALSE(reader.OpenBorrowed(nullptr));
 }
