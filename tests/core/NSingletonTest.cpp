@@ -12,8 +12,7 @@
 namespace
 {
 
-template <typename T>
-void ExpectOneLifetime(const char* name)
+template <typename T> void ExpectOneLifetime(const char* name)
 {
 	T::DestroyInstance();
 	EXPECT_EQ(T::Instance, nullptr) << name << ": nothing left after destroying";
