@@ -1,5 +1,7 @@
 #include "core/NColor.h"
 
+#include "core/NAscii.h"
+
 namespace
 {
 // Truncates toward zero and clamps to a byte. Comparing before converting keeps NaN and values far
@@ -13,15 +15,11 @@ uint8_t TruncateToByte(long double v, bool oneOrMoreNeeded)
 	return static_cast<uint8_t>(static_cast<int>(v));
 }
 
+// A byte that is not a hexadecimal digit counts as 0.
 uint8_t HexDigitValue(char c)
 {
-	if (c >= '1' && c <= '9')
-		return static_cast<uint8_t>(c - '0');
-	if (c >= 'A' && c <= 'F')
-		return static_cast<uint8_t>(c - 'A' + 10);
-	if (c >= 'a' && c <= 'f')
-		return static_cast<uint8_t>(c - 'a' + 10);
-	return 0;
+	const int value = NAsciiHexValue(c);
+	return static_cast<uint8_t>(value < 0 ? 0 : value);
 }
 } // namespace
 

@@ -45,6 +45,12 @@ bool NCore::DoLogging()
 void NCore::SetDoLogging(bool) {}
 void NCore::OnQuit() {}
 
+void NCore::DestroyInstance()
+{
+	delete Instance;
+	Instance = nullptr;
+}
+
 NCore* NCore::GetInstance()
 {
 	if (Instance == nullptr && !WantsToQuit)

@@ -32,6 +32,9 @@ public:
 	// The settings object: creates a default one while none exists and the game has not quit.
 	// Null after quit, so threads that can outlive the game must test the result.
 	static NCore* GetInstance();
+	// Deletes the settings object (nothing when there is none); the next GetInstance makes a
+	// default one unless the game has quit.
+	static void DestroyInstance();
 
 	static NCore* Instance;
 	static bool WantsToQuit;

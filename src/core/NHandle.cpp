@@ -41,6 +41,12 @@ bool NHandle::operator==(const NHandle& other) const
 
 NHandleTable::~NHandleTable() = default;
 
+void NHandleTable::DestroyInstance()
+{
+	delete Instance;
+	Instance = nullptr;
+}
+
 NHandleTable* NHandleTable::GetInstance()
 {
 	if (Instance == nullptr)

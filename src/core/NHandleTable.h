@@ -27,6 +27,9 @@ public:
 
 	// The table, created empty on first use.
 	static NHandleTable* GetInstance();
+	// Deletes the table (nothing when there is none); the next GetInstance starts empty. The
+	// shutdown sequence sets bShutDown first.
+	static void DestroyInstance();
 
 	// Registers object under NextKey and returns its handle; NextKey then advances.
 	NHandle AddHandle(NRTTIBase* object);

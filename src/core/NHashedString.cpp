@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/NAscii.h"
 #include "core/NString.h"
 
 // Both globals are plain ids: the table interns "NULL" and then the empty text before anything else,
@@ -21,11 +22,6 @@ namespace
 // first static initialiser that interns a name.
 constinit std::mutex InstanceMutex;
 
-int LowerAscii(unsigned char c)
-{
-	return (c >= 'A' && c <= 'Z') ? c + 32 : c;
-}
-
 // Compares a given text with an entry's text. Entries hold at most 255 bytes, so only that much of the
 // given text takes part: a long text interned again finds its own entry instead of adding another.
 bool TextsEqual(const char* a, const char* b, bool bCaseSensitive)
@@ -34,11 +30,9 @@ bool TextsEqual(const char* a, const char* b, bool bCaseSensitive)
 	{
 		if (i == NHashedStringTable::MaxTextBytes)
 			return *b == 0;
-		const unsigned char ca = static_cast<unsigned char>(*a);
-		const unsigned char cb = static_cast<unsigned char>(*b);
-		if (bCaseSensitive ? ca != cb : LowerAscii(ca) != LowerAscii(cb))
+		if (bCaseSensitive ? *a != *b : NAsciiToLower(*a) != NAsciiToLower(*b))
 			return false;
-		if (ca == 0)
+		if (*a == 0)
 			return true;
 	}
 }

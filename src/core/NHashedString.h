@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <mutex>
 
+#include "core/NAscii.h"
+
 // djb2 hash (start 5381, hash * 33 + byte) over the text's bytes taken as signed 8-bit values, with
 // 'A'..'Z' folded to lower case. The hashed-string table's hash; its low 10 bits pick the bucket.
 constexpr int32_t GetCaseInsensitiveTextHashValue(const char* text)
@@ -10,9 +12,7 @@ constexpr int32_t GetCaseInsensitiveTextHashValue(const char* text)
 	uint32_t hash = 5381;
 	for (; *text != 0; ++text)
 	{
-		int32_t c = static_cast<signed char>(*text);
-		if (c >= 'A' && c <= 'Z')
-			c += 32;
+		const int32_t c = static_cast<signed char>(NAsciiToLower(*text));
 		hash = hash * 33u + static_cast<uint32_t>(c);
 	}
 	return static_cast<int32_t>(hash);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/NAscii.h"
+
 namespace
 {
 // Half of pi as the float the transforms have always used.
@@ -103,15 +105,9 @@ int32_t atox(const char* text)
 	uint32_t value = 0;
 	for (; *text != 0; ++text)
 	{
-		const char c = *text;
-		uint32_t digit = 0;
-		if (c >= '1' && c <= '9')
-			digit = static_cast<uint32_t>(c - '0');
-		else if (c >= 'A' && c <= 'F')
-			digit = static_cast<uint32_t>(c - 'A' + 10);
-		else if (c >= 'a' && c <= 'f')
-			digit = static_cast<uint32_t>(c - 'a' + 10);
-		value = (value << 4) + digit;
+		// A byte that is not a hexadecimal digit counts as 0.
+		const int digit = NAsciiHexValue(*text);
+		value = (value << 4) + static_cast<uint32_t>(digit < 0 ? 0 : digit);
 	}
 	return static_cast<int32_t>(value);
 }

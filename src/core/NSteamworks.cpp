@@ -2,6 +2,12 @@
 
 NSteamworks* NSteamworks::Instance = nullptr;
 
+void NSteamworks::DestroyInstance()
+{
+	delete Instance;
+	Instance = nullptr;
+}
+
 NSteamworks* NSteamworks::GetInstance()
 {
 	if (Instance == nullptr)

@@ -21,8 +21,10 @@ public:
 	NSteamworks() = default;
 	~NSteamworks() = default;
 
-	// The interface, created on first use; the shutdown sequence deletes it.
+	// The interface, created on first use.
 	static NSteamworks* GetInstance();
+	// Deletes the interface (nothing when there is none); the next GetInstance makes a new one.
+	static void DestroyInstance();
 
 	void Init() {}
 	void Tick() {}

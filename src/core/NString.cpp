@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/NAscii.h"
 #include "core/NCore.h"
 #include "core/NMathUtil.h"
 #include "core/NVector.h"
@@ -14,11 +15,6 @@ namespace
 bool IsWhite(unsigned char c)
 {
 	return (c >= 9 && c <= 13) || c == 32;
-}
-
-unsigned char LowerAscii(unsigned char c)
-{
-	return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
 }
 
 unsigned char UpperAscii(unsigned char c)
@@ -89,7 +85,7 @@ bool BytesEqualIgnoringCase(const char* a, const char* b, int n)
 {
 	for (int i = 0; i < n; ++i)
 	{
-		if (LowerAscii(static_cast<unsigned char>(a[i])) != LowerAscii(static_cast<unsigned char>(b[i])))
+		if (NAsciiToLower(a[i]) != NAsciiToLower(b[i]))
 			return false;
 	}
 	return true;
@@ -121,7 +117,7 @@ bool EqualsIgnoringCase(const char* a, const char* b)
 {
 	for (;; ++a, ++b)
 	{
-		if (LowerAscii(static_cast<unsigned char>(*a)) != LowerAscii(static_cast<unsigned char>(*b)))
+		if (NAsciiToLower(*a) != NAsciiToLower(*b))
 			return false;
 		if (*a == 0)
 			return true;
@@ -562,7 +558,7 @@ NString NString::GetLower() const
 {
 	NString result(TextPtr, TextPtr != nullptr ? static_cast<int>(std::strlen(TextPtr)) : 0);
 	for (int i = 0; i < result.ByteLength; ++i)
-		result.TextPtr[i] = static_cast<char>(LowerAscii(static_cast<unsigned char>(result.TextPtr[i])));
+		result.TextPtr[i] = NAsciiToLower(result.TextPtr[i]);
 	return result;
 }
 

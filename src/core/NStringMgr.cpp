@@ -5,6 +5,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "core/NAscii.h"
 #include "core/NUtilVector.h"
 
 NStringMgr* NStringMgr::Instance = nullptr;
@@ -135,14 +136,6 @@ uint32_t NStringMgr::GetThreadTextCount()
 
 // -- text utilities --
 
-namespace
-{
-int LowerAscii(unsigned char c)
-{
-	return (c >= 'A' && c <= 'Z') ? c + 32 : c;
-}
-} // namespace
-
 const char* stristr(const char* text, const char* needle)
 {
 	if (text == nullptr || needle == nullptr)
@@ -153,8 +146,7 @@ const char* stristr(const char* text, const char* needle)
 	{
 		const char* t = start;
 		const char* n = needle;
-		while (*n != 0 && *t != 0 &&
-		       LowerAscii(static_cast<unsigned char>(*t)) == LowerAscii(static_cast<unsigned char>(*n)))
+		while (*n != 0 && *t != 0 && NAsciiToLower(*t) == NAsciiToLower(*n))
 		{
 			++t;
 			++n;
@@ -175,13 +167,7 @@ char* stristr(char* text, const char* needle)
 
 int HexCharToInt(char c)
 {
-	if (c >= '0' && c <= '9')
-		return c - '0';
-	if (c >= 'A' && c <= 'F')
-		return c - 'A' + 10;
-	if (c >= 'a' && c <= 'f')
-		return c - 'a' + 10;
-	return -1;
+	return NAsciiHexValue(c);
 }
 
 namespace
@@ -189,10 +175,9 @@ namespace
 // The kept byte (lower-cased), or 0 when the byte is dropped.
 char AlphanumericByte(char c)
 {
-	if ((c >= '0' && c <= '9') || c == '_' || (c >= 'a' && c <= 'z'))
-		return c;
-	if (c >= 'A' && c <= 'Z')
-		return static_cast<char>(c + 32);
+	const char lower = NAsciiToLower(c);
+	if ((lower >= '0' && lower <= '9') || lower == '_' || (lower >= 'a' && lower <= 'z'))
+		return lower;
 	return 0;
 }
 } // namespace

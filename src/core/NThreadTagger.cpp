@@ -82,6 +82,12 @@ NThreadTagger::~NThreadTagger()
 	SDL_UnlockMutex(hTaggerMutex);
 }
 
+void NThreadTagger::DestroyInstance()
+{
+	delete Instance;
+	Instance = nullptr;
+}
+
 NThreadTagger* NThreadTagger::GetInstance()
 {
 	if (Instance == nullptr)

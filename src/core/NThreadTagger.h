@@ -39,6 +39,8 @@ public:
 
 	// The tagger, created on first use (from the main thread).
 	static NThreadTagger* GetInstance();
+	// Deletes the tagger (nothing when there is none); the next GetInstance makes a new one.
+	static void DestroyInstance();
 
 	// Tags the current thread as "Main Thread" and keeps it as the main tag.
 	void TagMainThread();

@@ -2,25 +2,18 @@
 
 #include <cstdint>
 
-#include "core/NCore.h"
-#include "core/NLogger.h"
+#include "core/NLog.h"
 #include "core/NSort.h"
-#include "core/NStringMgr.h"
 #include "core/NTickable.h"
 
 NTickableManager* NTickableManager::Instance = nullptr;
 
 namespace
 {
-void LogTickable(const char* format, const NTickableBase* tickable)
+// The tickable's address as the log lines print it (its low 32 bits).
+unsigned int LogAddress(const NTickableBase* tickable)
 {
-	// Late in shutdown the settings object may be gone; then nothing is logged.
-	NCore* core = NCore::GetInstance();
-	if (core == nullptr || !core->DoLogging())
-		return;
-	const char* line = Text(format, static_cast<unsigned int>(reinterpret_cast<uintptr_t>(tickable)));
-	NLogger::GetInstance()->SafeWrite(line);
-	NLogger::GetInstance()->OutWrite(line);
+	return static_cast<unsigned int>(reinterpret_cast<uintptr_t>(tickable));
 }
 
 // The first slot holding tickable becomes null.
@@ -64,6 +57,12 @@ NTickableManager::~NTickableManager()
 		Instance = nullptr;
 }
 
+void NTickableManager::DestroyInstance()
+{
+	delete Instance;
+	Instance = nullptr;
+}
+
 NTickableManager* NTickableManager::GetInstance()
 {
 	if (Instance == nullptr)
@@ -74,7 +73,7 @@ NTickableManager* NTickableManager::GetInstance()
 void NTickableManager::Register(NTickableBase* tickable, unsigned char mask)
 {
 	if (bPostTicking)
-		LogTickable("Creating tickable 0x%08x mid-post-tick!", tickable);
+		NLogf("Creating tickable 0x%08x mid-post-tick!", LogAddress(tickable));
 
 	for (NUtilMapIter<NTickableSet*, int> it(TickSets); it.IsValid(); it.next())
 	{
@@ -92,7 +91,7 @@ void NTickableManager::Unregister(NTickableBase* tickable, unsigned char mask)
 {
 	if (bPostTicking)
 	{
-		LogTickable("Destroying tickable 0x%08x mid-post-tick!", tickable);
+		NLogf("Destroying tickable 0x%08x mid-post-tick!", LogAddress(tickable));
 		DestroyedDuringPost.push(tickable);
 	}
 

@@ -28,6 +28,8 @@ public:
 
 	// The manager, created on first use.
 	static NTickableManager* GetInstance();
+	// Deletes the manager (nothing when there is none); the next GetInstance starts empty.
+	static void DestroyInstance();
 
 	// Adds tickable to each set of mask: to the pending adds while a tick runs, else at once.
 	// Registering twice adds twice.

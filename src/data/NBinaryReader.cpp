@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstring>
 
+#include "data/NFileIO.h"
 #include "data/NStreamMgr.h"
 
 NBinaryReader::~NBinaryReader()
@@ -24,15 +25,13 @@ bool NBinaryReader::Open(const char* name, unsigned char sourceFlags)
 	FILE* file = nullptr;
 	if (streams->sopen(&file, name, sourceFlags) != 0 || file == nullptr)
 		return false;
-	const long start = std::ftell(file);
-	if (start < 0)
+	// A damaged pack directory may claim more bytes than the pack holds: its end bounds the entry too.
+	if (!OpenBorrowed(file, size))
 	{
 		std::fclose(file);
 		return false;
 	}
-	File = file;
-	Start = start;
-	Size = size;
+	bBorrowed = false; // the handle is the reader's own
 	return true;
 }
 
@@ -44,10 +43,8 @@ bool NBinaryReader::OpenPath(const char* path)
 	FILE* file = std::fopen(path, "rb");
 	if (file == nullptr)
 		return false;
-	long size = -1;
-	if (std::fseek(file, 0, SEEK_END) == 0)
-		size = std::ftell(file);
-	if (size < 0 || std::fseek(file, 0, SEEK_SET) != 0)
+	const int64_t size = GetFileBytesToEnd(file);
+	if (size < 0)
 	{
 		std::fclose(file);
 		return false;
@@ -86,11 +83,28 @@ bool NBinaryReader::OpenMemory(const void* data, int64_t size)
 	return true;
 }
 
+bool NBinaryReader::OpenBorrowed(FILE* file, int64_t limit)
+{
+	Close();
+	if (file == nullptr)
+		return false;
+	const long start = std::ftell(file);
+	const int64_t toEnd = GetFileBytesToEnd(file);
+	if (start < 0 || toEnd < 0)
+		return false;
+	File = file;
+	bBorrowed = true;
+	Start = start;
+	Size = (limit >= 0 && limit < toEnd) ? limit : toEnd;
+	return true;
+}
+
 void NBinaryReader::Close()
 {
-	if (File != nullptr)
+	if (File != nullptr && !bBorrowed)
 		std::fclose(File);
 	File = nullptr;
+	bBorrowed = false;
 	Memory = nullptr;
 	Start = 0;
 	Size = 0;

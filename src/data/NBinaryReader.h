@@ -18,7 +18,8 @@ public:
 	NBinaryReader& operator=(const NBinaryReader&) = delete;
 
 	// Opens a name through the stream manager with the given source flags (packs and folders by
-	// default); false when no selected source holds it.
+	// default); false when no selected source holds it. The size is the entry's, cut at the end of
+	// the file when a damaged pack claims more.
 	[[nodiscard]] bool Open(const char* name, unsigned char sourceFlags = 3);
 	// Opens a plain file path; false when it does not open or cannot be measured.
 	[[nodiscard]] bool OpenPath(const char* path);
@@ -27,6 +28,10 @@ public:
 	[[nodiscard]] bool OpenRange(const char* path, int64_t offset, int64_t size);
 	// Reads size bytes of memory owned by the caller, who keeps it alive while the reader is open.
 	[[nodiscard]] bool OpenMemory(const void* data, int64_t size);
+	// Reads an open file the caller owns, from its position to its end (or to limit bytes, when
+	// limit is not negative and smaller). Close leaves the file open, its position after the bytes
+	// read. False when the file is null or cannot be measured.
+	[[nodiscard]] bool OpenBorrowed(FILE* file, int64_t limit = -1);
 	// Closes the file (if any); the reader is empty afterwards. Safe to call twice.
 	void Close();
 
@@ -62,6 +67,7 @@ private:
 	bool SeekFile(int64_t position);
 
 	FILE* File = nullptr;
+	bool bBorrowed = false; // File belongs to the caller
 	const unsigned char* Memory = nullptr;
 	int64_t Start = 0; // offset of the file's first byte in the handle
 	int64_t Size = 0;

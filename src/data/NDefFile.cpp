@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "data/NBinaryReader.h"
 #include "data/NINIFile.h"
 #include "data/NLittleEndian.h"
 #include "data/NStreamMgr.h"
@@ -19,29 +20,13 @@ namespace
 constexpr int64_t MinKeyBytes = 8;
 constexpr int64_t MinChildBytes = 12;
 
-int64_t BytesToEnd(FILE* file)
+// A count the entry has no room for reads as 0 (the reader then stands at its end).
+uint32_t ReadCount(NBinaryReader& reader)
 {
-	const long position = ftell(file);
-	if (position < 0 || fseek(file, 0, SEEK_END) != 0)
+	uint32_t count = 0;
+	if (reader.Remaining() < 4 || !reader.ReadU32LE(count))
 		return 0;
-	const long end = ftell(file);
-	fseek(file, position, SEEK_SET);
-	return end > position ? end - position : 0;
-}
-
-bool ReadCount(FILE* file, int64_t& remaining, uint32_t& count)
-{
-	count = 0;
-	if (remaining < 4)
-		return true; // the file ends: the count reads as 0
-	if (!ReadU32(file, count))
-	{
-		count = 0;
-		remaining = 0;
-		return true;
-	}
-	remaining -= 4;
-	return true;
+	return count;
 }
 
 const char* TextOf(const NHashedString& text)
@@ -52,18 +37,16 @@ const char* TextOf(const NHashedString& text)
 
 } // namespace
 
-bool NDefFile::ReadString(FILE* file, int64_t& remaining, int& length)
+bool NDefFile::ReadString(NBinaryReader& reader, int& length)
 {
 	length = 0;
 	ReadBuffer[0] = 0;
-	uint32_t stored = 0;
-	ReadCount(file, remaining, stored);
+	const uint32_t stored = ReadCount(reader);
 	// A string longer than the buffer, or longer than what is left of the file, is damage.
-	if (stored > uint32_t(MaxStringLength) || int64_t(stored) > remaining)
+	if (stored > uint32_t(MaxStringLength) || int64_t(stored) > reader.Remaining())
 		return false;
-	if (stored > 0 && fread(ReadBuffer, 1, stored, file) != stored)
+	if (!reader.ReadBytes(ReadBuffer, stored))
 		return false;
-	remaining -= stored;
 	memset(ReadBuffer + stored, 0, sizeof(ReadBuffer) - stored);
 	length = static_cast<int>(stored);
 	return true;
@@ -71,34 +54,34 @@ bool NDefFile::ReadString(FILE* file, int64_t& remaining, int& length)
 
 bool NDefFile::LoadCooked_String(FILE* file, char*& text, int& length)
 {
-	int64_t remaining = BytesToEnd(file);
-	const bool bOk = ReadString(file, remaining, length);
+	NBinaryReader reader;
+	const bool bOk = reader.OpenBorrowed(file) && ReadString(reader, length);
+	if (!bOk)
+		length = 0;
 	text = ReadBuffer;
 	return bOk;
 }
 
-bool NDefFile::ReadNode(FILE* file, NDefFileNode& node, int64_t& remaining, int depth)
+bool NDefFile::ReadNode(NBinaryReader& reader, NDefFileNode& node, int depth)
 {
 	int length = 0;
-	if (!ReadString(file, remaining, length))
+	if (!ReadString(reader, length))
 		return false;
 	node.Name = NHashedString(ReadBuffer, false);
 
-	uint32_t keyCount = 0;
-	uint32_t childCount = 0;
-	ReadCount(file, remaining, keyCount);
-	ReadCount(file, remaining, childCount);
+	const uint32_t keyCount = ReadCount(reader);
+	const uint32_t childCount = ReadCount(reader);
 	// Every key and child needs some bytes, so counts the rest of the file cannot hold are damage; this
 	// also keeps a bad count from asking for a huge allocation.
-	if (int64_t(keyCount) * MinKeyBytes + int64_t(childCount) * MinChildBytes > remaining)
+	if (int64_t(keyCount) * MinKeyBytes + int64_t(childCount) * MinChildBytes > reader.Remaining())
 		return false;
 
 	for (uint32_t i = 0; i < keyCount; ++i)
 	{
-		if (!ReadString(file, remaining, length))
+		if (!ReadString(reader, length))
 			return false;
 		const NHashedString key(ReadBuffer, false);
-		if (!ReadString(file, remaining, length))
+		if (!ReadString(reader, length))
 			return false;
 		node.KeyValues.insert(NString(ReadBuffer, length), key);
 	}
@@ -111,7 +94,7 @@ bool NDefFile::ReadNode(FILE* file, NDefFileNode& node, int64_t& remaining, int 
 	{
 		node.Children.push(NDefFileNode());
 		// Read in place: nothing changes the list while the child is read.
-		if (!ReadNode(file, node.Children.Data[node.Children.Count - 1], remaining, depth + 1))
+		if (!ReadNode(reader, node.Children.Data[node.Children.Count - 1], depth + 1))
 			return false;
 	}
 	return true;
@@ -119,10 +102,8 @@ bool NDefFile::ReadNode(FILE* file, NDefFileNode& node, int64_t& remaining, int 
 
 bool NDefFile::LoadCooked_Node(FILE* file, NDefFileNode& node)
 {
-	if (file == nullptr)
-		return false;
-	int64_t remaining = BytesToEnd(file);
-	return ReadNode(file, node, remaining, 0);
+	NBinaryReader reader;
+	return reader.OpenBorrowed(file) && ReadNode(reader, node, 0);
 }
 
 void NDefFile::LoadCooked(const char* path)
@@ -130,28 +111,18 @@ void NDefFile::LoadCooked(const char* path)
 	KeyValues.clear();
 	Children.free();
 	IsDummy = false;
-	NStreamMgr* streams = NStreamMgr::GetInstance();
-	if (path == nullptr || !streams->FileExistsS(path, 3))
+	// Inside a pack the handle runs on into the next entries; the reader stops at the entry's size,
+	// and the counts are checked against what is left of it.
+	NBinaryReader reader;
+	if (path == nullptr || !reader.Open(path, 3))
 		return;
-	FILE* file = nullptr;
-	if (streams->sopen(&file, path, 3) != 0 || file == nullptr)
-		return;
-	// Inside a pack the handle runs on into the next entries; the entry's size is the limit. A damaged
-	// directory may claim more than the pack holds, so the bytes to the end of the file bound it too: the
-	// counts are checked against this limit, and reads past the end only give zeros.
-	int64_t remaining = streams->GetFileSizeS(path, 3);
-	const int64_t toEnd = BytesToEnd(file);
-	if (remaining > toEnd)
-		remaining = toEnd;
 	uint32_t magic = 0;
 	uint16_t major = 0;
 	uint16_t minor = 0;
-	if (remaining >= 8 && ReadU32(file, magic) && ReadU16(file, major) && ReadU16(file, minor))
-		remaining -= 8;
-	else
-		remaining = 0;
-	ReadNode(file, *this, remaining, 0);
-	fclose(file);
+	// A cut header leaves the reader at the entry's end, so the node reads as an empty one.
+	static_cast<void>(reader.ReadU32LE(magic) && reader.ReadU16LE(major) && reader.ReadU16LE(minor));
+	// A damaged file keeps what was read before the damage.
+	static_cast<void>(ReadNode(reader, *this, 0));
 }
 
 bool NDefFile::SaveCooked_Chars(FILE* file, const char* text, int length)

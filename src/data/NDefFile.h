@@ -5,6 +5,7 @@
 
 #include "data/NDefFileNode.h"
 
+class NBinaryReader;
 class NXMLTree;
 
 // The four bytes that open a cooked definition file: ".ndd".
@@ -41,25 +42,25 @@ public:
 	// sources (packs and folders). A missing file leaves an empty tree; magic and version are not checked.
 	void LoadCooked(const char* path);
 	// Writes the header and the root's record to path on disk; false when the file cannot be written.
-	bool SaveCooked(const char* path) const;
+	[[nodiscard]] bool SaveCooked(const char* path) const;
 
 	// One node record at the file's position, recursively, without header. The reader bounds itself by the
 	// bytes to the end of the file and returns false at damage, keeping what it read.
-	static bool LoadCooked_Node(FILE* file, NDefFileNode& node);
-	static bool SaveCooked_Node(FILE* file, const NDefFileNode& node);
+	[[nodiscard]] static bool LoadCooked_Node(FILE* file, NDefFileNode& node);
+	[[nodiscard]] static bool SaveCooked_Node(FILE* file, const NDefFileNode& node);
 	// Reads one string into ReadBuffer (zero-terminated, valid until the next read) and points text at it.
 	// A length that cannot be read counts as 0; false (text empty) when the string is longer than
 	// MaxStringLength or its bytes are missing.
-	static bool LoadCooked_String(FILE* file, char*& text, int& length);
-	static bool SaveCooked_String(FILE* file, const NString& text);
-	static bool SaveCooked_HashedString(FILE* file, const NHashedString& text);
-	static bool SaveCooked_Chars(FILE* file, const char* text, int length);
+	[[nodiscard]] static bool LoadCooked_String(FILE* file, char*& text, int& length);
+	[[nodiscard]] static bool SaveCooked_String(FILE* file, const NString& text);
+	[[nodiscard]] static bool SaveCooked_HashedString(FILE* file, const NHashedString& text);
+	[[nodiscard]] static bool SaveCooked_Chars(FILE* file, const char* text, int length);
 
 	// Writes the tree as XML text to path on disk; false when the file cannot be written.
-	bool SaveAsXML(const char* path, unsigned flags) const;
+	[[nodiscard]] bool SaveAsXML(const char* path, unsigned flags) const;
 	// Appends the same text to out.
 	void OutputXMLText(NString& out, unsigned flags) const;
-	static bool SaveAsXML_Node(FILE* file, const NDefFileNode& node, unsigned flags, int depth);
+	[[nodiscard]] static bool SaveAsXML_Node(FILE* file, const NDefFileNode& node, unsigned flags, int depth);
 	static void OutputXMLText_Node(NString& out, const NDefFileNode& node, unsigned flags, int depth);
 
 	// Replaces the keys and children with one child per top-level element of an XML file (from disk when
@@ -77,6 +78,6 @@ public:
 	static char ReadBuffer[1024 + 16];
 
 private:
-	static bool ReadString(FILE* file, int64_t& remaining, int& length);
-	static bool ReadNode(FILE* file, NDefFileNode& node, int64_t& remaining, int depth);
+	[[nodiscard]] static bool ReadString(NBinaryReader& reader, int& length);
+	[[nodiscard]] static bool ReadNode(NBinaryReader& reader, NDefFileNode& node, int depth);
 };

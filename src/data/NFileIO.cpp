@@ -126,13 +126,25 @@ bool FolderExists(const char*)
 
 int32_t GetFileSize(FILE* file)
 {
-	if (file == nullptr || std::fseek(file, 0, SEEK_END) != 0)
+	if (file == nullptr || std::fseek(file, 0, SEEK_SET) != 0)
 		return -1;
-	const long size = std::ftell(file);
-	std::fseek(file, 0, SEEK_SET);
+	const int64_t size = GetFileBytesToEnd(file);
 	if (size < 0 || size > INT32_MAX)
 		return -1;
 	return static_cast<int32_t>(size);
+}
+
+int64_t GetFileBytesToEnd(FILE* file)
+{
+	if (file == nullptr)
+		return -1;
+	const long position = std::ftell(file);
+	if (position < 0 || std::fseek(file, 0, SEEK_END) != 0)
+		return -1;
+	const long end = std::ftell(file);
+	if (std::fseek(file, position, SEEK_SET) != 0 || end < position)
+		return -1;
+	return static_cast<int64_t>(end) - position;
 }
 
 int32_t ReadFileToBuffer(FILE* file, char*& buffer, bool raw)
@@ -151,6 +163,17 @@ int32_t ReadFileToBuffer(FILE* file, char*& buffer, bool raw)
 	}
 	if (!raw)
 		buffer[size] = 0;
+	return size;
+}
+
+int32_t ReadFileToBuffer(const char* path, char*& buffer, bool raw)
+{
+	buffer = nullptr;
+	FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
+	if (file == nullptr)
+		return -1;
+	const int32_t size = ReadFileToBuffer(file, buffer, raw);
+	std::fclose(file);
 	return size;
 }
 
@@ -344,14 +367,15 @@ NString ReadString(FILE* file)
 {
 	// On failure the buffer holds what was read, or nothing.
 	memset(ReadStringBuffer, 0, sizeof(ReadStringBuffer));
-	ReadCharArray(file, ReadStringBuffer, ReadStringBytes);
+	static_cast<void>(ReadCharArray(file, ReadStringBuffer, ReadStringBytes));
 	return NString(ReadStringBuffer);
 }
 
 NHashedString ReadHashedString(FILE* file, bool caseSensitive)
 {
+	// On failure the buffer holds what was read, or nothing.
 	memset(ReadHashedStringBuffer, 0, sizeof(ReadHashedStringBuffer));
-	ReadCharArray(file, ReadHashedStringBuffer, ReadStringBytes);
+	static_cast<void>(ReadCharArray(file, ReadHashedStringBuffer, ReadStringBytes));
 	return NHashedString(ReadHashedStringBuffer, caseSensitive);
 }
 

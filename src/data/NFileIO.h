@@ -20,37 +20,43 @@ bool FileExists(const char* path);
 // Always false.
 bool FolderExists(const char* path);
 // Size in bytes of an open file, found by seeking to its end; leaves the position at the start.
-// -1 when the file is null or cannot be measured.
+// -1 when the file is null, cannot be measured or holds more than INT32_MAX bytes.
 int32_t GetFileSize(FILE* file);
+// Bytes between an open file's position and its end; the position is kept. -1 when the file is
+// null or cannot be measured.
+int64_t GetFileBytesToEnd(FILE* file);
 // Reads the whole open file into a new array (delete[] by the caller): with raw false it has
 // size + 1 bytes ending in a zero, with raw true exactly size bytes. Returns the size, or -1 with
 // buffer null when the file cannot be read.
 int32_t ReadFileToBuffer(FILE* file, char*& buffer, bool raw);
+// The same for the file at a plain path, opened and closed here; -1 with buffer null when the path
+// is null or does not open.
+int32_t ReadFileToBuffer(const char* path, char*& buffer, bool raw);
 
 // Copies source to destination in 8192-byte chunks; the destination is created only once the
 // source is open. False for an empty path, a source that does not open or a failed write.
 // A destination that is the source file itself is left untouched (true when it opens).
-bool FileCopy(const char* source, const char* destination);
+[[nodiscard]] bool FileCopy(const char* source, const char* destination);
 // Copy, move and rename: nothing when the source is empty or does not open; an existing
 // destination is kept unless overwrite is set, then removed first (never when it is the source
 // file itself, which then stays as it is). True when the file went over.
-bool XCopyFile(const char* source, const char* destination, bool overwrite);
-bool XMoveFile(const char* source, const char* destination, bool overwrite);
-bool XRenameFile(const char* source, const char* destination, bool overwrite);
+[[nodiscard]] bool XCopyFile(const char* source, const char* destination, bool overwrite);
+[[nodiscard]] bool XMoveFile(const char* source, const char* destination, bool overwrite);
+[[nodiscard]] bool XRenameFile(const char* source, const char* destination, bool overwrite);
 // Removes the file when the path is non-empty and opens for reading; true when it was removed.
-bool XDeleteFile(const char* path);
+[[nodiscard]] bool XDeleteFile(const char* path);
 // Creates one folder (0777, reduced by the process's mask); the system's result: 0 on success.
 int XCreateFolder(const char* path);
 
 // XOR of the file's little-endian 32-bit words (a last short group padded with zero high bytes).
 // False, with checksum 0, for an empty path or a file that does not open.
-bool GetChecksum(const char* path, uint32_t& checksum);
+[[nodiscard]] bool GetChecksum(const char* path, uint32_t& checksum);
 
 // The per-user data folder of the core settings' publisher and application, with subfolder
 // (may be null or empty) appended and, with create, created; written to out, a buffer of
 // NFILEIO_PATH_SIZE bytes that may also hold subfolder. False, with out empty, when there is no
 // such folder or the path does not fit the buffer.
-bool GetLocalAppDataPath(char* out, const char* application, const char* subfolder, bool create);
+[[nodiscard]] bool GetLocalAppDataPath(char* out, const char* application, const char* subfolder, bool create);
 // The per-user data folder of NCore::GetLocalAppDataPathName joined with relative, every folder
 // along it created; empty when there is no such folder.
 NString GetGameDataPath(const NString& relative, EPathTarget target);
@@ -60,13 +66,13 @@ bool IsVersion(int major, int minor, int wantedMajor, int wantedMinor);
 
 // Length-prefixed strings: the byte length as 4 little-endian bytes, then the bytes, no zero.
 // Each write returns true when every byte was written.
-bool WriteString(FILE* file, const char* text, int32_t length);
-bool WriteString(FILE* file, const NString& text);
-bool WriteString(FILE* file, const NHashedString& text);
+[[nodiscard]] bool WriteString(FILE* file, const char* text, int32_t length);
+[[nodiscard]] bool WriteString(FILE* file, const NString& text);
+[[nodiscard]] bool WriteString(FILE* file, const NHashedString& text);
 // Reads one length-prefixed string into buffer (size bytes) and a zero after it. Bytes that do
 // not fit are read and dropped, so the file position always ends after the string. False (with
 // what was read kept) when the file ends early or the arguments are unusable.
-bool ReadCharArray(FILE* file, char* buffer, int32_t size);
+[[nodiscard]] bool ReadCharArray(FILE* file, char* buffer, int32_t size);
 // One length-prefixed string, at most 1023 bytes kept; on failure what was read before the file
 // ended, or empty.
 NString ReadString(FILE* file);

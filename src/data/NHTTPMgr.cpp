@@ -188,19 +188,13 @@ void NHTTPMgr::StripResult(NHTTPMsg& msg)
 	int64_t available = raw - start;
 
 	bool bChunked = false;
-	bool bText = false;
+	const bool bText = IsTextReply(msg);
 	bool bHasLength = false;
 	int64_t size = 0;
 	SDL_mutex* internal = GetInternalMutex();
 	SDL_LockMutex(internal);
 	if (NHashedString* encoding = msg.ResponseHeaders(NHashedString("Transfer-Encoding")))
 		bChunked = *encoding == NHashedString("chunked");
-	if (NHashedString* type = msg.ResponseHeaders(NHashedString("Content-Type")))
-	{
-		const char* value = type->getString();
-		bText =
-		    value != nullptr && (std::strncmp(value, "text/", 5) == 0 || std::strcmp(value, "application/xml") == 0);
-	}
 	if (NHashedString* contentLength = msg.ResponseHeaders(NHashedString("Content-Length")))
 	{
 		bHasLength = true;
@@ -235,6 +229,11 @@ void NHTTPMgr::StripResult(NHTTPMsg& msg)
 	// The announced size may promise more than arrived: never copy past the bytes received.
 	if (size > available)
 		size = available;
+	SetResultBody(msg, body, size, bText);
+}
+
+void NHTTPMgr::SetResultBody(NHTTPMsg& msg, const char* body, int64_t size, bool bText)
+{
 	char* result = nullptr;
 	if (size >= 1)
 	{
@@ -245,6 +244,21 @@ void NHTTPMgr::StripResult(NHTTPMsg& msg)
 	}
 	delete[] msg.Result;
 	msg.Result = result;
+}
+
+bool NHTTPMgr::IsTextReply(const NHTTPMsg& msg)
+{
+	bool bText = false;
+	SDL_mutex* internal = GetInternalMutex();
+	SDL_LockMutex(internal);
+	if (const NHashedString* type = msg.ResponseHeaders(NHashedString("Content-Type")))
+	{
+		const char* value = type->getString();
+		bText =
+		    value != nullptr && (std::strncmp(value, "text/", 5) == 0 || std::strcmp(value, "application/xml") == 0);
+	}
+	SDL_UnlockMutex(internal);
+	return bText;
 }
 
 void NHTTPMgr::ParseHTTPHeader(const char*, const char* name, const char* value, void* map)

@@ -37,6 +37,15 @@ public:
 	// text/* or application/xml type gets a terminating zero byte, other types none. No length, or one
 	// below 1, gives a null Result.
 	static void StripResult(NHTTPMsg& msg);
+	// Replaces msg.Result by a copy of size bytes of body (null when size is below 1), with a
+	// terminating zero byte when bText.
+	static void SetResultBody(NHTTPMsg& msg, const char* body, int64_t size, bool bText);
+	// Whether the reply's Content-Type is text/* or application/xml (its body then gets a terminator).
+	static bool IsTextReply(const NHTTPMsg& msg);
+	// The request whose thread calls this, while that thread runs it: its callbacks read the reply's
+	// status (ReplyStatus) and header values (ResponseHeaders, e.g. "Location") through it. Null on
+	// every other thread and once the request's callbacks have all run.
+	static const NHTTPMsg* GetRunningRequest();
 	// The INI parser callback of the reply header: map (a NUtilMap<NHashedString, NHashedString>) gets
 	// [name] = value, both interned without regard to case, under the internal mutex.
 	static void ParseHTTPHeader(const char* section, const char* name, const char* value, void* map);

@@ -13,8 +13,9 @@
 
 #include <SDL.h>
 
+#include "core/NAscii.h"
 #include "core/NCore.h"
-#include "core/NLogger.h"
+#include "core/NLog.h"
 #include "core/NStringMgr.h"
 #include "core/NTimer.h"
 #include "data/NFileIO.h"
@@ -31,23 +32,19 @@ constexpr int ReceiveSliceMicroseconds = 100000;
 enum class EHTTPEnd
 {
 	ConnectFailed, // no lookup answer or no connection; FailCallback has run
-	Closed,        // the server closed the connection
+	Complete,      // the body is whole (its length reached, its last chunk read, or closed when unframed)
+	Short,         // the server closed before the body was whole, or sent broken chunk framing
+	Refused,       // a file request's reply is not the file asked for (its status, or another range)
 	TimedOut,      // the time limit passed without data; TimeoutCallback has run
 	Failed,        // a receive failed
 };
 
+// The request this thread runs, for its callbacks.
+thread_local const NHTTPMsg* RunningRequest = nullptr;
+
 const char* OrEmpty(const char* text)
 {
 	return text != nullptr ? text : "";
-}
-
-void Log(const char* message)
-{
-	NCore* core = NCore::GetInstance();
-	if (core == nullptr || !core->DoLogging())
-		return;
-	NLogger::GetInstance()->SafeWrite(message);
-	NLogger::GetInstance()->OutWrite(message);
 }
 
 // The reply so far: Length bytes and a zero after them.
@@ -71,6 +68,14 @@ struct NReplyBuffer
 		Bytes = grown;
 		Length += count;
 	}
+	// Keeps the first length bytes (and a zero after them).
+	void Truncate(int length)
+	{
+		if (Bytes == nullptr || length < 0 || length > Length)
+			return;
+		Length = length;
+		Bytes[Length] = 0;
+	}
 	void Drop()
 	{
 		delete[] Bytes;
@@ -87,15 +92,189 @@ struct NReplyBuffer
 };
 
 // Opens the part file for each write, so it is complete on disk between receives. A part file that does
-// not open takes no bytes.
-void AppendToPartFile(const NString& partName, const char* bytes, int count)
+// not open takes no bytes. With bRestart the part file is emptied first.
+void AppendToPartFile(const NString& partName, const char* bytes, int count, bool bRestart = false)
 {
-	FILE* file = std::fopen(partName.getString(), "ab");
+	FILE* file = std::fopen(partName.getString(), bRestart ? "wb" : "ab");
 	if (file == nullptr)
 		return;
 	if (count > 0)
 		std::fwrite(bytes, 1, static_cast<size_t>(count), file);
 	std::fclose(file);
+}
+
+// Takes a reply body apart as it arrives: Content-Length bytes, chunks (each chunk's data passed on,
+// extensions and trailers skipped), or everything until the server closes.
+class NBodyDecoder
+{
+public:
+	enum class EFraming
+	{
+		Length,
+		Chunked,
+		UntilClose,
+	};
+
+	// length: the Content-Length of the Length framing; unused by the others.
+	NBodyDecoder(EFraming framing, int64_t length) : Framing(framing), Left(framing == EFraming::Length ? length : 0)
+	{
+		if (Framing == EFraming::Length && Left <= 0)
+			bDone = true;
+	}
+
+	// Passes the body bytes among count bytes to sink(bytes, count); bytes after the body's end are
+	// dropped (a server keeping the connection sends nothing more for this request).
+	template <typename Sink> void Feed(const char* bytes, int count, Sink&& sink)
+	{
+		if (Framing == EFraming::UntilClose)
+		{
+			Delivered += count;
+			sink(bytes, count);
+			return;
+		}
+		if (Framing == EFraming::Length)
+		{
+			const int take = static_cast<int>(Left < count ? Left : count);
+			if (take > 0 && !bDone)
+			{
+				Left -= take;
+				Delivered += take;
+				sink(bytes, take);
+			}
+			bDone = Left <= 0;
+			return;
+		}
+		for (int i = 0; i < count && !bDone && !bBroken;)
+		{
+			if (State == EState::Data)
+			{
+				const int take = static_cast<int>(Left < count - i ? Left : count - i);
+				Delivered += take;
+				sink(bytes + i, take);
+				Left -= take;
+				i += take;
+				if (Left == 0)
+					State = EState::DataEnd;
+				continue;
+			}
+			StepLine(bytes[i++]);
+		}
+	}
+
+	bool IsDone() const { return bDone; }
+	bool IsBroken() const { return bBroken; }
+	// Body bytes passed on so far.
+	int64_t GetDelivered() const { return Delivered; }
+
+private:
+	enum class EState
+	{
+		Size,      // the chunk's size in hexadecimal
+		Extension, // after the size, up to the end of the line
+		Data,
+		DataEnd,  // the CRLF after a chunk's data
+		Trailers, // header lines after the last chunk, up to an empty one
+	};
+
+	// One byte of a framing line.
+	void StepLine(char c)
+	{
+		switch (State)
+		{
+		case EState::Size:
+		{
+			const int digit = NAsciiHexValue(c);
+			if (digit >= 0 && SizeDigits < 8)
+			{
+				Left = Left * 16 + digit;
+				++SizeDigits;
+				return;
+			}
+			// A size of more than eight digits cannot be a chunk this client takes.
+			if (digit >= 0 || SizeDigits == 0)
+			{
+				bBroken = true;
+				return;
+			}
+			State = EState::Extension;
+			StepLine(c);
+			return;
+		}
+		case EState::Extension:
+			if (c != '\n')
+				return;
+			SizeDigits = 0;
+			State = Left > 0 ? EState::Data : EState::Trailers;
+			LineBytes = 0;
+			return;
+		case EState::DataEnd:
+			if (c == '\n')
+			{
+				State = EState::Size;
+				Left = 0;
+			}
+			else if (c != '\r')
+				bBroken = true;
+			return;
+		case EState::Trailers:
+			if (c == '\n')
+			{
+				if (LineBytes == 0)
+					bDone = true;
+				LineBytes = 0;
+			}
+			else if (c != '\r')
+				++LineBytes;
+			return;
+		case EState::Data:
+			return;
+		}
+	}
+
+	EFraming Framing;
+	EState State = EState::Size;
+	int64_t Left = 0; // bytes of the body (Length) or of the chunk (Chunked) still to come
+	int SizeDigits = 0;
+	int LineBytes = 0;
+	int64_t Delivered = 0;
+	bool bDone = false;
+	bool bBroken = false;
+};
+
+// The status code of the reply's first line ("HTTP/1.1 206 Partial Content"), or 0.
+int ParseStatusLine(const char* header)
+{
+	int major = 0;
+	int minor = 0;
+	int status = 0;
+	if (std::sscanf(header, "HTTP/%d.%d %d", &major, &minor, &status) != 3 || status < 100 || status > 999)
+		return 0;
+	return status;
+}
+
+// A header value under the internal mutex, or empty.
+NString HeaderValue(NHTTPMsg* msg, const char* name)
+{
+	NString value;
+	SDL_mutex* internal = NHTTPMgr::GetInternalMutex();
+	SDL_LockMutex(internal);
+	if (NHashedString* found = msg->ResponseHeaders(NHashedString(name)))
+		value = NString(OrEmpty(found->getString()));
+	SDL_UnlockMutex(internal);
+	return value;
+}
+
+// Whether a file request's reply carries the file from the byte asked for: 200 from the start, or 206
+// whose Content-Range begins at ResumeFrom.
+bool CarriesRequestedBytes(NHTTPMsg* msg, int status)
+{
+	if (status == 200)
+		return true;
+	if (status != 206)
+		return false;
+	long long first = -1;
+	const NString range = HeaderValue(msg, "Content-Range");
+	return std::sscanf(OrEmpty(range.getString()), "bytes %lld-", &first) == 1 && first == msg->ResumeFrom;
 }
 
 void ReportProgress(const NHTTPMsg* msg, int done, int total, int status)
@@ -104,10 +283,21 @@ void ReportProgress(const NHTTPMsg* msg, int done, int total, int status)
 		msg->ProgressCallback(done, total, msg->ProgressUserData, status);
 }
 
-// Connects, sends the request and receives the reply; sets TotalReceived, TotalSize and HeaderSize.
-// Text requests gather the whole reply in reply; file requests write the body to the part file.
-EHTTPEnd Transfer(NHTTPMsg* msg, const NString& partName, NReplyBuffer& reply)
+// What a transfer gave besides the reply bytes.
+struct NTransferResult
 {
+	EHTTPEnd End = EHTTPEnd::Failed;
+	// Whether the header gave the body's framing (a length or chunks), and the body bytes delivered.
+	bool bFramed = false;
+	int64_t BodyBytes = 0;
+};
+
+// Connects, sends the request and receives the reply; sets TotalReceived, TotalSize, HeaderSize and
+// ReplyStatus. Text requests gather the header and the body (its chunks decoded) in reply; file
+// requests write the body to the part file, and only a body that carries the file asked for.
+NTransferResult Transfer(NHTTPMsg* msg, const NString& partName, NReplyBuffer& reply)
+{
+	NTransferResult result;
 	const bool bFile = msg->LocalFile != nullptr;
 	sockaddr_in address = {};
 	const int sock = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
@@ -119,7 +309,8 @@ EHTTPEnd Transfer(NHTTPMsg* msg, const NString& partName, NReplyBuffer& reply)
 		msg->Status = 2;
 		if (msg->FailCallback != nullptr)
 			msg->FailCallback(msg->FailUserData);
-		return EHTTPEnd::ConnectFailed;
+		result.End = EHTTPEnd::ConnectFailed;
+		return result;
 	}
 
 	timeval slice = {};
@@ -139,10 +330,24 @@ EHTTPEnd Transfer(NHTTPMsg* msg, const NString& partName, NReplyBuffer& reply)
 	int headerSize = -1;
 	int contentLength = -1;
 	bool bHeaderSeen = false;
+	bool bRestartPart = false;
+	NBodyDecoder* body = nullptr;
 	int received = 0;
 	int progressMark = 0;
-	EHTTPEnd end = EHTTPEnd::Closed;
+	EHTTPEnd end = EHTTPEnd::Short;
 	char chunk[ReceiveBytes];
+	// The body goes to the part file (emptied first when a resume gets the whole file) or after the
+	// header in reply.
+	auto deliver = [&](const char* bytes, int count)
+	{
+		if (bFile)
+		{
+			AppendToPartFile(partName, bytes, count, bRestartPart);
+			bRestartPart = false;
+		}
+		else
+			reply.Append(bytes, count);
+	};
 	for (;;)
 	{
 		SDL_Delay(0);
@@ -175,10 +380,6 @@ EHTTPEnd Transfer(NHTTPMsg* msg, const NString& partName, NReplyBuffer& reply)
 			timer.init();
 		received += count;
 
-		const bool bWriteChunk = bFile && bHeaderSeen;
-		if (!bWriteChunk)
-			reply.Append(chunk, count);
-
 		if (msg->ProgressCallback != nullptr && msg->ProgressInterval > 0)
 		{
 			// One receive may pass several marks; each gives the same report.
@@ -192,48 +393,105 @@ EHTTPEnd Transfer(NHTTPMsg* msg, const NString& partName, NReplyBuffer& reply)
 			}
 		}
 
+		if (count == 0)
+		{
+			// Closed: whole only when the body had no framing to finish; a text reply without a
+			// header keeps what arrived, as it always has.
+			if (body != nullptr && (body->IsDone() || !result.bFramed))
+				end = EHTTPEnd::Complete;
+			else if (!bHeaderSeen && !bFile)
+				end = EHTTPEnd::Complete;
+			else
+				end = EHTTPEnd::Short;
+			if (!bHeaderSeen)
+				reply.Append(chunk, 0);
+			break;
+		}
+
 		if (!bHeaderSeen)
 		{
+			reply.Append(chunk, count);
 			const void* blank = memmem(reply.Bytes, static_cast<size_t>(reply.Length), "\r\n\r\n", 4);
-			if (blank != nullptr)
-			{
-				const int offset = static_cast<int>(static_cast<const char*>(blank) - reply.Bytes);
-				headerSize = offset + 4;
-				msg->ResultHeaderSize = headerSize;
-				std::memset(reply.Bytes + offset, 0, 4);
-				// The status line has no separator and is skipped: the status code is never examined.
-				NINIFileParser parser;
-				parser.ParseINIFileText(reply.Bytes, offset, &NHTTPMgr::ParseHTTPHeader, &msg->ResponseHeaders);
-				SDL_mutex* internal = NHTTPMgr::GetInternalMutex();
-				SDL_LockMutex(internal);
-				if (NHashedString* length = msg->ResponseHeaders(NHashedString("Content-Length")))
-					contentLength = std::atoi(OrEmpty(length->getString()));
-				SDL_UnlockMutex(internal);
-				if (bFile)
-				{
-					AppendToPartFile(partName, reply.Bytes + headerSize, reply.Length - headerSize);
-					reply.Drop();
-				}
-				bHeaderSeen = true;
-			}
-		}
-		else if (bWriteChunk && count > 0)
-			AppendToPartFile(partName, chunk, count);
+			if (blank == nullptr)
+				continue;
+			const int offset = static_cast<int>(static_cast<const char*>(blank) - reply.Bytes);
+			headerSize = offset + 4;
+			msg->ResultHeaderSize = headerSize;
+			std::memset(reply.Bytes + offset, 0, 4);
+			msg->ReplyStatus = ParseStatusLine(reply.Bytes);
+			// The status line has no separator, so the header parser passes over it.
+			NINIFileParser parser;
+			parser.ParseINIFileText(reply.Bytes, offset, &NHTTPMgr::ParseHTTPHeader, &msg->ResponseHeaders);
+			const NString length = HeaderValue(msg, "Content-Length");
+			if (length.getString() != nullptr && length.getString()[0] != 0)
+				contentLength = std::atoi(length.getString());
+			const NString encoding = HeaderValue(msg, "Transfer-Encoding");
+			const bool bChunked = stristr(OrEmpty(encoding.getString()), "chunked") != nullptr;
+			bHeaderSeen = true;
 
-		if (count == 0)
+			if (bFile && !CarriesRequestedBytes(msg, msg->ReplyStatus))
+			{
+				end = EHTTPEnd::Refused;
+				break;
+			}
+			// A server that ignores the range sends the whole file: the part starts again at byte 0.
+			if (bFile && msg->ReplyStatus == 200 && msg->ResumeFrom > 0)
+			{
+				msg->ResumeFrom = 0;
+				bRestartPart = true;
+			}
+			result.bFramed = bChunked || contentLength >= 0;
+			body = new NBodyDecoder(
+			    bChunked ? NBodyDecoder::EFraming::Chunked
+			             : (contentLength >= 0 ? NBodyDecoder::EFraming::Length : NBodyDecoder::EFraming::UntilClose),
+			    contentLength);
+			// The bytes after the header came with it: reply keeps the header alone, and they are fed as body.
+			const int extra = reply.Length - headerSize;
+			char* first = new char[extra > 0 ? extra : 1];
+			if (extra > 0)
+				std::memcpy(first, reply.Bytes + headerSize, static_cast<size_t>(extra));
+			reply.Truncate(headerSize);
+			if (bFile)
+			{
+				reply.Drop();
+				// A fresh or restarted part exists even when the body is empty.
+				AppendToPartFile(partName, first, 0, bRestartPart);
+				bRestartPart = false;
+			}
+			body->Feed(first, extra, deliver);
+			delete[] first;
+		}
+		else
+			body->Feed(chunk, count, deliver);
+
+		if (body->IsBroken())
+		{
+			end = EHTTPEnd::Short;
 			break;
+		}
+		if (body->IsDone())
+		{
+			end = EHTTPEnd::Complete;
+			break;
+		}
 	}
 
 	close(sock);
+	result.End = end;
+	result.BodyBytes = body != nullptr ? body->GetDelivered() : 0;
+	delete body;
 	msg->TotalReceived = msg->ResumeFrom + received;
 	msg->TotalSize = msg->ResumeFrom + contentLength;
+	// A text request reports the body that arrived: its decoded chunks, or what came of a cut body.
+	if (!bFile && result.bFramed && (contentLength < 0 || result.BodyBytes < contentLength))
+		msg->TotalSize = msg->ResumeFrom + static_cast<int32_t>(result.BodyBytes);
 	msg->HeaderSize = headerSize;
-	return end;
+	return result;
 }
 
-void FinishTextRequest(NHTTPMsg* msg, EHTTPEnd end, NReplyBuffer& reply)
+void FinishTextRequest(NHTTPMsg* msg, const NTransferResult& transfer, NReplyBuffer& reply)
 {
-	if (end == EHTTPEnd::ConnectFailed)
+	if (transfer.End == EHTTPEnd::ConnectFailed)
 		return;
 	msg->Status = 2;
 	msg->Result = reply.Release();
@@ -244,7 +502,15 @@ void FinishTextRequest(NHTTPMsg* msg, EHTTPEnd end, NReplyBuffer& reply)
 			msg->FailCallback(msg->FailUserData);
 		return;
 	}
-	NHTTPMgr::StripResult(*msg);
+	if (msg->HeaderSize < 0)
+		NHTTPMgr::StripResult(*msg); // no header arrived: the raw bytes as they came
+	else
+	{
+		// The reply holds the header and the body as delivered; a body without framing is not kept,
+		// as StripResult does for a reply without a length.
+		const int64_t size = transfer.bFramed ? transfer.BodyBytes : 0;
+		NHTTPMgr::SetResultBody(*msg, msg->Result + msg->HeaderSize, size, NHTTPMgr::IsTextReply(*msg));
+	}
 	if (msg->CompleteCallback != nullptr)
 		msg->CompleteCallback(msg->Result, msg->TotalSize, msg->CompleteUserData);
 	ReportProgress(msg, msg->TotalReceived - msg->HeaderSize, msg->TotalSize, 2);
@@ -254,15 +520,17 @@ void FinishFileRequest(NHTTPMsg* msg, EHTTPEnd end, const NString& partName)
 {
 	msg->Result = nullptr;
 	msg->Status = 2;
-	// A receive that failed ends the transfer the way a failed connection does: the failure is reported
-	// first, then the end of the transfer runs as for any other file request.
-	if (end == EHTTPEnd::Failed && msg->FailCallback != nullptr)
+	// A receive that failed, a body cut short and a reply that is not the file asked for end the
+	// transfer the way a failed connection does: the failure is reported first, then the end of the
+	// transfer runs as for any other file request.
+	const bool bFailed = end == EHTTPEnd::Failed || end == EHTTPEnd::Short || end == EHTTPEnd::Refused;
+	if (bFailed && msg->FailCallback != nullptr)
 		msg->FailCallback(msg->FailUserData);
 
-	// After a time-out nothing more is reported. Only a transfer the server ended may be moved into
-	// place; any other end keeps the part file for a later resume.
+	// After a time-out nothing more is reported. Only a whole body may be moved into place; any other
+	// end keeps the part file for a later resume.
 	const bool bTimedOut = end == EHTTPEnd::TimedOut;
-	const bool bClosed = end == EHTTPEnd::Closed;
+	const bool bComplete = end == EHTTPEnd::Complete;
 	const int done = msg->TotalReceived - msg->HeaderSize;
 
 	bool bChecksumFailed = false;
@@ -283,10 +551,10 @@ void FinishFileRequest(NHTTPMsg* msg, EHTTPEnd end, const NString& partName)
 			ReportProgress(msg, done, msg->TotalSize, bChecksumFailed ? 4 : (bIdentical ? 5 : 6));
 	}
 
-	Log(Text("#### Renaming %s to %s (or deferring)", partName.getString(), msg->LocalFile));
+	NLogf("#### Renaming %s to %s (or deferring)", partName.getString(), msg->LocalFile);
 	// The rename callback stands in for the move, so it is held to the same conditions: it never gets
 	// an unfinished or mismatching part file.
-	if (bClosed && !bChecksumFailed)
+	if (bComplete && !bChecksumFailed)
 	{
 		if (msg->RenameCallback != nullptr)
 			msg->RenameCallback(NString(msg->LocalFile, static_cast<int>(std::strlen(msg->LocalFile))), partName);
@@ -304,6 +572,11 @@ void FinishFileRequest(NHTTPMsg* msg, EHTTPEnd end, const NString& partName)
 
 } // namespace
 
+const NHTTPMsg* NHTTPMgr::GetRunningRequest()
+{
+	return RunningRequest;
+}
+
 int NHTTPMgr::RequestHTTPResponse(void* data)
 {
 	NHTTPMsg* msg = static_cast<NHTTPMsg*>(data);
@@ -311,10 +584,11 @@ int NHTTPMgr::RequestHTTPResponse(void* data)
 	if (NCore* core = NCore::GetInstance())
 		core->DebuggerHook();
 
+	RunningRequest = msg;
 	if (msg->hMutex != nullptr)
 	{
 		SDL_LockMutex(msg->hMutex);
-		Log(Text("Grabbed mutex (%s)", OrEmpty(msg->RequestPath)));
+		NLogf("Grabbed mutex (%s)", OrEmpty(msg->RequestPath));
 
 		// The copy's reply field is replaced by this request's reply.
 		delete[] msg->Result;
@@ -327,17 +601,17 @@ int NHTTPMgr::RequestHTTPResponse(void* data)
 			partName = NString(msg->LocalFile, static_cast<int>(std::strlen(msg->LocalFile))) + ".part";
 			if (!msg->bResume)
 				(void)XDeleteFile(partName.getString());
-			Log(Text("#### Downloading %s to %s", msg->LocalFile, partName.getString()));
+			NLogf("#### Downloading %s to %s", msg->LocalFile, partName.getString());
 		}
 
 		NReplyBuffer reply;
-		const EHTTPEnd end = Transfer(msg, partName, reply);
+		const NTransferResult transfer = Transfer(msg, partName, reply);
 		if (bFile)
-			FinishFileRequest(msg, end, partName);
+			FinishFileRequest(msg, transfer.End, partName);
 		else
-			FinishTextRequest(msg, end, reply);
+			FinishTextRequest(msg, transfer, reply);
 
-		Log(Text("Released mutex (%s)", OrEmpty(msg->RequestPath)));
+		NLogf("Released mutex (%s)", OrEmpty(msg->RequestPath));
 		SDL_UnlockMutex(msg->hMutex);
 	}
 
@@ -348,6 +622,7 @@ int NHTTPMgr::RequestHTTPResponse(void* data)
 	SDL_LockMutex(internal);
 	msg->ResponseHeaders.clear();
 	SDL_UnlockMutex(internal);
+	RunningRequest = nullptr;
 	NHTTPMsg::FreeCopy(msg);
 
 	SDL_LockMutex(internal);

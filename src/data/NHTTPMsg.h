@@ -53,6 +53,9 @@ public:
 	int32_t HeaderSize = 0;
 	// ResumeFrom + Content-Length; ResumeFrom - 1 when the reply has none.
 	int32_t TotalSize = 0;
+	// The status code of the reply's status line (200, 206, 404 ...); 0 until one was read, or when the
+	// reply had none. The thread's copy only.
+	int32_t ReplyStatus = 0;
 	// Reply header values by header name; guarded by NHTTPMgr's internal mutex. Empty in the caller's record.
 	NUtilMap<NHashedString, NHashedString> ResponseHeaders;
 	// POST body and its length in bytes.

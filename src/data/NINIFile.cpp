@@ -21,31 +21,6 @@ const char* FirstNonBlank(const char* line)
 	return line;
 }
 
-// Reads a plain file whole; null and 0 when it does not open or is empty. Caller frees with delete[].
-char* ReadDiskFile(const char* path, int& length)
-{
-	length = 0;
-	if (!FileExists(path))
-		return nullptr;
-	FILE* file = fopen(path, "rb");
-	if (file == nullptr)
-		return nullptr;
-	char* buffer = nullptr;
-	if (fseek(file, 0, SEEK_END) == 0)
-	{
-		const long size = ftell(file);
-		fseek(file, 0, SEEK_SET);
-		if (size > 0)
-		{
-			buffer = new char[size + 1];
-			length = static_cast<int>(fread(buffer, 1, static_cast<size_t>(size), file));
-			buffer[length] = 0;
-		}
-	}
-	fclose(file);
-	return buffer;
-}
-
 } // namespace
 
 // Every stored item is followed by this many zero bytes: a text is measured by stepping over an image
@@ -244,7 +219,7 @@ void NINIFile::LoadINIFile(const char* path, bool fromDisk, bool caseSensitiveSe
 	char* text = nullptr;
 	int length = 0;
 	if (fromDisk)
-		text = ReadDiskFile(path, length);
+		length = ReadFileToBuffer(path, text, false);
 	else
 	{
 		NStreamMgr* streams = NStreamMgr::GetInstance();

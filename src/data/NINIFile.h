@@ -101,7 +101,7 @@ public:
 	// Writes the null section's pairs first, without a section line, then every other section in hashed-id
 	// order: a "[name]" line (after a blank line unless it is the first thing written) and its
 	// "name: value" pairs in hashed-id order; CR LF line ends. Returns false when the file cannot be written.
-	bool SaveINIFile(const char* path) const;
+	[[nodiscard]] bool SaveINIFile(const char* path) const;
 
 	// The hashed forms of a section or pair name under the current case flags.
 	NHashedString HashSection(const char* text) const;

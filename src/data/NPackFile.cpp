@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/NFileIO.h"
 #include "data/NLittleEndian.h"
 
 using namespace NLittleEndian;
@@ -11,31 +12,16 @@ using namespace NLittleEndian;
 namespace
 {
 
-char LowerAscii(char c)
-{
-	return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-}
-
 // Whole-name comparison ignoring ASCII case only; the locale plays no part.
 bool EqualNoCase(const char* a, const char* b)
 {
 	for (;; ++a, ++b)
 	{
-		if (LowerAscii(*a) != LowerAscii(*b))
+		if (NAsciiToLower(*a) != NAsciiToLower(*b))
 			return false;
 		if (*a == 0)
 			return true;
 	}
-}
-
-// The file's length, leaving the position at its start; -1 when it cannot be measured.
-long FileLength(FILE* file)
-{
-	if (file == nullptr || fseek(file, 0, SEEK_END) != 0)
-		return -1;
-	const long length = ftell(file);
-	fseek(file, 0, SEEK_SET);
-	return length;
 }
 
 } // namespace
@@ -77,7 +63,8 @@ bool NPackFile::OpenForRead(const char* path)
 {
 	if (!OpenWithMode(path, "rb", false))
 		return false;
-	ReadInFile();
+	// A pack whose header or directory does not read stays open with no entries.
+	static_cast<void>(ReadInFile());
 	return true;
 }
 
@@ -103,12 +90,12 @@ bool NPackFile::OpenForEdit(const char* path)
 
 bool NPackFile::EntriesFitInFile() const
 {
-	const long fileLength = FileLength(File);
+	const int32_t fileLength = GetFileSize(File);
 	if (fileLength < 0)
 		return false;
 	for (uint32_t i = 0; i < Directory.Count; ++i)
 	{
-		if (uint64_t(Directory.Data[i].Offset) + Directory.Data[i].Size > static_cast<unsigned long>(fileLength))
+		if (uint64_t(Directory.Data[i].Offset) + Directory.Data[i].Size > static_cast<uint64_t>(fileLength))
 			return false;
 	}
 	return true;
@@ -127,7 +114,7 @@ bool NPackFile::ReadInFile()
 	uint32_t directoryOffset = 0;
 	uint32_t directorySize = 0;
 
-	const long fileLength = FileLength(File);
+	const int32_t fileLength = GetFileSize(File);
 	fseek(File, 0, SEEK_SET);
 	ReadU32(File, magic);
 	if (magic == MagicCurrent)
@@ -145,9 +132,9 @@ bool NPackFile::ReadInFile()
 	// The count comes from the file; bound it by the bytes the file holds after the directory offset,
 	// so a damaged size cannot ask for a huge directory.
 	uint32_t count = directorySize / NPackFileContent::EntryBytes;
-	const uint32_t available = (fileLength < 0 || static_cast<unsigned long>(fileLength) <= directoryOffset)
+	const uint32_t available = (fileLength < 0 || static_cast<uint64_t>(fileLength) <= directoryOffset)
 	                               ? 0
-	                               : static_cast<uint32_t>((static_cast<unsigned long>(fileLength) - directoryOffset) /
+	                               : static_cast<uint32_t>((static_cast<uint64_t>(fileLength) - directoryOffset) /
 	                                                       NPackFileContent::EntryBytes);
 	bool bComplete = true;
 	if (count > available)
@@ -266,8 +253,8 @@ bool NPackFile::GetEntry(const char* name, char*& buffer, int& length)
 	const NPackFileContent& entry = Directory.Data[index];
 	// An entry that claims more bytes than the pack holds is damage; refusing it keeps a bad size from
 	// turning into a huge allocation.
-	const long fileLength = FileLength(File);
-	if (fileLength < 0 || uint64_t(entry.Offset) + entry.Size > static_cast<unsigned long>(fileLength))
+	const int32_t fileLength = GetFileSize(File);
+	if (fileLength < 0 || uint64_t(entry.Offset) + entry.Size > static_cast<uint64_t>(fileLength))
 		return false;
 	buffer = new char[entry.Size + 1];
 	memset(buffer, 0, entry.Size + 1);
@@ -407,8 +394,8 @@ bool NPackFile::AddEntryFromFile(const char* sourcePath, const char* name)
 	FILE* source = fopen(sourcePath, "rb");
 	if (source == nullptr)
 		return false;
-	const long length = FileLength(source);
-	if (length < 0 || length > INT32_MAX)
+	const int32_t length = GetFileSize(source);
+	if (length < 0)
 	{
 		fclose(source);
 		return false;

@@ -61,9 +61,9 @@ public:
 	// False when not open. A writable pack is compacted and its header and directory written; the file is
 	// replaced through a temporary file, so a failed write leaves the old file whole and returns false.
 	// A failed close leaves the pack open.
-	bool Close();
+	[[nodiscard]] bool Close();
 	// Stores the new path, then as Close: a writable pack is written to the new path.
-	bool SaveAs(const char* path);
+	[[nodiscard]] bool SaveAs(const char* path);
 
 	bool IsOpen() const { return bOpen; }
 	bool IsWritable() const { return bWritable; }
@@ -97,16 +97,16 @@ public:
 	void ListFiles(NUtilVector<NString>& out, const char* pattern) const;
 
 	// Editing: each needs an open, writable pack. Names longer than MaxNameLength bytes are refused.
-	bool AddEntryFromData(const char* name, const void* data, int length);
+	[[nodiscard]] bool AddEntryFromData(const char* name, const void* data, int length);
 	// Appends the whole content of the file at sourcePath; false when it cannot be read.
-	bool AddEntryFromFile(const char* sourcePath, const char* name);
+	[[nodiscard]] bool AddEntryFromFile(const char* sourcePath, const char* name);
 	// Removes the first matching entry; its data stays as a hole until the pack is compacted.
-	bool DeleteEntry(const char* name);
+	[[nodiscard]] bool DeleteEntry(const char* name);
 
 	// Closes every hole in the data and sets the directory offset and size (run on a writing close).
-	bool OptimizeContents();
+	[[nodiscard]] bool OptimizeContents();
 	// Writes header and directory and cuts the file after the directory (run after OptimizeContents).
-	bool WriteOutFileHeaderAndDirectory();
+	[[nodiscard]] bool WriteOutFileHeaderAndDirectory();
 
 	// Whether pattern keeps name under ListFiles's rule.
 	static bool MatchesPattern(const char* name, const char* pattern);
@@ -115,15 +115,15 @@ public:
 	NUtilVector<NPackFileContent> Directory;
 
 private:
-	bool OpenWithMode(const char* path, const char* mode, bool writable);
+	[[nodiscard]] bool OpenWithMode(const char* path, const char* mode, bool writable);
 	void SetPath(const char* path);
 	// False when the directory could not be read whole.
-	bool ReadInFile();
+	[[nodiscard]] bool ReadInFile();
 	// Whether every entry's data lies inside the file.
 	bool EntriesFitInFile() const;
-	bool CloseWritten();
+	[[nodiscard]] bool CloseWritten();
 	// Reserves the new entry and writes its data; false when it cannot.
-	bool AppendEntry(const char* name, const void* data, uint32_t length);
+	[[nodiscard]] bool AppendEntry(const char* name, const void* data, uint32_t length);
 	// Largest offset + size over the entries.
 	uint32_t DataEnd() const;
 

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "data/NFileIO.h"
+#include "data/NLittleEndian.h"
 #include "data/NStreamMgr.h"
 
 void RefCtdFile::DecRefCt()
@@ -83,18 +85,19 @@ void NStream::WriteBytes(const void* bytes, size_t count)
 		fwrite(bytes, 1, count, File->File);
 }
 
+// A field cut by the end of the file reads as 0.
 uint32_t NStream::ReadU32()
 {
-	unsigned char b[4];
-	ReadBytes(b, 4);
-	return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
+	uint32_t value = 0;
+	if (IsOpen() && !NLittleEndian::ReadU32(File->File, value))
+		value = 0;
+	return value;
 }
 
 void NStream::WriteU32(uint32_t value)
 {
-	const unsigned char b[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
-	                            static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
-	WriteBytes(b, 4);
+	if (IsOpen())
+		NLittleEndian::WriteU32(File->File, value);
 }
 
 int32_t NStream::ReadInt()
@@ -108,9 +111,10 @@ uint32_t NStream::ReadUInt()
 
 uint16_t NStream::ReadUShort()
 {
-	unsigned char b[2];
-	ReadBytes(b, 2);
-	return static_cast<uint16_t>(b[0] | (b[1] << 8));
+	uint16_t value = 0;
+	if (IsOpen() && !NLittleEndian::ReadU16(File->File, value))
+		value = 0;
+	return value;
 }
 
 int16_t NStream::ReadShort()
@@ -170,13 +174,8 @@ NString NStream::ReadString()
 	if (length == 0)
 		return NString();
 	// A length the file cannot hold is damage; refusing it keeps a bad length from a huge allocation.
-	FILE* file = File->File;
-	const long position = ftell(file);
-	long end = -1;
-	if (position >= 0 && fseek(file, 0, SEEK_END) == 0)
-		end = ftell(file);
-	fseek(file, position, SEEK_SET);
-	if (end < position || uint64_t(length) > uint64_t(end - position))
+	const int64_t left = GetFileBytesToEnd(File->File);
+	if (left < 0 || int64_t(length) > left)
 		return NString();
 	char* bytes = new char[length + 1];
 	ReadBytes(bytes, length);
@@ -219,8 +218,8 @@ void NStream::WriteUInt(uint32_t value)
 
 void NStream::WriteUShort(uint16_t value)
 {
-	const unsigned char b[2] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8)};
-	WriteBytes(b, 2);
+	if (IsOpen())
+		NLittleEndian::WriteU16(File->File, value);
 }
 
 void NStream::WriteShort(int16_t value)
@@ -238,9 +237,8 @@ void NStream::WriteBool(bool value)
 
 void NStream::WriteFloat(float value)
 {
-	uint32_t bits;
-	memcpy(&bits, &value, 4);
-	WriteU32(bits);
+	if (IsOpen())
+		NLittleEndian::WriteF32(File->File, value);
 }
 
 void NStream::WriteVec2(const NVec2& value)

@@ -70,7 +70,8 @@ void NStreamMgr::RemoveSourcePack(const char* path)
 		NPackFile* pack = Sources.Data[i].Pack;
 		if (pack != nullptr && pack->GetPath() != nullptr && strcmp(pack->GetPath(), path) == 0)
 		{
-			pack->Close();
+			// Packs are mounted read-only: closing one has nothing to write and cannot fail.
+			static_cast<void>(pack->Close());
 			delete pack;
 			Sources.erase(i, 1);
 		}
@@ -102,7 +103,7 @@ void NStreamMgr::CloseAllSources()
 	{
 		if (Sources.Data[i].Pack != nullptr)
 		{
-			Sources.Data[i].Pack->Close();
+			static_cast<void>(Sources.Data[i].Pack->Close()); // read-only: nothing to write
 			delete Sources.Data[i].Pack;
 		}
 		delete[] Sources.Data[i].Folder;
@@ -152,20 +153,6 @@ bool NStreamMgr::FileExistsS(const char* name, unsigned char flags)
 	return FindSource(name, false, flags) >= 0;
 }
 
-namespace
-{
-
-long OpenFileLength(FILE* file)
-{
-	if (fseek(file, 0, SEEK_END) != 0)
-		return -1;
-	const long length = ftell(file);
-	fseek(file, 0, SEEK_SET);
-	return length;
-}
-
-} // namespace
-
 int NStreamMgr::GetFileSizeS(const char* name, unsigned char flags)
 {
 	const int index = FindSource(name, false, flags);
@@ -177,7 +164,7 @@ int NStreamMgr::GetFileSizeS(const char* name, unsigned char flags)
 	FILE* file = fopen(FolderFileAppendedName, "rb");
 	if (file == nullptr)
 		return -1;
-	const long length = OpenFileLength(file);
+	const int32_t length = GetFileSize(file);
 	fclose(file);
 	return static_cast<int>(length);
 }
@@ -230,7 +217,7 @@ void NStreamMgr::ReadContentsAllocChar(const char* name, char*& buffer, int& len
 	FILE* file = fopen(FolderFileAppendedName, "rb");
 	if (file == nullptr)
 		return;
-	const long size = OpenFileLength(file);
+	const int32_t size = GetFileSize(file);
 	if (size < 0)
 	{
 		fclose(file);

@@ -3,8 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/NCore.h"
-#include "core/NLogger.h"
+#include "core/NLog.h"
 #include "data/NFileIO.h"
 #include "data/NStreamMgr.h"
 
@@ -155,12 +154,7 @@ void NXMLFile::Clear()
 
 void NXMLFile::LoadXMLFile(const char* path, bool plainFile)
 {
-	NCore* core = NCore::GetInstance();
-	if (core != nullptr && core->DoLogging())
-	{
-		NLogger::GetInstance()->SafeWrite("LoadXMLFile");
-		NLogger::GetInstance()->OutWrite("LoadXMLFile");
-	}
+	NLog("LoadXMLFile");
 	Clear();
 	if (path == nullptr)
 		return;
@@ -169,23 +163,7 @@ void NXMLFile::LoadXMLFile(const char* path, bool plainFile)
 	int length = 0;
 	if (plainFile)
 	{
-		if (!FileExists(path))
-			return;
-		FILE* file = fopen(path, "rb");
-		if (file == nullptr)
-			return;
-		if (fseek(file, 0, SEEK_END) == 0)
-		{
-			const long size = ftell(file);
-			fseek(file, 0, SEEK_SET);
-			if (size > 0)
-			{
-				text = new char[size + 1];
-				length = static_cast<int>(fread(text, 1, static_cast<size_t>(size), file));
-				text[length] = 0;
-			}
-		}
-		fclose(file);
+		length = ReadFileToBuffer(path, text, false);
 	}
 	else
 	{

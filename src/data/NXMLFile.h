@@ -75,7 +75,7 @@ public:
 	// Writes the trees as indented text (depth tabs; CR LF line ends). Attributes with an empty value are
 	// left out; values are written as stored. Texts follow all children. A negative depth writes no
 	// indentation. Returns false when a write fails.
-	static bool WriteTreesToFile(const NUtilVector<NXMLTree*>& trees, FILE* file, int depth);
+	[[nodiscard]] static bool WriteTreesToFile(const NUtilVector<NXMLTree*>& trees, FILE* file, int depth);
 
 	// Parsing steps; each moves the cursor forward and never past the text's zero byte.
 	static void ParseElement(char*& cursor, NUtilVector<NXMLTree*>& trees);

@@ -6,6 +6,7 @@
 
 #include "core/NCore.h"
 #include "core/NString.h"
+#include "support/Bytes.h"
 
 namespace
 {
@@ -24,8 +25,7 @@ std::vector<std::string> Pieces(const NUtilVector<NString>& v)
 
 int32_t ReadLE(const char* p)
 {
-	const unsigned char* b = reinterpret_cast<const unsigned char*>(p);
-	return static_cast<int32_t>(b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24));
+	return static_cast<int32_t>(testsupport::U32At(std::string(p, 4), 0));
 }
 
 // "<img>hud:heart_full<img>" resolved: one 13-byte image code whose ids hold zero bytes.

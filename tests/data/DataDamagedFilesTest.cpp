@@ -19,23 +19,14 @@
 #include "data/NURLEncoder.h"
 #include "data/NXMLFile.h"
 #include "support/Mutations.h"
+#include "support/Bytes.h"
 #include "support/TestSupport.h"
+
+using testsupport::LenStr;
+using testsupport::U32;
 
 namespace
 {
-
-std::string U32(uint32_t v)
-{
-	std::string s(4, '\0');
-	for (int i = 0; i < 4; ++i)
-		s[i] = char((v >> (8 * i)) & 0xFF);
-	return s;
-}
-
-std::string Str(const std::string& text)
-{
-	return U32(static_cast<uint32_t>(text.size())) + text;
-}
 
 // A small tree with keys, nested children and an empty child, in cooked form.
 std::string CookedDefinition(const testsupport::TempDir& dir)
@@ -331,7 +322,7 @@ TEST_F(DataDamagedFilesTest, BinaryStreamsWithTheirHeader)
 
 TEST_F(DataDamagedFilesTest, LengthPrefixedStringsReadByTheFileFunctions)
 {
-	const std::string original = Str("short") + Str(std::string(40, 'x')) + Str("") + Str("tail");
+	const std::string original = LenStr("short") + LenStr(std::string(40, 'x')) + LenStr("") + LenStr("tail");
 	int index = 0;
 	for (const testsupport::Mutation& m : testsupport::Mutations(original, 66))
 	{

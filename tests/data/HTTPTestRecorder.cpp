@@ -1,5 +1,7 @@
 #include "HTTPTestRecorder.h"
 
+#include "data/NHTTPMgr.h"
+
 namespace nettest
 {
 
@@ -9,11 +11,23 @@ namespace
 // The rename callback carries no user pointer; the tests run one request at a time.
 Recorder* gRenameRecorder = nullptr;
 
+// Reads the running request's status and Location, as a caller's callback does.
+void RecordReply(Recorder* r)
+{
+	const NHTTPMsg* running = NHTTPMgr::GetRunningRequest();
+	if (running == nullptr)
+		return;
+	r->ReplyStatus = running->ReplyStatus;
+	if (const NHashedString* location = running->ResponseHeaders(NHashedString("Location")))
+		r->Location = location->getString() != nullptr ? location->getString() : "";
+}
+
 void OnComplete(char* body, int totalSize, void* user)
 {
 	Recorder* r = static_cast<Recorder*>(user);
 	std::lock_guard<std::mutex> lock(r->Mutex);
 	r->Events.push_back("complete");
+	RecordReply(r);
 	r->TotalSize = totalSize;
 	r->bBodyNull = body == nullptr;
 	if (body != nullptr && totalSize > 0)
@@ -34,6 +48,7 @@ void OnFail(void* user)
 	Recorder* r = static_cast<Recorder*>(user);
 	std::lock_guard<std::mutex> lock(r->Mutex);
 	r->Events.push_back("fail");
+	RecordReply(r);
 }
 
 void OnProgress(int done, int total, void* user, int status)

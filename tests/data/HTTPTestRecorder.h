@@ -35,6 +35,10 @@ struct Recorder
 	bool bReadTerminator = false;
 	int Terminator = -1;
 	int TotalSize = 0;
+	// The reply's status and Location header as the completion or failure callback read them (-1 and
+	// empty while neither ran).
+	int ReplyStatus = -1;
+	std::string Location;
 	std::string RenameDestination;
 	std::string RenamePart;
 

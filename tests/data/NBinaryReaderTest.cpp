@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "data/NBinaryReader.h"
@@ -162,4 +163,35 @@ TEST_F(NBinaryReaderTest, RefusedOpensLeaveAClosedReader)
 	EXPECT_FALSE(reader.Seek(0));
 	reader.Close();
 	reader.Close();
+}
+
+TEST_F(NBinaryReaderTest, BorrowedFileIsReadFromItsPositionAndStaysOpen)
+{
+	const std::string path = Dir.Write("borrowed.bin", "ab" + U32(7) + U32(9) + "tail");
+	FILE* file = std::fopen(path.c_str(), "rb");
+	ASSERT_NE(file, nullptr);
+	ASSERT_EQ(std::fseek(file, 2, SEEK_SET), 0);
+	{
+		NBinaryReader reader;
+		ASSERT_TRUE(reader.OpenBorrowed(file, 8)) << "a limit inside the file";
+		EXPECT_EQ(reader.GetSize(), 8);
+		uint32_t value = 0;
+		ASSERT_TRUE(reader.ReadU32LE(value));
+		EXPECT_EQ(value, 7u);
+		ASSERT_TRUE(reader.ReadU32LE(value));
+		EXPECT_EQ(value, 9u);
+		EXPECT_FALSE(reader.ReadU32LE(value)) << "the limit stops the read before the tail";
+	}
+	EXPECT_EQ(std::ftell(file), 10L) << "closing leaves the file open after the bytes read";
+	{
+		NBinaryReader reader;
+		ASSERT_TRUE(reader.OpenBorrowed(file, 1000)) << "a limit past the end";
+		EXPECT_EQ(reader.GetSize(), 4) << "bounded by the file's end";
+		ASSERT_TRUE(reader.OpenBorrowed(file));
+		EXPECT_EQ(reader.GetSize(), 4);
+	}
+	EXPECT_NE(std::fgetc(file), EOF) << "the file is still open";
+	std::fclose(file);
+	NBinaryReader reader;
+	EXPECT_FALSE(reader.OpenBorrowed(nullptr));
 }

@@ -11,21 +11,12 @@
 #include "support/Bytes.h"
 #include "support/TestSupport.h"
 
+using testsupport::LenStr;
+using testsupport::U32;
+using testsupport::U32At;
+
 namespace
 {
-
-std::string U32(uint32_t v)
-{
-	std::string s(4, '\0');
-	for (int i = 0; i < 4; ++i)
-		s[i] = char((v >> (8 * i)) & 0xFF);
-	return s;
-}
-
-std::string Str(const std::string& text)
-{
-	return U32(static_cast<uint32_t>(text.size())) + text;
-}
 
 const std::string kHeader = std::string(".ndd") + std::string("\x01\x00\x02\x00", 4);
 
@@ -77,7 +68,7 @@ NDefFile ExampleTree()
 }
 
 const std::string kExampleBytes =
-    kHeader + Str("") + U32(0) + U32(1) + Str("A") + U32(1) + U32(0) + Str("k") + Str("1");
+    kHeader + LenStr("") + U32(0) + U32(1) + LenStr("A") + U32(1) + U32(0) + LenStr("k") + LenStr("1");
 
 } // namespace
 
@@ -140,7 +131,7 @@ TEST_F(NDefFileTest, KeysAreWrittenInAscendingIdOrder)
 	for (size_t i = 0; i < std::size(keys); ++i)
 	{
 		ASSERT_LE(at + 4, bytes.size());
-		const uint32_t keyLength = uint8_t(bytes[at]) | (uint32_t(uint8_t(bytes[at + 1])) << 8);
+		const uint32_t keyLength = U32At(bytes, at);
 		const std::string key = bytes.substr(at + 4, keyLength);
 		ids.push_back(NHashedString(key.c_str()).getID());
 		at += 4 + keyLength;
@@ -160,11 +151,12 @@ TEST_F(NDefFileTest, HeadersAreNotChecked)
 		std::string Expected;
 	} cases[] = {
 	    {"header only", kHeader, "{}[]"},
-	    {"another magic", std::string("XXXX\x01\x00\x02\x00", 8) + Str("R") + U32(0) + U32(0), "R{}[]"},
-	    {"another version", std::string(".ndd\x09\x00\x09\x00", 8) + Str("R") + U32(0) + U32(0), "R{}[]"},
+	    {"another magic", std::string("XXXX\x01\x00\x02\x00", 8) + LenStr("R") + U32(0) + U32(0), "R{}[]"},
+	    {"another version", std::string(".ndd\x09\x00\x09\x00", 8) + LenStr("R") + U32(0) + U32(0), "R{}[]"},
 	    {"a key stored twice keeps the last",
-	     kHeader + Str("R") + U32(2) + U32(0) + Str("dup") + Str("1") + Str("DUP") + Str("2"), "R{dup=2,}[]"},
-	    {"counts missing at the end read as 0", kHeader + Str("R"), "R{}[]"},
+	     kHeader + LenStr("R") + U32(2) + U32(0) + LenStr("dup") + LenStr("1") + LenStr("DUP") + LenStr("2"),
+	     "R{dup=2,}[]"},
+	    {"counts missing at the end read as 0", kHeader + LenStr("R"), "R{}[]"},
 	};
 	for (const auto& c : cases)
 		EXPECT_EQ(Describe(Load("case.ndd", c.Bytes)), c.Expected) << c.Label;
@@ -172,7 +164,7 @@ TEST_F(NDefFileTest, HeadersAreNotChecked)
 
 TEST_F(NDefFileTest, DamagedFilesKeepTheTreeReadBeforeTheDamage)
 {
-	const std::string goodChild = Str("Good") + U32(1) + U32(0) + Str("k") + Str("v");
+	const std::string goodChild = LenStr("Good") + U32(1) + U32(0) + LenStr("k") + LenStr("v");
 	const struct
 	{
 		const char* Label;
@@ -180,14 +172,15 @@ TEST_F(NDefFileTest, DamagedFilesKeepTheTreeReadBeforeTheDamage)
 		std::string Expected;
 	} cases[] = {
 	    {"a value longer than the read buffer",
-	     kHeader + Str("R") + U32(0) + U32(2) + goodChild + Str("Bad") + U32(1) + U32(0) + Str("k") +
-	         Str(std::string(1024, 'x')),
+	     kHeader + LenStr("R") + U32(0) + U32(2) + goodChild + LenStr("Bad") + U32(1) + U32(0) + LenStr("k") +
+	         LenStr(std::string(1024, 'x')),
 	     "R{}[Good{k=v,}[]Bad{}[]]"},
-	    {"a huge key count", kHeader + Str("R") + U32(0) + U32(2) + goodChild + Str("Bad") + U32(0x40000000) + U32(0),
+	    {"a huge key count",
+	     kHeader + LenStr("R") + U32(0) + U32(2) + goodChild + LenStr("Bad") + U32(0x40000000) + U32(0),
 	     "R{}[Good{k=v,}[]Bad{}[]]"},
-	    {"a huge child count", kHeader + Str("R") + U32(1) + U32(0xFFFFFFFF) + Str("k") + Str("v"), "R{}[]"},
+	    {"a huge child count", kHeader + LenStr("R") + U32(1) + U32(0xFFFFFFFF) + LenStr("k") + LenStr("v"), "R{}[]"},
 	    {"a value cut by the end of the file",
-	     kHeader + Str("R") + U32(2) + U32(0) + Str("cutkey") + Str("1") + Str("b") + U32(10) + "abc",
+	     kHeader + LenStr("R") + U32(2) + U32(0) + LenStr("cutkey") + LenStr("1") + LenStr("b") + U32(10) + "abc",
 	     "R{cutkey=1,}[]"},
 	    {"a name longer than the file", kHeader + U32(5000) + "R", "NULL{}[]"},
 	};
@@ -198,8 +191,8 @@ TEST_F(NDefFileTest, DamagedFilesKeepTheTreeReadBeforeTheDamage)
 TEST_F(NDefFileTest, APackedFileIsBoundByItsEntry)
 {
 	// The handle into a pack runs on into the next entry; a cooked file cut short must not read it.
-	const std::string cut = kHeader + Str("Cut");
-	const std::string next = U32(1) + U32(0) + Str("stolen") + Str("value");
+	const std::string cut = kHeader + LenStr("Cut");
+	const std::string next = U32(1) + U32(0) + LenStr("stolen") + LenStr("value");
 	NPackFile pack;
 	ASSERT_TRUE(pack.OpenForWrite(Dir.File("P.npk").c_str()));
 	ASSERT_TRUE(pack.AddEntryFromData("Cut.ndd", cut.data(), static_cast<int>(cut.size())));
@@ -217,7 +210,7 @@ TEST_F(NDefFileTest, APackedFileIsBoundByThePackWhenItsEntryClaimsMore)
 	// A damaged pack: its first entry claims 2 GB and points into the second entry's name field, which holds
 	// a cooked file with a key count only such a size could hold, then zeros to the end of the pack. Measured
 	// against the claimed size, the counts pass and the reader spins over keys the file does not have.
-	const std::string cooked = kHeader + Str("R") + U32(0x0FFFFFF0) + U32(0);
+	const std::string cooked = kHeader + LenStr("R") + U32(0x0FFFFFF0) + U32(0);
 	auto entry = [](const std::string& name, uint32_t offset, uint32_t size)
 	{
 		std::string field = name;
@@ -254,11 +247,11 @@ TEST_F(NDefFileTest, NestingIsCutAtTheDeepestLevelAccepted)
 	for (const auto& c : cases)
 	{
 		std::string bytes = kHeader;
-		const std::string level = Str("N") + U32(0) + U32(1);
+		const std::string level = LenStr("N") + U32(0) + U32(1);
 		bytes.reserve(bytes.size() + level.size() * size_t(c.Levels + 1));
 		for (int i = 0; i < c.Levels; ++i)
 			bytes += level;
-		bytes += Str("Leaf") + U32(0) + U32(0);
+		bytes += LenStr("Leaf") + U32(0) + U32(0);
 		const NDefFile def = Load("deep.ndd", bytes);
 		int depth = 0;
 		for (const NDefFileNode* node = &def; node->Children.Count > 0; node = &node->Children.Data[0])
@@ -282,7 +275,7 @@ TEST_F(NDefFileTest, TheNullNameIsWrittenAsNULL)
 	def.AddChild(NDefFileNode());
 	ASSERT_TRUE(def.SaveCooked(Dir.File("null.ndd").c_str()));
 	EXPECT_EQ(testsupport::ReadFile(Dir.File("null.ndd")),
-	          kHeader + Str("NULL") + U32(0) + U32(1) + Str("NULL") + U32(0) + U32(0));
+	          kHeader + LenStr("NULL") + U32(0) + U32(1) + LenStr("NULL") + U32(0) + U32(0));
 	NDefFile loaded;
 	loaded.LoadCooked("null.ndd");
 	EXPECT_EQ(loaded.Name, gNullStr);

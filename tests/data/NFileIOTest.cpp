@@ -9,6 +9,7 @@
 
 #include "core/NCore.h"
 #include "data/NFileIO.h"
+#include "support/Bytes.h"
 #include "support/TestSupport.h"
 
 namespace
@@ -26,13 +27,10 @@ std::vector<std::string> Names(const NUtilVector<NString>& list)
 	return names;
 }
 
-// Little-endian length then bytes, as the length-prefixed string format stores them.
+// A stored length (which may disagree with the bytes) then the bytes.
 std::string Prefixed(uint32_t length, const std::string& bytes)
 {
-	std::string out;
-	for (int i = 0; i < 4; ++i)
-		out += static_cast<char>((length >> (8 * i)) & 0xFF);
-	return out + bytes;
+	return testsupport::U32(length) + bytes;
 }
 } // namespace
 
@@ -61,8 +59,22 @@ TEST(NFileIO, ExistenceSizeAndWholeReads)
 	EXPECT_EQ(ReadFileToBuffer(file, text, true), 5);
 	EXPECT_EQ(std::memcmp(text, "hello", 5), 0);
 	delete[] text;
+	std::fseek(file, 2, SEEK_SET);
+	EXPECT_EQ(GetFileBytesToEnd(file), 3) << "from the position to the end";
+	EXPECT_EQ(std::ftell(file), 2L) << "the position is kept";
+	std::fseek(file, 0, SEEK_END);
+	EXPECT_EQ(GetFileBytesToEnd(file), 0);
 	std::fclose(file);
 	EXPECT_EQ(GetFileSize(nullptr), -1);
+	EXPECT_EQ(GetFileBytesToEnd(nullptr), -1);
+
+	EXPECT_EQ(ReadFileToBuffer(path.c_str(), text, false), 5) << "by path";
+	ASSERT_NE(text, nullptr);
+	EXPECT_STREQ(text, "hello");
+	delete[] text;
+	EXPECT_EQ(ReadFileToBuffer(dir.File("missing").c_str(), text, false), -1);
+	EXPECT_EQ(text, nullptr);
+	EXPECT_EQ(ReadFileToBuffer(static_cast<const char*>(nullptr), text, true), -1);
 }
 
 TEST(NFileIO, Checksum)

@@ -415,7 +415,7 @@ TEST(HTTPTextRequest, RepliesReachTheCompletionCallback)
 	}
 }
 
-TEST(HTTPTextRequest, ChunkedBodyArrivesAsFirstChunk)
+TEST(HTTPTextRequest, ChunkedBodyArrivesWhole)
 {
 	LoopbackServer server(Answer("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nTransfer-Encoding: "
 	                             "chunked\r\n\r\n5\r\nhello\r\n3\r\nabc\r\n0\r\n\r\n"));
@@ -426,7 +426,7 @@ TEST(HTTPTextRequest, ChunkedBodyArrivesAsFirstChunk)
 	msg.CompleteCallback = [](char* body, int, void* user)
 	{ static_cast<Recorder*>(user)->Body = body != nullptr ? body : "(null)"; };
 	RunToEnd(msg);
-	EXPECT_EQ(recorder.Body, "hello");
+	EXPECT_EQ(recorder.Body, "helloabc") << "every chunk, without its framing";
 }
 
 TEST(HTTPTextRequest, ImageBodyKeepsItsBytes)
@@ -637,6 +637,14 @@ protected:
 		       std::to_string(body.size()) + "\r\n\r\n" + body;
 	}
 
+	// A server's answer to "Range: bytes=from-": the bytes from there on of a file of total bytes.
+	static std::string PartialReply(const std::string& body, size_t from, size_t total)
+	{
+		return "HTTP/1.1 206 Partial Content\r\nContent-Type: application/octet-stream\r\nContent-Range: bytes " +
+		       std::to_string(from) + "-" + std::to_string(total - 1) + "/" + std::to_string(total) +
+		       "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+	}
+
 	testsupport::TempDir Dir;
 	std::string LocalPath;
 };
@@ -683,7 +691,7 @@ TEST_F(HTTPDownload, FreshDownloadIsVerifiedMovedAndLogged)
 TEST_F(HTTPDownload, ResumeAsksForTheRestAndAppends)
 {
 	Dir.Write("file.bin.part", Body.substr(0, 10));
-	LoopbackServer server(Answer(Reply(Body.substr(10))));
+	LoopbackServer server(Answer(PartialReply(Body.substr(10), 10, Body.size())));
 	const std::string host = server.Host();
 	NHTTPMsg msg = FileRequest(host);
 	msg.bResume = true;
@@ -721,12 +729,12 @@ TEST_F(HTTPDownload, InterruptedDownloadIsFinishedBySecondRequest)
 	ASSERT_EQ(kept, Body.substr(0, Body.size() - 12));
 
 	const std::string range = "\r\nRange: bytes=" + std::to_string(kept.size()) + "-\r\n";
-	const std::string rest = Body.substr(kept.size());
+	const std::string rest = PartialReply(Body.substr(kept.size()), kept.size(), Body.size());
 	LoopbackServer server(
 	    [&range, &rest](int fd, const std::string& request)
 	    {
 		    // Only a request for the missing bytes gets them.
-		    LoopbackServer::Send(fd, request.find(range) != std::string::npos ? Reply(rest) : Reply(""));
+		    LoopbackServer::Send(fd, request.find(range) != std::string::npos ? rest : Reply(""));
 	    });
 	const std::string host = server.Host();
 	NHTTPMsg msg = FileRequest(host);
@@ -849,7 +857,8 @@ TEST_F(HTTPDownload, FailedTransferReportsFailureThenEndsWithoutMoving)
 		bool bReset;
 		std::string PartAfter;
 	};
-	const std::string partial = Reply(Body).substr(0, Reply(Body).size() - 5);
+	const std::string whole = PartialReply(Body, 3, 3 + Body.size());
+	const std::string partial = whole.substr(0, whole.size() - 5);
 	const std::string partialBody = Body.substr(0, Body.size() - 5);
 	const Case cases[] = {
 	    {"connection refused", false, "abc"},
@@ -876,5 +885,146 @@ TEST_F(HTTPDownload, FailedTransferReportsFailureThenEndsWithoutMoving)
 		EXPECT_TRUE(recorder.bBodyNull) << c.Name;
 		EXPECT_EQ(testsupport::ReadFile(Part()), c.PartAfter) << c.Name << ": the part file stays for a resume";
 		EXPECT_FALSE(testsupport::Exists(Local())) << c.Name;
+	}
+}
+
+// ---- replies as servers really send them ----
+
+TEST_F(HTTPDownload, OnlyAWholeBodyOfTheFileAskedForIsMovedIntoPlace)
+{
+	const std::string whole = Reply(Body);
+	const std::string chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+	                            "a;name=value\r\n" +
+	                            Body.substr(0, 10) + "\r\n" + "1A\r\n" + Body.substr(10) +
+	                            "\r\n"
+	                            "0\r\nX-Checksum: none\r\n\r\n";
+	struct Case
+	{
+		const char* Name;
+		std::string Reply;
+		int ResumeFrom; // with the file's first bytes in the part file when above 0
+		bool bMoved;
+		std::string PartAfter; // when not moved; "-" for no part file
+		int Status;
+		std::string Location;
+	};
+	const Case cases[] = {
+	    {"whole body", whole, 0, true, "", 200, ""},
+	    {"closed before Content-Length arrived", whole.substr(0, whole.size() - 10), 0, false,
+	     Body.substr(0, Body.size() - 10), 200, ""},
+	    {"404 page", "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\n\r\nnot found", 0, false, "-", 404, ""},
+	    {"301 redirect",
+	     "HTTP/1.1 301 Moved Permanently\r\nLocation: http://127.0.0.1/new.bin\r\nContent-Length: 5\r\n\r\nmoved", 0,
+	     false, "-", 301, "http://127.0.0.1/new.bin"},
+	    {"401 page", "HTTP/1.0 401 Unauthorized\r\n\r\nwho are you", 0, false, "-", 401, ""},
+	    {"no status line", "garbage\r\n\r\n" + Body, 0, false, "-", 0, ""},
+	    {"206 of another range", PartialReply(Body, 0, Body.size()), 3, false, Body.substr(0, 3), 206, ""},
+	    {"206 of the range asked", PartialReply(Body.substr(3), 3, Body.size()), 3, true, "", 206, ""},
+	    {"range ignored: the whole file restarts the part", whole, 3, true, "", 200, ""},
+	    {"chunks with an extension and trailers", chunked, 0, true, "", 200, ""},
+	    {"chunks cut before the last", chunked.substr(0, chunked.size() - 35), 0, false,
+	     Body.substr(0, Body.size() - 10), 200, ""},
+	};
+	for (const Case& c : cases)
+	{
+		std::remove(Local().c_str());
+		std::remove(Part().c_str());
+		if (c.ResumeFrom > 0)
+			Dir.Write("file.bin.part", Body.substr(0, static_cast<size_t>(c.ResumeFrom)));
+		LoopbackServer server(Answer(c.Reply));
+		const std::string host = server.Host();
+		NHTTPMsg msg = FileRequest(host);
+		msg.bResume = c.ResumeFrom > 0;
+		msg.ResumeFrom = c.ResumeFrom;
+		Recorder recorder;
+		recorder.Attach(msg);
+		RunToEnd(msg);
+
+		EXPECT_EQ(recorder.ReplyStatus, c.Status) << c.Name << ": the status is readable in the callbacks";
+		EXPECT_EQ(recorder.Location, c.Location) << c.Name;
+		if (c.bMoved)
+		{
+			EXPECT_EQ(testsupport::ReadFile(Local()), Body) << c.Name;
+			EXPECT_EQ(recorder.Count("fail"), 0) << c.Name;
+			EXPECT_FALSE(testsupport::Exists(Part())) << c.Name;
+			continue;
+		}
+		EXPECT_FALSE(testsupport::Exists(Local())) << c.Name << ": nothing is moved into place";
+		EXPECT_EQ(recorder.Count("fail"), 1) << c.Name << ": reported as a failure";
+		EXPECT_EQ(recorder.Events.back(), "progress") << c.Name << ": the end of the transfer still runs";
+		if (c.PartAfter == "-")
+			EXPECT_FALSE(testsupport::Exists(Part())) << c.Name << ": the reply is not written as the file";
+		else
+			EXPECT_EQ(testsupport::ReadFile(Part()), c.PartAfter) << c.Name << ": the part file stays for a resume";
+	}
+}
+
+TEST_F(HTTPDownload, AConnectionKeptOpenAfterTheBodyEndsTheRequest)
+{
+	// The server holds the connection well past the request's time limit after a whole reply.
+	const std::string chunked =
+	    "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + std::string("24\r\n") + Body + "\r\n0\r\n\r\n";
+	for (const std::string& reply : {Reply(Body), chunked})
+	{
+		std::remove(Local().c_str());
+		LoopbackServer server(
+		    [&reply](int fd, const std::string&)
+		    {
+			    LoopbackServer::Send(fd, reply);
+			    LoopbackServer::SleepMs(2000);
+		    });
+		const std::string host = server.Host();
+		NHTTPMsg msg = FileRequest(host);
+		msg.Timeout = 1.0f;
+		Recorder recorder;
+		recorder.Attach(msg);
+		RunToEnd(msg);
+		EXPECT_EQ(recorder.Count("timeout"), 0) << "complete once the body is whole";
+		EXPECT_EQ(testsupport::ReadFile(Local()), Body);
+	}
+}
+
+TEST(HTTPTextRequest, BodiesAreDeliveredWhateverTheStatusAndAsTheyArrived)
+{
+	struct Case
+	{
+		const char* Name;
+		std::string Reply;
+		bool bKeepOpen;
+		std::string Body;
+		int TotalSize;
+		int Status;
+	};
+	const Case cases[] = {
+	    {"404 page", "HTTP/1.1 404 Not Found\r\nContent-Type: text/html\r\nContent-Length: 9\r\n\r\nnot found", false,
+	     "not found", 9, 404},
+	    {"cut short", "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 100\r\n\r\nonly this", false,
+	     "only this", 9, 200},
+	    {"chunks with extensions and trailers",
+	     "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nTransfer-Encoding: chunked\r\n\r\n"
+	     "4;a=b\r\nwiki\r\n5\r\npedia\r\nE\r\n in\r\n\r\nchunks.\r\n0\r\nExpires: never\r\n\r\n",
+	     false, "wikipedia in\r\n\r\nchunks.", 23, 200},
+	    {"kept open after the body", "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 4\r\n\r\nopen",
+	     true, "open", 4, 200},
+	};
+	for (const Case& c : cases)
+	{
+		LoopbackServer server(
+		    [&c](int fd, const std::string&)
+		    {
+			    LoopbackServer::Send(fd, c.Reply);
+			    if (c.bKeepOpen)
+				    LoopbackServer::SleepMs(2000);
+		    });
+		const std::string host = server.Host();
+		NHTTPMsg msg = TextRequest(host, "/text");
+		msg.Timeout = 1.0f;
+		Recorder recorder;
+		recorder.Attach(msg);
+		RunToEnd(msg);
+		EXPECT_EQ(recorder.Events.front(), "complete") << c.Name;
+		EXPECT_EQ(recorder.Body, c.Body) << c.Name;
+		EXPECT_EQ(recorder.TotalSize, c.TotalSize) << c.Name << ": the size of what arrived";
+		EXPECT_EQ(recorder.ReplyStatus, c.Status) << c.Name;
 	}
 }

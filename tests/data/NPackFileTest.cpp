@@ -6,24 +6,14 @@
 #include <sys/stat.h>
 
 #include "data/NPackFile.h"
+#include "support/Bytes.h"
 #include "support/TestSupport.h"
+
+using testsupport::U32;
+using testsupport::U32At;
 
 namespace
 {
-
-uint32_t U32At(const std::string& bytes, size_t at)
-{
-	return uint32_t(uint8_t(bytes[at])) | (uint32_t(uint8_t(bytes[at + 1])) << 8) |
-	       (uint32_t(uint8_t(bytes[at + 2])) << 16) | (uint32_t(uint8_t(bytes[at + 3])) << 24);
-}
-
-std::string U32(uint32_t v)
-{
-	std::string s(4, '\0');
-	for (int i = 0; i < 4; ++i)
-		s[i] = char((v >> (8 * i)) & 0xFF);
-	return s;
-}
 
 // One 256-byte directory entry as the file holds it.
 std::string Entry(const std::string& name, uint32_t offset, uint32_t size)

@@ -63,6 +63,14 @@ inline std::string LenStr(const std::string& text)
 	return U32(static_cast<uint32_t>(text.size())) + text;
 }
 
+// The 32-bit little-endian number stored at a byte offset of a fixture or written file (the caller
+// checks that four bytes are there).
+inline uint32_t U32At(const std::string& bytes, size_t at)
+{
+	return uint32_t(uint8_t(bytes[at])) | (uint32_t(uint8_t(bytes[at + 1])) << 8) |
+	       (uint32_t(uint8_t(bytes[at + 2])) << 16) | (uint32_t(uint8_t(bytes[at + 3])) << 24);
+}
+
 // Appending forms, for fixtures built up in a loop.
 inline void PutU16(std::string& out, uint16_t v)
 {

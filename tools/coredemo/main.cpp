@@ -7,6 +7,7 @@
 #include "core/NCore.h"
 #include "core/NEntity.h"
 #include "core/NHandleTable.h"
+#include "core/NLog.h"
 #include "core/NLogger.h"
 #include "core/NStringMgr.h"
 #include "core/NThreadTagger.h"
@@ -25,16 +26,6 @@ public:
 	bool DoLogging() override { return true; }
 	bool IsCommandLineTool() override { return true; }
 };
-
-// Logs one line the way every engine call site does.
-void Log(const char* line)
-{
-	NCore* core = NCore::GetInstance();
-	if (core == nullptr || !core->DoLogging())
-		return;
-	NLogger::GetInstance()->SafeWrite(line);
-	NLogger::GetInstance()->OutWrite(line);
-}
 
 class DemoHealthComponent : public NComponent
 {
@@ -76,11 +67,11 @@ public:
 
 	void Tick_CalcUpdate(float dt, unsigned char mask) override
 	{
-		Log(Text("%s: calculate dt %.4f group %u", Name, dt, static_cast<unsigned>(mask)));
+		NLogf("%s: calculate dt %.4f group %u", Name, dt, static_cast<unsigned>(mask));
 		if (Role == 1 && Child == nullptr)
 		{
 			Child = new DemoTicker("child", -5, 2);
-			Log("spawner: created child during the tick");
+			NLog("spawner: created child during the tick");
 		}
 		if (Role == 2 && Late == nullptr && dt == 0.0f)
 		{
@@ -91,7 +82,7 @@ public:
 	}
 	void Tick_CommitUpdate(float dt, unsigned char mask) override
 	{
-		Log(Text("%s: commit dt %.4f group %u", Name, dt, static_cast<unsigned>(mask)));
+		NLogf("%s: commit dt %.4f group %u", Name, dt, static_cast<unsigned>(mask));
 	}
 
 	const char* Name;
@@ -105,7 +96,7 @@ class DemoFixed : public NTickableGameFixed
 public:
 	void Tick_CalcUpdate(float dt, unsigned char mask) override
 	{
-		Log(Text("fixed: calculate dt %.4f group %u", dt, static_cast<unsigned>(mask)));
+		NLogf("fixed: calculate dt %.4f group %u", dt, static_cast<unsigned>(mask));
 	}
 	void Tick_CommitUpdate(float, unsigned char) override {}
 };
@@ -113,44 +104,44 @@ public:
 int DemoWorker(void* data)
 {
 	NThreadTagger* tagger = static_cast<NThreadTagger*>(data);
-	Log(Text("worker: running as %s", tagger->GetThreadName(0).getString()));
+	NLogf("worker: running as %s", tagger->GetThreadName(0).getString());
 	return 0;
 }
 
 void BuildEntities()
 {
-	Log("#### Entities");
+	NLog("#### Entities");
 	NEntity* entity = new NEntity(EEnforcement_None);
 	entity->AddComponent<DemoArmouredHealthComponent>();
 	entity->AddComponent<DemoRandomComponent>();
 	DemoHealthComponent* health = entity->GetComponent<DemoHealthComponent>();
-	Log(Text("entity key %u: health %d from class %s", entity->GetHandle().Key, health->Health,
-	         health->GetClassName().getString()));
-	Log(Text("entity of the health component: key %u", Resolve<NEntity>(health)->GetHandle().Key));
+	NLogf("entity key %u: health %d from class %s", entity->GetHandle().Key, health->Health,
+	      health->GetClassName().getString());
+	NLogf("entity of the health component: key %u", Resolve<NEntity>(health)->GetHandle().Key);
 
 	NUtilVector<NComponent*> components;
 	entity->FillOutComponentList(components);
 	components.sort(&NComponent::CompareComponents, nullptr, false);
 	for (uint32_t i = 0; i < components.Count; ++i)
-		Log(Text("component %u: %s (sort key %d)", i, components.Data[i]->GetClassName().getString(),
-		         components.Data[i]->SortKey));
+		NLogf("component %u: %s (sort key %d)", i, components.Data[i]->GetClassName().getString(),
+		      components.Data[i]->SortKey);
 
 	// A saved entity destroyed and rebuilt keeps its key, so stored handles reach the new one.
 	const uint32_t guid = 0x00C0FFEE;
 	const NHandle stored = entity->GetHandle();
 	NHandleTable::GetInstance()->ReserveHandle(guid, stored.Key);
 	delete entity;
-	Log(Text("after destroy, stored handle %u resolves to %s", stored.Key, stored.Get() ? "an entity" : "nothing"));
+	NLogf("after destroy, stored handle %u resolves to %s", stored.Key, stored.Get() ? "an entity" : "nothing");
 	NEntity* rebuilt = new NEntity(EEnforcement_None);
 	NHandleTable::GetInstance()->TryClaimHandleReservation(rebuilt, guid);
-	Log(Text("after rebuild, stored handle %u resolves to %s", stored.Key,
-	         stored.Get() == rebuilt ? "the rebuilt entity" : "something else"));
+	NLogf("after rebuild, stored handle %u resolves to %s", stored.Key,
+	      stored.Get() == rebuilt ? "the rebuilt entity" : "something else");
 	delete rebuilt;
 }
 
 void RunTicks()
 {
-	Log("#### Ticks");
+	NLog("#### Ticks");
 	DemoTicker spawner("spawner", 1, 1);
 	DemoTicker steady("steady", 0, 0);
 	DemoFixed fixed;
@@ -159,24 +150,24 @@ void RunTicks()
 	for (int frame = 0; frame < 2; ++frame)
 	{
 		gTimer->update();
-		Log(Text("frame %d", frame));
+		NLogf("frame %d", frame);
 		manager->Tick(static_cast<float>(gTimer->DeltaSeconds), 1);
 		manager->Tick(1.0f / 60.0f, 2);
 		manager->Tick(1.0f / 30.0f, 4);
 		const NVec2 offset = wander.GetWander();
-		Log(Text("wander offset %.4f %.4f", offset.x, offset.y));
+		NLogf("wander offset %.4f %.4f", offset.x, offset.y);
 		NStringMgr::GetInstance()->update();
 	}
 }
 
 void RunThread()
 {
-	Log("#### Threads");
+	NLog("#### Threads");
 	NThreadTagger* tagger = NThreadTagger::GetInstance();
 	SDL_Thread* thread = tagger->CreateTaggedThread(&DemoWorker, tagger, "Demo Thread");
 	if (thread != nullptr)
 		SDL_WaitThread(thread, nullptr);
-	Log(Text("tagged threads now: %d, this one is %s", tagger->GetThreadCount(), tagger->GetThreadName(0).getString()));
+	NLogf("tagged threads now: %d, this one is %s", tagger->GetThreadCount(), tagger->GetThreadName(0).getString());
 }
 } // namespace
 
@@ -184,27 +175,25 @@ int main(int, char**)
 {
 	NCore::Instance = new DemoCore();
 	gTimer->init();
-	Log("#### Core demo");
-	Log(Text("log file: %s", NLogger::GetInstance()->GetLogPath().c_str()));
+	NLog("#### Core demo");
+	NLogf("log file: %s", NLogger::GetInstance()->GetLogPath().c_str());
 
 	BuildEntities();
 	RunTicks();
 	RunThread();
 
-	Log("#### Shutdown");
+	NLog("#### Shutdown");
 	NLogger::GetInstance()->ShutDown();
 	while (NThreadTagger::ThreadsAreActive())
 		SDL_Delay(1);
 
 	NHandleTable::bShutDown = true;
-	delete NHandleTable::Instance;
-	NHandleTable::Instance = nullptr;
-	delete NTickableManager::Instance;
+	NHandleTable::DestroyInstance();
+	NTickableManager::DestroyInstance();
 	NStringMgr::DestroyInstance();
 	delete NLogger::Instance;
-	delete NThreadTagger::Instance;
+	NThreadTagger::DestroyInstance();
 	NCore::WantsToQuit = true;
-	delete NCore::Instance;
-	NCore::Instance = nullptr;
+	NCore::DestroyInstance();
 	return 0;
 }

@@ -84,7 +84,7 @@ int List(const char* packPath)
 	}
 	for (int i = 0; i < pack.GetEntryCount(); ++i)
 		printf("%s\t%u\n", pack.Directory.Data[i].Name, pack.Directory.Data[i].Size);
-	pack.Close();
+	static_cast<void>(pack.Close()); // opened for reading: nothing to write
 	return 0;
 }
 
@@ -157,7 +157,7 @@ int Extract(const char* packPath, const char* folder, int count, const char* con
 		}
 		delete[] bytes;
 	}
-	pack.Close();
+	static_cast<void>(pack.Close()); // opened for reading: nothing to write
 	return bOk ? 0 : 1;
 }
 
