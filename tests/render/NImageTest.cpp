@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "DrawTestSupport.h"
+#include "support/Bytes.h"
 #include "render/NImage.h"
 
 using namespace drawtest;
@@ -17,56 +18,6 @@ bool Same(NColor8 a, NColor8 b)
 	return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
-// A BMP header of the 40-byte form; the caller appends palette and rows.
-std::string BmpHeader(int32_t width, int32_t height, uint16_t bits, uint32_t compression = 0, uint32_t headerSize = 40,
-                      uint32_t coloursUsed = 0)
-{
-	std::string b = "BM";
-	PutU32(b, 0);
-	PutU16(b, 0);
-	PutU16(b, 0);
-	PutU32(b, 54);
-	PutU32(b, headerSize);
-	PutI32(b, width);
-	PutI32(b, height);
-	PutU16(b, 1);
-	PutU16(b, bits);
-	PutU32(b, compression);
-	PutU32(b, 0);
-	PutI32(b, 0);
-	PutI32(b, 0);
-	PutU32(b, coloursUsed);
-	PutU32(b, 0);
-	return b;
-}
-
-std::string TgaHeader(uint8_t type, uint16_t width, uint16_t height, uint8_t bits, uint8_t idLength = 0,
-                      uint8_t mapType = 0)
-{
-	std::string t;
-	PutU8(t, idLength);
-	PutU8(t, mapType);
-	PutU8(t, type);
-	t.append(5, '\0');
-	PutU16(t, 0);
-	PutU16(t, 0);
-	PutU16(t, width);
-	PutU16(t, height);
-	PutU8(t, bits);
-	PutU8(t, 0);
-	return t;
-}
-
-std::string PngChunk(const char* type, const std::string& data)
-{
-	std::string c;
-	PutBE32(c, (uint32_t)data.size());
-	c += type;
-	c += data;
-	PutBE32(c, 0); // CRC, not checked
-	return c;
-}
-
 // A zlib stream of stored blocks (at most 65535 bytes each) holding raw.
 std::string StoredZlib(const std::string& raw, int blockType = 0)
 {
@@ -76,13 +27,13 @@ std::string StoredZlib(const std::string& raw, int blockType = 0)
 	{
 		size_t len = raw.size() - at < 65535 ? raw.size() - at : 65535;
 		bool last = at + len == raw.size();
-		PutU8(z, (uint8_t)((last ? 1 : 0) | (blockType << 1)));
-		PutU16(z, (uint16_t)len);
-		PutU16(z, (uint16_t)~len);
+		z += testsupport::U8((uint8_t)((last ? 1 : 0) | (blockType << 1)));
+		testsupport::PutU16(z, (uint16_t)len);
+		testsupport::PutU16(z, (uint16_t)~len);
 		z += raw.substr(at, len);
 		at += len;
 	} while (at < raw.size());
-	PutU32(z, 0); // adler, not checked
+	testsupport::PutU32(z, 0); // adler, not checked
 	return z;
 }
 
@@ -111,26 +62,26 @@ std::string MakePng(const PngLayout& s)
 	std::string raw;
 	for (uint32_t y = 0; y < s.Height; ++y)
 	{
-		PutU8(raw, s.Filter);
+		raw += testsupport::U8(s.Filter);
 		for (uint32_t x = 0; x < s.Width; ++x)
 		{
 			NColor8 c = PngPixel(x, y);
-			PutU8(raw, c.r);
-			PutU8(raw, c.g);
-			PutU8(raw, c.b);
+			raw += testsupport::U8(c.r);
+			raw += testsupport::U8(c.g);
+			raw += testsupport::U8(c.b);
 			if (channels == 4)
-				PutU8(raw, c.a);
+				raw += testsupport::U8(c.a);
 		}
 	}
 	raw.append(s.ExtraRawBytes, '\0');
 	std::string ihdr;
-	PutBE32(ihdr, s.Width);
-	PutBE32(ihdr, s.Height);
-	PutU8(ihdr, s.Depth);
-	PutU8(ihdr, s.ColourType);
-	PutU8(ihdr, 0);
-	PutU8(ihdr, 0);
-	PutU8(ihdr, s.Interlace);
+	ihdr += testsupport::U32BE(s.Width);
+	ihdr += testsupport::U32BE(s.Height);
+	ihdr += testsupport::U8(s.Depth);
+	ihdr += testsupport::U8(s.ColourType);
+	ihdr += testsupport::U8(0);
+	ihdr += testsupport::U8(0);
+	ihdr += testsupport::U8(s.Interlace);
 	std::string png = "\x89PNG\r\n\x1a\n";
 	png += PngChunk("IHDR", ihdr);
 	png += PngChunk("tEXt", "note");
@@ -237,10 +188,10 @@ TEST(NImage, FourBitBmpUnpacksTwoPixelsPerByte)
 	std::string b = BmpHeader(9, 1, 4);
 	for (int i = 0; i < 16; ++i)
 	{
-		PutU8(b, (uint8_t)(i * 16)); // blue
-		PutU8(b, 0);
-		PutU8(b, 0);
-		PutU8(b, 0);
+		b += testsupport::U8((uint8_t)(i * 16)); // blue
+		b += testsupport::U8(0);
+		b += testsupport::U8(0);
+		b += testsupport::U8(0);
 	}
 	// Width 9: 5 bytes of pixels, row filled to 8 bytes.
 	const uint8_t row[8] = {0x12, 0x34, 0x56, 0x78, 0x9F, 0, 0, 0};
@@ -318,9 +269,9 @@ TEST(NImage, ShortPalettesSaveAndLoadBack)
 
 	// A file with two palette entries: the rest of the palette is black.
 	std::string b = BmpHeader(2, 1, 8, 0, 40, 2);
-	PutU32(b, 0x00FF0000); // red
-	PutU32(b, 0x000000FF); // blue
-	PutU32(b, 0x00000100); // indices 0, 1, then the row's filling
+	testsupport::PutU32(b, 0x00FF0000); // red
+	testsupport::PutU32(b, 0x000000FF); // blue
+	testsupport::PutU32(b, 0x00000100); // indices 0, 1, then the row's filling
 	folder.Put("two.bmp", b);
 	NImage two;
 	ASSERT_TRUE(two.loadBMP("two.bmp"));
@@ -333,7 +284,7 @@ TEST(NImage, ShortBmpKeepsZeroesForMissingRows)
 {
 	SourceFolder folder;
 	std::string b = BmpHeader(1, 2, 32);
-	PutU32(b, 0x11223344); // bottom row only
+	testsupport::PutU32(b, 0x11223344); // bottom row only
 	folder.Put("short.bmp", b);
 	NImage image;
 	ASSERT_TRUE(image.loadBMP("short.bmp"));
@@ -347,9 +298,9 @@ TEST(NImage, TgaUncompressedAndRunLength)
 	std::string plain = TgaHeader(2, 3, 1, 24);
 	for (int i = 0; i < 3; ++i)
 	{
-		PutU8(plain, (uint8_t)i);
-		PutU8(plain, 10);
-		PutU8(plain, 20);
+		plain += testsupport::U8((uint8_t)i);
+		plain += testsupport::U8(10);
+		plain += testsupport::U8(20);
 	}
 	folder.Put("plain.tga", plain);
 	NImage image;
@@ -359,10 +310,10 @@ TEST(NImage, TgaUncompressedAndRunLength)
 
 	// Run-length: a run packet of 128 pixels over a 2 x 2 image stops at the image's end.
 	std::string rle = TgaHeader(10, 2, 2, 32);
-	PutU8(rle, 0x80 | 127);
-	PutU32(rle, 0xFF102030);
-	PutU8(rle, 0x00);
-	PutU32(rle, 0xDEADBEEF);
+	rle += testsupport::U8(0x80 | 127);
+	testsupport::PutU32(rle, 0xFF102030);
+	rle += testsupport::U8(0x00);
+	testsupport::PutU32(rle, 0xDEADBEEF);
 	folder.Put("rle.tga", rle);
 	NImage runs;
 	ASSERT_TRUE(runs.loadTGA("rle.tga"));
@@ -372,9 +323,9 @@ TEST(NImage, TgaUncompressedAndRunLength)
 
 	// Raw packet followed by a run, the stored order being bottom row first.
 	std::string mixed = TgaHeader(10, 2, 2, 24);
-	PutU8(mixed, 0x01);
+	mixed += testsupport::U8(0x01);
 	mixed += std::string("\x01\x02\x03\x04\x05\x06", 6);
-	PutU8(mixed, 0x81);
+	mixed += testsupport::U8(0x81);
 	mixed += std::string("\x07\x08\x09", 3);
 	folder.Put("mixed.tga", mixed);
 	NImage m;
@@ -509,11 +460,11 @@ TEST(NImage, RiffPaletteFillsAMatchingPalette)
 {
 	SourceFolder folder;
 	std::string pal = "RIFF";
-	PutU32(pal, 0);
+	testsupport::PutU32(pal, 0);
 	pal += "PAL data";
-	PutU32(pal, 0);
-	PutU16(pal, 0x300);
-	PutU16(pal, 2);
+	testsupport::PutU32(pal, 0);
+	testsupport::PutU16(pal, 0x300);
+	testsupport::PutU16(pal, 2);
 	pal += std::string("\x0A\x0B\x0C\x00\x14\x15\x16\x00", 8);
 	folder.Put("two.pal", pal);
 	NImage image;
