@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/NLog.h"
 #include "data/NBinaryReader.h"
 #include "data/NLittleEndian.h"
 
@@ -294,7 +295,7 @@ bool NImage::loadBMP(const char* path)
 	ColoursImportant = important;
 	if (!complete || headerSize != 40 || planes != 1 || compression != 0)
 		return false;
-	// Top-down rows (negative height), 1- and 2-bit pixels and short palettes are not read.
+	// Top-down rows (negative height) and 1- and 2-bit pixels are not read.
 	if (!DimensionsAcceptable(width, height))
 		return false;
 	if (bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
@@ -326,6 +327,18 @@ bool NImage::loadBMP(const char* path)
 			}
 		}
 	}
+	// Many writers leave the fourth byte of 32-bit pixels unused (zero) in this header form; such a
+	// file would read as fully transparent, so when no pixel has a non-zero alpha it is opaque.
+	if (bits == 32 && Pixels)
+	{
+		const size_t bytes = (size_t)Height * Stride;
+		bool anyAlpha = false;
+		for (size_t i = 3; i < bytes && !anyAlpha; i += 4)
+			anyAlpha = Pixels[i] != 0;
+		if (!anyAlpha)
+			for (size_t i = 3; i < bytes; i += 4)
+				Pixels[i] = 255;
+	}
 	return true;
 }
 
@@ -343,21 +356,34 @@ bool NImage::loadTGA(const char* path)
 	int width = header[12] | (header[13] << 8);
 	int height = header[14] | (header[15] << 8);
 	int bits = header[16];
+	const uint8_t descriptor = header[17];
 	// Image IDs, colour maps, other image types and pixels that are not whole bytes of 1 to 4
 	// are forms this reader does not decode.
 	if (idLength != 0 || mapType != 0 || (type != 2 && type != 10))
 		return false;
-	if (bits % 8 != 0 || bits < 8 || bits > 32 || !DimensionsAcceptable(width, height))
+	// 16-bit pixels pack 5 bits per channel; taken as bytes they would read as a transparent
+	// black picture, so the file is refused aloud rather than shown wrong.
+	if (bits % 8 != 0 || bits < 8 || bits > 32 || bits == 16)
+	{
+		NLogDevErrorf("TGA file %s has %d-bit pixels, which are not read.", path, bits);
+		return false;
+	}
+	if (!DimensionsAcceptable(width, height))
 		return false;
 
 	init(width, height, bits / 8, -1);
 	const int bpp = BytesPerPixel;
 	const size_t rowBytes = (size_t)Width * bpp;
+	// Pixels are decoded in stored order as if the origin were bottom-left (the stored-row order
+	// of this image), then moved to where the descriptor's origin bits put them.
+	const bool topOrigin = (descriptor & 0x20) != 0;
+	const bool rightOrigin = (descriptor & 0x10) != 0;
 	if (type == 2)
 	{
 		for (int row = 0; row < Height; ++row)
 			if (file.ReadSome(Pixels + (size_t)row * Stride, (int64_t)rowBytes) < (int64_t)rowBytes)
 				break;
+		applyOrigin(topOrigin, rightOrigin);
 		return true;
 	}
 
@@ -391,12 +417,52 @@ bool NImage::loadTGA(const char* path)
 			for (int i = 0; i < count && done < total; ++i)
 			{
 				if (!file.ReadBytes(pixel, bpp))
+				{
+					applyOrigin(topOrigin, rightOrigin);
 					return true;
+				}
 				put(pixel);
 			}
 		}
 	}
+	applyOrigin(topOrigin, rightOrigin);
 	return true;
+}
+
+void NImage::applyOrigin(bool topOrigin, bool rightOrigin)
+{
+	if (!Pixels)
+		return;
+	const size_t rowBytes = (size_t)Width * BytesPerPixel;
+	if (topOrigin)
+	{
+		std::vector<uint8_t> swap(rowBytes);
+		for (int row = 0; row < Height / 2; ++row)
+		{
+			uint8_t* a = Pixels + (size_t)row * Stride;
+			uint8_t* b = Pixels + (size_t)(Height - 1 - row) * Stride;
+			memcpy(swap.data(), a, rowBytes);
+			memcpy(a, b, rowBytes);
+			memcpy(b, swap.data(), rowBytes);
+		}
+	}
+	if (rightOrigin)
+	{
+		const size_t bpp = (size_t)BytesPerPixel;
+		uint8_t swap[4];
+		for (int row = 0; row < Height; ++row)
+		{
+			uint8_t* line = Pixels + (size_t)row * Stride;
+			for (int x = 0; x < Width / 2; ++x)
+			{
+				uint8_t* a = line + (size_t)x * bpp;
+				uint8_t* b = line + (size_t)(Width - 1 - x) * bpp;
+				memcpy(swap, a, bpp);
+				memcpy(a, b, bpp);
+				memcpy(b, swap, bpp);
+			}
+		}
+	}
 }
 
 bool NImage::loadPNG(const char* path)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "DrawTestSupport.h"
+#include "LogCapture.h"
 #include "support/Bytes.h"
 #include "render/NImage.h"
 
@@ -292,6 +293,39 @@ TEST(NImage, ShortBmpKeepsZeroesForMissingRows)
 	EXPECT_TRUE(Same(image.getPixel(0, 0), NColor8(0, 0, 0, 0)));
 }
 
+TEST(NImage, ThirtyTwoBitBmpWithUnusedFourthBytesIsOpaque)
+{
+	SourceFolder folder;
+	// Rows bottom-up, pixels blue, green, red, fourth byte.
+	const uint8_t unused[2][2][4] = {{{10, 20, 30, 0}, {40, 50, 60, 0}}, {{70, 80, 90, 0}, {1, 2, 3, 0}}};
+	std::string zero = BmpHeader(2, 2, 32);
+	for (const auto& row : unused)
+		for (const auto& p : row)
+			zero += std::string((const char*)p, 4);
+	folder.Put("zero.bmp", zero);
+	NImage opaque;
+	ASSERT_TRUE(opaque.loadBMP("zero.bmp"));
+	EXPECT_TRUE(Same(opaque.getPixel(0, 1), NColor8(30, 20, 10, 255)));
+	EXPECT_TRUE(Same(opaque.getPixel(1, 1), NColor8(60, 50, 40, 255)));
+	EXPECT_TRUE(Same(opaque.getPixel(0, 0), NColor8(90, 80, 70, 255)));
+	EXPECT_TRUE(Same(opaque.getPixel(1, 0), NColor8(3, 2, 1, 255)));
+
+	// One non-zero alpha byte: every alpha byte is read as stored.
+	std::string some = BmpHeader(2, 2, 32);
+	for (int row = 0; row < 2; ++row)
+		for (int x = 0; x < 2; ++x)
+		{
+			some += std::string((const char*)unused[row][x], 3);
+			some += testsupport::U8(row == 1 && x == 1 ? 128 : 0);
+		}
+	folder.Put("some.bmp", some);
+	NImage alpha;
+	ASSERT_TRUE(alpha.loadBMP("some.bmp"));
+	EXPECT_TRUE(Same(alpha.getPixel(1, 0), NColor8(3, 2, 1, 128)));
+	EXPECT_TRUE(Same(alpha.getPixel(0, 0), NColor8(90, 80, 70, 0)));
+	EXPECT_TRUE(Same(alpha.getPixel(0, 1), NColor8(30, 20, 10, 0)));
+}
+
 TEST(NImage, TgaUncompressedAndRunLength)
 {
 	SourceFolder folder;
@@ -333,6 +367,100 @@ TEST(NImage, TgaUncompressedAndRunLength)
 	EXPECT_TRUE(Same(m.getPixel(0, 1), NColor8(3, 2, 1, 255)));
 	EXPECT_TRUE(Same(m.getPixel(1, 1), NColor8(6, 5, 4, 255)));
 	EXPECT_TRUE(Same(m.getPixel(1, 0), NColor8(9, 8, 7, 255)));
+}
+
+// Colour of pixel (x, y), y counted from the top, in the origin fixtures.
+NColor8 OriginPixel(int x, int y)
+{
+	return NColor8((uint8_t)(40 * x + 1), (uint8_t)(90 * y + 2), (uint8_t)(x * 3 + y * 7 + 3), (uint8_t)(200 + x + y));
+}
+
+// A width x height TGA whose pixels are stored in the order the descriptor's origin bits give:
+// stored row r is the picture's row r from the top (top origin) or from the bottom, stored
+// column c its column c from the right (right origin) or from the left. Run-length files store
+// each row as one raw packet.
+std::string OriginTga(uint8_t type, uint8_t bits, uint8_t descriptor, int width, int height)
+{
+	std::string t = TgaHeader(type, (uint16_t)width, (uint16_t)height, bits, 0, 0, descriptor);
+	for (int r = 0; r < height; ++r)
+	{
+		if (type == 10)
+			t += testsupport::U8((uint8_t)(width - 1));
+		const int y = (descriptor & 0x20) ? r : height - 1 - r;
+		for (int c = 0; c < width; ++c)
+		{
+			const int x = (descriptor & 0x10) ? width - 1 - c : c;
+			const NColor8 p = OriginPixel(x, y);
+			t += testsupport::U8(p.b);
+			t += testsupport::U8(p.g);
+			t += testsupport::U8(p.r);
+			if (bits == 32)
+				t += testsupport::U8(p.a);
+		}
+	}
+	return t;
+}
+
+TEST(NImage, TgaOriginBitsPlaceRowsAndColumns)
+{
+	SourceFolder folder;
+	struct Case
+	{
+		const char* Name;
+		uint8_t Type;
+		uint8_t Bits;
+		uint8_t Descriptor;
+	} cases[] = {
+	    {"bottom-left", 2, 24, 0x00},
+	    {"bottom-right", 2, 24, 0x10},
+	    {"top-left", 2, 24, 0x20},
+	    {"top-right", 2, 24, 0x30},
+	    {"top-left, 8 alpha bits", 2, 32, 0x28},
+	    {"bottom-left, 8 alpha bits", 2, 32, 0x08},
+	    {"run-length top-left", 10, 32, 0x28},
+	    {"run-length top-right", 10, 24, 0x30},
+	    {"run-length bottom-right", 10, 24, 0x10},
+	};
+	const int width = 3, height = 4;
+	for (const Case& c : cases)
+	{
+		folder.Put("origin.tga", OriginTga(c.Type, c.Bits, c.Descriptor, width, height));
+		NImage image;
+		ASSERT_TRUE(image.loadTGA("origin.tga")) << c.Name;
+		ASSERT_EQ(image.getWidth(), width) << c.Name;
+		ASSERT_EQ(image.getHeight(), height) << c.Name;
+		for (int y = 0; y < height; ++y)
+			for (int x = 0; x < width; ++x)
+			{
+				NColor8 expected = OriginPixel(x, y);
+				if (c.Bits == 24)
+					expected.a = 255;
+				EXPECT_TRUE(Same(image.getPixel(x, y), expected)) << c.Name << " at " << x << "," << y;
+			}
+	}
+}
+
+TEST(NImage, SixteenBitTgaIsRefusedAloudAndLeavesTheImage)
+{
+	SourceFolder folder;
+	for (uint8_t type : {(uint8_t)2, (uint8_t)10})
+	{
+		std::string t = TgaHeader(type, 2, 1, 16);
+		if (type == 10)
+			t += testsupport::U8(0x01);
+		testsupport::PutU16(t, 0x7FFF); // white, 5 bits per channel
+		testsupport::PutU16(t, 0x8000);
+		folder.Put("sixteen.tga", t);
+		rendertest::NLogCapture log;
+		NImage image;
+		image.init(1, 1, 3, -1);
+		image.setPixel(0, 0, NColor8(1, 2, 3, 255));
+		EXPECT_FALSE(image.loadTGA("sixteen.tga")) << "type " << (int)type;
+		EXPECT_EQ(image.getWidth(), 1) << "the image is left as it was";
+		EXPECT_TRUE(Same(image.getPixel(0, 0), NColor8(1, 2, 3, 255)));
+		EXPECT_NE(log.Text().find("Dev Error: TGA file sixteen.tga has 16-bit pixels"), std::string::npos)
+		    << log.Text();
+	}
 }
 
 TEST(NImage, TgaFormsThatCannotBeReadAreRefused)
