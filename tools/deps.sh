@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev googletest
   libsdl2-dev libglew-dev libvorbis-dev libgl1-mesa-dri mesa-utils
-  xvfb xauth xdotool clang-format sox
+  xvfb xauth xdotool clang-format sox imagemagick
 )
 
 want_i386=0

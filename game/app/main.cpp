@@ -10,7 +10,6 @@
 #include <cstring>
 #include <string>
 
-#include "app/DemoHUDMaterial.h"
 #include "audio/NAudioInterface.h"
 #include "audio/NAudioMgr.h"
 #include "audio/NPCSParser.h"
@@ -35,6 +34,7 @@
 #include "render/NGlyphSetMgr.h"
 #include "render/NIndBuf.h"
 #include "render/NMesh.h"
+#include "render/NPlainHUDMaterial.h"
 #include "render/NPrimGen.h"
 #include "render/NRenderGroup.h"
 #include "render/NRenderPass.h"
@@ -228,10 +228,10 @@ public:
 		bool ok = r->loadTexture("Font_Tahoma_8_256.dds", NHashedString("__Default_Font_Tahoma_8"), nullptr) != nullptr;
 		ok = r->loadTexture("mod_white.dds", NHashedString("__Default_Mod"), nullptr) != nullptr && ok;
 		ok = r->loadTexture("gen_dxt5.dds", NHashedString("GEN_BUTTONS_GLYPHS"), nullptr) != nullptr && ok;
-		FontMaterial = new DemoHUDMaterial("__Vorn_Default_HUD.fxo", "__Default_Font Shader",
-		                                   NHashedString("__Default_Font_Tahoma_8"), WindowWidth, WindowHeight);
-		GlyphMaterial = new DemoHUDMaterial("__Vorn_Default_Glyph.fxo", "__Default_Glyph Shader",
-		                                    NHashedString("GEN_BUTTONS_GLYPHS"), WindowWidth, WindowHeight);
+		FontMaterial = new NPlainHUDMaterial("__Vorn_Default_HUD.fxo", "__Default_Font Shader",
+		                                     NHashedString("__Default_Font_Tahoma_8"), WindowWidth, WindowHeight);
+		GlyphMaterial = new NPlainHUDMaterial("__Vorn_Default_Glyph.fxo", "__Default_Glyph Shader",
+		                                      NHashedString("GEN_BUTTONS_GLYPHS"), WindowWidth, WindowHeight);
 		SpriteShader = r->loadShader("__Vorn_Default_Sprite.fxo", NHashedString("__Demo_Sprite Shader"));
 		SpriteMaterial = new NMaterial(EEnforcement_None);
 		SpriteMaterial->SetDefaultTechnique(SpriteShader, NHashedString("Sprite"));
@@ -342,8 +342,8 @@ public:
 
 private:
 	bool bBuilt = false;
-	DemoHUDMaterial* FontMaterial = nullptr;
-	DemoHUDMaterial* GlyphMaterial = nullptr;
+	NPlainHUDMaterial* FontMaterial = nullptr;
+	NPlainHUDMaterial* GlyphMaterial = nullptr;
 	NShader* SpriteShader = nullptr;
 	NMaterial* SpriteMaterial = nullptr;
 	NGlyphSet* Glyphs = nullptr;
@@ -586,8 +586,7 @@ int main(int argc, char** argv)
 	NInputTranslator::DestroyInstance();
 	scene.Destroy();
 	renderer->deinit();
-	delete NRenderer::Instance;
-	NRenderer::Instance = nullptr;
+	NRenderer::DestroyInstance();
 	if (window != nullptr)
 		SDL_DestroyWindow(window);
 	NStreamMgr::DestroyInstance();

@@ -2,13 +2,14 @@
 
 #include <cstring>
 
+#include "core/NLog.h"
 #include "core/NMessageBox.h"
 #include "core/NStringMgr.h"
 #include "core/NTickableManager.h"
+#include "data/NBinaryReader.h"
 #include "render/NGlyphSet.h"
 #include "render/NGlyphSetMgr.h"
 #include "render/NIndBuf.h"
-#include "render/NRenderFile.h"
 #include "render/NRenderer.h"
 #include "render/NTextQuads.h"
 #include "render/NVertBuf.h"
@@ -33,11 +34,6 @@ bool ImageCodeFits(const unsigned char* p, const unsigned char* end)
 	return !end || end - p >= NString::ImageCodeBytes;
 }
 
-int32_t ReadI32(const unsigned char* p)
-{
-	return (int32_t)((uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24));
-}
-
 const NColor8 OpaqueBlack(0, 0, 0, 255);
 const NColor8 OpaqueWhite(255, 255, 255, 255);
 
@@ -60,13 +56,13 @@ NFont::~NFont()
 
 void NFont::LoadMapping(const char* path)
 {
-	NRenderFileReader file;
+	NBinaryReader file;
 	if (!file.Open(path))
 		return;
 	NFontGlyphFile content;
 	if (!ReadFontGlyphFile(file, content))
 	{
-		RenderLog(Text("Dev Error: Font glyph file %s is shorter than its header and records.", path));
+		NLogDevErrorf("Font glyph file %s is shorter than its header and records.", path);
 		return;
 	}
 	memcpy(HeaderWords, content.HeaderWords, sizeof(HeaderWords));
@@ -146,8 +142,14 @@ void NFont::DrawText(const NFontParams& params)
 
 NGlyphSet* NFont::ResolveImage(const unsigned char* code, NInlinedImage& image)
 {
-	image.SetName = NHashedString::FromID(ReadI32(code + 1));
-	image.GlyphName = NHashedString::FromID(ReadI32(code + 5));
+	// After its marker byte the code holds the two names' ids, little-endian; callers checked that
+	// the whole code lies within the text, so the reads cannot fail.
+	int32_t setId = 0, glyphId = 0;
+	NBinaryReader ids;
+	const bool whole = ids.OpenMemory(code + 1, 8) && ids.ReadI32LE(setId) && ids.ReadI32LE(glyphId);
+	(void)whole;
+	image.SetName = NHashedString::FromID(setId);
+	image.GlyphName = NHashedString::FromID(glyphId);
 	image.bNoOverride = code[9] != 0;
 	NGlyphSetMgr* mgr = NGlyphSetMgr::GetInstance();
 	if (!image.bNoOverride)

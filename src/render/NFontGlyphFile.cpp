@@ -1,12 +1,12 @@
 #include "render/NFontGlyphFile.h"
 
-#include "render/NRenderFile.h"
+#include "data/NBinaryReader.h"
 
-bool ReadFontGlyphFile(NRenderFileReader& file, NFontGlyphFile& out)
+bool ReadFontGlyphFile(NBinaryReader& file, NFontGlyphFile& out)
 {
 	uint32_t first = 0, second = 0;
 	bool legacy = true;
-	if (file.ReadU32(first) && file.ReadU32(second))
+	if (file.ReadU32LE(first) && file.ReadU32LE(second))
 	{
 		if (first == FontGlyphFileMagic)
 			legacy = false;
@@ -22,10 +22,10 @@ bool ReadFontGlyphFile(NRenderFileReader& file, NFontGlyphFile& out)
 
 	uint32_t count = 0;
 	NFontGlyphFile result;
-	if (!file.ReadU32(count))
+	if (!file.ReadU32LE(count))
 		return false;
 	for (int i = 0; i < 14; ++i)
-		if (!file.ReadI32(result.HeaderWords[i]))
+		if (!file.ReadI32LE(result.HeaderWords[i]))
 			return false;
 
 	// The count is checked against the bytes left before anything is sized from it.
@@ -48,10 +48,10 @@ bool ReadFontGlyphFile(NRenderFileReader& file, NFontGlyphFile& out)
 				record.Code = code;
 			}
 			else
-				ok = file.ReadU16(record.Code);
-			ok = ok && file.ReadU32(width) && file.ReadF32(record.Mapping.U0) && file.ReadF32(record.Mapping.V0) &&
-			     file.ReadF32(record.Mapping.U1) && file.ReadF32(record.Mapping.V1) && file.ReadI32(pre) &&
-			     file.ReadI32(post);
+				ok = file.ReadU16LE(record.Code);
+			ok = ok && file.ReadU32LE(width) && file.ReadF32LE(record.Mapping.U0) &&
+			     file.ReadF32LE(record.Mapping.V0) && file.ReadF32LE(record.Mapping.U1) &&
+			     file.ReadF32LE(record.Mapping.V1) && file.ReadI32LE(pre) && file.ReadI32LE(post);
 			if (!ok)
 				return false;
 			record.Mapping.Width = (float)width;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-class NRenderFileReader;
+class NBinaryReader;
 
 // One glyph-table entry of a font: the glyph cell's texture rectangle and its spacing.
 struct NFontMapping
@@ -42,4 +42,4 @@ constexpr uint32_t FontGlyphFileMagic = 0x746E6F66;
 // Reads a glyph file in the current form (magic "font", 30-byte records with 16-bit codes) or
 // the legacy form (no magic, 29-byte records with 8-bit codes). False, with out untouched, when
 // the file is shorter than its header or than the records its count announces.
-[[nodiscard]] bool ReadFontGlyphFile(NRenderFileReader& file, NFontGlyphFile& out);
+[[nodiscard]] bool ReadFontGlyphFile(NBinaryReader& file, NFontGlyphFile& out);

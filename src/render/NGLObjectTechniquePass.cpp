@@ -1,8 +1,8 @@
 #include "render/NGLObjectTechniquePass.h"
 
-#include <cctype>
 #include <cstring>
 
+#include "core/NAscii.h"
 #include "data/NINIFile.h"
 
 NUtilMap<NUtilSet<NHashedString>, NHashedString> NGLObjectTechniquePass::DEBUG_RSM;
@@ -38,7 +38,7 @@ static bool BeginsWithNoCase(const char* text, const char* prefix)
 {
 	for (; *prefix != 0; ++prefix, ++text)
 	{
-		if (*text == 0 || tolower(static_cast<unsigned char>(*text)) != tolower(static_cast<unsigned char>(*prefix)))
+		if (*text == 0 || NAsciiToLower(*text) != NAsciiToLower(*prefix))
 			return false;
 	}
 	return true;

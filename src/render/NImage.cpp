@@ -6,7 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "render/NRenderFile.h"
+#include "core/NLog.h"
+#include "data/NBinaryReader.h"
+#include "data/NLittleEndian.h"
 
 namespace
 {
@@ -25,11 +27,6 @@ NColor8 MakeColour(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
 bool DimensionsAcceptable(int64_t width, int64_t height)
 {
 	return width > 0 && height > 0 && width <= NImage::MaxDimension && height <= NImage::MaxDimension;
-}
-
-uint32_t ReadBE32(const uint8_t* p)
-{
-	return ((uint32_t)p[0] << 24) | ((uint32_t)p[1] << 16) | ((uint32_t)p[2] << 8) | (uint32_t)p[3];
 }
 
 } // namespace
@@ -267,7 +264,7 @@ void NImage::clear()
 
 bool NImage::loadBMP(const char* path)
 {
-	NRenderFileReader file;
+	NBinaryReader file;
 	if (!file.Open(path))
 		return false;
 
@@ -275,11 +272,11 @@ bool NImage::loadBMP(const char* path)
 	uint32_t size = 0, offset = 0, headerSize = 0, compression = 0, imageSize = 0, used = 0, important = 0;
 	uint16_t res1 = 0, res2 = 0, planes = 0, bits = 0;
 	int32_t width = 0, height = 0, ppmX = 0, ppmY = 0;
-	bool complete = file.ReadBytes(magic, 2) && file.ReadU32(size) && file.ReadU16(res1) && file.ReadU16(res2) &&
-	                file.ReadU32(offset) && file.ReadU32(headerSize) && file.ReadI32(width) && file.ReadI32(height) &&
-	                file.ReadU16(planes) && file.ReadU16(bits) && file.ReadU32(compression) &&
-	                file.ReadU32(imageSize) && file.ReadI32(ppmX) && file.ReadI32(ppmY) && file.ReadU32(used) &&
-	                file.ReadU32(important);
+	bool complete = file.ReadBytes(magic, 2) && file.ReadU32LE(size) && file.ReadU16LE(res1) && file.ReadU16LE(res2) &&
+	                file.ReadU32LE(offset) && file.ReadU32LE(headerSize) && file.ReadI32LE(width) &&
+	                file.ReadI32LE(height) && file.ReadU16LE(planes) && file.ReadU16LE(bits) &&
+	                file.ReadU32LE(compression) && file.ReadU32LE(imageSize) && file.ReadI32LE(ppmX) &&
+	                file.ReadI32LE(ppmY) && file.ReadU32LE(used) && file.ReadU32LE(important);
 	FileType = (uint16_t)(magic[0] | (magic[1] << 8));
 	FileSize = size;
 	FileReserved1 = res1;
@@ -298,7 +295,7 @@ bool NImage::loadBMP(const char* path)
 	ColoursImportant = important;
 	if (!complete || headerSize != 40 || planes != 1 || compression != 0)
 		return false;
-	// Top-down rows (negative height), 1- and 2-bit pixels and short palettes are not read.
+	// Top-down rows (negative height) and 1- and 2-bit pixels are not read.
 	if (!DimensionsAcceptable(width, height))
 		return false;
 	if (bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
@@ -330,12 +327,24 @@ bool NImage::loadBMP(const char* path)
 			}
 		}
 	}
+	// Many writers leave the fourth byte of 32-bit pixels unused (zero) in this header form; such a
+	// file would read as fully transparent, so when no pixel has a non-zero alpha it is opaque.
+	if (bits == 32 && Pixels)
+	{
+		const size_t bytes = (size_t)Height * Stride;
+		bool anyAlpha = false;
+		for (size_t i = 3; i < bytes && !anyAlpha; i += 4)
+			anyAlpha = Pixels[i] != 0;
+		if (!anyAlpha)
+			for (size_t i = 3; i < bytes; i += 4)
+				Pixels[i] = 255;
+	}
 	return true;
 }
 
 bool NImage::loadTGA(const char* path)
 {
-	NRenderFileReader file;
+	NBinaryReader file;
 	if (!file.Open(path))
 		return false;
 	uint8_t header[18];
@@ -347,21 +356,34 @@ bool NImage::loadTGA(const char* path)
 	int width = header[12] | (header[13] << 8);
 	int height = header[14] | (header[15] << 8);
 	int bits = header[16];
+	const uint8_t descriptor = header[17];
 	// Image IDs, colour maps, other image types and pixels that are not whole bytes of 1 to 4
 	// are forms this reader does not decode.
 	if (idLength != 0 || mapType != 0 || (type != 2 && type != 10))
 		return false;
-	if (bits % 8 != 0 || bits < 8 || bits > 32 || !DimensionsAcceptable(width, height))
+	// 16-bit pixels pack 5 bits per channel; taken as bytes they would read as a transparent
+	// black picture, so the file is refused aloud rather than shown wrong.
+	if (bits % 8 != 0 || bits < 8 || bits > 32 || bits == 16)
+	{
+		NLogDevErrorf("TGA file %s has %d-bit pixels, which are not read.", path, bits);
+		return false;
+	}
+	if (!DimensionsAcceptable(width, height))
 		return false;
 
 	init(width, height, bits / 8, -1);
 	const int bpp = BytesPerPixel;
 	const size_t rowBytes = (size_t)Width * bpp;
+	// Pixels are decoded in stored order as if the origin were bottom-left (the stored-row order
+	// of this image), then moved to where the descriptor's origin bits put them.
+	const bool topOrigin = (descriptor & 0x20) != 0;
+	const bool rightOrigin = (descriptor & 0x10) != 0;
 	if (type == 2)
 	{
 		for (int row = 0; row < Height; ++row)
 			if (file.ReadSome(Pixels + (size_t)row * Stride, (int64_t)rowBytes) < (int64_t)rowBytes)
 				break;
+		applyOrigin(topOrigin, rightOrigin);
 		return true;
 	}
 
@@ -395,17 +417,57 @@ bool NImage::loadTGA(const char* path)
 			for (int i = 0; i < count && done < total; ++i)
 			{
 				if (!file.ReadBytes(pixel, bpp))
+				{
+					applyOrigin(topOrigin, rightOrigin);
 					return true;
+				}
 				put(pixel);
 			}
 		}
 	}
+	applyOrigin(topOrigin, rightOrigin);
 	return true;
+}
+
+void NImage::applyOrigin(bool topOrigin, bool rightOrigin)
+{
+	if (!Pixels)
+		return;
+	const size_t rowBytes = (size_t)Width * BytesPerPixel;
+	if (topOrigin)
+	{
+		std::vector<uint8_t> swap(rowBytes);
+		for (int row = 0; row < Height / 2; ++row)
+		{
+			uint8_t* a = Pixels + (size_t)row * Stride;
+			uint8_t* b = Pixels + (size_t)(Height - 1 - row) * Stride;
+			memcpy(swap.data(), a, rowBytes);
+			memcpy(a, b, rowBytes);
+			memcpy(b, swap.data(), rowBytes);
+		}
+	}
+	if (rightOrigin)
+	{
+		const size_t bpp = (size_t)BytesPerPixel;
+		uint8_t swap[4];
+		for (int row = 0; row < Height; ++row)
+		{
+			uint8_t* line = Pixels + (size_t)row * Stride;
+			for (int x = 0; x < Width / 2; ++x)
+			{
+				uint8_t* a = line + (size_t)x * bpp;
+				uint8_t* b = line + (size_t)(Width - 1 - x) * bpp;
+				memcpy(swap, a, bpp);
+				memcpy(a, b, bpp);
+				memcpy(b, swap, bpp);
+			}
+		}
+	}
 }
 
 bool NImage::loadPNG(const char* path)
 {
-	NRenderFileReader file;
+	NBinaryReader file;
 	if (!file.Open(path))
 		return false;
 	static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
@@ -420,22 +482,21 @@ bool NImage::loadPNG(const char* path)
 	// Chunks until IEND or the end of the file, whichever comes first.
 	for (;;)
 	{
-		uint8_t head[8];
-		if (!file.ReadBytes(head, 8))
+		uint32_t length = 0;
+		uint8_t type[4];
+		if (!file.ReadU32BE(length) || !file.ReadBytes(type, 4))
 			break;
-		uint32_t length = ReadBE32(head);
 		if ((int64_t)length > file.Remaining())
 			return false;
-		if (memcmp(head + 4, "IEND", 4) == 0)
+		if (memcmp(type, "IEND", 4) == 0)
 			break;
-		if (memcmp(head + 4, "IHDR", 4) == 0)
+		if (memcmp(type, "IHDR", 4) == 0)
 		{
-			uint8_t ihdr[13];
-			if (length != 13 || !file.ReadBytes(ihdr, 13))
+			uint8_t fields[5];
+			if (length != 13 || !file.ReadU32BE(width) || !file.ReadU32BE(height) || !file.ReadBytes(fields, 5))
 				return false;
-			width = ReadBE32(ihdr);
-			height = ReadBE32(ihdr + 4);
-			int depth = ihdr[8], colourType = ihdr[9], method = ihdr[10], filter = ihdr[11], interlace = ihdr[12];
+			int depth = fields[0], colourType = fields[1], method = fields[2], filter = fields[3],
+			    interlace = fields[4];
 			if (depth != 8 || (colourType != 2 && colourType != 6) || method != 0 || filter != 0 || interlace != 0)
 				return false;
 			if (!DimensionsAcceptable(width, height))
@@ -443,7 +504,7 @@ bool NImage::loadPNG(const char* path)
 			channels = (colourType & 4) ? 4 : 3;
 			haveHeader = true;
 		}
-		else if (memcmp(head + 4, "IDAT", 4) == 0)
+		else if (memcmp(type, "IDAT", 4) == 0)
 		{
 			size_t at = zdata.size();
 			zdata.resize(at + length);
@@ -465,32 +526,35 @@ bool NImage::loadPNG(const char* path)
 	// is refused before anything is sized from it.
 	if (zdata.size() < 2 || expected > zdata.size())
 		return false;
-	std::vector<uint8_t> raw;
-	raw.reserve(expected);
-	uint8_t cmf = zdata[0], flg = zdata[1];
+	NBinaryReader stream;
+	uint8_t cmf = 0, flg = 0;
+	if (!stream.OpenMemory(zdata.data(), (int64_t)zdata.size()) || !stream.ReadU8(cmf) || !stream.ReadU8(flg))
+		return false;
 	if ((cmf & 0x0F) != 8 || ((cmf << 8) | flg) % 31 != 0 || (flg & 0x20))
 		return false;
-	size_t at = 2;
+	std::vector<uint8_t> raw;
+	raw.reserve(expected);
 	bool last = false;
 	while (!last)
 	{
-		if (at >= zdata.size())
+		// A stored block's three header bits are padded to a whole byte, so every block starts on one.
+		uint8_t blockHeader = 0;
+		uint16_t len = 0, nlen = 0;
+		if (!stream.ReadU8(blockHeader))
 			return false;
-		uint8_t blockHeader = zdata[at++];
 		last = (blockHeader & 1) != 0;
 		if (((blockHeader >> 1) & 3) != 0)
 			return false;
-		if (at + 4 > zdata.size())
+		if (!stream.ReadU16LE(len) || !stream.ReadU16LE(nlen))
 			return false;
-		uint16_t len = (uint16_t)(zdata[at] | (zdata[at + 1] << 8));
-		uint16_t nlen = (uint16_t)(zdata[at + 2] | (zdata[at + 3] << 8));
-		at += 4;
-		if ((uint16_t)~len != nlen || at + len > zdata.size())
+		if ((uint16_t)~len != nlen || len > stream.Remaining())
 			return false;
 		if (raw.size() + len > expected)
 			return false;
-		raw.insert(raw.end(), zdata.begin() + at, zdata.begin() + at + len);
-		at += len;
+		const size_t at = raw.size();
+		raw.resize(at + len);
+		if (!stream.ReadBytes(raw.data() + at, len))
+			return false;
 	}
 	if (raw.size() != expected)
 		return false;
@@ -513,7 +577,7 @@ bool NImage::loadRAW(const char* path, int width, int height)
 	if (!DimensionsAcceptable(width, height))
 		return false;
 	init(width, height, 1, -1);
-	NRenderFileReader file;
+	NBinaryReader file;
 	if (!file.Open(path))
 		return false;
 	for (int y = 0; y < Height; ++y)
@@ -524,12 +588,12 @@ bool NImage::loadRAW(const char* path, int width, int height)
 
 bool NImage::loadNCI(const char* path)
 {
-	NRenderFileReader file;
+	NBinaryReader file;
 	if (!file.Open(path))
 		return false;
 	uint16_t width = 0, height = 0;
 	uint8_t bpp = 0, reserved[3];
-	if (!file.ReadU16(width) || !file.ReadU16(height) || !file.ReadU8(bpp) || !file.ReadBytes(reserved, 3))
+	if (!file.ReadU16LE(width) || !file.ReadU16LE(height) || !file.ReadU8(bpp) || !file.ReadBytes(reserved, 3))
 		return false;
 	if (bpp < 1 || bpp > 4 || width > MaxDimension || height > MaxDimension)
 		return false;
@@ -551,25 +615,25 @@ bool NImage::saveBMP(const char* path)
 	FILE* f = fopen(path, "wb");
 	if (!f)
 		return false;
-	WriteU16(f, FileType);
-	WriteU32(f, FileSize);
-	WriteU16(f, FileReserved1);
-	WriteU16(f, FileReserved2);
-	WriteU32(f, PixelDataOffset);
-	WriteU32(f, HeaderSize);
-	WriteI32(f, HeaderWidth);
-	WriteI32(f, HeaderHeight);
-	WriteU16(f, Planes);
-	WriteU16(f, BitsPerPixel);
-	WriteU32(f, Compression);
-	WriteU32(f, ImageSize);
-	WriteI32(f, PixelsPerMetreX);
-	WriteI32(f, PixelsPerMetreY);
+	NLittleEndian::WriteU16(f, FileType);
+	NLittleEndian::WriteU32(f, FileSize);
+	NLittleEndian::WriteU16(f, FileReserved1);
+	NLittleEndian::WriteU16(f, FileReserved2);
+	NLittleEndian::WriteU32(f, PixelDataOffset);
+	NLittleEndian::WriteU32(f, HeaderSize);
+	NLittleEndian::WriteI32(f, HeaderWidth);
+	NLittleEndian::WriteI32(f, HeaderHeight);
+	NLittleEndian::WriteU16(f, Planes);
+	NLittleEndian::WriteU16(f, BitsPerPixel);
+	NLittleEndian::WriteU32(f, Compression);
+	NLittleEndian::WriteU32(f, ImageSize);
+	NLittleEndian::WriteI32(f, PixelsPerMetreX);
+	NLittleEndian::WriteI32(f, PixelsPerMetreY);
 	// A palette shorter than 256 entries is written whole and nothing more, so the file must say
 	// how many entries it holds or readers would take pixels for palette entries.
 	const bool shortPalette = BitsPerPixel == 8 && Palette && PaletteEntries < 256;
-	WriteU32(f, shortPalette ? (uint32_t)PaletteEntries : ColoursUsed);
-	WriteU32(f, ColoursImportant);
+	NLittleEndian::WriteU32(f, shortPalette ? (uint32_t)PaletteEntries : ColoursUsed);
+	NLittleEndian::WriteU32(f, ColoursImportant);
 	if (BitsPerPixel == 8 && Palette)
 		fwrite(Palette, 4, (size_t)PaletteEntries, f);
 	if (Pixels)
@@ -585,21 +649,21 @@ bool NImage::saveNCI(const char* path)
 	FILE* f = fopen(path, "wb");
 	if (!f)
 		return false;
-	WriteU16(f, (uint16_t)Width);
-	WriteU16(f, (uint16_t)Height);
-	WriteU8(f, (uint8_t)BytesPerPixel);
-	WriteU8(f, 0);
-	WriteU8(f, 0);
-	WriteU8(f, 0);
+	NLittleEndian::WriteU16(f, (uint16_t)Width);
+	NLittleEndian::WriteU16(f, (uint16_t)Height);
+	NLittleEndian::WriteU8(f, (uint8_t)BytesPerPixel);
+	NLittleEndian::WriteU8(f, 0);
+	NLittleEndian::WriteU8(f, 0);
+	NLittleEndian::WriteU8(f, 0);
 	auto dither = []() { return (int)std::floor((rand() + 0.5) / 2147483648.0 * 6.0) + 1; };
 	for (int y = 0; y < Height; ++y)
 	{
 		NColor8 c = getPixel(0, y);
 		int d = dither();
 		auto code = [d](int channel) { return (uint8_t)((channel + d > 255 ? 255 : channel + d) >> 3); };
-		WriteU8(f, code(c.r));
-		WriteU8(f, code(c.g));
-		WriteU8(f, code(c.b));
+		NLittleEndian::WriteU8(f, code(c.r));
+		NLittleEndian::WriteU8(f, code(c.g));
+		NLittleEndian::WriteU8(f, code(c.b));
 		// The rest of the row is not stored, but each of its pixels still draws a dither value
 		// so that the generator's sequence after a save stays what callers expect.
 		for (int x = 1; x < Width; ++x)
@@ -611,11 +675,11 @@ bool NImage::saveNCI(const char* path)
 
 void NImage::loadPAL(const char* path)
 {
-	NRenderFileReader file;
+	NBinaryReader file;
 	if (!file.Open(path))
 		return;
 	uint16_t version = 0, count = 0;
-	if (!file.Skip(20) || !file.ReadU16(version) || !file.ReadU16(count))
+	if (!file.Skip(20) || !file.ReadU16LE(version) || !file.ReadU16LE(count))
 		return;
 	if (!Palette || count != PaletteEntries)
 		return;

@@ -33,7 +33,10 @@ public:
 
 	// Loaders read through the stream manager (packs and folders). False when the file cannot
 	// be opened or its form is refused; a refused file leaves the image empty or as it was.
+	// A 32-bit BMP whose fourth bytes are all 0 reads as opaque (writers leave that byte unused).
 	[[nodiscard]] bool loadBMP(const char* path);
+	// Honours the descriptor's origin bits (bottom or top, left or right). 16-bit pixels are
+	// refused with a "Dev Error: " line naming the file.
 	[[nodiscard]] bool loadTGA(const char* path);
 	// Reads 8-bit RGB or RGBA files without interlacing whose zlib data uses stored blocks only
 	// and whose rows use filter 0; refuses everything else.
@@ -96,5 +99,8 @@ public:
 
 private:
 	void copyFrom(const NImage& other);
+	// Moves pixels decoded in stored order to a TGA file's origin: rows reversed for a top origin,
+	// pixels within each row reversed for a right origin.
+	void applyOrigin(bool topOrigin, bool rightOrigin);
 	void zeroFields();
 };

@@ -4,12 +4,13 @@
 #include <cstring>
 
 #include "core/NColor.h"
+#include "core/NLog.h"
 #include "core/NMessageBox.h"
-#include "core/NStringMgr.h"
 #include "core/NVector.h"
+#include "data/NBinaryReader.h"
+#include "data/NLittleEndian.h"
 #include "render/NIndBuf.h"
 #include "render/NMesh.h"
-#include "render/NRenderFile.h"
 #include "render/NTangentStreams.h"
 #include "render/NVertBuf.h"
 
@@ -18,7 +19,7 @@ namespace
 
 // Reads count elements of elementSize bytes, keeping the first min(elementSize, keep) bytes of
 // each in an array of keep-byte entries (initialised by the caller) so later streams stay aligned.
-bool ReadElements(NRenderFileReader& file, uint8_t* out, uint32_t count, uint32_t elementSize, uint32_t keep)
+bool ReadElements(NBinaryReader& file, uint8_t* out, uint32_t count, uint32_t elementSize, uint32_t keep)
 {
 	if (elementSize == keep)
 		return file.ReadBytes(out, (int64_t)count * keep);
@@ -35,14 +36,14 @@ bool ReadElements(NRenderFileReader& file, uint8_t* out, uint32_t count, uint32_
 
 } // namespace
 
-bool ReadM3D(NRenderFileReader& file, NM3DContent& out)
+bool ReadM3D(NBinaryReader& file, NM3DContent& out)
 {
 	uint8_t magic[4];
 	uint8_t major = 0, minor = 0;
 	uint16_t reserved = 0;
 	uint32_t streamCount = 0, vertexCount = 0, indexCount = 0;
-	if (!file.ReadBytes(magic, 4) || !file.ReadU8(major) || !file.ReadU8(minor) || !file.ReadU16(reserved) ||
-	    !file.ReadU32(streamCount) || !file.ReadU32(vertexCount) || !file.ReadU32(indexCount))
+	if (!file.ReadBytes(magic, 4) || !file.ReadU8(major) || !file.ReadU8(minor) || !file.ReadU16LE(reserved) ||
+	    !file.ReadU32LE(streamCount) || !file.ReadU32LE(vertexCount) || !file.ReadU32LE(indexCount))
 		return false;
 
 	// Vertex buffers count vertices in an int.
@@ -65,7 +66,7 @@ bool ReadM3D(NRenderFileReader& file, NM3DContent& out)
 	}
 
 	uint32_t indexSize = 0;
-	if (!file.ReadU32(indexSize))
+	if (!file.ReadU32LE(indexSize))
 		return false;
 	// The index array holds 16-bit entries; any other width cannot be read into it.
 	if (indexSize != 2)
@@ -75,7 +76,7 @@ bool ReadM3D(NRenderFileReader& file, NM3DContent& out)
 	content.Indices.resize(indexCount);
 	for (uint32_t i = 0; i < indexCount; ++i)
 	{
-		if (!file.ReadU16(content.Indices[i]))
+		if (!file.ReadU16LE(content.Indices[i]))
 			return false;
 		// Drawing fetches every indexed vertex from the streams; one past their end is damage.
 		if (content.Indices[i] >= vertexCount)
@@ -92,7 +93,7 @@ bool ReadM3D(NRenderFileReader& file, NM3DContent& out)
 	{
 		int32_t usage = 0;
 		uint32_t elementSize = 0;
-		if (!file.ReadI32(usage) || !file.ReadU32(elementSize))
+		if (!file.ReadI32LE(usage) || !file.ReadU32LE(elementSize))
 			return false;
 		const int64_t bytes = (int64_t)vertexCount * elementSize;
 		if (bytes > file.Remaining())
@@ -177,13 +178,13 @@ void LoadM3D(const char* path, NMesh& mesh)
 {
 	if (!path)
 		return;
-	NRenderFileReader file;
+	NBinaryReader file;
 	if (!file.Open(path))
 		return;
 	NM3DContent content;
 	if (!ReadM3D(file, content))
 	{
-		RenderLog(Text("Dev Error: M3D file %s is damaged or uses a form that cannot be read.", path));
+		NLogDevErrorf("M3D file %s is damaged or uses a form that cannot be read.", path);
 		return;
 	}
 	NVertBuf* vertices =
@@ -201,14 +202,14 @@ bool SaveM3D(const char* path, const NM3DFileInfo& info)
 	if (!f)
 		return false;
 	fwrite(info.Magic, 1, 4, f);
-	WriteU8(f, info.MajorVersion);
-	WriteU8(f, info.MinorVersion);
-	WriteU16(f, info.Reserved);
-	WriteU32(f, info.StreamCount);
-	WriteU32(f, info.VertexCount);
-	WriteU32(f, info.IndexCount);
-	WriteU8(f, info.TangentFlag);
-	WriteU32(f, info.IndexInfo.ElementSize);
+	NLittleEndian::WriteU8(f, info.MajorVersion);
+	NLittleEndian::WriteU8(f, info.MinorVersion);
+	NLittleEndian::WriteU16(f, info.Reserved);
+	NLittleEndian::WriteU32(f, info.StreamCount);
+	NLittleEndian::WriteU32(f, info.VertexCount);
+	NLittleEndian::WriteU32(f, info.IndexCount);
+	NLittleEndian::WriteU8(f, info.TangentFlag);
+	NLittleEndian::WriteU32(f, info.IndexInfo.ElementSize);
 	auto writeData = [f](const void* data, size_t bytes)
 	{
 		if (data)
@@ -221,8 +222,8 @@ bool SaveM3D(const char* path, const NM3DFileInfo& info)
 	for (uint32_t j = 0; j < info.Streams.Count; ++j)
 	{
 		const NM3DVertexStreamInfo& s = info.Streams.Data[j];
-		WriteI32(f, s.Usage);
-		WriteU32(f, s.ElementSize);
+		NLittleEndian::WriteI32(f, s.Usage);
+		NLittleEndian::WriteU32(f, s.ElementSize);
 		writeData(s.Data, (size_t)info.VertexCount * s.ElementSize);
 	}
 	bool ok = ferror(f) == 0;

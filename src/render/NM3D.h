@@ -8,7 +8,7 @@
 
 class NIndBuf;
 class NMesh;
-class NRenderFileReader;
+class NBinaryReader;
 class NVertBuf;
 
 // The first 20 bytes of an M3D file.
@@ -77,12 +77,12 @@ struct NM3DContent
 // their bytes; colour and vector streams with an unexpected element size keep the leading bytes
 // of each element. Tangents are made only when the first three streams hold positions, normals
 // and texture coordinates of the expected sizes.
-[[nodiscard]] bool ReadM3D(NRenderFileReader& file, NM3DContent& out);
+[[nodiscard]] bool ReadM3D(NBinaryReader& file, NM3DContent& out);
 
 // Loads an M3D file through the stream sources into new vertex and index buffers of the mesh
 // (buffers the mesh had are not released). A missing or refused file leaves the mesh unchanged.
 void LoadM3D(const char* path, NMesh& mesh);
 // Writes info to a file at the path; false when the path is null or the file cannot be written.
-bool SaveM3D(const char* path, const NM3DFileInfo& info);
+[[nodiscard]] bool SaveM3D(const char* path, const NM3DFileInfo& info);
 // Fills info from a vertex and index buffer, with copies of their data.
 void PrepareM3D(NVertBuf* vertices, NIndBuf* indices, NM3DFileInfo& info);

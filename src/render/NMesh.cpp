@@ -1,7 +1,6 @@
 #include "render/NMesh.h"
 
-#include "core/NCore.h"
-#include "core/NLogger.h"
+#include "core/NLog.h"
 #include "render/NRenderer.h"
 
 NMesh::NMesh(EEnforcement) : NRenderable(EEnforcement_None) {}
@@ -30,11 +29,7 @@ void NMesh::RenderWith(NRenderer* renderer, NRenderableInst*)
 		renderer->renderPoints(-1);
 		break;
 	default:
-		if (NCore::GetInstance() && NCore::GetInstance()->DoLogging())
-		{
-			NLogger::GetInstance()->SafeWrite("Dev Error: Unknown render primitive type.");
-			NLogger::GetInstance()->OutWrite("Dev Error: Unknown render primitive type.");
-		}
+		NLogDevError("Unknown render primitive type.");
 		break;
 	}
 }

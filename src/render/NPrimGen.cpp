@@ -3,10 +3,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/NStringMgr.h"
+#include "core/NLog.h"
 #include "render/NIndBuf.h"
 #include "render/NMesh.h"
-#include "render/NRenderFile.h"
 #include "render/NTangentStreams.h"
 #include "render/NVertBuf.h"
 
@@ -21,9 +20,9 @@ bool Accept(const char* shape, bool countsValid, int64_t vertices)
 {
 	if (countsValid && vertices >= 1 && vertices <= NPrimGen::MaxVertices)
 		return true;
-	RenderLog(Text("Dev Error: %s generator refused its parameters (a count is not positive or the mesh would need "
-	               "more than 65535 vertices).",
-	               shape));
+	NLogDevErrorf("%s generator refused its parameters (a count is not positive or the mesh would need "
+	              "more than 65535 vertices).",
+	              shape);
 	return false;
 }
 

@@ -3,9 +3,9 @@
 #include <GL/glew.h>
 #include <SDL.h>
 
+#include "core/NLog.h"
 #include "core/NMessageBox.h"
 #include "render/NRenderTarget.h"
-#include "render/NRendererLog.h"
 #include "render/NResource.h"
 #include "render/NShaderMgr.h"
 
@@ -16,6 +16,14 @@ NRenderer* NRenderer::GetInstance()
 	if (Instance == nullptr)
 		Instance = new NRenderer();
 	return Instance;
+}
+
+void NRenderer::DestroyInstance()
+{
+	// Instance stays set while the destructor's deinit runs (what it releases may still reach the
+	// renderer through GetInstance); the destructor clears it.
+	delete Instance;
+	Instance = nullptr;
 }
 
 NRenderer::NRenderer()
@@ -35,9 +43,7 @@ NRenderer::~NRenderer()
 // Reports a failed start-up once: a developer log line and an error box for the player.
 static bool FailInit(const char* what, const char* detail)
 {
-	char line[512];
-	snprintf(line, sizeof(line), "NRenderer::init: %s (%s)", what, detail ? detail : "");
-	RendererDevError(line);
+	NLogDevErrorf("NRenderer::init: %s (%s)", what, detail ? detail : "");
 	char message[512];
 	snprintf(message, sizeof(message), "The renderer could not start.\n\n%s\n\n%s", what, detail ? detail : "");
 	NMessageBox::Show(message, "Renderer Error", NMessageBoxStyle_Error);
@@ -89,10 +95,10 @@ bool NRenderer::init(SDL_Window* window, int& width, int& height, bool&, NUtilVe
 
 	Window = window;
 	GLContext = context;
-	RendererLog("setParams");
-	RendererLog("setDefaultState");
+	NLog("setParams");
+	NLog("setDefaultState");
 	setDefaultState();
-	RendererLog("init succeeded");
+	NLog("init succeeded");
 
 	BackBufferWidth = width;
 	BackBufferHeight = height;
@@ -212,14 +218,14 @@ void NRenderer::RenewDynamicResources()
 
 void NRenderer::TryRenewDynamicResourcesAndFullscreen()
 {
-	RendererLog("BEGIN NRenderer::TryRenewDynamicResourcesAndFullscreen");
+	NLog("BEGIN NRenderer::TryRenewDynamicResourcesAndFullscreen");
 	if (!bDeviceLost)
 	{
-		RendererLog("!bDeviceLost, calling RenewDynamicResources");
+		NLog("!bDeviceLost, calling RenewDynamicResources");
 		RenewDynamicResources();
-		RendererLog("Finished calling RenewDynamicResources");
+		NLog("Finished calling RenewDynamicResources");
 	}
-	RendererLog("END NRenderer::TryRenewDynamicResourcesAndFullscreen");
+	NLog("END NRenderer::TryRenewDynamicResourcesAndFullscreen");
 }
 
 void NRenderer::setDefaultState()

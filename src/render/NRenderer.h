@@ -46,6 +46,8 @@ public:
 
 	// The renderer; constructed on first use. Never null.
 	static NRenderer* GetInstance();
+	// Deletes the renderer (deinit releases its device) and clears Instance; nothing when none exists.
+	static void DestroyInstance();
 	static NRenderer* Instance;
 
 	NRenderer();
@@ -60,7 +62,7 @@ public:
 	// the default state; then sets the back-buffer and render size and creates the root pass.
 	// On any failure logs a "Dev Error: " line, shows an error box and returns false, leaving the
 	// renderer uninitialised. The bool and the list are neither read nor written.
-	bool init(SDL_Window* window, int& width, int& height, bool& vsync, NUtilVector<NHashedString>& caps);
+	[[nodiscard]] bool init(SDL_Window* window, int& width, int& height, bool& vsync, NUtilVector<NHashedString>& caps);
 	// Device reset: pre-reset callbacks (unless the device is lost), dynamic resources released,
 	// render targets rebuilt, default state, resources renewed, post-reset callbacks, new size.
 	void reset(SDL_Window* window, int& width, int& height, bool& vsync);

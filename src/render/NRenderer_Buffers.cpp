@@ -2,9 +2,9 @@
 
 #include <GL/glew.h>
 
+#include "core/NLog.h"
 #include "render/NGLObjMgr.h"
 #include "render/NGLObject.h"
-#include "render/NRendererLog.h"
 
 // Makes one GL buffer of size bytes at target and returns its name; no buffer stays bound.
 static GLuint MakeBuffer(GLenum target, unsigned size, bool dynamic)
@@ -24,7 +24,7 @@ static void* MapBuffer(GLenum target, GLuint name, GLenum access)
 	void* memory = glMapBuffer(target, access);
 	glBindBuffer(target, 0);
 	if (memory == nullptr)
-		RendererDevError("could not map a GL buffer");
+		NLogDevError("could not map a GL buffer");
 	return memory;
 }
 

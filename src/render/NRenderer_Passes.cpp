@@ -8,6 +8,7 @@
 
 #include "core/NColor.h"
 #include "core/NCore.h"
+#include "core/NLog.h"
 #include "core/NStringMgr.h"
 #include "render/NDrawStats.h"
 #include "render/NGLObject.h"
@@ -15,7 +16,6 @@
 #include "render/NImage.h"
 #include "render/NIndBuf.h"
 #include "render/NMaterial.h"
-#include "render/NRenderFile.h"
 #include "render/NRenderGroup.h"
 #include "render/NRenderPass.h"
 #include "render/NRenderTarget.h"
@@ -34,7 +34,7 @@ void ReportUndrawable()
 	if (bReported)
 		return;
 	bReported = true;
-	RenderLog("Dev Error: A renderable without a material or technique was skipped.");
+	NLogDevError("A renderable without a material or technique was skipped.");
 }
 
 NTechnique* TechniqueOf(NRenderableInterface* r, NHashedString passName)
@@ -195,7 +195,7 @@ void NRenderer::RA_SetTarget(NRenderTarget* target)
 			for (int x = 0; x < w; ++x)
 				image.setPixel(x, h - 1 - row, pixels[(size_t)row * w + x]);
 		if (!image.saveBMP(Text("RENDER_TARGET_OUTPUT_%04d.bmp", DumpCounter)))
-			RenderLog(Text("Dev Error: Could not write RENDER_TARGET_OUTPUT_%04d.bmp", DumpCounter));
+			NLogDevErrorf("Could not write RENDER_TARGET_OUTPUT_%04d.bmp", DumpCounter);
 		++DumpCounter;
 	}
 }

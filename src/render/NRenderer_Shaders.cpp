@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/NLog.h"
 #include "core/NMessageBox.h"
 #include "core/NString.h"
 #include "core/NStringMgr.h"
@@ -14,7 +15,6 @@
 #include "render/NGLObject.h"
 #include "render/NGLObjectTechniquePass.h"
 #include "render/NRendererFiles.h"
-#include "render/NRendererLog.h"
 #include "render/NShader.h"
 #include "render/NShaderMgr.h"
 #include "render/NShaderParam.h"
@@ -89,7 +89,7 @@ void NRenderer::CompileShader(const char* name, void*& handle)
 	const int nameLength = name != nullptr ? static_cast<int>(strlen(name)) : 0;
 	if (nameLength <= 4)
 	{
-		RendererDevError(Text("shader name '%s' is too short to hold a base name and extension", name ? name : ""));
+		NLogDevErrorf("shader name '%s' is too short to hold a base name and extension", name ? name : "");
 		return;
 	}
 	const NString base(name, nameLength - 4);
@@ -116,8 +116,7 @@ void NRenderer::CompileShader(const char* name, void*& handle)
 		if (techniqueName.IsEmpty())
 		{
 			// Its passes have no technique to live in; they are left out.
-			RendererDevError(
-			    Text("'%s': a technique without a name is skipped with its passes", descriptionName.getString()));
+			NLogDevErrorf("'%s': a technique without a name is skipped with its passes", descriptionName.getString());
 			continue;
 		}
 		NGLObjectTechnique* technique = new NGLObjectTechnique();
@@ -161,12 +160,12 @@ void NRenderer::CompileShader(const char* name, void*& handle)
 			if (!haveVS || !havePS || !haveState)
 			{
 				// The pass keeps its place, so later pass indices stay right, but has no program.
-				RendererDevError(Text("shader '%s' technique '%s' pass '%s' is not built: '%s' is missing", name,
-				                      techniqueText, passText,
-				                      (!haveVS   ? files.VSName
-				                       : !havePS ? files.PSName
-				                                 : files.StateName)
-				                          .getString()));
+				NLogDevErrorf("shader '%s' technique '%s' pass '%s' is not built: '%s' is missing", name, techniqueText,
+				              passText,
+				              (!haveVS   ? files.VSName
+				               : !havePS ? files.PSName
+				                         : files.StateName)
+				                  .getString());
 				pass->ParseStateFile(nullptr, 0);
 				continue;
 			}
@@ -321,8 +320,8 @@ void NRenderer::getShaderInfo(NShader* shader, NHashedString, void*& handle)
 				if (textureParam == nullptr)
 				{
 					// The state file names a uniform of the program as a texture parameter.
-					RendererDevError(Text("sampler '%s' reads texture '%s', which is a uniform of the program",
-					                      samplerName.getString(), textureName.getString()));
+					NLogDevErrorf("sampler '%s' reads texture '%s', which is a uniform of the program",
+					              samplerName.getString(), textureName.getString());
 					continue;
 				}
 				const char* samplerText = samplerName.getString();
@@ -351,8 +350,8 @@ void NRenderer::getShaderInfo(NShader* shader, NHashedString, void*& handle)
 				it.GetValue().Split(NString(","), fields);
 				if (fields.Count < 3 || key == nullptr)
 				{
-					RendererDevError(Text("uniform '%s' of pass '%s' needs type, count and scope; skipped",
-					                      key ? key : "", pass->Name.getString()));
+					NLogDevErrorf("uniform '%s' of pass '%s' needs type, count and scope; skipped", key ? key : "",
+					              pass->Name.getString());
 					continue;
 				}
 				const EShaderParamType type = GetShaderParamTypeFromWord(fields.Data[0].getString());

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/NAscii.h"
 #include "core/NMat4.h"
 #include "core/NVector.h"
 #include "render/NGLObject.h"
@@ -63,15 +64,11 @@ float Clamp01(float v)
 	return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
 }
 
+// A byte that is no hexadecimal digit counts as 0.
 int HexDigit(char c)
 {
-	if (c >= '0' && c <= '9')
-		return c - '0';
-	if (c >= 'a' && c <= 'f')
-		return c - 'a' + 10;
-	if (c >= 'A' && c <= 'F')
-		return c - 'A' + 10;
-	return 0;
+	const int value = NAsciiHexValue(c);
+	return value < 0 ? 0 : value;
 }
 
 } // namespace

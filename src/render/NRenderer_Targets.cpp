@@ -4,11 +4,10 @@
 
 #include <cstring>
 
-#include "core/NStringMgr.h"
+#include "core/NLog.h"
 #include "render/NGLObjMgr.h"
 #include "render/NGLObject.h"
 #include "render/NRenderTarget.h"
-#include "render/NRendererLog.h"
 
 void NRenderer::initRenderTarget(NRenderTarget* target, void*& renderTarget, void*& texture, void*& depth, bool rebuild)
 {
@@ -43,9 +42,9 @@ void NRenderer::initRenderTarget(NRenderTarget* target, void*& renderTarget, voi
 	if (status != GL_FRAMEBUFFER_COMPLETE)
 	{
 		const char* name = target->Name != gNullStr ? target->Name.getString() : "(unnamed)";
-		RendererDevError(Text("render target '%s' (%dx%d, format %d) is incomplete: framebuffer status 0x%04x",
-		                      name ? name : "", target->Width, target->Height, static_cast<int>(target->Format),
-		                      static_cast<unsigned>(status)));
+		NLogDevErrorf("render target '%s' (%dx%d, format %d) is incomplete: framebuffer status 0x%04x",
+		              name ? name : "", target->Width, target->Height, static_cast<int>(target->Format),
+		              static_cast<unsigned>(status));
 	}
 
 	glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

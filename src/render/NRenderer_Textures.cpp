@@ -4,11 +4,11 @@
 
 #include <cstring>
 
-#include "core/NStringMgr.h"
+#include "core/NLog.h"
+#include "data/NBinaryReader.h"
 #include "render/NGLObjMgr.h"
 #include "render/NGLObject.h"
 #include "render/NRendererFiles.h"
-#include "render/NRendererLog.h"
 #include "render/NTexMgr.h"
 
 namespace
@@ -36,12 +36,6 @@ struct NLevelSource
 		return true;
 	}
 };
-
-uint32_t ReadLE32(const uint8_t* p)
-{
-	return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-	       (static_cast<uint32_t>(p[3]) << 24);
-}
 
 bool IsPowerOfTwo(uint32_t v)
 {
@@ -119,7 +113,7 @@ bool BuildTexture(int width, int height, NTextureFormat format, int levels, void
 	if (!ok)
 	{
 		glDeleteTextures(1, &name);
-		RendererDevError("texture data ends before its last level");
+		NLogDevError("texture data ends before its last level");
 		out = nullptr;
 		return false;
 	}
@@ -219,12 +213,12 @@ void NRenderer::HandleDDSTexture(const char* path, void*& tex, int& width, int& 
 	int length = -1;
 	if (!RendererReadFile(path, data, length))
 	{
-		RendererDevError(Text("DDS file '%s' not found", path ? path : "(null)"));
+		NLogDevErrorf("DDS file '%s' not found", path ? path : "(null)");
 		return;
 	}
 	auto refuse = [&](const char* why)
 	{
-		RendererDevError(Text("DDS file '%s' refused: %s", path, why));
+		NLogDevErrorf("DDS file '%s' refused: %s", path, why);
 		delete[] data;
 	};
 	const uint8_t* bytes = reinterpret_cast<const uint8_t*>(data);
@@ -232,8 +226,12 @@ void NRenderer::HandleDDSTexture(const char* path, void*& tex, int& width, int& 
 	if (length < 128)
 		return refuse("shorter than its header");
 	uint32_t words[32];
-	for (int i = 0; i < 32; ++i)
-		words[i] = ReadLE32(bytes + 4 * i);
+	NBinaryReader header;
+	if (!header.OpenMemory(bytes, 128))
+		return refuse("shorter than its header");
+	for (uint32_t& word : words)
+		if (!header.ReadU32LE(word))
+			return refuse("shorter than its header");
 	if (words[0] != 0x20534444u) // "DDS "
 		return refuse("no DDS magic");
 	const uint32_t flags = words[2];

@@ -1,10 +1,9 @@
 #include "render/NTexMgr.h"
 
-#include "core/NStringMgr.h"
+#include "core/NLog.h"
 #include "core/NUtilVector.h"
 #include "render/NGLObjectTechniquePass.h"
 #include "render/NRenderer.h"
-#include "render/NRendererLog.h"
 #include "render/NShader.h"
 #include "render/NShaderParam.h"
 #include "render/NTexture.h"
@@ -171,10 +170,10 @@ void NTexMgr::ClearBindingsForTexture(NTexture* texture)
 		const char* textureName = texture->Name.getString();
 		const char* paramName = param->Name.getString();
 		const char* shaderName = shader != nullptr ? shader->Name.getString() : "";
-		RendererLog(Text("WARNING: %s '%s' pending deletion is referenced by param '%s' in %s shader '%s'",
-		                 texture->Target != nullptr ? "Render target texture" : "Texture",
-		                 textureName ? textureName : "", paramName ? paramName : "",
-		                 renderer->IsShaderActive(shader) ? "active" : "inactive", shaderName ? shaderName : ""));
+		NLogf("WARNING: %s '%s' pending deletion is referenced by param '%s' in %s shader '%s'",
+		      texture->Target != nullptr ? "Render target texture" : "Texture", textureName ? textureName : "",
+		      paramName ? paramName : "", renderer->IsShaderActive(shader) ? "active" : "inactive",
+		      shaderName ? shaderName : "");
 		if (shader != nullptr)
 			renderer->setShader(shader);
 		param->Clear();

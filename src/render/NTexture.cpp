@@ -3,11 +3,10 @@
 #include <cstring>
 
 #include "core/NColor.h"
-#include "core/NStringMgr.h"
+#include "core/NLog.h"
 #include "render/NImage.h"
 #include "render/NRenderTarget.h"
 #include "render/NRenderer.h"
-#include "render/NRendererLog.h"
 
 NTexture::NTexture(void* texture, NHashedString name, NRenderTarget* target)
     : Name(name), Texture(texture), Target(target)
@@ -82,7 +81,7 @@ NTexture::NTexture(const char* path, NHashedString name, void (*filter)(NImage&)
 			UploadImage(*this, image);
 		}
 		else
-			RendererDevError(Text("texture image '%s' could not be loaded", path));
+			NLogDevErrorf("texture image '%s' could not be loaded", path);
 		image.free();
 	}
 	Name = name;

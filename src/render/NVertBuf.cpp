@@ -1,10 +1,9 @@
 #include "render/NVertBuf.h"
 
-#include <cstdio>
 #include <cstring>
 
+#include "core/NLog.h"
 #include "render/NRenderer.h"
-#include "render/NRendererLog.h"
 
 NVertBuf::NVertBuf()
 {
@@ -18,9 +17,7 @@ NVertBuf::NVertBuf(NVertStr* streams, int count, int vertexCount, bool flag)
 	if (count < 0 || count > MaxStreams)
 	{
 		// The stream arrays hold MaxStreams entries; more would be written past them.
-		char line[128];
-		snprintf(line, sizeof(line), "NVertBuf refused %d streams (at most %d)", count, MaxStreams);
-		RendererDevError(line);
+		NLogDevErrorf("NVertBuf refused %d streams (at most %d)", count, MaxStreams);
 		StreamCount = 0;
 		return;
 	}

@@ -158,8 +158,8 @@ TEST_F(RealWorldSoundsTest, EveryRatePlaysSourceFrameNAtOutputFrameNTimesRateOve
 		for (int i = 0; i < frames; ++i)
 			tone[static_cast<size_t>(i)] = static_cast<int16_t>((tone[static_cast<size_t>(i)] & ~0xF) | (i & 0xF));
 		const std::string name = "tone" + std::to_string(rate) + ".wav";
-		Dir.Write(name, Riff(Chunk("fmt ", Fmt(1, 1, static_cast<uint32_t>(rate), 16)) +
-		                     Chunk("data", Samples16(tone))));
+		Dir.Write(name,
+		          Riff(Chunk("fmt ", Fmt(1, 1, static_cast<uint32_t>(rate), 16)) + Chunk("data", Samples16(tone))));
 		ASSERT_NE(PlayMemory(name.c_str()), nullptr);
 		const std::vector<int16_t> heard = MixLeft(chunks);
 		for (int n = 0; n < total; ++n)
@@ -328,7 +328,8 @@ TEST_F(RealWorldSoundsTest, ChainedOggEndsAtALinkInAnotherFormatAndPlaysOnThroug
 		// Without stopping at the end the sound wraps to its start at the same place.
 		ov_raw_seek(&ogg.decoder, 0);
 		std::vector<int16_t> looped(length + 300);
-		EXPECT_FALSE(ogg.FillBuffer(reinterpret_cast<char*>(looped.data()), static_cast<int32_t>(looped.size() * 2), false));
+		EXPECT_FALSE(
+		    ogg.FillBuffer(reinterpret_cast<char*>(looped.data()), static_cast<int32_t>(looped.size() * 2), false));
 		for (size_t i = 0; i < looped.size(); ++i)
 			ASSERT_EQ(looped[i], (*c.expected)[i % length]) << c.name << " looped sample " << i;
 		ogg.CloseFile();

@@ -72,12 +72,9 @@ TEST_F(SoxFilesTest, TonesPlayEverySourceFrameOnTime)
 		int channels;
 	};
 	const Case cases[] = {
-	    {"8k.wav", "-r 8000 -b 16 -c 1", 8000, 1},
-	    {"11k-8bit.wav", "-r 11025 -b 8 -c 1", 11025, 1},
-	    {"16k-stereo.wav", "-r 16000 -b 16 -c 2", 16000, 2},
-	    {"22k-8bit-stereo.wav", "-r 22050 -b 8 -c 2", 22050, 2},
-	    {"44k.wav", "-r 44100 -b 16 -c 1", 44100, 1},
-	    {"48k.wav", "-r 48000 -b 16 -c 1", 48000, 1},
+	    {"8k.wav", "-r 8000 -b 16 -c 1", 8000, 1},           {"11k-8bit.wav", "-r 11025 -b 8 -c 1", 11025, 1},
+	    {"16k-stereo.wav", "-r 16000 -b 16 -c 2", 16000, 2}, {"22k-8bit-stereo.wav", "-r 22050 -b 8 -c 2", 22050, 2},
+	    {"44k.wav", "-r 44100 -b 16 -c 1", 44100, 1},        {"48k.wav", "-r 48000 -b 16 -c 1", 48000, 1},
 	    {"96k-stereo.wav", "-r 96000 -b 16 -c 2", 96000, 2},
 	};
 	for (const Case& c : cases)
@@ -89,7 +86,8 @@ TEST_F(SoxFilesTest, TonesPlayEverySourceFrameOnTime)
 		    << c.name;
 		const std::vector<int16_t> expected = Decoded(path);
 		ASSERT_FALSE(expected.empty()) << c.name;
-		NAudioInterface* sound = NAudioMgr::GetInstance()->LoadSound(c.name, NHashedString(c.name, false), gNullStr, false);
+		NAudioInterface* sound =
+		    NAudioMgr::GetInstance()->LoadSound(c.name, NHashedString(c.name, false), gNullStr, false);
 		ASSERT_NE(sound, nullptr) << c.name;
 		ASSERT_FALSE(sound->asset->bLoadFailed) << c.name;
 		SDL_Delay(60);
@@ -133,7 +131,8 @@ TEST_F(SoxFilesTest, WideAndFloatFilesFailWithALineNamingTheirFormat)
 	for (const Case& c : cases)
 	{
 		ASSERT_TRUE(Sox(std::string("-n ") + c.options + " \"" + Dir.File(c.name) + "\" synth 0.2 sine 440")) << c.name;
-		NAudioInterface* sound = NAudioMgr::GetInstance()->LoadSound(c.name, NHashedString(c.name, false), gNullStr, false);
+		NAudioInterface* sound =
+		    NAudioMgr::GetInstance()->LoadSound(c.name, NHashedString(c.name, false), gNullStr, false);
 		ASSERT_NE(sound, nullptr) << c.name;
 		EXPECT_TRUE(sound->asset->bLoadFailed) << c.name;
 		EXPECT_EQ(sound->asset->buffer->size, static_cast<uint32_t>(kFailedSoundBytes)) << c.name;

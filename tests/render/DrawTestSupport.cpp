@@ -3,44 +3,10 @@
 #include <cstring>
 
 #include "data/NStreamMgr.h"
+#include "support/Bytes.h"
 
 namespace drawtest
 {
-
-void PutU8(std::string& out, uint8_t v)
-{
-	out.push_back((char)v);
-}
-
-void PutU16(std::string& out, uint16_t v)
-{
-	out.push_back((char)(v & 0xFF));
-	out.push_back((char)(v >> 8));
-}
-
-void PutU32(std::string& out, uint32_t v)
-{
-	for (int i = 0; i < 4; ++i)
-		out.push_back((char)((v >> (8 * i)) & 0xFF));
-}
-
-void PutI32(std::string& out, int32_t v)
-{
-	PutU32(out, (uint32_t)v);
-}
-
-void PutF32(std::string& out, float v)
-{
-	uint32_t bits;
-	memcpy(&bits, &v, 4);
-	PutU32(out, bits);
-}
-
-void PutBE32(std::string& out, uint32_t v)
-{
-	for (int i = 3; i >= 0; --i)
-		out.push_back((char)((v >> (8 * i)) & 0xFF));
-}
 
 SourceFolder::SourceFolder()
 {
@@ -56,6 +22,55 @@ std::string SourceFolder::Put(const std::string& name, const std::string& bytes)
 {
 	Write(name, bytes);
 	return name;
+}
+
+std::string BmpHeader(int32_t width, int32_t height, uint16_t bits, uint32_t compression, uint32_t headerSize,
+                      uint32_t coloursUsed)
+{
+	std::string b = "BM";
+	testsupport::PutU32(b, 0);
+	testsupport::PutU16(b, 0);
+	testsupport::PutU16(b, 0);
+	testsupport::PutU32(b, 54);
+	testsupport::PutU32(b, headerSize);
+	b += testsupport::I32(width);
+	b += testsupport::I32(height);
+	testsupport::PutU16(b, 1);
+	testsupport::PutU16(b, bits);
+	testsupport::PutU32(b, compression);
+	testsupport::PutU32(b, 0);
+	b += testsupport::I32(0);
+	b += testsupport::I32(0);
+	testsupport::PutU32(b, coloursUsed);
+	testsupport::PutU32(b, 0);
+	return b;
+}
+
+std::string TgaHeader(uint8_t type, uint16_t width, uint16_t height, uint8_t bits, uint8_t idLength, uint8_t mapType,
+                      uint8_t descriptor)
+{
+	std::string t;
+	t += testsupport::U8(idLength);
+	t += testsupport::U8(mapType);
+	t += testsupport::U8(type);
+	t.append(5, '\0');
+	testsupport::PutU16(t, 0);
+	testsupport::PutU16(t, 0);
+	testsupport::PutU16(t, width);
+	testsupport::PutU16(t, height);
+	t += testsupport::U8(bits);
+	t += testsupport::U8(descriptor);
+	return t;
+}
+
+std::string PngChunk(const char* type, const std::string& data)
+{
+	std::string c;
+	c += testsupport::U32BE((uint32_t)data.size());
+	c += type;
+	c += data;
+	c += testsupport::U32BE(0); // CRC, not checked by the loader
+	return c;
 }
 
 } // namespace drawtest

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "DrawTestSupport.h"
+#include "support/Bytes.h"
+#include "data/NBinaryReader.h"
 #include "render/NFontGlyphFile.h"
-#include "render/NRenderFile.h"
 
 using namespace drawtest;
 
@@ -23,25 +24,25 @@ std::string GlyphFile(bool legacy, int32_t lineHeight, const std::vector<Rec>& r
 	if (!legacy)
 	{
 		f += "font";
-		PutU32(f, 7);
+		testsupport::PutU32(f, 7);
 	}
-	PutU32(f, count);
-	PutI32(f, lineHeight);
+	testsupport::PutU32(f, count);
+	f += testsupport::I32(lineHeight);
 	for (int i = 1; i < 14; ++i)
-		PutI32(f, 100 + i);
+		f += testsupport::I32(100 + i);
 	for (const Rec& r : records)
 	{
 		if (legacy)
-			PutU8(f, (uint8_t)r.Code);
+			f += testsupport::U8((uint8_t)r.Code);
 		else
-			PutU16(f, r.Code);
-		PutU32(f, r.Width);
-		PutF32(f, r.U0);
-		PutF32(f, r.V0);
-		PutF32(f, r.U1);
-		PutF32(f, r.V1);
-		PutI32(f, r.Pre);
-		PutI32(f, r.Post);
+			testsupport::PutU16(f, r.Code);
+		testsupport::PutU32(f, r.Width);
+		f += testsupport::F32(r.U0);
+		f += testsupport::F32(r.V0);
+		f += testsupport::F32(r.U1);
+		f += testsupport::F32(r.V1);
+		f += testsupport::I32(r.Pre);
+		f += testsupport::I32(r.Post);
 	}
 	return f;
 }
@@ -49,7 +50,7 @@ std::string GlyphFile(bool legacy, int32_t lineHeight, const std::vector<Rec>& r
 bool Read(const SourceFolder& folder, const std::string& name, const std::string& bytes, NFontGlyphFile& out)
 {
 	folder.Put(name, bytes);
-	NRenderFileReader file;
+	NBinaryReader file;
 	if (!file.Open(name.c_str()))
 		return false;
 	return ReadFontGlyphFile(file, out);

@@ -16,6 +16,7 @@
 #include "render/NGlyphSet.h"
 #include "render/NGlyphSetMgr.h"
 #include "render/NImage.h"
+#include "render/NPlainHUDMaterial.h"
 #include "render/NRenderGroup.h"
 #include "render/NRenderPass.h"
 #include "render/NRenderTarget.h"
@@ -201,10 +202,10 @@ TEST_F(FontTest, TextWithShadowAndInlineGlyphDrawsIntoATarget)
 	const int W = 64, H = 16;
 	NRenderTarget* target =
 	    new NRenderTarget(EEnforcement_None, NHashedString("FontTarget"), W, H, NTF_ARGB8, false, true);
-	TestHUDMaterial fontMaterial("__Vorn_Default_HUD.fxo", "__Default_Font Shader",
-	                             NHashedString("__Default_Font_Tahoma_8"), W, H);
-	TestHUDMaterial glyphMaterial("__Vorn_Default_Glyph.fxo", "__Default_Glyph Shader",
-	                              NHashedString("XBOX_BUTTONS_GLYPHS"), W, H);
+	NPlainHUDMaterial fontMaterial("__Vorn_Default_HUD.fxo", "__Default_Font Shader",
+	                               NHashedString("__Default_Font_Tahoma_8"), W, H);
+	NPlainHUDMaterial glyphMaterial("__Vorn_Default_Glyph.fxo", "__Default_Glyph Shader",
+	                                NHashedString("XBOX_BUTTONS_GLYPHS"), W, H);
 	ASSERT_NE(fontMaterial.DefaultTechnique, nullptr) << "the engine's HUD shader set loads";
 	ASSERT_NE(glyphMaterial.DefaultTechnique, nullptr);
 	Font->Material = &fontMaterial;

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "DrawTestSupport.h"
+#include "LogCapture.h"
+#include "support/Bytes.h"
 #include "render/NImage.h"
 
 using namespace drawtest;
@@ -17,56 +19,6 @@ bool Same(NColor8 a, NColor8 b)
 	return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
-// A BMP header of the 40-byte form; the caller appends palette and rows.
-std::string BmpHeader(int32_t width, int32_t height, uint16_t bits, uint32_t compression = 0, uint32_t headerSize = 40,
-                      uint32_t coloursUsed = 0)
-{
-	std::string b = "BM";
-	PutU32(b, 0);
-	PutU16(b, 0);
-	PutU16(b, 0);
-	PutU32(b, 54);
-	PutU32(b, headerSize);
-	PutI32(b, width);
-	PutI32(b, height);
-	PutU16(b, 1);
-	PutU16(b, bits);
-	PutU32(b, compression);
-	PutU32(b, 0);
-	PutI32(b, 0);
-	PutI32(b, 0);
-	PutU32(b, coloursUsed);
-	PutU32(b, 0);
-	return b;
-}
-
-std::string TgaHeader(uint8_t type, uint16_t width, uint16_t height, uint8_t bits, uint8_t idLength = 0,
-                      uint8_t mapType = 0)
-{
-	std::string t;
-	PutU8(t, idLength);
-	PutU8(t, mapType);
-	PutU8(t, type);
-	t.append(5, '\0');
-	PutU16(t, 0);
-	PutU16(t, 0);
-	PutU16(t, width);
-	PutU16(t, height);
-	PutU8(t, bits);
-	PutU8(t, 0);
-	return t;
-}
-
-std::string PngChunk(const char* type, const std::string& data)
-{
-	std::string c;
-	PutBE32(c, (uint32_t)data.size());
-	c += type;
-	c += data;
-	PutBE32(c, 0); // CRC, not checked
-	return c;
-}
-
 // A zlib stream of stored blocks (at most 65535 bytes each) holding raw.
 std::string StoredZlib(const std::string& raw, int blockType = 0)
 {
@@ -76,13 +28,13 @@ std::string StoredZlib(const std::string& raw, int blockType = 0)
 	{
 		size_t len = raw.size() - at < 65535 ? raw.size() - at : 65535;
 		bool last = at + len == raw.size();
-		PutU8(z, (uint8_t)((last ? 1 : 0) | (blockType << 1)));
-		PutU16(z, (uint16_t)len);
-		PutU16(z, (uint16_t)~len);
+		z += testsupport::U8((uint8_t)((last ? 1 : 0) | (blockType << 1)));
+		testsupport::PutU16(z, (uint16_t)len);
+		testsupport::PutU16(z, (uint16_t)~len);
 		z += raw.substr(at, len);
 		at += len;
 	} while (at < raw.size());
-	PutU32(z, 0); // adler, not checked
+	testsupport::PutU32(z, 0); // adler, not checked
 	return z;
 }
 
@@ -111,26 +63,26 @@ std::string MakePng(const PngLayout& s)
 	std::string raw;
 	for (uint32_t y = 0; y < s.Height; ++y)
 	{
-		PutU8(raw, s.Filter);
+		raw += testsupport::U8(s.Filter);
 		for (uint32_t x = 0; x < s.Width; ++x)
 		{
 			NColor8 c = PngPixel(x, y);
-			PutU8(raw, c.r);
-			PutU8(raw, c.g);
-			PutU8(raw, c.b);
+			raw += testsupport::U8(c.r);
+			raw += testsupport::U8(c.g);
+			raw += testsupport::U8(c.b);
 			if (channels == 4)
-				PutU8(raw, c.a);
+				raw += testsupport::U8(c.a);
 		}
 	}
 	raw.append(s.ExtraRawBytes, '\0');
 	std::string ihdr;
-	PutBE32(ihdr, s.Width);
-	PutBE32(ihdr, s.Height);
-	PutU8(ihdr, s.Depth);
-	PutU8(ihdr, s.ColourType);
-	PutU8(ihdr, 0);
-	PutU8(ihdr, 0);
-	PutU8(ihdr, s.Interlace);
+	ihdr += testsupport::U32BE(s.Width);
+	ihdr += testsupport::U32BE(s.Height);
+	ihdr += testsupport::U8(s.Depth);
+	ihdr += testsupport::U8(s.ColourType);
+	ihdr += testsupport::U8(0);
+	ihdr += testsupport::U8(0);
+	ihdr += testsupport::U8(s.Interlace);
 	std::string png = "\x89PNG\r\n\x1a\n";
 	png += PngChunk("IHDR", ihdr);
 	png += PngChunk("tEXt", "note");
@@ -237,10 +189,10 @@ TEST(NImage, FourBitBmpUnpacksTwoPixelsPerByte)
 	std::string b = BmpHeader(9, 1, 4);
 	for (int i = 0; i < 16; ++i)
 	{
-		PutU8(b, (uint8_t)(i * 16)); // blue
-		PutU8(b, 0);
-		PutU8(b, 0);
-		PutU8(b, 0);
+		b += testsupport::U8((uint8_t)(i * 16)); // blue
+		b += testsupport::U8(0);
+		b += testsupport::U8(0);
+		b += testsupport::U8(0);
 	}
 	// Width 9: 5 bytes of pixels, row filled to 8 bytes.
 	const uint8_t row[8] = {0x12, 0x34, 0x56, 0x78, 0x9F, 0, 0, 0};
@@ -318,9 +270,9 @@ TEST(NImage, ShortPalettesSaveAndLoadBack)
 
 	// A file with two palette entries: the rest of the palette is black.
 	std::string b = BmpHeader(2, 1, 8, 0, 40, 2);
-	PutU32(b, 0x00FF0000); // red
-	PutU32(b, 0x000000FF); // blue
-	PutU32(b, 0x00000100); // indices 0, 1, then the row's filling
+	testsupport::PutU32(b, 0x00FF0000); // red
+	testsupport::PutU32(b, 0x000000FF); // blue
+	testsupport::PutU32(b, 0x00000100); // indices 0, 1, then the row's filling
 	folder.Put("two.bmp", b);
 	NImage two;
 	ASSERT_TRUE(two.loadBMP("two.bmp"));
@@ -333,12 +285,45 @@ TEST(NImage, ShortBmpKeepsZeroesForMissingRows)
 {
 	SourceFolder folder;
 	std::string b = BmpHeader(1, 2, 32);
-	PutU32(b, 0x11223344); // bottom row only
+	testsupport::PutU32(b, 0x11223344); // bottom row only
 	folder.Put("short.bmp", b);
 	NImage image;
 	ASSERT_TRUE(image.loadBMP("short.bmp"));
 	EXPECT_TRUE(Same(image.getPixel(0, 1), NColor8(0x22, 0x33, 0x44, 0x11)));
 	EXPECT_TRUE(Same(image.getPixel(0, 0), NColor8(0, 0, 0, 0)));
+}
+
+TEST(NImage, ThirtyTwoBitBmpWithUnusedFourthBytesIsOpaque)
+{
+	SourceFolder folder;
+	// Rows bottom-up, pixels blue, green, red, fourth byte.
+	const uint8_t unused[2][2][4] = {{{10, 20, 30, 0}, {40, 50, 60, 0}}, {{70, 80, 90, 0}, {1, 2, 3, 0}}};
+	std::string zero = BmpHeader(2, 2, 32);
+	for (const auto& row : unused)
+		for (const auto& p : row)
+			zero += std::string((const char*)p, 4);
+	folder.Put("zero.bmp", zero);
+	NImage opaque;
+	ASSERT_TRUE(opaque.loadBMP("zero.bmp"));
+	EXPECT_TRUE(Same(opaque.getPixel(0, 1), NColor8(30, 20, 10, 255)));
+	EXPECT_TRUE(Same(opaque.getPixel(1, 1), NColor8(60, 50, 40, 255)));
+	EXPECT_TRUE(Same(opaque.getPixel(0, 0), NColor8(90, 80, 70, 255)));
+	EXPECT_TRUE(Same(opaque.getPixel(1, 0), NColor8(3, 2, 1, 255)));
+
+	// One non-zero alpha byte: every alpha byte is read as stored.
+	std::string some = BmpHeader(2, 2, 32);
+	for (int row = 0; row < 2; ++row)
+		for (int x = 0; x < 2; ++x)
+		{
+			some += std::string((const char*)unused[row][x], 3);
+			some += testsupport::U8(row == 1 && x == 1 ? 128 : 0);
+		}
+	folder.Put("some.bmp", some);
+	NImage alpha;
+	ASSERT_TRUE(alpha.loadBMP("some.bmp"));
+	EXPECT_TRUE(Same(alpha.getPixel(1, 0), NColor8(3, 2, 1, 128)));
+	EXPECT_TRUE(Same(alpha.getPixel(0, 0), NColor8(90, 80, 70, 0)));
+	EXPECT_TRUE(Same(alpha.getPixel(0, 1), NColor8(30, 20, 10, 0)));
 }
 
 TEST(NImage, TgaUncompressedAndRunLength)
@@ -347,9 +332,9 @@ TEST(NImage, TgaUncompressedAndRunLength)
 	std::string plain = TgaHeader(2, 3, 1, 24);
 	for (int i = 0; i < 3; ++i)
 	{
-		PutU8(plain, (uint8_t)i);
-		PutU8(plain, 10);
-		PutU8(plain, 20);
+		plain += testsupport::U8((uint8_t)i);
+		plain += testsupport::U8(10);
+		plain += testsupport::U8(20);
 	}
 	folder.Put("plain.tga", plain);
 	NImage image;
@@ -359,10 +344,10 @@ TEST(NImage, TgaUncompressedAndRunLength)
 
 	// Run-length: a run packet of 128 pixels over a 2 x 2 image stops at the image's end.
 	std::string rle = TgaHeader(10, 2, 2, 32);
-	PutU8(rle, 0x80 | 127);
-	PutU32(rle, 0xFF102030);
-	PutU8(rle, 0x00);
-	PutU32(rle, 0xDEADBEEF);
+	rle += testsupport::U8(0x80 | 127);
+	testsupport::PutU32(rle, 0xFF102030);
+	rle += testsupport::U8(0x00);
+	testsupport::PutU32(rle, 0xDEADBEEF);
 	folder.Put("rle.tga", rle);
 	NImage runs;
 	ASSERT_TRUE(runs.loadTGA("rle.tga"));
@@ -372,9 +357,9 @@ TEST(NImage, TgaUncompressedAndRunLength)
 
 	// Raw packet followed by a run, the stored order being bottom row first.
 	std::string mixed = TgaHeader(10, 2, 2, 24);
-	PutU8(mixed, 0x01);
+	mixed += testsupport::U8(0x01);
 	mixed += std::string("\x01\x02\x03\x04\x05\x06", 6);
-	PutU8(mixed, 0x81);
+	mixed += testsupport::U8(0x81);
 	mixed += std::string("\x07\x08\x09", 3);
 	folder.Put("mixed.tga", mixed);
 	NImage m;
@@ -382,6 +367,100 @@ TEST(NImage, TgaUncompressedAndRunLength)
 	EXPECT_TRUE(Same(m.getPixel(0, 1), NColor8(3, 2, 1, 255)));
 	EXPECT_TRUE(Same(m.getPixel(1, 1), NColor8(6, 5, 4, 255)));
 	EXPECT_TRUE(Same(m.getPixel(1, 0), NColor8(9, 8, 7, 255)));
+}
+
+// Colour of pixel (x, y), y counted from the top, in the origin fixtures.
+NColor8 OriginPixel(int x, int y)
+{
+	return NColor8((uint8_t)(40 * x + 1), (uint8_t)(90 * y + 2), (uint8_t)(x * 3 + y * 7 + 3), (uint8_t)(200 + x + y));
+}
+
+// A width x height TGA whose pixels are stored in the order the descriptor's origin bits give:
+// stored row r is the picture's row r from the top (top origin) or from the bottom, stored
+// column c its column c from the right (right origin) or from the left. Run-length files store
+// each row as one raw packet.
+std::string OriginTga(uint8_t type, uint8_t bits, uint8_t descriptor, int width, int height)
+{
+	std::string t = TgaHeader(type, (uint16_t)width, (uint16_t)height, bits, 0, 0, descriptor);
+	for (int r = 0; r < height; ++r)
+	{
+		if (type == 10)
+			t += testsupport::U8((uint8_t)(width - 1));
+		const int y = (descriptor & 0x20) ? r : height - 1 - r;
+		for (int c = 0; c < width; ++c)
+		{
+			const int x = (descriptor & 0x10) ? width - 1 - c : c;
+			const NColor8 p = OriginPixel(x, y);
+			t += testsupport::U8(p.b);
+			t += testsupport::U8(p.g);
+			t += testsupport::U8(p.r);
+			if (bits == 32)
+				t += testsupport::U8(p.a);
+		}
+	}
+	return t;
+}
+
+TEST(NImage, TgaOriginBitsPlaceRowsAndColumns)
+{
+	SourceFolder folder;
+	struct Case
+	{
+		const char* Name;
+		uint8_t Type;
+		uint8_t Bits;
+		uint8_t Descriptor;
+	} cases[] = {
+	    {"bottom-left", 2, 24, 0x00},
+	    {"bottom-right", 2, 24, 0x10},
+	    {"top-left", 2, 24, 0x20},
+	    {"top-right", 2, 24, 0x30},
+	    {"top-left, 8 alpha bits", 2, 32, 0x28},
+	    {"bottom-left, 8 alpha bits", 2, 32, 0x08},
+	    {"run-length top-left", 10, 32, 0x28},
+	    {"run-length top-right", 10, 24, 0x30},
+	    {"run-length bottom-right", 10, 24, 0x10},
+	};
+	const int width = 3, height = 4;
+	for (const Case& c : cases)
+	{
+		folder.Put("origin.tga", OriginTga(c.Type, c.Bits, c.Descriptor, width, height));
+		NImage image;
+		ASSERT_TRUE(image.loadTGA("origin.tga")) << c.Name;
+		ASSERT_EQ(image.getWidth(), width) << c.Name;
+		ASSERT_EQ(image.getHeight(), height) << c.Name;
+		for (int y = 0; y < height; ++y)
+			for (int x = 0; x < width; ++x)
+			{
+				NColor8 expected = OriginPixel(x, y);
+				if (c.Bits == 24)
+					expected.a = 255;
+				EXPECT_TRUE(Same(image.getPixel(x, y), expected)) << c.Name << " at " << x << "," << y;
+			}
+	}
+}
+
+TEST(NImage, SixteenBitTgaIsRefusedAloudAndLeavesTheImage)
+{
+	SourceFolder folder;
+	for (uint8_t type : {(uint8_t)2, (uint8_t)10})
+	{
+		std::string t = TgaHeader(type, 2, 1, 16);
+		if (type == 10)
+			t += testsupport::U8(0x01);
+		testsupport::PutU16(t, 0x7FFF); // white, 5 bits per channel
+		testsupport::PutU16(t, 0x8000);
+		folder.Put("sixteen.tga", t);
+		rendertest::NLogCapture log;
+		NImage image;
+		image.init(1, 1, 3, -1);
+		image.setPixel(0, 0, NColor8(1, 2, 3, 255));
+		EXPECT_FALSE(image.loadTGA("sixteen.tga")) << "type " << (int)type;
+		EXPECT_EQ(image.getWidth(), 1) << "the image is left as it was";
+		EXPECT_TRUE(Same(image.getPixel(0, 0), NColor8(1, 2, 3, 255)));
+		EXPECT_NE(log.Text().find("Dev Error: TGA file sixteen.tga has 16-bit pixels"), std::string::npos)
+		    << log.Text();
+	}
 }
 
 TEST(NImage, TgaFormsThatCannotBeReadAreRefused)
@@ -509,11 +588,11 @@ TEST(NImage, RiffPaletteFillsAMatchingPalette)
 {
 	SourceFolder folder;
 	std::string pal = "RIFF";
-	PutU32(pal, 0);
+	testsupport::PutU32(pal, 0);
 	pal += "PAL data";
-	PutU32(pal, 0);
-	PutU16(pal, 0x300);
-	PutU16(pal, 2);
+	testsupport::PutU32(pal, 0);
+	testsupport::PutU16(pal, 0x300);
+	testsupport::PutU16(pal, 2);
 	pal += std::string("\x0A\x0B\x0C\x00\x14\x15\x16\x00", 8);
 	folder.Put("two.pal", pal);
 	NImage image;

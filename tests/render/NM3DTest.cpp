@@ -4,10 +4,11 @@
 
 #include "DrawTestGL.h"
 #include "DrawTestSupport.h"
+#include "support/Bytes.h"
+#include "data/NBinaryReader.h"
 #include "render/NIndBuf.h"
 #include "render/NM3D.h"
 #include "render/NMesh.h"
-#include "render/NRenderFile.h"
 #include "render/NVertBuf.h"
 
 using namespace drawtest;
@@ -26,21 +27,21 @@ std::string M3D(uint8_t major, uint8_t minor, int tangentFlag, uint32_t vertices
                 const std::vector<Stream>& streams, uint32_t indexSize = 2, uint32_t indexCount = 0xFFFFFFFF)
 {
 	std::string f = ".m3d";
-	PutU8(f, major);
-	PutU8(f, minor);
-	PutU16(f, 0);
-	PutU32(f, (uint32_t)streams.size());
-	PutU32(f, vertices);
-	PutU32(f, indexCount == 0xFFFFFFFF ? (uint32_t)indices.size() : indexCount);
+	f += testsupport::U8(major);
+	f += testsupport::U8(minor);
+	testsupport::PutU16(f, 0);
+	testsupport::PutU32(f, (uint32_t)streams.size());
+	testsupport::PutU32(f, vertices);
+	testsupport::PutU32(f, indexCount == 0xFFFFFFFF ? (uint32_t)indices.size() : indexCount);
 	if (tangentFlag >= 0)
-		PutU8(f, (uint8_t)tangentFlag);
-	PutU32(f, indexSize);
+		f += testsupport::U8((uint8_t)tangentFlag);
+	testsupport::PutU32(f, indexSize);
 	for (uint16_t i : indices)
-		PutU16(f, i);
+		testsupport::PutU16(f, i);
 	for (const Stream& s : streams)
 	{
-		PutI32(f, s.Usage);
-		PutU32(f, s.ElementSize);
+		f += testsupport::I32(s.Usage);
+		testsupport::PutU32(f, s.ElementSize);
 		f += s.Data;
 	}
 	return f;
@@ -50,7 +51,7 @@ std::string Floats(std::initializer_list<float> values)
 {
 	std::string s;
 	for (float v : values)
-		PutF32(s, v);
+		s += testsupport::F32(v);
 	return s;
 }
 
@@ -67,7 +68,7 @@ std::vector<Stream> Triangle()
 bool Read(const SourceFolder& folder, const std::string& bytes, NM3DContent& out)
 {
 	folder.Put("mesh.m3d", bytes);
-	NRenderFileReader file;
+	NBinaryReader file;
 	return file.Open("mesh.m3d") && ReadM3D(file, out);
 }
 

@@ -115,6 +115,21 @@ TEST(NRendererDevice, FrameBracketSwapsOnlyOutsideAFrame)
 	EXPECT_TRUE(renderer.bInFrame);
 }
 
+TEST(NRendererDevice, DestroyInstanceDeletesAndClearsTheRendererAndIsSafeWithoutOne)
+{
+	// The shared test renderer stands aside while a windowless one is made and destroyed.
+	NRenderer* const shared = NRenderer::Instance;
+	NRenderer::Instance = nullptr;
+	NRenderer* made = NRenderer::GetInstance();
+	ASSERT_NE(made, nullptr);
+	EXPECT_EQ(NRenderer::GetInstance(), made) << "created once, then the same renderer";
+	NRenderer::DestroyInstance();
+	EXPECT_EQ(NRenderer::Instance, nullptr);
+	NRenderer::DestroyInstance(); // nothing to destroy: no effect
+	EXPECT_EQ(NRenderer::Instance, nullptr);
+	NRenderer::Instance = shared;
+}
+
 TEST(NRendererDevice, LostDeviceCallbacksRunOnceAndDynamicResourcesAreListedOnce)
 {
 	NRenderer renderer;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "RenderTestGL.h"
+#include "support/Bytes.h"
 #include "support/TestSupport.h"
 #include "data/NStreamMgr.h"
 #include "core/NColor.h"
@@ -29,12 +30,6 @@ public:
 	~NScopedSourceFolder() { NStreamMgr::GetInstance()->RemoveSourceFolder((Folder.Path() + "/").c_str()); }
 	testsupport::TempDir Folder;
 };
-
-void PutU32(std::string& out, uint32_t v)
-{
-	for (int i = 0; i < 4; ++i)
-		out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
 
 uint32_t FourCC(const char* code)
 {
@@ -75,29 +70,29 @@ uint32_t DataBytes(const NDDSLayout& layout)
 std::string MakeDDS(const NDDSLayout& layout, uint32_t missing = 0)
 {
 	std::string out;
-	PutU32(out, FourCC("DDS "));
-	PutU32(out, 124);
-	PutU32(out, 0x1 | 0x2 | 0x4 | 0x1000 | (layout.MipFlag ? 0x20000 : 0));
-	PutU32(out, layout.Height);
-	PutU32(out, layout.Width);
-	PutU32(out, 0);
-	PutU32(out, 0);
-	PutU32(out, layout.MipCount);
+	testsupport::PutU32(out, FourCC("DDS "));
+	testsupport::PutU32(out, 124);
+	testsupport::PutU32(out, 0x1 | 0x2 | 0x4 | 0x1000 | (layout.MipFlag ? 0x20000 : 0));
+	testsupport::PutU32(out, layout.Height);
+	testsupport::PutU32(out, layout.Width);
+	testsupport::PutU32(out, 0);
+	testsupport::PutU32(out, 0);
+	testsupport::PutU32(out, layout.MipCount);
 	for (int i = 0; i < 11; ++i)
-		PutU32(out, 0);
-	PutU32(out, 32);
-	PutU32(out, layout.FourCC ? 0x4 : 0x40 | 0x1);
-	PutU32(out, layout.FourCC ? FourCC(layout.FourCC) : 0);
-	PutU32(out, layout.FourCC ? 0 : layout.BitCount);
-	PutU32(out, 0x00FF0000);
-	PutU32(out, 0x0000FF00);
-	PutU32(out, 0x000000FF);
-	PutU32(out, 0xFF000000);
-	PutU32(out, 0x1000);
-	PutU32(out, layout.Cube ? 0x200 | 0xFC00 : 0);
-	PutU32(out, 0);
-	PutU32(out, 0);
-	PutU32(out, 0);
+		testsupport::PutU32(out, 0);
+	testsupport::PutU32(out, 32);
+	testsupport::PutU32(out, layout.FourCC ? 0x4 : 0x40 | 0x1);
+	testsupport::PutU32(out, layout.FourCC ? FourCC(layout.FourCC) : 0);
+	testsupport::PutU32(out, layout.FourCC ? 0 : layout.BitCount);
+	testsupport::PutU32(out, 0x00FF0000);
+	testsupport::PutU32(out, 0x0000FF00);
+	testsupport::PutU32(out, 0x000000FF);
+	testsupport::PutU32(out, 0xFF000000);
+	testsupport::PutU32(out, 0x1000);
+	testsupport::PutU32(out, layout.Cube ? 0x200 | 0xFC00 : 0);
+	testsupport::PutU32(out, 0);
+	testsupport::PutU32(out, 0);
+	testsupport::PutU32(out, 0);
 	const uint32_t bytes = DataBytes(layout);
 	for (uint32_t i = 0; i + missing < bytes; ++i)
 		out.push_back(static_cast<char>(i * 7 + 3));

@@ -13,6 +13,7 @@
 
 #include "DrawTestGL.h"
 #include "DrawTestSupport.h"
+#include "support/Bytes.h"
 #include "render/NFont.h"
 #include "render/NGLObject.h"
 #include "render/NGLObjectTechniquePass.h"
@@ -45,22 +46,7 @@ struct NDamageRow
 
 std::string Bmp(int32_t width, int32_t height, uint16_t bits, uint32_t coloursUsed, const std::string& body)
 {
-	std::string b = "BM";
-	PutU32(b, 0);
-	PutU32(b, 0);
-	PutU32(b, 54);
-	PutU32(b, 40);
-	PutI32(b, width);
-	PutI32(b, height);
-	PutU16(b, 1);
-	PutU16(b, bits);
-	PutU32(b, 0);
-	PutU32(b, 0);
-	PutI32(b, 0);
-	PutI32(b, 0);
-	PutU32(b, coloursUsed);
-	PutU32(b, 0);
-	return b + body;
+	return BmpHeader(width, height, bits, 0, 40, coloursUsed) + body;
 }
 
 std::string Counting(size_t count, uint8_t start)
@@ -73,28 +59,7 @@ std::string Counting(size_t count, uint8_t start)
 
 std::string Tga(uint8_t type, uint16_t width, uint16_t height, uint8_t bits, const std::string& body)
 {
-	std::string t;
-	PutU8(t, 0);
-	PutU8(t, 0);
-	PutU8(t, type);
-	t.append(5, '\0');
-	PutU16(t, 0);
-	PutU16(t, 0);
-	PutU16(t, width);
-	PutU16(t, height);
-	PutU8(t, bits);
-	PutU8(t, 0);
-	return t + body;
-}
-
-std::string PngChunk(const char* type, const std::string& data)
-{
-	std::string c;
-	PutBE32(c, (uint32_t)data.size());
-	c += type;
-	c += data;
-	PutBE32(c, 0);
-	return c;
+	return TgaHeader(type, width, height, bits) + body;
 }
 
 // A 3 x 2 RGBA picture in two stored zlib blocks split over two IDAT chunks.
@@ -103,7 +68,7 @@ std::string Png()
 	std::string raw;
 	for (int y = 0; y < 2; ++y)
 	{
-		PutU8(raw, 0);
+		raw += testsupport::U8(0);
 		raw += Counting(3 * 4, (uint8_t)(y * 50));
 	}
 	std::string z = "\x78\x01";
@@ -111,15 +76,15 @@ std::string Png()
 	const std::string pieces[2] = {raw.substr(0, half), raw.substr(half)};
 	for (int i = 0; i < 2; ++i)
 	{
-		PutU8(z, i == 1 ? 1 : 0);
-		PutU16(z, (uint16_t)pieces[i].size());
-		PutU16(z, (uint16_t)~pieces[i].size());
+		z += testsupport::U8(i == 1 ? 1 : 0);
+		testsupport::PutU16(z, (uint16_t)pieces[i].size());
+		testsupport::PutU16(z, (uint16_t)~pieces[i].size());
 		z += pieces[i];
 	}
-	PutU32(z, 0);
+	testsupport::PutU32(z, 0);
 	std::string ihdr;
-	PutBE32(ihdr, 3);
-	PutBE32(ihdr, 2);
+	ihdr += testsupport::U32BE(3);
+	ihdr += testsupport::U32BE(2);
 	ihdr += std::string("\x08\x06\x00\x00\x00", 5);
 	return "\x89PNG\r\n\x1a\n" + PngChunk("IHDR", ihdr) + PngChunk("tEXt", "note") + PngChunk("IDAT", z.substr(0, 9)) +
 	       PngChunk("IDAT", z.substr(9)) + PngChunk("IEND", "");
@@ -128,9 +93,9 @@ std::string Png()
 std::string Nci()
 {
 	std::string n;
-	PutU16(n, 3);
-	PutU16(n, 4);
-	PutU8(n, 3);
+	testsupport::PutU16(n, 3);
+	testsupport::PutU16(n, 4);
+	n += testsupport::U8(3);
 	n.append(3, '\0');
 	return n + Counting(4 * 3, 7);
 }
@@ -138,11 +103,11 @@ std::string Nci()
 std::string RiffPalette(uint16_t entries)
 {
 	std::string p = "RIFF";
-	PutU32(p, 4 + 12 + 4 + 4 * entries);
+	testsupport::PutU32(p, 4 + 12 + 4 + 4 * entries);
 	p += "PAL data";
-	PutU32(p, 4 + 4 * entries);
-	PutU16(p, 0x300);
-	PutU16(p, entries);
+	testsupport::PutU32(p, 4 + 4 * entries);
+	testsupport::PutU16(p, 0x300);
+	testsupport::PutU16(p, entries);
 	return p + Counting(4 * (size_t)entries, 1);
 }
 
@@ -186,12 +151,12 @@ TEST(RenderDamagedFiles, ImagesRefuseOrStayInsideTheirBounds)
 	const Loader bmp = [](NImage& image, const char* path) { return image.loadBMP(path); };
 	const Loader tga = [](NImage& image, const char* path) { return image.loadTGA(path); };
 	std::string tgaRuns;
-	PutU8(tgaRuns, 0x80 | 2); // three pixels of one colour
-	PutU32(tgaRuns, 0xFF102030);
-	PutU8(tgaRuns, 0x02); // three stored pixels
+	tgaRuns += testsupport::U8(0x80 | 2); // three pixels of one colour
+	testsupport::PutU32(tgaRuns, 0xFF102030);
+	tgaRuns += testsupport::U8(0x02); // three stored pixels
 	tgaRuns += Counting(12, 9);
-	PutU8(tgaRuns, 0x81); // two more, past the last pixel
-	PutU32(tgaRuns, 0x80405060);
+	tgaRuns += testsupport::U8(0x81); // two more, past the last pixel
+	testsupport::PutU32(tgaRuns, 0x80405060);
 	const std::vector<Row> rows = {
 	    {{"24-bit BMP", Bmp(3, 2, 24, 0, Counting(2 * 12, 3)), 11}, ".bmp", bmp},
 	    {{"32-bit BMP", Bmp(2, 2, 32, 0, Counting(16, 5)), 12}, ".bmp", bmp},
@@ -244,26 +209,26 @@ namespace
 std::string Dds(uint32_t width, uint32_t height, uint32_t mips, const char* fourCC, uint32_t bits, size_t dataBytes)
 {
 	std::string d = "DDS ";
-	PutU32(d, 124);
-	PutU32(d, 0x1 | 0x2 | 0x4 | 0x1000 | (mips > 1 ? 0x20000 : 0));
-	PutU32(d, height);
-	PutU32(d, width);
-	PutU32(d, 0);
-	PutU32(d, 0);
-	PutU32(d, mips);
+	testsupport::PutU32(d, 124);
+	testsupport::PutU32(d, 0x1 | 0x2 | 0x4 | 0x1000 | (mips > 1 ? 0x20000 : 0));
+	testsupport::PutU32(d, height);
+	testsupport::PutU32(d, width);
+	testsupport::PutU32(d, 0);
+	testsupport::PutU32(d, 0);
+	testsupport::PutU32(d, mips);
 	d.append(11 * 4, '\0');
-	PutU32(d, 32);
-	PutU32(d, fourCC ? 0x4 : 0x41);
+	testsupport::PutU32(d, 32);
+	testsupport::PutU32(d, fourCC ? 0x4 : 0x41);
 	if (fourCC)
 		d += fourCC;
 	else
-		PutU32(d, 0);
-	PutU32(d, fourCC ? 0 : bits);
-	PutU32(d, 0x00FF0000);
-	PutU32(d, 0x0000FF00);
-	PutU32(d, 0x000000FF);
-	PutU32(d, 0xFF000000);
-	PutU32(d, 0x1000);
+		testsupport::PutU32(d, 0);
+	testsupport::PutU32(d, fourCC ? 0 : bits);
+	testsupport::PutU32(d, 0x00FF0000);
+	testsupport::PutU32(d, 0x0000FF00);
+	testsupport::PutU32(d, 0x000000FF);
+	testsupport::PutU32(d, 0xFF000000);
+	testsupport::PutU32(d, 0x1000);
 	d.append(4 * 4, '\0');
 	return d + Counting(dataBytes, 3);
 }
@@ -329,21 +294,21 @@ std::string M3d(uint8_t minor, uint8_t tangentFlag, uint32_t vertices, const std
                 const std::vector<std::pair<int32_t, std::string>>& streams, const std::vector<uint32_t>& sizes)
 {
 	std::string f = ".m3d";
-	PutU8(f, 2);
-	PutU8(f, minor);
-	PutU16(f, 0);
-	PutU32(f, (uint32_t)streams.size());
-	PutU32(f, vertices);
-	PutU32(f, (uint32_t)indices.size());
+	f += testsupport::U8(2);
+	f += testsupport::U8(minor);
+	testsupport::PutU16(f, 0);
+	testsupport::PutU32(f, (uint32_t)streams.size());
+	testsupport::PutU32(f, vertices);
+	testsupport::PutU32(f, (uint32_t)indices.size());
 	if (minor != 0)
-		PutU8(f, tangentFlag);
-	PutU32(f, 2);
+		f += testsupport::U8(tangentFlag);
+	testsupport::PutU32(f, 2);
 	for (uint16_t i : indices)
-		PutU16(f, i);
+		testsupport::PutU16(f, i);
 	for (size_t s = 0; s < streams.size(); ++s)
 	{
-		PutI32(f, streams[s].first);
-		PutU32(f, sizes[s]);
+		f += testsupport::I32(streams[s].first);
+		testsupport::PutU32(f, sizes[s]);
 		f += streams[s].second;
 	}
 	return f;
@@ -353,7 +318,7 @@ std::string Floats(std::initializer_list<float> values)
 {
 	std::string s;
 	for (float v : values)
-		PutF32(s, v);
+		s += testsupport::F32(v);
 	return s;
 }
 
@@ -425,22 +390,22 @@ std::string GlyphFile(bool legacy, uint32_t count)
 	if (!legacy)
 	{
 		f += "font";
-		PutU32(f, 1);
+		testsupport::PutU32(f, 1);
 	}
-	PutU32(f, count);
-	PutI32(f, 16);
+	testsupport::PutU32(f, count);
+	f += testsupport::I32(16);
 	for (int i = 1; i < 14; ++i)
-		PutI32(f, i);
+		f += testsupport::I32(i);
 	for (uint32_t i = 0; i < count; ++i)
 	{
 		if (legacy)
-			PutU8(f, (uint8_t)('A' + i));
+			f += testsupport::U8((uint8_t)('A' + i));
 		else
-			PutU16(f, (uint16_t)(0x100 + i));
-		PutU32(f, 8 + i);
+			testsupport::PutU16(f, (uint16_t)(0x100 + i));
+		testsupport::PutU32(f, 8 + i);
 		f += Floats({0.1f * i, 0.0f, 0.1f * i + 0.1f, 0.5f});
-		PutI32(f, 1);
-		PutI32(f, 2);
+		f += testsupport::I32(1);
+		f += testsupport::I32(2);
 	}
 	return f;
 }

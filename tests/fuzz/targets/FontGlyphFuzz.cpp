@@ -1,13 +1,13 @@
 // Font glyph files (".uv"): the reader NFont::LoadMapping uses (a font itself needs a GL context).
 #include "FuzzSupport.h"
 #include "render/NFontGlyphFile.h"
-#include "render/NRenderFile.h"
+#include "data/NBinaryReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
 	fuzzsupport::UseFolderAsStreamSource();
 	fuzzsupport::WriteInput(data, size, "input.uv");
-	NRenderFileReader file;
+	NBinaryReader file;
 	if (!file.Open("input.uv"))
 		return 0;
 	NFontGlyphFile glyphs;

@@ -1,24 +1,24 @@
-#include "app/DemoHUDMaterial.h"
+#include "render/NPlainHUDMaterial.h"
 
 #include "core/NVector.h"
 #include "render/NRenderer.h"
 #include "render/NShader.h"
 #include "render/NShaderParam.h"
 
-DemoHUDMaterial::DemoHUDMaterial(const char* shaderFile, const char* shaderName, NHashedString elementTexture,
-                                 int width, int height)
+NPlainHUDMaterial::NPlainHUDMaterial(const char* shaderFile, const char* shaderName, NHashedString elementTexture,
+                                     int width, int height)
     : NMaterial(EEnforcement_None), ShaderName(shaderName), ElementTexture(elementTexture), Width(width), Height(height)
 {
 	Shader = NRenderer::GetInstance()->loadShader(shaderFile, ShaderName);
 	SetDefaultTechnique(Shader, NHashedString("HUD"));
 }
 
-DemoHUDMaterial::~DemoHUDMaterial()
+NPlainHUDMaterial::~NPlainHUDMaterial()
 {
 	NRenderer::GetInstance()->unloadShader(ShaderName);
 }
 
-bool DemoHUDMaterial::SetParam(NShaderParamMapping* mapping, NHashedString pass, NShaderParamInformant* requester)
+bool NPlainHUDMaterial::SetParam(NShaderParamMapping* mapping, NHashedString pass, NShaderParamInformant* requester)
 {
 	const NHashedString name = mapping->Name;
 	if (name == NHashedString("elemTex"))

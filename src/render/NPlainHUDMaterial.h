@@ -9,13 +9,13 @@ class NShaderParamMapping;
 // A screen-placed material for the engine's HUD shader sets ("HUD" technique): the element
 // texture by name, the plain modulation texture "__Default_Mod", white modulation, no offsets,
 // and a frame of width x height pixels. The shader is loaded under shaderName and unloaded with
-// the material.
-class DemoHUDMaterial : public NMaterial
+// the material. Textures are looked up by name when drawn; the caller loads them.
+class NPlainHUDMaterial : public NMaterial
 {
 public:
-	DemoHUDMaterial(const char* shaderFile, const char* shaderName, NHashedString elementTexture, int width,
-	                int height);
-	~DemoHUDMaterial() override;
+	NPlainHUDMaterial(const char* shaderFile, const char* shaderName, NHashedString elementTexture, int width,
+	                  int height);
+	~NPlainHUDMaterial() override;
 	bool SetParam(NShaderParamMapping* mapping, NHashedString pass, NShaderParamInformant* requester) override;
 
 	// True when the shader set loaded and has the technique.
