@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev googletest
   libsdl2-dev libglew-dev libvorbis-dev libgl1-mesa-dri mesa-utils
-  xvfb xauth xdotool clang-format sox imagemagick
+  xvfb xauth xdotool clang-format sox imagemagick python3
 )
 
 want_i386=0
