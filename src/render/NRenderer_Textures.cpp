@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "core/NLog.h"
-#include "data/NBinaryReader.h"
+#include "render/NDDSHeader.h"
 #include "render/NGLObjMgr.h"
 #include "render/NGLObject.h"
 #include "render/NRendererFiles.h"
@@ -36,27 +36,6 @@ struct NLevelSource
 		return true;
 	}
 };
-
-bool IsPowerOfTwo(uint32_t v)
-{
-	return v != 0 && (v & (v - 1)) == 0;
-}
-
-// Bytes every level of a texture needs, with the level arithmetic of the upload.
-uint64_t LevelDataSize(int width, int height, int levels, int unitBytes, bool compressed)
-{
-	int64_t cw = compressed ? (width / 4 > 1 ? width / 4 : 1) : width;
-	int64_t ch = compressed ? (height / 4 > 1 ? height / 4 : 1) : height;
-	uint64_t total = 0;
-	const int count = levels > 1 ? levels : 1;
-	for (int i = 0; i < count; ++i)
-	{
-		total += static_cast<uint64_t>(cw) * static_cast<uint64_t>(ch) * static_cast<uint64_t>(unitBytes);
-		cw = (cw + 1) / 2 > 1 ? (cw + 1) / 2 : 1;
-		ch = (ch + 1) / 2 > 1 ? (ch + 1) / 2 : 1;
-	}
-	return total;
-}
 
 // The body of CreateTexture. False (and no GL texture left behind) when a level's data is short.
 bool BuildTexture(int width, int height, NTextureFormat format, int levels, void*& out, int& outLevels,
@@ -216,96 +195,25 @@ void NRenderer::HandleDDSTexture(const char* path, void*& tex, int& width, int& 
 		NLogDevErrorf("DDS file '%s' not found", path ? path : "(null)");
 		return;
 	}
-	auto refuse = [&](const char* why)
+	NDDSHeader info;
+	const char* why = "";
+	if (!ParseDDSHeader(reinterpret_cast<const uint8_t*>(data), length, info, why))
 	{
 		NLogDevErrorf("DDS file '%s' refused: %s", path, why);
 		delete[] data;
-	};
-	const uint8_t* bytes = reinterpret_cast<const uint8_t*>(data);
-	// The magic and the 124-byte header: 32 little-endian words.
-	if (length < 128)
-		return refuse("shorter than its header");
-	uint32_t words[32];
-	NBinaryReader header;
-	if (!header.OpenMemory(bytes, 128))
-		return refuse("shorter than its header");
-	for (uint32_t& word : words)
-		if (!header.ReadU32LE(word))
-			return refuse("shorter than its header");
-	if (words[0] != 0x20534444u) // "DDS "
-		return refuse("no DDS magic");
-	const uint32_t flags = words[2];
-	const uint32_t fileHeight = words[3];
-	const uint32_t fileWidth = words[4];
-	const uint32_t mipCount = words[7];
-	const uint32_t pfFlags = words[20];
-	const uint32_t fourCC = words[21];
-	const uint32_t bitCount = words[22];
-	const uint32_t caps2 = words[28];
-
-	if (!IsPowerOfTwo(fileWidth) || !IsPowerOfTwo(fileHeight) || fileWidth > 16384 || fileHeight > 16384)
-		return refuse("sides must be powers of two up to 16384");
-	const bool hasFourCC = (pfFlags & 0x4u) != 0;
-	const bool hasRGB = (pfFlags & 0x40u) != 0;
-	if (hasFourCC == hasRGB)
-		return refuse("pixel format must be either FourCC or RGB");
-
-	NTextureFormat format = NTF_NONE;
-	int unitBytes = 0;
-	bool compressed = false;
-	if (hasFourCC)
-	{
-		compressed = true;
-		if (fourCC == 0x31545844u) // "DXT1"
-		{
-			format = NTF_DXT1;
-			unitBytes = 8;
-		}
-		else if (fourCC == 0x33545844u) // "DXT3"
-		{
-			format = NTF_DXT3;
-			unitBytes = 16;
-		}
-		else if (fourCC == 0x35545844u) // "DXT5"
-		{
-			format = NTF_DXT5;
-			unitBytes = 16;
-		}
-		else
-			return refuse("unsupported FourCC");
+		return;
 	}
-	else if (bitCount == 32)
-	{
-		format = NTF_ARGB8;
-		unitBytes = 4;
-	}
-	else if (bitCount == 24)
-	{
-		format = NTF_XRGB8;
-		unitBytes = 3;
-	}
-	else
-		return refuse("unsupported RGB bit count");
-
-	int fileLevels = (flags & 0x20000u) != 0 ? static_cast<int>(mipCount > 32 ? 33 : mipCount) : 1;
-	if (fileLevels > 32)
-		return refuse("more mip levels than any texture has");
-	const uint64_t needed =
-	    LevelDataSize(static_cast<int>(fileWidth), static_cast<int>(fileHeight), fileLevels, unitBytes, compressed);
-	if (static_cast<uint64_t>(length) - 128u < needed)
-		return refuse("truncated pixel data");
-
 	NLevelSource source;
-	source.Memory = bytes + 128;
-	source.MemoryLeft = static_cast<size_t>(length) - 128u;
-	int createdLevels = fileLevels;
-	if (BuildTexture(static_cast<int>(fileWidth), static_cast<int>(fileHeight), format, fileLevels, tex, createdLevels,
-	                 source, unitBytes, compressed))
+	source.Memory = reinterpret_cast<const uint8_t*>(data) + DDSHeaderBytes;
+	source.MemoryLeft = static_cast<size_t>(length - DDSHeaderBytes);
+	int createdLevels = info.Levels;
+	if (BuildTexture(info.Width, info.Height, info.Format, info.Levels, tex, createdLevels, source, info.UnitBytes,
+	                 info.bCompressed))
 	{
-		width = static_cast<int>(fileWidth);
-		height = static_cast<int>(fileHeight);
+		width = info.Width;
+		height = info.Height;
 		levels = createdLevels;
-		cube = (caps2 & 0x200u) != 0;
+		cube = info.bCube;
 	}
 	delete[] data;
 }

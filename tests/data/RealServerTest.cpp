@@ -156,8 +156,8 @@ TEST_F(RealServer, FileRequestsMoveOnlyTheWholeFileAskedFor)
 	};
 	const Case cases[] = {
 	    {"a megabyte", "/big.bin", "", true, 200, ""},
-	    {"resume ignored by the server: the whole file restarts the part", "/big.bin", Big.substr(0, 1000), true,
-	     200, ""},
+	    {"resume ignored by the server: the whole file restarts the part", "/big.bin", Big.substr(0, 1000), true, 200,
+	     ""},
 	    {"missing file: 404 page", "/absent.bin", "", false, 404, ""},
 	    {"folder without its slash: 301", "/folder", "", false, 301, "/folder/"},
 	};
