@@ -30,8 +30,7 @@ public:
 
 	// Asks the callbacks in order, null entries skipped, until one answers true; a callback
 	// registered during the run is reached in the same run. False when none ran the verb.
-	static bool RunAction(const NHashedString& verb, const NUtilVector<NString>& tokens, NHandle self,
-	                      NHandle other);
+	static bool RunAction(const NHashedString& verb, const NUtilVector<NString>& tokens, NHandle self, NHandle other);
 	// As RunAction; when it returns false, result holds whatever the last callback left there.
 	static bool RunQuery(bool& result, const NHashedString& verb, const NUtilVector<NString>& tokens, NHandle self,
 	                     NHandle other);

@@ -53,3 +53,48 @@ size_t CountOf(const std::string& text, const std::string& part)
 }
 
 } // namespace entitytest
+
+namespace entitytest
+{
+
+NDefFileNode Node(const char* name, std::initializer_list<std::pair<const char*, const char*>> keys)
+{
+	NDefFileNode node;
+	node.Name = NHashedString(name, false);
+	for (const auto& key : keys)
+		node.SetKeyValue(NHashedString(key.first, false), key.second);
+	return node;
+}
+
+NDefFileNode With(NDefFileNode node, std::initializer_list<NDefFileNode> children)
+{
+	for (const NDefFileNode& child : children)
+		node.AddChild(child);
+	return node;
+}
+
+NDefFileNode ActionNode(const char* text)
+{
+	return Node("Action", {{"Text", text}});
+}
+
+std::vector<ActionLog::Entry> ActionLog::Entries;
+
+bool ActionLog::Callback(const NHashedString&, const NUtilVector<NString>& tokens, NHandle self, NHandle other)
+{
+	std::string joined;
+	for (uint32_t i = 0; i < tokens.Count; ++i)
+		joined += (i > 0 ? "|" : "") + std::string(tokens.Data[i].getString());
+	Entries.push_back({joined, self.Key, other.Key});
+	return true;
+}
+
+std::vector<std::string> ActionLog::Texts()
+{
+	std::vector<std::string> texts;
+	for (const Entry& entry : Entries)
+		texts.push_back(entry.tokens);
+	return texts;
+}
+
+} // namespace entitytest

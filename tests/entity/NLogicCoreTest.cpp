@@ -104,8 +104,8 @@ TEST_F(NLogicCoreTest, TheFirstTableThatKnowsAVerbWinsAndNullEntriesAreSkipped)
 	NLogicApplicator::AddActionCallback(nullptr);
 	NLogicApplicator::AddActionCallback(EngineTable);
 	NLogicApplicator::AddActionCallback(nullptr);
-	EXPECT_FALSE(NLogicApplicator::RunAction(NHashedString("dance", false), NUtilVector<NString>(), NHandle(),
-	                                         NHandle()))
+	EXPECT_FALSE(
+	    NLogicApplicator::RunAction(NHashedString("dance", false), NUtilVector<NString>(), NHandle(), NHandle()))
 	    << "no table knows it yet";
 	NLogicApplicator::AddActionCallback(Record);
 	NLogicCore::Action("INC self hp 1", NHandle(), NHandle());
