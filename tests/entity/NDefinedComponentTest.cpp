@@ -97,8 +97,8 @@ TEST_F(NDefinedComponentTest, OnlyDeferTrueQueuesAnAction)
 		const char* defer; // null: no Defer key
 		bool bQueued;
 	};
-	const Case cases[] = {{"TRUE", true}, {"true", true}, {"yes", false}, {"1", false},
-	                      {"false", false}, {"", false},  {nullptr, false}};
+	const Case cases[] = {{"TRUE", true},   {"true", true}, {"yes", false},  {"1", false},
+	                      {"false", false}, {"", false},    {nullptr, false}};
 	for (const Case& c : cases)
 	{
 		ActionLog::Entries.clear();
@@ -117,15 +117,15 @@ TEST_F(NDefinedComponentTest, OnlyDeferTrueQueuesAnAction)
 
 TEST_F(NDefinedComponentTest, AQueryRunsEveryBranchOfItsAnswer)
 {
-	const NDefFileNode query = With(Node("Query", {{"Text", "is ready"}}),
-	                                {
-	                                    With(Node("True"), {ActionNode("t1"), ActionNode("t2")}),
-	                                    With(Node("False"), {ActionNode("f1")}),
-	                                    With(Node("true"), {ActionNode("t3")}),
-	                                });
+	const NDefFileNode query =
+	    With(Node("Query", {{"Text", "is ready"}}), {
+	                                                    With(Node("True"), {ActionNode("t1"), ActionNode("t2")}),
+	                                                    With(Node("False"), {ActionNode("f1")}),
+	                                                    With(Node("true"), {ActionNode("t3")}),
+	                                                });
 	const NDefFileNode onlyTrue = With(Node("Query", {{"Text", "is ready"}}), {With(Node("True"), {ActionNode("t")})});
 	Component->ApplyDefinitionData(With(Node("Thing"), {With(Node("Event", {{"Name", "Both"}}), {query}),
-	                                                     With(Node("Event", {{"Name", "One"}}), {onlyTrue})}),
+	                                                    With(Node("Event", {{"Name", "One"}}), {onlyTrue})}),
 	                               kNoTemplates, false);
 	gAnswer = true;
 	Fire("Both");
@@ -138,8 +138,9 @@ TEST_F(NDefinedComponentTest, AQueryRunsEveryBranchOfItsAnswer)
 	Fire("One");
 	EXPECT_TRUE(ActionLog::Entries.empty()) << "false without a False branch runs nothing";
 
-	const NDefFileNode unanswered = With(Node("Query", {{"Text", "unknown word"}}),
-	                                     {With(Node("True"), {ActionNode("t")}), With(Node("False"), {ActionNode("f")})});
+	const NDefFileNode unanswered =
+	    With(Node("Query", {{"Text", "unknown word"}}),
+	         {With(Node("True"), {ActionNode("t")}), With(Node("False"), {ActionNode("f")})});
 	Component->RunFunction_Internal(With(Node("Function"), {unanswered}), NHandle(), NHandle());
 	EXPECT_EQ(ActionLog::Texts(), (Texts{"f"})) << "a query nobody answers is false";
 }
@@ -205,10 +206,11 @@ TEST_F(NDefinedComponentTest, AnEventStopsWhenItsComponentIsDeleted)
 {
 	NLogicApplicator::ActionCallbacks.free();
 	NLogicApplicator::AddActionCallback(Die);
-	const NDefFileNode body = With(Node("Event", {{"Name", "OnDeath"}}),
-	                               {ActionNode("before"), ActionNode("die"), ActionNode("after")});
-	const NDefFileNode query = With(Node("Query", {{"Text", "is"}}),
-	                                {With(Node("True"), {ActionNode("before"), ActionNode("die"), ActionNode("after")})});
+	const NDefFileNode body =
+	    With(Node("Event", {{"Name", "OnDeath"}}), {ActionNode("before"), ActionNode("die"), ActionNode("after")});
+	const NDefFileNode query =
+	    With(Node("Query", {{"Text", "is"}}),
+	         {With(Node("True"), {ActionNode("before"), ActionNode("die"), ActionNode("after")})});
 	gAnswer = true;
 	for (int mode = 0; mode < 3; ++mode)
 	{
