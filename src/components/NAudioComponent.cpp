@@ -44,7 +44,7 @@ NHashedString NAudioComponent::GetSerialDataTag()
 	return AudioTag;
 }
 
-void NAudioComponent::CollateSerialData() {}
+void NAudioComponent::CollateSerialData(NDefFileNode&, NUtilVector<NString>&) {}
 
 NAudioInterface* NAudioComponent::LoadSound(const char* file, NHashedString name, NHashedString group, bool stream)
 {

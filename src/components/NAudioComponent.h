@@ -26,7 +26,7 @@ public:
 	// "Audio".
 	NHashedString GetSerialDataTag() override;
 	// The component saves no state.
-	void CollateSerialData() override;
+	void CollateSerialData(NDefFileNode& block, NUtilVector<NString>& strings) override;
 
 	// Records the name (whatever the outcome), then NAudioMgr::LoadSound.
 	NAudioInterface* LoadSound(const char* file, NHashedString name, NHashedString group, bool stream);

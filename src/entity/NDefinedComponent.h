@@ -1,24 +1,67 @@
 #pragma once
 
 #include "core/NComponent.h"
+#include "core/NHandle.h"
+#include "core/NHashedString.h"
+#include "core/NQuat.h"
 #include "core/NString.h"
+#include "core/NUtilMap.h"
 #include "core/NUtilVector.h"
+#include "core/NVector.h"
+#include "data/NDefFileNode.h"
 
-class NDefFileNode;
+class NDefinedComponent;
+class NEntity;
 
-// A component that reads its settings from a definition block. The base reads nothing.
+// Makes the component of the definition tag for the entity, or answers null when the tag is not
+// its own.
+using NComponentCreationCallback = NDefinedComponent* (*)(NEntity* entity, NHashedString tag);
+
+// A component that reads its settings from a definition block and holds the named events written
+// there. An event body is a node whose children are function nodes: "Action" (its "Text" run as an
+// action, or queued when "Defer" reads "true") and "Query" (its "True" or "False" children run after
+// the query is asked). Every event and function runs for two handles: self (the owning entity) and
+// other (the other participant, or null).
 class NDefinedComponent : public NComponent
 {
 	NRTTI_DECLARE(NDefinedComponent, NComponent)
 
 public:
-	explicit NDefinedComponent(EEnforcement) : NComponent(EEnforcement_None) {}
-	~NDefinedComponent() override = default;
+	explicit NDefinedComponent(EEnforcement);
+	// Frees the events.
+	~NDefinedComponent() override;
 
-	// Called once with the component's block, the template names and whether the block comes
-	// from saved data.
-	virtual void ApplyDefinitionData(const NDefFileNode& /*node*/, const NUtilVector<NString>& /*templates*/,
-	                                 bool /*bFromSave*/)
-	{
-	}
+	// Runs one function node: true when it was an "Action" or a "Query" (and ran), false for any
+	// other name. Called for every node of an event, a function or a query branch; a derived class
+	// that accepts more tags handles them and defers the rest to this version. May run any logic,
+	// including logic that deletes this component's entity.
+	virtual bool HandleFunctionTag(const NDefFileNode& node, NHandle self, NHandle other);
+
+	// Called with the component's block from a definition file (bFromSave false), or with its saved
+	// block, possibly the dummy node, when saved state is restored (true); may run more than once.
+	// Here: adds the block's "Event" children to the events, accumulating bodies of one name. A
+	// derived class calls this version from its own.
+	virtual void ApplyDefinitionData(const NDefFileNode& node, const NUtilVector<NString>& templates, bool bFromSave);
+
+	// Runs every function node of the named event, in order; nothing when there is no such event.
+	void RunEvent(const NHashedString& name, NHandle self, NHandle other);
+	// Runs every child of the function node through HandleFunctionTag, in order. The node may
+	// belong to this component: it is copied first, so logic that changes it does not disturb the walk.
+	void RunFunction_Internal(const NDefFileNode& function, NHandle self, NHandle other);
+	// The two function nodes of this class.
+	void RunAction_Internal(const NDefFileNode& action, NHandle self, NHandle other);
+	void RunQuery_Internal(const NDefFileNode& query, NHandle self, NHandle other);
+
+	// (X, Y, Z) of the node's keys read as floats; a missing key gives 0.
+	static NVec3 GetVector(const NDefFileNode& node);
+	// Overwrites the components of vector whose key the node has.
+	static void AppendVector(const NDefFileNode& node, NVec3& vector);
+	// The rotation by the node's "Angle" (radians, 0 when missing) about the vector of its first
+	// "Axis" child (normalised; a zero or missing axis gives a zero vector part).
+	static NQuat GetQuaternion(const NDefFileNode& node);
+	// Leaves the rotation as it is.
+	static void AppendQuaternion(const NDefFileNode& node, NQuat& rotation);
+
+	// Event bodies by event name; the map owns copies of the definition nodes.
+	NUtilMap<NDefFileNode, NHashedString> Events;
 };

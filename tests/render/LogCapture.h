@@ -1,27 +1,8 @@
 #pragma once
 
-#include <string>
-
-#include "core/NCore.h"
-#include "support/TestSupport.h"
+#include "support/LogCapture.h"
 
 namespace rendertest
 {
-
-// For the object's lifetime: the core's logging switch is on and the log goes to a temporary
-// data folder, so a test can read back the lines the renderer wrote.
-class NLogCapture : public NCore
-{
-public:
-	NLogCapture();
-	~NLogCapture() override;
-	bool DoLogging() override { return true; }
-	// Everything logged so far while the capture was installed.
-	std::string Text() const;
-
-private:
-	testsupport::TempDataHome Home;
-	NCore* Previous = nullptr;
-};
-
+using testsupport::NLogCapture;
 } // namespace rendertest

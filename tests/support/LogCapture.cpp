@@ -1,8 +1,8 @@
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 
 #include "core/NLogger.h"
 
-namespace rendertest
+namespace testsupport
 {
 
 NLogCapture::NLogCapture() : Previous(NCore::Instance)
@@ -20,4 +20,4 @@ std::string NLogCapture::Text() const
 	return testsupport::ReadFile(NLogger::GetInstance()->GetLogPath());
 }
 
-} // namespace rendertest
+} // namespace testsupport

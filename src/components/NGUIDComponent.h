@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+#include "entity/NDefinedComponent.h"
+
+// The entity's GUID: 0xFFFFFFFF for none, fixed values from definition files, 0xC0000000 and up
+// assigned at run time. Never saved itself; serial components write handles as this GUID.
+class NGUIDComponent : public NDefinedComponent
+{
+	NRTTI_DECLARE(NGUIDComponent, NDefinedComponent)
+
+public:
+	static constexpr uint32_t NoGUID = 0xFFFFFFFFu;
+
+	// No GUID yet. Installs the GUID lookup of the serial components.
+	explicit NGUIDComponent(EEnforcement);
+	~NGUIDComponent() override = default;
+
+	void SetGUID(uint32_t guid) { GUID = guid; }
+	uint32_t GetGUID() const { return GUID; }
+
+	uint32_t GUID = NoGUID;
+};
