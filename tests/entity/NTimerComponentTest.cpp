@@ -111,8 +111,8 @@ TEST_F(NTimerComponentTest, CountdownSteps)
 		if (c.remaining >= 0.0f)
 			EXPECT_EQ(record.remaining, c.remaining) << c.name;
 		else
-			EXPECT_TRUE(record.remaining > 0.0f && record.remaining <= record.duration) << c.name << " "
-			                                                                            << record.remaining;
+			EXPECT_TRUE(record.remaining > 0.0f && record.remaining <= record.duration)
+			    << c.name << " " << record.remaining;
 		EXPECT_EQ(record.active, c.bActive) << c.name;
 	}
 }
