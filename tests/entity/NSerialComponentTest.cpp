@@ -189,9 +189,9 @@ TEST(NSerialComponent, HandleToStringOfDeadAndUnreservedObjects)
 	NEntity* entity = EntityWithGUID(0xABC);
 	NProbeComponent* probe = entity->AddComponent<NProbeComponent>();
 	EXPECT_EQ(std::string(NSerialComponent::HandleToString(probe->GetHandle()).getString()), "00000abc");
-	EXPECT_EQ(std::string(NSerialComponent::HandleToString(entity->GetComponent<NGUIDComponent>()->GetHandle())
-	                          .getString()),
-	          "00000abc");
+	EXPECT_EQ(
+	    std::string(NSerialComponent::HandleToString(entity->GetComponent<NGUIDComponent>()->GetHandle()).getString()),
+	    "00000abc");
 	delete entity;
 }
 
