@@ -1,6 +1,5 @@
 #include "entity/NDataComponent.h"
 
-
 #include "core/NLog.h"
 #include "core/NStringMgr.h"
 #include "data/NDefFileNode.h"
@@ -100,8 +99,7 @@ template <class Hook> bool NDataComponent::HookReady(const Hook& hook) const
 	return hook.Functions.Count != 0 && HookHandle.Get() != nullptr;
 }
 
-void NDataComponent::ApplyDefinitionData(const NDefFileNode& block, const NUtilVector<NString>& strings,
-                                         bool bFromSave)
+void NDataComponent::ApplyDefinitionData(const NDefFileNode& block, const NUtilVector<NString>& strings, bool bFromSave)
 {
 	NSerialComponent::ApplyDefinitionData(block, strings, bFromSave);
 
@@ -160,13 +158,13 @@ void NDataComponent::CollateSerialData(NDefFileNode& block, NUtilVector<NString>
 			break;
 		case GenDataType_Vec3:
 			datum.SetKeyValue(n.Type, "vec3");
-			datum.SetKeyValue(n.Value, Text("%f %f %f", D(value.Data.Vec3.x), D(value.Data.Vec3.y),
-			                                  D(value.Data.Vec3.z)));
+			datum.SetKeyValue(n.Value,
+			                  Text("%f %f %f", D(value.Data.Vec3.x), D(value.Data.Vec3.y), D(value.Data.Vec3.z)));
 			break;
 		case GenDataType_Vec4:
 			datum.SetKeyValue(n.Type, "vec4");
 			datum.SetKeyValue(n.Value, Text("%f %f %f %f", D(value.Data.Vec4.x), D(value.Data.Vec4.y),
-			                                  D(value.Data.Vec4.z), D(value.Data.Vec4.w)));
+			                                D(value.Data.Vec4.z), D(value.Data.Vec4.w)));
 			break;
 		case GenDataType_Quat:
 			datum.SetKeyValue(n.Type, "quat");
@@ -320,7 +318,7 @@ NString NDataComponent::DebugOut(const NHashedString& name)
 		break;
 	case GenDataType_Vec4:
 		line += Text("( %f, %f, %f, %f )", D(value.Data.Vec4.x), D(value.Data.Vec4.y), D(value.Data.Vec4.z),
-		               D(value.Data.Vec4.w));
+		             D(value.Data.Vec4.w));
 		break;
 	case GenDataType_String:
 		line += "\"";

@@ -10,25 +10,13 @@
 #include "data/NDefFileNode.h"
 #include "entity/NDataComponent.h"
 #include "entity/NSerialDataPackage.h"
+#include "GenericDataValues.h"
+
+using gendata::Float;
+using gendata::Int;
 
 namespace
 {
-GenericData Int(int32_t v)
-{
-	GenericData d;
-	d.Type = GenDataType_Int;
-	d.Data.Int = v;
-	return d;
-}
-
-GenericData Float(float v)
-{
-	GenericData d;
-	d.Type = GenDataType_Float;
-	d.Data.Float = v;
-	return d;
-}
-
 NDefFileNode Datum(const char* name, const char* type, const char* value)
 {
 	NDefFileNode datum;
@@ -77,6 +65,26 @@ void DoubleInts(NEntity*, NHashedString, GenericData& value)
 {
 	if (value.Type == GenDataType_Int)
 		value.Data.Int *= 2;
+}
+
+// The arithmetic accessor named by op: + - * / and < (MinValue), > (MaxValue).
+bool Change(NDataComponent* data, char op, const NHashedString& name, const GenericData& arg)
+{
+	switch (op)
+	{
+	case '+':
+		return data->IncValue(name, arg);
+	case '-':
+		return data->DecValue(name, arg);
+	case '*':
+		return data->MulValue(name, arg);
+	case '/':
+		return data->DivValue(name, arg);
+	case '<':
+		return data->MinValue(name, arg);
+	default:
+		return data->MaxValue(name, arg);
+	}
 }
 
 class NDataComponentTest : public ::testing::Test
@@ -149,8 +157,7 @@ TEST_F(NDataComponentTest, DatumsDeclareAndOverride)
 TEST_F(NDataComponentTest, DatumsFireTheWriteCallbacks)
 {
 	Data->dWriteCallbacks.Functions.push(RecordWrite);
-	Data->ApplyDefinitionData(DataBlock({Datum("hp", "Int", "3"), Datum("armour", "Quat", nullptr)}), NoStrings,
-	                          false);
+	Data->ApplyDefinitionData(DataBlock({Datum("hp", "Int", "3"), Datum("armour", "Quat", nullptr)}), NoStrings, false);
 	ASSERT_EQ(gWrites.size(), 1u) << "the Quat only declares its name";
 	EXPECT_EQ(gWrites[0].Owner, &Entity);
 	EXPECT_EQ(gWrites[0].Name, NHashedString("hp"));
@@ -218,15 +225,11 @@ TEST_F(NDataComponentTest, SavedValuesComeBack)
 {
 	NEntity* friendEntity = new NEntity(EEnforcement_None);
 	friendEntity->AddComponent<NGUIDComponent>()->SetGUID(0x99);
-	GenericData handle;
-	handle.Type = GenDataType_Handle;
-	handle.Data.Handle = friendEntity->GetHandle();
+	const GenericData handle = gendata::Handle(friendEntity->GetHandle());
 	GenericData hashed;
 	hashed.Type = GenDataType_HashedString;
 	hashed.Data.HashedString = NHashedString("Idle");
-	GenericData text;
-	text.Type = GenDataType_String;
-	text.Data.String = "hello there";
+	const GenericData text = gendata::String("hello there");
 	GenericData vec4;
 	vec4.Type = GenDataType_Vec4;
 	vec4.Data.Vec4 = NVec4(1.5f, -2.0f, 0.25f, 8.0f);
@@ -279,7 +282,7 @@ TEST_F(NDataComponentTest, AccessorsAndWriteCallbacks)
 	EXPECT_FALSE(Data->SetValue(hp, Int(5))) << "SetValue never creates a name";
 	EXPECT_FALSE(Data->HasValue(hp));
 	EXPECT_TRUE(gWrites.empty());
-	EXPECT_FALSE(Data->IncValue(hp, Int(1)));
+	EXPECT_FALSE(Data->IncValue(hp, Int(1))) << "absent names are not changed";
 	EXPECT_TRUE(gWrites.empty());
 
 	Data->CreateMappedValue(hp);
@@ -292,35 +295,33 @@ TEST_F(NDataComponentTest, AccessorsAndWriteCallbacks)
 	struct Case
 	{
 		const char* What;
-		bool (NDataComponent::*Op)(const NHashedString&, const GenericData&);
+		char Op;
 		GenericData Arg;
 		GenDataType Type;
 		int32_t Result;
 	};
 	const Case cases[] = {
-	    {"Inc by Int 2", &NDataComponent::IncValue, Int(2), GenDataType_Int, 7},
-	    {"Dec by Int 10", &NDataComponent::DecValue, Int(10), GenDataType_Int, -5},
-	    {"Mul by Int 3", &NDataComponent::MulValue, Int(3), GenDataType_Int, 15},
-	    {"Div by Int 2", &NDataComponent::DivValue, Int(2), GenDataType_Int, 2},
-	    {"Div by Int 0", &NDataComponent::DivValue, Int(0), GenDataType_Int, 0},
-	    {"Min with 2 gives the smaller", &NDataComponent::MinValue, Int(2), GenDataType_Int, 2},
-	    {"Max with 2 gives the larger", &NDataComponent::MaxValue, Int(2), GenDataType_Int, 5},
-	    {"Inc by a fresh Float 2.0 reads its int slot", &NDataComponent::IncValue, Float(2.0f), GenDataType_Int, 5},
+	    {"Inc by Int 2", '+', Int(2), GenDataType_Int, 7},
+	    {"Dec by Int 10", '-', Int(10), GenDataType_Int, -5},
+	    {"Mul by Int 3", '*', Int(3), GenDataType_Int, 15},
+	    {"Div by Int 2", '/', Int(2), GenDataType_Int, 2},
+	    {"Div by Int 0", '/', Int(0), GenDataType_Int, 0},
+	    {"Min with 2 gives the smaller", '<', Int(2), GenDataType_Int, 2},
+	    {"Max with 2 gives the larger", '>', Int(2), GenDataType_Int, 5},
+	    {"Inc by a fresh Float 2.0 reads its int slot", '+', Float(2.0f), GenDataType_Int, 5},
 	};
 	for (const Case& c : cases)
 	{
 		ASSERT_TRUE(Data->SetValue(hp, Int(5)));
 		gWrites.clear();
-		EXPECT_TRUE((Data->*c.Op)(hp, c.Arg)) << c.What;
+		EXPECT_TRUE(Change(Data, c.Op, hp, c.Arg)) << c.What;
 		const GenericData got = ValueOf(Data, "hp");
 		EXPECT_EQ(got.Type, c.Type) << c.What;
 		EXPECT_EQ(got.Data.Int, c.Result) << c.What;
 		EXPECT_EQ(gWrites.size(), 1u) << c.What;
 	}
 
-	GenericData text;
-	text.Type = GenDataType_String;
-	text.Data.String = "abc";
+	const GenericData text = gendata::String("abc");
 	ASSERT_TRUE(Data->SetValue(hp, text));
 	gWrites.clear();
 	EXPECT_TRUE(Data->IncValue(hp, Int(1)));
@@ -353,11 +354,13 @@ TEST_F(NDataComponentTest, WriteCallbacksMayChangeTheValue)
 TEST_F(NDataComponentTest, HooksAnswerOnlyWhileTheirHandleLives)
 {
 	static bool answer = true;
-	Data->dGetHook.Functions.push([](NHandle, NHashedString, GenericData& out) {
-		out.Type = GenDataType_Int;
-		out.Data.Int = 99;
-		return answer;
-	});
+	Data->dGetHook.Functions.push(
+	    [](NHandle, NHashedString, GenericData& out)
+	    {
+		    out.Type = GenDataType_Int;
+		    out.Data.Int = 99;
+		    return answer;
+	    });
 	GenericData out;
 	EXPECT_FALSE(Data->GetValue(NHashedString("hooked"), out)) << "no hook handle: the table answers";
 
@@ -384,9 +387,7 @@ TEST_F(NDataComponentTest, DebugOut)
 	Entity.AddComponent<NGUIDComponent>()->SetGUID(16);
 	EXPECT_EQ(std::string(Data->DebugOut(NHashedString("hp")).getString()), "DEBUG: 0x00000010 hp 3");
 
-	GenericData text;
-	text.Type = GenDataType_String;
-	text.Data.String = "hi";
+	const GenericData text = gendata::String("hi");
 	ASSERT_TRUE(Data->SetValue(NHashedString("hp"), text));
 	EXPECT_EQ(std::string(Data->DebugOut(NHashedString("hp")).getString()), "DEBUG: 0x00000010 hp \"hi\"");
 	GenericData vec;
