@@ -1,9 +1,8 @@
 #include "entity/NSerialComponent.h"
 
-#include <cstdio>
-
 #include "core/NHandleTable.h"
 #include "core/NRTTIBase.h"
+#include "core/NStringMgr.h"
 #include "data/NDefFileNode.h"
 #include "entity/NSerialDataPackage.h"
 
@@ -26,22 +25,9 @@ const NString* FindEZText(const NDefFileNode& node, const NHashedString& name)
 	return ez.KeyValues(name);
 }
 
-// Six decimals per component, as "%f"; a float prints at most 47 characters.
-NString FormatFloats(const float* values, int count)
+double D(float f)
 {
-	char buffer[4 * 64];
-	int used = 0;
-	for (int i = 0; i < count; ++i)
-		used += std::snprintf(buffer + used, sizeof(buffer) - static_cast<size_t>(used), i == 0 ? "%f" : " %f",
-		                      static_cast<double>(values[i]));
-	return NString(buffer);
-}
-
-NString FormatGUID(uint32_t guid)
-{
-	char buffer[16];
-	std::snprintf(buffer, sizeof(buffer), "%08x", guid);
-	return NString(buffer);
+	return static_cast<double>(f);
 }
 } // namespace
 
@@ -113,20 +99,18 @@ void NSerialComponent::DoEZSave(NDefFileNode& node, const NHashedString& name, c
 
 void NSerialComponent::DoEZSave(NDefFileNode& node, const NHashedString& name, const NVec2& value)
 {
-	const float values[2] = {value.x, value.y};
-	node.GetChildForOutput(EZNodeName()).SetKeyValue(name, FormatFloats(values, 2));
+	node.GetChildForOutput(EZNodeName()).SetKeyValue(name, Text("%f %f", D(value.x), D(value.y)));
 }
 
 void NSerialComponent::DoEZSave(NDefFileNode& node, const NHashedString& name, const NVec3& value)
 {
-	const float values[3] = {value.x, value.y, value.z};
-	node.GetChildForOutput(EZNodeName()).SetKeyValue(name, FormatFloats(values, 3));
+	node.GetChildForOutput(EZNodeName()).SetKeyValue(name, Text("%f %f %f", D(value.x), D(value.y), D(value.z)));
 }
 
 void NSerialComponent::DoEZSave(NDefFileNode& node, const NHashedString& name, const NVec4& value)
 {
-	const float values[4] = {value.x, value.y, value.z, value.w};
-	node.GetChildForOutput(EZNodeName()).SetKeyValue(name, FormatFloats(values, 4));
+	node.GetChildForOutput(EZNodeName())
+	    .SetKeyValue(name, Text("%f %f %f %f", D(value.x), D(value.y), D(value.z), D(value.w)));
 }
 
 void NSerialComponent::DoEZSave(NDefFileNode& node, const NHashedString& name, const NHandle& value)
@@ -219,9 +203,9 @@ NString NSerialComponent::HandleToString(const NHandle& handle)
 {
 	uint32_t guid = 0;
 	if (FindGUID(handle.Get(), guid))
-		return FormatGUID(guid);
+		return NString(Text("%08x", guid));
 	// A destroyed entity's key stays reserved for its GUID, so a reference to it still saves.
-	return FormatGUID(NHandleTable::GetInstance()->LookUpReservationFromKey(handle.Key));
+	return NString(Text("%08x", NHandleTable::GetInstance()->LookUpReservationFromKey(handle.Key)));
 }
 
 NHandle NSerialComponent::StringToHandle(const NString& text)

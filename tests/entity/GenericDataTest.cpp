@@ -6,51 +6,14 @@
 
 #include "core/NEntity.h"
 #include "entity/GenericData.h"
+#include "GenericDataValues.h"
+
+using namespace gendata;
 
 namespace
 {
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 const float kInf = std::numeric_limits<float>::infinity();
-
-GenericData Int(int32_t v)
-{
-	GenericData d;
-	d.Type = GenDataType_Int;
-	d.Data.Int = v;
-	return d;
-}
-
-GenericData Float(float v)
-{
-	GenericData d;
-	d.Type = GenDataType_Float;
-	d.Data.Float = v;
-	return d;
-}
-
-GenericData Bool(bool v)
-{
-	GenericData d;
-	d.Type = GenDataType_Bool;
-	d.Data.Bool = v;
-	return d;
-}
-
-GenericData String(const char* text)
-{
-	GenericData d;
-	d.Type = GenDataType_String;
-	d.Data.String = text;
-	return d;
-}
-
-GenericData Handle(NHandle h)
-{
-	GenericData d;
-	d.Type = GenDataType_Handle;
-	d.Data.Handle = h;
-	return d;
-}
 
 bool IsIdentity(const NMat4& m)
 {
