@@ -79,11 +79,12 @@ TEST_F(NBinaryReaderTest, EverySourceReadsTheSameFields)
 		bool (*Open)(NBinaryReader&, const std::string&, const std::string&);
 	};
 	const Case cases[] = {
-	    {"plain path", [](NBinaryReader& r, const std::string& p, const std::string&) { return r.OpenPath(p.c_str()); }},
-	    {"range of a file",
-	     [](NBinaryReader& r, const std::string&, const std::string& pad)
+	    {"plain path",
+	     [](NBinaryReader& r, const std::string& p, const std::string&) { return r.OpenPath(p.c_str()); }},
+	    {"range of a file", [](NBinaryReader& r, const std::string&, const std::string& pad)
 	     { return r.OpenRange(pad.c_str(), 4, static_cast<int64_t>(kFields.size())); }},
-	    {"pack entry by name", [](NBinaryReader& r, const std::string&, const std::string&) { return r.Open("a.bin"); }},
+	    {"pack entry by name",
+	     [](NBinaryReader& r, const std::string&, const std::string&) { return r.Open("a.bin"); }},
 	    {"memory", [](NBinaryReader& r, const std::string&, const std::string&)
 	     { return r.OpenMemory(kFields.data(), static_cast<int64_t>(kFields.size())); }},
 	};
@@ -140,7 +141,7 @@ TEST_F(NBinaryReaderTest, RefusedOpensLeaveAClosedReader)
 		int64_t Size;
 	};
 	const Case ranges[] = {
-	    {"whole file", true, 0, 10}, {"empty tail", true, 10, 0},  {"past the end", false, 4, 7},
+	    {"whole file", true, 0, 10},   {"empty tail", true, 10, 0},       {"past the end", false, 4, 7},
 	    {"offset past", false, 11, 0}, {"negative offset", false, -1, 2}, {"negative size", false, 0, -1},
 	};
 	for (const Case& c : ranges)
