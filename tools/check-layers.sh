@@ -44,27 +44,46 @@ for name in "${layers[@]}"; do
 	fi
 done
 
+# The game's folders, which no engine file or engine test may include.
+games=""
+for dir in "$root"/game/*/; do
+	[ -d "$dir" ] && games+=" $(basename "$dir")"
+done
+
 # check_folder FOLDER TOP EXTRA: every "#include" of a file under FOLDER may name a layer up to rank
-# TOP, or the folder EXTRA (empty: none); a folder of game/ is never allowed.
+# TOP, or the folder EXTRA (empty: none); a folder of game/ is never allowed. One pass of awk over
+# the include lines of the whole folder.
 check_folder() {
-	local folder=$1 top=$2 extra=$3 hit file lineno first
+	local folder=$1 top=$2 extra=$3
 	[ -d "$root/$folder" ] || return 0
-	while IFS= read -r hit; do
-		file=${hit%%:*}
-		hit=${hit#*:}
-		lineno=${hit%%:*}
-		first=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^/">]+)\/.*/\1/' <<< "${hit#*:}")
-		file=${file#"$root"/}
-		if [ -n "${rank[$first]+x}" ]; then
-			[ "${rank[$first]}" -le "$top" ] ||
-				report "$file:$lineno: includes $first/, a layer above ${layers[$top]}"
-		elif [ -n "$extra" ] && [ "$first" = "$extra" ]; then
-			:
-		elif [ -d "$root/game/$first" ]; then
-			report "$file:$lineno: includes $first/ of the game"
-		fi
-	done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"][^/">]+/' "$root/$folder" \
-		--include='*.h' --include='*.hpp' --include='*.inl' --include='*.c' --include='*.cpp' || true)
+	(cd "$root" && grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"][^/">]+/' "$folder" \
+		--include='*.h' --include='*.hpp' --include='*.inl' --include='*.c' --include='*.cpp' || true) |
+		awk -v top="$top" -v extra="$extra" -v layers="${layers[*]}" -v games="$games" '
+			BEGIN {
+				n = split(layers, name, " ")
+				for (i = 1; i <= n; ++i) rank[name[i]] = i - 1
+				split(games, g, " ")
+				for (i in g) game[g[i]] = 1
+			}
+			{
+				file = $0; sub(/:.*/, "", file)
+				rest = substr($0, length(file) + 2)
+				line = rest; sub(/:.*/, "", line)
+				text = substr(rest, length(line) + 2)
+				sub(/^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]/, "", text)
+				first = text; sub(/\/.*/, "", first)
+				if (first in rank) {
+					if (rank[first] > top) {
+						print file ":" line ": includes " first "/, a layer above " name[top + 1] > "/dev/stderr"
+						bad = 1
+					}
+				} else if (extra != "" && first == extra) {
+				} else if (first in game) {
+					print file ":" line ": includes " first "/ of the game" > "/dev/stderr"
+					bad = 1
+				}
+			}
+			END { exit bad }' || broken=1
 }
 
 for name in "${layers[@]}"; do
