@@ -4,9 +4,11 @@
 # answers --help and -h and refuses what it does not know; standard output carries the player's
 # lines only while the log keeps every line; without any display the start fails with
 # exit code 1 and a logged reason instead of a crash.
-# Usage: check_run.sh program
+# Usage: check_run.sh program lockfile
 set -u
 program=$1
+# The lock file the input tests of the same build take turns with.
+lock=$2
 home=$(mktemp -d) || exit 1
 trap 'rm -rf "$home"' EXIT
 log="$home/Drellwick Games/Vorn Core/Logs/Log.txt"
@@ -30,7 +32,7 @@ done
 
 # A normal run of 30 frames. Its window is shown, so it waits its turn with the tests that send
 # keys to a focused window of their own.
-exec 9> /tmp/tavrin-input-tests.lock
+exec 9> "$lock"
 flock 9
 run --frames 30 > "$home/stdout.txt" 2>&1
 code=$?

@@ -46,7 +46,7 @@ FocusedWindow::FocusedWindow()
 {
 	InitSDL();
 	// Keyboard focus is one per display: a window of another test program would take the keys.
-	LockFile = open("/tmp/tavrin-input-tests.lock", O_CREAT | O_RDWR, 0666);
+	LockFile = open(TAVRIN_TEST_LOCK_DIR "/tavrin-input-tests.lock", O_CREAT | O_RDWR, 0666);
 	if (LockFile >= 0)
 		flock(LockFile, LOCK_EX);
 	Window = SDL_CreateWindow("input test", 0, 0, 320, 240, SDL_WINDOW_SHOWN);
