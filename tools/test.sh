@@ -14,9 +14,10 @@ jobs=$(nproc)
 failed=()
 started=$SECONDS
 
-# The builds compile through ccache when it is installed (the default cache folder, shared by every
-# build folder and clone): a repeated run, or another clone at another path, is served from it.
-export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=true
+# The builds compile through ccache when it is installed (CMakeLists.txt), in its default cache
+# folder, shared by the three build folders: a repeated run compiles only what changed. (No base
+# folder is set: rewriting paths to relative ones would change __FILE__, which tests use to find
+# their fixtures.)
 
 step() { # step NAME COMMAND...
   local name=$1; shift
