@@ -19,8 +19,20 @@ function(tavrin_target_options target)
   endif()
 endfunction()
 
+# The include folders a target in the current folder may use: the engine's src/ for everything, and
+# game/ as well only for targets under game/, so nothing in src/ (or a tool, or a test of the engine)
+# can include a header of the game. Which engine layer may include which is checked by
+# tools/check-layers.sh against the README's layer list.
+function(tavrin_include_dirs target scope)
+  target_include_directories(${target} ${scope} ${PROJECT_SOURCE_DIR}/src)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(folder MATCHES "^game(/|$)")
+    target_include_directories(${target} ${scope} ${PROJECT_SOURCE_DIR}/game)
+  endif()
+endfunction()
+
 # tavrin_library(name SOURCES ... [LIBS ...]): a static library whose headers are included by path
-# from the project's source root ("core/NString.h" for src/, "app/Foo.h" for game/).
+# from its root ("core/NString.h" for src/, "app/Foo.h" for game/).
 function(tavrin_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_SOURCES)
@@ -28,7 +40,7 @@ function(tavrin_library name)
     return()
   endif()
   add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/game)
+  tavrin_include_dirs(${name} PUBLIC)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
   tavrin_target_options(${name})
 endfunction()
@@ -38,6 +50,7 @@ endfunction()
 function(tavrin_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  tavrin_include_dirs(${name} PRIVATE)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
   tavrin_target_options(${name})

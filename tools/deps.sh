@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev googletest
   libsdl2-dev libglew-dev libvorbis-dev libgl1-mesa-dri mesa-utils
-  xvfb xauth xdotool clang-format sox imagemagick python3
+  xvfb xauth xdotool clang-format ccache sox imagemagick python3
 )
 
 want_i386=0
@@ -49,7 +49,26 @@ if [ "$want_i386" = 1 ] && ! dpkg --print-foreign-architectures | grep -qx i386;
   dpkg --add-architecture i386
 fi
 
+# Another package operation (a boot-time update on a fresh machine) may hold the package manager's
+# lock: apt-get waits for it, up to this long, and says so while it waits.
+lock_wait=${TAVRIN_APT_LOCK_TIMEOUT:-900}
+# apt-get ARGS...: tries at once; when another package operation holds the package manager's lock,
+# says so and waits for it.
+apt_get() {
+  local out
+  if out=$(apt-get -o DPkg::Lock::Timeout=0 "$@" 2>&1); then
+    return 0
+  fi
+  if ! grep -q 'Could not get lock' <<< "$out"; then
+    echo "$out" >&2
+    return 1
+  fi
+  local holder
+  holder=$(grep -o 'held by process [0-9]* *([^)]*)' <<< "$out" | head -n 1 || true)
+  echo "deps.sh: another package operation holds the package manager's lock${holder:+ ($holder)}; waiting for it, up to $lock_wait s" >&2
+  apt-get -o "DPkg::Lock::Timeout=$lock_wait" "$@"
+}
 echo "deps.sh: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+apt_get update -qq
+apt_get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

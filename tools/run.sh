@@ -1,12 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the game from the build folder.
+# Installs what is missing, builds the program and the packs it loads (the tests are built by
+# tools/test.sh), and starts it from the build folder. Without a display it runs under a virtual
+# X server; Ctrl+C stops it either way (tools/launch.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
 [ -f build/build.ninja ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j "$(nproc)"
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "run.sh: no display; starting under a virtual X server"
-  exec xvfb-run -a -s "-screen 0 1280x720x24" ./build/tavrin "$@"
-fi
-exec ./build/tavrin "$@"
+cmake --build build -j "$(nproc)" --target tavrin
+exec bash tools/launch.sh ./build/tavrin "$@"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test:
+#   0. the source format and the layer rules (the README's layer list and layout against the tree);
 #   1. the native build, every test, under a virtual X server (GL, input and audio included);
 #   2. the 32-bit x86 build, headless tests, run through qemu's user-mode emulation;
 #   3. the AddressSanitizer + UndefinedBehaviorSanitizer build of the whole tree, every test;
@@ -11,6 +12,12 @@ bash tools/deps.sh --i386 || exit 1
 
 jobs=$(nproc)
 failed=()
+started=$SECONDS
+
+# The builds compile through ccache when it is installed (CMakeLists.txt), in its default cache
+# folder, shared by the three build folders: a repeated run compiles only what changed. (No base
+# folder is set: rewriting paths to relative ones would change __FILE__, which tests use to find
+# their fixtures.)
 
 step() { # step NAME COMMAND...
   local name=$1; shift
@@ -65,12 +72,14 @@ fuzz_regression() { # every fuzz target, built without the fuzzing engine in the
 }
 
 step "source format" bash tools/check-format.sh
+step "layer rules and README layout" bash -c 'bash tools/check-layers.sh && bash tools/check-readme.sh'
 step "native build and tests" native
 step "32-bit build and headless tests" i386
 step "sanitizer build and every test" sanitize
 step "fuzz regression" fuzz_regression
 step "32-bit and native builds write the same bytes" bash tools/compare-builds.sh build build-i386
 
+echo "==== all steps took $((SECONDS - started)) s"
 if [ "${#failed[@]}" != 0 ]; then
   echo "FAILED: ${failed[*]}"
   exit 1

@@ -4,9 +4,11 @@
 # with exit code 0. A second run gets the quit request that closing the window also sends (SDL
 # turns SIGTERM into it) and must end the same way. Keyboard focus is one per display, so the run holds the lock the input tests take
 # turns with.
-# Usage: check_keys.sh program
+# Usage: check_keys.sh program lockfile
 set -u
 program=$1
+# The lock file the input tests of the same build take turns with.
+lock=$2
 home=$(mktemp -d) || exit 1
 trap 'rm -rf "$home"' EXIT
 log="$home/Drellwick Games/Vorn Core/Logs/Log.txt"
@@ -35,8 +37,7 @@ start() {
 	done
 }
 
-# The lock lies in the build folder, beside the program.
-exec 9> "$(dirname "$program")/tavrin-input-tests.lock"
+exec 9> "$lock"
 flock 9
 
 start

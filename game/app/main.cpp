@@ -16,20 +16,27 @@
 #include "audio/NStreamingAudio_PCS.h"
 #include "core/NCore.h"
 #include "core/NHandleTable.h"
+#include "core/NHashedString.h"
+#include "core/NLog.h"
 #include "core/NLogger.h"
 #include "core/NMat4.h"
 #include "core/NMessageBox.h"
 #include "core/NStringMgr.h"
+#include "core/NSteamworks.h"
 #include "core/NThreadTagger.h"
 #include "core/NTickableManager.h"
 #include "core/NTimer.h"
+#include "data/NDefMgr.h"
+#include "data/NLocMgr.h"
 #include "data/NPath.h"
 #include "data/NStreamMgr.h"
 #include "input/NControlConfig.h"
 #include "input/NEngineControls.h"
 #include "input/NInputHandler.h"
+#include "input/NInputRecorder.h"
 #include "input/NInputTranslator.h"
 #include "render/NFont.h"
+#include "render/NGLObjMgr.h"
 #include "render/NGlyphSet.h"
 #include "render/NGlyphSetMgr.h"
 #include "render/NIndBuf.h"
@@ -39,8 +46,10 @@
 #include "render/NRenderGroup.h"
 #include "render/NRenderPass.h"
 #include "render/NRenderer.h"
+#include "render/NShaderMgr.h"
 #include "render/NShaderParam.h"
 #include "render/NSprite.h"
+#include "render/NTexMgr.h"
 #include "render/NVertBuf.h"
 
 namespace
@@ -58,20 +67,21 @@ public:
 	bool IsCommandLineTool() override { return false; }
 };
 
-// Logs one line the way every engine call site does.
-void Log(const char* line)
+// What standard output shows of the log: the lines a player needs (start and stop, where the log
+// is, errors, whether sound plays). Every line, these included, goes to the log file.
+bool IsConsoleLine(const char* line)
 {
-	NCore* core = NCore::GetInstance();
-	if (core == nullptr || !core->DoLogging())
-		return;
-	NLogger::GetInstance()->SafeWrite(line);
-	NLogger::GetInstance()->OutWrite(line);
+	static const char* const Prefixes[] = {"####", "Log file: ", "Dev Error", "Audio: ", "Exit code "};
+	for (const char* prefix : Prefixes)
+		if (std::strncmp(line, prefix, std::strlen(prefix)) == 0)
+			return true;
+	return std::strstr(line, "Error") != nullptr || std::strstr(line, "failed") != nullptr;
 }
 
 // A start-up failure the user must see: logged, then shown in a box.
 void Fail(const char* message)
 {
-	Log(Text("Dev Error: %s", message));
+	NLogDevError(message);
 	NMessageBox::Show(message, Title, NMessageBoxStyle_Error);
 }
 
@@ -80,7 +90,7 @@ void PrintUsage(FILE* out)
 	std::fprintf(out,
 	             "usage: tavrin [--frames N] [--help]\n"
 	             "  --frames N  draw N frames, then exit\n"
-	             "  --help      print this text and exit\n"
+	             "  -h, --help  print this text and exit\n"
 	             "Arrow keys, WASD, Enter and the mouse buttons play notes; Escape or closing the window quits.\n");
 }
 
@@ -90,7 +100,7 @@ int ParseCommandLine(int argc, char** argv, long& frames)
 	frames = 0;
 	for (int i = 1; i < argc; ++i)
 	{
-		if (std::strcmp(argv[i], "--help") == 0)
+		if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
 		{
 			PrintUsage(stdout);
 			return 0;
@@ -147,7 +157,7 @@ public:
 	{
 		if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
 		{
-			Log(Text("Audio: no device (%s); going on silently", SDL_GetError()));
+			NLogf("Audio: no device (%s); going on silently", SDL_GetError());
 			return false;
 		}
 		bSubsystem = true;
@@ -156,7 +166,7 @@ public:
 		audio->init(window, warnings);
 		if (audio->device == 0)
 		{
-			Log(Text("Audio: the device did not open (%s); going on silently", SDL_GetError()));
+			NLogf("Audio: the device did not open (%s); going on silently", SDL_GetError());
 			Stop();
 			return false;
 		}
@@ -165,12 +175,12 @@ public:
 		Speaker = voice != nullptr ? static_cast<NStreamingAudio_PCS*>(voice->GetStreamingSound()) : nullptr;
 		if (Speaker == nullptr)
 		{
-			Log("Audio: the PC-speaker voice did not load; going on silently");
+			NLog("Audio: the PC-speaker voice did not load; going on silently");
 			Stop();
 			return false;
 		}
 		Speaker->Play(true);
-		Log(Text("Audio: started, device %u, PC-speaker voice playing", audio->device));
+		NLogf("Audio: started, device %u, PC-speaker voice playing", audio->device);
 		return true;
 	}
 
@@ -391,21 +401,48 @@ std::string HeldText(const NInputHandler* handler, const NControlConfig* config)
 	return "Held: keys [" + keys + "]  controls [" + controls + "]";
 }
 
-void ShutDownCore()
+// The program's one shutdown list: every engine singleton, in the order the application framework
+// will own when it takes this list over. Each step acts only when its singleton exists. Runs after
+// the program has stopped its own parts (audio, input devices, the scene) and waited for worker
+// threads; nothing may log after the logger's step.
+//
+// Still deleted by hand until they get DestroyInstance: the handle table, the renderer, the tickable
+// manager, the platform achievements interface, the thread tagger. Not made by this program yet:
+// the save store, the sub-palette manager, the menu manager, the collision space, the subroutine
+// manager, the string-table and language managers and the configuration registry; their steps go
+// where the comments below stand.
+void ShutDownSingletons(SDL_Window* window)
 {
-	NLogger::GetInstance()->ShutDown();
-	while (NThreadTagger::ThreadsAreActive())
-		SDL_Delay(1);
+	// (The save store goes here, first.)
+	NDefMgr::DestroyInstance();
+	// (The sub-palette manager, the menu manager, the collision space.)
+	NGlyphSetMgr::DestroyInstance();
 	NHandleTable::bShutDown = true;
-	delete NHandleTable::Instance;
-	NHandleTable::Instance = nullptr;
-	delete NTickableManager::Instance;
+	NHandleTable::DestroyInstance();
+	NGLObjMgr::DestroyInstance();
+	NRenderer::DestroyInstance();
+	NAudioMgr::DestroyInstance();
 	NStringMgr::DestroyInstance();
-	delete NLogger::Instance;
-	delete NThreadTagger::Instance;
-	NCore::WantsToQuit = true;
-	delete NCore::Instance;
-	NCore::Instance = nullptr;
+	NInputRecorder::DestroyInstance();
+	NTickableManager::DestroyInstance();
+	NHashedStringTable::DestroyInstance();
+	NControlConfig::DestroyInstance();
+	NInputHandler::DestroyInstance();
+	NInputTranslator::DestroyInstance();
+	NTexMgr::DestroyInstance();
+	NShaderMgr::DestroyInstance();
+	NStreamMgr::DestroyInstance();
+	// (The subroutine manager.)
+	NLogger::DestroyInstance();
+	NLocMgr::DestroyInstance();
+	NLangMgr::DestroyInstance();
+	NSteamworks::DestroyInstance();
+	// (The configuration registry.)
+	NThreadTagger::DestroyInstance();
+	// The window belongs to the program; the framework destroys it with its own.
+	if (window != nullptr)
+		SDL_DestroyWindow(window);
+	SDL_Quit();
 }
 
 } // namespace
@@ -418,9 +455,10 @@ int main(int argc, char** argv)
 		return parsed;
 
 	NCore::Instance = new DemoCore();
+	NLogger::GetInstance()->SetConsoleFilter(IsConsoleLine);
 	gTimer->init();
-	Log("#### Tavrin engine demo");
-	Log(Text("Log file: %s", NLogger::GetInstance()->GetLogPath().c_str()));
+	NLog("#### Tavrin engine demo");
+	NLogf("Log file: %s", NLogger::GetInstance()->GetLogPath().c_str());
 
 	// Loose files beside the program first, so they override the packed copies.
 	const NString folder = NPath::GetExecDir();
@@ -428,7 +466,7 @@ int main(int argc, char** argv)
 	streams->AddSourceFolder(folder.getString());
 	streams->AddSourcePack((std::string(folder.getString()) + "Engine.npk").c_str());
 	streams->AddSourcePack((std::string(folder.getString()) + "Tavrin.npk").c_str());
-	Log(Text("Stream sources: %d in %s", streams->GetSourceCount(), folder.getString()));
+	NLogf("Stream sources: %d in %s", streams->GetSourceCount(), folder.getString());
 
 	int result = 0;
 	SDL_Window* window = nullptr;
@@ -451,7 +489,7 @@ int main(int argc, char** argv)
 			result = 1;
 		}
 		else
-			Log(Text("Window: %d x %d", WindowWidth, WindowHeight));
+			NLogf("Window: %d x %d", WindowWidth, WindowHeight);
 	}
 
 	NRenderer* renderer = NRenderer::GetInstance();
@@ -463,15 +501,15 @@ int main(int argc, char** argv)
 		// init reports its own failure in the log and a box.
 		if (!renderer->init(window, width, height, vsync, caps))
 		{
-			Log("Dev Error: Renderer: init failed");
+			NLogDevError("Renderer: init failed");
 			result = 1;
 		}
 		else
 		{
 			// Without a synchronised swap the frame loop below paces itself.
 			const bool bSynced = SDL_GL_SetSwapInterval(1) == 0;
-			Log(Text("Renderer: initialised, %d x %d, %s", width, height,
-			         bSynced ? "swaps on vertical blank" : "frames paced to 60 per second"));
+			NLogf("Renderer: initialised, %d x %d, %s", width, height,
+			      bSynced ? "swaps on vertical blank" : "frames paced to 60 per second");
 		}
 	}
 
@@ -501,8 +539,8 @@ int main(int argc, char** argv)
 		NEngineControls::LoadControlBindings();
 		NControlConfig* config = NControlConfig::GetInstance();
 		const NString pad = handler->GetSelectedJoystickName();
-		Log(Text("Input: %d control groups, pad: %s", config->GetNumGroups(),
-		         pad.getString() != nullptr && pad.getString()[0] != '\0' ? pad.getString() : "none"));
+		NLogf("Input: %d control groups, pad: %s", config->GetNumGroups(),
+		      pad.getString() != nullptr && pad.getString()[0] != '\0' ? pad.getString() : "none");
 
 		const bool bSynced = SDL_GL_GetSwapInterval() != 0;
 		long frame = 0;
@@ -517,7 +555,7 @@ int main(int argc, char** argv)
 			while (SDL_PollEvent(&event))
 				if (event.type == SDL_QUIT)
 				{
-					Log("Quit requested");
+					NLog("Quit requested");
 					bQuit = true;
 				}
 			gTimer->update();
@@ -530,13 +568,13 @@ int main(int argc, char** argv)
 			NTickableManager::GetInstance()->Tick(dt, 1);
 			if (handler->CurrentState.Keys[SDL_SCANCODE_ESCAPE] != 0)
 			{
-				Log("Escape pressed");
+				NLog("Escape pressed");
 				bQuit = true;
 			}
 			for (const NoteControl& note : NoteControls)
 				if (config->IsDownEdge(NHashedString(note.Group), NHashedString(note.Control), 0.5f))
 				{
-					Log(Text("Control %s/%s pressed", note.Group, note.Control));
+					NLogf("Control %s/%s pressed", note.Group, note.Control);
 					audio.Play(note.PlayString, 2);
 				}
 			audio.Update();
@@ -573,25 +611,22 @@ int main(int argc, char** argv)
 			if (!bSynced && !bQuit && spent < 16)
 				SDL_Delay(16 - spent);
 		}
-		Log(Text("Frames done: %ld", frame));
+		NLogf("Frames done: %ld", frame);
 	}
 
-	Log("#### Shutdown");
+	NLog("#### Shutdown");
 	audio.Stop();
 	NGlyphSetMgr::InputGlyphSetOverride = nullptr;
 	if (NInputHandler::Instance != nullptr)
 		NInputHandler::GetInstance()->UnassignJoystick();
-	NInputHandler::DestroyInstance();
-	NControlConfig::DestroyInstance();
-	NInputTranslator::DestroyInstance();
 	scene.Destroy();
-	renderer->deinit();
-	NRenderer::DestroyInstance();
-	if (window != nullptr)
-		SDL_DestroyWindow(window);
-	NStreamMgr::DestroyInstance();
-	SDL_Quit();
-	Log(Text("Exit code %d", result));
-	ShutDownCore();
+	NLogf("Exit code %d", result);
+	NLogger::GetInstance()->ShutDown();
+	while (NThreadTagger::ThreadsAreActive())
+		SDL_Delay(1);
+	ShutDownSingletons(window);
+	// The program's settings object goes last; from here on nothing is logged.
+	NCore::WantsToQuit = true;
+	NCore::DestroyInstance();
 	return result;
 }

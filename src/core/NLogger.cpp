@@ -46,6 +46,12 @@ NLogger* NLogger::GetInstance()
 	return Instance;
 }
 
+void NLogger::DestroyInstance()
+{
+	delete Instance;
+	Instance = nullptr;
+}
+
 void NLogger::WriteLine(void* file, const char* message)
 {
 	FILE* out = static_cast<FILE*>(file);
@@ -82,10 +88,20 @@ bool NLogger::SafeWrite(const char* message)
 bool NLogger::OutWrite(const char* message)
 {
 	SDL_LockMutex(Mutex);
-	WriteLine(stdout, message);
-	std::fflush(stdout);
+	if (Filter == nullptr || Filter(message != nullptr ? message : ""))
+	{
+		WriteLine(stdout, message);
+		std::fflush(stdout);
+	}
 	SDL_UnlockMutex(Mutex);
 	return true;
+}
+
+void NLogger::SetConsoleFilter(ConsoleFilter filter)
+{
+	SDL_LockMutex(Mutex);
+	Filter = filter;
+	SDL_UnlockMutex(Mutex);
 }
 
 void NLogger::ShutDown()

@@ -9,11 +9,16 @@ struct SDL_mutex;
 // output. The file is truncated by the first write of a run and appended to afterwards; it is
 // opened and closed on every line, so it is complete on disk after each one.
 //
-// The logger decides nothing: callers test NCore::DoLogging and then hand the same message to
-// SafeWrite and OutWrite. Any thread may log; one mutex keeps each line whole.
+// The logger decides nothing about the file: callers test NCore::DoLogging and then hand the same
+// message to SafeWrite and OutWrite. A program may install a console filter so that standard output
+// carries only the lines its user needs while the file keeps every line; without one (the default)
+// standard output repeats the file. Any thread may log; one mutex keeps each line whole.
 class NLogger
 {
 public:
+	// Answers whether a line (the message as given, without its time stamp) goes to standard output.
+	using ConsoleFilter = bool (*)(const char* message);
+
 	// Works out the logs folder (creating it) and creates the mutex.
 	NLogger();
 	~NLogger();
@@ -22,11 +27,17 @@ public:
 
 	// The logger, created on first use.
 	static NLogger* GetInstance();
+	// Deletes the logger when it exists; a later GetInstance makes a new one (whose first line
+	// truncates the file again).
+	static void DestroyInstance();
 
 	// Appends one line to the log file; writes nothing when the file does not open. Returns true.
 	bool SafeWrite(const char* message);
-	// Writes the same line to standard output; the message is not a format. Returns true.
+	// Writes the same line to standard output, unless the console filter turns it away; the message
+	// is not a format. Returns true.
 	bool OutWrite(const char* message);
+	// Installs the console filter; null lets every line through. Any thread.
+	void SetConsoleFilter(ConsoleFilter filter);
 	// Called at shutdown; no file is held open, so later writes still reach the file.
 	void ShutDown();
 
@@ -43,6 +54,7 @@ private:
 	void WriteLine(void* file, const char* message);
 
 	bool bFirstWriteDone = false;
+	ConsoleFilter Filter = nullptr;
 	SDL_mutex* Mutex = nullptr;
 	std::string LogPath;
 };

@@ -133,3 +133,40 @@ TEST(NLogger, GetInstanceMakesOneLogger)
 	delete logger;
 	EXPECT_EQ(NLogger::Instance, nullptr) << "the destructor clears the instance";
 }
+
+TEST(NLogger, ConsoleFilterKeepsLinesOffStandardOutputButNotOffTheFile)
+{
+	testsupport::TempDataHome home;
+	FrozenClock clock(1.5);
+	NLogger logger;
+	logger.SetConsoleFilter([](const char* message) { return message[0] == '#'; });
+	testing::internal::CaptureStdout();
+	for (const char* line : {"#### start", "setParams", "#### stop"})
+	{
+		EXPECT_TRUE(logger.SafeWrite(line));
+		EXPECT_TRUE(logger.OutWrite(line));
+	}
+	// A null message reaches the filter as an empty line, not as a null pointer.
+	EXPECT_TRUE(logger.OutWrite(nullptr));
+	EXPECT_EQ(testing::internal::GetCapturedStdout(), "00001.5000: #### start\r\n00001.5000: #### stop\r\n");
+	EXPECT_EQ(testsupport::ReadFile(logger.GetLogPath()),
+	          "00001.5000: #### start\r\n00001.5000: setParams\r\n00001.5000: #### stop\r\n");
+
+	// Taking the filter away lets every line through again.
+	logger.SetConsoleFilter(nullptr);
+	testing::internal::CaptureStdout();
+	EXPECT_TRUE(logger.OutWrite("setParams"));
+	EXPECT_EQ(testing::internal::GetCapturedStdout(), "00001.5000: setParams\r\n");
+}
+
+TEST(NLogger, DestroyInstanceDeletesTheLoggerAndIsSafeTwice)
+{
+	testsupport::TempDataHome home;
+	NLogger::DestroyInstance();
+	NLogger* logger = NLogger::GetInstance();
+	ASSERT_NE(logger, nullptr);
+	NLogger::DestroyInstance();
+	EXPECT_EQ(NLogger::Instance, nullptr);
+	NLogger::DestroyInstance();
+	EXPECT_EQ(NLogger::Instance, nullptr);
+}

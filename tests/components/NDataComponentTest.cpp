@@ -10,7 +10,7 @@
 #include "data/NDefFileNode.h"
 #include "entity/NDataComponent.h"
 #include "entity/NSerialDataPackage.h"
-#include "GenericDataValues.h"
+#include "entity/GenericDataValues.h"
 
 using gendata::Float;
 using gendata::Int;

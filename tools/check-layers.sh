@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Checks the engine's layer rules against the one list that declares them, the numbered list under
+# "## Layers" in the README (lowest layer first; an entry marked "(planned" has no folder yet):
+#   - every folder under src/ is a listed layer, every listed layer that is not planned has its
+#     folder and no planned one has one;
+#   - a file under src/<layer>/ includes headers of its own layer and the layers listed before it
+#     only, and nothing of game/;
+#   - a file under tests/<layer>/ includes its layer, the layers below and tests/support only;
+#     tests/support (linked into every test) includes core and itself only.
+# Prints each break as "file:line: reason" and exits 1 when there is one.
+# Usage: tools/check-layers.sh [ROOT]  (ROOT: the tree to check, by default this one)
+set -euo pipefail
+root=${1:-"$(dirname "$0")/.."}
+readme="$root/README.md"
+[ -f "$readme" ] || { echo "check-layers: no README at $readme" >&2; exit 1; }
+
+declare -A rank=() planned=()
+layers=()
+while IFS= read -r line; do
+	name=$(sed -E 's/^[0-9]+\. `([a-z]+)`.*/\1/' <<< "$line")
+	if [ -n "${rank[$name]+x}" ]; then
+		echo "check-layers: README lists the layer \"$name\" twice" >&2
+		exit 1
+	fi
+	rank[$name]=${#layers[@]}
+	layers+=("$name")
+	case "$line" in *"(planned"*) planned[$name]=1 ;; esac
+done < <(sed -n '/^## Layers/,/^## /p' "$readme" | grep -E '^[0-9]+\. `[a-z]+`')
+[ "${#layers[@]}" != 0 ] || { echo "check-layers: no layer list under \"## Layers\" in $readme" >&2; exit 1; }
+
+broken=0
+report() { echo "$1" >&2; broken=1; }
+
+for dir in "$root"/src/*/; do
+	[ -d "$dir" ] || continue
+	name=$(basename "$dir")
+	[ -n "${rank[$name]+x}" ] || report "src/$name/: not in the README's layer list"
+done
+for name in "${layers[@]}"; do
+	if [ -n "${planned[$name]+x}" ]; then
+		[ ! -d "$root/src/$name" ] || report "src/$name/: exists, but the README lists it as planned"
+	else
+		[ -d "$root/src/$name" ] || report "src/$name/: listed as a layer in the README, but there is no such folder"
+	fi
+done
+
+# The game's folders, which no engine file or engine test may include.
+games=""
+for dir in "$root"/game/*/; do
+	[ -d "$dir" ] && games+=" $(basename "$dir")"
+done
+
+# check_folder FOLDER TOP EXTRA: every "#include" of a file under FOLDER may name a layer up to rank
+# TOP, or the folder EXTRA (empty: none); a folder of game/ is never allowed. One pass of awk over
+# the include lines of the whole folder.
+check_folder() {
+	local folder=$1 top=$2 extra=$3
+	[ -d "$root/$folder" ] || return 0
+	(cd "$root" && grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"][^/">]+/' "$folder" \
+		--include='*.h' --include='*.hpp' --include='*.inl' --include='*.c' --include='*.cpp' || true) |
+		awk -v top="$top" -v extra="$extra" -v layers="${layers[*]}" -v games="$games" '
+			BEGIN {
+				n = split(layers, name, " ")
+				for (i = 1; i <= n; ++i) rank[name[i]] = i - 1
+				split(games, g, " ")
+				for (i in g) game[g[i]] = 1
+			}
+			{
+				file = $0; sub(/:.*/, "", file)
+				rest = substr($0, length(file) + 2)
+				line = rest; sub(/:.*/, "", line)
+				text = substr(rest, length(line) + 2)
+				sub(/^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]/, "", text)
+				first = text; sub(/\/.*/, "", first)
+				if (first in rank) {
+					if (rank[first] > top) {
+						print file ":" line ": includes " first "/, a layer above " name[top + 1] > "/dev/stderr"
+						bad = 1
+					}
+				} else if (extra != "" && first == extra) {
+				} else if (first in game) {
+					print file ":" line ": includes " first "/ of the game" > "/dev/stderr"
+					bad = 1
+				}
+			}
+			END { exit bad }' || broken=1
+}
+
+for name in "${layers[@]}"; do
+	check_folder "src/$name" "${rank[$name]}" ""
+	check_folder "tests/$name" "${rank[$name]}" support
+done
+check_folder tests/support "${rank[core]:-0}" support
+
+if [ "$broken" != 0 ]; then
+	echo "check-layers: the layer rules are broken (the order is the README's \"## Layers\" list)" >&2
+	exit 1
+fi
+echo "check-layers: ${#layers[@]} layers, every include keeps to the order"
