@@ -59,10 +59,10 @@ sanitize() {
   # Leaks are checked where only our code allocates; the GL driver, the X libraries and SDL's
   # audio keep allocations of their own to the end of the process, so those tests run without.
   env $sanitizers ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-    ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -L "core|data|net|tools|components" &&
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -L "core|data|net|tools|components|entity" &&
     env $sanitizers ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 LIBGL_ALWAYS_SOFTWARE=1 \
       xvfb-run -a -s "-screen 0 1280x720x24" \
-      ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -LE "core|data|net|tools|components"
+      ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -LE "core|data|net|tools|components|entity"
 }
 
 fuzz_regression() { # every fuzz target, built without the fuzzing engine in the sanitizer build, over its seeds and reproducers
