@@ -3,6 +3,8 @@
 #include "core/NEntity.h"
 #include "entity/NSerialComponent.h"
 
+const NComponentTableRow NGUIDComponent::CreationRow{&NComponentTableRow::Handle<NGUIDComponent>, {"GUID"}};
+
 namespace
 {
 bool LookUpGUID(NRTTIBase* object, uint32_t& guid)

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "entity/NDefinedComponent.h"
+#include "entity/NDefinitionApplicator.h"
 
 // The entity's GUID: 0xFFFFFFFF for none, fixed values from definition files, 0xC0000000 and up
 // assigned at run time. Never saved itself; serial components write handles as this GUID.
@@ -19,6 +20,9 @@ public:
 
 	void SetGUID(uint32_t guid) { GUID = guid; }
 	uint32_t GetGUID() const { return GUID; }
+
+	// The engine's creation-table row: "GUID".
+	static const NComponentTableRow CreationRow;
 
 	uint32_t GUID = NoGUID;
 };
