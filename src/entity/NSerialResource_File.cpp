@@ -200,7 +200,8 @@ int64_t NodeSize(const NDefFileNode& node)
 {
 	int64_t size = TextSize(TextOf(node.Name)) + 8;
 	for (NUtilMapIter<NString, NHashedString> it(node.KeyValues); it.IsValid(); it.next())
-		size += TextSize(TextOf(it.GetKey())) + 4 + (it.GetValue().getString() != nullptr ? it.GetValue().GetLength() : 0);
+		size +=
+		    TextSize(TextOf(it.GetKey())) + 4 + (it.GetValue().getString() != nullptr ? it.GetValue().GetLength() : 0);
 	for (uint32_t i = 0; i < node.Children.Count; ++i)
 		size += NodeSize(node.Children.Data[i]);
 	return size;
@@ -308,7 +309,8 @@ bool NSerialResource::SaveToDisk(const char* path)
 	const uint32_t project = GetProjectChangelist != nullptr ? GetProjectChangelist() : 0;
 	bool bOk = WriteU32(file, NSDMagic) && WriteU16(file, uint16_t(NSDVersionMajor)) &&
 	           WriteU16(file, uint16_t(NSDVersionMinor)) && WriteU32(file, static_cast<uint32_t>(std::time(nullptr))) &&
-	           WriteU32(file, engine) && WriteU32(file, project) && WriteI32(file, static_cast<int32_t>(DataSets.Count));
+	           WriteU32(file, engine) && WriteU32(file, project) &&
+	           WriteI32(file, static_cast<int32_t>(DataSets.Count));
 	for (NUtilMapIter<NSerialDataSet, NHashedString> set(DataSets); bOk && set.IsValid(); set.next())
 	{
 		const NSerialDataSet& data = set.GetValue();
