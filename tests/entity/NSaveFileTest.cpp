@@ -225,11 +225,7 @@ TEST_F(SaveFileTest, OlderVersionsReadAsTheirFieldsAllow)
 	                        LenStr("SetA") + U32(0xC0000001u) + U32(0);
 	const Case cases[] = {
 	    {"1.0: GUIDs only, nothing stored", v10, {}, 0xC0000000u, 0},
-	    {"1.3: one empty package per GUID",
-	     v13,
-	     {{{"NULL", 7}, "KVPs{}"}, {{"NULL", 8}, "KVPs{}"}},
-	     0xC0000005u,
-	     11},
+	    {"1.3: one empty package per GUID", v13, {{{"NULL", 7}, "KVPs{}"}, {{"NULL", 8}, "KVPs{}"}}, 0xC0000005u, 11},
 	    {"1.6: named sets with content, no body lengths",
 	     v16,
 	     {{{"NULL", 3}, "KVPs{Health{Value=5;}}|abc"}},
