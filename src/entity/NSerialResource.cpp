@@ -65,8 +65,10 @@ NSerialDataPackage& NSerialResource::GetSerialData(unsigned int guid, bool* foun
 		*found = package != nullptr;
 	if (package != nullptr)
 		return *package;
-	// Callers only read the empty package; it is handed out mutable because the result type is.
-	return const_cast<NSerialDataPackage&>(NSerialDataPackage::GetEmptyPackage());
+	// The result is mutable, so it cannot be the shared constant empty package; a store-owned copy
+	// is emptied again here, so whatever a caller wrote into it last time is gone.
+	MissingPackage = NSerialDataPackage::GetEmptyPackage();
+	return MissingPackage;
 }
 
 void NSerialResource::SetSerialData(unsigned int guid, const NSerialDataPackage& package, const NHashedString& set)

@@ -90,7 +90,8 @@ public:
 
 	// -- Packages and data sets. Every set name is a hashed name; gNullStr is the live set. --
 
-	// The set's package for guid (found true), else the shared empty package (found false).
+	// The set's package for guid (found true), else an empty package (found false) that the store
+	// empties again at each such call, so a caller that writes to it changes nothing stored.
 	// Creates the set when missing. found may be null.
 	NSerialDataPackage& GetSerialData(unsigned int guid, bool* found, const NHashedString& set);
 	// Stores a copy of the package under guid, replacing an earlier one; creates the set.
@@ -196,6 +197,8 @@ public:
 private:
 	// The set of that name, created with the counter 0xC0000000 when missing.
 	NSerialDataSet& FindOrCreateSet(const NHashedString& set);
+	// Handed out by GetSerialData for a GUID the set holds nothing for.
+	NSerialDataPackage MissingPackage;
 	// Reads a file's data into the store (after ClearMemory); the reader is open at its start.
 	void ReadFile(NBinaryReader& reader, NVersionComparison* comparison);
 };

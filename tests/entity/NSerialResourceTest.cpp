@@ -86,9 +86,12 @@ TEST_F(SerialResourceTest, WhichOperationsCreateAMissingSet)
 	EXPECT_FALSE(store.DataSets.exists(SetA)) << "clearing a missing set creates nothing";
 
 	bool bFound = true;
-	const NSerialDataPackage& missing = store.GetSerialData(5, &bFound, SetA);
+	NSerialDataPackage& missing = store.GetSerialData(5, &bFound, SetA);
 	EXPECT_FALSE(bFound);
-	EXPECT_EQ(&missing, &NSerialDataPackage::GetEmptyPackage()) << "a missing package is the shared empty one";
+	EXPECT_EQ(missing.TopNode.Children.Count, 0u) << "a missing package is an empty one";
+	missing.Strings.push(NString("written by a caller"));
+	EXPECT_EQ(store.GetSerialData(6, nullptr, SetA).Strings.Count, 0u) << "emptied again at the next miss";
+	EXPECT_FALSE(store.HasSerialData(5, SetA)) << "nothing stored";
 	EXPECT_TRUE(store.DataSets.exists(SetA)) << "GetSerialData creates the set";
 
 	EXPECT_FALSE(store.HasSerialData(5, SetB));
