@@ -1,6 +1,7 @@
 #include "components/NAchievementsComponent.h"
 
-const NComponentTableRow NAchievementsComponent::CreationRow{&NComponentTableRow::Handle<NAchievementsComponent>, {"Achievements"}};
+const NComponentTableRow NAchievementsComponent::CreationRow{&NComponentTableRow::Handle<NAchievementsComponent>,
+                                                             {"Achievements"}};
 
 NAchievementsComponent::NAchievementsComponent(EEnforcement) : NSerialComponent(EEnforcement_None) {}
 

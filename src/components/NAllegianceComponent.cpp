@@ -1,6 +1,7 @@
 #include "components/NAllegianceComponent.h"
 
-const NComponentTableRow NAllegianceComponent::CreationRow{&NComponentTableRow::Handle<NAllegianceComponent>, {"Allegiance", "Alleg"}};
+const NComponentTableRow NAllegianceComponent::CreationRow{&NComponentTableRow::Handle<NAllegianceComponent>,
+                                                           {"Allegiance", "Alleg"}};
 
 NAllegianceComponent::NAllegianceComponent(EEnforcement) : NSerialComponent(EEnforcement_None) {}
 

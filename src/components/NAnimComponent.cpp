@@ -1,6 +1,7 @@
 #include "components/NAnimComponent.h"
 
-const NComponentTableRow NAnimComponent::CreationRow{&NComponentTableRow::Handle<NAnimComponent>, {"Anim", "Animate", "Animation"}};
+const NComponentTableRow NAnimComponent::CreationRow{&NComponentTableRow::Handle<NAnimComponent>,
+                                                     {"Anim", "Animate", "Animation"}};
 
 NAnimComponent::NAnimComponent(EEnforcement) : NSerialComponent(EEnforcement_None) {}
 

@@ -1,6 +1,7 @@
 #include "components/NCameraComponent.h"
 
-const NComponentTableRow NCameraComponent::CreationRow{&NComponentTableRow::Handle<NCameraComponent>, {"Cam", "Camera"}};
+const NComponentTableRow NCameraComponent::CreationRow{&NComponentTableRow::Handle<NCameraComponent>,
+                                                       {"Cam", "Camera"}};
 
 NCameraComponent::NCameraComponent(EEnforcement) : NSerialComponent(EEnforcement_None) {}
 

@@ -1,6 +1,7 @@
 #include "components/NCheckpointComponent.h"
 
-const NComponentTableRow NCheckpointComponent::CreationRow{&NComponentTableRow::Handle<NCheckpointComponent>, {"Check", "Checkpoint"}};
+const NComponentTableRow NCheckpointComponent::CreationRow{&NComponentTableRow::Handle<NCheckpointComponent>,
+                                                           {"Check", "Checkpoint"}};
 
 NCheckpointComponent::NCheckpointComponent(EEnforcement) : NSerialComponent(EEnforcement_None) {}
 

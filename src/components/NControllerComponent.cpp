@@ -1,6 +1,7 @@
 #include "components/NControllerComponent.h"
 
-const NComponentTableRow NPlayerControllerComponent::CreationRow{&NComponentTableRow::Handle<NPlayerControllerComponent>, {"PlayerController"}};
+const NComponentTableRow NPlayerControllerComponent::CreationRow{
+    &NComponentTableRow::Handle<NPlayerControllerComponent>, {"PlayerController"}};
 
 NHashedString NPlayerControllerComponent::GetSerialDataTag()
 {
@@ -10,7 +11,8 @@ NHashedString NPlayerControllerComponent::GetSerialDataTag()
 
 void NPlayerControllerComponent::CollateSerialData(NDefFileNode&, NUtilVector<NString>&) {}
 
-const NComponentTableRow NAIControllerComponent::CreationRow{&NComponentTableRow::Handle<NAIControllerComponent>, {"AIController"}};
+const NComponentTableRow NAIControllerComponent::CreationRow{&NComponentTableRow::Handle<NAIControllerComponent>,
+                                                             {"AIController"}};
 
 NHashedString NAIControllerComponent::GetSerialDataTag()
 {

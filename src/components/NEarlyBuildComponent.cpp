@@ -1,6 +1,7 @@
 #include "components/NEarlyBuildComponent.h"
 
-const NComponentTableRow NEarlyBuildComponent::CreationRow{&NComponentTableRow::Handle<NEarlyBuildComponent>, {"EarlyBuild"}};
+const NComponentTableRow NEarlyBuildComponent::CreationRow{&NComponentTableRow::Handle<NEarlyBuildComponent>,
+                                                           {"EarlyBuild"}};
 
 NEarlyBuildComponent::NEarlyBuildComponent(EEnforcement) : NSerialComponent(EEnforcement_None) {}
 

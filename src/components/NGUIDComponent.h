@@ -18,6 +18,11 @@ public:
 	explicit NGUIDComponent(EEnforcement);
 	~NGUIDComponent() override = default;
 
+	// Events, then the key "GUID": "assign" (any case) draws the live set's next assigned GUID
+	// when the component has none, else keeps it; any other text is read as hexadecimal and
+	// becomes the GUID, after an assigned GUID held so far has been given back to the store.
+	void ApplyDefinitionData(const NDefFileNode& node, const NUtilVector<NString>& templates, bool bFromSave) override;
+
 	void SetGUID(uint32_t guid) { GUID = guid; }
 	uint32_t GetGUID() const { return GUID; }
 

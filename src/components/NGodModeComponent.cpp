@@ -1,6 +1,7 @@
 #include "components/NGodModeComponent.h"
 
-const NComponentTableRow NGodModeComponent::CreationRow{&NComponentTableRow::Handle<NGodModeComponent>, {"God", "GodMode"}};
+const NComponentTableRow NGodModeComponent::CreationRow{&NComponentTableRow::Handle<NGodModeComponent>,
+                                                        {"God", "GodMode"}};
 
 NGodModeComponent::NGodModeComponent(EEnforcement) : NSerialComponent(EEnforcement_None) {}
 

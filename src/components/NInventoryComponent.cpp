@@ -1,6 +1,7 @@
 #include "components/NInventoryComponent.h"
 
-const NComponentTableRow NInventoryComponent::CreationRow{&NComponentTableRow::Handle<NInventoryComponent>, {"Inventory"}};
+const NComponentTableRow NInventoryComponent::CreationRow{&NComponentTableRow::Handle<NInventoryComponent>,
+                                                          {"Inventory"}};
 
 NInventoryComponent::NInventoryComponent(EEnforcement) : NSerialComponent(EEnforcement_None) {}
 

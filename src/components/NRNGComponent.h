@@ -3,7 +3,8 @@
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
 
-// The entity's named random streams. Sorts first (key -100), so its streams load and save before the components that draw from them. Saves nothing yet.
+// The entity's named random streams. Sorts first (key -100), so its streams load and save before the components that
+// draw from them. Saves nothing yet.
 class NRNGComponent : public NSerialComponent
 {
 	NRTTI_DECLARE(NRNGComponent, NSerialComponent)

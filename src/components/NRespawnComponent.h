@@ -15,6 +15,11 @@ public:
 	explicit NRespawnComponent(EEnforcement);
 	~NRespawnComponent() override = default;
 
+	// When the component has an owner and a non-empty list: removes every component of the owner
+	// (parked while logic runs, this one included), applies the definitions again and runs the
+	// factory's post-build step with a null caller. Otherwise nothing.
+	static void Respawn(NRespawnComponent* component);
+
 	// "Respawn".
 	NHashedString GetSerialDataTag() override;
 	// Writes nothing.

@@ -4,8 +4,7 @@ const NComponentTableRow NTagComponent::CreationRow{&NComponentTableRow::Handle<
 
 NTagComponent::NTagComponent(EEnforcement) : NSerialComponent(EEnforcement_None) {}
 
-void NTagComponent::ApplyDefinitionData(const NDefFileNode& node, const NUtilVector<NString>& templates,
-                                        bool bFromSave)
+void NTagComponent::ApplyDefinitionData(const NDefFileNode& node, const NUtilVector<NString>& templates, bool bFromSave)
 {
 	static const NHashedString TagChild("Tag", false);
 	static const NHashedString NameKey("Name", false);

@@ -1,6 +1,7 @@
 #include "physics/NAttachmentComponent.h"
 
-const NComponentTableRow NAttachmentComponent::CreationRow{&NComponentTableRow::Handle<NAttachmentComponent>, {"Attach", "Attachment"}};
+const NComponentTableRow NAttachmentComponent::CreationRow{&NComponentTableRow::Handle<NAttachmentComponent>,
+                                                           {"Attach", "Attachment"}};
 
 NAttachmentComponent::NAttachmentComponent(EEnforcement) : NSerialComponent(EEnforcement_None) {}
 

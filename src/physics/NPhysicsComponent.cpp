@@ -1,6 +1,7 @@
 #include "physics/NPhysicsComponent.h"
 
-const NComponentTableRow NPhysicsComponent::CreationRow{&NComponentTableRow::Handle<NPhysicsComponent>, {"Physics", "Jump", "Gravity"}};
+const NComponentTableRow NPhysicsComponent::CreationRow{&NComponentTableRow::Handle<NPhysicsComponent>,
+                                                        {"Physics", "Jump", "Gravity"}};
 
 NPhysicsComponent::NPhysicsComponent(EEnforcement) : NSerialComponent(EEnforcement_None) {}
 

@@ -1,6 +1,7 @@
 #include "physics/NSurfaceOverrideComponent.h"
 
-const NComponentTableRow NSurfaceOverrideComponent::CreationRow{&NComponentTableRow::Handle<NSurfaceOverrideComponent>, {"SurfaceOverride"}};
+const NComponentTableRow NSurfaceOverrideComponent::CreationRow{&NComponentTableRow::Handle<NSurfaceOverrideComponent>,
+                                                                {"SurfaceOverride"}};
 
 NSurfaceOverrideComponent::NSurfaceOverrideComponent(EEnforcement) : NSerialComponent(EEnforcement_None) {}
 

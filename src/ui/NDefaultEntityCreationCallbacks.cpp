@@ -15,7 +15,10 @@ namespace
 const NEntityTableRow EntityRow{"NEntity", &NEntityTableRow::Construct<NEntity>};
 
 const NEntityTableRow* const Rows[] = {
-    &EntityRow, &NPlainEntity::CreationRow, &NDialogBackdrop::CreationRow, &NPopupBackdrop::CreationRow,
+    &EntityRow,
+    &NPlainEntity::CreationRow,
+    &NDialogBackdrop::CreationRow,
+    &NPopupBackdrop::CreationRow,
     &NDepthBackdrop::CreationRow,
 };
 } // namespace

@@ -1,6 +1,7 @@
 #include "ui/NDialogConsumerComponent.h"
 
-const NComponentTableRow NDialogConsumerComponent::CreationRow{&NComponentTableRow::Handle<NDialogConsumerComponent>, {"DialogConsumer"}};
+const NComponentTableRow NDialogConsumerComponent::CreationRow{&NComponentTableRow::Handle<NDialogConsumerComponent>,
+                                                               {"DialogConsumer"}};
 
 NDialogConsumerComponent::NDialogConsumerComponent(EEnforcement) : NSerialComponent(EEnforcement_None) {}
 

@@ -1,6 +1,7 @@
 #include "ui/NDialogProviderComponent.h"
 
-const NComponentTableRow NDialogProviderComponent::CreationRow{&NComponentTableRow::Handle<NDialogProviderComponent>, {"DialogProvider"}};
+const NComponentTableRow NDialogProviderComponent::CreationRow{&NComponentTableRow::Handle<NDialogProviderComponent>,
+                                                               {"DialogProvider"}};
 
 NDialogProviderComponent::NDialogProviderComponent(EEnforcement) : NSerialComponent(EEnforcement_None) {}
 

@@ -1,6 +1,7 @@
 #include "ui/NLocProxyComponent.h"
 
-const NComponentTableRow NLocProxyComponent::CreationRow{&NComponentTableRow::Handle<NLocProxyComponent>, {"Loc", "LocProxy"}};
+const NComponentTableRow NLocProxyComponent::CreationRow{&NComponentTableRow::Handle<NLocProxyComponent>,
+                                                         {"Loc", "LocProxy"}};
 
 NLocProxyComponent::NLocProxyComponent(EEnforcement) : NSerialComponent(EEnforcement_None) {}
 

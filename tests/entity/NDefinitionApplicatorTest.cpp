@@ -81,8 +81,7 @@ TEST_F(NDefinitionApplicatorTest, TheTableAnswersEveryTagWithItsClassOnce)
 
 TEST_F(NDefinitionApplicatorTest, TagsShareOrSplitComponentsAsTheTableSays)
 {
-	Defs.Add("A.ndd", 
-	                  "<hEaLtH><Event Name=\"E\"><Action Text=\"h1\"/></Event></hEaLtH>"
+	Defs.Add("A.ndd", "<hEaLtH><Event Name=\"E\"><Action Text=\"h1\"/></Event></hEaLtH>"
 	                  "<Anim><Event Name=\"E\"><Action Text=\"a1\"/></Event></Anim>"
 	                  "<Animation><Event Name=\"E\"><Action Text=\"a2\"/></Event></Animation>"
 	                  "<Coll/><Collect/><Jump/><Gravity/><Unknown/><Class Name=\"X\"/>"
@@ -122,8 +121,8 @@ TEST_F(NDefinitionApplicatorTest, NothingHappensWithoutNamesOrCallbacks)
 
 TEST(NDefaultEntityCreationCallbacksTest, MakesTheFiveEngineClassesOnly)
 {
-	const char* const names[] = {"NEntity", "nentity", "NPlainEntity", "NDialogBackdrop", "NPopupBackdrop",
-	                             "NDepthBackdrop"};
+	const char* const names[] = {"NEntity",         "nentity",        "NPlainEntity",
+	                             "NDialogBackdrop", "NPopupBackdrop", "NDepthBackdrop"};
 	for (const char* name : names)
 	{
 		NEntity* made = NDefaultEntityCreationCallbacks::DefaultEntityCreation(NHashedString(name, false));
