@@ -10,6 +10,8 @@
 #include "core/NEntity.h"
 #include "physics/NSpatialComponent.h"
 
+const NComponentTableRow NAudioComponent::CreationRow{&NComponentTableRow::Handle<NAudioComponent>, {"Audio"}};
+
 NEntity* NAudioComponent::SpatialContext = nullptr;
 
 namespace

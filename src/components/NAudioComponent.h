@@ -3,6 +3,7 @@
 #include "core/NHashedString.h"
 #include "core/NUtilMap.h"
 #include "core/NUtilVector.h"
+#include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
 
 class NAudioInterface;
@@ -44,6 +45,9 @@ public:
 
 	NUtilVector<NHashedString> loadedNames;
 	NUtilMap<NAudioInterface*, NHashedString> loopingInstances;
+
+	// The engine's creation-table row: "Audio".
+	static const NComponentTableRow CreationRow;
 
 	// The entity spatialised sounds come from; null means no spatialisation.
 	static NEntity* SpatialContext;

@@ -2,6 +2,9 @@
 
 #include "core/NEntity.h"
 #include "entity/NSerialComponent.h"
+#include "entity/NSerialResource.h"
+
+const NComponentTableRow NGUIDComponent::CreationRow{&NComponentTableRow::Handle<NGUIDComponent>, {"GUID"}};
 
 namespace
 {
@@ -20,4 +23,24 @@ NGUIDComponent::NGUIDComponent(EEnforcement) : NDefinedComponent(EEnforcement_No
 	// Until a GUID component exists no object has a GUID, so the lookup is needed from the first
 	// one on; installing it here keeps the serial layer free of this one.
 	NSerialComponent::GUIDLookup = &LookUpGUID;
+}
+
+void NGUIDComponent::ApplyDefinitionData(const NDefFileNode& node, const NUtilVector<NString>& templates,
+                                         bool bFromSave)
+{
+	static const NHashedString GUIDKey("GUID", false);
+	NDefinedComponent::ApplyDefinitionData(node, templates, bFromSave);
+	const NString* value = node.KeyValues(GUIDKey);
+	if (value == nullptr)
+		return;
+	NSerialResource* store = NSerialResource::GetInstance();
+	if (*value ^ "assign")
+	{
+		if (GUID == NoGUID)
+			GUID = store->GetNextAssignedGUID(gNullStr);
+		return;
+	}
+	if (GUID != NoGUID && (GUID & 0xC0000000u) == 0xC0000000u)
+		store->RecallAssignedGUID(GUID, gNullStr);
+	GUID = value->GetHex();
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "entity/NDefinedComponent.h"
+#include "entity/NDefinitionApplicator.h"
 
 // The entity's GUID: 0xFFFFFFFF for none, fixed values from definition files, 0xC0000000 and up
 // assigned at run time. Never saved itself; serial components write handles as this GUID.
@@ -17,8 +18,16 @@ public:
 	explicit NGUIDComponent(EEnforcement);
 	~NGUIDComponent() override = default;
 
+	// Events, then the key "GUID": "assign" (any case) draws the live set's next assigned GUID
+	// when the component has none, else keeps it; any other text is read as hexadecimal and
+	// becomes the GUID, after an assigned GUID held so far has been given back to the store.
+	void ApplyDefinitionData(const NDefFileNode& node, const NUtilVector<NString>& templates, bool bFromSave) override;
+
 	void SetGUID(uint32_t guid) { GUID = guid; }
 	uint32_t GetGUID() const { return GUID; }
+
+	// The engine's creation-table row: "GUID".
+	static const NComponentTableRow CreationRow;
 
 	uint32_t GUID = NoGUID;
 };

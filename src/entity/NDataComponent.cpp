@@ -4,6 +4,8 @@
 #include "core/NStringMgr.h"
 #include "data/NDefFileNode.h"
 
+const NComponentTableRow NDataComponent::CreationRow{&NComponentTableRow::Handle<NDataComponent>, {"Data"}};
+
 namespace
 {
 struct DatumNames

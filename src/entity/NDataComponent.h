@@ -7,6 +7,7 @@
 #include "core/NUtilMap.h"
 #include "core/NUtilVector.h"
 #include "entity/GenericData.h"
+#include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
 
 class NDefFileNode;
@@ -75,6 +76,9 @@ public:
 	NUtilMap<GenericData, NHashedString> DataMap;
 	// The first argument of every hook; the hooks run only while it names a live object.
 	NHandle HookHandle;
+
+	// The engine's creation-table row: "Data".
+	static const NComponentTableRow CreationRow;
 
 private:
 	// The shared body of the six arithmetic accessors.

@@ -1,5 +1,6 @@
 #include "entity/NDefinedComponent.h"
 
+#include "entity/NComponentParking.h"
 #include "entity/NLogicCore.h"
 
 NDefinedComponent::NDefinedComponent(EEnforcement) : NComponent(EEnforcement_None) {}
@@ -60,7 +61,7 @@ void NDefinedComponent::RunEvent(const NHashedString& name, NHandle self, NHandl
 			return;
 		const NDefFileNode node = body->Children.Data[i];
 		HandleFunctionTag(node, self, other);
-		if (me.Get() == nullptr)
+		if (me.Get() == nullptr || NComponentParking::IsParked(this))
 			return;
 	}
 }
@@ -75,7 +76,7 @@ void NDefinedComponent::RunFunction_Internal(const NDefFileNode& function, NHand
 	for (uint32_t i = 0; i < copy.Children.Count; ++i)
 	{
 		HandleFunctionTag(copy.Children.Data[i], self, other);
-		if (me.Get() == nullptr)
+		if (me.Get() == nullptr || NComponentParking::IsParked(this))
 			return;
 	}
 }

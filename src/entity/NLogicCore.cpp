@@ -2,6 +2,7 @@
 
 #include "core/NLog.h"
 #include "data/NDefFileNode.h"
+#include "entity/NComponentParking.h"
 
 NUtilVector<NActionCallback> NLogicApplicator::ActionCallbacks;
 NUtilVector<NQueryCallback> NLogicApplicator::QueryCallbacks;
@@ -94,9 +95,14 @@ void NLogicCore::RunDeferredActions()
 		NLogDevErrorf("more than %u deferred actions in one step; %u left for the next step",
 		              static_cast<unsigned>(MaxDeferredPerDrain), static_cast<unsigned>(DeferredActions.Count - ran));
 		DeferredActions.erase(0, ran);
-		return;
 	}
-	DeferredActions.clear();
+	else
+	{
+		DeferredActions.clear();
+	}
+	// The drain ends the fixed step's logic: what was parked outside any call goes now.
+	if (NLogicCallScope::Depth == 0)
+		NComponentParking::DeleteParked();
 }
 
 bool NLogicCore::QueryAmbiguous(const NDefFileNode& node, NHandle self, NHandle other)
@@ -140,5 +146,9 @@ NLogicCallScope::~NLogicCallScope()
 		return;
 	--Depth;
 	if (Depth == 0)
+	{
 		bUnwinding = false;
+		// The outermost call is back: nothing that runs on a parked component's behalf is left.
+		NComponentParking::DeleteParked();
+	}
 }

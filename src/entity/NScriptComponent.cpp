@@ -2,6 +2,9 @@
 
 #include "core/NEntity.h"
 
+const NComponentTableRow NScriptComponent::CreationRow{&NComponentTableRow::Handle<NScriptComponent>,
+                                                       {"Script", "Scripts", "Scripted", "Scripting"}};
+
 namespace
 {
 

@@ -5,6 +5,7 @@
 #include "core/NString.h"
 #include "core/NUtilVector.h"
 #include "data/NDefFileNode.h"
+#include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
 
 // An entity's named pieces of logic from its script blocks: "OnLoad" nodes run whenever a block is
@@ -43,6 +44,9 @@ public:
 
 	// Every applied block's children in application order, and their keys merged.
 	NDefFileNode script;
+
+	// The engine's creation-table row: "Script", "Scripts", "Scripted", "Scripting".
+	static const NComponentTableRow CreationRow;
 
 private:
 	// Runs the script's children named name, in order, that pass the WithSerial filter when

@@ -3,6 +3,10 @@
 #include <cmath>
 
 #include "core/NEntity.h"
+#include "entity/NComponentParking.h"
+#include "entity/NLogicCore.h"
+
+const NComponentTableRow NTimerComponent::CreationRow{&NComponentTableRow::Handle<NTimerComponent>, {"Timer"}};
 
 namespace
 {
@@ -170,7 +174,11 @@ void NTimerComponent::Tick_CalcUpdate(float dt, unsigned char mask)
 	if ((mask & ETickGroup_GameFixed) == 0)
 		return;
 	// A node may add timers (the map changes under the walk) or delete this component with its
-	// entity: walk by the next name after the current one, and stop once the handle is dead.
+	// entity: walk by the next name after the current one, and stop once the handle is dead. The
+	// walk is a logic call of its own, so a component a node removes stays parked until it ends.
+	NLogicCallScope scope;
+	if (!scope.Entered())
+		return;
 	const NHandle me = GetHandle();
 	NUtilMapNode<TimerRecord, NHashedString>* node = NUtilMap<TimerRecord, NHashedString>::Tree::Leftmost(timers.Root);
 	while (node != nullptr && NUtilMap<TimerRecord, NHashedString>::Tree::IsNode(node))
@@ -181,7 +189,7 @@ void NTimerComponent::Tick_CalcUpdate(float dt, unsigned char mask)
 			// A copy: the node may replace the timer's function while it runs.
 			const NDefFileNode function = node->Value.function;
 			RunFunction_Internal(function, ::GetHandle(Owner), NHandle());
-			if (me.Get() == nullptr)
+			if (me.Get() == nullptr || NComponentParking::IsParked(this))
 				return;
 		}
 		node = NextAfter(timers, name);

@@ -9,6 +9,7 @@
 #include "core/NUtilMap.h"
 #include "core/NUtilVector.h"
 #include "data/NDefFileNode.h"
+#include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
 
 // One countdown timer, in seconds of game time.
@@ -87,4 +88,7 @@ public:
 
 	// The timers by name, in ascending order of the name's id.
 	NUtilMap<TimerRecord, NHashedString> timers;
+
+	// The engine's creation-table row: "Timer".
+	static const NComponentTableRow CreationRow;
 };

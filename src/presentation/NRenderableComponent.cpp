@@ -4,6 +4,9 @@
 #include "render/NRenderable.h"
 #include "render/NRenderer.h"
 
+const NComponentTableRow NRenderableComponent::CreationRow{&NComponentTableRow::Handle<NRenderableComponent>,
+                                                           {"Renderable", "Render"}};
+
 namespace
 {
 const NHashedString& PreservedVisKey()
@@ -95,7 +98,8 @@ void NRenderableComponent::DeleteRenderables()
 	}
 }
 
-void NRenderableComponent::ApplyDefinitionData(const NDefFileNode& block, const NUtilVector<NString>& strings, bool bFromSave)
+void NRenderableComponent::ApplyDefinitionData(const NDefFileNode& block, const NUtilVector<NString>& strings,
+                                               bool bFromSave)
 {
 	NSerialComponent::ApplyDefinitionData(block, strings, bFromSave);
 	// A missing key keeps the visibility recorded so far.

@@ -5,6 +5,7 @@
 #include "core/NString.h"
 #include "core/NUtilMap.h"
 #include "core/NUtilVector.h"
+#include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
 
 class NDefFileNode;
@@ -23,6 +24,9 @@ class NRenderableComponent : public NSerialComponent
 	NRTTI_DECLARE(NRenderableComponent, NSerialComponent)
 
 public:
+	// The creation-table row: the tags "Renderable" and "Render".
+	static const NComponentTableRow CreationRow;
+
 	// No renderables; visible.
 	explicit NRenderableComponent(EEnforcement);
 	// DeleteRenderables.

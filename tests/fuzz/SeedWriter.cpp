@@ -6,6 +6,7 @@
 #include "core/NBaseCodes.h"
 #include "core/NMersenne.h"
 #include "data/NLittleEndian.h"
+#include "entity/NSerialResource.h"
 
 namespace
 {
@@ -67,6 +68,33 @@ bool WriteWave()
 	return std::fclose(file) == 0 && bOk;
 }
 
+// A save file of two data sets, written by the save store itself.
+bool WriteSaveFile()
+{
+	NSerialResource* store = NSerialResource::GetInstance();
+	NSerialDataPackage package;
+	NDefFileNode block;
+	block.Name = NHashedString("Health", false);
+	block.SetKeyValue(NHashedString("Value", false), "12");
+	NDefFileNode values;
+	values.Name = NHashedString("EZNode", false);
+	values.SetKeyValue(NHashedString("bPreservedVis", false), "false");
+	block.AddChild(values);
+	package.TopNode.AddChild(block);
+	package.Strings.push(NString("text"));
+	store->SetSerialData(0x10, package, gNullStr);
+	NSerialDataPackage stringsOnly;
+	stringsOnly.Strings.push(NString("only strings"));
+	store->SetSerialData(0xC0000001u, stringsOnly, gNullStr);
+	store->SetSerialData(0x10, package, NHashedString("Checkpoint", false));
+	const std::string path = Corpus + "/fuzz_savefile/packages.nsd";
+	const bool bOk = store->SaveToDisk(path.c_str());
+	NSerialResource::DestroyInstance();
+	if (!bOk)
+		std::fprintf(stderr, "tavrin_fuzz_seeds: cannot write %s\n", path.c_str());
+	return bOk;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -77,7 +105,7 @@ int main(int argc, char** argv)
 		return 2;
 	}
 	Corpus = argv[1];
-	bool bOk = WriteMersenne() && WriteShareCode() && WriteWave();
+	bool bOk = WriteMersenne() && WriteShareCode() && WriteWave() && WriteSaveFile();
 	bOk = WriteText("fuzz_sxml", "reply.xml",
 	                "<?xml version=\"1.0\"?><reply status='ok'><item id=\"1\">one</item><item id='2'/></reply>") &&
 	      bOk;

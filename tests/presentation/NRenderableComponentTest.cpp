@@ -32,7 +32,7 @@ class CountedRenderable : public NRenderableInterface
 {
 public:
 	explicit CountedRenderable(int* deletions, int* deletedWhileGrouped = nullptr)
-		: NRenderableInterface(EEnforcement_None), Deletions(deletions), DeletedWhileGrouped(deletedWhileGrouped)
+	    : NRenderableInterface(EEnforcement_None), Deletions(deletions), DeletedWhileGrouped(deletedWhileGrouped)
 	{
 	}
 	~CountedRenderable() override
@@ -198,8 +198,8 @@ TEST_F(RenderableComponentTest, SaveWritesOnlyAHiddenEntityAndLoadRestoresIt)
 		const char* saved;
 	};
 	const Case cases[] = {
-		{"visible entity", true, "<no block>"},
-		{"hidden entity", false, "false"},
+	    {"visible entity", true, "<no block>"},
+	    {"hidden entity", false, "false"},
 	};
 	for (const Case& c : cases)
 	{

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "entity/NDefinitionApplicator.h"
+#include "entity/NSerialComponent.h"
+
+// The entity's behaviours. Reads the events of its block; saves nothing yet.
+class NAIComponent : public NSerialComponent
+{
+	NRTTI_DECLARE(NAIComponent, NSerialComponent)
+
+public:
+	explicit NAIComponent(EEnforcement);
+	~NAIComponent() override = default;
+
+	// "AI".
+	NHashedString GetSerialDataTag() override;
+	// Writes nothing.
+	void CollateSerialData(NDefFileNode& block, NUtilVector<NString>& strings) override;
+
+	// The engine's creation-table row: "AI".
+	static const NComponentTableRow CreationRow;
+};

@@ -1,0 +1,14 @@
+#include "components/NAnimComponent.h"
+
+const NComponentTableRow NAnimComponent::CreationRow{&NComponentTableRow::Handle<NAnimComponent>,
+                                                     {"Anim", "Animate", "Animation"}};
+
+NAnimComponent::NAnimComponent(EEnforcement) : NSerialComponent(EEnforcement_None) {}
+
+NHashedString NAnimComponent::GetSerialDataTag()
+{
+	static const NHashedString tag("Anim", false);
+	return tag;
+}
+
+void NAnimComponent::CollateSerialData(NDefFileNode&, NUtilVector<NString>&) {}

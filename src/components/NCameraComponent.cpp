@@ -1,0 +1,14 @@
+#include "components/NCameraComponent.h"
+
+const NComponentTableRow NCameraComponent::CreationRow{&NComponentTableRow::Handle<NCameraComponent>,
+                                                       {"Cam", "Camera"}};
+
+NCameraComponent::NCameraComponent(EEnforcement) : NSerialComponent(EEnforcement_None) {}
+
+NHashedString NCameraComponent::GetSerialDataTag()
+{
+	static const NHashedString tag("Camera", false);
+	return tag;
+}
+
+void NCameraComponent::CollateSerialData(NDefFileNode&, NUtilVector<NString>&) {}

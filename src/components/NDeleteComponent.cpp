@@ -1,0 +1,61 @@
+#include "components/NDeleteComponent.h"
+
+#include "core/NEntity.h"
+#include "physics/NBasingComponent.h"
+#include "physics/NCollisionComponent.h"
+
+const NComponentTableRow NDeleteComponent::CreationRow{&NComponentTableRow::Handle<NDeleteComponent>,
+                                                       {"Delete", "Deletion"}};
+
+NDeleteComponent::NDeleteComponent(EEnforcement) : NSerialComponent(EEnforcement_None) {}
+
+void NDeleteComponent::TryDelete(bool permanent)
+{
+	// Once deleted, a second call changes nothing: a temporary deletion never turns permanent.
+	if (!Deletable || Deleted)
+		return;
+	Permanent = permanent;
+	Deleted = true;
+	if (NCollisionComponent* collision = Resolve<NCollisionComponent>(this))
+		collision->SetCollision(false);
+	if (NBasingComponent* basing = Resolve<NBasingComponent>(this))
+	{
+		basing->bCanBeParent = false;
+		basing->bCanBeChild = false;
+		basing->TryUnbaseChildren(true);
+		basing->TryUnbase(true);
+	}
+	static const NHashedString OnDeleted("OnDeleted", false);
+	RunEvent(OnDeleted, ::GetHandle(Owner), NHandle());
+}
+
+void NDeleteComponent::ApplyDefinitionData(const NDefFileNode& node, const NUtilVector<NString>& templates,
+                                           bool bFromSave)
+{
+	static const NHashedString DeadKey("Dead", false);
+	static const NHashedString DeletableKey("Deletable", false);
+	NDefinedComponent::ApplyDefinitionData(node, templates, bFromSave);
+	// "Dead" is read before "Deletable", so it acts with the setting the component had before.
+	if (node.GetKeyValue(DeadKey) ^ "true")
+		TryDelete(true);
+	if (const NString* deletable = node.KeyValues(DeletableKey))
+		Deletable = deletable->GetBool();
+}
+
+bool NDeleteComponent::PostDeleteRelevant()
+{
+	return true;
+}
+
+NHashedString NDeleteComponent::GetSerialDataTag()
+{
+	static const NHashedString tag("Delete", false);
+	return tag;
+}
+
+void NDeleteComponent::CollateSerialData(NDefFileNode& block, NUtilVector<NString>&)
+{
+	static const NHashedString DeadKey("Dead", false);
+	if (Deleted && Permanent)
+		block.SetKeyValue(DeadKey, "true");
+}

@@ -1,0 +1,29 @@
+#include "components/NRespawnComponent.h"
+
+#include "components/NEntityFactory.h"
+#include "core/NEntity.h"
+#include "entity/NComponentParking.h"
+
+const NComponentTableRow NRespawnComponent::CreationRow{&NComponentTableRow::Handle<NRespawnComponent>, {"Respawn"}};
+
+NRespawnComponent::NRespawnComponent(EEnforcement) : NSerialComponent(EEnforcement_None) {}
+
+NHashedString NRespawnComponent::GetSerialDataTag()
+{
+	static const NHashedString tag("Respawn", false);
+	return tag;
+}
+
+void NRespawnComponent::CollateSerialData(NDefFileNode&, NUtilVector<NString>&) {}
+
+void NRespawnComponent::Respawn(NRespawnComponent* component)
+{
+	if (component == nullptr || component->Owner == nullptr || component->DefFiles.Count == 0)
+		return;
+	NEntity* entity = component->Owner;
+	// Copied first: the component goes with the others.
+	const NUtilVector<NHashedString> definitions = component->DefFiles;
+	NComponentParking::RemoveAllComponents(entity);
+	NDefinitionApplicator::ApplyDefinitions(entity, definitions);
+	NEntityFactory::PostBuildEntity(entity, definitions, NHandle());
+}

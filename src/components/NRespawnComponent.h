@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/NHashedString.h"
+#include "core/NUtilVector.h"
+#include "entity/NDefinitionApplicator.h"
+#include "entity/NSerialComponent.h"
+
+// Rebuilds its entity in place from the definitions it was built from: the entity factory copies
+// the entity's definition names here after every build with a non-empty list.
+class NRespawnComponent : public NSerialComponent
+{
+	NRTTI_DECLARE(NRespawnComponent, NSerialComponent)
+
+public:
+	explicit NRespawnComponent(EEnforcement);
+	~NRespawnComponent() override = default;
+
+	// When the component has an owner and a non-empty list: removes every component of the owner
+	// (parked while logic runs, this one included), applies the definitions again and runs the
+	// factory's post-build step with a null caller. Otherwise nothing.
+	static void Respawn(NRespawnComponent* component);
+
+	// "Respawn".
+	NHashedString GetSerialDataTag() override;
+	// Writes nothing.
+	void CollateSerialData(NDefFileNode& block, NUtilVector<NString>& strings) override;
+
+	// The engine's creation-table row: "Respawn".
+	static const NComponentTableRow CreationRow;
+
+	NUtilVector<NHashedString> DefFiles;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/NUtilVector.h"
+
+class NComponent;
+class NEntity;
+
+// Components taken off an entity while logic runs. Logic may remove components whose own event,
+// function, timer walk or tick is still running further up the stack (a respawn from a timer's
+// "OnElapsed"); deleting them then would free them under their own feet. They are parked instead:
+// out of the entity's map at once, so no lookup or tick finds them, and deleted when the outermost
+// logic call returns (NLogicCallScope) or at the end of the fixed step. A walk whose own component
+// was parked stops. Main thread only.
+class NComponentParking
+{
+public:
+	// Empties the entity's component map. With no logic call running, deletes every component once
+	// (NEntity::RemoveAllComponents); otherwise parks each distinct component once.
+	static void RemoveAllComponents(NEntity* entity);
+	// Whether the component waits in the parking for deletion.
+	static bool IsParked(const NComponent* component);
+	// Deletes the parked components, including any parked by their destructors.
+	static void DeleteParked();
+
+	static NUtilVector<NComponent*> Parked;
+};

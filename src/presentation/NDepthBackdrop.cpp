@@ -1,0 +1,3 @@
+#include "presentation/NDepthBackdrop.h"
+
+const NEntityTableRow NDepthBackdrop::CreationRow{"NDepthBackdrop", &NEntityTableRow::Construct<NDepthBackdrop>};

@@ -1,0 +1,3 @@
+#include "presentation/NPlainEntity.h"
+
+const NEntityTableRow NPlainEntity::CreationRow{"NPlainEntity", &NEntityTableRow::Construct<NPlainEntity>};

@@ -1,0 +1,3 @@
+#include "ui/NDialogBackdrop.h"
+
+const NEntityTableRow NDialogBackdrop::CreationRow{"NDialogBackdrop", &NEntityTableRow::Construct<NDialogBackdrop>};

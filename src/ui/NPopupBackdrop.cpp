@@ -1,0 +1,3 @@
+#include "ui/NPopupBackdrop.h"
+
+const NEntityTableRow NPopupBackdrop::CreationRow{"NPopupBackdrop", &NEntityTableRow::Construct<NPopupBackdrop>};
