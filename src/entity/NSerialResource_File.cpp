@@ -342,9 +342,11 @@ bool NSerialResource::Save(const NPlayerProfile& profile, const NSavedGame& save
 {
 	char path[NFILEIO_PATH_SIZE];
 	char backup[NFILEIO_PATH_SIZE];
-	if (!FillOutNSDFilename(path, profile, save, false) || !FillOutNSDFilename(backup, profile, save, true))
+	if (!FillOutNSDFilename(path, profile, save, false))
 		return false;
-	if (!FileExists(path))
+	// The new file never overwrites the old one before it is complete, so a backup path that does
+	// not fit only costs the second copy, not the save.
+	if (!FillOutNSDFilename(backup, profile, save, true) || !FileExists(path))
 		return SaveToDisk(path);
 	static_cast<void>(XDeleteFile(backup));
 	// The backup is a second copy; the write below never touches the old file, so a failed copy
