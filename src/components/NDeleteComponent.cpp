@@ -3,6 +3,7 @@
 #include "core/NEntity.h"
 #include "physics/NBasingComponent.h"
 #include "physics/NCollisionComponent.h"
+#include "presentation/NRenderableComponent.h"
 
 const NComponentTableRow NDeleteComponent::CreationRow{&NComponentTableRow::Handle<NDeleteComponent>,
                                                        {"Delete", "Deletion"}};
@@ -16,6 +17,8 @@ void NDeleteComponent::TryDelete(bool permanent)
 		return;
 	Permanent = permanent;
 	Deleted = true;
+	if (NRenderableComponent* renderable = Resolve<NRenderableComponent>(this))
+		renderable->SetVisibility(false);
 	if (NCollisionComponent* collision = Resolve<NCollisionComponent>(this))
 		collision->SetCollision(false);
 	if (NBasingComponent* basing = Resolve<NBasingComponent>(this))

@@ -4,7 +4,7 @@
 #include "entity/NSerialComponent.h"
 
 // Takes its entity out of play: TryDelete marks it deleted (for good when Permanent) and at once
-// turns its collision off, unbases it and its riders and runs "OnDeleted"; the game destroys the
+// hides it, turns its collision off, unbases it and its riders and runs "OnDeleted"; the game destroys the
 // entity at the end of the fixed step. A permanent deletion is saved as "Dead" = "true", and the
 // entity factory then refuses to build the entity again.
 class NDeleteComponent : public NSerialComponent
@@ -15,7 +15,8 @@ public:
 	explicit NDeleteComponent(EEnforcement);
 	~NDeleteComponent() override = default;
 
-	// When deletable and not yet deleted: Permanent = permanent, Deleted = true, collision off,
+	// When deletable and not yet deleted: Permanent = permanent, Deleted = true, renderables
+	// hidden, collision off,
 	// riders and own base released (forced), then "OnDeleted" for (owner, null). Else nothing.
 	void TryDelete(bool permanent);
 

@@ -72,10 +72,18 @@ unsigned int ScanGUID(const NUtilVector<NHashedString>& definitions)
 }
 } // namespace
 
+void NEntityFactory::InstallHooks()
+{
+	NSerialComponent::LiveEntityLookup = &FindEntityByGUID;
+	NSerialResource::FindEntityByGUID = &FindEntityByGUID;
+	NSerialResource::HotLoadEntityData = &HotLoadEntityData;
+}
+
 NEntity* NEntityFactory::BuildEntity(const NUtilVector<NHashedString>& definitions, NHashedString className,
                                      NHandle caller, unsigned int guid)
 {
 	static const NHashedString EntityStr("Entity", false);
+	InstallHooks();
 	if (!AllowEntityCreation(definitions, guid))
 		return nullptr;
 	if (className == NHashedString())

@@ -20,7 +20,7 @@ public:
 	using EntityCreationCallback = NEntity* (*)(NHashedString className);
 
 	// The new entity, or null when the definitions or the saved state refuse it, or when no
-	// callback makes the class (then nothing is built or registered).
+	// callback makes the class (then nothing is built or registered). Installs the hooks first.
 	static NEntity* BuildEntity(const NUtilVector<NHashedString>& definitions, NHashedString className, NHandle caller,
 	                            unsigned int guid);
 	// The class is T's unless a "Class" block names another (the last one wins); the result is
@@ -63,6 +63,10 @@ public:
 	static int CompareEntitiesForSaveOrder(NEntity* const* a, NEntity* const* b, void* game);
 	// The last registered entity (in map order) recorded with the GUID, or null.
 	static NEntity* FindEntityByGUID(unsigned int guid);
+	// Lets the layers below reach the living entities: the serial components' GUID-to-handle
+	// look-up and the save store's look-up and hot load of entities alive while a file is read.
+	// Idempotent; BuildEntity calls it, since no entity lives before the first build.
+	static void InstallHooks();
 
 	// The game's hooks, installed by the base game; unset they do nothing and answer 0.
 	static void (*GamePostBuildEntity)(NEntity* entity);

@@ -1,5 +1,6 @@
 #include "entity/NSerialComponent.h"
 
+#include "core/NEntity.h"
 #include "core/NHandleTable.h"
 #include "core/NRTTIBase.h"
 #include "core/NStringMgr.h"
@@ -7,6 +8,7 @@
 #include "entity/NSerialDataPackage.h"
 
 NSerialComponent::GUIDLookupHook NSerialComponent::GUIDLookup = nullptr;
+NSerialComponent::LiveEntityLookupHook NSerialComponent::LiveEntityLookup = nullptr;
 
 namespace
 {
@@ -213,6 +215,13 @@ NHandle NSerialComponent::StringToHandle(const NString& text)
 	const uint32_t guid = static_cast<uint32_t>(text.GetHex());
 	if (guid == 0xFFFFFFFFu)
 		return NHandle();
+	// A living entity with the GUID holds its own key, which may differ from a reservation made
+	// before it was built.
+	if (LiveEntityLookup != nullptr)
+	{
+		if (NEntity* entity = LiveEntityLookup(guid))
+			return entity->GetHandle();
+	}
 	// The key reserved for the GUID: the entity built with that GUID claims it, and from then on
 	// the handle reaches that entity.
 	return NHandle(NHandleTable::GetInstance()->LookUpReservationFromGUID(guid));

@@ -10,6 +10,7 @@
 #include "entity/NDefinedComponent.h"
 
 class NDefFileNode;
+class NEntity;
 class NRTTIBase;
 class NSerialDataPackage;
 
@@ -81,8 +82,9 @@ public:
 	// (entity, component or collision primitive), else the GUID its key is reserved for (a
 	// destroyed entity's), else "ffffffff".
 	static NString HandleToString(const NHandle& handle);
-	// The handle a GUID text stands for: the null handle for "ffffffff", else the key reserved for
-	// the GUID (reserved now when there is none), which the entity built with that GUID claims.
+	// The handle a GUID text stands for: the null handle for "ffffffff", else the handle of the
+	// living entity with that GUID (LiveEntityLookup), else the key reserved for the GUID
+	// (reserved now when there is none), which the entity built with that GUID claims.
 	// Non-hexadecimal characters read as 0; the empty text is GUID 0.
 	static NHandle StringToHandle(const NString& text);
 
@@ -94,4 +96,9 @@ public:
 	// none is installed no GUID component exists, so no object has a GUID.
 	using GUIDLookupHook = bool (*)(NRTTIBase* object, uint32_t& guid);
 	static GUIDLookupHook GUIDLookup;
+	// Installed by the entity factory, whose layer sits above this one, when it builds its first
+	// entity: the living entity registered with the GUID (the last one of its table), or null.
+	// While none is installed no entity is registered as living.
+	using LiveEntityLookupHook = NEntity* (*)(unsigned int guid);
+	static LiveEntityLookupHook LiveEntityLookup;
 };

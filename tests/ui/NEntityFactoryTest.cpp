@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "FactoryTestSupport.h"
+#include "core/NStringMgr.h"
+#include "entity/EntityTestSupport.h"
+#include "entity/NSerialComponent.h"
+#include "entity/NSerialDataPackage.h"
 #include "components/NDeleteComponent.h"
 #include "components/NEntityFactory.h"
 #include "components/NGUIDComponent.h"
@@ -20,6 +27,93 @@ NUtilVector<NHashedString> One(const char* name)
 	return list;
 }
 
+NUtilVector<NHashedString> Names(const std::vector<const char*>& names)
+{
+	NUtilVector<NHashedString> list;
+	for (const char* name : names)
+		list.push(NHashedString(name, false));
+	return list;
+}
+
+// What the recording classes below saw, in order ("new RecA", "def RecA", "load RecA",
+// "post RecA 1", "save RecA", "game", "entity").
+std::vector<std::string> gSteps;
+
+// A serial component that records each step of building, restoring and saving it takes part in.
+// Each class has its own sort key; RecA saves one key, so its block survives in the package.
+#define RECORDING_COMPONENT(Name, Key)                                                                                 \
+	class Name : public NSerialComponent                                                                               \
+	{                                                                                                                  \
+		NRTTI_DECLARE(Name, NSerialComponent)                                                                          \
+                                                                                                                       \
+	public:                                                                                                            \
+		explicit Name(EEnforcement) : NSerialComponent(EEnforcement_None)                                              \
+		{                                                                                                              \
+			SortKey = Key;                                                                                             \
+			gSteps.push_back("new " #Name);                                                                            \
+		}                                                                                                              \
+		void ApplyDefinitionData(const NDefFileNode& node, const NUtilVector<NString>& templates,                      \
+		                         bool bFromSave) override                                                              \
+		{                                                                                                              \
+			NSerialComponent::ApplyDefinitionData(node, templates, bFromSave);                                         \
+			gSteps.push_back(bFromSave ? "load " #Name : "def " #Name);                                                \
+		}                                                                                                              \
+		void PostLoad(NHandle, bool bHadPackage) override                                                              \
+		{                                                                                                              \
+			gSteps.push_back(std::string("post " #Name) + (bHadPackage ? " 1" : " 0"));                                \
+		}                                                                                                              \
+		NHashedString GetSerialDataTag() override { return NHashedString(#Name, false); }                              \
+		void CollateSerialData(NDefFileNode& block, NUtilVector<NString>&) override                                    \
+		{                                                                                                              \
+			gSteps.push_back("save " #Name);                                                                           \
+			if (std::string(#Name) == "RecA")                                                                          \
+				block.SetKeyValue(NHashedString("Saved", false), "yes");                                               \
+		}                                                                                                              \
+	};
+
+RECORDING_COMPONENT(RecA, 5)
+RECORDING_COMPONENT(RecB, -3)
+RECORDING_COMPONENT(RecC, 0)
+#undef RECORDING_COMPONENT
+
+NDefinedComponent* RecordingCreation(NEntity* entity, NHashedString tag)
+{
+	if (tag == NHashedString("RecA", false))
+		return NComponentTableRow::Handle<RecA>(entity);
+	if (tag == NHashedString("RecB", false))
+		return NComponentTableRow::Handle<RecB>(entity);
+	if (tag == NHashedString("RecC", false))
+		return NComponentTableRow::Handle<RecC>(entity);
+	return nullptr;
+}
+
+class RecEntity : public NEntity
+{
+	NRTTI_DECLARE(RecEntity, NEntity)
+
+public:
+	explicit RecEntity(EEnforcement) : NEntity(EEnforcement_None) {}
+	void PostBuildEntity() override { gSteps.push_back("entity"); }
+};
+
+NEntity* RecordingEntityCreation(NHashedString className)
+{
+	return className == RecEntity::StaticGetClassName() ? new RecEntity(EEnforcement_None) : nullptr;
+}
+
+void RecordGamePostBuild(NEntity*)
+{
+	gSteps.push_back("game");
+}
+
+int gHotLoads = 0;
+NEntity* gHotLoaded = nullptr;
+void CountHotLoad(NEntity* entity, NSerialDataPackage&)
+{
+	++gHotLoads;
+	gHotLoaded = entity;
+}
+
 class NEntityFactoryTest : public ::testing::Test
 {
 protected:
@@ -29,11 +123,32 @@ protected:
 		NEntityFactory::EntityCreationCallbacks.clear();
 		NEntityFactory::AddEntityCreationCallback(&NDefaultEntityCreationCallbacks::DefaultEntityCreation);
 		NDefinitionApplicator::AddCreationCallback(&NDefaultCreationCallbacks::DefaultCreation);
+		gSteps.clear();
 	}
 	void TearDown() override
 	{
 		NEntityFactory::EntityCreationCallbacks.clear();
+		NEntityFactory::GamePostBuildEntity = nullptr;
+		NEntityFactory::GameHotLoadEntityData = nullptr;
 		NSerialResource::DestroyInstance();
+	}
+	// Adds the recording tables after the engine's.
+	static void UseRecorders()
+	{
+		NEntityFactory::AddEntityCreationCallback(&RecordingEntityCreation);
+		NDefinitionApplicator::AddCreationCallback(&RecordingCreation);
+		NEntityFactory::GamePostBuildEntity = &RecordGamePostBuild;
+	}
+	static NEntity* Build(const NUtilVector<NHashedString>& definitions, unsigned int guid = 0xFFFFFFFFu)
+	{
+		return NEntityFactory::BuildEntity(definitions, RecEntity::StaticGetClassName(), NHandle(), guid);
+	}
+	static bool HasBlock(unsigned int guid, const char* tag)
+	{
+		return !NSerialResource::GetInstance()
+		            ->GetSerialData(guid, nullptr, gNullStr)
+		            .TopNode.GetChildByName(NHashedString(tag, false))
+		            .IsDummy;
 	}
 
 	entitytest::CookedDefs Defs;
@@ -69,4 +184,211 @@ TEST_F(NEntityFactoryTest, ARebuildByGUIDTakesOverTheKeyAndDeadForGoodIsRefused)
 	NEntityFactory::DestroyEntity(second);
 	EXPECT_EQ(NEntityFactory::BuildEntity<NEntity>(One("A.ndd"), NHandle(), 0xFFFFFFFFu), nullptr)
 	    << "the saved \"Dead\" refuses the next build";
+}
+
+using Steps = std::vector<std::string>;
+
+TEST_F(NEntityFactoryTest, EachDefinitionIsCreatedThenConfiguredAndThePostBuildStepsRunInSortKeyOrder)
+{
+	UseRecorders();
+	Defs.Add("One.ndd", "<RecA/><RecB/>");
+	Defs.Add("Two.ndd", "<RecC/><RecA/>");
+	NEntity* entity = Build(Names({"One.ndd", "Two.ndd"}));
+	ASSERT_NE(entity, nullptr);
+	EXPECT_EQ(gSteps, (Steps{"new RecA", "new RecB", "def RecA", "def RecB",      // first definition
+	                         "new RecC", "def RecC", "def RecA",                  // second definition
+	                         "game", "post RecB 0", "post RecC 0", "post RecA 0", // sort keys -3, 0, 5
+	                         "entity"}));
+	NEntityFactory::DestroyEntity(entity);
+}
+
+TEST_F(NEntityFactoryTest, ARestoredBuildLoadsEverySavedComponentInSortKeyOrderBeforeTheHooks)
+{
+	UseRecorders();
+	Defs.Add("One.ndd", "<GUID GUID=\"00005678\"/><RecA/><RecB/>");
+	// The saved state names RecC, which the definition does not.
+	NSerialDataPackage package;
+	package.TopNode.AddChild(entitytest::Node("RecC", {{"Saved", "yes"}}));
+	package.TopNode.AddChild(entitytest::Node("RecA", {{"Saved", "yes"}}));
+	NSerialResource::GetInstance()->SetSerialData(0x5678u, package, gNullStr);
+
+	NEntity* entity = Build(One("One.ndd"));
+	ASSERT_NE(entity, nullptr);
+	EXPECT_EQ(gSteps, (Steps{"new RecA", "new RecB", "def RecA", "def RecB", "new RecC", // RecC from the package
+	                         "load RecB", "load RecC", "load RecA", "game", "post RecB 1", "post RecC 1", "post RecA 1",
+	                         "entity"}));
+	NEntityFactory::DestroyEntity(entity);
+}
+
+TEST_F(NEntityFactoryTest, GUIDClassAndTemplateBlocksOfSeveralDefinitions)
+{
+	Defs.Add("Guids.ndd", "<GUID GUID=\"AsSiGn\"/><GUID GUID=\"0000abcd\"/><GUID GUID=\"00000042\"/>"
+	                      "<GUID GUID=\"ASSIGN\"/><GUID Other=\"00000099\"/>");
+	Defs.Add("Later.ndd", "<GUID GUID=\"00000077\"/><GUID GUID=\"assign\"/>");
+	Defs.Add("Assign.ndd", "<GUID GUID=\"Assign\"/>");
+	Defs.Add("Classes.ndd", "<Class Name=\"NDepthBackdrop\"/><Class Name=\"NPlainEntity\"/>");
+	Defs.Add("Nameless.ndd", "<Class Other=\"NDepthBackdrop\"/>");
+	Defs.Add("Templates.ndd", "<EntInst Template=\"T1\"/><EntInst Template=\"T2\"/>");
+	Defs.Add("MoreTemplates.ndd", "<EntInst Template=\"T3\"/>");
+	Defs.Add("Plain.ndd", "<EntInst Other=\"T9\"/>");
+
+	struct GUIDCase
+	{
+		std::vector<const char*> definitions;
+		unsigned int argument;
+		unsigned int expected;
+	};
+	for (const GUIDCase& c :
+	     {GUIDCase{{"Guids.ndd"}, 0xFFFFFFFFu, 0x42u}, GUIDCase{{"Guids.ndd", "Later.ndd"}, 0xFFFFFFFFu, 0x77u},
+	      GUIDCase{{"Later.ndd", "Guids.ndd"}, 0xFFFFFFFFu, 0x42u}, GUIDCase{{"Assign.ndd"}, 0xFFFFFFFFu, 0xFFFFFFFFu},
+	      GUIDCase{{"Guids.ndd"}, 7u, 7u}, GUIDCase{{}, 9u, 9u}})
+	{
+		EXPECT_EQ(NEntityFactory::FindGUIDInDefinitions(Names(c.definitions), c.argument), c.expected)
+		    << c.definitions.size() << " definitions, argument " << c.argument;
+	}
+
+	const NHashedString fallback("NEntity", false);
+	EXPECT_EQ(NEntityFactory::TypedClassName(One("Classes.ndd"), fallback), NHashedString("NPlainEntity", false));
+	EXPECT_EQ(NEntityFactory::TypedClassName(Names({"Classes.ndd", "Nameless.ndd"}), fallback),
+	          NHashedString("NPlainEntity", false))
+	    << "a block without \"Name\" names nothing";
+	NEntity* plain =
+	    NEntityFactory::BuildEntity<NEntity>(Names({"Classes.ndd", "Templates.ndd"}), NHandle(), 0xFFFFFFFFu);
+	ASSERT_NE(plain, nullptr);
+	EXPECT_TRUE(plain->IsA(NHashedString("NPlainEntity", false))) << "the later \"Class\" block wins";
+	ASSERT_EQ(plain->TemplateDefFiles.Count, 1u);
+	EXPECT_EQ(plain->TemplateDefFiles.Data[0], NHashedString("T1", false));
+	NEntityFactory::DestroyEntity(plain);
+
+	struct TemplateCase
+	{
+		std::vector<const char*> definitions;
+		const char* expected;
+	};
+	for (const TemplateCase& c :
+	     {TemplateCase{{"Templates.ndd", "MoreTemplates.ndd"}, "T1"},
+	      TemplateCase{{"MoreTemplates.ndd", "Templates.ndd"}, "T3"},
+	      TemplateCase{{"Plain.ndd", "MoreTemplates.ndd"}, "T3"}, TemplateCase{{"Plain.ndd"}, nullptr}})
+	{
+		const NUtilVector<NHashedString> templates = NEntityFactory::GetTemplateDefFiles(Names(c.definitions));
+		if (c.expected == nullptr)
+		{
+			EXPECT_EQ(templates.Count, 0u);
+			continue;
+		}
+		ASSERT_EQ(templates.Count, 1u) << c.expected;
+		EXPECT_EQ(templates.Data[0], NHashedString(c.expected, false));
+	}
+}
+
+TEST_F(NEntityFactoryTest, DestroyingADeletedEntityDependsOnDeathAndOnWhereItsGUIDCameFrom)
+{
+	UseRecorders();
+	Defs.Add("Fixed.ndd", "<GUID GUID=\"00004444\"/><Delete/><RecA/>");
+	Defs.Add("Assigned.ndd", "<GUID GUID=\"assign\"/><Delete/><RecA/>");
+	NHandleTable* handles = NHandleTable::GetInstance();
+	NSerialResource* store = NSerialResource::GetInstance();
+
+	// Deleted, not dead: saved in full, key reserved, built again.
+	NEntity* entity = Build(One("Fixed.ndd"));
+	ASSERT_NE(entity, nullptr);
+	uint32_t key = entity->GetHandle().Key;
+	entity->GetComponent<NDeleteComponent>()->TryDelete(false);
+	gSteps.clear();
+	NEntityFactory::DestroyEntity(entity);
+	EXPECT_EQ(gSteps, (Steps{"save RecA"}));
+	EXPECT_TRUE(HasBlock(0x4444u, "RecA"));
+	EXPECT_TRUE(
+	    store->GetSerialData(0x4444u, nullptr, gNullStr).TopNode.GetChildByName(NHashedString("Delete", false)).IsDummy)
+	    << "not dead: the delete component writes nothing";
+	EXPECT_EQ(handles->LookUpReservationFromKey(key), 0x4444u);
+	entity = Build(One("Fixed.ndd"));
+	ASSERT_NE(entity, nullptr) << "deleted but not dead builds again";
+	EXPECT_EQ(entity->GetHandle().Key, key);
+
+	// Definition GUID, dead: only the delete component writes; the package keeps the earlier
+	// RecA block, gains "Dead", and refuses the next build.
+	key = entity->GetHandle().Key;
+	entity->GetComponent<NDeleteComponent>()->TryDelete(true);
+	gSteps.clear();
+	NEntityFactory::DestroyEntity(entity);
+	EXPECT_EQ(gSteps, Steps{}) << "RecA is not post-delete relevant";
+	const NSerialDataPackage& dead = store->GetSerialData(0x4444u, nullptr, gNullStr);
+	EXPECT_TRUE(dead.TopNode.GetChildByName(NHashedString("Delete", false)).GetKeyValue(NHashedString("Dead", false)) ^
+	            "true");
+	EXPECT_TRUE(HasBlock(0x4444u, "RecA"));
+	EXPECT_EQ(handles->LookUpReservationFromKey(key), 0xFFFFFFFFu) << "dead for good reserves nothing";
+	const uint32_t registered = NEntityFactory::AllEntities.Count;
+	EXPECT_EQ(Build(One("Fixed.ndd")), nullptr);
+	EXPECT_EQ(NEntityFactory::AllEntities.Count, registered);
+
+	// Assigned GUID, dead: the package goes and no key is reserved.
+	entity = Build(One("Assigned.ndd"));
+	ASSERT_NE(entity, nullptr);
+	const unsigned int assigned = NEntityFactory::AllEntities[entity];
+	EXPECT_EQ(assigned & 0xC0000000u, 0xC0000000u);
+	NEntityFactory::ForceSaveEntity(entity);
+	ASSERT_TRUE(store->HasSerialData(assigned, gNullStr));
+	key = entity->GetHandle().Key;
+	entity->GetComponent<NDeleteComponent>()->TryDelete(true);
+	NEntityFactory::DestroyEntity(entity);
+	EXPECT_FALSE(store->HasSerialData(assigned, gNullStr));
+	EXPECT_EQ(handles->LookUpReservationFromKey(key), 0xFFFFFFFFu);
+}
+
+TEST_F(NEntityFactoryTest, AGUIDTextReadsAsTheLivingEntityThatCarriesIt)
+{
+	Defs.Add("Fixed.ndd", "<GUID GUID=\"00006666\"/><Class Name=\"NPlainEntity\"/>");
+	Defs.Add("Assigned.ndd", "<GUID GUID=\"assign\"/><Class Name=\"NPlainEntity\"/>");
+	// A reservation made before the build for an entity that then claims nothing.
+	const NHandle early = NSerialComponent::StringToHandle(NString("c0000000"));
+	EXPECT_EQ(early.Get(), nullptr);
+
+	NEntity* fixed = NEntityFactory::BuildEntity<NEntity>(One("Fixed.ndd"), NHandle(), 0xFFFFFFFFu);
+	NEntity* assigned = NEntityFactory::BuildEntity<NEntity>(One("Assigned.ndd"), NHandle(), 0xFFFFFFFFu);
+	ASSERT_NE(fixed, nullptr);
+	ASSERT_NE(assigned, nullptr);
+	const unsigned int assignedGUID = NEntityFactory::AllEntities[assigned];
+	EXPECT_EQ(NSerialComponent::StringToHandle(NString("00006666")).Get(), fixed);
+	EXPECT_EQ(NSerialComponent::StringToHandle(NString(Text("%08x", assignedGUID))).Get(), assigned)
+	    << "an assigned GUID claims no reservation; the living entity answers all the same";
+	EXPECT_EQ(NSerialComponent::StringToHandle(NString("ffffffff")).Get(), nullptr);
+
+	// Once destroyed, the reserved key stands for it and reaches the entity built next.
+	const uint32_t key = fixed->GetHandle().Key;
+	NEntityFactory::DestroyEntity(fixed);
+	const NHandle afterwards = NSerialComponent::StringToHandle(NString("00006666"));
+	EXPECT_EQ(afterwards.Key, key);
+	EXPECT_EQ(afterwards.Get(), nullptr);
+	fixed = NEntityFactory::BuildEntity<NEntity>(One("Fixed.ndd"), NHandle(), 0xFFFFFFFFu);
+	ASSERT_NE(fixed, nullptr);
+	EXPECT_EQ(afterwards.Get(), fixed);
+	NEntityFactory::DestroyEntity(fixed);
+	NEntityFactory::DestroyEntity(assigned);
+}
+
+TEST_F(NEntityFactoryTest, ReadingTheLiveSetHotLoadsALivingEntityOnce)
+{
+	testsupport::TempDir dir;
+	gHotLoads = 0;
+	gHotLoaded = nullptr;
+	UseRecorders();
+	NEntityFactory::GameHotLoadEntityData = &CountHotLoad;
+	Defs.Add("Live.ndd", "<GUID GUID=\"00007777\"/><RecA/>");
+	NEntity* entity = Build(One("Live.ndd"));
+	ASSERT_NE(entity, nullptr);
+	NEntityFactory::ForceSaveEntity(entity);
+	// A package of an entity that is not alive is read without the hook.
+	NSerialDataPackage other;
+	other.TopNode.AddChild(entitytest::Node("RecA", {{"Saved", "yes"}}));
+	NSerialResource* store = NSerialResource::GetInstance();
+	store->SetSerialData(0x7778u, other, gNullStr);
+	const std::string path = dir.File("packages.nsd");
+	ASSERT_TRUE(store->SaveToDisk(path.c_str()));
+
+	store->LoadFromDisk(path.c_str(), nullptr);
+	EXPECT_EQ(gHotLoads, 1);
+	EXPECT_EQ(gHotLoaded, entity);
+	EXPECT_TRUE(HasBlock(0x7777u, "RecA"));
+	NEntityFactory::DestroyEntity(entity);
 }
