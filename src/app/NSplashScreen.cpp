@@ -63,9 +63,8 @@ void NSplashScreen::ShowSplashScreen(const char* path)
 	SDL_ShowWindow(window->Window);
 
 	FlipRows(image);
-	SDL_Surface* source =
-	    SDL_CreateRGBSurfaceFrom(image.Pixels, image.getWidth(), image.getHeight(), bytesPerPixel * 8,
-	                             image.getStride(), 0xFF0000, 0x00FF00, 0x0000FF, 0);
+	SDL_Surface* source = SDL_CreateRGBSurfaceFrom(image.Pixels, image.getWidth(), image.getHeight(), bytesPerPixel * 8,
+	                                               image.getStride(), 0xFF0000, 0x00FF00, 0x0000FF, 0);
 	SDL_Surface* target = SDL_GetWindowSurface(window->Window);
 	if (source != nullptr && target != nullptr)
 	{

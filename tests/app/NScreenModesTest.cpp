@@ -38,9 +38,8 @@ std::vector<std::string> Sorted(const std::vector<NDispMode>& displayModes)
 }
 
 const std::vector<std::string> FixedAscending = {
-    "640x480",   "800x600",   "1024x600",  "1024x768",  "1152x864",  "1280x720",
-    "1280x768",  "1280x800",  "1280x960",  "1280x1024", "1360x768",  "1366x768",
-    "1440x900",  "1600x900",  "1600x1200", "1680x1050", "1920x1080", "1920x1200",
+    "640x480",   "800x600",  "1024x600", "1024x768", "1152x864", "1280x720",  "1280x768",  "1280x800",  "1280x960",
+    "1280x1024", "1360x768", "1366x768", "1440x900", "1600x900", "1600x1200", "1680x1050", "1920x1080", "1920x1200",
 };
 
 } // namespace
@@ -52,9 +51,9 @@ TEST(ScreenModes, NoDisplayModesGiveExactlyTheFixedSizesAscending)
 
 TEST(ScreenModes, ASizeReportedAtSeveralRatesAppearsOnce)
 {
-	const std::vector<std::string> sorted = Sorted({Mode(1920, 1080, 32, 60), Mode(1920, 1080, 32, 144),
-	                                                 Mode(1920, 1080, 24, 60), Mode(2560, 1440, 32, 60),
-	                                                 Mode(2560, 1440, 32, 60)});
+	const std::vector<std::string> sorted =
+	    Sorted({Mode(1920, 1080, 32, 60), Mode(1920, 1080, 32, 144), Mode(1920, 1080, 24, 60), Mode(2560, 1440, 32, 60),
+	            Mode(2560, 1440, 32, 60)});
 	std::vector<std::string> expected = FixedAscending;
 	expected.push_back("2560x1440");
 	EXPECT_EQ(sorted, expected);
@@ -82,9 +81,9 @@ TEST(ScreenModes, MergeKeepsEntriesAlreadyListedAndSortsAsUnsigned)
 TEST(ScreenModes, CullRemovesOnlyModesEqualInAllFourFieldsKeepingOrder)
 {
 	NUtilVector<NDispMode> modes;
-	for (const NDispMode& mode : {Mode(800, 600, 32, 60), Mode(800, 600, 32, 60), Mode(800, 600, 32, 60),
-	                              Mode(800, 600, 32, 75), Mode(640, 480, 0, 0), Mode(800, 600, 32, 60),
-	                              Mode(640, 480, 0, 0)})
+	for (const NDispMode& mode :
+	     {Mode(800, 600, 32, 60), Mode(800, 600, 32, 60), Mode(800, 600, 32, 60), Mode(800, 600, 32, 75),
+	      Mode(640, 480, 0, 0), Mode(800, 600, 32, 60), Mode(640, 480, 0, 0)})
 		modes.push(mode);
 	CullAvailableDisplaySettings(modes);
 	ASSERT_EQ(modes.Count, 3u);

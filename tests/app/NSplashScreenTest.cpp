@@ -83,8 +83,8 @@ protected:
 		if (surface == nullptr)
 			return 0xDEADu;
 		SDL_LockSurface(surface);
-		const uint8_t* p = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch +
-		                   x * surface->format->BytesPerPixel;
+		const uint8_t* p =
+		    static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * surface->format->BytesPerPixel;
 		uint32_t value = 0;
 		memcpy(&value, p, surface->format->BytesPerPixel);
 		SDL_UnlockSurface(surface);

@@ -127,11 +127,11 @@ TEST(Shutdown, DeletesTheExistingSingletonsInOrderThenQuitsSdl)
 	NShutdown::Observer = nullptr;
 
 	const std::vector<std::string> expected = {
-	    "NSerialResource", "NDefMgr",        "NGlyphSetMgr",  "NHandleTable",     "NGLObjMgr",
-	    "NRenderer",       "NAudioMgr",      "NStringMgr",    "NInputRecorder",   "NTickableManager",
+	    "NSerialResource",    "NDefMgr",        "NGlyphSetMgr",  "NHandleTable",     "NGLObjMgr",
+	    "NRenderer",          "NAudioMgr",      "NStringMgr",    "NInputRecorder",   "NTickableManager",
 	    "NHashedStringTable", "NControlConfig", "NInputHandler", "NInputTranslator", "NTexMgr",
-	    "NShaderMgr",      "NStreamMgr",     "NLogger",       "NLocMgr",          "NLangMgr",
-	    "NSteamworks",     "NThreadTagger",
+	    "NShaderMgr",         "NStreamMgr",     "NLogger",       "NLocMgr",          "NLangMgr",
+	    "NSteamworks",        "NThreadTagger",
 	};
 	EXPECT_EQ(gDeleted, expected);
 	EXPECT_TRUE(gLaterStillThere);
