@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/NShutdown.h"
 #include "audio/NAudioInterface.h"
 #include "audio/NAudioMgr.h"
 #include "audio/NPCSParser.h"
@@ -401,50 +402,6 @@ std::string HeldText(const NInputHandler* handler, const NControlConfig* config)
 	return "Held: keys [" + keys + "]  controls [" + controls + "]";
 }
 
-// The program's one shutdown list: every engine singleton, in the order the application framework
-// will own when it takes this list over. Each step acts only when its singleton exists. Runs after
-// the program has stopped its own parts (audio, input devices, the scene) and waited for worker
-// threads; nothing may log after the logger's step.
-//
-// Still deleted by hand until they get DestroyInstance: the handle table, the renderer, the tickable
-// manager, the platform achievements interface, the thread tagger. Not made by this program yet:
-// the save store, the sub-palette manager, the menu manager, the collision space, the subroutine
-// manager, the string-table and language managers and the configuration registry; their steps go
-// where the comments below stand.
-void ShutDownSingletons(SDL_Window* window)
-{
-	// (The save store goes here, first.)
-	NDefMgr::DestroyInstance();
-	// (The sub-palette manager, the menu manager, the collision space.)
-	NGlyphSetMgr::DestroyInstance();
-	NHandleTable::bShutDown = true;
-	NHandleTable::DestroyInstance();
-	NGLObjMgr::DestroyInstance();
-	NRenderer::DestroyInstance();
-	NAudioMgr::DestroyInstance();
-	NStringMgr::DestroyInstance();
-	NInputRecorder::DestroyInstance();
-	NTickableManager::DestroyInstance();
-	NHashedStringTable::DestroyInstance();
-	NControlConfig::DestroyInstance();
-	NInputHandler::DestroyInstance();
-	NInputTranslator::DestroyInstance();
-	NTexMgr::DestroyInstance();
-	NShaderMgr::DestroyInstance();
-	NStreamMgr::DestroyInstance();
-	// (The subroutine manager.)
-	NLogger::DestroyInstance();
-	NLocMgr::DestroyInstance();
-	NLangMgr::DestroyInstance();
-	NSteamworks::DestroyInstance();
-	// (The configuration registry.)
-	NThreadTagger::DestroyInstance();
-	// The window belongs to the program; the framework destroys it with its own.
-	if (window != nullptr)
-		SDL_DestroyWindow(window);
-	SDL_Quit();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -624,7 +581,11 @@ int main(int argc, char** argv)
 	NLogger::GetInstance()->ShutDown();
 	while (NThreadTagger::ThreadsAreActive())
 		SDL_Delay(1);
-	ShutDownSingletons(window);
+	// Deletes every engine singleton in the framework's order; quitting SDL destroys the window
+	// (the renderer, deleted before, has released its context).
+	NShutdown::Instance = new NShutdown();
+	delete NShutdown::Instance;
+	NShutdown::Instance = nullptr;
 	// The program's settings object goes last; from here on nothing is logged.
 	NCore::WantsToQuit = true;
 	NCore::DestroyInstance();

@@ -1,0 +1,63 @@
+#include "app/NVersionInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "data/NINIFile.h"
+#include "data/NStreamMgr.h"
+
+namespace
+{
+
+int ChangelistOf(const char* text)
+{
+	NINIFile ini;
+	ini.BuildINIFile(text, static_cast<int>(strlen(text)), false, false);
+	NVersionInfo::VersionINI = &ini;
+	const int number = NVersionInfo::GetChangelistNumber();
+	NVersionInfo::VersionINI = nullptr;
+	return number;
+}
+
+} // namespace
+
+TEST(VersionInfo, ChangelistNumberTable)
+{
+	struct Case
+	{
+		const char* Name;
+		const char* Text;
+		int Expected;
+	};
+	const Case cases[] = {
+	    {"plain", "[Version]\nEngineVersion = 1234\n", 1234},
+	    {"other case", "[version]\r\nengineversion: 77\r\n", 77},
+	    {"base ten, not octal", "[Version]\nEngineVersion = 0101\n", 101},
+	    {"key absent", "[Version]\nGameVersion = 5\n", 0},
+	    {"other section", "[Build]\nEngineVersion = 5\n", 0},
+	    {"not a number", "[Version]\nEngineVersion = abc\n", 0},
+	    {"empty value", "[Version]\nEngineVersion =\n", 0},
+	    {"empty file", "", 0},
+	};
+	for (const Case& c : cases)
+		EXPECT_EQ(ChangelistOf(c.Text), c.Expected) << c.Name;
+	EXPECT_EQ(NVersionInfo::GetChangelistNumber(), 0) << "no version INI loaded";
+}
+
+// The engine pack carries the number.
+TEST(VersionInfo, EnginePackHoldsTheChangelist)
+{
+	NStreamMgr::GetInstance()->AddSourcePack(TAVRIN_ENGINE_PACK);
+	NINIFile ini;
+	ini.LoadINIFile("Version.ini", false, false, false);
+	NVersionInfo::VersionINI = &ini;
+	EXPECT_GT(NVersionInfo::GetChangelistNumber(), 0);
+	NVersionInfo::VersionINI = nullptr;
+	NStreamMgr::DestroyInstance();
+}
+
+TEST(VersionInfo, ConfigString)
+{
+	EXPECT_STREQ(Vorn_Game_Info::GetConfigString(), "Vorn Game:  _Qesk _FINALRELEASE _PLAT_LINUX\r\n");
+}
