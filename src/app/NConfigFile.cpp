@@ -17,63 +17,69 @@ NConfigFile* NConfigFile::Instance = nullptr;
 
 namespace
 {
-	// Numbers in "Config.ini" always use '.' whatever the process's locale says.
-	locale_t CLocale()
-	{
-		static locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-		return locale;
-	}
+// Numbers in "Config.ini" always use '.' whatever the process's locale says.
+locale_t CLocale()
+{
+	static locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+	return locale;
+}
 
-	// snprintf under the C locale, appended to out.
-	__attribute__((format(printf, 2, 3))) void AppendFormat(NString& out, const char* format, ...)
-	{
-		char buffer[512];
-		const locale_t previous = uselocale(CLocale());
-		va_list args;
-		va_start(args, format);
-		std::vsnprintf(buffer, sizeof(buffer), format, args);
-		va_end(args);
-		uselocale(previous);
-		out += buffer;
-	}
+// snprintf under the C locale, appended to out.
+__attribute__((format(printf, 2, 3))) void AppendFormat(NString& out, const char* format, ...)
+{
+	char buffer[512];
+	const locale_t previous = uselocale(CLocale());
+	va_list args;
+	va_start(args, format);
+	std::vsnprintf(buffer, sizeof(buffer), format, args);
+	va_end(args);
+	uselocale(previous);
+	out += buffer;
+}
 
-	const char* HashedText(int32_t id)
-	{
-		const char* text = NHashedString::FromID(id).getString();
-		return text != nullptr ? text : "";
-	}
+const char* HashedText(int32_t id)
+{
+	const char* text = NHashedString::FromID(id).getString();
+	return text != nullptr ? text : "";
+}
 
-	const char* BoolText(bool value) { return value ? "true" : "false"; }
+const char* BoolText(bool value)
+{
+	return value ? "true" : "false";
+}
 
-	// The value part of a saved line or of a console line (vectors differ only in the separator).
-	void AppendValue(NString& out, const ConfigVariable& variable, const ConfigValue& value, const char* vectorSeparator)
+// The value part of a saved line or of a console line (vectors differ only in the separator).
+void AppendValue(NString& out, const ConfigVariable& variable, const ConfigValue& value, const char* vectorSeparator)
+{
+	switch (variable.Type)
 	{
-		switch (variable.Type)
-		{
-		case ConfigVarType_Int:
-			AppendFormat(out, "%d", value.Int);
-			break;
-		case ConfigVarType_Float:
-			AppendFormat(out, "%f", static_cast<double>(value.Float));
-			break;
-		case ConfigVarType_Bool:
-			out += BoolText(value.Bool);
-			break;
-		case ConfigVarType_String:
-			out += HashedText(value.StringID);
-			break;
-		case ConfigVarType_Vector:
-			AppendFormat(out, "%f%s%f%s%f%s%f", static_cast<double>(value.Vector.x), vectorSeparator,
-			             static_cast<double>(value.Vector.y), vectorSeparator, static_cast<double>(value.Vector.z),
-			             vectorSeparator, static_cast<double>(value.Vector.w));
-			break;
-		default:
-			break;
-		}
+	case ConfigVarType_Int:
+		AppendFormat(out, "%d", value.Int);
+		break;
+	case ConfigVarType_Float:
+		AppendFormat(out, "%f", static_cast<double>(value.Float));
+		break;
+	case ConfigVarType_Bool:
+		out += BoolText(value.Bool);
+		break;
+	case ConfigVarType_String:
+		out += HashedText(value.StringID);
+		break;
+	case ConfigVarType_Vector:
+		AppendFormat(out, "%f%s%f%s%f%s%f", static_cast<double>(value.Vector.x), vectorSeparator,
+		             static_cast<double>(value.Vector.y), vectorSeparator, static_cast<double>(value.Vector.z),
+		             vectorSeparator, static_cast<double>(value.Vector.w));
+		break;
+	default:
+		break;
 	}
+}
 } // namespace
 
-void ConfigVariable::TryCallback() const { NConfigFile::GetInstance()->TryCallback(*this); }
+void ConfigVariable::TryCallback() const
+{
+	NConfigFile::GetInstance()->TryCallback(*this);
+}
 
 bool ConfigVariable::DiffersFromDefault() const
 {
@@ -163,7 +169,10 @@ ConfigFullSet& ConfigFullSet::operator=(const ConfigFullSet& other)
 	return *this;
 }
 
-ConfigFullSet::~ConfigFullSet() { Clear(); }
+ConfigFullSet::~ConfigFullSet()
+{
+	Clear();
+}
 
 void ConfigFullSet::Clear()
 {
@@ -186,7 +195,10 @@ ConfigVariableSet* ConfigFullSet::FindOrAdd(NHashedString name)
 	return section != nullptr ? section : Append(ConfigVariableSet(name));
 }
 
-void ConfigFullSet::Replace(int index, const ConfigVariableSet& section) { *Sections.Data[index] = section; }
+void ConfigFullSet::Replace(int index, const ConfigVariableSet& section)
+{
+	*Sections.Data[index] = section;
+}
 
 ConfigVariableSet* ConfigFullSet::Append(const ConfigVariableSet& section)
 {
@@ -313,7 +325,10 @@ bool NConfigFile::HasVariable(NHashedString section, NHashedString name)
 	return GetConfigVar(section, name)->Type != ConfigVarType_None;
 }
 
-int NConfigFile::GetVariableType(NHashedString section, NHashedString name) { return GetConfigVar(section, name)->Type; }
+int NConfigFile::GetVariableType(NHashedString section, NHashedString name)
+{
+	return GetConfigVar(section, name)->Type;
+}
 
 int NConfigFile::GetVariableValue_Int(NHashedString section, NHashedString name)
 {
@@ -365,16 +380,25 @@ NVec4 NConfigFile::GetDefaultVariableValue_Vector(NHashedString section, NHashed
 	return GetConfigVar(section, name)->Default.Vector;
 }
 
-ConfigVariableSet* NConfigFile::GetConfigVarSet(NHashedString section) { return GetActiveSet()->FindOrAdd(section); }
+ConfigVariableSet* NConfigFile::GetConfigVarSet(NHashedString section)
+{
+	return GetActiveSet()->FindOrAdd(section);
+}
 
 ConfigVariableSet* NConfigFile::GetConfigVarSetInSet(NHashedString set, NHashedString section)
 {
 	return GetFullSet(set)->FindOrAdd(section);
 }
 
-ConfigFullSet* NConfigFile::GetFullSet(NHashedString set) { return &Sets[set]; }
+ConfigFullSet* NConfigFile::GetFullSet(NHashedString set)
+{
+	return &Sets[set];
+}
 
-int NConfigFile::GetNumSections() { return GetActiveSet()->GetCount(); }
+int NConfigFile::GetNumSections()
+{
+	return GetActiveSet()->GetCount();
+}
 
 NHashedString NConfigFile::GetSectionName(int index)
 {
@@ -384,7 +408,10 @@ NHashedString NConfigFile::GetSectionName(int index)
 	return set->Get(index).Name;
 }
 
-int NConfigFile::GetNumVariables(NHashedString section) { return GetConfigVarSet(section)->GetCount(); }
+int NConfigFile::GetNumVariables(NHashedString section)
+{
+	return GetConfigVarSet(section)->GetCount();
+}
 
 NHashedString NConfigFile::GetVariableName(NHashedString section, int index)
 {
@@ -633,7 +660,10 @@ void NConfigFile::CopyPartialSet(NHashedString src, NHashedString dst, const NUt
 	}
 }
 
-void NConfigFile::DeleteFullSet(NHashedString set) { Sets.remove(set); }
+void NConfigFile::DeleteFullSet(NHashedString set)
+{
+	Sets.remove(set);
+}
 
 void NConfigFile::WriteSet(NHashedString set, const char* path)
 {
@@ -681,9 +711,15 @@ void NConfigFile::WriteSet(NHashedString set, const char* path)
 		std::remove(temporary.getString());
 }
 
-void NConfigFile::SaveConfigFile(const char* path) { WriteSet(gNullStr, path); }
+void NConfigFile::SaveConfigFile(const char* path)
+{
+	WriteSet(gNullStr, path);
+}
 
-void NConfigFile::SavePartialSet(NHashedString set, const char* path) { WriteSet(set, path); }
+void NConfigFile::SavePartialSet(NHashedString set, const char* path)
+{
+	WriteSet(set, path);
+}
 
 void NConfigFile::ReadInto(const char* text, int length, NHashedString set, bool liveCallbacks)
 {
@@ -699,35 +735,35 @@ void NConfigFile::ReadInto(const char* text, int length, NHashedString set, bool
 
 namespace
 {
-	// The whole file with a terminating zero byte (caller frees with delete[]); null when it cannot be
-	// opened or read.
-	char* ReadWholeFile(const char* path, int& length)
+// The whole file with a terminating zero byte (caller frees with delete[]); null when it cannot be
+// opened or read.
+char* ReadWholeFile(const char* path, int& length)
+{
+	length = 0;
+	FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
+	if (file == nullptr)
+		return nullptr;
+	char chunk[4096];
+	size_t total = 0;
+	char* buffer = new char[1];
+	buffer[0] = 0;
+	for (;;)
 	{
-		length = 0;
-		FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
-		if (file == nullptr)
-			return nullptr;
-		char chunk[4096];
-		size_t total = 0;
-		char* buffer = new char[1];
-		buffer[0] = 0;
-		for (;;)
-		{
-			const size_t n = std::fread(chunk, 1, sizeof(chunk), file);
-			if (n == 0)
-				break;
-			char* grown = new char[total + n + 1];
-			std::memcpy(grown, buffer, total);
-			std::memcpy(grown + total, chunk, n);
-			grown[total + n] = 0;
-			delete[] buffer;
-			buffer = grown;
-			total += n;
-		}
-		std::fclose(file);
-		length = static_cast<int>(total);
-		return buffer;
+		const size_t n = std::fread(chunk, 1, sizeof(chunk), file);
+		if (n == 0)
+			break;
+		char* grown = new char[total + n + 1];
+		std::memcpy(grown, buffer, total);
+		std::memcpy(grown + total, chunk, n);
+		grown[total + n] = 0;
+		delete[] buffer;
+		buffer = grown;
+		total += n;
 	}
+	std::fclose(file);
+	length = static_cast<int>(total);
+	return buffer;
+}
 } // namespace
 
 void NConfigFile::LoadConfigFile(const char* path)

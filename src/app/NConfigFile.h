@@ -131,7 +131,10 @@ public:
 	// The first variable of that name in the section (both created when absent: a missing variable becomes
 	// an untyped placeholder). The record stays at this address while its section exists.
 	ConfigVariable* GetConfigVar(NHashedString section, NHashedString name);
-	ConfigVariable* Access(const NHashedString& section, const NHashedString& name) { return GetConfigVar(section, name); }
+	ConfigVariable* Access(const NHashedString& section, const NHashedString& name)
+	{
+		return GetConfigVar(section, name);
+	}
 	// Whether the variable has a type (a lookup: leaves a placeholder when absent).
 	bool HasVariable(NHashedString section, NHashedString name);
 	int GetVariableType(NHashedString section, NHashedString name);

@@ -10,46 +10,51 @@
 
 namespace
 {
-	int gCallsA = 0;
-	int gCallsB = 0;
-	void CallbackA() { ++gCallsA; }
-	void CallbackB() { ++gCallsB; }
+int gCallsA = 0;
+int gCallsB = 0;
+void CallbackA()
+{
+	++gCallsA;
+}
+void CallbackB()
+{
+	++gCallsB;
+}
 
-	class ConfigFileTest : public ::testing::Test
+class ConfigFileTest : public ::testing::Test
+{
+protected:
+	void SetUp() override
 	{
-	protected:
-		void SetUp() override
-		{
-			NConfigFile::DestroyInstance();
-			gCallsA = 0;
-			gCallsB = 0;
-			Config = NConfigFile::GetInstance();
-		}
-		void TearDown() override { NConfigFile::DestroyInstance(); }
+		NConfigFile::DestroyInstance();
+		gCallsA = 0;
+		gCallsB = 0;
+		Config = NConfigFile::GetInstance();
+	}
+	void TearDown() override { NConfigFile::DestroyInstance(); }
 
-		// A small registry: two root variables and one of each type in "Video".
-		void RegisterSample()
-		{
-			Config->RegisterConfigVariable(gNullStr, NHashedString("Count"), 3, &CallbackA);
-			Config->RegisterConfigVariable(gNullStr, NHashedString("Flag"), false, &CallbackB);
-			Config->RegisterConfigVariable(NHashedString("Video"), NHashedString("Scale"), 1.5f, &CallbackA);
-			Config->RegisterConfigVariable(NHashedString("Video"), NHashedString("Name"), NHashedString("abc"),
-			                               nullptr);
-			Config->RegisterConfigVariable(NHashedString("Video"), NHashedString("Colour"), NVec4(0, 0, 0, 1), nullptr);
-		}
+	// A small registry: two root variables and one of each type in "Video".
+	void RegisterSample()
+	{
+		Config->RegisterConfigVariable(gNullStr, NHashedString("Count"), 3, &CallbackA);
+		Config->RegisterConfigVariable(gNullStr, NHashedString("Flag"), false, &CallbackB);
+		Config->RegisterConfigVariable(NHashedString("Video"), NHashedString("Scale"), 1.5f, &CallbackA);
+		Config->RegisterConfigVariable(NHashedString("Video"), NHashedString("Name"), NHashedString("abc"), nullptr);
+		Config->RegisterConfigVariable(NHashedString("Video"), NHashedString("Colour"), NVec4(0, 0, 0, 1), nullptr);
+	}
 
-		std::vector<std::string> Lines(const NUtilVector<NString>& list)
-		{
-			std::vector<std::string> out;
-			for (uint32_t i = 0; i < list.Count; ++i)
-				out.push_back(list.Data[i].getString());
-			return out;
-		}
+	std::vector<std::string> Lines(const NUtilVector<NString>& list)
+	{
+		std::vector<std::string> out;
+		for (uint32_t i = 0; i < list.Count; ++i)
+			out.push_back(list.Data[i].getString());
+		return out;
+	}
 
-		NConfigFile* Config = nullptr;
-	};
+	NConfigFile* Config = nullptr;
+};
 
-	const NHashedString Video("Video");
+const NHashedString Video("Video");
 } // namespace
 
 TEST_F(ConfigFileTest, SavedFileListsRootFirstThenSectionsWithCrLf)
@@ -87,8 +92,9 @@ TEST_F(ConfigFileTest, TextToValueTable)
 	    {"Flag: maybe", nullptr, "Flag", "    Flag: false"},
 	    {"[Video]\r\nScale: 0.0000004", "Video", "Scale", "    Scale: 0.000000* (default: 1.500000)"},
 	    {"[video]\r\nScale: 2.25", "Video", "Scale", "    Scale: 2.250000* (default: 1.500000)"},
-	    {"[Video]\r\nColour: 1,2", "Video", "Colour", "    Colour: 1.000000,2.000000,0.000000,0.000000* (default: "
-	                                                  "0.000000,0.000000,0.000000,1.000000)"},
+	    {"[Video]\r\nColour: 1,2", "Video", "Colour",
+	     "    Colour: 1.000000,2.000000,0.000000,0.000000* (default: "
+	     "0.000000,0.000000,0.000000,1.000000)"},
 	    {"[Video]\r\nColour: 0.5, 0.25, 1, 1", "Video", "Colour",
 	     "    Colour: 0.500000,0.250000,1.000000,1.000000* (default: 0.000000,0.000000,0.000000,1.000000)"},
 	    {"[Video]\r\nName: XYZ", "Video", "Name", "    Name: XYZ* (default: abc)"},
