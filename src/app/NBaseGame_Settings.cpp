@@ -17,31 +17,31 @@ NBaseGame* NBaseGame::GameInstance = nullptr;
 
 namespace
 {
-	const NHashedString& VideoSection()
-	{
-		static const NHashedString name("Video");
-		return name;
-	}
-	const NHashedString& AudioSection()
-	{
-		static const NHashedString name("Audio");
-		return name;
-	}
-	const NHashedString& InputSection()
-	{
-		static const NHashedString name("Input");
-		return name;
-	}
-	const NHashedString& AccessibilitySection()
-	{
-		static const NHashedString name("Accessibility");
-		return name;
-	}
+const NHashedString& VideoSection()
+{
+	static const NHashedString name("Video");
+	return name;
+}
+const NHashedString& AudioSection()
+{
+	static const NHashedString name("Audio");
+	return name;
+}
+const NHashedString& InputSection()
+{
+	static const NHashedString name("Input");
+	return name;
+}
+const NHashedString& AccessibilitySection()
+{
+	static const NHashedString name("Accessibility");
+	return name;
+}
 
-	ConfigVariable* Var(const NHashedString& section, const char* name)
-	{
-		return NConfigFile::GetInstance()->Access(section, NHashedString(name));
-	}
+ConfigVariable* Var(const NHashedString& section, const char* name)
+{
+	return NConfigFile::GetInstance()->Access(section, NHashedString(name));
+}
 } // namespace
 
 NBaseGame::NBaseGame()
@@ -61,13 +61,25 @@ NBaseGame::~NBaseGame()
 		NCore::Instance = nullptr;
 }
 
-const char* NBaseGame::GetLocalAppDataPathName() { return "Vorn Base Game"; }
+const char* NBaseGame::GetLocalAppDataPathName()
+{
+	return "Vorn Base Game";
+}
 
-const char* NBaseGame::GetPreferencesFileName() { return "Config.ini"; }
+const char* NBaseGame::GetPreferencesFileName()
+{
+	return "Config.ini";
+}
 
-NHashedString NBaseGame::GetAudioGroupSFX() { return NHashedString("__Vorn_AudioGroup_SFX"); }
+NHashedString NBaseGame::GetAudioGroupSFX()
+{
+	return NHashedString("__Vorn_AudioGroup_SFX");
+}
 
-NHashedString NBaseGame::GetAudioGroupBGM() { return NHashedString("__Vorn_AudioGroup_BGM"); }
+NHashedString NBaseGame::GetAudioGroupBGM()
+{
+	return NHashedString("__Vorn_AudioGroup_BGM");
+}
 
 void NBaseGame::GetDefaultWindowedSize(int desktopWidth, int desktopHeight, int& width, int& height)
 {
@@ -104,7 +116,8 @@ void NBaseGame::registerConfigVars()
 	config->RegisterConfigVariable(root, NHashedString("QuickStart"), false, nullptr);
 	config->RegisterConfigVariable(root, NHashedString("StartInConsole"), false, nullptr);
 	config->RegisterConfigVariable(root, NHashedString("ShowInitWarnings"), true, nullptr);
-	config->RegisterConfigVariable(root, NHashedString("FixedEngineFPS"), GetDefaultFixedEngineFPS(), &ConfigCallback_FPS);
+	config->RegisterConfigVariable(root, NHashedString("FixedEngineFPS"), GetDefaultFixedEngineFPS(),
+	                               &ConfigCallback_FPS);
 	config->RegisterConfigVariable(root, NHashedString("FixedGameFPS"), GetDefaultFixedGameFPS(), &ConfigCallback_FPS);
 	config->RegisterConfigVariable(root, NHashedString("MinGameFPS"), GetDefaultMinGameFPS(), &ConfigCallback_FPS);
 	config->RegisterConfigVariable(root, NHashedString("RecGameFPS"), GetDefaultRecGameFPS(), &ConfigCallback_FPS);
@@ -131,7 +144,8 @@ void NBaseGame::registerConfigVars()
 	config->RegisterConfigVariable(video, NHashedString("Tate"), 0, &ConfigCallback_Tate);
 	config->RegisterConfigVariable(video, NHashedString("FixedAspectRatio"), GetDefaultFixedAspectRatio(),
 	                               &ConfigCallback_FixedAspectRatio);
-	config->RegisterConfigVariable(video, NHashedString("PixelSize"), GetDefaultPixelRatio(), &ConfigCallback_PixelRatio);
+	config->RegisterConfigVariable(video, NHashedString("PixelSize"), GetDefaultPixelRatio(),
+	                               &ConfigCallback_PixelRatio);
 	config->RegisterConfigVariable(video, NHashedString("BackgroundColor"), GetDefaultBackgroundColor(),
 	                               &ConfigCallback_BackgroundColor);
 
@@ -213,7 +227,8 @@ void NBaseGame::ConfigCallback_Language()
 	NBaseGame* game = GetInstance();
 	if (game == nullptr)
 		return;
-	const char* text = NConfigFile::GetInstance()->GetVariableValue_String(gNullStr, NHashedString("Language")).getString();
+	const char* text =
+	    NConfigFile::GetInstance()->GetVariableValue_String(gNullStr, NHashedString("Language")).getString();
 	// "xxx" is no folder but the string-table test mode.
 	bool test = text != nullptr && text[0] != 0;
 	if (test)
@@ -235,7 +250,7 @@ void NBaseGame::ConfigCallback_FPS()
 	struct
 	{
 		const char* Name;
-		float NBaseGame::* Step;
+		float NBaseGame::*Step;
 	} const steps[] = {{"FixedEngineFPS", &NBaseGame::FixedEngineStep},
 	                   {"FixedGameFPS", &NBaseGame::FixedGameStep},
 	                   {"MinGameFPS", &NBaseGame::MaxGameStep},
@@ -280,7 +295,8 @@ void NBaseGame::ConfigCallback_Brightness()
 	NBaseGame* game = GetInstance();
 	if (game == nullptr)
 		return;
-	const float brightness = NConfigFile::GetInstance()->GetVariableValue_Float(VideoSection(), NHashedString("Brightness"));
+	const float brightness =
+	    NConfigFile::GetInstance()->GetVariableValue_Float(VideoSection(), NHashedString("Brightness"));
 	game->BrightnessFactor = std::pow(2.0f, -brightness);
 }
 
@@ -331,7 +347,8 @@ void NBaseGame::ConfigCallback_Audio()
 		group->SetVolume(sound);
 	if (NSoundGroup* group = audio->GetSoundGroup(game->GetAudioGroupBGM()))
 		group->SetVolume(music);
-	audio->multiSynthExclusiveChannels = config->GetVariableValue_Bool(section, NHashedString("MultiSynthExclusiveChannels"));
+	audio->multiSynthExclusiveChannels =
+	    config->GetVariableValue_Bool(section, NHashedString("MultiSynthExclusiveChannels"));
 	audio->streamWriteDelay = config->GetVariableValue_Float(section, NHashedString("StreamWriteDelay"));
 	audio->musicVolume = music;
 	audio->soundVolume = sound;
@@ -359,7 +376,8 @@ void NBaseGame::ConfigCallback_GlyphOverride()
 	NGlyphSetMgr* glyphs = NGlyphSetMgr::Instance;
 	if (glyphs == nullptr)
 		return;
-	const NHashedString chosen = NConfigFile::GetInstance()->GetVariableValue_String(InputSection(), NHashedString("GlyphSet"));
+	const NHashedString chosen =
+	    NConfigFile::GetInstance()->GetVariableValue_String(InputSection(), NHashedString("GlyphSet"));
 	const char* sets[] = {"xbox", "gen", "ps"};
 	for (const char* set : sets)
 	{

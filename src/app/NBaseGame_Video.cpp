@@ -10,36 +10,36 @@
 
 namespace
 {
-	const NHashedString& VideoSection()
-	{
-		static const NHashedString name("Video");
-		return name;
-	}
+const NHashedString& VideoSection()
+{
+	static const NHashedString name("Video");
+	return name;
+}
 
-	int VideoInt(const char* name)
-	{
-		return NConfigFile::GetInstance()->GetVariableValue_Int(VideoSection(), NHashedString(name));
-	}
-	bool VideoBool(const char* name)
-	{
-		return NConfigFile::GetInstance()->GetVariableValue_Bool(VideoSection(), NHashedString(name));
-	}
-	float VideoFloat(const char* name)
-	{
-		return NConfigFile::GetInstance()->GetVariableValue_Float(VideoSection(), NHashedString(name));
-	}
+int VideoInt(const char* name)
+{
+	return NConfigFile::GetInstance()->GetVariableValue_Int(VideoSection(), NHashedString(name));
+}
+bool VideoBool(const char* name)
+{
+	return NConfigFile::GetInstance()->GetVariableValue_Bool(VideoSection(), NHashedString(name));
+}
+float VideoFloat(const char* name)
+{
+	return NConfigFile::GetInstance()->GetVariableValue_Float(VideoSection(), NHashedString(name));
+}
 
-	// The integer part of a size computed in floating point, at least 1 and at most INT_MAX: a huge
-	// pixel size or aspect ratio read from the file must not give a zero-sized picture (later divisions
-	// by it) nor an out-of-range conversion.
-	int SizeFrom(double value)
-	{
-		if (!(value >= 1.0))
-			return 1;
-		if (value >= static_cast<double>(INT_MAX))
-			return INT_MAX;
-		return static_cast<int>(value);
-	}
+// The integer part of a size computed in floating point, at least 1 and at most INT_MAX: a huge
+// pixel size or aspect ratio read from the file must not give a zero-sized picture (later divisions
+// by it) nor an out-of-range conversion.
+int SizeFrom(double value)
+{
+	if (!(value >= 1.0))
+		return 1;
+	if (value >= static_cast<double>(INT_MAX))
+		return INT_MAX;
+	return static_cast<int>(value);
+}
 } // namespace
 
 void NBaseGame::SetDesktopSize(int width, int height)
@@ -150,26 +150,20 @@ void NBaseGame::SetAllVideoOptions(int width, int height, bool vsync, bool fulls
 	ConfigVariable* fxaaVar = config->Access(video, NHashedString("FXAA"));
 	ConfigVariable* tateVar = config->Access(video, NHashedString("Tate"));
 	const int clampedFxaa = fxaa < 0 ? 0 : (fxaa > 4 ? 4 : fxaa);
-	if (vsyncVar->Value.Bool != vsync)
+	// Each change queues its callback, which runs when the suppression is lifted.
+	auto store = [](ConfigVariable* variable, bool changed)
 	{
-		vsyncVar->Value.Bool = vsync;
-		vsyncVar->TryCallback();
-	}
-	if (fullscreenVar->Value.Bool != fullscreen)
-	{
-		fullscreenVar->Value.Bool = fullscreen;
-		fullscreenVar->TryCallback();
-	}
-	if (fxaaVar->Value.Int != clampedFxaa)
-	{
-		fxaaVar->Value.Int = clampedFxaa;
-		fxaaVar->TryCallback();
-	}
-	if (tateVar->Value.Int != tate)
-	{
-		tateVar->Value.Int = tate;
-		tateVar->TryCallback();
-	}
+		if (changed)
+			variable->TryCallback();
+	};
+	store(vsyncVar, vsyncVar->Value.Bool != vsync);
+	vsyncVar->Value.Bool = vsync;
+	store(fullscreenVar, fullscreenVar->Value.Bool != fullscreen);
+	fullscreenVar->Value.Bool = fullscreen;
+	store(fxaaVar, fxaaVar->Value.Int != clampedFxaa);
+	fxaaVar->Value.Int = clampedFxaa;
+	store(tateVar, tateVar->Value.Int != tate);
+	tateVar->Value.Int = tate;
 	config->ToggleSuppressCallbacks(false);
 
 	// A window as large as the desktop is the fullscreen mode.

@@ -220,69 +220,63 @@ void NConfigFile::DestroyInstance()
 	Instance = nullptr;
 }
 
+namespace
+{
+// A registered variable before its default is filled in: value, default and slider slots zero.
+ConfigVariable NewVariable(NHashedString name, int32_t type, ConfigCallback callback)
+{
+	ConfigVariable variable;
+	variable.Name = name;
+	variable.Type = type;
+	variable.Callback = callback;
+	return variable;
+}
+} // namespace
+
 void NConfigFile::Register(NHashedString section, const ConfigVariable& variable)
 {
-	const ConfigVariable* stored = GetActiveSet()->FindOrAdd(section)->Append(variable);
+	ConfigVariable* stored = GetActiveSet()->FindOrAdd(section)->Append(variable);
+	stored->Value = stored->Default;
 	TryCallback(*stored);
 }
 
 void NConfigFile::RegisterConfigVariable(NHashedString section, NHashedString name, int defaultValue,
                                          ConfigCallback callback)
 {
-	ConfigVariable variable;
-	variable.Name = name;
-	variable.Type = ConfigVarType_Int;
+	ConfigVariable variable = NewVariable(name, ConfigVarType_Int, callback);
 	variable.Default.Int = defaultValue;
-	variable.Value = variable.Default;
-	variable.Callback = callback;
 	Register(section, variable);
 }
 
 void NConfigFile::RegisterConfigVariable(NHashedString section, NHashedString name, float defaultValue,
                                          ConfigCallback callback)
 {
-	ConfigVariable variable;
-	variable.Name = name;
-	variable.Type = ConfigVarType_Float;
+	ConfigVariable variable = NewVariable(name, ConfigVarType_Float, callback);
 	variable.Default.Float = defaultValue;
-	variable.Value = variable.Default;
-	variable.Callback = callback;
 	Register(section, variable);
 }
 
 void NConfigFile::RegisterConfigVariable(NHashedString section, NHashedString name, bool defaultValue,
                                          ConfigCallback callback)
 {
-	ConfigVariable variable;
-	variable.Name = name;
-	variable.Type = ConfigVarType_Bool;
+	ConfigVariable variable = NewVariable(name, ConfigVarType_Bool, callback);
 	variable.Default.Bool = defaultValue;
-	variable.Value = variable.Default;
-	variable.Callback = callback;
 	Register(section, variable);
 }
 
 void NConfigFile::RegisterConfigVariable(NHashedString section, NHashedString name, NHashedString defaultValue,
                                          ConfigCallback callback)
 {
-	ConfigVariable variable;
-	variable.Name = name;
-	variable.Type = ConfigVarType_String;
+	ConfigVariable variable = NewVariable(name, ConfigVarType_String, callback);
 	variable.Default.StringID = defaultValue.getID();
-	variable.Value = variable.Default;
-	variable.Callback = callback;
 	Register(section, variable);
 }
 
 void NConfigFile::RegisterConfigVariable(NHashedString section, NHashedString name, const NVec4& defaultValue,
                                          ConfigCallback callback)
 {
-	ConfigVariable variable;
-	variable.Name = name;
-	variable.Type = ConfigVarType_Vector;
+	ConfigVariable variable = NewVariable(name, ConfigVarType_Vector, callback);
 	variable.Default.Vector = defaultValue;
-	variable.Value = variable.Default;
-	variable.Callback = callback;
 	Register(section, variable);
 }
 

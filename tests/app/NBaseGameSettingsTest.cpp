@@ -11,18 +11,18 @@
 
 namespace
 {
-	const NHashedString Video("Video");
-	const NHashedString Input("Input");
-	const NHashedString Accessibility("Accessibility");
+const NHashedString Video("Video");
+const NHashedString Input("Input");
+const NHashedString Accessibility("Accessibility");
 
-	int CountDeferred(NConfigFile* config, ConfigCallback callback)
-	{
-		int count = 0;
-		const NUtilVector<ConfigCallback>& list = config->GetDeferredCallbacks();
-		for (uint32_t i = 0; i < list.Count; ++i)
-			count += list.Data[i] == callback ? 1 : 0;
-		return count;
-	}
+int CountDeferred(NConfigFile* config, ConfigCallback callback)
+{
+	int count = 0;
+	const NUtilVector<ConfigCallback>& list = config->GetDeferredCallbacks();
+	for (uint32_t i = 0; i < list.Count; ++i)
+		count += list.Data[i] == callback ? 1 : 0;
+	return count;
+}
 } // namespace
 
 TEST(BaseGameSettings, RegistrationQueuesEachCallbackOncePerVariable)
@@ -49,7 +49,7 @@ TEST(BaseGameSettings, WindowedDefaultFitsStrictlyInsideTheDesktop)
 	struct Row
 	{
 		int DesktopW, DesktopH, W, H;
-	} rows[] = {{1280, 1024, 1024, 768}, {1024, 768, 800, 600}, {640, 480, 320, 240},
+	} rows[] = {{1280, 1024, 1024, 768}, {1024, 768, 800, 600},  {640, 480, 320, 240},
 	            {1025, 769, 1024, 768},  {1024, 1200, 800, 600}, {100, 100, 320, 240}};
 	for (const Row& row : rows)
 	{
@@ -114,7 +114,8 @@ TEST(BaseGameSettings, CallbacksCorrectAndConvertValues)
 		EXPECT_TRUE(fixture.Config->SetVariableValue(NHashedString(row.Section), NHashedString(row.Name), row.Text));
 		NString line;
 		fixture.Config->GetVariableString(NHashedString(row.Section), NHashedString(row.Name), line, false);
-		EXPECT_EQ(std::string(line.getString()).rfind(row.ReadBack, 0), 0u) << row.Name << " " << row.Text << ": " << line.getString();
+		EXPECT_EQ(std::string(line.getString()).rfind(row.ReadBack, 0), 0u)
+		    << row.Name << " " << row.Text << ": " << line.getString();
 	}
 }
 
@@ -141,7 +142,7 @@ TEST(BaseGameSettings, FieldsFollowTheirVariables)
 		const char* Section;
 		const char* Name;
 		const char* Text;
-		float NBaseGame::* Field;
+		float NBaseGame::*Field;
 		float Expected;
 	} rows[] = {
 	    {"Input", "MouseScalar", "-1", &NBaseGame::MouseScale, 0.5f},
@@ -174,6 +175,7 @@ TEST(BaseGameSettings, ResaveWritesIntoTheConfigurationFolder)
 	testsupport::TempDataHome home;
 	apptest::GameFixture fixture(1920, 1080);
 	fixture.Game->ResaveConfig();
-	const std::string text = testsupport::ReadFile(home.Path() + "/" + fixture.Game->GetPublisherName() + "/Vorn Base Game/Config/Config.ini");
+	const std::string text = testsupport::ReadFile(home.Path() + "/" + fixture.Game->GetPublisherName() +
+	                                               "/Vorn Base Game/Config/Config.ini");
 	EXPECT_EQ(text.rfind("Language: \r\n", 0), 0u) << text;
 }

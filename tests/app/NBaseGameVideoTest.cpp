@@ -9,9 +9,12 @@
 
 namespace
 {
-	const NHashedString Video("Video");
+const NHashedString Video("Video");
 
-	bool Fullscreen(NConfigFile* config) { return config->GetVariableValue_Bool(Video, NHashedString("Fullscreen")); }
+bool Fullscreen(NConfigFile* config)
+{
+	return config->GetVariableValue_Bool(Video, NHashedString("Fullscreen"));
+}
 } // namespace
 
 TEST(BaseGameVideo, WindowedWithPixelSizeTwo)
@@ -107,10 +110,14 @@ TEST(BaseGameVideo, OutlandishPixelSizeAndAspectKeepThePictureValid)
 		const char* Text;
 		int RenderW, RenderH;
 	} rows[] = {
-	    {"PixelSize", "inf", 1280, 720},       {"PixelSize", "nan", 1280, 720},
-	    {"PixelSize", "1e30", 1, 1},           {"PixelSize", "-inf", 1280, 720},
-	    {"FixedAspectRatio", "inf", 1280, 720}, {"FixedAspectRatio", "nan", 1280, 720},
-	    {"FixedAspectRatio", "1e30", 1280, 1}, {"FixedAspectRatio", "1e-30", 1, 720},
+	    {"PixelSize", "inf", 1280, 720},
+	    {"PixelSize", "nan", 1280, 720},
+	    {"PixelSize", "1e30", 1, 1},
+	    {"PixelSize", "-inf", 1280, 720},
+	    {"FixedAspectRatio", "inf", 1280, 720},
+	    {"FixedAspectRatio", "nan", 1280, 720},
+	    {"FixedAspectRatio", "1e30", 1280, 1},
+	    {"FixedAspectRatio", "1e-30", 1, 720},
 	};
 	for (const Row& row : rows)
 	{
@@ -161,17 +168,17 @@ TEST(BaseGameVideo, MousePositionInGameCoordinates)
 
 namespace
 {
-	// Asks for other options while the screen resolution is being set: that call must do nothing.
-	class NestingGame : public NBaseGame
+// Asks for other options while the screen resolution is being set: that call must do nothing.
+class NestingGame : public NBaseGame
+{
+public:
+	void OnSetScreenRes() override
 	{
-	public:
-		void OnSetScreenRes() override
-		{
-			++Calls;
-			SetAllVideoOptions(640, 480, true, false, 0, 0);
-		}
-		int Calls = 0;
-	};
+		++Calls;
+		SetAllVideoOptions(640, 480, true, false, 0, 0);
+	}
+	int Calls = 0;
+};
 } // namespace
 
 TEST(BaseGameVideo, NestedSetAllVideoOptionsDoesNothing)
@@ -200,13 +207,23 @@ TEST(BaseGameVideo, ParseSetResCommandTable)
 		bool bAccepted;
 		int W, H;
 	} rows[] = {
-	    {"1280x720", true, 1280, 720},   {"1280X720", true, 1280, 720},   {"1280\xD7"
-	                                                                        "720",
-	                                                                        true, 1280, 720},
-	    {"1280 720", true, 1280, 720},   {"  1280x720", true, 1280, 720}, {"1024\t768 trailing?", true, 1024, 768},
-	    {"1280x 720", true, 1280, 720},  {"x720", false, 0, 0},           {"1280x", false, 0, 0},
-	    {"1280xx720", false, 0, 0},      {"1280 x 720", false, 0, 0},     {"", false, 0, 0},
-	    {"1280", false, 0, 0},           {"-1280x720", false, 0, 0},      {"12a0x720", false, 0, 0},
+	    {"1280x720", true, 1280, 720},
+	    {"1280X720", true, 1280, 720},
+	    {"1280\xD7"
+	     "720",
+	     true, 1280, 720},
+	    {"1280 720", true, 1280, 720},
+	    {"  1280x720", true, 1280, 720},
+	    {"1024\t768 trailing?", true, 1024, 768},
+	    {"1280x 720", true, 1280, 720},
+	    {"x720", false, 0, 0},
+	    {"1280x", false, 0, 0},
+	    {"1280xx720", false, 0, 0},
+	    {"1280 x 720", false, 0, 0},
+	    {"", false, 0, 0},
+	    {"1280", false, 0, 0},
+	    {"-1280x720", false, 0, 0},
+	    {"12a0x720", false, 0, 0},
 	    {"99999999999x1", true, 2147483647, 1},
 	};
 	for (const Row& row : rows)

@@ -4,6 +4,8 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "support/TestSupport.h"
@@ -179,10 +181,29 @@ TEST_F(ConfigFileTest, FailedWriteKeepsTheOldFile)
 	RegisterSample();
 	testsupport::TempDir dir;
 	const std::string path = dir.Write("Config.ini", "Count: 5\r\n");
-	// The file written beside the target cannot be created: the old file stays whole.
+
+	// The file written beside the target cannot be created.
 	ASSERT_EQ(mkdir((path + ".tmp").c_str(), 0755), 0);
 	Config->SaveConfigFile(path.c_str());
 	EXPECT_EQ(testsupport::ReadFile(path), "Count: 5\r\n");
+	ASSERT_EQ(rmdir((path + ".tmp").c_str()), 0);
+
+	// The write stops part way (a file-size limit stands in for a full disk): the old file stays whole and
+	// nothing is left beside it.
+	std::signal(SIGXFSZ, SIG_IGN);
+	rlimit old{};
+	ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+	rlimit small = old;
+	small.rlim_cur = 16;
+	ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+	Config->SaveConfigFile(path.c_str());
+	ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
+	std::signal(SIGXFSZ, SIG_DFL);
+	EXPECT_EQ(testsupport::ReadFile(path), "Count: 5\r\n");
+	EXPECT_FALSE(testsupport::Exists(path + ".tmp"));
+
+	Config->SaveConfigFile(path.c_str());
+	EXPECT_EQ(testsupport::ReadFile(path).substr(0, 10), "Count: 3\r\n") << "a save that can write replaces it";
 }
 
 TEST_F(ConfigFileTest, SetVariableValueOnUnknownNameLeavesNoPlaceholder)
