@@ -144,6 +144,9 @@ void NBaseGame::SetAllVideoOptions(int width, int height, bool vsync, bool fulls
 	NLog("SetAllVideoOptions() called");
 	NConfigFile* config = NConfigFile::GetInstance();
 	const NHashedString video = VideoSection();
+	// Under a suppression that is already on (a flush of deferred callbacks runs with it on), the queued
+	// callbacks join that list: lifting it here would run the whole list a second time from its start.
+	const bool bWasSuppressed = config->GetSuppressCallbacks();
 	config->ToggleSuppressCallbacks(true);
 	ConfigVariable* vsyncVar = config->Access(video, NHashedString("VSync"));
 	ConfigVariable* fullscreenVar = config->Access(video, NHashedString("Fullscreen"));
@@ -164,7 +167,8 @@ void NBaseGame::SetAllVideoOptions(int width, int height, bool vsync, bool fulls
 	fxaaVar->Value.Int = clampedFxaa;
 	store(tateVar, tateVar->Value.Int != tate);
 	tateVar->Value.Int = tate;
-	config->ToggleSuppressCallbacks(false);
+	if (!bWasSuppressed)
+		config->ToggleSuppressCallbacks(false);
 
 	// A window as large as the desktop is the fullscreen mode.
 	if (!fullscreenVar->Value.Bool && width == DesktopWidth && height == DesktopHeight)

@@ -199,6 +199,31 @@ TEST(BaseGameVideo, NestedSetAllVideoOptionsDoesNothing)
 	NConfigFile::DestroyInstance();
 }
 
+namespace
+{
+int gOtherCalls = 0;
+void OtherCallback()
+{
+	++gOtherCalls;
+}
+} // namespace
+
+TEST(BaseGameVideo, OptionsAppliedDuringSuppressionLeaveTheQueueToItsOwner)
+{
+	apptest::GameFixture fixture(1920, 1080);
+	fixture.Config->RegisterConfigVariable(NHashedString("Test"), NHashedString("Other"), 0, &OtherCallback);
+	gOtherCalls = 0;
+	fixture.Config->ToggleSuppressCallbacks(true);
+	ASSERT_TRUE(fixture.Config->SetVariableValue(NHashedString("Test"), NHashedString("Other"), "1"));
+	fixture.Game->SetAllVideoOptions(1280, 720, false, false, 0, 1);
+	EXPECT_EQ(gOtherCalls, 0) << "the outer suppression still holds the callback";
+	EXPECT_EQ(fixture.Game->RenderWidth, 720) << "the options are applied at once";
+	fixture.Config->ToggleSuppressCallbacks(false);
+	EXPECT_EQ(gOtherCalls, 1) << "and it runs once when the owner lifts it";
+	EXPECT_EQ(fixture.Game->RenderWidth, 720);
+	EXPECT_FALSE(fixture.Config->GetVariableValue_Bool(Video, NHashedString("VSync")));
+}
+
 TEST(BaseGameVideo, ParseSetResCommandTable)
 {
 	struct Row
