@@ -1,6 +1,10 @@
 #include "app/NShutdown.h"
 
+#include "app/NConfigFile.h"
+
 #include <SDL.h>
+
+#include "app/NConfigFile.h"
 
 #include "audio/NAudioMgr.h"
 #include "core/NHandleTable.h"
@@ -72,7 +76,7 @@ NShutdown::NShutdown()
 	Destroy<NLocMgr>("NLocMgr");
 	Destroy<NLangMgr>("NLangMgr");
 	Destroy<NSteamworks>("NSteamworks");
-	// (The configuration registry joins here.)
+	Destroy<NConfigFile>("NConfigFile");
 	Destroy<NThreadTagger>("NThreadTagger");
 	SDL_Quit();
 }

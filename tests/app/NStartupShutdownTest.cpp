@@ -13,6 +13,7 @@
 #include "core/NHandleTable.h"
 #include "core/NHashedString.h"
 #include "core/NLogger.h"
+#include "app/NConfigFile.h"
 #include "core/NSteamworks.h"
 #include "core/NStringMgr.h"
 #include "core/NThreadTagger.h"
@@ -117,6 +118,7 @@ TEST(Shutdown, DeletesTheExistingSingletonsInOrderThenQuitsSdl)
 	NLocMgr::GetInstance();
 	NLangMgr::GetInstance();
 	NSteamworks::GetInstance();
+	NConfigFile::GetInstance();
 	NThreadTagger::GetInstance();
 
 	gDeleted.clear();
@@ -131,7 +133,7 @@ TEST(Shutdown, DeletesTheExistingSingletonsInOrderThenQuitsSdl)
 	    "NRenderer",          "NAudioMgr",      "NStringMgr",    "NInputRecorder",   "NTickableManager",
 	    "NHashedStringTable", "NControlConfig", "NInputHandler", "NInputTranslator", "NTexMgr",
 	    "NShaderMgr",         "NStreamMgr",     "NLogger",       "NLocMgr",          "NLangMgr",
-	    "NSteamworks",        "NThreadTagger",
+	    "NSteamworks",        "NConfigFile",    "NThreadTagger",
 	};
 	EXPECT_EQ(gDeleted, expected);
 	EXPECT_TRUE(gLaterStillThere);

@@ -1,0 +1,148 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/NCore.h"
+#include "core/NHashedString.h"
+#include "core/NString.h"
+#include "core/NVector.h"
+
+struct SDL_Window;
+
+// The application object: one per process, the game derives its own class from it. This part holds the
+// engine's configuration variables with their change callbacks, and the screen maths that turns the
+// video variables into the mode, window and render sizes, the 4:3 safe area and the mouse position in
+// game pixels. Everything here works without a window.
+class NBaseGame : public NCore
+{
+public:
+	NBaseGame();
+	~NBaseGame() override;
+	NBaseGame(const NBaseGame&) = delete;
+	NBaseGame& operator=(const NBaseGame&) = delete;
+
+	// The application object, or null while none exists.
+	static NBaseGame* GetInstance() { return GameInstance; }
+
+	// The per-user folder name ("Vorn Base Game"); the game answers its own.
+	const char* GetLocalAppDataPathName() override;
+	// "Config.ini", the preferences file under the configuration folder.
+	virtual const char* GetPreferencesFileName();
+
+	// Defaults of the configuration variables; a game may answer its own.
+	virtual float GetDefaultFixedAspectRatio() { return 0.0f; }
+	virtual float GetDefaultPixelRatio() { return 1.0f; }
+	virtual float GetDefaultFixedEngineFPS() { return 0.0f; }
+	virtual float GetDefaultFixedGameFPS() { return 0.0f; }
+	virtual float GetDefaultMinGameFPS() { return 10.0f; }
+	virtual float GetDefaultRecGameFPS() { return 60.0f; }
+	virtual float GetDefaultCameraFOV() { return 75.0f; }
+	virtual NVec4 GetDefaultBackgroundColor() { return NVec4(0.0f, 0.0f, 0.0f, 1.0f); }
+	virtual bool GetDefaultHighPerfMode() { return false; }
+	virtual float GetDefaultMainVolume() { return 0.7f; }
+	virtual float GetDefaultBGMVolume() { return 0.3f; }
+	virtual float GetDefaultSFXVolume() { return 0.7f; }
+	// Names of the sound groups the audio callback sets the volumes of.
+	virtual NHashedString GetAudioGroupSFX();
+	virtual NHashedString GetAudioGroupBGM();
+
+	// Registers the engine's fifty variables in their order (sections root, Video, Audio, Input,
+	// Accessibility), then instruments the sliders. Needs the desktop size (SetDesktopSize) for the
+	// windowed and fullscreen defaults. Ends the configuration-pending state.
+	virtual void registerConfigVars();
+	// The windowed size chosen for a desktop: the first of 1024x768, 800x600, 640x480 strictly smaller
+	// in both directions, else 320x240.
+	static void GetDefaultWindowedSize(int desktopWidth, int desktopHeight, int& width, int& height);
+
+	// True while the configuration is pending, afterwards the root variable DoLogging.
+	bool DoLogging() override;
+	// Ignored while the configuration is pending; otherwise sets DoLogging (callback when it changed).
+	void SetDoLogging(bool bDoLogging) override;
+	// Writes "Config.ini" now into the per-user configuration folder (created when missing).
+	void ResaveConfig();
+	// Whether the brightness may be adjusted: not in the cheaper render pipeline.
+	virtual bool HACK_CanAdjustPostEffects();
+	// The localized product name of a joystick: file "Input", section "Devices", the key.
+	NString GetJoystickNameOverride(NHashedString key);
+
+	// Change callbacks: each reaches the game through GetInstance() and does nothing without one.
+	static void ConfigCallback_Language();
+	static void ConfigCallback_FPS();
+	static void ConfigCallback_FOV();
+	static void ConfigCallback_Logging();
+	static void ConfigCallback_HighPerfMode();
+	static void ConfigCallback_Video();
+	static void ConfigCallback_Brightness();
+	static void ConfigCallback_Tate();
+	static void ConfigCallback_FixedAspectRatio();
+	static void ConfigCallback_PixelRatio();
+	static void ConfigCallback_Audio();
+	static void ConfigCallback_MouseScalar();
+	static void ConfigCallback_LockCursor();
+	static void ConfigCallback_GlyphOverride();
+	static void ConfigCallback_ColorBlind();
+	static void ConfigCallback_BackgroundColor();
+
+	// Hooks the callbacks call: a rebuild of the pre-HUD and final passes for the chosen pipeline, a new
+	// screen resolution, a new field of view. Nothing in the base.
+	virtual void OnRenderPipelineChanged() {}
+	virtual void OnSetScreenRes() {}
+	virtual void OnSetFOV() {}
+
+	// The desktop size the defaults and the fullscreen-windowed test use (the current mode of display 0).
+	void SetDesktopSize(int width, int height);
+	// True when Fullscreen is on or the mode size equals the desktop size.
+	bool EffectivelyFullscreenWindowed();
+	// Recomputes the mode, window, render and safe-area fields from the configuration, then OnSetScreenRes.
+	void SetCurrentScreenRes();
+	// Stores and applies a complete set of video options (a call nested inside another does nothing; a
+	// size below 1x1 is ignored).
+	void SetAllVideoOptions(int width, int height, bool vsync, bool fullscreen, int fxaa, int tate);
+	// SetAllVideoOptions with the configured options and the mode size of the configured Fullscreen.
+	void ApplyAllVideoOptions();
+	// SetAllVideoOptions with this size and the configured vsync, fullscreen, FXAA and rotation.
+	void SetResolution(int width, int height);
+	// Reads "1280x720", "1280X720", "1280" 0xD7 "720" or "1280 720" (blanks before allowed); false for
+	// anything else, width and height then undefined.
+	[[nodiscard]] static bool ParseSetResCommand(const char* text, int& width, int& height);
+	// The mouse in game pixels (origin top left), or normalized to -1..1 with y up; the mouse is read from
+	// the window, (0, 0) without one.
+	NVec2 GetGameMousePos(bool normalized);
+	// The same for a mouse position in window pixels.
+	NVec2 GetGameMousePosAt(float mouseX, float mouseY, bool normalized);
+
+	// Screen fields, valid after the first SetCurrentScreenRes.
+	int DesktopWidth = -1;
+	int DesktopHeight = -1;
+	int ModeWidth = 0;
+	int ModeHeight = 0;
+	int WindowWidth = 0;
+	int WindowHeight = 0;
+	int RenderWidth = 1;
+	int RenderHeight = 1;
+	float RenderAspect = 1.0f;
+	float InvHalfScreenWidth = 0.0f;
+	float InvHalfScreenHeight = 0.0f;
+	float SafeMarginX = 0.0f;
+	float SafeMarginY = 0.0f;
+	float CanvasUnitsPerPixelX = 0.0f;
+	float CanvasUnitsPerPixelY = 0.0f;
+	float SafeOffsetX = 0.0f;
+	float SafeOffsetY = 0.0f;
+	// The game window, null while none exists.
+	SDL_Window* Window = nullptr;
+
+	// Fields the callbacks write.
+	float BrightnessFactor = 1.0f;
+	float FixedEngineStep = 0.0f; // seconds; 0 = real time
+	float FixedGameStep = 0.0f;   // seconds; 0 = one variable step per frame
+	float MaxGameStep = 0.0f;     // seconds; 0 = no cap
+	float RecordingStep = 0.0f;   // seconds; 0 = none
+	float MouseScale = 1.0f;      // the input handler's mouse scale
+	bool bStringTableTestMode = false;
+	bool bConfigPending = true;
+
+private:
+	int VideoOptionsDepth = 0;
+	static NBaseGame* GameInstance;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/NBaseGame.h"
+#include "app/NConfigFile.h"
+
+namespace apptest
+{
+// A fresh registry and game object on a desktop of the given size, with the engine's variables
+// registered the way start-up does it (callbacks suppressed, then flushed).
+class GameFixture
+{
+public:
+	GameFixture(int desktopWidth, int desktopHeight, bool flush = true)
+	{
+		NConfigFile::DestroyInstance();
+		Game = new NBaseGame();
+		Game->SetDesktopSize(desktopWidth, desktopHeight);
+		Config = NConfigFile::GetInstance();
+		Config->ToggleSuppressCallbacks(true);
+		Game->registerConfigVars();
+		if (flush)
+			Config->ToggleSuppressCallbacks(false);
+	}
+	~GameFixture()
+	{
+		delete Game;
+		NConfigFile::DestroyInstance();
+	}
+	GameFixture(const GameFixture&) = delete;
+	GameFixture& operator=(const GameFixture&) = delete;
+
+	NBaseGame* Game;
+	NConfigFile* Config;
+};
+} // namespace apptest
