@@ -112,6 +112,8 @@ class NConfigFile
 public:
 	static NConfigFile* GetInstance();
 	static void DestroyInstance();
+	// The registry, or null while none exists (the ordered shutdown reads it).
+	static NConfigFile* Instance;
 
 	// Registration: appends a variable with value and default equal to defaultValue to the section
 	// (created when absent), then dispatches its callback once.
@@ -237,8 +239,6 @@ private:
 	NHashedString ActiveSetName;
 	bool bSuppressCallbacks = false;
 	NUtilVector<ConfigCallback> DeferredCallbacks;
-
-	static NConfigFile* Instance;
 };
 
 // The target of LoadConfigVarSet: the registry and the set the pairs go to.
