@@ -46,8 +46,7 @@ void NBaseGame::setupWindow()
 	Window = NWindowFactory::BuildGameWindowOnly(params);
 	if (Window->Window == nullptr)
 	{
-		NLogDevErrorf("the game window of %dx%d could not be created: %s", params.Width, params.Height,
-		              SDL_GetError());
+		NLogDevErrorf("the game window of %dx%d could not be created: %s", params.Width, params.Height, SDL_GetError());
 		delete Window;
 		Window = nullptr;
 		return;

@@ -8,6 +8,7 @@
 #include "app/NConfigFile.h"
 #include "app/NWindow.h"
 #include "support/TestSupport.h"
+#include "AppTestSupport.h"
 
 namespace
 {
@@ -41,19 +42,14 @@ protected:
 		DesktopW = desktop.w;
 		DesktopH = desktop.h;
 		NBaseGame::GetDefaultWindowedSize(DesktopW, DesktopH, WindowedW, WindowedH);
-		NConfigFile::DestroyInstance();
 		Game = new NestingGame();
-		Game->SetDesktopSize(DesktopW, DesktopH);
-		Config = NConfigFile::GetInstance();
-		Config->ToggleSuppressCallbacks(true);
-		Game->registerConfigVars();
-		Config->ToggleSuppressCallbacks(false);
+		Fixture = std::make_unique<apptest::GameFixture>(DesktopW, DesktopH, true, Game);
+		Config = Fixture->Config;
 		ASSERT_TRUE(Config->SetVariableValue(Video, NHashedString("Fullscreen"), "0"));
 	}
 	void TearDown() override
 	{
-		delete Game;
-		NConfigFile::DestroyInstance();
+		Fixture.reset();
 		SDL_QuitSubSystem(SDL_INIT_VIDEO);
 	}
 
@@ -86,6 +82,7 @@ protected:
 	int VideoInt(const char* name) { return Config->GetVariableValue_Int(Video, NHashedString(name)); }
 
 	testsupport::TempDataHome DataHome;
+	std::unique_ptr<apptest::GameFixture> Fixture;
 	NestingGame* Game = nullptr;
 	NConfigFile* Config = nullptr;
 	int DesktopW = 0;
@@ -135,8 +132,8 @@ TEST_F(BaseGameWindow, CreatedHiddenShownAndToggledFullscreenAndBack)
 	SDL_DisplayMode mode;
 	ASSERT_EQ(SDL_GetCurrentDisplayMode(0, &mode), 0);
 	EXPECT_EQ(mode.w, DesktopW) << "the display mode never changes";
-	EXPECT_TRUE(testsupport::Exists(DataHome.Path() + "/" + Game->GetPublisherName() +
-	                                "/Vorn Base Game/Config/Config.ini"))
+	EXPECT_TRUE(
+	    testsupport::Exists(DataHome.Path() + "/" + Game->GetPublisherName() + "/Vorn Base Game/Config/Config.ini"))
 	    << "toggling saves the configuration";
 
 	Game->SwitchToWindowed();
