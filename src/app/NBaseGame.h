@@ -7,12 +7,13 @@
 #include "core/NString.h"
 #include "core/NVector.h"
 
-struct SDL_Window;
+class NWindow;
 
 // The application object: one per process, the game derives its own class from it. This part holds the
-// engine's configuration variables with their change callbacks, and the screen maths that turns the
-// video variables into the mode, window and render sizes, the 4:3 safe area and the mouse position in
-// game pixels. Everything here works without a window.
+// engine's configuration variables with their change callbacks, the screen maths that turns the video
+// variables into the mode, window and render sizes, the 4:3 safe area and the mouse position in game
+// pixels, and the one game window that follows them. The screen maths works without a window; the
+// window operations skip their window work while none exists.
 class NBaseGame : public NCore
 {
 public:
@@ -42,6 +43,8 @@ public:
 	virtual float GetDefaultMainVolume() { return 0.7f; }
 	virtual float GetDefaultBGMVolume() { return 0.3f; }
 	virtual float GetDefaultSFXVolume() { return 0.7f; }
+	// The product's display name, also the window title; the game answers its title.
+	virtual const char* GetProjectName() { return "Vorn Base Game"; }
 	// Names of the sound groups the audio callback sets the volumes of.
 	virtual NHashedString GetAudioGroupSFX();
 	virtual NHashedString GetAudioGroupBGM();
@@ -111,6 +114,46 @@ public:
 	// The same for a mouse position in window pixels.
 	NVec2 GetGameMousePosAt(float mouseX, float mouseY, bool normalized);
 
+	// ---- The game window ----
+
+	// A platform hook run before setupWindow; the base only logs its name.
+	virtual void setupWindowClass(void*& appHandle);
+	// Creates the hidden game window at the computed size (the desktop size when effectively
+	// fullscreen-windowed, else the windowed size), sizes and centres it, then LockCursor(false). Run
+	// once, after SetCurrentScreenRes; Window stays null when SDL refuses.
+	virtual void setupWindow();
+	// Gives the window the desktop size when effectively fullscreen-windowed, else the mode size; then
+	// LockCursor(false). Nothing without a window.
+	void ResizeWindow();
+	// Moves the window to (0, 0) when effectively fullscreen-windowed, else centres it on the desktop.
+	// Nothing without a window.
+	void CenterWindow();
+	// Resizes (and re-centres unless the window lies wholly inside the desktop) after a change; with
+	// applyFullscreenState, sets the borderless desktop fullscreen state from Fullscreen instead. The
+	// display mode never changes. Nothing without a window.
+	void SetCurrentWindowStyle(bool applyFullscreenState);
+	// Inverts Fullscreen (its callback applies the options), saves the configuration and applies the
+	// options once more.
+	void ToggleFullscreen();
+	// ToggleFullscreen when Fullscreen is on.
+	void SwitchToWindowed();
+	// Re-creates the renderer's device state for the window size and writes the vsync it chose back into
+	// VSync. Nothing before the renderer is initialised.
+	void ResetRenderer();
+	// Hooks around a renderer reset and on a lost device; the base logs them. The static forms call them
+	// on GetInstance() and are what the renderer's callback lists hold.
+	virtual void OnPreResetRenderer();
+	virtual void OnPostResetRenderer();
+	virtual void OnLostDevice();
+	static void StaticOnPreResetRenderer();
+	static void StaticOnPostResetRenderer();
+	static void StaticOnLostDevice();
+	// Takes the mouse grab when the window is live and either Input LockCursor is on or the mouse is not
+	// released for a menu; force makes no difference. Nothing without a live window.
+	void LockCursor(bool force);
+	// Releases the mouse grab; nothing without a window.
+	void UnlockCursor();
+
 	// Screen fields, valid after the first SetCurrentScreenRes.
 	int DesktopWidth = -1;
 	int DesktopHeight = -1;
@@ -129,8 +172,16 @@ public:
 	float CanvasUnitsPerPixelY = 0.0f;
 	float SafeOffsetX = 0.0f;
 	float SafeOffsetY = 0.0f;
-	// The game window, null while none exists.
-	SDL_Window* Window = nullptr;
+	// The game window, owned, null until setupWindow; deleted with the game object.
+	NWindow* Window = nullptr;
+	// The application handle passed on in the window parameters.
+	void* AppHandle = nullptr;
+	// Set while the window is maximized.
+	bool bMaximized = false;
+	// Set once the window is shown; the mouse grab waits for it.
+	bool bWindowLive = false;
+	// The mouse is free for menus: the cursor shows and the grab is not taken.
+	bool bMouseReleased = false;
 
 	// Fields the callbacks write.
 	float BrightnessFactor = 1.0f;

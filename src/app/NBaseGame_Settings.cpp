@@ -3,7 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include <SDL.h>
+
 #include "app/NConfigFile.h"
+#include "app/NWindow.h"
 #include "audio/NAudioMgr.h"
 #include "audio/NSoundGroup.h"
 #include "core/NAscii.h"
@@ -55,6 +58,8 @@ NBaseGame::NBaseGame()
 
 NBaseGame::~NBaseGame()
 {
+	delete Window;
+	Window = nullptr;
 	if (GameInstance == this)
 		GameInstance = nullptr;
 	if (NCore::Instance == this)
@@ -368,7 +373,13 @@ void NBaseGame::ConfigCallback_MouseScalar()
 
 void NBaseGame::ConfigCallback_LockCursor()
 {
-	// The grab belongs to the window; without one there is nothing to take or release.
+	NBaseGame* game = GetInstance();
+	if (game == nullptr)
+		return;
+	if (NConfigFile::GetInstance()->GetVariableValue_Bool(InputSection(), NHashedString("LockCursor")))
+		game->LockCursor(false);
+	else if (game->Window != nullptr)
+		SDL_SetWindowGrab(game->Window->Window, SDL_FALSE);
 }
 
 void NBaseGame::ConfigCallback_GlyphOverride()

@@ -177,6 +177,16 @@ void NBaseGame::SetAllVideoOptions(int width, int height, bool vsync, bool fulls
 	config->Access(video, NHashedString(isFullscreen ? "WidthFullscreen" : "WidthWindowed"))->Value.Int = width;
 	config->Access(video, NHashedString(isFullscreen ? "HeightFullscreen" : "HeightWindowed"))->Value.Int = height;
 	SetCurrentScreenRes();
+	NLog("Setting window style on video options applied. (Pre-reset)");
+	SetCurrentWindowStyle(true);
+	NLog("Resetting renderer (SetAllVideoOptions())");
+	ResetRenderer();
+	// The swap interval belongs to the current GL context; before the renderer made one there is none.
+	if (SDL_GL_GetCurrentContext() != nullptr)
+		SDL_GL_SetSwapInterval(VideoBool("VSync") ? 1 : 0);
+	NLog("Setting window style on video options applied. (Post-reset)");
+	SetCurrentWindowStyle(false);
+	LockCursor(false);
 	--VideoOptionsDepth;
 }
 
