@@ -1,6 +1,7 @@
 #include "core/NHashedString.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "core/NAscii.h"
 #include "core/NString.h"
@@ -40,8 +41,10 @@ bool TextsEqual(const char* a, const char* b, bool bCaseSensitive)
 NHashedStringEntry* NewEntry(const char* text)
 {
 	NHashedStringEntry* entry = new NHashedStringEntry;
-	// The cut never reads past byte 255 of the given text.
-	entry->Text = StringCopy(text, NHashedStringTable::MaxTextBytes);
+	// A name is a plain zero-terminated text, as the hash and the comparison read it: it is measured up
+	// to its zero byte (at most 255 bytes), so a 0x7F byte near its end never steps the copy past the
+	// given text as an image code would.
+	entry->Text = StringCopy(text, static_cast<int>(strnlen(text, NHashedStringTable::MaxTextBytes)));
 	return entry;
 }
 } // namespace

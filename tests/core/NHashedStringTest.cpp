@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -98,6 +99,21 @@ TEST(NHashedString, LongTextsAreCutTo255Bytes)
 	for (char& c : upper)
 		c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
 	EXPECT_EQ(NHashedString(upper.c_str()), h);
+}
+
+TEST(NHashedString, ANameEndingInAnImageCodeByteIsCopiedUpToItsZero)
+{
+	// Names come from files: a 0x7F byte close to the end of an exact-size text must not make the
+	// copy step over 12 more bytes as an image code of a display text would.
+	const char spellings[][4] = {"ab\x7F", "\x7F", "a\x7F\x7F"};
+	for (const char* spelling : spellings)
+	{
+		const size_t length = std::strlen(spelling);
+		std::unique_ptr<char[]> exact(new char[length + 1]);
+		std::memcpy(exact.get(), spelling, length + 1);
+		const NHashedString name(exact.get(), true);
+		EXPECT_STREQ(name.getString(), spelling) << "the name ends at its zero byte";
+	}
 }
 
 TEST(NHashedString, IdsOfMissingEntriesReadAsNull)
