@@ -180,7 +180,7 @@ TEST_F(NBufferTest, AFailedMapAnswersNull)
 	NVertBuf buffer(&stream, 1, 1, false);
 	ASSERT_NE(buffer.lockStream(0, false, true), nullptr);
 	{
-		rendertest::NLogCapture log;
+		testsupport::NLogCapture log;
 		// The buffer is mapped already: a second map fails and must not hand out a stale pointer.
 		EXPECT_EQ(buffer.lockStream(0, false, true), nullptr);
 		EXPECT_NE(log.Text().find("Dev Error: could not map a GL buffer"), std::string::npos) << log.Text();

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "DrawTestSupport.h"
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "support/Bytes.h"
 #include "render/NImage.h"
 
@@ -451,7 +451,7 @@ TEST(NImage, SixteenBitTgaIsRefusedAloudAndLeavesTheImage)
 		testsupport::PutU16(t, 0x7FFF); // white, 5 bits per channel
 		testsupport::PutU16(t, 0x8000);
 		folder.Put("sixteen.tga", t);
-		rendertest::NLogCapture log;
+		testsupport::NLogCapture log;
 		NImage image;
 		image.init(1, 1, 3, -1);
 		image.setPixel(0, 0, NColor8(1, 2, 3, 255));

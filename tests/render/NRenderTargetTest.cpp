@@ -127,7 +127,7 @@ TEST_F(NRenderTargetTest, SettingATargetTakesItsSizeAsTheRenderSize)
 
 TEST_F(NRenderTargetTest, IncompleteFramebufferIsLogged)
 {
-	rendertest::NLogCapture log;
+	testsupport::NLogCapture log;
 	{
 		// No format: the colour texture has no image, so the framebuffer cannot be complete.
 		NRenderTarget target(EEnforcement_None, NHashedString("Formless"), 4, 4, NTF_NONE, false, false);

@@ -63,7 +63,7 @@ TEST(NRendererDevice, InitRefusesAWindowWithoutGLAndStaysUninitialised)
 	SDL_Window* plain = SDL_CreateWindow("no gl", 0, 0, 16, 16, SDL_WINDOW_HIDDEN);
 	ASSERT_NE(plain, nullptr) << SDL_GetError();
 	testsupport::ClearShownBoxes();
-	rendertest::NLogCapture log;
+	testsupport::NLogCapture log;
 	NRenderer renderer;
 	int width = 16;
 	int height = 16;

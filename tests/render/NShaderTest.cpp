@@ -552,7 +552,7 @@ TEST_F(NShaderTest, MissingPassFileKeepsThePassWithoutAProgram)
 {
 	const uint32_t before = NGLObjMgr::GetInstance()->Objects.Count;
 	{
-		rendertest::NLogCapture log;
+		testsupport::NLogCapture log;
 		NShader shader("Partial.fxo", NHashedString("Partial"));
 		ASSERT_NE(shader.Handle, nullptr);
 		EXPECT_NE(log.Text().find("Dev Error: shader 'Partial.fxo' technique 'T' pass 'NoPixel' is not built: "

@@ -230,7 +230,7 @@ TEST_F(NTextureTest, RefusedDDSFilesGiveAnEmptyTextureAndALogLine)
 	{
 		if (!row.Bytes.empty())
 			source.Folder.Write(row.Name, row.Bytes);
-		rendertest::NLogCapture log;
+		testsupport::NLogCapture log;
 		NTexture texture(row.Name, NHashedString(row.Name), nullptr);
 		EXPECT_EQ(texture.Texture, nullptr) << row.Name;
 		EXPECT_EQ(texture.Width, -1) << row.Name;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "DrawTestSupport.h"
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "render/NImage.h"
 
 using namespace drawtest;
@@ -136,7 +136,7 @@ TEST(RealImageFiles, ConvertWrittenSixteenBitTgaIsRefusedAloud)
 	folder.Put("in.pnm", Netpbm(Make(4, 2, false, false)));
 	ASSERT_TRUE(Convert(folder, "in.pnm", "-depth 5", "sixteen.tga", "sixteen.tga"));
 	ASSERT_EQ(testsupport::ReadFile(folder.File("sixteen.tga"))[16], 16) << "convert wrote 16-bit pixels";
-	rendertest::NLogCapture log;
+	testsupport::NLogCapture log;
 	NImage image;
 	EXPECT_FALSE(image.loadTGA("sixteen.tga"));
 	EXPECT_EQ(image.getWidth(), 0);
