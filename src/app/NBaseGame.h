@@ -6,6 +6,7 @@
 #include "core/NHashedString.h"
 #include "core/NString.h"
 #include "core/NVector.h"
+#include "presentation/NGameView.h"
 
 class NWindow;
 
@@ -14,7 +15,7 @@ class NWindow;
 // variables into the mode, window and render sizes, the 4:3 safe area and the mouse position in game
 // pixels, and the one game window that follows them. The screen maths works without a window; the
 // window operations skip their window work while none exists.
-class NBaseGame : public NCore
+class NBaseGame : public NCore, public NGameView
 {
 public:
 	NBaseGame();
@@ -43,6 +44,17 @@ public:
 	virtual float GetDefaultMainVolume() { return 0.7f; }
 	virtual float GetDefaultBGMVolume() { return 0.3f; }
 	virtual float GetDefaultSFXVolume() { return 0.7f; }
+	// What drawing reads of the game (installed as the game view while the game object lives).
+	int GetRenderWidth() const override { return RenderWidth; }
+	int GetRenderHeight() const override { return RenderHeight; }
+	float GetRenderAspect() const override { return RenderAspect; }
+	float GetMenuInvHalfWidth() const override { return InvHalfScreenWidth; }
+	float GetMenuInvHalfHeight() const override { return InvHalfScreenHeight; }
+	float GetMenuXOffset() const override { return SafeMarginX; }
+	float GetMenuYOffset() const override { return SafeMarginY; }
+	float GetBrightnessFactor() const override { return BrightnessFactor; }
+	float GetSceneFade() const override { return SceneFade; }
+
 	// The product's display name, also the window title; the game answers its title.
 	virtual const char* GetProjectName() { return "Vorn Base Game"; }
 	// Names of the sound groups the audio callback sets the volumes of.
@@ -185,6 +197,8 @@ public:
 
 	// Fields the callbacks write.
 	float BrightnessFactor = 1.0f;
+	// The scene fade: 1 normally; splash sequences and title screens animate it.
+	float SceneFade = 1.0f;
 	float FixedEngineStep = 0.0f; // seconds; 0 = real time
 	float FixedGameStep = 0.0f;   // seconds; 0 = one variable step per frame
 	float MaxGameStep = 0.0f;     // seconds; 0 = no cap

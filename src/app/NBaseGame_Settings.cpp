@@ -5,7 +5,7 @@
 
 #include <SDL.h>
 
-#include "app/NConfigFile.h"
+#include "data/NConfigFile.h"
 #include "app/NWindow.h"
 #include "audio/NAudioMgr.h"
 #include "audio/NSoundGroup.h"
@@ -54,6 +54,7 @@ NBaseGame::NBaseGame()
 		NCore::DestroyInstance();
 	NCore::Instance = this;
 	GameInstance = this;
+	NGameView::Install(this);
 }
 
 NBaseGame::~NBaseGame()

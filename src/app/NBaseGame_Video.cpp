@@ -4,7 +4,7 @@
 #include <climits>
 #include <cmath>
 
-#include "app/NConfigFile.h"
+#include "data/NConfigFile.h"
 #include "core/NLog.h"
 #include "core/NMat4.h"
 

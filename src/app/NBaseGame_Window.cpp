@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "app/NConfigFile.h"
+#include "data/NConfigFile.h"
 #include "app/NWindow.h"
 #include "core/NLog.h"
 #include "render/NRenderer.h"

@@ -1,10 +1,10 @@
 #include "app/NShutdown.h"
 
-#include "app/NConfigFile.h"
+#include "data/NConfigFile.h"
 
 #include <SDL.h>
 
-#include "app/NConfigFile.h"
+#include "data/NConfigFile.h"
 
 #include "audio/NAudioMgr.h"
 #include "core/NHandleTable.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "components/NCamera.h"
+#include "render/NCamera.h"
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/NBaseGame.h"
-#include "app/NConfigFile.h"
+#include "data/NConfigFile.h"
 
 namespace apptest
 {

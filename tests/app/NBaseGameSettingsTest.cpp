@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/NBaseGame.h"
-#include "app/NConfigFile.h"
+#include "data/NConfigFile.h"
 #include "support/TestSupport.h"
 #include "AppTestSupport.h"
 

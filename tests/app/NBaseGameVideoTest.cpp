@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/NBaseGame.h"
-#include "app/NConfigFile.h"
+#include "data/NConfigFile.h"
 #include "AppTestSupport.h"
 
 namespace

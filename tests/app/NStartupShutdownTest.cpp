@@ -13,7 +13,7 @@
 #include "core/NHandleTable.h"
 #include "core/NHashedString.h"
 #include "core/NLogger.h"
-#include "app/NConfigFile.h"
+#include "data/NConfigFile.h"
 #include "core/NSteamworks.h"
 #include "core/NStringMgr.h"
 #include "core/NThreadTagger.h"

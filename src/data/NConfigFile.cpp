@@ -1,4 +1,4 @@
-#include "app/NConfigFile.h"
+#include "data/NConfigFile.h"
 
 #include <clocale>
 #include <cmath>

@@ -1,0 +1,44 @@
+#pragma once
+
+class NMaterialInterface;
+
+// What drawing reads of the running game: the render resolution and the centred 1024x768 menu frame
+// that the screen maths computes, the picture values the post passes apply, and the game's choice of
+// pre-HUD pass material. The application object installs itself while it lives; until then (tools,
+// tests without a game) the defaults below answer: a 1x1 render, scene fade and brightness 1, no
+// pre-HUD material.
+class NGameView
+{
+public:
+	NGameView() = default;
+	virtual ~NGameView();
+	NGameView(const NGameView&) = delete;
+	NGameView& operator=(const NGameView&) = delete;
+
+	// Render resolution in pixels and its width over height.
+	virtual int GetRenderWidth() const { return 1; }
+	virtual int GetRenderHeight() const { return 1; }
+	virtual float GetRenderAspect() const { return 1.0f; }
+	// The menu frame: a 1024x768 frame fitted, centred, into the render area, as inverse half sizes
+	// and the offsets of its edges (fractions of the half screen).
+	virtual float GetMenuInvHalfWidth() const { return 1.0f / 512.0f; }
+	virtual float GetMenuInvHalfHeight() const { return 1.0f / 512.0f; }
+	virtual float GetMenuXOffset() const { return 0.0f; }
+	virtual float GetMenuYOffset() const { return 0.25f; }
+	// The scene fade the pre-HUD pass multiplies the picture by (1 shows it fully).
+	virtual float GetSceneFade() const { return 1.0f; }
+	// The final pass's brightness factor, 2 to the power of minus Video.Brightness.
+	virtual float GetBrightnessFactor() const { return 1.0f; }
+	// A new material for the pre-HUD pass, owned by the caller; null when the game has none.
+	virtual NMaterialInterface* GetNewPreHUDPassMaterial() { return nullptr; }
+
+	// The installed view, else the defaults.
+	static NGameView& Get();
+	// Installs a view (null restores the defaults). The application object installs itself on
+	// construction and uninstalls itself on destruction.
+	static void Install(NGameView* view);
+	static NGameView* Installed();
+
+private:
+	static NGameView* InstalledView;
+};
