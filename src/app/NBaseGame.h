@@ -5,7 +5,11 @@
 #include "core/NCore.h"
 #include "core/NHashedString.h"
 #include "core/NString.h"
+#include "core/NUtilMap.h"
+#include "core/NUtilVector.h"
 #include "core/NVector.h"
+#include "app/NConsoleCommand.h"
+#include "app/NGameConsole.h"
 #include "presentation/NGameView.h"
 
 class NWindow;
@@ -206,6 +210,38 @@ public:
 	float MouseScale = 1.0f;      // the input handler's mouse scale
 	bool bStringTableTestMode = false;
 	bool bConfigPending = true;
+
+	// ---- Console commands and text input ----
+
+	// Stores (or replaces) the handler, usage and developer flag of a command name.
+	void RegisterConsoleCommand(NHashedString name, ConsoleCommandCallback callback, const NString& usage,
+	                            bool devOnly);
+	// Fills the registry with the engine's command table; a game calls the base first.
+	virtual void RegisterConsoleCommands();
+	// Splits a line into words pointing into one shared buffer (valid until the next parse); true when
+	// a word was ended by a separator or was quoted.
+	static bool parseCommand(const char* line, NUtilVector<char*>& words);
+	// Echoes, parses and runs one line, then saves the console memory.
+	void consoleCommand(const char* line);
+	virtual void runConsoleCommand(NUtilVector<char*>& words);
+	void commandLine(const char* line, bool secondPass);
+	virtual void runCommandLine(NUtilVector<char*>& words, bool secondPass);
+	// The console's completion candidates for a line; answers the length of its first word.
+	int GetAutocompleteMatches(char* line, NUtilVector<ConsoleCommandMatch>& matches);
+	void AddQeskTextInterface(QeskTextInput* receiver);
+	void RemoveQeskTextInterface(QeskTextInput* receiver);
+	void EditTextInterface(const SDL_TextEditingEvent& event);
+	void InputTextInterface(const SDL_TextInputEvent& event);
+	virtual NHashedString GetConsolePassName();
+	virtual NHashedString GetConsoleBackdropGroupName();
+	virtual NHashedString GetConsoleGroupName();
+	virtual NHashedString GetConsoleGlyphGroupName();
+	virtual const char* GetConsoleMemoryFileName();
+
+	// The console, the command registry and the text-input receivers (the last is the top).
+	NGameConsole Console;
+	NUtilMap<ConsoleCommandData, NHashedString> ConsoleCommands;
+	NUtilVector<QeskTextInput*> TextInputReceivers;
 
 private:
 	int VideoOptionsDepth = 0;

@@ -1,0 +1,3 @@
+#include "app/NBaseGame.h"
+
+void NBaseGame::RegisterConsoleCommands() {}
