@@ -8,8 +8,10 @@
 #include "core/NUtilMap.h"
 #include "core/NUtilVector.h"
 #include "core/NVector.h"
+#include "app/NBaseGame_Zephrin.h"
 #include "app/NConsoleCommand.h"
 #include "app/NGameConsole.h"
+#include "data/NSXMLElement.h"
 #include "presentation/NGameView.h"
 
 class NWindow;
@@ -242,6 +244,63 @@ public:
 	NGameConsole Console;
 	NUtilMap<ConsoleCommandData, NHashedString> ConsoleCommands;
 	NUtilVector<QeskTextInput*> TextInputReceivers;
+
+	// ---- Online request exchange ----
+
+	// One exchange at a time with the online request service: a handshake post that the service answers
+	// with a key, then the post of the caller's fields with that key, whose XML reply goes to the caller's
+	// callback. The posts run on HTTP request threads; their replies wait in ZephrinReplies until
+	// PumpZephrinReplies hands them, in arrival order, to the handlers below on the main thread, so the
+	// stored fields, the callback and the console are only touched there. Every exchange has a
+	// generation: opening one replaces the stored fields and callback, and the replies of the exchange it
+	// replaced are dropped.
+	typedef void (*ZephrinCallback)(NSXMLElement& reply, void* game);
+	// Main thread. Stores a copy of params and the callback (replacing a pending exchange) and sends the
+	// handshake post: "action" = "handshake", "context" = "drellwick_client", "id_client".
+	virtual void OpenZephrinRequest(NUtilMap<NString, NString> params, ZephrinCallback callback);
+	// Main thread. Sends the second post ("context", "id_client", "key_act" = key, then the stored fields,
+	// which replace same-named ones) for the current exchange, then empties the stored fields.
+	virtual void CloseZephrinRequest(NString key);
+	// Handlers of the replies, run by PumpZephrinReplies with the game as user data. Opened reads the key
+	// of "zephrin" / "zeph_action" (empty when missing) and calls CloseZephrinRequest; Closed hands the
+	// parsed reply to the stored callback, which is cleared first (a callback may open a new exchange);
+	// ConnectionFailed logs "ZEPHRIN CONNECTION FAILED." and clears the stored fields and callback. A null
+	// reply reads as an empty document.
+	static void OnZephrinRequestOpened(char* reply, int length, void* game);
+	static void OnZephrinRequestClosed(char* reply, int length, void* game);
+	static void OnZephrinConnectionFailed(void* game);
+	// Main thread, once per frame: handles every reply that arrived since the last call, in arrival
+	// order, and drops those of replaced exchanges.
+	void PumpZephrinReplies();
+	// The game's id at the service; 0 (the base) means the game has none.
+	virtual int GetZephrinID() { return 0; }
+	// "0x%08x" of the ELF hash of the client name: DebugComputerName when set, else the host name
+	// (ComputerName, read from the system on first use when empty).
+	NString GetHashedComputerName();
+	// The console command "zeph", "zephrin" and "vatch": create | redeem.
+	static void CC_Zephrin(NUtilVector<char*>& args, void* userData);
+	// The console command's reply handler: dumps the reply to the console and puts the attribute "url"
+	// of "zephrin" / "zeph_event", when present, on the clipboard.
+	static void DEBUG_ZephCallback(NSXMLElement& reply, void* game);
+	// Console lines of an element at depth (four blanks each): its attributes, its text, then each child
+	// as "[name]" followed by the child's lines one level deeper. Each line is cut to 255 characters.
+	static void DEBUG_ZephCallback_RecConsoleLog(NSXMLElement element, int depth);
+
+	// The caller's fields, kept until the second post is sent or the exchange fails.
+	NUtilMap<NString, NString> ZephrinRequestParams;
+	// The caller's reply handler; null when no exchange is pending.
+	ZephrinCallback ZephrinRequestCallback = nullptr;
+	// The service's host: "name" (port 80) or "name:port".
+	NString ZephrinHost = "127.0.0.1";
+	// The generation of the current exchange; raised by every OpenZephrinRequest.
+	uint32_t ZephrinGeneration = 0;
+	// The machine's host name and the name set with "debugname" (empty when none).
+	NString ComputerName;
+	NString DebugComputerName;
+	// Replies waiting for the main thread; waits for the posts still running when the game goes.
+	NZephrinReplyQueue ZephrinReplies;
+
+	// ---- End of the online request exchange ----
 
 private:
 	int VideoOptionsDepth = 0;
