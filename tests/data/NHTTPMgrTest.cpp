@@ -14,7 +14,7 @@
 #include <sys/socket.h>
 
 #include "HTTPTestRecorder.h"
-#include "LoopbackServer.h"
+#include "support/LoopbackServer.h"
 #include "core/NCore.h"
 #include "core/NLogger.h"
 #include "data/NFileIO.h"

@@ -17,7 +17,7 @@
 #include <unistd.h>
 
 #include "HTTPTestRecorder.h"
-#include "LoopbackServer.h"
+#include "support/LoopbackServer.h"
 #include "data/NHTTPMgr.h"
 #include "support/TestSupport.h"
 

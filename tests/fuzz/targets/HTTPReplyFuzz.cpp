@@ -4,7 +4,7 @@
 #include <SDL.h>
 
 #include "FuzzSupport.h"
-#include "LoopbackServer.h"
+#include "support/LoopbackServer.h"
 #include "data/NHTTPMgr.h"
 #include "data/NHTTPMsg.h"
 
