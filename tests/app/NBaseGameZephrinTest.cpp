@@ -378,7 +378,7 @@ TEST_F(Zephrin, DamagedHandshakeRepliesStillSendTheSecondPost)
 
 TEST_F(Zephrin, DamagedFinalRepliesReachTheCallbackOnce)
 {
-	const std::string deep = std::string(400, 'x') + std::string("<a>") + std::string(1200, ' ');
+	const std::string unclosed = std::string(400, 'x') + std::string("<a>") + std::string(1200, ' ');
 	std::string nested;
 	for (int i = 0; i < 300; ++i)
 		nested += "<n k=\"v\">";
@@ -386,7 +386,7 @@ TEST_F(Zephrin, DamagedFinalRepliesReachTheCallbackOnce)
 	                             Reply("garbage"),
 	                             Reply("<zephrin><zeph_event url=\"u"),
 	                             Reply(nested),
-	                             Reply(deep),
+	                             Reply(unclosed),
 	                             Reply("<zephrin>", "image/png"),
 	                             std::string("HTTP/1.1 500")};
 	for (const std::string& raw : cases)
