@@ -14,6 +14,7 @@
 #include "data/NSXMLElement.h"
 #include "presentation/NGameView.h"
 
+class NEntity;
 class NWindow;
 
 // The application object: one per process, the game derives its own class from it. This part holds the
@@ -301,6 +302,38 @@ public:
 	NZephrinReplyQueue ZephrinReplies;
 
 	// ---- End of the online request exchange ----
+
+	// ---- The fixed game step and the live entity registries ----
+
+	// One fixed game step: the step's controls, the tickables of group 2 and the subroutines of mask 2,
+	// then every dynamic entity whose delete component is flagged is destroyed through the entity
+	// factory and leaves the list (those flagged during this step included), then the debug camera
+	// when the game wants it. The main loop runs it after adding FixedStep to GameTime; a game's
+	// override calls this first.
+	virtual void update_game();
+	// Whether the fixed step moves the debug camera; false in the base.
+	virtual bool GameWantsDebugCameraMovement() { return false; }
+	// Moves the debug camera by one step; nothing in the base.
+	virtual void DoDebugCameraMovement() {}
+	// Clear the dynamic entities: all, those that are of at least one of types (IsA, so a base class
+	// selects its derived classes), or those of none. With viaDeleteComponent each selected entity
+	// gets TryDelete(false) from its delete component (one without stays) and the next update_game
+	// destroys it; without, each is destroyed at once and leaves the list. Null entries are skipped.
+	virtual void ClearDynamicEntities(bool viaDeleteComponent);
+	virtual void ClearDynamicEntitiesOfType(const NUtilVector<NHashedString>& types, bool viaDeleteComponent);
+	virtual void ClearDynamicEntitiesNotOfType(const NUtilVector<NHashedString>& types, bool viaDeleteComponent);
+	// The same for the persistent entities, in key order. With viaDeleteComponent they are only
+	// flagged: update_game destroys dynamic entities only, so they stay until a clear without it.
+	virtual void ClearPersistentEntities(bool viaDeleteComponent);
+
+	// Entities spawned while playing, in spawn order (owned; built and destroyed by the entity factory).
+	NUtilVector<NEntity*> DynamicEntities;
+	// Long-lived entities by name (owned).
+	NUtilMap<NEntity*, NHashedString> PersistentEntities;
+	// The game clock and the step handed to update_game, in seconds; the main loop advances them.
+	float GameTime = 0.0f;
+	float FixedStep = 0.0f;
+	// ---- End of the fixed game step ----
 
 private:
 	int VideoOptionsDepth = 0;

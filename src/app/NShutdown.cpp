@@ -27,6 +27,7 @@
 #include "render/NRenderer.h"
 #include "render/NShaderMgr.h"
 #include "render/NTexMgr.h"
+#include "ui/NSubroutineMgr.h"
 
 NShutdown* NShutdown::Instance = nullptr;
 NShutdown::StepObserver NShutdown::Observer = nullptr;
@@ -71,7 +72,7 @@ NShutdown::NShutdown()
 	Destroy<NTexMgr>("NTexMgr");
 	Destroy<NShaderMgr>("NShaderMgr");
 	Destroy<NStreamMgr>("NStreamMgr");
-	// (The subroutine manager joins here.)
+	Destroy<NSubroutineMgr>("NSubroutineMgr");
 	Destroy<NLogger>("NLogger");
 	Destroy<NLocMgr>("NLocMgr");
 	Destroy<NLangMgr>("NLangMgr");

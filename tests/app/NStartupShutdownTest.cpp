@@ -32,6 +32,7 @@
 #include "render/NRenderer.h"
 #include "render/NShaderMgr.h"
 #include "render/NTexMgr.h"
+#include "ui/NSubroutineMgr.h"
 #include "support/TestSupport.h"
 
 using namespace testsupport;
@@ -114,6 +115,7 @@ TEST(Shutdown, DeletesTheExistingSingletonsInOrderThenQuitsSdl)
 	NTexMgr::GetInstance();
 	NShaderMgr::GetInstance();
 	NStreamMgr::GetInstance();
+	NSubroutineMgr::GetInstance();
 	NLogger::GetInstance();
 	NLocMgr::GetInstance();
 	NLangMgr::GetInstance();
@@ -129,11 +131,11 @@ TEST(Shutdown, DeletesTheExistingSingletonsInOrderThenQuitsSdl)
 	NShutdown::Observer = nullptr;
 
 	const std::vector<std::string> expected = {
-	    "NSerialResource",    "NDefMgr",        "NGlyphSetMgr",  "NHandleTable",     "NGLObjMgr",
-	    "NRenderer",          "NAudioMgr",      "NStringMgr",    "NInputRecorder",   "NTickableManager",
-	    "NHashedStringTable", "NControlConfig", "NInputHandler", "NInputTranslator", "NTexMgr",
-	    "NShaderMgr",         "NStreamMgr",     "NLogger",       "NLocMgr",          "NLangMgr",
-	    "NSteamworks",        "NConfigFile",    "NThreadTagger",
+	    "NSerialResource",    "NDefMgr",        "NGlyphSetMgr",   "NHandleTable",     "NGLObjMgr",
+	    "NRenderer",          "NAudioMgr",      "NStringMgr",     "NInputRecorder",   "NTickableManager",
+	    "NHashedStringTable", "NControlConfig", "NInputHandler",  "NInputTranslator", "NTexMgr",
+	    "NShaderMgr",         "NStreamMgr",     "NSubroutineMgr", "NLogger",          "NLocMgr",
+	    "NLangMgr",           "NSteamworks",    "NConfigFile",    "NThreadTagger",
 	};
 	EXPECT_EQ(gDeleted, expected);
 	EXPECT_TRUE(gLaterStillThere);

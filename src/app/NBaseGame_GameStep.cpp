@@ -1,0 +1,128 @@
+#include "app/NBaseGame.h"
+
+#include "components/NDeleteComponent.h"
+#include "components/NEntityFactory.h"
+#include "core/NEntity.h"
+#include "core/NTickableManager.h"
+#include "input/NControlConfig.h"
+#include "ui/NSubroutineMgr.h"
+
+namespace
+{
+
+// TryDelete(false) through the entity's delete component; an entity without one stays.
+void FlagForDeletion(NEntity* entity)
+{
+	if (NDeleteComponent* deleter = entity->GetComponent<NDeleteComponent>())
+		deleter->TryDelete(false);
+}
+
+// Whether the entity is of at least one of the classes, tried in list order.
+bool IsOfAnyType(const NEntity* entity, const NUtilVector<NHashedString>& types)
+{
+	for (uint32_t i = 0; i < types.Count; ++i)
+	{
+		if (entity->IsA(types.Data[i]))
+			return true;
+	}
+	return false;
+}
+
+// Clears the dynamic entities that are of one of the types (ofType) or of none of them.
+void ClearByType(NUtilVector<NEntity*>& entities, const NUtilVector<NHashedString>& types, bool ofType,
+                 bool viaDeleteComponent)
+{
+	for (uint32_t i = 0; i < entities.Count;)
+	{
+		NEntity* entity = entities.Data[i];
+		if (entity == nullptr || IsOfAnyType(entity, types) != ofType)
+		{
+			++i;
+			continue;
+		}
+		if (viaDeleteComponent)
+		{
+			FlagForDeletion(entity);
+			++i;
+			continue;
+		}
+		// Out of the list before it goes, so nothing reached from its destruction finds it there.
+		entities.erase(i, 1);
+		NEntityFactory::DestroyEntity(entity);
+	}
+}
+
+} // namespace
+
+void NBaseGame::update_game()
+{
+	NControlConfig::GetInstance()->Tick(FixedStep, GameTime, 2);
+	NTickableManager::GetInstance()->Tick(FixedStep, 2);
+	NSubroutineMgr::GetInstance()->Update(GameTime, FixedStep, 2);
+
+	// The index stays put after a removal: the next entity has moved into it.
+	for (uint32_t i = 0; i < DynamicEntities.Count;)
+	{
+		NEntity* entity = DynamicEntities.Data[i];
+		const NDeleteComponent* deleter = entity != nullptr ? entity->GetComponent<NDeleteComponent>() : nullptr;
+		if (deleter == nullptr || !deleter->Deleted)
+		{
+			++i;
+			continue;
+		}
+		DynamicEntities.erase(i, 1);
+		NEntityFactory::DestroyEntity(entity);
+	}
+
+	if (GameWantsDebugCameraMovement())
+		DoDebugCameraMovement();
+}
+
+void NBaseGame::ClearDynamicEntities(bool viaDeleteComponent)
+{
+	if (viaDeleteComponent)
+	{
+		for (uint32_t i = 0; i < DynamicEntities.Count; ++i)
+		{
+			if (DynamicEntities.Data[i] != nullptr)
+				FlagForDeletion(DynamicEntities.Data[i]);
+		}
+		return;
+	}
+	for (uint32_t i = 0; i < DynamicEntities.Count; ++i)
+	{
+		NEntity* entity = DynamicEntities.Data[i];
+		DynamicEntities.Data[i] = nullptr;
+		NEntityFactory::DestroyEntity(entity);
+	}
+	DynamicEntities.clear();
+}
+
+void NBaseGame::ClearDynamicEntitiesOfType(const NUtilVector<NHashedString>& types, bool viaDeleteComponent)
+{
+	ClearByType(DynamicEntities, types, true, viaDeleteComponent);
+}
+
+void NBaseGame::ClearDynamicEntitiesNotOfType(const NUtilVector<NHashedString>& types, bool viaDeleteComponent)
+{
+	ClearByType(DynamicEntities, types, false, viaDeleteComponent);
+}
+
+void NBaseGame::ClearPersistentEntities(bool viaDeleteComponent)
+{
+	for (NUtilMapIter<NEntity*, NHashedString> it(PersistentEntities); it.IsValid(); it.next())
+	{
+		NEntity* entity = it.GetValue();
+		if (entity == nullptr)
+			continue;
+		if (viaDeleteComponent)
+		{
+			FlagForDeletion(entity);
+			continue;
+		}
+		it.GetValue() = nullptr;
+		NEntityFactory::DestroyEntity(entity);
+	}
+	if (!viaDeleteComponent)
+		PersistentEntities.clear();
+}
