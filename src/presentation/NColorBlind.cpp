@@ -14,8 +14,7 @@ NMat4 Identity()
 // A colour matrix in row form from its three colour rows; the fourth row passes w through.
 NMat4 Rows(const NVec3& r0, const NVec3& r1, const NVec3& r2)
 {
-	return NMat4(NVec4(r0.x, r0.y, r0.z, 0), NVec4(r1.x, r1.y, r1.z, 0), NVec4(r2.x, r2.y, r2.z, 0),
-	             NVec4(0, 0, 0, 1));
+	return NMat4(NVec4(r0.x, r0.y, r0.z, 0), NVec4(r1.x, r1.y, r1.z, 0), NVec4(r2.x, r2.y, r2.z, 0), NVec4(0, 0, 0, 1));
 }
 
 NVec3 Row(const NMat4& m, int r)
