@@ -17,8 +17,7 @@ namespace
 
 NMat4 RowForm(const NVec3& r0, const NVec3& r1, const NVec3& r2)
 {
-	return NMat4(NVec4(r0.x, r0.y, r0.z, 0), NVec4(r1.x, r1.y, r1.z, 0), NVec4(r2.x, r2.y, r2.z, 0),
-	             NVec4(0, 0, 0, 1));
+	return NMat4(NVec4(r0.x, r0.y, r0.z, 0), NVec4(r1.x, r1.y, r1.z, 0), NVec4(r2.x, r2.y, r2.z, 0), NVec4(0, 0, 0, 1));
 }
 
 std::string Describe(const NMat4& m)

@@ -81,9 +81,9 @@ TEST_F(NPostPassMaterialTest, PreHUDLevelsLoadTheirShaderSets)
 		int Level;
 		const char* Name;
 	} cases[] = {
-	    {-3, "__PreHUD_Pass Shader (FXAA: None)"},  {0, "__PreHUD_Pass Shader (FXAA: None)"},
-	    {1, "__PreHUD_Pass Shader (FXAA: Low)"},    {2, "__PreHUD_Pass Shader (FXAA: Medium)"},
-	    {3, "__PreHUD_Pass Shader (FXAA: High)"},   {4, "__PreHUD_Pass Shader (FXAA: Ultra)"},
+	    {-3, "__PreHUD_Pass Shader (FXAA: None)"}, {0, "__PreHUD_Pass Shader (FXAA: None)"},
+	    {1, "__PreHUD_Pass Shader (FXAA: Low)"},   {2, "__PreHUD_Pass Shader (FXAA: Medium)"},
+	    {3, "__PreHUD_Pass Shader (FXAA: High)"},  {4, "__PreHUD_Pass Shader (FXAA: Ultra)"},
 	    {9, "__PreHUD_Pass Shader (FXAA: Ultra)"},
 	};
 	for (const auto& c : cases)

@@ -20,23 +20,28 @@ class NRecordingMapping : public NShaderParamMapping
 public:
 	explicit NRecordingMapping(const char* name) : NShaderParamMapping(name, nullptr, SPT_NONE, 1) {}
 
-	void SetBoolValue(bool value) override {
+	void SetBoolValue(bool value) override
+	{
 		Set("bool");
 		Bool = value;
 	}
-	void SetFloatValue(float value) override {
+	void SetFloatValue(float value) override
+	{
 		Set("float");
 		Float = value;
 	}
-	void SetVectorValue(const NVec4& value) override {
+	void SetVectorValue(const NVec4& value) override
+	{
 		Set("vector");
 		Vector = value;
 	}
-	void SetMatrixValue(const NMat4& value) override {
+	void SetMatrixValue(const NMat4& value) override
+	{
 		Set("matrix");
 		Matrix = value;
 	}
-	void SetStringValue(NHashedString texture) override {
+	void SetStringValue(NHashedString texture) override
+	{
 		Set("texture");
 		Texture = texture;
 	}
