@@ -60,7 +60,8 @@ NPostMaterial* NDefaultPostMaterialHandlers::Handle_PreHUDPassMaterial(const NDe
 		return nullptr;
 	if (!material->IsA(NPostMaterial::StaticGetClassName()))
 	{
-		// Only a post material can draw a post quad; the caller would have nothing to own.
+		// Only a post material can shade a post quad. Nothing else holds the refused material, so it
+		// is deleted here rather than leaked.
 		NLogDevErrorf("the game's pre-HUD material '%s' is not a post material", material->GetClassName().getString());
 		delete material;
 		return nullptr;

@@ -41,7 +41,8 @@ TEST(BaseGamePostPasses, PreHUDMaterialTakesTheConfiguredLevel)
 		delete made;
 
 		// The render path's "NPreHUDPassMaterial" node gets the game's material.
-		NPostMaterial* handled = NDefaultPostMaterialHandlers::DefaultHandler(NHashedString("NPreHUDPassMaterial"), node);
+		NPostMaterial* handled =
+		    NDefaultPostMaterialHandlers::DefaultHandler(NHashedString("NPreHUDPassMaterial"), node);
 		ASSERT_NE(handled, nullptr) << c.Value;
 		ASSERT_TRUE(handled->IsA(NPreHUDPassMaterial::StaticGetClassName()));
 		EXPECT_EQ(static_cast<NPreHUDPassMaterial*>(handled)->ShaderName, NHashedString(c.ShaderName)) << c.Value;

@@ -313,9 +313,13 @@ TEST_F(NPostPassDrawTest, AntiAliasingSoftensEdgesAndLeavesFlatAreas)
 				}
 			EXPECT_EQ(changedFlat, 0) << names[level] << ", steps of " << run << ": pixels away from the edge stay";
 			if (level == 0)
+			{
 				EXPECT_EQ(softened, 0) << "None copies the staircase unchanged, steps of " << run;
+			}
 			else
+			{
 				EXPECT_GT(softened, 0) << names[level] << " softens the staircase, steps of " << run;
+			}
 		}
 		// The error: how far the picture is from each pixel's true share of the white side.
 		for (int level = 1; level <= 4; ++level)
@@ -323,8 +327,10 @@ TEST_F(NPostPassDrawTest, AntiAliasingSoftensEdgesAndLeavesFlatAreas)
 			    << names[level] << " is nearer the ideal edge than no anti-aliasing, steps of " << run;
 		// On long steps every level does better than the one below it.
 		if (run == 16)
+		{
 			for (int level = 2; level <= 4; ++level)
 				EXPECT_LT(error[level], error[level - 1]) << names[level] << " against " << names[level - 1];
+		}
 	}
 	EXPECT_TRUE(testsupport::ShownBoxes().empty());
 }
