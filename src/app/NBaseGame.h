@@ -214,6 +214,12 @@ public:
 	bool bStringTableTestMode = false;
 	bool bConfigPending = true;
 
+	// ---- Post passes ----
+
+	// A new NPreHUDPassMaterial at the level held in Video.FXAA, owned by the caller; a game answers
+	// a material of its own.
+	NMaterialInterface* GetNewPreHUDPassMaterial() override;
+
 	// ---- Console commands and text input ----
 
 	// Stores (or replaces) the handler, usage and developer flag of a command name.
