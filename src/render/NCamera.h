@@ -1,12 +1,24 @@
 #pragma once
 
+#include "core/NMat4.h"
 #include "core/NVector.h"
 
-// A view: position, axes, field of view and projection kind.
+// A view: position, axes, field of view, projection kind and the view-projection they give.
 class NCamera
 {
 public:
-	void setPos(const NVec3& position) { Pos = position; }
+	// Position at the origin, default axes, no field of view; the matrices are zero until update.
+	NCamera() = default;
+	// A perspective camera: the field of view in degrees (stored as radians), the width-over-height
+	// ratio, the near and far planes; no target aspect ratio (-1). Updated before it returns.
+	NCamera(float fovDegrees, float aspect, float nearPlane, float farPlane);
+	virtual ~NCamera() = default;
+
+	void setPos(const NVec3& position)
+	{
+		Pos = position;
+		bDirty = true;
+	}
 	// Keeps the axes and recomputes the side axis: normalised up x forward.
 	void setAxes(const NVec3& forward, const NVec3& up)
 	{
@@ -19,12 +31,14 @@ public:
 		NVec3 side = Up.cross(Forward);
 		const float length = side.length();
 		Side = length > 0.0f ? side / length : NVec3();
+		bDirty = true;
 	}
 	// Degrees, stored as radians; an orthographic camera keeps the view width instead.
 	void setFOV(float degrees)
 	{
 		if (!bOrthographic)
 			FOV = degrees * 0.017453292f;
+		bDirty = true;
 	}
 	// Orthographic with the given view width, or back to perspective (the FOV must be set again).
 	void toggleOrthographic(bool bOrtho, float viewWidth)
@@ -32,7 +46,18 @@ public:
 		bOrthographic = bOrtho;
 		if (bOrtho)
 			FOV = viewWidth;
+		bDirty = true;
 	}
+	// The width-over-height ratio the projection uses.
+	void setAspectRatio(float ratio)
+	{
+		AspectRatio = ratio;
+		bDirty = true;
+	}
+	// Recomputes the side axis, the view, the projection and their product.
+	void update();
+	// View x projection, recomputed first when anything changed since the last update.
+	const NMat4& getViewProjMatrix();
 
 	NVec3 Pos;
 	NVec3 Forward = NVec3(0.0f, 0.0f, 1.0f);
@@ -41,4 +66,14 @@ public:
 	// Radians in perspective mode; the view width in orthographic mode.
 	float FOV = 0.0f;
 	bool bOrthographic = false;
+	float AspectRatio = 1.0f;
+	// Below 0: none (the vertical field of view is kept at every aspect ratio).
+	float TargetAspectRatio = -1.0f;
+	float NearPlane = 1.0f;
+	float FarPlane = 1000.0f;
+	NMat4 View;
+	NMat4 Projection;
+	NMat4 ViewProj;
+	// Set by every change; cleared by update.
+	bool bDirty = true;
 };
