@@ -129,7 +129,8 @@ NColor8 ParseColor(const NString& text)
 	if (dot >= 0)
 	{
 		section = NHashedString(text.Left(dot).getString());
-		name = NHashedString(text.Mid(static_cast<unsigned>(dot + 1), static_cast<unsigned>(text.GetLength())).getString());
+		name = NHashedString(
+		    text.Mid(static_cast<unsigned>(dot + 1), static_cast<unsigned>(text.GetLength())).getString());
 	}
 	else
 	{
@@ -300,9 +301,8 @@ NRenderPathAsset* NDefaultRenderPathHandlers::Handle_SetViewport(const NDefFileN
 	{
 		const NHashedString& Key;
 		float& Field;
-	} fields[] = {{keys.X, pass->Viewport.X},          {keys.Y, pass->Viewport.Y},
-	              {keys.W, pass->Viewport.Width},      {keys.H, pass->Viewport.Height},
-	              {keys.N, pass->Viewport.Near},       {keys.F, pass->Viewport.Far}};
+	} fields[] = {{keys.X, pass->Viewport.X},      {keys.Y, pass->Viewport.Y},    {keys.W, pass->Viewport.Width},
+	              {keys.H, pass->Viewport.Height}, {keys.N, pass->Viewport.Near}, {keys.F, pass->Viewport.Far}};
 	for (const auto& field : fields)
 		if (HasKey(node, field.Key))
 			field.Field = node.GetKeyValue(field.Key).GetPercent();

@@ -29,7 +29,7 @@ void NRenderPathApplicator::AddHandler(Handler handler)
 }
 
 NRenderPathAsset* NRenderPathApplicator::TryHandle(NHashedString tag, const NDefFileNode& node,
-                                                    const AssetList& parents)
+                                                   const AssetList& parents)
 {
 	for (uint32_t i = 0; i < Handlers.Count; ++i)
 	{

@@ -13,9 +13,10 @@ void ScaledSize(const NResSensTarget& target, NHashedString name, int width, int
 	outWidth = target.ScaleX(width);
 	outHeight = target.ScaleY(height);
 	if (!NResSensTarget::FitSize(outWidth, outHeight))
-		NLogDevErrorf("render target '%s': %d x %d of the render size is larger than the renderer allows; cut to %d x %d",
-		              name != gNullStr ? name.getString() : "(unnamed)", target.ScaleX(width),
-		              target.ScaleY(height), outWidth, outHeight);
+		NLogDevErrorf(
+		    "render target '%s': %d x %d of the render size is larger than the renderer allows; cut to %d x %d",
+		    name != gNullStr ? name.getString() : "(unnamed)", target.ScaleX(width), target.ScaleY(height), outWidth,
+		    outHeight);
 }
 
 } // namespace
