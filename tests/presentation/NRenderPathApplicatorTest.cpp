@@ -73,7 +73,8 @@ TEST_F(RenderPathTest, TwoFilesNamingOnePassListItOnce)
 	Apply(file);
 	Apply(file);
 	EXPECT_EQ(RootNames(), Names({"Shared"}));
-	EXPECT_EQ(SubpassNames(Renderer->GetRenderPass<NRenderPass_Subpasses>(H("Shared"))), Names({"Child", "SharedDraw"}));
+	EXPECT_EQ(SubpassNames(Renderer->GetRenderPass<NRenderPass_Subpasses>(H("Shared"))),
+	          Names({"Child", "SharedDraw"}));
 	EXPECT_EQ(Renderer->GetRenderPass<NRenderPass_DrawGroups>(H("SharedDraw"))->Groups.Count, 1u);
 }
 
@@ -143,8 +144,9 @@ TEST_F(RenderPathTest, AnchorLocations)
 		const char* Location; // null: no Location key
 		Names Expected;
 	} cases[] = {
-	    {"END", {"sub1", "sub2", "sub3", "newcomer"}}, {"Start", {"newcomer", "sub1", "sub2", "sub3"}}, {"2", {"sub1", "sub2", "newcomer", "sub3"}},
-	    {"99", {"sub1", "sub2", "sub3", "newcomer"}},  {"-1", {"sub1", "sub2", "sub3", "newcomer"}},    {nullptr, {"newcomer", "sub1", "sub2", "sub3"}},
+	    {"END", {"sub1", "sub2", "sub3", "newcomer"}},  {"Start", {"newcomer", "sub1", "sub2", "sub3"}},
+	    {"2", {"sub1", "sub2", "newcomer", "sub3"}},    {"99", {"sub1", "sub2", "sub3", "newcomer"}},
+	    {"-1", {"sub1", "sub2", "sub3", "newcomer"}},   {nullptr, {"newcomer", "sub1", "sub2", "sub3"}},
 	    {"junk", {"newcomer", "sub1", "sub2", "sub3"}},
 	};
 	int index = 0;
@@ -152,8 +154,10 @@ TEST_F(RenderPathTest, AnchorLocations)
 	{
 		const std::string host = "Host" + std::to_string(index++);
 		const std::string location = c.Location ? std::string(" Location=\"") + c.Location + "\"" : "";
-		Apply("<pass Name=\"" + host + "\"><pass Name=\"sub1\" /><pass Name=\"sub2\" /><pass Name=\"sub3\" /></pass>"
-		      "<pass Name=\"newcomer\" Anchor=\"" + host + "\"" + location + " />");
+		Apply("<pass Name=\"" + host +
+		      "\"><pass Name=\"sub1\" /><pass Name=\"sub2\" /><pass Name=\"sub3\" /></pass>"
+		      "<pass Name=\"newcomer\" Anchor=\"" +
+		      host + "\"" + location + " />");
 		EXPECT_EQ(SubpassNames(Renderer->GetRenderPass<NRenderPass_Subpasses>(H(host.c_str()))), c.Expected)
 		    << "Location " << (c.Location ? c.Location : "(absent)");
 	}
@@ -161,7 +165,8 @@ TEST_F(RenderPathTest, AnchorLocations)
 
 TEST_F(RenderPathTest, TwoNodesAnchoringOnePassInsertItTwice)
 {
-	Apply("<pass Name=\"Host\" /><pass Name=\"G\" Anchor=\"Host\" /><pass Name=\"G\" Anchor=\"Host\" Location=\"end\" />");
+	Apply("<pass Name=\"Host\" /><pass Name=\"G\" Anchor=\"Host\" /><pass Name=\"G\" Anchor=\"Host\" Location=\"end\" "
+	      "/>");
 	EXPECT_EQ(SubpassNames(Renderer->GetRenderPass<NRenderPass_Subpasses>(H("Host"))), Names({"G", "G"}));
 	Renderer->RenderAll();
 }
@@ -253,15 +258,18 @@ TEST_F(RenderPathTest, RenderTargetsAndSetters)
 
 TEST_F(RenderPathTest, PostQuadSizes)
 {
-	Apply("<rendertarget Name=\"Half\" Width=\"50%\" Height=\"50%\" />"
-	      "<rendertarget Name=\"Fixed\" Width=\"64\" Height=\"32\" />"
-	      "<settarget Name=\"ToHalf\" Target=\"Half\"><draw><group Name=\"GHalf\">"
-	      "<postquad Width=\"100\" Height=\"7%\" /></group></draw></settarget>"
-	      "<settarget Name=\"ToFixed\" Target=\"Fixed\"><draw><group Name=\"GFixed\"><postquad /></group></draw></settarget>"
-	      "<settarget Name=\"ToBack\"><draw><group Name=\"GBack\"><postquad Width=\"25%\" Height=\"75%\" NonVirtual=\"yes\" />"
-	      "<postquad Width=\"64\" Height=\"48\" /><postquad Width=\"64\" Height=\"48%\" /><postquad Width=\"25%\" />"
-	      "</group></draw></settarget>"
-	      "<pass Name=\"Anchored\" Anchor=\"ToHalf\"><draw><group Name=\"GAnchored\"><postquad /></group></draw></pass>");
+	Apply(
+	    "<rendertarget Name=\"Half\" Width=\"50%\" Height=\"50%\" />"
+	    "<rendertarget Name=\"Fixed\" Width=\"64\" Height=\"32\" />"
+	    "<settarget Name=\"ToHalf\" Target=\"Half\"><draw><group Name=\"GHalf\">"
+	    "<postquad Width=\"100\" Height=\"7%\" /></group></draw></settarget>"
+	    "<settarget Name=\"ToFixed\" Target=\"Fixed\"><draw><group Name=\"GFixed\"><postquad "
+	    "/></group></draw></settarget>"
+	    "<settarget Name=\"ToBack\"><draw><group Name=\"GBack\"><postquad Width=\"25%\" Height=\"75%\" "
+	    "NonVirtual=\"yes\" />"
+	    "<postquad Width=\"64\" Height=\"48\" /><postquad Width=\"64\" Height=\"48%\" /><postquad Width=\"25%\" />"
+	    "</group></draw></settarget>"
+	    "<pass Name=\"Anchored\" Anchor=\"ToHalf\"><draw><group Name=\"GAnchored\"><postquad /></group></draw></pass>");
 	auto quads = [&](const char* group) { return Renderer->GetRenderGroup(H(group))->Renderables; };
 
 	ASSERT_EQ(quads("GHalf").Count, 1u);
@@ -334,7 +342,8 @@ TEST_F(RenderPathTest, PassesThatWouldContainThemselvesAreRefused)
 	    {"a pass nested in itself", "<pass Name=\"A\"><pass Name=\"A\" /></pass>"},
 	    {"a pass nested in its own sub-pass", "<pass Name=\"A\"><pass Name=\"B\"><pass Name=\"A\" /></pass></pass>"},
 	    {"a pass anchored into itself", "<pass Name=\"A\" Anchor=\"A\" />"},
-	    {"a pass anchored into its sub-pass", "<pass Name=\"A\"><pass Name=\"B\" /></pass><pass Name=\"A\" Anchor=\"B\" />"},
+	    {"a pass anchored into its sub-pass",
+	     "<pass Name=\"A\"><pass Name=\"B\" /></pass><pass Name=\"A\" Anchor=\"B\" />"},
 	    {"a draw pass linked into its sub-pass",
 	     "<draw Name=\"A\"><pass Name=\"B\" /></draw><pass Name=\"B\"><pass Name=\"A\" /></pass>"},
 	};
@@ -374,7 +383,8 @@ TEST_F(RenderPathTest, TargetSizesAreKeptBuildable)
 	ASSERT_GT(Renderer->MaxRenderTargetSize, 0);
 	const std::string tooWide = std::to_string(Renderer->MaxRenderTargetSize + 1);
 	View.Width = Renderer->MaxRenderTargetSize;
-	Apply("<rendertarget Name=\"Huge\" Width=\"" + tooWide + "\" Height=\"16\" />"
+	Apply("<rendertarget Name=\"Huge\" Width=\"" + tooWide +
+	      "\" Height=\"16\" />"
 	      "<rendertarget Name=\"HugeScaled\" Width=\"300%\" Height=\"100%\" />");
 	EXPECT_EQ(NTexMgr::GetInstance()->get(H("Huge")), nullptr);
 	EXPECT_EQ(NTexMgr::GetInstance()->get(H("HugeScaled")), nullptr);

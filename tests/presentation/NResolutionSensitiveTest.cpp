@@ -71,8 +71,8 @@ TEST(NResolutionSensitive, ScaledSizesTruncate)
 		int N;
 		float Scale;
 		int Expected;
-	} cases[] = {{641, 0.5f, 320}, {361, 0.5f, 180}, {100, 0.333f, 33}, {-3, 0.5f, -1}, {5, 1e30f, 2147483647},
-	             {5, -1e30f, -2147483647 - 1}};
+	} cases[] = {{641, 0.5f, 320}, {361, 0.5f, 180},       {100, 0.333f, 33},
+	             {-3, 0.5f, -1},   {5, 1e30f, 2147483647}, {5, -1e30f, -2147483647 - 1}};
 	for (const auto& c : cases)
 		EXPECT_EQ(NResolutionSensitive::ScaleDimension(c.N, c.Scale), c.Expected) << c.N << " x " << c.Scale;
 }

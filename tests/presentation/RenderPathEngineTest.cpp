@@ -153,8 +153,7 @@ TEST_F(RenderPathEngineTest, EngineFileAppliedAgainKeepsOneEntryPerPass)
 	NRenderPathApplicator::LoadAndApplyRenderPathData("RenderPath_Engine.ndd");
 	EXPECT_EQ(RootNames().size(), 3u);
 	EXPECT_EQ(SubpassNames(Renderer->GetRenderPass<NRenderPass_SetTarget>(H("__Vorn_Final_RT_Setter"))).size(), 4u);
-	EXPECT_EQ(Renderer->GetRenderGroup(H("__Vorn_Final_Group"))->Renderables.Count, 2u)
-	    << "postquads are made anew";
+	EXPECT_EQ(Renderer->GetRenderGroup(H("__Vorn_Final_Group"))->Renderables.Count, 2u) << "postquads are made anew";
 	EXPECT_EQ(Renderer->ManagedQuads.Count, 2 * quads);
 }
 
