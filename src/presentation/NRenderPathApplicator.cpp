@@ -1,6 +1,8 @@
 #include "presentation/NRenderPathApplicator.h"
 
 #include <cstdint>
+#include <unordered_set>
+#include <vector>
 
 #include "core/NLog.h"
 #include "data/NDefFile.h"
@@ -45,26 +47,22 @@ bool NRenderPathApplicator::WouldCycle(NRenderPassInterface* parent, NRenderPass
 {
 	if (parent == nullptr || pass == nullptr)
 		return false;
-	// Depth-first over pass's subtree; a pass listed under several parents is visited once.
-	NUtilVector<NRenderPassInterface*> pending;
-	NUtilVector<NRenderPassInterface*> visited;
-	pending.push(pass);
-	while (pending.Count > 0)
+	// Depth-first over pass's subtree; a pass listed under several parents is visited once, so a
+	// large shared subtree costs its size, not its size squared.
+	std::vector<NRenderPassInterface*> pending{pass};
+	std::unordered_set<NRenderPassInterface*> visited;
+	while (!pending.empty())
 	{
-		NRenderPassInterface* current = pending.Data[pending.Count - 1];
-		pending.setSize(pending.Count - 1);
+		NRenderPassInterface* current = pending.back();
+		pending.pop_back();
 		if (current == parent)
 			return true;
-		bool seen = false;
-		for (uint32_t i = 0; i < visited.Count && !seen; ++i)
-			seen = visited.Data[i] == current;
-		if (seen)
+		if (!visited.insert(current).second)
 			continue;
-		visited.push(current);
 		if (NRenderPass_Subpasses* list = Cast<NRenderPass_Subpasses>(current))
 			for (uint32_t i = 0; i < list->Subpasses.Count; ++i)
 				if (list->Subpasses.Data[i] != nullptr)
-					pending.push(list->Subpasses.Data[i]);
+					pending.push_back(list->Subpasses.Data[i]);
 	}
 	return false;
 }
