@@ -4,6 +4,7 @@
 #include "core/NVector.h"
 
 // A view: position, axes, field of view, projection kind and the view-projection they give.
+// Header-only, so device-free code (the entity camera of the headless build) can hold one.
 class NCamera
 {
 public:
@@ -11,7 +12,11 @@ public:
 	NCamera() = default;
 	// A perspective camera: the field of view in degrees (stored as radians), the width-over-height
 	// ratio, the near and far planes; no target aspect ratio (-1). Updated before it returns.
-	NCamera(float fovDegrees, float aspect, float nearPlane, float farPlane);
+	NCamera(float fovDegrees, float aspect, float nearPlane, float farPlane)
+	    : FOV(fovDegrees * 0.017453292f), AspectRatio(aspect), NearPlane(nearPlane), FarPlane(farPlane)
+	{
+		update();
+	}
 	virtual ~NCamera() = default;
 
 	void setPos(const NVec3& position)
@@ -55,9 +60,31 @@ public:
 		bDirty = true;
 	}
 	// Recomputes the side axis, the view, the projection and their product.
-	void update();
+	void update()
+	{
+		updateAxes();
+		View = CreateViewMatrix(Pos, Forward, Side, Up);
+		if (bOrthographic)
+		{
+			// FOV holds the view width; the height follows from the aspect ratio.
+			const float halfWidth = FOV * 0.5f;
+			const float halfHeight = AspectRatio != 0.0f ? halfWidth / AspectRatio : halfWidth;
+			Projection = CreateOrthoMatrix(-halfWidth, halfWidth, halfHeight, -halfHeight, NearPlane, FarPlane);
+		}
+		else
+		{
+			Projection = CreateProjMatrix(FOV, AspectRatio, NearPlane, FarPlane, TargetAspectRatio);
+		}
+		ViewProj = View * Projection;
+		bDirty = false;
+	}
 	// View x projection, recomputed first when anything changed since the last update.
-	const NMat4& getViewProjMatrix();
+	const NMat4& getViewProjMatrix()
+	{
+		if (bDirty)
+			update();
+		return ViewProj;
+	}
 
 	NVec3 Pos;
 	NVec3 Forward = NVec3(0.0f, 0.0f, 1.0f);
