@@ -174,16 +174,16 @@ NMesh* MakeFullscreenMesh(int width, int height)
 NTextureFormat FormatFromText(const NString& text)
 {
 	if (text ^ "XRGB8")
-		return static_cast<NTextureFormat>(1);
+		return NTF_XRGB8;
 	if (text ^ "ARGB8")
-		return static_cast<NTextureFormat>(2);
+		return NTF_ARGB8;
 	if (text ^ "ARGB16F")
-		return static_cast<NTextureFormat>(3);
+		return NTF_ARGB16F;
 	if (text ^ "ARGB32F")
-		return static_cast<NTextureFormat>(4);
+		return NTF_ARGB32F;
 	if (text ^ "R16F")
-		return static_cast<NTextureFormat>(5);
-	return static_cast<NTextureFormat>(0);
+		return NTF_R16F;
+	return NTF_NONE;
 }
 
 void AddTag(const char* tag, NDefaultRenderPathHandlers::TagHandler handler)
