@@ -95,6 +95,11 @@ bool NRenderer::init(SDL_Window* window, int& width, int& height, bool&, NUtilVe
 
 	Window = window;
 	GLContext = context;
+	// Render targets larger than either limit cannot be built; their makers check this first.
+	GLint maxTexture = 0, maxRenderbuffer = 0;
+	glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+	glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbuffer);
+	MaxRenderTargetSize = maxTexture < maxRenderbuffer ? maxTexture : maxRenderbuffer;
 	NLog("setParams");
 	NLog("setDefaultState");
 	setDefaultState();

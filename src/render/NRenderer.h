@@ -5,6 +5,7 @@
 
 #include "core/NColor.h"
 #include "core/NHashedString.h"
+#include "core/NRTTIBase.h"
 #include "core/NUtilMap.h"
 #include "core/NUtilVector.h"
 #include "render/NRenderViewport.h"
@@ -275,6 +276,19 @@ public:
 	NRenderableInterface* ExpectSingleItemInGroup(NHashedString group);
 	void AddGroupToRenderPass(NHashedString group, NHashedString pass);
 	void RemoveGroupFromRenderPass(NHashedString group, NHashedString pass);
+	// Finds or makes the pass of that name in the pass map. The null or empty name is replaced by a
+	// fresh automatic name ("__Vorn_AUTO_PASS_%08x"). A pass of that name that IsA T is returned
+	// unchanged; one of another kind gives null; otherwise a new T is stored under the name.
+	template <class T> T* CreateRenderPass(NHashedString name);
+	// The pass of that name when it exists and IsA T; null otherwise. Never creates.
+	template <class T> T* GetRenderPass(NHashedString name);
+	// The pass of that name, of any kind; null when there is none.
+	NRenderPassInterface* FindRenderPass(NHashedString name);
+	// Whether pass is not null and IsA className.
+	static bool PassIsA(NRenderPassInterface* pass, NHashedString className);
+	// The next automatic pass name; the counter is process-wide and only grows.
+	static NHashedString MakeAutoPassName();
+	static uint32_t AutoPassNameCounter;
 	void DestroyRenderPass(NHashedString name);
 	void DestroyAllRenderPasses();
 	void DestroyAllRenderGroups();
@@ -291,6 +305,9 @@ public:
 	// Passes of the current technique.
 	unsigned PassCount = 0;
 	bool bDeviceLost = false;
+	// The largest width or height a render target may have (the smaller of GL's texture and
+	// renderbuffer limits); 0 until init has read them.
+	int MaxRenderTargetSize = 0;
 	bool bInitialised = false;
 	bool bInFrame = false;
 	bool bReadyToBegin = true;
@@ -352,6 +369,26 @@ public:
 	bool bTargetDirty = false;
 	bool bViewportDirty = false;
 };
+
+template <class T> T* NRenderer::CreateRenderPass(NHashedString name)
+{
+	if (name == gNullStr || name == gEmptyStr)
+		name = MakeAutoPassName();
+	if (NRenderPassInterface* existing = FindRenderPass(name))
+		return PassIsA(existing, T::StaticGetClassName()) ? static_cast<T*>(existing) : nullptr;
+	T* pass = new T(EEnforcement_None);
+	pass->Name = name;
+	PassMap.insert(pass, name);
+	return pass;
+}
+
+template <class T> T* NRenderer::GetRenderPass(NHashedString name)
+{
+	NRenderPassInterface* existing = FindRenderPass(name);
+	if (!PassIsA(existing, T::StaticGetClassName()))
+		return nullptr;
+	return static_cast<T*>(existing);
+}
 
 // The enumerator name of a GL error code ("Unknown GL error code" for others).
 const char* GLGetErrorString(unsigned code);

@@ -1,6 +1,8 @@
 // The renderer's registries: render groups, named passes, managed quads and post materials.
 #include "render/NRenderer.h"
 
+#include <cstdio>
+
 #include "render/NMesh.h"
 #include "render/NPostMaterial.h"
 #include "render/NRenderGroup.h"
@@ -129,6 +131,27 @@ void NRenderer::RemoveGroupFromRenderPass(NHashedString group, NHashedString pas
 	NRenderPass_DrawGroups* p = FindPass<NRenderPass_DrawGroups>(PassMap, pass);
 	if (g && p)
 		p->Groups.eraseElement(g);
+}
+
+uint32_t NRenderer::AutoPassNameCounter = 0;
+
+NRenderPassInterface* NRenderer::FindRenderPass(NHashedString name)
+{
+	NRenderPassInterface** entry = PassMap(name);
+	return entry ? *entry : nullptr;
+}
+
+bool NRenderer::PassIsA(NRenderPassInterface* pass, NHashedString className)
+{
+	return pass != nullptr && pass->IsA(className);
+}
+
+NHashedString NRenderer::MakeAutoPassName()
+{
+	char text[64];
+	snprintf(text, sizeof(text), "__Vorn_AUTO_PASS_%08x", AutoPassNameCounter);
+	++AutoPassNameCounter;
+	return NHashedString(text);
 }
 
 void NRenderer::DestroyRenderPass(NHashedString name)
