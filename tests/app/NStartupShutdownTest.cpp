@@ -33,6 +33,7 @@
 #include "render/NShaderMgr.h"
 #include "render/NTexMgr.h"
 #include "support/TestSupport.h"
+#include "ui/NMenuMgr.h"
 
 using namespace testsupport;
 
@@ -99,6 +100,7 @@ TEST(Shutdown, DeletesTheExistingSingletonsInOrderThenQuitsSdl)
 	ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
 	NSerialResource::GetInstance();
 	NDefMgr::GetInstance();
+	NMenuMgr::GetInstance();
 	NGlyphSetMgr::GetInstance();
 	NHandleTable::GetInstance();
 	NGLObjMgr::GetInstance();
@@ -129,11 +131,12 @@ TEST(Shutdown, DeletesTheExistingSingletonsInOrderThenQuitsSdl)
 	NShutdown::Observer = nullptr;
 
 	const std::vector<std::string> expected = {
-	    "NSerialResource",    "NDefMgr",        "NGlyphSetMgr",  "NHandleTable",     "NGLObjMgr",
-	    "NRenderer",          "NAudioMgr",      "NStringMgr",    "NInputRecorder",   "NTickableManager",
-	    "NHashedStringTable", "NControlConfig", "NInputHandler", "NInputTranslator", "NTexMgr",
-	    "NShaderMgr",         "NStreamMgr",     "NLogger",       "NLocMgr",          "NLangMgr",
-	    "NSteamworks",        "NConfigFile",    "NThreadTagger",
+	    "NSerialResource", "NDefMgr",        "NMenuMgr",         "NGlyphSetMgr",
+	    "NHandleTable",    "NGLObjMgr",      "NRenderer",        "NAudioMgr",
+	    "NStringMgr",      "NInputRecorder", "NTickableManager", "NHashedStringTable",
+	    "NControlConfig",  "NInputHandler",  "NInputTranslator", "NTexMgr",
+	    "NShaderMgr",      "NStreamMgr",     "NLogger",          "NLocMgr",
+	    "NLangMgr",        "NSteamworks",    "NConfigFile",      "NThreadTagger",
 	};
 	EXPECT_EQ(gDeleted, expected);
 	EXPECT_TRUE(gLaterStillThere);
