@@ -128,13 +128,18 @@ int ParseCommandLine(int argc, char** argv, long& frames)
 	return -1;
 }
 
-// What the HUD materials read of the game: the demo draws into its fixed window.
+// What the HUD materials read of the game: the demo draws into its fixed 4:3 window, which the
+// 1024 x 768 menu frame fills exactly.
 class DemoView : public NGameView
 {
 public:
 	int GetRenderWidth() const override { return WindowWidth; }
 	int GetRenderHeight() const override { return WindowHeight; }
 	float GetRenderAspect() const override { return (float)WindowWidth / (float)WindowHeight; }
+	float GetMenuInvHalfWidth() const override { return 1.0f / 512.0f; }
+	float GetMenuInvHalfHeight() const override { return 1.0f / 384.0f; }
+	float GetMenuXOffset() const override { return 0.0f; }
+	float GetMenuYOffset() const override { return 0.0f; }
 };
 
 // Places its sprite over a rectangle of the window given in pixels.

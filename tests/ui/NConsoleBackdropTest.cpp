@@ -37,10 +37,7 @@ protected:
 		delete backdrop;
 	}
 
-	static bool SameMatrix(const NMat4& a, const NMat4& b)
-	{
-		return std::memcmp(a.m, b.m, sizeof(a.m)) == 0;
-	}
+	static bool SameMatrix(const NMat4& a, const NMat4& b) { return std::memcmp(a.m, b.m, sizeof(a.m)) == 0; }
 
 	static float Opacity(NConsoleBackdropMaterial& material)
 	{
@@ -81,8 +78,8 @@ TEST_F(ConsoleBackdropTest, BuildsAScreenWideQuadWithItsCornerColours)
 	};
 	for (const Case& c : cases)
 	{
-		NConsoleBackdrop* backdrop = c.bMenu ? new NMenuBackdrop(EEnforcement_None)
-		                                     : new NConsoleBackdrop(EEnforcement_None);
+		NConsoleBackdrop* backdrop =
+		    c.bMenu ? new NMenuBackdrop(EEnforcement_None) : new NConsoleBackdrop(EEnforcement_None);
 		EXPECT_EQ(backdrop->GetClassName(), NHashedString(c.ClassName));
 		EXPECT_TRUE(backdrop->IsA(NHashedString("NConsoleBackdrop"))) << c.ClassName;
 		EXPECT_TRUE(backdrop->IsA(NHashedString("NMesh"))) << c.ClassName;
@@ -208,8 +205,8 @@ TEST_F(ConsoleBackdropTest, DrawsFromTheTopEdgeDownToItsHeight)
 	};
 	for (const Case& c : cases)
 	{
-		NConsoleBackdrop* backdrop = c.bMenuBackdrop ? new NMenuBackdrop(EEnforcement_None)
-		                                             : new NConsoleBackdrop(EEnforcement_None);
+		NConsoleBackdrop* backdrop =
+		    c.bMenuBackdrop ? new NMenuBackdrop(EEnforcement_None) : new NConsoleBackdrop(EEnforcement_None);
 		backdrop->Material = new NConsoleBackdropMaterial(EEnforcement_None, c.bFollowsMenus);
 		backdrop->SetHeight(c.Height);
 		NRenderGroup* group = hudtest::Renderer()->CreateRenderGroup(NHashedString("__HUDTestBackdrop"));
@@ -227,7 +224,8 @@ TEST_F(ConsoleBackdropTest, DrawsFromTheTopEdgeDownToItsHeight)
 				rowCovered = rowCovered && !clear;
 				rowClear = rowClear && clear;
 			}
-			EXPECT_TRUE(rowCovered || rowClear) << c.Name << ": row " << y << " is covered across the full width or not at all";
+			EXPECT_TRUE(rowCovered || rowClear)
+			    << c.Name << ": row " << y << " is covered across the full width or not at all";
 			coveredRows += rowCovered;
 			if (rowCovered)
 			{

@@ -158,8 +158,9 @@ TEST_F(DefaultFontTest, MenuFontDrawsInTheMenuFrameInGameFontInScreenPixels)
 	for (const Case& c : cases)
 	{
 		NDefaultHUDMaterial* material =
-		    c.bMenu ? static_cast<NDefaultHUDMaterial*>(NHUDMaterialFactory::BuildHUDMaterial<NDefaultMenuFontMaterial>())
-		            : NHUDMaterialFactory::BuildHUDMaterial<NDefaultFontMaterial>();
+		    c.bMenu
+		        ? static_cast<NDefaultHUDMaterial*>(NHUDMaterialFactory::BuildHUDMaterial<NDefaultMenuFontMaterial>())
+		        : NHUDMaterialFactory::BuildHUDMaterial<NDefaultFontMaterial>();
 		Font->Material = material;
 		NMenuMgr::GetInstance()->SlideOffset = c.Slide;
 		Font->DrawText_Legacy("H", 1, 0, 0, 16, 16, White, White, false, 0, 0, 1, false);

@@ -108,8 +108,8 @@ TEST_F(HUDMaterialTest, FactoryFillsEachClassNamesAndLoadsWhatTheyName)
 		const char* ElemTexFile;
 		const char* ElemTexName;
 	} cases[] = {
-	    {Build<NDefaultFontMaterial>(), "NDefaultFontMaterial", false, "__Vorn_Default_HUD.fxo", "__Default_Font Shader",
-	     "Font_Tahoma_8_256.dds", "__Default_Font_Tahoma_8"},
+	    {Build<NDefaultFontMaterial>(), "NDefaultFontMaterial", false, "__Vorn_Default_HUD.fxo",
+	     "__Default_Font Shader", "Font_Tahoma_8_256.dds", "__Default_Font_Tahoma_8"},
 	    {Build<NDefaultMenuFontMaterial>(), "NDefaultMenuFontMaterial", true, "__Vorn_Default_HUD.fxo",
 	     "__Default_Font Shader", "Font_Tahoma_8_256.dds", "__Default_Font_Tahoma_8"},
 	    {Build<NXboxGlyphsMaterial>(), "NXboxGlyphsMaterial", false, "__Vorn_Default_Glyph.fxo",
@@ -267,8 +267,8 @@ TEST_F(HUDMaterialTest, MaterialsOfOneClassShareShaderAndTexturesAndOutliveEachO
 	glyphs.AddGlyph(a, NHashedString("a"));
 	glyphs.Material = second;
 	float penX = 0, penY = 0;
-	glyphs.DrawGlyph(NHashedString("a"), 32, penX, penY, 1, 1, NColor8(255, 255, 255, 255),
-	                 NColor8(255, 255, 255, 255), false, 0, 0, 1);
+	glyphs.DrawGlyph(NHashedString("a"), 32, penX, penY, 1, 1, NColor8(255, 255, 255, 255), NColor8(255, 255, 255, 255),
+	                 false, 0, 0, 1);
 	NRenderGroup* group = hudtest::Renderer()->CreateRenderGroup(NHashedString("__HUDTestGlyphs"));
 	group->AddRenderable(&glyphs);
 	const hudtest::Picture picture =
