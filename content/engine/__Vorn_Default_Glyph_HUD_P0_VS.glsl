@@ -1,6 +1,7 @@
 #version 120
 // Screen-placed text and glyph quads: positions are pixels to the right and minus pixels down
-// from the top-left corner of the frame given by the offsets and inverse half sizes.
+// from the top-left corner of the frame. The inverse half sizes turn pixels into clip units; the
+// frame's left and top edges lie at -1 + xOffset and 1 - yOffset (clip units).
 attribute vec3 inPosition;
 attribute vec2 inTexCoord0;
 attribute vec2 inTexCoord1;
@@ -18,6 +19,6 @@ void main()
 	vElemCoord = inTexCoord0;
 	vModCoord = inTexCoord1;
 	vColor = inColor;
-	gl_Position = vec4((inPosition.x + xOffset) * invHalfScreenWidth - 1.0,
-		(inPosition.y - yOffset) * invHalfScreenHeight + 1.0, 0.0, 1.0);
+	gl_Position = vec4(inPosition.x * invHalfScreenWidth - 1.0 + xOffset,
+		inPosition.y * invHalfScreenHeight + 1.0 - yOffset, 0.0, 1.0);
 }

@@ -36,13 +36,13 @@
 #include "input/NInputHandler.h"
 #include "input/NInputRecorder.h"
 #include "input/NInputTranslator.h"
+#include "presentation/NGameView.h"
 #include "render/NFont.h"
 #include "render/NGLObjMgr.h"
 #include "render/NGlyphSet.h"
 #include "render/NGlyphSetMgr.h"
 #include "render/NIndBuf.h"
 #include "render/NMesh.h"
-#include "render/NPlainHUDMaterial.h"
 #include "render/NPrimGen.h"
 #include "render/NRenderGroup.h"
 #include "render/NRenderPass.h"
@@ -52,6 +52,8 @@
 #include "render/NSprite.h"
 #include "render/NTexMgr.h"
 #include "render/NVertBuf.h"
+#include "ui/NDefaultFont.h"
+#include "ui/NDefaultFontMaterials.h"
 
 namespace
 {
@@ -125,6 +127,20 @@ int ParseCommandLine(int argc, char** argv, long& frames)
 	}
 	return -1;
 }
+
+// What the HUD materials read of the game: the demo draws into its fixed 4:3 window, which the
+// 1024 x 768 menu frame fills exactly.
+class DemoView : public NGameView
+{
+public:
+	int GetRenderWidth() const override { return WindowWidth; }
+	int GetRenderHeight() const override { return WindowHeight; }
+	float GetRenderAspect() const override { return (float)WindowWidth / (float)WindowHeight; }
+	float GetMenuInvHalfWidth() const override { return 1.0f / 512.0f; }
+	float GetMenuInvHalfHeight() const override { return 1.0f / 384.0f; }
+	float GetMenuXOffset() const override { return 0.0f; }
+	float GetMenuYOffset() const override { return 0.0f; }
+};
 
 // Places its sprite over a rectangle of the window given in pixels.
 class SpritePlacer : public NShaderParamInformant
@@ -236,20 +252,17 @@ public:
 	{
 		bBuilt = true;
 		NRenderer* r = NRenderer::GetInstance();
-		bool ok = r->loadTexture("Font_Tahoma_8_256.dds", NHashedString("__Default_Font_Tahoma_8"), nullptr) != nullptr;
-		ok = r->loadTexture("mod_white.dds", NHashedString("__Default_Mod"), nullptr) != nullptr && ok;
-		ok = r->loadTexture("gen_dxt5.dds", NHashedString("GEN_BUTTONS_GLYPHS"), nullptr) != nullptr && ok;
-		FontMaterial = new NPlainHUDMaterial("__Vorn_Default_HUD.fxo", "__Default_Font Shader",
-		                                     NHashedString("__Default_Font_Tahoma_8"), WindowWidth, WindowHeight);
-		GlyphMaterial = new NPlainHUDMaterial("__Vorn_Default_Glyph.fxo", "__Default_Glyph Shader",
-		                                      NHashedString("GEN_BUTTONS_GLYPHS"), WindowWidth, WindowHeight);
+		NGameView::Install(&View);
+		// The materials load their shader sets and atlases by name and release them when deleted.
+		FontMaterial = NHUDMaterialFactory::BuildHUDMaterial<NDefaultFontMaterial>();
+		GlyphMaterial = NHUDMaterialFactory::BuildHUDMaterial<NGenGlyphsMaterial>();
 		SpriteShader = r->loadShader("__Vorn_Default_Sprite.fxo", NHashedString("__Demo_Sprite Shader"));
 		SpriteMaterial = new NMaterial(EEnforcement_None);
 		SpriteMaterial->SetDefaultTechnique(SpriteShader, NHashedString("Sprite"));
-		ok = ok && FontMaterial->IsUsable() && GlyphMaterial->IsUsable() && SpriteMaterial->DefaultTechnique != nullptr;
+		bool ok = FontMaterial->DefaultTechnique != nullptr && GlyphMaterial->DefaultTechnique != nullptr &&
+		          SpriteMaterial->DefaultTechnique != nullptr;
 
-		Font = new NFont(EEnforcement_None);
-		Font->LoadMapping("Font_Tahoma_8_256.uv");
+		Font = new NDefaultFont(EEnforcement_None);
 		Font->Material = FontMaterial;
 		ok = ok && Font->Glyphs.Count > 0;
 
@@ -340,21 +353,20 @@ public:
 		delete GlyphMaterial;
 		delete FontMaterial;
 		r->unloadShader(NHashedString("__Demo_Sprite Shader"));
-		r->unloadTexture(NHashedString("__Default_Font_Tahoma_8"));
-		r->unloadTexture(NHashedString("__Default_Mod"));
-		r->unloadTexture(NHashedString("GEN_BUTTONS_GLYPHS"));
+		NGameView::Install(nullptr);
 		Sprite = nullptr;
 		Quad = nullptr;
 		Glyphs = nullptr;
 		Font = nullptr;
 	}
 
-	NFont* Font = nullptr;
+	NDefaultFont* Font = nullptr;
 
 private:
 	bool bBuilt = false;
-	NPlainHUDMaterial* FontMaterial = nullptr;
-	NPlainHUDMaterial* GlyphMaterial = nullptr;
+	DemoView View;
+	NDefaultFontMaterial* FontMaterial = nullptr;
+	NGenGlyphsMaterial* GlyphMaterial = nullptr;
 	NShader* SpriteShader = nullptr;
 	NMaterial* SpriteMaterial = nullptr;
 	NGlyphSet* Glyphs = nullptr;

@@ -28,6 +28,7 @@
 #include "render/NShaderMgr.h"
 #include "render/NTexMgr.h"
 #include "ui/NSubroutineMgr.h"
+#include "ui/NMenuMgr.h"
 
 NShutdown* NShutdown::Instance = nullptr;
 NShutdown::StepObserver NShutdown::Observer = nullptr;
@@ -54,7 +55,9 @@ NShutdown::NShutdown()
 	// logger outlives everything that may still write a line.
 	Destroy<NSerialResource>("NSerialResource");
 	Destroy<NDefMgr>("NDefMgr");
-	// (The sub-palette manager, the menu manager and the collision space join here.)
+	// (The sub-palette manager joins here.)
+	Destroy<NMenuMgr>("NMenuMgr");
+	// (The collision space joins here.)
 	Destroy<NGlyphSetMgr>("NGlyphSetMgr");
 	// Handles destroyed from here on must not make a new table.
 	NHandleTable::bShutDown = true;

@@ -34,6 +34,7 @@
 #include "render/NTexMgr.h"
 #include "ui/NSubroutineMgr.h"
 #include "support/TestSupport.h"
+#include "ui/NMenuMgr.h"
 
 using namespace testsupport;
 
@@ -100,6 +101,7 @@ TEST(Shutdown, DeletesTheExistingSingletonsInOrderThenQuitsSdl)
 	ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
 	NSerialResource::GetInstance();
 	NDefMgr::GetInstance();
+	NMenuMgr::GetInstance();
 	NGlyphSetMgr::GetInstance();
 	NHandleTable::GetInstance();
 	NGLObjMgr::GetInstance();
@@ -131,11 +133,13 @@ TEST(Shutdown, DeletesTheExistingSingletonsInOrderThenQuitsSdl)
 	NShutdown::Observer = nullptr;
 
 	const std::vector<std::string> expected = {
-	    "NSerialResource",    "NDefMgr",        "NGlyphSetMgr",   "NHandleTable",     "NGLObjMgr",
-	    "NRenderer",          "NAudioMgr",      "NStringMgr",     "NInputRecorder",   "NTickableManager",
-	    "NHashedStringTable", "NControlConfig", "NInputHandler",  "NInputTranslator", "NTexMgr",
-	    "NShaderMgr",         "NStreamMgr",     "NSubroutineMgr", "NLogger",          "NLocMgr",
-	    "NLangMgr",           "NSteamworks",    "NConfigFile",    "NThreadTagger",
+	    "NSerialResource", "NDefMgr",        "NMenuMgr",         "NGlyphSetMgr",
+	    "NHandleTable",    "NGLObjMgr",      "NRenderer",        "NAudioMgr",
+	    "NStringMgr",      "NInputRecorder", "NTickableManager", "NHashedStringTable",
+	    "NControlConfig",  "NInputHandler",  "NInputTranslator", "NTexMgr",
+	    "NShaderMgr",      "NStreamMgr",     "NSubroutineMgr",   "NLogger",
+	    "NLocMgr",         "NLangMgr",       "NSteamworks",      "NConfigFile",
+	    "NThreadTagger",
 	};
 	EXPECT_EQ(gDeleted, expected);
 	EXPECT_TRUE(gLaterStillThere);

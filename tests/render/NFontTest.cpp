@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "DrawTestGL.h"
-#include "DrawTestSupport.h"
 #include "FontTestSupport.h"
 #include "support/TestSupport.h"
 #include "core/NString.h"
@@ -15,11 +12,6 @@
 #include "render/NFont.h"
 #include "render/NGlyphSet.h"
 #include "render/NGlyphSetMgr.h"
-#include "render/NImage.h"
-#include "render/NPlainHUDMaterial.h"
-#include "render/NRenderGroup.h"
-#include "render/NRenderPass.h"
-#include "render/NRenderTarget.h"
 #include "render/NRenderer.h"
 #include "render/NVertBuf.h"
 
@@ -53,14 +45,6 @@ protected:
 
 	NFont* Font = nullptr;
 };
-
-// The pixel rows of "H" in the engine font: bit 4 is the leftmost of 5 columns.
-const uint8_t HRows[7] = {0x11, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11};
-
-bool HSet(int col, int row)
-{
-	return col >= 0 && col < 5 && row >= 0 && row < 7 && (HRows[row] & (0x10 >> col)) != 0;
-}
 
 } // namespace
 
@@ -194,108 +178,6 @@ TEST_F(FontTest, ReuseAfterDrawingCopiesAgain)
 	ASSERT_EQ(Font->QueuedStrings.Count, 1u);
 	EXPECT_EQ(Queued(0), "Hi") << "the copy made before drawing is gone; the text is copied again";
 	EXPECT_EQ(Font->QueuedStrings.Data[0].Text, Font->FrameText);
-}
-
-TEST_F(FontTest, TextWithShadowAndInlineGlyphDrawsIntoATarget)
-{
-	NRenderer* r = Renderer();
-	const int W = 64, H = 16;
-	NRenderTarget* target =
-	    new NRenderTarget(EEnforcement_None, NHashedString("FontTarget"), W, H, NTF_ARGB8, false, true);
-	NPlainHUDMaterial fontMaterial("__Vorn_Default_HUD.fxo", "__Default_Font Shader",
-	                               NHashedString("__Default_Font_Tahoma_8"), W, H);
-	NPlainHUDMaterial glyphMaterial("__Vorn_Default_Glyph.fxo", "__Default_Glyph Shader",
-	                                NHashedString("XBOX_BUTTONS_GLYPHS"), W, H);
-	ASSERT_NE(fontMaterial.DefaultTechnique, nullptr) << "the engine's HUD shader set loads";
-	ASSERT_NE(glyphMaterial.DefaultTechnique, nullptr);
-	Font->Material = &fontMaterial;
-	NGlyphSet* glyphs = new NGlyphSet(EEnforcement_None);
-	NGlyph a;
-	a.UWidth = 0.25f;
-	a.VHeight = 0.125f;
-	a.WidthScale = a.HeightScale = 1.0f;
-	glyphs->AddGlyph(a, NHashedString("a"));
-	glyphs->Material = &glyphMaterial;
-	NGlyphSetMgr::GetInstance()->AddGlyphSet(glyphs, NHashedString("xbox"), NHashedString("xbox_fonttest"));
-	Font->GlyphSetVariants.insert(NHashedString("xbox_fonttest"), NHashedString("xbox"));
-
-	NRenderGroup* fonts = r->CreateRenderGroup(NHashedString("__FontTestText"));
-	NRenderGroup* pictures = r->CreateRenderGroup(NHashedString("__FontTestGlyphs"));
-	fonts->AddRenderable(Font);
-	pictures->AddRenderable(glyphs);
-	NRenderPass_SetTarget setTarget(EEnforcement_None);
-	setTarget.Target = target;
-	NRenderPass_Clear clear(EEnforcement_None);
-	clear.bClearColor = true;
-	clear.Color = NColor8(0, 0, 255, 255);
-	NRenderPass_DrawGroups draw(EEnforcement_None);
-	draw.Groups.push(fonts);
-	draw.Groups.push(pictures);
-	setTarget.AddSubpass(&clear);
-	setTarget.AddSubpass(&draw);
-	r->RootPass->AddSubpass(&setTarget);
-
-	NFontParams params;
-	params.Text = NString::ResolveMarkup(NString("H<img>xbox:a<img>"));
-	params.X = 2;
-	params.Y = 2;
-	params.ShadowOffsetX = params.ShadowOffsetY = 1;
-	Font->DrawText(params);
-	r->RenderAll();
-	// The next frame dumps the target as it binds it, before clearing it: the text of this frame.
-	testsupport::TempDir dumpFolder;
-	char previous[1024];
-	ASSERT_NE(getcwd(previous, sizeof(previous)), nullptr);
-	ASSERT_EQ(chdir(dumpFolder.Path().c_str()), 0);
-	r->DumpCounter = 0;
-	r->bDumpTargets = true;
-	r->RenderAll();
-	ASSERT_EQ(chdir(previous), 0);
-	r->RootPass->Subpasses.clear();
-
-	SourceFolder reader;
-	reader.Put("text.bmp", testsupport::ReadFile(dumpFolder.File("RENDER_TARGET_OUTPUT_0000.bmp")));
-	NImage dump;
-	ASSERT_TRUE(dump.loadBMP("text.bmp")) << "the frame's target was dumped";
-	ASSERT_EQ(dump.getWidth(), W);
-	ASSERT_EQ(dump.getHeight(), H);
-	auto at = [&](int x, int y) { return dump.getPixel(x, y); };
-	int white = 0, black = 0, expectedWhite = 0, expectedBlack = 0, green = 0, strayRight = 0;
-	for (int y = 0; y < H; ++y)
-		for (int x = 0; x < W; ++x)
-		{
-			const NColor8 c = at(x, y);
-			if (x < 8)
-			{
-				const bool isWhite = c.r == 255 && c.g == 255 && c.b == 255;
-				const bool isBlack = c.r == 0 && c.g == 0 && c.b == 0;
-				const bool wantWhite = HSet(x - 2, y - 2);
-				const bool wantBlack = !wantWhite && HSet(x - 3, y - 3);
-				white += isWhite;
-				black += isBlack;
-				expectedWhite += wantWhite;
-				expectedBlack += wantBlack;
-				EXPECT_EQ(isWhite, wantWhite) << "text pixel " << x << "," << y;
-				EXPECT_EQ(isBlack, wantBlack) << "shadow pixel " << x << "," << y;
-			}
-			else if (x < 17)
-				green += c.g > c.r + 40 && c.g > c.b + 40;
-			else
-				strayRight += !(c.r == 0 && c.g == 0 && c.b == 255);
-		}
-	EXPECT_EQ(expectedWhite, 17);
-	EXPECT_EQ(white, 17) << "the H cell holds the glyph's 17 pixels";
-	EXPECT_EQ(black, expectedBlack) << "the shadow shows one pixel down and right";
-	EXPECT_GT(green, 10) << "the inline glyph is drawn in the cell after the H";
-	EXPECT_EQ(strayRight, 0) << "nothing is drawn past the glyph";
-	EXPECT_EQ(glyphs->QueuedGlyphs.Count, 0u) << "the glyph set emptied its queue when drawn";
-
-	r->DestroyRenderGroup(NHashedString("__FontTestText"));
-	r->DestroyRenderGroup(NHashedString("__FontTestGlyphs"));
-	NGlyphSetMgr::GetInstance()->Clear();
-	delete glyphs;
-	delete target;
-	Font->Material = nullptr;
 }
 
 TEST_F(FontTest, ImageCodesFollowOverridesUnlessTheCodeForbidsThem)

@@ -1,0 +1,6 @@
+#include "ui/NDefaultFont.h"
+
+NDefaultFont::NDefaultFont(EEnforcement) : NFont(EEnforcement_None)
+{
+	LoadMapping(MappingFile);
+}
