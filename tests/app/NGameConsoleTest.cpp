@@ -274,7 +274,7 @@ TEST(GameConsole, CaretShowsAfterAnEditThenBlinks)
 	{
 		float Elapsed;
 		bool bShown;
-	} cases[] = {{0.0f, true}, {0.19f, true}, {0.2f, false}, {0.5f, false},
+	} cases[] = {{0.0f, true}, {0.19f, true}, {0.2f, false},  {0.5f, false},
 	             {0.6f, true}, {0.97f, true}, {0.99f, false}, {0.785f + 0.1f, true}};
 	for (const Case& c : cases)
 		EXPECT_EQ(NGameConsole::CaretVisible(c.Elapsed), c.bShown) << c.Elapsed << " s";
@@ -314,7 +314,7 @@ TEST(GameConsole, DamagedMemoryFilesChangeOnlyWhatTheyHold)
 	struct Case
 	{
 		const char* What;
-		std::string Bytes; // written to the file; "-" means no file at all
+		std::string Bytes;                                // written to the file; "-" means no file at all
 		std::vector<std::pair<int, std::string>> Changed; // lines that differ from "keep<n>"
 	} cases[] = {
 	    {"missing file", "-", {}},
