@@ -12,8 +12,7 @@ bool IsSeparator(char c)
 }
 } // namespace
 
-void NBaseGame::RegisterConsoleCommand(NHashedString name, ConsoleCommandCallback callback, const NString& usage,
-                                       bool devOnly)
+void NBaseGame::RegisterConsoleCommand(NHashedString name, ConsoleCommandCallback callback, const NString& usage, bool devOnly)
 {
 	ConsoleCommandData data;
 	data.callback = callback;
