@@ -215,6 +215,8 @@ void NGameConsole::ConsoleLog(const char* msg)
 
 void NGameConsole::ConsoleLogf(const char* format, ...)
 {
+	if (format == nullptr)
+		return;
 	char text[1024];
 	va_list args;
 	va_start(args, format);
@@ -241,6 +243,11 @@ void NGameConsole::ReadInput()
 	bool changed = bInputChanged;
 	bInputChanged = false;
 	const float now = Now();
+	// The edits below move bytes by the caret and the length: keep both inside the line.
+	if (InputLength < 0 || InputLength > kInputChars)
+		InputLength = static_cast<int32_t>(strnlen(InputLine, kInputChars));
+	InputLine[InputLength] = '\0';
+	CursorPos = CursorPos < 0 ? 0 : (CursorPos > InputLength ? InputLength : CursorPos);
 
 	if (KeyRepeats(input, KeyBackspace) && CursorPos > 0)
 	{
