@@ -1,6 +1,7 @@
 // Writes small valid files for the fuzz targets whose formats have no file in the project's content:
 // tavrin_fuzz_seeds <corpus folder>. Each is made by the engine's own writer where one exists.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "core/NBaseCodes.h"
@@ -118,5 +119,12 @@ int main(int argc, char** argv)
 	      bOk;
 	bOk = WriteText("fuzz_pcstune", "scale", "T120 L8 O4 CDEFGAB>C") && bOk;
 	bOk = WriteText("fuzz_pcstune", "dotted", "MFT200L4CC#D.D#P8<B-") && bOk;
+	// The console's memory file, as the console writes it (its target exists where the framework is built).
+	if (std::filesystem::is_directory(Corpus + "/fuzz_consolememory"))
+		bOk =
+		    WriteText(
+		        "fuzz_consolememory", "ConsoleMemory.txt",
+		        "MemoryLine00: setres 1280x720\r\nMemoryLine01: zeph create\r\nMemoryLine02: \"quoted text\" 2\r\n") &&
+		    bOk;
 	return bOk ? 0 : 1;
 }
