@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/NCore.h"
+#include "core/NHandle.h"
 #include "core/NHashedString.h"
 #include "core/NString.h"
 #include "core/NUtilMap.h"
@@ -12,6 +13,7 @@
 #include "app/NGameConsole.h"
 #include "presentation/NGameView.h"
 
+class NDefaultTextEntryMenu;
 class NWindow;
 
 // The application object: one per process, the game derives its own class from it. This part holds the
@@ -237,6 +239,111 @@ public:
 	virtual NHashedString GetConsoleGroupName();
 	virtual NHashedString GetConsoleGlyphGroupName();
 	virtual const char* GetConsoleMemoryFileName();
+
+	// ---- The engine's command table (handlers take the words of the line and a null user pointer) ----
+
+	static void CC_Quit(NUtilVector<char*>& words, void* userData);
+	static void CC_Crash(NUtilVector<char*>& words, void* userData);
+	static void CC_ResetRenderer(NUtilVector<char*>& words, void* userData);
+	static void CC_ApplyVideoOptions(NUtilVector<char*>& words, void* userData);
+	static void CC_CLS(NUtilVector<char*>& words, void* userData);
+	static void CC_SetConfig(NUtilVector<char*>& words, void* userData);
+	static void CC_ShowConfig(NUtilVector<char*>& words, void* userData);
+	static void CC_SetRes(NUtilVector<char*>& words, void* userData);
+	static void CC_Hitch(NUtilVector<char*>& words, void* userData);
+	static void CC_DumpStrings(NUtilVector<char*>& words, void* userData);
+	static void CC_ExportCSV(NUtilVector<char*>& words, void* userData);
+	static void CC_ImportCSV(NUtilVector<char*>& words, void* userData);
+	static void CC_DumpRender(NUtilVector<char*>& words, void* userData);
+	static void CC_Slomo(NUtilVector<char*>& words, void* userData);
+	// The online request command ("zeph", "zephrin", "vatch"; action create or redeem).
+	static void CC_Zephrin(NUtilVector<char*>& words, void* userData);
+	static void CC_DebugName(NUtilVector<char*>& words, void* userData);
+	static void CC_ShowName(NUtilVector<char*>& words, void* userData);
+	static void CC_Clipboard(NUtilVector<char*>& words, void* userData);
+	static void CC_UITest(NUtilVector<char*>& words, void* userData);
+	static void CC_Thread(NUtilVector<char*>& words, void* userData);
+	static void CC_AllThreads(NUtilVector<char*>& words, void* userData);
+	static void CC_AudioThread(NUtilVector<char*>& words, void* userData);
+	static void CC_ListConfig(NUtilVector<char*>& words, void* userData);
+	static void CC_ListConfigSections(NUtilVector<char*>& words, void* userData);
+	static void CC_ListConfigDeltas(NUtilVector<char*>& words, void* userData);
+	static void CC_SetLanguage(NUtilVector<char*>& words, void* userData);
+	static void CC_LocStats(NUtilVector<char*>& words, void* userData);
+	static void CC_StringCount(NUtilVector<char*>& words, void* userData);
+	static void CC_OutputVideoStats(NUtilVector<char*>& words, void* userData);
+	static void CC_ListVideoTestCases(NUtilVector<char*>& words, void* userData);
+	static void CC_OpenGameFolder(NUtilVector<char*>& words, void* userData);
+	static void CC_OpenConfigFile(NUtilVector<char*>& words, void* userData);
+	static void CC_UnlockAchievement(NUtilVector<char*>& words, void* userData);
+	static void CC_ResetAchievements(NUtilVector<char*>& words, void* userData);
+	static void CC_DisplayAchievements(NUtilVector<char*>& words, void* userData);
+	static void CC_SteamInfo(NUtilVector<char*>& words, void* userData);
+	static void CC_PlatformTests(NUtilVector<char*>& words, void* userData);
+	static void CC_Path(NUtilVector<char*>& words, void* userData);
+	static void CC_OutputRenderTargets(NUtilVector<char*>& words, void* userData);
+	static void CC_Version(NUtilVector<char*>& words, void* userData);
+	static void CC_ToggleCommandConsole(NUtilVector<char*>& words, void* userData);
+	static void CC_ShowLibConfig(NUtilVector<char*>& words, void* userData);
+	static void CC_ClearDevTrans(NUtilVector<char*>& words, void* userData);
+	static void CC_ExportDevTrans(NUtilVector<char*>& words, void* userData);
+	static void CC_ShowFixedTimeSeed(NUtilVector<char*>& words, void* userData);
+
+	// Diagnostics the commands report.
+	// "0x%08x" of the ELF hash of the debug computer name when one is set, else of the host name.
+	NString GetHashedComputerName();
+	// "%d.%02d.%04d" of 1, 12 and the engine changelist.
+	NString GetEngineVersion();
+	// The engine changelist number from "Version.ini" (0 without one).
+	int GetEngineChangelist();
+	// Writes "%s (%s) %s (%s)" of the project name and version and the engine name and version into out,
+	// a buffer of 260 bytes.
+	void GetProjectVersionIdentifier(char* out);
+	// Writes "(unknown)" into out.
+	void GetDate(char* out);
+	int GetCPUSpeed() { return 0; }
+	// The build lines of the math, utility, renderer, audio and game libraries, each ending in CR LF.
+	virtual NString GetCompleteConfigString();
+	// Copies every string-table file the stream sources hold, byte for byte, into the folder "English"
+	// of the user's localization folder, one console line per file.
+	void DumpStringTable();
+	// Abnormal ends for testing crash reports: no crash reporter runs in this build, so both only say so
+	// on the console and the program goes on.
+	void Crash(bool hard);
+
+	// ---- Members the console commands touch; the main loop and the start-up complete them ----
+
+	virtual const char* GetProjectVersion() { return "1.00.0000"; }
+	virtual int GetProjectChangelist() { return 0; }
+	virtual const char* GetEngineName() { return "Qesk Game Engine"; }
+	// The game's fixed-time seed (0 in the base).
+	virtual uint32_t GetFixedTimeSeed() { return 0; }
+	// The object whose achievements component the achievement hooks act on; the null handle in the base.
+	virtual NHandle GetAchievementsOwnerHandle() { return NHandle(); }
+	virtual void SetUpAchievements() {}
+	virtual void CheckAchievements(const NString&) {}
+	// Empties the unlocked achievements of the owner's achievements component (the owner itself or the
+	// component of the owner entity); nothing without one.
+	virtual void ResetAchievements();
+	// Unlocks the achievement in the owner's achievements component; nothing without one.
+	virtual void UnlockAchievement(NHashedString name);
+	// A new text-entry menu (with or without Cancel), owned by the caller; null while the engine's menus
+	// are not part of the build.
+	virtual NDefaultTextEntryMenu* GetTextEntryMenu(bool) { return nullptr; }
+	// Ends a game in progress; nothing in the base.
+	virtual void TerminateGameInProgress() {}
+	// Logs "Exiting", sets NCore::WantsToQuit, calls OnQuit, hides the window and clears bWindowLive.
+	virtual void QuitGame();
+	// Logs "Opening URL %s in a new window" and switches to windowed mode; no browser is started.
+	void OpenURL(const NString& address);
+	// Stores the machine's host name (at most 256 bytes) in HostName; empty when it cannot be read.
+	void ReadHostName();
+
+	// The factor the main loop multiplies into the game's time step: 1 at start, 0..10 through "slomo".
+	float GameSpeed = 1.0f;
+	// The machine's host name (ReadHostName) and the in-memory override "debugname" sets (empty: none).
+	NString HostName;
+	NString DebugComputerName;
 
 	// The console, the command registry and the text-input receivers (the last is the top).
 	NGameConsole Console;
