@@ -338,13 +338,8 @@ void NBaseGame::CC_Clipboard(NUtilVector<char*>& words, void*)
 
 void NBaseGame::CC_UITest(NUtilVector<char*>&, void*)
 {
-	NBaseGame* game = GetInstance();
-	if (game == nullptr)
-		return;
-	// The engine's menus are not part of this build yet: the base answers no menu, and there is no menu
-	// manager to open one with.
-	if (game->GetTextEntryMenu(false) == nullptr)
-		return;
+	// Opens nothing while the engine's menus and their manager are not part of the build: a text-entry menu
+	// asked for here could be neither shown nor given back.
 }
 
 void NBaseGame::CC_SetLanguage(NUtilVector<char*>& words, void*)

@@ -114,7 +114,7 @@ TEST(ConsoleCommands, SlomoClampsTheGameSpeed)
 	{
 		const char* Line;
 		float Speed;
-	} const cases[] = {{"slomo 0.5", 0.5f}, {"slomo 25", 10.0f}, {"slomo -1", 0.0f}, {"slomo 3", 3.0f},
+	} const cases[] = {{"slomo 0.5", 0.5f}, {"slomo 25", 10.0f}, {"slomo -1", 0.0f},  {"slomo 3", 3.0f},
 	                   {"slomo abc", 0.0f}, {"slomo 2", 2.0f},   {"slomo nan", 0.0f}, {"slomo inf", 10.0f}};
 	for (const Case& c : cases)
 	{
@@ -176,9 +176,10 @@ TEST(ConsoleCommands, LanguageXOutsTextsWithoutWritingTheConfiguration)
 	NLocMgr* loc = NLocMgr::GetInstance();
 	loc->AddStringFile("General.txt");
 	loc->SetDefaultPath("", false);
-	auto title = [&] {
-		return std::string(loc->GetString(NHashedString("General"), NHashedString("Menu"), NHashedString("Title"))
-		                       .getString());
+	auto title = [&]
+	{
+		return std::string(
+		    loc->GetString(NHashedString("General"), NHashedString("Menu"), NHashedString("Title")).getString());
 	};
 
 	EXPECT_EQ(console.Run("language xxx").size(), 1u);
@@ -299,7 +300,8 @@ TEST(ConsoleCommands, ReportsWriteTheirFixedLines)
 	EXPECT_EQ(lines[5], "Fullscreen game dimensions are 1280x1024.");
 	EXPECT_EQ(lines[11], "Tate is 0 degrees clockwise.");
 	EXPECT_EQ(console.Run("libconfig").size(), 6u) << "five library lines";
-	for (const char* quiet : {"console", "dumprenderinfo", "importcsv", "outputrendertargets", "displayachievements"})
+	for (const char* quiet :
+	     {"console", "dumprenderinfo", "importcsv", "outputrendertargets", "displayachievements", "uitest"})
 		EXPECT_EQ(console.Run(quiet).size(), 1u) << quiet << " writes nothing";
 	EXPECT_EQ(console.Run("setres")[1], "\"setres\" command requires dimensions of the form \"1280x720\"");
 	EXPECT_EQ(console.Run("setres big")[1], "resolution \"big\" not parsed. syntax is \"1280x720\"");

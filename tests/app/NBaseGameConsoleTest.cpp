@@ -185,7 +185,8 @@ TEST(ConsoleAutocomplete, DeveloperCommandsShowOnlyInDevModeButAlwaysRun)
 {
 	apptest::ConsoleFixture console;
 	NUtilVector<ConsoleCommandMatch> matches;
-	auto offered = [&](const char* text) {
+	auto offered = [&](const char* text)
+	{
 		char line[97];
 		std::snprintf(line, sizeof(line), "%s", text);
 		console.Game->GetAutocompleteMatches(line, matches);

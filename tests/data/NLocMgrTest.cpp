@@ -177,7 +177,8 @@ TEST_F(LocMgrTest, XOutReplacesVisibleBytesOfFoundTextsOnly)
 	loc->SetDefaultPath("", false);
 	loc->bXOut = true;
 	EXPECT_EQ(Get("General", "Menu", "Title"), "XXXXX XXXXXXXXXXXXXXXX\x7F\x81 XXX");
-	EXPECT_EQ(Get("General", "Menu", "Nope"), "[String General.Menu.Nope not found]") << "miss texts keep their letters";
+	EXPECT_EQ(Get("General", "Menu", "Nope"), "[String General.Menu.Nope not found]")
+	    << "miss texts keep their letters";
 }
 
 TEST_F(LocMgrTest, TranslatorsSheetListsEachTextOnceMostUsedFirst)
