@@ -220,18 +220,30 @@ public:
 	                            bool devOnly);
 	// Fills the registry with the engine's command table; a game calls the base first.
 	virtual void RegisterConsoleCommands();
-	// Splits a line into words pointing into one shared buffer (valid until the next parse); true when
-	// a word was ended by a separator or was quoted.
+	// Splits a line (cut at 96 characters) into words pointing into one shared buffer, valid until the
+	// next parse anywhere; a quoted word runs to the same quote and may be empty. True when a word was
+	// ended by a separator or was quoted.
 	static bool parseCommand(const char* line, NUtilVector<char*>& words);
-	// Echoes, parses and runs one line, then saves the console memory.
+	// Echoes "> line", parses and runs it (a line without a word runs nothing), clears the words, then
+	// rewrites the console memory file in the configuration folder.
 	void consoleCommand(const char* line);
+	// Calls the handler of the first word (case ignored; developer commands too), or reports the word
+	// unrecognized. A game's override tries its own words first.
 	virtual void runConsoleCommand(NUtilVector<char*>& words);
+	// Parses a program command line and hands its words to runCommandLine; nothing for an empty line.
 	void commandLine(const char* line, bool secondPass);
+	// First pass only: "TestLoc" (case ignored) switches the string tables' X-out on; other words are
+	// ignored.
 	virtual void runCommandLine(NUtilVector<char*>& words, bool secondPass);
-	// The console's completion candidates for a line; answers the length of its first word.
+	// Fills matches with the commands whose names contain the line's first word (only the name equal to
+	// it once the word is finished), developer commands only while DevMode is on, in registry order;
+	// answers the length of the first word (0 without one).
 	int GetAutocompleteMatches(char* line, NUtilVector<ConsoleCommandMatch>& matches);
+	// Pushes a receiver on top unless it is already stacked (it then keeps its place).
 	void AddQeskTextInterface(QeskTextInput* receiver);
+	// Removes the receiver's first occurrence; nothing when it is not stacked.
 	void RemoveQeskTextInterface(QeskTextInput* receiver);
+	// Hand one SDL text event to the top receiver; nothing while the stack is empty.
 	void EditTextInterface(const SDL_TextEditingEvent& event);
 	void InputTextInterface(const SDL_TextInputEvent& event);
 	virtual NHashedString GetConsolePassName();
@@ -239,6 +251,8 @@ public:
 	virtual NHashedString GetConsoleGroupName();
 	virtual NHashedString GetConsoleGlyphGroupName();
 	virtual const char* GetConsoleMemoryFileName();
+	// The game is not a command-line tool.
+	bool IsCommandLineTool() override { return false; }
 
 	// ---- The engine's command table (handlers take the words of the line and a null user pointer) ----
 
