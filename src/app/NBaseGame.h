@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/NCore.h"
+#include "core/NHandle.h"
 #include "core/NHashedString.h"
 #include "core/NString.h"
 #include "core/NUtilMap.h"
@@ -15,6 +16,7 @@
 #include "presentation/NGameView.h"
 
 class NEntity;
+class NDefaultTextEntryMenu;
 class NWindow;
 
 // The application object: one per process, the game derives its own class from it. This part holds the
@@ -227,18 +229,30 @@ public:
 	                            bool devOnly);
 	// Fills the registry with the engine's command table; a game calls the base first.
 	virtual void RegisterConsoleCommands();
-	// Splits a line into words pointing into one shared buffer (valid until the next parse); true when
-	// a word was ended by a separator or was quoted.
+	// Splits a line (cut at 96 characters) into words pointing into one shared buffer, valid until the
+	// next parse anywhere; a quoted word runs to the same quote and may be empty. True when a word was
+	// ended by a separator or was quoted.
 	static bool parseCommand(const char* line, NUtilVector<char*>& words);
-	// Echoes, parses and runs one line, then saves the console memory.
+	// Echoes "> line", parses and runs it (a line without a word runs nothing), clears the words, then
+	// rewrites the console memory file in the configuration folder.
 	void consoleCommand(const char* line);
+	// Calls the handler of the first word (case ignored; developer commands too), or reports the word
+	// unrecognized. A game's override tries its own words first.
 	virtual void runConsoleCommand(NUtilVector<char*>& words);
+	// Parses a program command line and hands its words to runCommandLine; nothing for an empty line.
 	void commandLine(const char* line, bool secondPass);
+	// First pass only: "TestLoc" (case ignored) switches the string tables' X-out on; other words are
+	// ignored.
 	virtual void runCommandLine(NUtilVector<char*>& words, bool secondPass);
-	// The console's completion candidates for a line; answers the length of its first word.
+	// Fills matches with the commands whose names contain the line's first word (only the name equal to
+	// it once the word is finished), developer commands only while DevMode is on, in registry order;
+	// answers the length of the first word (0 without one).
 	int GetAutocompleteMatches(char* line, NUtilVector<ConsoleCommandMatch>& matches);
+	// Pushes a receiver on top unless it is already stacked (it then keeps its place).
 	void AddQeskTextInterface(QeskTextInput* receiver);
+	// Removes the receiver's first occurrence; nothing when it is not stacked.
 	void RemoveQeskTextInterface(QeskTextInput* receiver);
+	// Hand one SDL text event to the top receiver; nothing while the stack is empty.
 	void EditTextInterface(const SDL_TextEditingEvent& event);
 	void InputTextInterface(const SDL_TextInputEvent& event);
 	virtual NHashedString GetConsolePassName();
@@ -246,6 +260,113 @@ public:
 	virtual NHashedString GetConsoleGroupName();
 	virtual NHashedString GetConsoleGlyphGroupName();
 	virtual const char* GetConsoleMemoryFileName();
+	// The game is not a command-line tool.
+	bool IsCommandLineTool() override { return false; }
+
+	// ---- The engine's command table (handlers take the words of the line and a null user pointer) ----
+
+	static void CC_Quit(NUtilVector<char*>& words, void* userData);
+	static void CC_Crash(NUtilVector<char*>& words, void* userData);
+	static void CC_ResetRenderer(NUtilVector<char*>& words, void* userData);
+	static void CC_ApplyVideoOptions(NUtilVector<char*>& words, void* userData);
+	static void CC_CLS(NUtilVector<char*>& words, void* userData);
+	static void CC_SetConfig(NUtilVector<char*>& words, void* userData);
+	static void CC_ShowConfig(NUtilVector<char*>& words, void* userData);
+	static void CC_SetRes(NUtilVector<char*>& words, void* userData);
+	static void CC_Hitch(NUtilVector<char*>& words, void* userData);
+	static void CC_DumpStrings(NUtilVector<char*>& words, void* userData);
+	static void CC_ExportCSV(NUtilVector<char*>& words, void* userData);
+	static void CC_ImportCSV(NUtilVector<char*>& words, void* userData);
+	static void CC_DumpRender(NUtilVector<char*>& words, void* userData);
+	static void CC_Slomo(NUtilVector<char*>& words, void* userData);
+	static void CC_DebugName(NUtilVector<char*>& words, void* userData);
+	static void CC_ShowName(NUtilVector<char*>& words, void* userData);
+	static void CC_Clipboard(NUtilVector<char*>& words, void* userData);
+	static void CC_UITest(NUtilVector<char*>& words, void* userData);
+	static void CC_Thread(NUtilVector<char*>& words, void* userData);
+	static void CC_AllThreads(NUtilVector<char*>& words, void* userData);
+	static void CC_AudioThread(NUtilVector<char*>& words, void* userData);
+	static void CC_ListConfig(NUtilVector<char*>& words, void* userData);
+	static void CC_ListConfigSections(NUtilVector<char*>& words, void* userData);
+	static void CC_ListConfigDeltas(NUtilVector<char*>& words, void* userData);
+	static void CC_SetLanguage(NUtilVector<char*>& words, void* userData);
+	static void CC_LocStats(NUtilVector<char*>& words, void* userData);
+	static void CC_StringCount(NUtilVector<char*>& words, void* userData);
+	static void CC_OutputVideoStats(NUtilVector<char*>& words, void* userData);
+	static void CC_ListVideoTestCases(NUtilVector<char*>& words, void* userData);
+	static void CC_OpenGameFolder(NUtilVector<char*>& words, void* userData);
+	static void CC_OpenConfigFile(NUtilVector<char*>& words, void* userData);
+	static void CC_UnlockAchievement(NUtilVector<char*>& words, void* userData);
+	static void CC_ResetAchievements(NUtilVector<char*>& words, void* userData);
+	static void CC_DisplayAchievements(NUtilVector<char*>& words, void* userData);
+	static void CC_SteamInfo(NUtilVector<char*>& words, void* userData);
+	static void CC_PlatformTests(NUtilVector<char*>& words, void* userData);
+	static void CC_Path(NUtilVector<char*>& words, void* userData);
+	static void CC_OutputRenderTargets(NUtilVector<char*>& words, void* userData);
+	static void CC_Version(NUtilVector<char*>& words, void* userData);
+	static void CC_ToggleCommandConsole(NUtilVector<char*>& words, void* userData);
+	static void CC_ShowLibConfig(NUtilVector<char*>& words, void* userData);
+	static void CC_ClearDevTrans(NUtilVector<char*>& words, void* userData);
+	static void CC_ExportDevTrans(NUtilVector<char*>& words, void* userData);
+	static void CC_ShowFixedTimeSeed(NUtilVector<char*>& words, void* userData);
+
+	// Diagnostics the commands report.
+	// "0x%08x" of the ELF hash of the debug computer name when one is set, else of the host name.
+	NString GetHashedComputerName();
+	// "%d.%02d.%04d" of 1, 12 and the engine changelist.
+	NString GetEngineVersion();
+	// The engine changelist number from "Version.ini" (0 without one).
+	int GetEngineChangelist();
+	// Writes "%s (%s) %s (%s)" of the project name and version and the engine name and version into out,
+	// a buffer of 260 bytes.
+	void GetProjectVersionIdentifier(char* out);
+	// Writes "(unknown)" into out.
+	void GetDate(char* out);
+	int GetCPUSpeed() { return 0; }
+	// The build lines of the math, utility, renderer, audio and game libraries, each ending in CR LF.
+	virtual NString GetCompleteConfigString();
+	// Copies every string-table file the stream sources hold, byte for byte, into the folder "English"
+	// of the user's localization folder, one console line per file.
+	void DumpStringTable();
+	// Abnormal ends for testing crash reports: no crash reporter runs in this build, so both only say so
+	// on the console and the program goes on.
+	void Crash(bool hard);
+
+	// ---- Members the console commands touch; the main loop and the start-up complete them ----
+
+	virtual const char* GetProjectVersion() { return "1.00.0000"; }
+	virtual int GetProjectChangelist() { return 0; }
+	virtual const char* GetEngineName() { return "Qesk Game Engine"; }
+	// The game's fixed-time seed (0 in the base).
+	virtual uint32_t GetFixedTimeSeed() { return 0; }
+	// The object whose achievements component the achievement hooks act on; the null handle in the base.
+	virtual NHandle GetAchievementsOwnerHandle() { return NHandle(); }
+	virtual void SetUpAchievements() {}
+	virtual void CheckAchievements(const NString&) {}
+	// Empties the unlocked achievements of the owner's achievements component (the owner itself or the
+	// component of the owner entity); nothing without one.
+	virtual void ResetAchievements();
+	// Unlocks the achievement in the owner's achievements component; nothing without one.
+	virtual void UnlockAchievement(NHashedString name);
+	// A new text-entry menu (with or without Cancel), owned by the caller; null while the engine's menus
+	// are not part of the build.
+	virtual NDefaultTextEntryMenu* GetTextEntryMenu(bool) { return nullptr; }
+	// Ends a game in progress; nothing in the base.
+	virtual void TerminateGameInProgress() {}
+	// Logs "Exiting", sets NCore::WantsToQuit, calls OnQuit, hides the window and clears bWindowLive.
+	virtual void QuitGame();
+	// Logs "Opening URL %s in a new window" and switches to windowed mode; no browser is started.
+	void OpenURL(const NString& address);
+	// Stores the machine's host name (at most 256 bytes) in HostName; empty when it cannot be read.
+	void ReadHostName();
+
+	// The factor the main loop multiplies into the game's time step: 1 at start, 0..10 through "slomo".
+	float GameSpeed = 1.0f;
+	// The machine's host name (ReadHostName) and the in-memory override "debugname" sets (empty: none).
+	NString HostName;
+	// Set once ReadHostName ran; the client id reads the host name on first use before that.
+	bool bHostNameRead = false;
+	NString DebugComputerName;
 
 	// The console, the command registry and the text-input receivers (the last is the top).
 	NGameConsole Console;
@@ -281,9 +402,6 @@ public:
 	void PumpZephrinReplies();
 	// The game's id at the service; 0 (the base) means the game has none.
 	virtual int GetZephrinID() { return 0; }
-	// "0x%08x" of the ELF hash of the client name: DebugComputerName when set, else the host name
-	// (ComputerName, read from the system on first use when empty).
-	NString GetHashedComputerName();
 	// The console command "zeph", "zephrin" and "vatch": create | redeem.
 	static void CC_Zephrin(NUtilVector<char*>& args, void* userData);
 	// The console command's reply handler: dumps the reply to the console and puts the attribute "url"
@@ -301,9 +419,6 @@ public:
 	NString ZephrinHost = "127.0.0.1";
 	// The generation of the current exchange; raised by every OpenZephrinRequest.
 	uint32_t ZephrinGeneration = 0;
-	// The machine's host name and the name set with "debugname" (empty when none).
-	NString ComputerName;
-	NString DebugComputerName;
 	// Replies waiting for the main thread; waits for the posts still running when the game goes.
 	NZephrinReplyQueue ZephrinReplies;
 

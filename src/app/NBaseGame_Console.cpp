@@ -1,14 +1,33 @@
 #include "app/NBaseGame.h"
 
+#include <cstdio>
 #include <cstring>
+
+#include "core/NAscii.h"
+#include "core/NStringMgr.h"
+#include "data/NConfigFile.h"
+#include "data/NFileIO.h"
+#include "data/NLocMgr.h"
 
 namespace
 {
+// The one line buffer every parse writes into; the words of a parse point into it and die at the
+// next parse anywhere in the program.
 char CommandCopyBuffer[NGameConsole::kInputChars + 1];
+// Autocomplete's copy of each command name it compares.
+char AutocompleteNameBuffer[NGameConsole::kInputChars + 1];
 
 bool IsSeparator(char c)
 {
 	return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool EqualsIgnoringCase(const char* a, const char* b)
+{
+	for (; *a != '\0' && *b != '\0'; ++a, ++b)
+		if (NAsciiToLower(*a) != NAsciiToLower(*b))
+			return false;
+	return *a == *b;
 }
 } // namespace
 
@@ -24,11 +43,12 @@ void NBaseGame::RegisterConsoleCommand(NHashedString name, ConsoleCommandCallbac
 
 bool NBaseGame::parseCommand(const char* line, NUtilVector<char*>& words)
 {
-	words.clear();
+	// The buffer holds 96 characters: a longer line is cut there, so nothing is written past it.
 	std::memset(CommandCopyBuffer, 0, sizeof(CommandCopyBuffer));
-	if (line == nullptr)
-		return false;
-	std::strncpy(CommandCopyBuffer, line, NGameConsole::kInputChars);
+	if (line != nullptr)
+		std::strncpy(CommandCopyBuffer, line, NGameConsole::kInputChars);
+	words.clear();
+
 	bool separated = false;
 	char* p = CommandCopyBuffer;
 	while (*p != '\0')
@@ -36,6 +56,21 @@ bool NBaseGame::parseCommand(const char* line, NUtilVector<char*>& words)
 		if (IsSeparator(*p))
 		{
 			*p++ = '\0';
+			continue;
+		}
+		if (*p == '"' || *p == '\'')
+		{
+			// A quoted word keeps separators and the other quote; letters right after the closing quote
+			// start the next word.
+			const char quote = *p;
+			*p++ = ' ';
+			words.push(p);
+			separated = true;
+			char* close = std::strchr(p, quote);
+			if (close == nullptr)
+				break;
+			*close = '\0';
+			p = close + 1;
 			continue;
 		}
 		words.push(p);
@@ -55,9 +90,18 @@ void NBaseGame::consoleCommand(const char* line)
 	Console.ConsoleLogf("> %s", line != nullptr ? line : "");
 	NUtilVector<char*> words;
 	parseCommand(line, words);
+	// A line of separators has no command word to look up: nothing runs and nothing is reported.
 	if (words.Count > 0)
 		runConsoleCommand(words);
 	parseCommand("", words);
+
+	char folder[NFILEIO_PATH_SIZE];
+	if (!GetLocalAppDataPath(folder, GetLocalAppDataPathName(), GetConfigFolderName(), true))
+		return;
+	char path[NFILEIO_PATH_SIZE];
+	const int written = std::snprintf(path, sizeof(path), "%s%s", folder, GetConsoleMemoryFileName());
+	if (written > 0 && written < static_cast<int>(sizeof(path)))
+		Console.SaveMemory(path);
 }
 
 void NBaseGame::runConsoleCommand(NUtilVector<char*>& words)
@@ -65,6 +109,7 @@ void NBaseGame::runConsoleCommand(NUtilVector<char*>& words)
 	if (words.Count == 0)
 		return;
 	const NHashedString name(words.Data[0]);
+	// devOnly only hides a command from autocomplete; typed in full it runs.
 	if (ConsoleCommandData* data = ConsoleCommands(name))
 	{
 		if (data->callback != nullptr)
@@ -74,13 +119,58 @@ void NBaseGame::runConsoleCommand(NUtilVector<char*>& words)
 	Console.ConsoleLogf("command \"%s\" unrecognized", words.Data[0]);
 }
 
-void NBaseGame::commandLine(const char*, bool) {}
-void NBaseGame::runCommandLine(NUtilVector<char*>&, bool) {}
+void NBaseGame::commandLine(const char* line, bool secondPass)
+{
+	if (line == nullptr || line[0] == '\0')
+		return;
+	NUtilVector<char*> words;
+	parseCommand(line, words);
+	runCommandLine(words, secondPass);
+	parseCommand("", words);
+}
 
-int NBaseGame::GetAutocompleteMatches(char*, NUtilVector<ConsoleCommandMatch>& matches)
+void NBaseGame::runCommandLine(NUtilVector<char*>& words, bool secondPass)
+{
+	if (secondPass)
+		return;
+	for (uint32_t i = 0; i < words.Count; ++i)
+		if (EqualsIgnoringCase(words.Data[i], "TestLoc"))
+			NLocMgr::GetInstance()->bXOut = true;
+}
+
+int NBaseGame::GetAutocompleteMatches(char* line, NUtilVector<ConsoleCommandMatch>& matches)
 {
 	matches.clear();
-	return 0;
+	NUtilVector<char*> words;
+	const bool separated = parseCommand(line, words);
+	if (words.Count == 0)
+		return 0;
+	const char* typed = words.Data[0];
+	const int length = static_cast<int>(std::strlen(typed));
+	const bool devMode = NConfigFile::GetInstance()->GetVariableValue_Bool(gNullStr, NHashedString("DevMode"));
+
+	for (NUtilMapIter<ConsoleCommandData, NHashedString> it(ConsoleCommands); it.IsValid(); it.next())
+	{
+		const char* registered = it.GetKey().getString();
+		std::snprintf(AutocompleteNameBuffer, sizeof(AutocompleteNameBuffer), "%s",
+		              registered != nullptr ? registered : "");
+		if (static_cast<int>(std::strlen(AutocompleteNameBuffer)) < length)
+			continue;
+		const char* found = stristr(AutocompleteNameBuffer, typed);
+		const bool match = separated ? EqualsIgnoringCase(AutocompleteNameBuffer, typed) : found != nullptr;
+		if (!match)
+			continue;
+		const ConsoleCommandData& data = it.GetValue();
+		if (data.devOnly && !devMode)
+			continue;
+		ConsoleCommandMatch entry;
+		entry.name = it.GetKey();
+		entry.usage = data.usage;
+		entry.offset = found != nullptr ? static_cast<int32_t>(found - AutocompleteNameBuffer) : 0;
+		matches.push(entry);
+	}
+	parseCommand("", words);
+	return length;
 }
 
 void NBaseGame::AddQeskTextInterface(QeskTextInput* receiver)

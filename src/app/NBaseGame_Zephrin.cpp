@@ -5,7 +5,6 @@
 #include <utility>
 
 #include <SDL.h>
-#include <unistd.h>
 
 #include "app/NBaseGame.h"
 #include "core/NHashedString.h"
@@ -274,20 +273,6 @@ void NBaseGame::PumpZephrinReplies()
 			break;
 		}
 	}
-}
-
-NString NBaseGame::GetHashedComputerName()
-{
-	if (ComputerName.IsEmpty())
-	{
-		char host[256] = {};
-		if (gethostname(host, sizeof(host) - 1) == 0)
-			ComputerName = host;
-	}
-	const NString& name = DebugComputerName.IsEmpty() ? ComputerName : DebugComputerName;
-	char text[16];
-	std::snprintf(text, sizeof(text), "0x%08x", GetTextHashValue_ELF(OrEmpty(name)));
-	return NString(text);
 }
 
 // ---- The console command ----

@@ -1,5 +1,7 @@
 #include "components/NAchievementsComponent.h"
 
+#include "core/NSteamworks.h"
+
 const NComponentTableRow NAchievementsComponent::CreationRow{&NComponentTableRow::Handle<NAchievementsComponent>,
                                                              {"Achievements"}};
 
@@ -12,3 +14,20 @@ NHashedString NAchievementsComponent::GetSerialDataTag()
 }
 
 void NAchievementsComponent::CollateSerialData(NDefFileNode&, NUtilVector<NString>&) {}
+
+void NAchievementsComponent::UnlockAchievement(NHashedString name)
+{
+	Unlocked[name] = true;
+	// Without a storefront client the report is refused; the component's own record still counts.
+	static_cast<void>(NSteamworks::GetInstance()->SetAchievement(name));
+}
+
+void NAchievementsComponent::ResetAchievements()
+{
+	Unlocked.clear();
+}
+
+bool NAchievementsComponent::IsUnlocked(NHashedString name) const
+{
+	return Unlocked.exists(name);
+}

@@ -184,7 +184,8 @@ TEST_F(Zephrin, ClientIdIsTheElfHashOfTheClientName)
 	Game->DebugComputerName = "abc";
 	EXPECT_STREQ(Game->GetHashedComputerName().getString(), "0x00006783");
 	Game->DebugComputerName = "";
-	Game->ComputerName = "abc";
+	Game->HostName = "abc";
+	Game->bHostNameRead = true;
 	EXPECT_STREQ(Game->GetHashedComputerName().getString(), "0x00006783") << "the host name without a debug name";
 }
 

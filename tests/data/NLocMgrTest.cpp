@@ -133,3 +133,71 @@ TEST(LangMgrTest, LiveObjectsHearLanguageChangesUntilTheyGo)
 	NLangMgr::DestroyInstance();
 	EXPECT_EQ(NLangMgr::Instance, nullptr);
 }
+
+TEST_F(LocMgrTest, ALanguageReplacesTextsItHasAndCountsWhatItTranslates)
+{
+	testsupport::TempDataHome home;
+	NLocMgr* loc = NLocMgr::GetInstance();
+	loc->AddStringFile("Startup.txt");
+	loc->AddStringFile("Input.txt");
+	loc->SetDefaultPath("", true);
+	loc->SetDefaultPath("", false);
+	EXPECT_FLOAT_EQ(loc->GetLocPercent(), 0.0f) << "nothing to measure";
+
+	// A listed language reads its copies through the stream sources, by prefix.
+	Dir.Write("lang/Startup.txt", "[Boot]\r\nOther = x\r\n");
+	loc->AddKnownLanguage("Deutsch", "lang/");
+	loc->SetLocalizedPath("deutsch", true);
+	EXPECT_EQ(Get("Input", "Keyboard", "Qesk_Key40"), "Return") << "the start-up pass loads only Startup";
+	EXPECT_FLOAT_EQ(loc->GetLocPercent(), 0.0f) << "Startup's one key is not translated";
+	loc->SetLocalizedPath("Deutsch", false);
+	EXPECT_EQ(Get("Input", "Keyboard", "Qesk_Key40"), "Eingabe");
+	EXPECT_EQ(Get("Startup", "Boot", "Title"), "Starting") << "a key the language lacks falls back";
+	EXPECT_FLOAT_EQ(loc->GetLocPercent(), 0.5f);
+	EXPECT_TRUE(loc->bHasLocalizedPath);
+
+	loc->SetLocalizedPath("", false);
+	EXPECT_FALSE(loc->bHasLocalizedPath);
+	EXPECT_EQ(Get("Input", "Keyboard", "Qesk_Key40"), "Return");
+	EXPECT_FLOAT_EQ(loc->GetLocPercent(), 0.0f);
+
+	NUtilVector<NString> files;
+	files.push(NString("stale"));
+	loc->GetTableOfContents(files);
+	ASSERT_EQ(files.Count, 2u);
+	EXPECT_STREQ(files.Data[0].getString(), "Startup.txt");
+	EXPECT_STREQ(files.Data[1].getString(), "Input.txt");
+}
+
+TEST_F(LocMgrTest, XOutReplacesVisibleBytesOfFoundTextsOnly)
+{
+	Dir.Write("General.txt", "[Menu]\r\nTitle = Caf\xC3\xA9 <img>Xbox:A<img>\x7F\x81 end\r\n");
+	NLocMgr* loc = NLocMgr::GetInstance();
+	loc->AddStringFile("General.txt");
+	loc->SetDefaultPath("", false);
+	loc->bXOut = true;
+	EXPECT_EQ(Get("General", "Menu", "Title"), "XXXXX XXXXXXXXXXXXXXXX\x7F\x81 XXX");
+	EXPECT_EQ(Get("General", "Menu", "Nope"), "[String General.Menu.Nope not found]")
+	    << "miss texts keep their letters";
+}
+
+TEST_F(LocMgrTest, TranslatorsSheetListsEachTextOnceMostUsedFirst)
+{
+	testsupport::TempDataHome home;
+	Dir.Write("General.txt", "[A]\r\nk1 = Yes\r\nk2 = Yes\r\nk3 = yes!\r\nk4 = Say \"hi\"\r\nk5 = a, b\r\n"
+	                         "[B]\r\nk1 = Yes\r\nk2 = Longer text\r\nk3 = Short\r\n");
+	NLocMgr* loc = NLocMgr::GetInstance();
+	loc->AddStringFile("General.txt");
+	loc->SetDefaultPath("", false);
+	loc->ExportCSV();
+	const std::string sheet =
+	    testsupport::ReadFile(home.Path() + "/Drellwick Games/Vorn Core/Localization/English/table.csv");
+	// "yes" is used by four keys; the single-use groups follow, longer normalized texts first.
+	EXPECT_EQ(sheet, "Entry,English,Translated\r\n"
+	                 "1,Yes,\r\n"
+	                 "2,yes!,\r\n"
+	                 "3,Longer text,\r\n"
+	                 "4,\"Say \"\"hi\"\"\",\r\n"
+	                 "5,Short,\r\n"
+	                 "6,\"a, b\",\r\n");
+}
