@@ -107,11 +107,25 @@ public:
 	static void ConfigCallback_ColorBlind();
 	static void ConfigCallback_BackgroundColor();
 
-	// Hooks the callbacks call: a rebuild of the pre-HUD and final passes for the chosen pipeline, a new
-	// screen resolution, a new field of view. Nothing in the base.
-	virtual void OnRenderPipelineChanged() {}
-	virtual void OnSetScreenRes() {}
+	// Applies HighPerfMode to the render path: the pre-HUD pass shows only without it, the pre-HUD target
+	// setter draws into the pre-HUD texture's target (with it: the final pass's), the actual setter draws
+	// to the back buffer, and the final pass material picks its fast technique. Passes the render path
+	// lacks are skipped. Run by the HighPerfMode callback and when the engine's assets load; a game's
+	// override calls this first. Idempotent.
+	virtual void OnRenderPipelineChanged();
+	// Run by SetCurrentScreenRes after a new resolution, before the resolution-sensitive objects hear of
+	// it; the engine's version fits the final viewport (SetViewports).
+	virtual void OnSetScreenRes();
+	// A new field of view; nothing in the base.
 	virtual void OnSetFOV() {}
+	// Fits "__Vorn_Final_Pass_Viewport" into the output (WindowWidth x WindowHeight) with bars above and
+	// below or at the sides, keeping the picture's aspect: Video.FixedAspectRatio when positive, else
+	// the render aspect, inverted for odd Video.Tate. Nothing without that pass or with an empty output.
+	virtual void SetViewports();
+	// Names of the passes the pipeline switch looks up; a game may answer its own.
+	virtual NHashedString GetPreHUDPassName();
+	virtual NHashedString GetPreHUDRTSetterName();
+	virtual NHashedString GetActualRTSetterName();
 
 	// The desktop size the defaults and the fullscreen-windowed test use (the current mode of display 0).
 	void SetDesktopSize(int width, int height);

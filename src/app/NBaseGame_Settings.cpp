@@ -413,8 +413,3 @@ void NBaseGame::ConfigCallback_ColorBlind()
 	type->Value.Int = wrapped;
 	type->TryCallback();
 }
-
-void NBaseGame::ConfigCallback_BackgroundColor()
-{
-	// The final pass's clear colour is set when the render passes exist.
-}

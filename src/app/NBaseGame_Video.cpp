@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "data/NConfigFile.h"
+#include "presentation/NResolutionSensitive.h"
 #include "core/NLog.h"
 #include "core/NMat4.h"
 
@@ -130,6 +131,7 @@ void NBaseGame::SetCurrentScreenRes()
 		SafeOffsetY = -(h - g) / 2.0f;
 	}
 	OnSetScreenRes();
+	NResolutionSensitive::NotifyResolutionChanged(RenderWidth, RenderHeight);
 }
 
 void NBaseGame::SetAllVideoOptions(int width, int height, bool vsync, bool fullscreen, int fxaa, int tate)
