@@ -104,8 +104,8 @@ void NBaseGame::ConfigCallback_BackgroundColor()
 	    NRenderer::GetInstance()->GetRenderPass<NRenderPass_Clear>(NHashedString("__Vorn_Final_Pass_Clear"));
 	if (clear == nullptr)
 		return;
-	clear->Color = NColor8(ComponentByte(colour.x), ComponentByte(colour.y), ComponentByte(colour.z),
-	                       ComponentByte(colour.w));
+	clear->Color =
+	    NColor8(ComponentByte(colour.x), ComponentByte(colour.y), ComponentByte(colour.z), ComponentByte(colour.w));
 }
 
 void NBaseGame::OnRenderPipelineChanged()
