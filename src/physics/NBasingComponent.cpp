@@ -110,7 +110,10 @@ void NBasingComponent::TryUnbaseChildren(bool force)
 		NBasingComponent* riderBasing = rider != nullptr ? rider->GetComponent<NBasingComponent>() : nullptr;
 		if (riderBasing == nullptr || riderBasing->Base == nullptr || (riderBasing->bHardAttached && !force))
 			continue;
-		NBasingComponent* baseBasing = riderBasing->Base->GetComponent<NBasingComponent>();
+		// Riders of this entity are released here directly: while the entity deletes its
+		// components, a look-up of this one may already read null.
+		NBasingComponent* baseBasing =
+		    riderBasing->Base == Owner ? this : riderBasing->Base->GetComponent<NBasingComponent>();
 		if (baseBasing == nullptr)
 			continue;
 		baseBasing->TryRemoveChild(rider);

@@ -260,8 +260,8 @@ bool NCollisionBox::Intersects(NCollisionInterface* mover, const NVec3& position
 	}
 	else if (mover->IsA(NCollisionPoint::StaticGetClassName()))
 	{
-		overlap = c.x - h.x <= position.x && position.x <= c.x + h.x && c.y - h.y <= position.y &&
-		          position.y <= c.y + h.y;
+		overlap =
+		    c.x - h.x <= position.x && position.x <= c.x + h.x && c.y - h.y <= position.y && position.y <= c.y + h.y;
 	}
 	if (!overlap)
 		return false;

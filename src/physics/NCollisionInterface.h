@@ -41,8 +41,9 @@ public:
 
 	// Appends this primitive's features, expanded by mover's shape, to out (Type/shape rules per
 	// class). False only where a shape says so (a point asked by a point).
-	virtual bool GatherExpandedGeometry(const NUtilVector<NCollisionResult>& results, NUtilVector<NExpandedCollision>& out,
-	                                    NCollisionInterface* mover, NCollisionInterface* moverAgain, const NAABB& area) = 0;
+	virtual bool GatherExpandedGeometry(const NUtilVector<NCollisionResult>& results,
+	                                    NUtilVector<NExpandedCollision>& out, NCollisionInterface* mover,
+	                                    NCollisionInterface* moverAgain, const NAABB& area) = 0;
 	// True when mask shares a bit with the filter type and collision is on; flags are not read.
 	virtual bool PassesFilters(const uint32_t& flags, const uint32_t& mask) = 0;
 	// Appends one result per overlap of mover (at position, offset included) with this primitive.
@@ -165,7 +166,8 @@ public:
 	// A point asked by a point: false, nothing added. Otherwise the mover expands with this
 	// point in its place.
 	bool GatherExpandedGeometry(const NUtilVector<NCollisionResult>& results, NUtilVector<NExpandedCollision>& out,
-	                            NCollisionInterface* mover, NCollisionInterface* moverAgain, const NAABB& area) override;
+	                            NCollisionInterface* mover, NCollisionInterface* moverAgain,
+	                            const NAABB& area) override;
 	bool Intersects(NCollisionInterface* mover, const NVec3& position, NCollisionInterface* moverAgain,
 	                NUtilVector<NCollisionResult>& out) override;
 	NAABB GetBoundingAABB() override;
@@ -181,7 +183,8 @@ public:
 	// Four outward lines around the centre: extents summed for a box mover, this box's own for a
 	// point mover; nothing for other movers.
 	bool GatherExpandedGeometry(const NUtilVector<NCollisionResult>& results, NUtilVector<NExpandedCollision>& out,
-	                            NCollisionInterface* mover, NCollisionInterface* moverAgain, const NAABB& area) override;
+	                            NCollisionInterface* mover, NCollisionInterface* moverAgain,
+	                            const NAABB& area) override;
 	// The x-y overlap with a box or point mover (touching counts); one result with this handle.
 	bool Intersects(NCollisionInterface* mover, const NVec3& position, NCollisionInterface* moverAgain,
 	                NUtilVector<NCollisionResult>& out) override;
@@ -198,7 +201,8 @@ class NCollisionSphere : public NCollisionInstance
 public:
 	explicit NCollisionSphere(EEnforcement);
 	bool GatherExpandedGeometry(const NUtilVector<NCollisionResult>& results, NUtilVector<NExpandedCollision>& out,
-	                            NCollisionInterface* mover, NCollisionInterface* moverAgain, const NAABB& area) override;
+	                            NCollisionInterface* mover, NCollisionInterface* moverAgain,
+	                            const NAABB& area) override;
 	bool Intersects(NCollisionInterface* mover, const NVec3& position, NCollisionInterface* moverAgain,
 	                NUtilVector<NCollisionResult>& out) override;
 	NAABB GetBoundingAABB() override;
@@ -214,7 +218,8 @@ class NCollisionQuad : public NCollisionInstance
 public:
 	explicit NCollisionQuad(EEnforcement);
 	bool GatherExpandedGeometry(const NUtilVector<NCollisionResult>& results, NUtilVector<NExpandedCollision>& out,
-	                            NCollisionInterface* mover, NCollisionInterface* moverAgain, const NAABB& area) override;
+	                            NCollisionInterface* mover, NCollisionInterface* moverAgain,
+	                            const NAABB& area) override;
 	bool Intersects(NCollisionInterface* mover, const NVec3& position, NCollisionInterface* moverAgain,
 	                NUtilVector<NCollisionResult>& out) override;
 	NAABB GetBoundingAABB() override;
@@ -230,7 +235,8 @@ public:
 	~NCollisionTriMesh() override;
 
 	bool GatherExpandedGeometry(const NUtilVector<NCollisionResult>& results, NUtilVector<NExpandedCollision>& out,
-	                            NCollisionInterface* mover, NCollisionInterface* moverAgain, const NAABB& area) override;
+	                            NCollisionInterface* mover, NCollisionInterface* moverAgain,
+	                            const NAABB& area) override;
 	bool Intersects(NCollisionInterface* mover, const NVec3& position, NCollisionInterface* moverAgain,
 	                NUtilVector<NCollisionResult>& out) override;
 	NAABB GetBoundingAABB() override;

@@ -136,8 +136,8 @@ bool NCollisionSpace::SweepInner_1_CanEarlyOut(const NUtilVector<NCollisionResul
 		NSpatialComponent* moverOwner = Cast<NSpatialComponent>(mover->GetController()->GetCollisionOwner());
 		NSpatialComponent* otherOwner = Cast<NSpatialComponent>(other->GetController()->GetCollisionOwner());
 		NEntity* otherEntity = otherOwner != nullptr ? otherOwner->Owner : nullptr;
-		if ((flags & 4u) != 0 && otherEntity != nullptr && otherEntity->GetComponent<NCollisionComponent>() != nullptr &&
-		    !other->BlocksOther(mover, nullptr))
+		if ((flags & 4u) != 0 && otherEntity != nullptr &&
+		    otherEntity->GetComponent<NCollisionComponent>() != nullptr && !other->BlocksOther(mover, nullptr))
 			return true;
 		NEntity* moverEntity = moverOwner != nullptr ? moverOwner->Owner : nullptr;
 		if (moverEntity != nullptr && otherEntity != nullptr)
@@ -163,8 +163,8 @@ bool NCollisionSpace::SweepInner_1_CanEarlyOut(const NUtilVector<NCollisionResul
 	{
 		const NCollisionResult& earlier = results.Data[i];
 		// The questions take a non-const result but never change it.
-		if (!other->BlocksOther(mover, const_cast<NCollisionResult*>(&earlier)) && earlier.HitPrimitive.Get() == other &&
-		    !other->RetestNonBlocking(earlier))
+		if (!other->BlocksOther(mover, const_cast<NCollisionResult*>(&earlier)) &&
+		    earlier.HitPrimitive.Get() == other && !other->RetestNonBlocking(earlier))
 			return true;
 	}
 	const NVec3 position = other->GetStandardPosition();
@@ -256,7 +256,8 @@ void NCollisionSpace::SweepInner_3_ResolveResults(NUtilVector<NCollisionResult>&
 		float vertical = NPhysicsGlobals::SlideAlphaVertical;
 		if (NCollisionInterfaceController* controller = mover->GetController())
 			controller->OverrideSlideAlphas(horizontal, vertical, false);
-		w = tangentUp + (redirectedUp - tangentUp) * vertical + tangentSide + (redirectedSide - tangentSide) * horizontal;
+		w = tangentUp + (redirectedUp - tangentUp) * vertical + tangentSide +
+		    (redirectedSide - tangentSide) * horizontal;
 		w -= Projection(w, n);
 		break;
 	}

@@ -51,9 +51,9 @@ public:
 	                              const uint32_t& flags, const uint32_t& mask);
 	// Tests other against the pass's segment; replaces best by an earlier accepted contact.
 	void SweepInner_2_TestPrimitive(const NUtilVector<NCollisionResult>& results, NCollisionInterface* mover,
-	                                NCollisionInterface* other, const NAABB& area, NCollisionResult& best,
-	                                NVec3& start, NVec3& end, NUtilVector<NExpandedCollision>& scratch,
-	                                const uint32_t& flags, const uint32_t& mask);
+	                                NCollisionInterface* other, const NAABB& area, NCollisionResult& best, NVec3& start,
+	                                NVec3& end, NUtilVector<NExpandedCollision>& scratch, const uint32_t& flags,
+	                                const uint32_t& mask);
 	// Records best and applies the mover's response, moving start and end.
 	void SweepInner_3_ResolveResults(NUtilVector<NCollisionResult>& results, NCollisionInterface* mover,
 	                                 int& iterations, NCollisionResult& best, NVec3& start, NVec3& end, bool& done,

@@ -191,8 +191,8 @@ void NCollisionTriMesh::LoadM3D(const char* path, float scale)
 	// Counts beyond what the file holds are cut to what it holds, so a damaged count allocates
 	// no more than the file's size.
 	const int64_t indexRoom = file.Remaining() / 2;
-	const uint32_t indicesToRead = static_cast<int64_t>(indexCount) > indexRoom ? static_cast<uint32_t>(indexRoom)
-	                                                                            : indexCount;
+	const uint32_t indicesToRead =
+	    static_cast<int64_t>(indexCount) > indexRoom ? static_cast<uint32_t>(indexRoom) : indexCount;
 	uint16_t* indices = indicesToRead > 0 ? new uint16_t[indicesToRead] : nullptr;
 	for (uint32_t i = 0; i < indicesToRead; ++i)
 	{

@@ -157,7 +157,8 @@ void NSpatialComponent::DoSweptMove(const NVec3& from, const NVec3& to)
 			{
 				NPusherComponent* moverPusher = owner->GetComponent<NPusherComponent>();
 				NPusherComponent* otherPusher = otherEntity->GetComponent<NPusherComponent>();
-				if (moverPusher != nullptr && otherPusher != nullptr && moverPusher->bCanPush && otherPusher->bCanBePushed)
+				if (moverPusher != nullptr && otherPusher != nullptr && moverPusher->bCanPush &&
+				    otherPusher->bCanBePushed)
 				{
 					const float speed = Game_Curr.Velocity.length();
 					const NVec3 push = -contact.Normal * ((1.0f - contact.Time) * NPhysicsClock::StepLength() * speed);

@@ -20,8 +20,8 @@ using physicstest::BuildEntity;
 using physicstest::Collision;
 using physicstest::CollisionBlock;
 using physicstest::PhysicsTest;
-using physicstest::SpatialBlock;
 using physicstest::Spatial;
+using physicstest::SpatialBlock;
 
 namespace
 {
@@ -51,9 +51,9 @@ void CountHitOther(NEntity*, NCollisionInterface*, NCollisionInterface*, const N
 
 TEST_F(PhysicsTest, BodyIsActiveAndSwitchingCollisionOnKeepsOnlyTheActivePrimaryOn)
 {
-	std::unique_ptr<NEntity> entity =
-	    BuildEntity({SpatialBlock(NVec3()), CollisionBlock({}, {BoxPrimitive("Body", NVec3(1, 2, 1), {{"Default", "True"}}),
-	                                                            BoxPrimitive("Crouch", NVec3(1, 1, 1))})});
+	std::unique_ptr<NEntity> entity = BuildEntity(
+	    {SpatialBlock(NVec3()), CollisionBlock({}, {BoxPrimitive("Body", NVec3(1, 2, 1), {{"Default", "True"}}),
+	                                                BoxPrimitive("Crouch", NVec3(1, 1, 1))})});
 	NCollisionComponent* c = Collision(entity);
 	NCollisionInterface* body = c->GetPrimitiveByName(Name("Body"));
 	NCollisionInterface* crouch = c->GetPrimitiveByName(Name("Crouch"));
@@ -101,8 +101,8 @@ TEST_F(PhysicsTest, BoxBlocksReadExtentsOffsetsFiltersAndResponses)
 		const char* Text;
 		bool Sets;
 	};
-	for (const Word& w : {Word{"True", true}, Word{"TRUE", true}, Word{"true", true}, Word{"1", false},
-	                      Word{"yes", false}})
+	for (const Word& w :
+	     {Word{"True", true}, Word{"TRUE", true}, Word{"true", true}, Word{"1", false}, Word{"yes", false}})
 	{
 		c->ApplyDefinitionData(entitytest::Node("Collision", {{"Blocker", w.Text}, {"Sweep", "ff"}}), none, false);
 		EXPECT_EQ(c->bBlocker, w.Sets) << w.Text;
@@ -197,13 +197,14 @@ TEST_F(PhysicsTest, SwitchingCollisionOnInsideAnotherRaisesTheTouchEventsOnBoth)
 	entitytest::LogicTables tables;
 	NLogicApplicator::AddActionCallback(&entitytest::ActionLog::Callback);
 	entitytest::ActionLog::Entries.clear();
-	auto touchBlock = [](const char* prefix) {
+	auto touchBlock = [](const char* prefix)
+	{
 		NDefFileNode block = CollisionBlock({}, {BoxPrimitive("Body", NVec3(1, 1, 1), {{"Default", "True"}})});
 		for (const char* event : {"OnTouchedOther", "OnTouchedByOther", "OnTouch"})
 		{
 			const std::string text = std::string(prefix) + event;
-			block.AddChild(entitytest::With(entitytest::Node("Event", {{"Name", event}}),
-			                                {entitytest::ActionNode(text.c_str())}));
+			block.AddChild(
+			    entitytest::With(entitytest::Node("Event", {{"Name", event}}), {entitytest::ActionNode(text.c_str())}));
 		}
 		return block;
 	};
@@ -215,8 +216,8 @@ TEST_F(PhysicsTest, SwitchingCollisionOnInsideAnotherRaisesTheTouchEventsOnBoth)
 	entitytest::ActionLog::Entries.clear();
 	Collision(a)->SetCollision(true);
 	const std::vector<std::string> texts = entitytest::ActionLog::Texts();
-	for (const char* expected : {"aOnTouchedOther", "aOnTouchedByOther", "aOnTouch", "bOnTouchedOther",
-	                             "bOnTouchedByOther", "bOnTouch"})
+	for (const char* expected :
+	     {"aOnTouchedOther", "aOnTouchedByOther", "aOnTouch", "bOnTouchedOther", "bOnTouchedByOther", "bOnTouch"})
 		EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << expected;
 	EXPECT_EQ(gOtherHits, 1);
 }

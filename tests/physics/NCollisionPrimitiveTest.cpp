@@ -260,7 +260,8 @@ TEST_F(NCollisionMeshTest, MissingFilesLeaveTheMeshEmptyAndOldFilesAreAnnounced)
 	EXPECT_EQ(mesh.IndexCount, 0);
 	ExpectVec(mesh.BoundingBox.Min, NVec3(1, 2, 3), "box untouched");
 
-	Dir.Write("old.m3d", M3DFile(1, 0, 3, 3, 2, Indices({0, 1, 2}), {{0, 12, Positions({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}})}}));
+	Dir.Write("old.m3d",
+	          M3DFile(1, 0, 3, 3, 2, Indices({0, 1, 2}), {{0, 12, Positions({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}})}}));
 	mesh.LoadM3D("old.m3d", 1.0f);
 	ASSERT_EQ(testsupport::ShownBoxes().size(), 1u);
 	EXPECT_EQ(testsupport::ShownBoxes()[0].Message, "M3D versions below 2.0 are no longer supported.");
@@ -290,7 +291,8 @@ TEST_F(NCollisionMeshTest, DamagedFilesAreBoundedAndUnusableTrianglesLeftOut)
 	     false},
 	    {"an index past the vertices", M3DFile(2, 0, 4, 6, 2, Indices({0, 1, 2, 0, 2, 9}), {{0, 12, square}}), 4, 6, 1,
 	     false},
-	    {"a partial last triangle", M3DFile(2, 0, 4, 5, 2, Indices({0, 1, 2, 0, 2}), {{0, 12, square}}), 4, 5, 1, false},
+	    {"a partial last triangle", M3DFile(2, 0, 4, 5, 2, Indices({0, 1, 2, 0, 2}), {{0, 12, square}}), 4, 5, 1,
+	     false},
 	};
 	int index = 0;
 	for (const Case& c : cases)

@@ -64,10 +64,12 @@ TEST_F(PhysicsTest, IntegrationIsVelocityVerletWithThePreviousAcceleration)
 
 TEST_F(PhysicsTest, ABaseCarriesItsFreeRiderAndTurnsEveryRider)
 {
-	std::unique_ptr<NEntity> base =
-	    physicstest::BuildEntity({physicstest::SpatialBlock(NVec3()), entitytest::Node("Basing", {{"Role", "parent"}})});
-	std::unique_ptr<NEntity> free = physicstest::MoverBox(NVec3(0, 20, 0), NVec3(1, 1, 1), {entitytest::Node("Basing")});
-	std::unique_ptr<NEntity> fixed = physicstest::MoverBox(NVec3(0, -20, 0), NVec3(1, 1, 1), {entitytest::Node("Basing")});
+	std::unique_ptr<NEntity> base = physicstest::BuildEntity(
+	    {physicstest::SpatialBlock(NVec3()), entitytest::Node("Basing", {{"Role", "parent"}})});
+	std::unique_ptr<NEntity> free =
+	    physicstest::MoverBox(NVec3(0, 20, 0), NVec3(1, 1, 1), {entitytest::Node("Basing")});
+	std::unique_ptr<NEntity> fixed =
+	    physicstest::MoverBox(NVec3(0, -20, 0), NVec3(1, 1, 1), {entitytest::Node("Basing")});
 	free->GetComponent<NBasingComponent>()->TryBaseOn(base->GetHandle());
 	fixed->GetComponent<NBasingComponent>()->TryBaseOn(base->GetHandle());
 	fixed->GetComponent<NBasingComponent>()->HardAttach();
@@ -160,8 +162,7 @@ TEST_F(PhysicsTest, TheDefinitionAndTheSaveForm)
 	block.AddChild(entitytest::With(entitytest::Node("Velocity"), {entitytest::Node("Vector", {{"Y", "4"}})}));
 	NDefFileNode rotation = entitytest::With(
 	    entitytest::Node("Rotation"),
-	    {entitytest::With(entitytest::Node("Vector", {{"Angle", "1.5"}}),
-	                      {entitytest::Node("Axis", {{"Z", "1"}})})});
+	    {entitytest::With(entitytest::Node("Vector", {{"Angle", "1.5"}}), {entitytest::Node("Axis", {{"Z", "1"}})})});
 	block.AddChild(rotation);
 	std::unique_ptr<NEntity> entity = physicstest::BuildEntity({block});
 	NSpatialComponent* s = Spatial(entity);

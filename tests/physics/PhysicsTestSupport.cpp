@@ -52,8 +52,9 @@ NDefFileNode Vector(float x, float y, float z)
 
 NDefFileNode SpatialBlock(const NVec3& position)
 {
-	return entitytest::With(entitytest::Node("Spatial"),
-	                        {entitytest::With(entitytest::Node("Position"), {Vector(position.x, position.y, position.z)})});
+	return entitytest::With(
+	    entitytest::Node("Spatial"),
+	    {entitytest::With(entitytest::Node("Position"), {Vector(position.x, position.y, position.z)})});
 }
 
 NDefFileNode BoxPrimitive(const char* name, const NVec3& extents,
@@ -79,8 +80,8 @@ namespace
 {
 NDefinedComponent* ComponentFor(NEntity* entity, const NHashedString& tag)
 {
-	const NComponentTableRow* rows[] = {&NSpatialComponent::CreationRow,   &NCollisionComponent::CreationRow,
-	                                    &NPusherComponent::CreationRow,    &NBasingComponent::CreationRow,
+	const NComponentTableRow* rows[] = {&NSpatialComponent::CreationRow,         &NCollisionComponent::CreationRow,
+	                                    &NPusherComponent::CreationRow,          &NBasingComponent::CreationRow,
 	                                    &NSurfaceOverrideComponent::CreationRow, &NAttachmentComponent::CreationRow,
 	                                    &NPhysicsComponent::CreationRow};
 	for (const NComponentTableRow* row : rows)
@@ -95,7 +96,7 @@ NDefinedComponent* ComponentFor(NEntity* entity, const NHashedString& tag)
 }
 } // namespace
 
-std::unique_ptr<NEntity> BuildFrom(const std::vector<NDefFileNode>& blocks)
+std::unique_ptr<NEntity> BuildEntity(const std::vector<NDefFileNode>& blocks)
 {
 	std::unique_ptr<NEntity> entity(new NEntity(EEnforcement_None));
 	std::vector<NDefinedComponent*> components;
@@ -112,7 +113,7 @@ std::unique_ptr<NEntity> BuildFrom(const std::vector<NDefFileNode>& blocks)
 
 std::unique_ptr<NEntity> BuildEntity(std::initializer_list<NDefFileNode> blocks)
 {
-	return BuildFrom(std::vector<NDefFileNode>(blocks));
+	return BuildEntity(std::vector<NDefFileNode>(blocks));
 }
 
 std::unique_ptr<NEntity> BlockerBox(const NVec3& position, const NVec3& extents)
@@ -128,7 +129,7 @@ std::unique_ptr<NEntity> MoverBox(const NVec3& position, const NVec3& extents,
 	                                    CollisionBlock({}, {BoxPrimitive("Body", extents, {{"Default", "True"}})})};
 	for (const NDefFileNode& block : moreBlocks)
 		blocks.push_back(block);
-	return BuildFrom(blocks);
+	return BuildEntity(blocks);
 }
 
 NSpatialComponent* Spatial(const std::unique_ptr<NEntity>& entity)

@@ -56,6 +56,7 @@ NDefFileNode CollisionBlock(std::initializer_list<std::pair<const char*, const c
 // "Collision", "Pusher", "Basing", "SurfaceOverride", "Attachment", "Physics"), then each block
 // applied in order.
 std::unique_ptr<NEntity> BuildEntity(std::initializer_list<NDefFileNode> blocks);
+std::unique_ptr<NEntity> BuildEntity(const std::vector<NDefFileNode>& blocks);
 // A blocking box entity ("Blocker" True) of the given half extents at position.
 std::unique_ptr<NEntity> BlockerBox(const NVec3& position, const NVec3& extents);
 // A mover box entity (not a blocker) of the given half extents at position.
@@ -89,7 +90,8 @@ class LinePrimitive : public NCollisionInstance
 public:
 	LinePrimitive(const NVec3& start, const NVec3& end);
 	bool GatherExpandedGeometry(const NUtilVector<NCollisionResult>& results, NUtilVector<NExpandedCollision>& out,
-	                            NCollisionInterface* mover, NCollisionInterface* moverAgain, const NAABB& area) override;
+	                            NCollisionInterface* mover, NCollisionInterface* moverAgain,
+	                            const NAABB& area) override;
 	bool Intersects(NCollisionInterface* mover, const NVec3& position, NCollisionInterface* moverAgain,
 	                NUtilVector<NCollisionResult>& out) override;
 	NAABB GetBoundingAABB() override;
