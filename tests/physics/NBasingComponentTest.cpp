@@ -58,7 +58,7 @@ TEST_F(PhysicsTest, RolesComeFromTheRoleWordInAnyCase)
 		bool Parent;
 		bool Child;
 	};
-	const Case cases[] = {{"both", true, true},  {"ANY", true, true},      {"Either", true, true},
+	const Case cases[] = {{"both", true, true},    {"ANY", true, true},    {"Either", true, true},
 	                      {"parent", true, false}, {"CHILD", false, true}, {"nothing", false, false}};
 	for (const Case& c : cases)
 	{
@@ -66,7 +66,8 @@ TEST_F(PhysicsTest, RolesComeFromTheRoleWordInAnyCase)
 		EXPECT_EQ(Basing(entity)->bCanBeParent, c.Parent) << c.Role;
 		EXPECT_EQ(Basing(entity)->bCanBeChild, c.Child) << c.Role;
 	}
-	std::unique_ptr<NEntity> plain = BuildEntity({entitytest::Node("Basing", {{"HardAttach", "yes"}, {"Impart", "0.5"}})});
+	std::unique_ptr<NEntity> plain =
+	    BuildEntity({entitytest::Node("Basing", {{"HardAttach", "yes"}, {"Impart", "0.5"}})});
 	EXPECT_FALSE(Basing(plain)->bCanBeParent);
 	EXPECT_TRUE(Basing(plain)->bHardAttached);
 	EXPECT_FLOAT_EQ(Basing(plain)->Impart, 0.5f);
@@ -88,7 +89,8 @@ TEST_F(PhysicsTest, ContactBasingNeedsANormalSteeperThanPointEight)
 	// The reverse direction: a parent rising into a child from below picks it up.
 	std::unique_ptr<NEntity> lifter = Based("parent");
 	std::unique_ptr<NEntity> item = Based("child");
-	EXPECT_TRUE(NBasingComponent::ResolveBasingCollision(Basing(lifter), Basing(item), ContactWithNormal(NVec3(0, 0, -1))));
+	EXPECT_TRUE(
+	    NBasingComponent::ResolveBasingCollision(Basing(lifter), Basing(item), ContactWithNormal(NVec3(0, 0, -1))));
 	EXPECT_EQ(Basing(item)->Base, lifter.get());
 }
 
@@ -98,7 +100,8 @@ TEST_F(PhysicsTest, OnBasedAndOnUnbasedRunOncePerChange)
 	NLogicApplicator::AddActionCallback(&entitytest::ActionLog::Callback);
 	entitytest::ActionLog::Entries.clear();
 	NDefFileNode block = entitytest::Node("Basing", {{"Role", "parent"}});
-	block.AddChild(entitytest::With(entitytest::Node("Event", {{"Name", "OnBased"}}), {entitytest::ActionNode("based")}));
+	block.AddChild(
+	    entitytest::With(entitytest::Node("Event", {{"Name", "OnBased"}}), {entitytest::ActionNode("based")}));
 	block.AddChild(
 	    entitytest::With(entitytest::Node("Event", {{"Name", "OnUnbased"}}), {entitytest::ActionNode("unbased")}));
 	std::unique_ptr<NEntity> platform = BuildEntity({SpatialBlock(NVec3()), block});
@@ -108,7 +111,8 @@ TEST_F(PhysicsTest, OnBasedAndOnUnbasedRunOncePerChange)
 	Basing(rider)->TryUnbase(false);
 	Basing(rider)->TryUnbase(false);
 	ASSERT_EQ(entitytest::ActionLog::Texts(), (std::vector<std::string>{"based", "unbased"}));
-	EXPECT_EQ(entitytest::ActionLog::Entries[0].self, Basing(platform)->GetHandle().Key) << "run on the base's component";
+	EXPECT_EQ(entitytest::ActionLog::Entries[0].self, Basing(platform)->GetHandle().Key)
+	    << "run on the base's component";
 	EXPECT_EQ(entitytest::ActionLog::Entries[0].other, rider->GetHandle().Key);
 }
 
@@ -123,7 +127,8 @@ TEST_F(PhysicsTest, AHardAttachedRiderStaysUntilForced)
 	EXPECT_EQ(Basing(item)->HardAttachOffset, NVec3(2, 1, 1));
 
 	// A contact neither re-bases it nor is tried the other way round.
-	EXPECT_TRUE(NBasingComponent::ResolveBasingCollision(Basing(item), Basing(elsewhere), ContactWithNormal(NVec3(0, 0, 1))));
+	EXPECT_TRUE(
+	    NBasingComponent::ResolveBasingCollision(Basing(item), Basing(elsewhere), ContactWithNormal(NVec3(0, 0, 1))));
 	EXPECT_EQ(Basing(item)->Base, carrier.get());
 	EXPECT_EQ(Basing(elsewhere)->Base, nullptr);
 
@@ -205,7 +210,8 @@ TEST_F(PhysicsTest, LandingOnAPlatformInASweptMoveMakesARider)
 	     physicstest::CollisionBlock({{"Blocker", "True"}},
 	                                 {physicstest::BoxPrimitive("Body", NVec3(4, 1, 1), {{"Default", "True"}})}),
 	     entitytest::Node("Basing", {{"Role", "parent"}})});
-	std::unique_ptr<NEntity> rider = physicstest::MoverBox(NVec3(), NVec3(1, 1, 1), {entitytest::Node("Basing", {{"Role", "child"}})});
+	std::unique_ptr<NEntity> rider =
+	    physicstest::MoverBox(NVec3(), NVec3(1, 1, 1), {entitytest::Node("Basing", {{"Role", "child"}})});
 	Spatial(rider)->DoSweptMove(NVec3(), NVec3(0, 9, 0));
 	EXPECT_EQ(Basing(rider)->Base, platform.get());
 	EXPECT_NEAR(Spatial(rider)->Game_Curr.Position.y, 8.0f - 0.015f, 1e-4f);
@@ -219,6 +225,7 @@ TEST_F(PhysicsTest, LandingOnAPlatformInASweptMoveMakesARider)
 	// Attached to the platform, the rider's own sweeps ignore it.
 	rider->AddComponent<NAttachmentComponent>();
 	EXPECT_EQ(rider->GetComponent<NAttachmentComponent>()->GetParent(), platform.get());
-	Spatial(rider)->DoSweptMove(Spatial(rider)->Game_Curr.Position, Spatial(rider)->Game_Curr.Position + NVec3(0, 6, 0));
+	Spatial(rider)->DoSweptMove(Spatial(rider)->Game_Curr.Position,
+	                            Spatial(rider)->Game_Curr.Position + NVec3(0, 6, 0));
 	EXPECT_NEAR(Spatial(rider)->Game_Curr.Position.y, 10.985f, 1e-4f);
 }

@@ -102,8 +102,8 @@ std::unique_ptr<NEntity> Mover(const NVec3& position, const char* response,
 // A box entity that pings movers without blocking them.
 std::unique_ptr<NEntity> PingBox(const NVec3& position, std::initializer_list<NDefFileNode> more = {})
 {
-	std::vector<NDefFileNode> blocks = {SpatialBlock(position),
-	                                    CollisionBlock({}, {BoxPrimitive("Body", NVec3(1, 1, 1), {{"Default", "True"}})})};
+	std::vector<NDefFileNode> blocks = {
+	    SpatialBlock(position), CollisionBlock({}, {BoxPrimitive("Body", NVec3(1, 1, 1), {{"Default", "True"}})})};
 	blocks.insert(blocks.end(), more.begin(), more.end());
 	return BuildEntity(blocks);
 }
@@ -334,7 +334,8 @@ TEST_F(PhysicsTest, ASweptMoveStartedFromACallbackLeavesTheOuterMoveIntact)
 {
 	std::unique_ptr<NEntity> first = PingBox(NVec3(4, 0, 0));
 	std::unique_ptr<NEntity> second = PingBox(NVec3(8, 0, 0));
-	std::unique_ptr<NEntity> crowd[3] = {PingBox(NVec3(50, 5, 0)), PingBox(NVec3(50, 10, 0)), PingBox(NVec3(50, 15, 0))};
+	std::unique_ptr<NEntity> crowd[3] = {PingBox(NVec3(50, 5, 0)), PingBox(NVec3(50, 10, 0)),
+	                                     PingBox(NVec3(50, 15, 0))};
 	std::unique_ptr<NEntity> other = Mover(NVec3(50, 0, 0), "slide");
 	std::unique_ptr<NEntity> mover = Mover(NVec3(), "slide");
 	ListenTo(Spatial(mover));
@@ -350,7 +351,8 @@ TEST_F(PhysicsTest, ASweptMoveStartedFromACallbackLeavesTheOuterMoveIntact)
 
 TEST_F(PhysicsTest, SurfaceTypesAreReplacedOnceForTheMoverOnly)
 {
-	auto overrideBlock = [](std::initializer_list<std::pair<const char*, const char*>> pairs) {
+	auto overrideBlock = [](std::initializer_list<std::pair<const char*, const char*>> pairs)
+	{
 		NDefFileNode block = entitytest::Node("SurfaceOverride");
 		for (const auto& pair : pairs)
 		{
@@ -361,8 +363,8 @@ TEST_F(PhysicsTest, SurfaceTypesAreReplacedOnceForTheMoverOnly)
 		}
 		return block;
 	};
-	std::unique_ptr<NEntity> mover = Mover(NVec3(), "slide",
-	                                       {overrideBlock({{"A", "B"}, {"B", "C"}, {"D", "X"}, {"D", "E"}, {"F", nullptr}})});
+	std::unique_ptr<NEntity> mover =
+	    Mover(NVec3(), "slide", {overrideBlock({{"A", "B"}, {"B", "C"}, {"D", "X"}, {"D", "E"}, {"F", nullptr}})});
 	std::unique_ptr<NEntity> plain = Mover(NVec3(0, 50, 0), "slide");
 	struct Case
 	{
