@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "PhysicsTestSupport.h"
 #include "core/NTickableManager.h"
@@ -220,4 +221,39 @@ TEST_F(PhysicsTest, SwitchingCollisionOnInsideAnotherRaisesTheTouchEventsOnBoth)
 	     {"aOnTouchedOther", "aOnTouchedByOther", "aOnTouch", "bOnTouchedOther", "bOnTouchedByOther", "bOnTouch"})
 		EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << expected;
 	EXPECT_EQ(gOtherHits, 1);
+}
+
+namespace
+{
+NCollisionComponent* gSwitchFromTouch = nullptr;
+std::vector<NCollisionInterface*> gTouchedByA;
+
+void RecordAndSwitchAnother(NEntity*, NCollisionInterface*, NCollisionInterface* other, const NCollisionResult&)
+{
+	gTouchedByA.push_back(other);
+	NCollisionComponent* another = gSwitchFromTouch;
+	gSwitchFromTouch = nullptr;
+	if (another != nullptr)
+		another->SetCollision(true);
+}
+} // namespace
+
+TEST_F(PhysicsTest, ATouchEventThatSwitchesCollisionLeavesTheRunningSwitchIntact)
+{
+	std::unique_ptr<NEntity> a = physicstest::MoverBox(NVec3(), NVec3(2, 2, 1));
+	std::unique_ptr<NEntity> b = physicstest::MoverBox(NVec3(1, 0, 0), NVec3(1, 1, 1));
+	std::unique_ptr<NEntity> c = physicstest::MoverBox(NVec3(-1, 0, 0), NVec3(1, 1, 1));
+	std::unique_ptr<NEntity> d = physicstest::MoverBox(NVec3(-2, 3, 0), NVec3(1, 1, 1));
+	gTouchedByA.clear();
+	Collision(a)->OnHitOtherDelegate.Functions.push(&RecordAndSwitchAnother);
+	gSwitchFromTouch = Collision(d);
+	Collision(a)->SetCollision(true);
+	EXPECT_EQ(gSwitchFromTouch, nullptr) << "the nested switch ran";
+	NCollisionInterface* pb = Collision(b)->GetActivePrimitive();
+	NCollisionInterface* pc = Collision(c)->GetActivePrimitive();
+	NCollisionInterface* pd = Collision(d)->GetActivePrimitive();
+	// b, then d's own switch (raised inside a's first touch) touching a, then the rest of a's.
+	const std::vector<NCollisionInterface*> expected = {pb, pd, pc, pd};
+	const std::vector<NCollisionInterface*>& ownTouches = gTouchedByA;
+	EXPECT_EQ(ownTouches, expected) << "a's own switch still met b, c and d in order";
 }
