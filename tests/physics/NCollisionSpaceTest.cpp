@@ -104,7 +104,9 @@ TEST_F(PhysicsTest, APointAgainstALineStopsTheSkinWidthBeforeItFromOneSideOnly)
 		NCollisionResult result;
 		EXPECT_EQ(!line.Sweep(result, c.From, c.To, 0), c.Hits) << c.What;
 		if (c.Hits)
+		{
 			EXPECT_NEAR(result.Time, c.Time, 1e-5f) << c.What;
+		}
 	}
 }
 
