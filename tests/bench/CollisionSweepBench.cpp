@@ -33,8 +33,8 @@ void BM_SweepAgainstStaticBoxes(benchmark::State& state)
 	for (int i = 0; i < count; ++i)
 	{
 		// A grid above the mover's path: every box is rejected by the x-y overlap test.
-		places.emplace_back(new StillController(NVec3(static_cast<float>(i % 32) * 4.0f,
-		                                              10.0f + static_cast<float>(i / 32) * 4.0f, 0.0f)));
+		places.emplace_back(new StillController(
+		    NVec3(static_cast<float>(i % 32) * 4.0f, 10.0f + static_cast<float>(i / 32) * 4.0f, 0.0f)));
 		boxes.emplace_back(new NCollisionBox(EEnforcement_None));
 		boxes.back()->HalfExtents = NVec3(1.0f, 1.0f, 1.0f);
 		boxes.back()->SetController(places.back().get());
@@ -51,9 +51,8 @@ void BM_SweepAgainstStaticBoxes(benchmark::State& state)
 		results.setSize(0);
 		benchmark::DoNotOptimize(space->Sweep(results, &mover, NVec3(), NVec3(120.0f, 0.0f, 0.0f), 0, 0xffffffffu));
 	}
-	state.counters["per_primitive"] =
-	    benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
-	                                                       benchmark::Counter::kInvert);
+	state.counters["per_primitive"] = benchmark::Counter(
+	    static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 } // namespace
