@@ -8,7 +8,18 @@
 const NComponentTableRow NDeleteComponent::CreationRow{&NComponentTableRow::Handle<NDeleteComponent>,
                                                        {"Delete", "Deletion"}};
 
-NDeleteComponent::NDeleteComponent(EEnforcement) : NSerialComponent(EEnforcement_None) {}
+NDeleteComponent::NDeleteComponent(EEnforcement) : NSerialComponent(EEnforcement_None)
+{
+	// The basing layer sits below this one: it asks whether a base is dead through this look-up,
+	// which is in place whenever a delete component exists.
+	NBasingComponent::IsDead = &NDeleteComponent::IsEntityDead;
+}
+
+bool NDeleteComponent::IsEntityDead(NEntity* entity)
+{
+	NDeleteComponent* deletion = entity != nullptr ? entity->GetComponent<NDeleteComponent>() : nullptr;
+	return deletion != nullptr && deletion->Deleted;
+}
 
 void NDeleteComponent::TryDelete(bool permanent)
 {

@@ -3,6 +3,8 @@
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
 
+class NEntity;
+
 // Takes its entity out of play: TryDelete marks it deleted (for good when Permanent) and at once
 // hides it, turns its collision off, unbases it and its riders and runs "OnDeleted"; the game destroys the
 // entity at the end of the fixed step. A permanent deletion is saved as "Dead" = "true", and the
@@ -12,8 +14,12 @@ class NDeleteComponent : public NSerialComponent
 	NRTTI_DECLARE(NDeleteComponent, NSerialComponent)
 
 public:
+	// Also installs the basing layer's dead-state look-up.
 	explicit NDeleteComponent(EEnforcement);
 	~NDeleteComponent() override = default;
+
+	// Whether entity has a delete component that is Deleted (its dead state).
+	static bool IsEntityDead(NEntity* entity);
 
 	// When deletable and not yet deleted: Permanent = permanent, Deleted = true, renderables
 	// hidden, collision off,

@@ -1,17 +1,40 @@
 #pragma once
 
+#include <cstdint>
+
+#include "core/NVector.h"
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
 
-// The direction the entity faces. Reads the events of its block; saves nothing yet.
+class NEntity;
+
+// The direction the entity faces, and the direction its art faces. Saves nothing yet.
 class NFacingComponent : public NSerialComponent
 {
 	NRTTI_DECLARE(NFacingComponent, NSerialComponent)
 
 public:
+	enum : int32_t
+	{
+		Facing_Left = 1,
+		Facing_Right = 2,
+		Facing_Up = 3,
+		Facing_Down = 4,
+	};
+
+	// Also installs the collision layer's facing look-up.
 	explicit NFacingComponent(EEnforcement);
 	~NFacingComponent() override = default;
 
+	// Whether Facing is opposite the art's source direction (right when it faces left, else left).
+	bool FacingOppositeSource() const;
+	// (-1, 1, 1) while FacingOppositeSource, else (1, 1, 1).
+	NVec3 GetFacingScalar() const;
+	// The facing scalar of entity's facing component; (1, 1, 1) without one.
+	static NVec3 FacingScalarOf(NEntity* entity);
+
+	// Events, then "Facing" (integer) and "SourceFacesLeft" (truth value).
+	void ApplyDefinitionData(const NDefFileNode& node, const NUtilVector<NString>& templates, bool bFromSave) override;
 	// "Facing".
 	NHashedString GetSerialDataTag() override;
 	// Writes nothing.
@@ -19,4 +42,8 @@ public:
 
 	// The engine's creation-table row: "Facing".
 	static const NComponentTableRow CreationRow;
+
+	// 1 left, 2 right, 3 up, 4 down; 0 until set.
+	int32_t Facing = 0;
+	bool SourceFacesLeft = false;
 };

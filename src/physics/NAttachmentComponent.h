@@ -3,7 +3,10 @@
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
 
-// Attaches the entity to a parent entity. Reads the events of its block; saves nothing yet.
+class NEntity;
+
+// Makes the entity follow the entity it rides on, its parent (the basing component's Base).
+// Reads the events of its block; saves nothing.
 class NAttachmentComponent : public NSerialComponent
 {
 	NRTTI_DECLARE(NAttachmentComponent, NSerialComponent)
@@ -11,6 +14,9 @@ class NAttachmentComponent : public NSerialComponent
 public:
 	explicit NAttachmentComponent(EEnforcement);
 	~NAttachmentComponent() override = default;
+
+	// The Base of the entity's basing component; null without one.
+	NEntity* GetParent();
 
 	// "Attachment".
 	NHashedString GetSerialDataTag() override;

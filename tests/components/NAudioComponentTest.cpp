@@ -41,7 +41,7 @@ protected:
 		Listener = new NEntity(EEnforcement_None);
 		Source = new NEntity(EEnforcement_None);
 		Audio = Listener->AddComponent<NAudioComponent>();
-		Source->AddComponent<NSpatialComponent>()->SetPosition(NVec3(0.0f, 0.0f, 0.0f));
+		Source->AddComponent<NSpatialComponent>()->Game_Curr.Position = NVec3(0.0f, 0.0f, 0.0f);
 		Listener->AddComponent<NSpatialComponent>();
 		NCamera* camera = Listener->AddComponent<NCameraComponent>()->GetCamera();
 		// 45 degrees: the view width equals the camera's distance from the source (10).
@@ -58,7 +58,10 @@ protected:
 		delete Source;
 	}
 
-	void PlaceListener(float x) { Listener->GetComponent<NSpatialComponent>()->SetPosition(NVec3(x, 0.0f, 0.0f)); }
+	void PlaceListener(float x)
+	{
+		Listener->GetComponent<NSpatialComponent>()->Game_Curr.Position = NVec3(x, 0.0f, 0.0f);
+	}
 
 	testsupport::TempDir Dir;
 	std::unique_ptr<audiotest::StreamFolder> Folder;

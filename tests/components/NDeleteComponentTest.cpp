@@ -2,6 +2,7 @@
 
 #include "components/NDeleteComponent.h"
 #include "core/NEntity.h"
+#include "physics/NBasingComponent.h"
 #include "presentation/NRenderableComponent.h"
 #include "render/NRenderable.h"
 
@@ -38,4 +39,21 @@ TEST(NDeleteComponentTest, DeletingHidesTheEntityOnceAndOnlyWhenDeletable)
 	NDeleteComponent* del = bare.AddComponent<NDeleteComponent>();
 	del->TryDelete(false);
 	EXPECT_TRUE(del->Deleted) << "an entity without renderables deletes as before";
+}
+
+TEST(NDeleteComponentTest, ADeletedEntityCannotBeBasedOnAndLosesItsRiders)
+{
+	NEntity base(EEnforcement_None);
+	NBasingComponent* baseBasing = base.AddComponent<NBasingComponent>();
+	baseBasing->bCanBeParent = true;
+	NDeleteComponent* del = base.AddComponent<NDeleteComponent>();
+	NEntity rider(EEnforcement_None);
+	NBasingComponent* riderBasing = rider.AddComponent<NBasingComponent>();
+	riderBasing->TryBaseOn(base.GetHandle());
+	ASSERT_EQ(riderBasing->Base, &base);
+	del->TryDelete(false);
+	EXPECT_EQ(riderBasing->Base, nullptr) << "released by the deletion";
+	EXPECT_FALSE(baseBasing->bCanBeParent);
+	riderBasing->TryBaseOn(base.GetHandle());
+	EXPECT_EQ(riderBasing->Base, nullptr) << "a dead entity is not based on";
 }

@@ -1,7 +1,9 @@
 // Writes small valid files for the fuzz targets whose formats have no file in the project's content:
 // tavrin_fuzz_seeds <corpus folder>. Each is made by the engine's own writer where one exists.
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <cstring>
 #include <string>
 
 #include "core/NBaseCodes.h"
@@ -96,6 +98,57 @@ bool WriteSaveFile()
 	return bOk;
 }
 
+// Two triangles over four vertices, with a normal stream before the positions: an M3D file as the
+// collision loader reads it (header, tangent byte, 16-bit indices, streams).
+std::string CollisionMesh()
+{
+	std::string out(".m3d");
+	auto u8 = [&out](uint8_t v) { out.push_back(static_cast<char>(v)); };
+	auto u32 = [&u8](uint32_t v)
+	{
+		for (int i = 0; i < 4; ++i)
+			u8(static_cast<uint8_t>(v >> (8 * i)));
+	};
+	auto f32 = [&u32](float v)
+	{
+		uint32_t bits = 0;
+		std::memcpy(&bits, &v, 4);
+		u32(bits);
+	};
+	u8(2);
+	u8(1);
+	u8(0);
+	u8(0);
+	u32(2);
+	u32(4);
+	u32(6);
+	u8(0);
+	u32(2);
+	for (uint16_t index : {0, 1, 2, 0, 2, 3})
+	{
+		u8(static_cast<uint8_t>(index));
+		u8(static_cast<uint8_t>(index >> 8));
+	}
+	u32(1);
+	u32(12);
+	for (int i = 0; i < 4; ++i)
+	{
+		f32(0.0f);
+		f32(0.0f);
+		f32(1.0f);
+	}
+	u32(0);
+	u32(12);
+	const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+	for (const auto& corner : corners)
+	{
+		f32(corner[0]);
+		f32(corner[1]);
+		f32(0.0f);
+	}
+	return out;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -117,6 +170,7 @@ int main(int argc, char** argv)
 	                "HTTP/1.1 200 OK\r\nContent-Type: application/xml\r\nTransfer-Encoding: chunked\r\n\r\n"
 	                "5\r\n<a/>\n\r\n0\r\n\r\n") &&
 	      bOk;
+	bOk = WriteText("fuzz_collisionm3d", "square", CollisionMesh()) && bOk;
 	bOk = WriteText("fuzz_pcstune", "scale", "T120 L8 O4 CDEFGAB>C") && bOk;
 	bOk = WriteText("fuzz_pcstune", "dotted", "MFT200L4CC#D.D#P8<B-") && bOk;
 	// The console's memory file, as the console writes it (its target exists where the framework is built).

@@ -1,0 +1,307 @@
+#include "physics/NCollisionSpace.h"
+
+#include "core/NEntity.h"
+#include "physics/NAttachmentComponent.h"
+#include "physics/NBasingComponent.h"
+#include "physics/NCollisionComponent.h"
+#include "physics/NCollisionInterface.h"
+#include "physics/NSpatialComponent.h"
+#include "physics/NSurfaceOverrideComponent.h"
+#include "physics/NWorkListPool.h"
+
+NCollisionSpace* NCollisionSpace::Instance = nullptr;
+
+NCollisionSpace::~NCollisionSpace()
+{
+	Primitives.free();
+}
+
+NCollisionSpace* NCollisionSpace::GetInstance()
+{
+	if (Instance == nullptr)
+		Instance = new NCollisionSpace();
+	return Instance;
+}
+
+void NCollisionSpace::DestroyInstance()
+{
+	delete Instance;
+	Instance = nullptr;
+}
+
+void NCollisionSpace::AddCollision(NCollisionInterface* primitive)
+{
+	for (uint32_t i = 0; i < Primitives.Count; ++i)
+	{
+		if (Primitives.Data[i] == primitive)
+			return;
+	}
+	Primitives.push(primitive);
+}
+
+void NCollisionSpace::RemoveCollision(NCollisionInterface* primitive)
+{
+	for (uint32_t i = 0; i < Primitives.Count; ++i)
+	{
+		if (Primitives.Data[i] != primitive)
+			continue;
+		if (WalkDepth > 0)
+		{
+			// A walk reads the list by index: an erase would shift the next primitive under it.
+			Primitives.Data[i] = nullptr;
+			bHasEmptySlots = true;
+		}
+		else
+			Primitives.erase(i, 1);
+		return;
+	}
+}
+
+uint32_t NCollisionSpace::GetPrimitiveCount() const
+{
+	uint32_t count = 0;
+	for (uint32_t i = 0; i < Primitives.Count; ++i)
+	{
+		if (Primitives.Data[i] != nullptr)
+			++count;
+	}
+	return count;
+}
+
+void NCollisionSpace::EndWalk()
+{
+	--WalkDepth;
+	if (WalkDepth > 0 || !bHasEmptySlots)
+		return;
+	bHasEmptySlots = false;
+	uint32_t kept = 0;
+	for (uint32_t i = 0; i < Primitives.Count; ++i)
+	{
+		if (Primitives.Data[i] != nullptr)
+			Primitives.Data[kept++] = Primitives.Data[i];
+	}
+	Primitives.setSize(kept);
+}
+
+bool NCollisionSpace::Sweep(NUtilVector<NCollisionResult>& results, NCollisionInterface* mover, const NVec3& from,
+                            const NVec3& to, const uint32_t& flags, const uint32_t& mask)
+{
+	NWorkListPool<NExpandedCollision>::Lease scratch;
+	BeginWalk();
+	const NVec3 offset = mover->GetStandardOffset();
+	NVec3 start = from + offset;
+	NVec3 end = to + offset;
+	int iterations = 0;
+	bool done = false;
+	const uint32_t passLimit = Primitives.Count + ExtraSweepPasses;
+	uint32_t passes = 0;
+	while (!done)
+	{
+		NCollisionResult best;
+		const NAABB area = mover->GetStandardTraversalAABB(start, end, 1);
+		// The count is read again at every step: primitives made by callbacks are tested too.
+		for (uint32_t i = 0; i < Primitives.Count; ++i)
+		{
+			NCollisionInterface* other = Primitives.Data[i];
+			if (other == nullptr)
+				continue;
+			if (!SweepInner_1_CanEarlyOut(results, mover, other, area, from, to, flags, mask))
+				SweepInner_2_TestPrimitive(results, mover, other, area, best, start, end, *scratch, flags, mask);
+		}
+		if (best.Time <= 1.0f)
+			SweepInner_3_ResolveResults(results, mover, iterations, best, start, end, done, flags, mask);
+		else
+			done = true;
+		if (++passes >= passLimit)
+			done = true;
+	}
+	NCollisionResult last;
+	last.Position = end;
+	results.push(last);
+	const NVec3 finalOffset = mover->GetStandardOffset();
+	for (uint32_t i = 0; i < results.Count; ++i)
+		results.Data[i].Position -= finalOffset;
+	EndWalk();
+	return results.Count == 1;
+}
+
+bool NCollisionSpace::SweepInner_1_CanEarlyOut(const NUtilVector<NCollisionResult>& results, NCollisionInterface* mover,
+                                               NCollisionInterface* other, const NAABB& area, const NVec3&,
+                                               const NVec3&, const uint32_t& flags, const uint32_t& mask)
+{
+	if (other == mover || other->IsTracePrimitive() || !other->PassesFilters(flags, mask))
+		return true;
+	if (mover != nullptr && mover->GetController() != nullptr && other->GetController() != nullptr)
+	{
+		NSpatialComponent* moverOwner = Cast<NSpatialComponent>(mover->GetController()->GetCollisionOwner());
+		NSpatialComponent* otherOwner = Cast<NSpatialComponent>(other->GetController()->GetCollisionOwner());
+		NEntity* otherEntity = otherOwner != nullptr ? otherOwner->Owner : nullptr;
+		if ((flags & 4u) != 0 && otherEntity != nullptr &&
+		    otherEntity->GetComponent<NCollisionComponent>() != nullptr && !other->BlocksOther(mover, nullptr))
+			return true;
+		NEntity* moverEntity = moverOwner != nullptr ? moverOwner->Owner : nullptr;
+		if (moverEntity != nullptr && otherEntity != nullptr)
+		{
+			if (moverOwner == otherOwner || moverEntity == otherEntity)
+				return true;
+			NBasingComponent* moverBasing = moverEntity->GetComponent<NBasingComponent>();
+			NBasingComponent* otherBasing = otherEntity->GetComponent<NBasingComponent>();
+			if (moverBasing != nullptr && otherBasing != nullptr)
+			{
+				if (otherBasing->Base == moverEntity)
+					return true;
+				if (moverBasing->Base == otherEntity)
+				{
+					NAttachmentComponent* attachment = moverEntity->GetComponent<NAttachmentComponent>();
+					if (attachment != nullptr && attachment->GetParent() == otherEntity)
+						return true;
+				}
+			}
+		}
+	}
+	for (uint32_t i = 0; i < results.Count; ++i)
+	{
+		const NCollisionResult& earlier = results.Data[i];
+		// The questions take a non-const result but never change it.
+		if (!other->BlocksOther(mover, const_cast<NCollisionResult*>(&earlier)) &&
+		    earlier.HitPrimitive.Get() == other && !other->RetestNonBlocking(earlier))
+			return true;
+	}
+	const NVec3 position = other->GetStandardPosition();
+	const NAABB box = other->GetStandardTraversalAABB(position, position, 1);
+	// Boxes that only touch are still tested; z is never compared.
+	return box.Min.x > area.Max.x || box.Min.y > area.Max.y || area.Min.x > box.Max.x || area.Min.y > box.Max.y;
+}
+
+void NCollisionSpace::SweepInner_2_TestPrimitive(const NUtilVector<NCollisionResult>& results,
+                                                 NCollisionInterface* mover, NCollisionInterface* other,
+                                                 const NAABB& area, NCollisionResult& best, NVec3& start, NVec3& end,
+                                                 NUtilVector<NExpandedCollision>& scratch, const uint32_t& flags,
+                                                 const uint32_t&)
+{
+	NCollisionResult candidate;
+	scratch.setNoShrink(true);
+	scratch.setSize(0);
+	if (other->GatherExpandedGeometry(results, scratch, mover, mover, area) && scratch.Count > 0)
+	{
+		for (uint32_t i = 0; i < scratch.Count; ++i)
+		{
+			const NExpandedCollision& feature = scratch.Data[i];
+			if (feature.Sweep(candidate, start, end, flags))
+				continue;
+			candidate.RawNormal = candidate.Normal;
+			// Strictly earlier: of equal times the first found stays.
+			if (!(candidate.Time < best.Time))
+				continue;
+			candidate.HitPrimitive = other->GetHandle();
+			candidate.Feature = feature;
+			if (NSurfaceOverrideComponent* surfaces = Resolve<NSurfaceOverrideComponent>(mover))
+				surfaces->OverrideSurface(candidate.Feature.Surface);
+			const bool accepted = (other->PingsOther(mover, &candidate) && !other->BlocksOther(mover, &candidate)) ||
+			                      other->BlocksOtherResult(mover, candidate);
+			if (!accepted)
+				continue;
+			best = candidate;
+			if (NCollisionInterfaceController* controller = mover->GetController())
+				controller->OverrideCollisionResult(best);
+		}
+	}
+	scratch.setSize(0);
+}
+
+void NCollisionSpace::SweepInner_3_ResolveResults(NUtilVector<NCollisionResult>& results, NCollisionInterface* mover,
+                                                  int& iterations, NCollisionResult& best, NVec3& start, NVec3& end,
+                                                  bool& done, const uint32_t& flags, const uint32_t&)
+{
+	results.push(best);
+	NCollisionInterface* other = Cast<NCollisionInterface>(best.HitPrimitive.Get());
+	if (other != nullptr)
+	{
+		if (other->BlocksOtherResult(mover, best))
+			++iterations;
+		else if (other->BlocksOther(mover, nullptr))
+			(void)other->BlocksOtherResult(mover, best);
+	}
+	// The fifth blocking contact ends the sweep: four responses at most are applied.
+	if (iterations > 4)
+		done = true;
+	const NVec3 d = end - start;
+	const float t = best.Time;
+	const NVec3 moved = d * t;
+	const NVec3 rest = d - moved;
+	if (done)
+	{
+		end = start + moved;
+		return;
+	}
+	if (other == nullptr || !other->BlocksOtherResult(mover, best))
+		return;
+	const NVec3 n = best.RawNormal;
+	const NVec3 p = Projection(rest, n);
+	NVec3 w;
+	NVec3 newStart = start + moved;
+	switch (mover->GetCollisionResponseType())
+	{
+	case CollisionResponse_Slide:
+	case CollisionResponse_Redirect:
+	{
+		const NVec3 tangent = rest - p;
+		const NVec3 redirected = Normalize(tangent) * rest.length();
+		const NVec3& up = NPhysicsGlobals::WorldUp;
+		const NVec3 tangentUp = Projection(tangent, up);
+		const NVec3 tangentSide = tangent - tangentUp;
+		const NVec3 redirectedUp = Projection(redirected, up);
+		const NVec3 redirectedSide = redirected - redirectedUp;
+		float horizontal = NPhysicsGlobals::SlideAlphaHorizontal;
+		float vertical = NPhysicsGlobals::SlideAlphaVertical;
+		if (NCollisionInterfaceController* controller = mover->GetController())
+			controller->OverrideSlideAlphas(horizontal, vertical, false);
+		w = tangentUp + (redirectedUp - tangentUp) * vertical + tangentSide +
+		    (redirectedSide - tangentSide) * horizontal;
+		w -= Projection(w, n);
+		break;
+	}
+	case CollisionResponse_Bounce:
+		w = rest - p * 2.0f;
+		break;
+	case CollisionResponse_Penetrate:
+		newStart = start + moved + Normalize(d) * (2.0f * SkinWidth);
+		w = end - newStart;
+		break;
+	default:
+		break;
+	}
+	start = newStart;
+	if ((flags & 1u) != 0)
+		w = NVec3();
+	end = start + w;
+}
+
+bool NCollisionSpace::Intersects(NUtilVector<NCollisionResult>& results, NCollisionInterface* mover,
+                                 const NVec3& position, const uint32_t& flags, const uint32_t& mask)
+{
+	BeginWalk();
+	const NVec3 p = position + mover->GetStandardOffset();
+	const NAABB area = mover->GetStandardTraversalAABB(p, p, 1);
+	for (uint32_t i = 0; i < Primitives.Count; ++i)
+	{
+		NCollisionInterface* other = Primitives.Data[i];
+		if (other == nullptr)
+			continue;
+		if (!SweepInner_1_CanEarlyOut(results, mover, other, area, p, p, flags, mask))
+			IntersectionInner_2_TestPrimitive(results, mover, other, p, flags, mask);
+	}
+	EndWalk();
+	return results.Count > 0;
+}
+
+void NCollisionSpace::IntersectionInner_2_TestPrimitive(NUtilVector<NCollisionResult>& results,
+                                                        NCollisionInterface* mover, NCollisionInterface* other,
+                                                        const NVec3& position, const uint32_t&, const uint32_t&)
+{
+	NWorkListPool<NCollisionResult>::Lease local;
+	if (!other->Intersects(mover, position, mover, *local))
+		return;
+	for (uint32_t i = 0; i < local->Count; ++i)
+		results.push(local->Data[i]);
+}

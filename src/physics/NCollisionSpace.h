@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/NUtilVector.h"
+#include "core/NVector.h"
+#include "physics/NCollisionResult.h"
+
+class NCollisionInterface;
+class NAABB;
+
+// The collision world: every live primitive in order of construction, and the sweep and overlap
+// queries. Query flags: bit 0 (1) ends the motion at the first blocking contact; bit 2 (4) skips
+// primitives of entities with a collision component that do not block the mover. mask is tested
+// against each primitive's filter type. Main thread only; queries may run inside each other's
+// callbacks (each call has its own work lists), and primitives may be made or destroyed meanwhile.
+class NCollisionSpace
+{
+public:
+	NCollisionSpace() = default;
+	// Frees the list (not the primitives).
+	~NCollisionSpace();
+	NCollisionSpace(const NCollisionSpace&) = delete;
+	NCollisionSpace& operator=(const NCollisionSpace&) = delete;
+
+	// The space, created on first use with an empty list and SkinWidth 0.015.
+	static NCollisionSpace* GetInstance();
+	// Deletes the space (nothing when there is none); for tests and the program's end.
+	static void DestroyInstance();
+
+	// Appends primitive unless it is already listed.
+	void AddCollision(NCollisionInterface* primitive);
+	// Removes the first occurrence, keeping the order of the rest. While a query walks the list the
+	// slot is emptied instead (walks skip it) and the list is compacted once the last walk ends.
+	void RemoveCollision(NCollisionInterface* primitive);
+	// The live primitives, in order.
+	uint32_t GetPrimitiveCount() const;
+
+	// Moves mover's reference point from `from` to `to`, resolving contacts; results (passed empty)
+	// gets every contact in order, then a final entry at the end position; positions are
+	// controller positions. True exactly when no contact was recorded.
+	bool Sweep(NUtilVector<NCollisionResult>& results, NCollisionInterface* mover, const NVec3& from, const NVec3& to,
+	           const uint32_t& flags, const uint32_t& mask);
+	// Appends one entry per overlap of mover placed at position; true when results is not empty.
+	bool Intersects(NUtilVector<NCollisionResult>& results, NCollisionInterface* mover, const NVec3& position,
+	                const uint32_t& flags, const uint32_t& mask);
+
+	// True when other can be skipped for this pass (or overlap query).
+	bool SweepInner_1_CanEarlyOut(const NUtilVector<NCollisionResult>& results, NCollisionInterface* mover,
+	                              NCollisionInterface* other, const NAABB& area, const NVec3& from, const NVec3& to,
+	                              const uint32_t& flags, const uint32_t& mask);
+	// Tests other against the pass's segment; replaces best by an earlier accepted contact.
+	void SweepInner_2_TestPrimitive(const NUtilVector<NCollisionResult>& results, NCollisionInterface* mover,
+	                                NCollisionInterface* other, const NAABB& area, NCollisionResult& best, NVec3& start,
+	                                NVec3& end, NUtilVector<NExpandedCollision>& scratch, const uint32_t& flags,
+	                                const uint32_t& mask);
+	// Records best and applies the mover's response, moving start and end.
+	void SweepInner_3_ResolveResults(NUtilVector<NCollisionResult>& results, NCollisionInterface* mover,
+	                                 int& iterations, NCollisionResult& best, NVec3& start, NVec3& end, bool& done,
+	                                 const uint32_t& flags, const uint32_t& mask);
+	// Runs other's Intersects and appends what it reports.
+	void IntersectionInner_2_TestPrimitive(NUtilVector<NCollisionResult>& results, NCollisionInterface* mover,
+	                                       NCollisionInterface* other, const NVec3& position, const uint32_t& flags,
+	                                       const uint32_t& mask);
+
+	// Every primitive alive, in order of construction; null slots stand for primitives removed
+	// while a walk runs. Not owned.
+	NUtilVector<NCollisionInterface*> Primitives;
+	float SkinWidth = 0.015f;
+
+	// The number of passes a sweep makes at most: the primitive count at its start plus this. Only
+	// primitives that ask to be tested again after a non-blocking contact need more than one pass
+	// each; one that never blocks would otherwise repeat forever.
+	static constexpr uint32_t ExtraSweepPasses = 64;
+
+	static NCollisionSpace* Instance;
+
+private:
+	// Query walks in progress; removals during one leave null slots.
+	uint32_t WalkDepth = 0;
+	bool bHasEmptySlots = false;
+	void BeginWalk() { ++WalkDepth; }
+	void EndWalk();
+};

@@ -1,0 +1,365 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PhysicsTestSupport.h"
+#include "data/NStreamMgr.h"
+#include "physics/NBasingComponent.h"
+#include "physics/NCollisionComponent.h"
+#include "physics/NCollisionInterface.h"
+#include "physics/NCollisionSpace.h"
+#include "physics/NSpatialComponent.h"
+#include "support/Bytes.h"
+#include "support/TestSupport.h"
+
+using physicstest::FixedController;
+using physicstest::LinePrimitive;
+using physicstest::PhysicsTest;
+
+namespace
+{
+
+const uint32_t AllTypes = 0xffffffffu;
+
+// A box placed by its own controller.
+struct PlacedBox
+{
+	explicit PlacedBox(const NVec3& position, const NVec3& extents) : Box(EEnforcement_None)
+	{
+		Place.Position = position;
+		Box.HalfExtents = extents;
+		Box.SetController(&Place);
+	}
+	FixedController Place;
+	NCollisionBox Box;
+};
+
+struct PlacedSphere
+{
+	explicit PlacedSphere(const NVec3& position, float radius) : Sphere(EEnforcement_None)
+	{
+		Place.Position = position;
+		Sphere.Radius = radius;
+		Sphere.SetController(&Place);
+	}
+	FixedController Place;
+	NCollisionSphere Sphere;
+};
+
+void ExpectVec(const NVec3& actual, const NVec3& expected, const std::string& what, float tolerance = 1e-4f)
+{
+	EXPECT_NEAR(actual.x, expected.x, tolerance) << what << " x";
+	EXPECT_NEAR(actual.y, expected.y, tolerance) << what << " y";
+	EXPECT_NEAR(actual.z, expected.z, tolerance) << what << " z";
+}
+
+bool Sweep(NUtilVector<NCollisionResult>& results, NCollisionInterface* mover, const NVec3& from, const NVec3& to,
+           uint32_t flags = 0)
+{
+	return NCollisionSpace::GetInstance()->Sweep(results, mover, from, to, flags, AllTypes);
+}
+
+} // namespace
+
+TEST_F(PhysicsTest, ProjectionNormalizeAndTheThickSurface)
+{
+	ExpectVec(Projection(NVec3(1, 2, 3), NVec3()), NVec3(1, 2, 3), "projection on zero");
+	ExpectVec(Projection(NVec3(1, 2, 3), NVec3(0, 0, 2)), NVec3(0, 0, 3), "projection on z");
+	ExpectVec(Normalize(NVec3()), NVec3(), "zero stays zero");
+	float time = 0.5f;
+	EXPECT_TRUE(ThickSurfaceTest(NVec3(0, 5, 0), NVec3(0, -5, 0), NVec3(), NVec3(0, 1, 0), 0.015f, time));
+	EXPECT_NEAR(time, 0.4985f, 1e-6f);
+}
+
+TEST_F(PhysicsTest, APointAgainstALineStopsTheSkinWidthBeforeItFromOneSideOnly)
+{
+	const NExpandedCollision line = NExpandedCollision::MakeLine(NVec3(-1, 0, 0), NVec3(1, 0, 0));
+	NCollisionResult hit;
+	ASSERT_FALSE(line.Sweep(hit, NVec3(0, -5, 0), NVec3(0, 5, 0), 0)) << "coming from the side the normal faces";
+	ExpectVec(hit.Normal, NVec3(0, -1, 0), "normal");
+	EXPECT_NEAR(hit.Position.y, -0.015f, 1e-5f);
+	EXPECT_NEAR(hit.Time, 0.4985f, 1e-6f);
+	NCollisionResult back;
+	EXPECT_TRUE(line.Sweep(back, NVec3(0, 5, 0), NVec3(0, -5, 0), 0)) << "from behind it passes";
+
+	struct Case
+	{
+		const char* What;
+		NVec3 From;
+		NVec3 To;
+		bool Hits;
+		float Time;
+	};
+	const Case cases[] = {
+	    {"parallel motion", NVec3(-3, -1, 0), NVec3(3, -1, 0), false, 0.0f},
+	    {"starting 0.01 in front", NVec3(0, -0.01f, 0), NVec3(0, 1, 0), true, 0.0f},
+	    {"crossing 0.5 beyond the end", NVec3(1.5f, -5, 0), NVec3(1.5f, 5, 0), false, 0.0f},
+	    {"crossing exactly at the end", NVec3(1, -5, 0), NVec3(1, 5, 0), true, 0.4985f},
+	};
+	for (const Case& c : cases)
+	{
+		NCollisionResult result;
+		EXPECT_EQ(!line.Sweep(result, c.From, c.To, 0), c.Hits) << c.What;
+		if (c.Hits)
+		{
+			EXPECT_NEAR(result.Time, c.Time, 1e-5f) << c.What;
+		}
+	}
+}
+
+TEST_F(PhysicsTest, AnEmptySpaceLetsTheWholeMotionThrough)
+{
+	NCollisionBox mover(EEnforcement_None);
+	NUtilVector<NCollisionResult> results;
+	EXPECT_TRUE(Sweep(results, &mover, NVec3(), NVec3(10, 0, 0)));
+	ASSERT_EQ(results.Count, 1u);
+	ExpectVec(results.Data[0].Position, NVec3(10, 0, 0), "end");
+	EXPECT_EQ(results.Data[0].HitPrimitive.Key, 0u);
+	EXPECT_TRUE(std::isinf(results.Data[0].Time));
+}
+
+TEST_F(PhysicsTest, ShapesStopAtTheirSummedSizesPlusTheSkin)
+{
+	// Box movers against a box.
+	PlacedBox wall(NVec3(), NVec3(2, 2, 2));
+	physicstest::MakeBlocking(wall.Box);
+	PlacedBox box(NVec3(-10, 0, 0), NVec3(1, 1, 1));
+	box.Box.SetCollisionResponseType(CollisionResponse_Stop);
+	NUtilVector<NCollisionResult> results;
+	EXPECT_FALSE(Sweep(results, &box.Box, NVec3(-10, 0, 0), NVec3(10, 0, 0)));
+	ASSERT_EQ(results.Count, 2u);
+	EXPECT_EQ(results.Data[0].HitPrimitive.Get(), &wall.Box);
+	ExpectVec(results.Data[0].RawNormal, NVec3(-1, 0, 0), "box contact normal");
+	EXPECT_NEAR(results.Data[1].Position.x, -3.015f, 1e-4f);
+
+	// A sphere passes through the box: boxes offer nothing to spheres.
+	PlacedSphere ball(NVec3(-10, 0, 0), 1.0f);
+	results.setSize(0);
+	EXPECT_TRUE(Sweep(results, &ball.Sphere, NVec3(-10, 0, 0), NVec3(10, 0, 0)));
+
+	// Spheres against a sphere.
+	PlacedSphere target(NVec3(20, 0, 0), 1.0f);
+	physicstest::MakeBlocking(target.Sphere);
+	ball.Sphere.SetCollisionResponseType(CollisionResponse_Stop);
+	results.setSize(0);
+	EXPECT_FALSE(Sweep(results, &ball.Sphere, NVec3(10, 0, 0), NVec3(30, 0, 0)));
+	EXPECT_NEAR(results.Data[results.Count - 1].Position.x, 20.0f - 2.015f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, ASphereStopsAboveAMeshFace)
+{
+	testsupport::TempDir dir;
+	using testsupport::F32;
+	using testsupport::U16;
+	using testsupport::U32;
+	std::string file = ".m3d" + testsupport::U8(2) + testsupport::U8(0) + U16(0) + U32(1) + U32(3) + U32(3) + U32(2) +
+	                   U16(0) + U16(1) + U16(2) + U32(0) + U32(12);
+	for (float v : {-5.0f, -5.0f, 0.0f, 5.0f, -5.0f, 0.0f, 0.0f, 5.0f, 0.0f})
+		file += F32(v);
+	dir.Write("face.m3d", file);
+	NStreamMgr::GetInstance()->AddSourceFolder(dir.Path().c_str());
+	FixedController meshPlace;
+	NCollisionTriMesh mesh(EEnforcement_None);
+	mesh.SetController(&meshPlace);
+	mesh.LoadM3D("face.m3d", 1.0f);
+	physicstest::MakeBlocking(mesh);
+	NStreamMgr::DestroyInstance();
+
+	PlacedSphere ball(NVec3(0, 0, 10), 1.0f);
+	ball.Sphere.SetCollisionResponseType(CollisionResponse_Stop);
+	NUtilVector<NCollisionResult> results;
+	EXPECT_FALSE(Sweep(results, &ball.Sphere, NVec3(0, 0, 10), NVec3(0, 0, -10)));
+	ExpectVec(results.Data[results.Count - 1].Position, NVec3(0, 0, 1.015f), "stop above the face");
+	ExpectVec(results.Data[0].Normal, NVec3(0, 0, 1), "face normal");
+
+	// A point mover meets the bare triangle.
+	FixedController pointPlace;
+	NCollisionPoint point(EEnforcement_None);
+	point.SetController(&pointPlace);
+	point.SetCollisionResponseType(CollisionResponse_Stop);
+	results.setSize(0);
+	EXPECT_FALSE(Sweep(results, &point, NVec3(1, 0, 10), NVec3(1, 0, -10)));
+	EXPECT_NEAR(results.Data[results.Count - 1].Position.z, 0.015f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, TheFifthBlockingContactEndsTheSweep)
+{
+	// A concave arc of walls, clockwise so their normals face its centre; with both slide blends at
+	// 1 the mover keeps its whole length along each wall and meets the next.
+	NPhysicsGlobals::SlideAlphaHorizontal = 1.0f;
+	NPhysicsGlobals::SlideAlphaVertical = 1.0f;
+	std::vector<std::unique_ptr<LinePrimitive>> walls;
+	const float step = 15.0f * 3.14159265f / 180.0f;
+	for (int k = 0; k < 12; ++k)
+	{
+		const float a0 = 7.5f * 3.14159265f / 180.0f - step * static_cast<float>(k);
+		const float a1 = a0 - step;
+		walls.emplace_back(new LinePrimitive(NVec3(10 * std::cos(a0), 10 * std::sin(a0), 0),
+		                                     NVec3(10 * std::cos(a1), 10 * std::sin(a1), 0)));
+		physicstest::MakeBlocking(*walls.back());
+	}
+	FixedController place;
+	NCollisionPoint mover(EEnforcement_None);
+	mover.SetController(&place);
+	mover.SetDefaultCollisionResponseType(CollisionResponse_Redirect);
+	NUtilVector<NCollisionResult> results;
+	EXPECT_FALSE(Sweep(results, &mover, NVec3(), NVec3(100, -30, 0)));
+	ASSERT_EQ(results.Count, 6u) << "five contacts and the final entry";
+	for (uint32_t i = 0; i < 5; ++i)
+		EXPECT_EQ(results.Data[i].HitPrimitive.Get(), walls[i + 1].get()) << "contact " << i;
+	ExpectVec(results.Data[5].Position, results.Data[4].Position, "the motion ends at the fifth contact");
+}
+
+TEST_F(PhysicsTest, PingsAreRecordedWithoutStoppingAndEqualTimesKeepListOrder)
+{
+	PlacedBox first(NVec3(5, 0, 0), NVec3(1, 1, 1));
+	PlacedBox second(NVec3(5, 0, 0), NVec3(1, 1, 1));
+	physicstest::MakePingOnly(first.Box);
+	physicstest::MakePingOnly(second.Box);
+	PlacedBox mover(NVec3(), NVec3(1, 1, 1));
+	NUtilVector<NCollisionResult> results;
+	EXPECT_FALSE(Sweep(results, &mover.Box, NVec3(), NVec3(10, 0, 0)));
+	ASSERT_EQ(results.Count, 3u);
+	EXPECT_EQ(results.Data[0].HitPrimitive.Get(), &first.Box) << "equal times: the earlier in the list first";
+	EXPECT_EQ(results.Data[1].HitPrimitive.Get(), &second.Box);
+	ExpectVec(results.Data[2].Position, NVec3(10, 0, 0), "unobstructed end");
+
+	// Filtered and switched-off primitives take no part.
+	second.Box.SetCollisionFilterType(2);
+	first.Box.SetCollision(false);
+	results.setSize(0);
+	EXPECT_TRUE(NCollisionSpace::GetInstance()->Sweep(results, &mover.Box, NVec3(), NVec3(10, 0, 0), 0, 1));
+}
+
+TEST_F(PhysicsTest, ARiderIsNeverHitByItsPlatformsSweep)
+{
+	std::unique_ptr<NEntity> platform = physicstest::BlockerBox(NVec3(), NVec3(2, 1, 1));
+	std::unique_ptr<NEntity> rider = physicstest::BlockerBox(NVec3(0, 5, 0), NVec3(1, 1, 1));
+	platform->AddComponent<NBasingComponent>();
+	NBasingComponent* riderBasing = rider->AddComponent<NBasingComponent>();
+	NCollisionInterface* body = physicstest::Collision(platform)->GetActivePrimitive();
+	ASSERT_NE(body, nullptr);
+	NUtilVector<NCollisionResult> results;
+	EXPECT_FALSE(Sweep(results, body, NVec3(), NVec3(0, 10, 0))) << "not riding: the platform hits it";
+	riderBasing->TryBaseOn(platform->GetHandle());
+	ASSERT_EQ(riderBasing->Base, platform.get());
+	results.setSize(0);
+	EXPECT_TRUE(Sweep(results, body, NVec3(), NVec3(0, 10, 0))) << "riding: skipped";
+}
+
+TEST_F(PhysicsTest, IntersectsListsEveryOverlappingBox)
+{
+	PlacedBox left(NVec3(-0.5f, 0, 0), NVec3(1, 1, 1));
+	PlacedBox right(NVec3(0.5f, 0, 0), NVec3(1, 1, 1));
+	PlacedBox far(NVec3(50, 0, 0), NVec3(1, 1, 1));
+	NCollisionBox mover(EEnforcement_None);
+	mover.HalfExtents = NVec3(1, 1, 1);
+	NUtilVector<NCollisionResult> results;
+	EXPECT_TRUE(NCollisionSpace::GetInstance()->Intersects(results, &mover, NVec3(), 0, AllTypes));
+	ASSERT_EQ(results.Count, 2u);
+	EXPECT_EQ(results.Data[0].HitPrimitive.Get(), &left.Box);
+	EXPECT_EQ(results.Data[1].HitPrimitive.Get(), &right.Box);
+	ExpectVec(results.Data[0].Position, NVec3(), "position");
+
+	NCollisionPoint point(EEnforcement_None);
+	results.setSize(0);
+	EXPECT_TRUE(NCollisionSpace::GetInstance()->Intersects(results, &point, NVec3(1.5f, 1, 0), 0, AllTypes))
+	    << "a point exactly on an edge overlaps";
+	EXPECT_EQ(results.Count, 1u);
+}
+
+TEST_F(PhysicsTest, APrimitiveAskingForRetestsCannotHoldTheSweepForever)
+{
+	LinePrimitive water(NVec3(-1, 0, 0), NVec3(1, 0, 0));
+	physicstest::MakePingOnly(water);
+	water.bRetest = true;
+	FixedController place;
+	NCollisionPoint mover(EEnforcement_None);
+	mover.SetController(&place);
+	const uint32_t limit = NCollisionSpace::GetInstance()->Primitives.Count + NCollisionSpace::ExtraSweepPasses;
+	NUtilVector<NCollisionResult> results;
+	EXPECT_FALSE(Sweep(results, &mover, NVec3(0, -5, 0), NVec3(0, 5, 0)));
+	EXPECT_EQ(results.Count, limit + 1) << "one contact per pass up to the limit, then the final entry";
+	ExpectVec(results.Data[results.Count - 1].Position, NVec3(0, 5, 0), "the motion is not shortened");
+}
+
+namespace
+{
+NCollisionInterface* gDoomed = nullptr;
+
+bool PingAndDestroy(NCollisionInterface*, NCollisionInterface*)
+{
+	delete gDoomed;
+	gDoomed = nullptr;
+	return true;
+}
+
+NCollisionInterface* gNestedMover = nullptr;
+int gNestedSweeps = 0;
+
+bool PingAndSweepAgain(NCollisionInterface*, NCollisionInterface*)
+{
+	if (gNestedMover == nullptr)
+		return true;
+	NCollisionInterface* nested = gNestedMover;
+	gNestedMover = nullptr;
+	NUtilVector<NCollisionResult> inner;
+	(void)Sweep(inner, nested, NVec3(0, -40, 0), NVec3(0, 40, 0));
+	gNestedSweeps += inner.Count > 1 ? 1 : 0;
+	gNestedMover = nested;
+	return true;
+}
+} // namespace
+
+TEST_F(PhysicsTest, APrimitiveDestroyedDuringASweepSkipsNoOther)
+{
+	// List order: the doomed box, the box that destroys it, then the nearest box on the path: an
+	// erase would move the nearest one onto the index just walked.
+	FixedController doomedPlace;
+	doomedPlace.Position = NVec3(20, 0, 0);
+	NCollisionBox* doomed = new NCollisionBox(EEnforcement_None);
+	doomed->HalfExtents = NVec3(1, 1, 1);
+	doomed->SetController(&doomedPlace);
+	gDoomed = doomed;
+	PlacedBox killer(NVec3(8, 0, 0), NVec3(1, 1, 1));
+	killer.Box.dIBlockOther.Functions.push(&physicstest::AnswerFalse);
+	killer.Box.dIRespondTo.Functions.push(&PingAndDestroy);
+	PlacedBox nearest(NVec3(4, 0, 0), NVec3(1, 1, 1));
+	physicstest::MakePingOnly(nearest.Box);
+	PlacedBox mover(NVec3(), NVec3(1, 1, 1));
+	NUtilVector<NCollisionResult> results;
+	(void)Sweep(results, &mover.Box, NVec3(), NVec3(30, 0, 0));
+	EXPECT_EQ(gDoomed, nullptr);
+	ASSERT_EQ(results.Count, 3u);
+	EXPECT_EQ(results.Data[0].HitPrimitive.Get(), &nearest.Box) << "the earliest contact of the first pass";
+	EXPECT_EQ(results.Data[1].HitPrimitive.Get(), &killer.Box);
+	EXPECT_EQ(NCollisionSpace::GetInstance()->Primitives.Count, NCollisionSpace::GetInstance()->GetPrimitiveCount())
+	    << "the list is compacted once the walk ends";
+}
+
+TEST_F(PhysicsTest, ASweepStartedFromACallbackLeavesTheOuterSweepIntact)
+{
+	PlacedBox caller(NVec3(5, 0, 0), NVec3(1, 1, 1));
+	caller.Box.dIBlockOther.Functions.push(&physicstest::AnswerFalse);
+	caller.Box.dIRespondTo.Functions.push(&PingAndSweepAgain);
+	PlacedBox wall(NVec3(12, 0, 0), NVec3(1, 1, 1));
+	physicstest::MakeBlocking(wall.Box);
+	PlacedBox elsewhere(NVec3(0, 30, 0), NVec3(3, 3, 1));
+	physicstest::MakePingOnly(elsewhere.Box);
+	PlacedBox nested(NVec3(0, -40, 0), NVec3(1, 1, 1));
+	gNestedMover = &nested.Box;
+	gNestedSweeps = 0;
+	PlacedBox mover(NVec3(), NVec3(1, 1, 1));
+	mover.Box.SetCollisionResponseType(CollisionResponse_Stop);
+	NUtilVector<NCollisionResult> results;
+	EXPECT_FALSE(Sweep(results, &mover.Box, NVec3(), NVec3(20, 0, 0)));
+	gNestedMover = nullptr;
+	EXPECT_GT(gNestedSweeps, 0);
+	ASSERT_EQ(results.Count, 3u);
+	EXPECT_EQ(results.Data[0].HitPrimitive.Get(), &caller.Box);
+	EXPECT_EQ(results.Data[1].HitPrimitive.Get(), &wall.Box);
+	EXPECT_NEAR(results.Data[2].Position.x, 12.0f - 2.015f, 1e-4f);
+}
