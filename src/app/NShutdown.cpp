@@ -29,6 +29,7 @@
 #include "render/NTexMgr.h"
 #include "ui/NSubroutineMgr.h"
 #include "ui/NMenuMgr.h"
+#include "physics/NCollisionSpace.h"
 
 NShutdown* NShutdown::Instance = nullptr;
 NShutdown::StepObserver NShutdown::Observer = nullptr;
@@ -57,7 +58,7 @@ NShutdown::NShutdown()
 	Destroy<NDefMgr>("NDefMgr");
 	// (The sub-palette manager joins here.)
 	Destroy<NMenuMgr>("NMenuMgr");
-	// (The collision space joins here.)
+	Destroy<NCollisionSpace>("NCollisionSpace");
 	Destroy<NGlyphSetMgr>("NGlyphSetMgr");
 	// Handles destroyed from here on must not make a new table.
 	NHandleTable::bShutDown = true;

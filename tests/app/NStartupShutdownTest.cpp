@@ -35,6 +35,7 @@
 #include "ui/NSubroutineMgr.h"
 #include "support/TestSupport.h"
 #include "ui/NMenuMgr.h"
+#include "physics/NCollisionSpace.h"
 
 using namespace testsupport;
 
@@ -102,6 +103,7 @@ TEST(Shutdown, DeletesTheExistingSingletonsInOrderThenQuitsSdl)
 	NSerialResource::GetInstance();
 	NDefMgr::GetInstance();
 	NMenuMgr::GetInstance();
+	NCollisionSpace::GetInstance();
 	NGlyphSetMgr::GetInstance();
 	NHandleTable::GetInstance();
 	NGLObjMgr::GetInstance();
@@ -133,12 +135,11 @@ TEST(Shutdown, DeletesTheExistingSingletonsInOrderThenQuitsSdl)
 	NShutdown::Observer = nullptr;
 
 	const std::vector<std::string> expected = {
-	    "NSerialResource", "NDefMgr",        "NMenuMgr",         "NGlyphSetMgr",
-	    "NHandleTable",    "NGLObjMgr",      "NRenderer",        "NAudioMgr",
-	    "NStringMgr",      "NInputRecorder", "NTickableManager", "NHashedStringTable",
-	    "NControlConfig",  "NInputHandler",  "NInputTranslator", "NTexMgr",
-	    "NShaderMgr",      "NStreamMgr",     "NSubroutineMgr",   "NLogger",
-	    "NLocMgr",         "NLangMgr",       "NSteamworks",      "NConfigFile",
+	    "NSerialResource",  "NDefMgr",          "NMenuMgr",           "NCollisionSpace", "NGlyphSetMgr",
+	    "NHandleTable",     "NGLObjMgr",        "NRenderer",          "NAudioMgr",       "NStringMgr",
+	    "NInputRecorder",   "NTickableManager", "NHashedStringTable", "NControlConfig",  "NInputHandler",
+	    "NInputTranslator", "NTexMgr",          "NShaderMgr",         "NStreamMgr",      "NSubroutineMgr",
+	    "NLogger",          "NLocMgr",          "NLangMgr",           "NSteamworks",     "NConfigFile",
 	    "NThreadTagger",
 	};
 	EXPECT_EQ(gDeleted, expected);
