@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libgtest-dev googletest
+  libgtest-dev googletest libbenchmark-dev
   libsdl2-dev libglew-dev libvorbis-dev libgl1-mesa-dri mesa-utils
   xvfb xauth xdotool clang-format ccache sox imagemagick python3
 )
