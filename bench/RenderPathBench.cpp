@@ -5,7 +5,9 @@
 //   pre-HUD pass into the final target, the empty HUD, menu and console passes, the final pass to the
 //   window.
 // - RawGLFrame: the same three full-screen passes in plain GL: a colour into one RGBA8 target, a copy
-//   into a second, a copy onto the window.
+//   into a second, a copy onto the window (argument 0), or with argument 1 a copy that does the final
+//   pass's colour work (its colour matrices and brightness curve), which tells the shader's cost apart
+//   from the render path's own.
 // - EngineThenRawInTurn: the two frames in turn, timed apart, so both see the same load.
 // Each frame ends with glFinish, so the time is the drawing's, not the queueing's. At the end the
 // ratios of the two (the render path's overhead; the aim is 1.5 or less) are printed: of the fastest
@@ -40,6 +42,15 @@ const char* const SolidVS = "#version 120\nattribute vec2 inPosition;\nattribute
 const char* const SolidPS = "#version 120\nuniform vec4 Color;\nvoid main() { gl_FragColor = Color; }\n";
 const char* const CopyPS = "#version 120\nuniform sampler2D Source;\nvarying vec2 vUV;\n"
                            "void main() { gl_FragColor = texture2D(Source, vUV); }\n";
+// The copy with the final pass's colour work: two colour matrices blended in and the brightness curve
+// (given identities, intensities 0 and brightness 1, as the engine's defaults are).
+const char* const FinalMathsPS =
+    "#version 120\nuniform sampler2D Source;\nuniform float Brightness;\nuniform mat4 CorrectionMatrix;\n"
+    "uniform float CorrectionIntensity;\nuniform mat4 SimulationMatrix;\nuniform float SimulationIntensity;\n"
+    "varying vec2 vUV;\nvoid main() {\n  vec4 texel = texture2D(Source, vUV);\n  vec3 colour = texel.rgb;\n"
+    "  colour = mix(colour, (CorrectionMatrix * vec4(colour, 0.0)).rgb, CorrectionIntensity);\n"
+    "  colour = mix(colour, (SimulationMatrix * vec4(colour, 0.0)).rgb, SimulationIntensity);\n"
+    "  colour = pow(clamp(colour, 0.0, 1.0), vec3(Brightness));\n  gl_FragColor = vec4(colour, texel.a);\n}\n";
 
 GLuint Compile(GLenum kind, const char* source)
 {
@@ -71,16 +82,28 @@ GLuint Program(const char* vs, const char* ps)
 class NRawPasses
 {
 public:
-	NRawPasses()
+	// With finalMaths, the copy onto the window does the final pass's colour work.
+	explicit NRawPasses(bool finalMaths)
 	{
 		Solid = Program(SolidVS, SolidPS);
 		Copy = Program(SolidVS, CopyPS);
+		Last = finalMaths ? Program(SolidVS, FinalMathsPS) : Copy;
+		if (finalMaths && Last != 0)
+		{
+			const GLfloat identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+			glUseProgram(Last);
+			glUniformMatrix4fv(glGetUniformLocation(Last, "CorrectionMatrix"), 1, GL_FALSE, identity);
+			glUniformMatrix4fv(glGetUniformLocation(Last, "SimulationMatrix"), 1, GL_FALSE, identity);
+			glUniform1f(glGetUniformLocation(Last, "CorrectionIntensity"), 0.0f);
+			glUniform1f(glGetUniformLocation(Last, "SimulationIntensity"), 0.0f);
+			glUniform1f(glGetUniformLocation(Last, "Brightness"), 1.0f);
+			glUseProgram(0);
+		}
 		for (int i = 0; i < 2; ++i)
 		{
 			glGenTextures(1, &Textures[i]);
 			glBindTexture(GL_TEXTURE_2D, Textures[i]);
-			glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, WindowWidth, WindowHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-			             nullptr);
+			glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, WindowWidth, WindowHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
 			glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
 			glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 			glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -113,11 +136,13 @@ public:
 		glDeleteFramebuffers(2, Framebuffers);
 		glDeleteTextures(2, Textures);
 		glDeleteProgram(Solid);
+		if (Last != Copy)
+			glDeleteProgram(Last);
 		glDeleteProgram(Copy);
 		glUseProgram(0);
 	}
 
-	bool Ready() const { return Solid != 0 && Copy != 0 && bComplete; }
+	bool Ready() const { return Solid != 0 && Copy != 0 && Last != 0 && bComplete; }
 
 	// One frame, with the GL state the renderer relies on put back afterwards, so engine frames can
 	// run between raw ones.
@@ -164,7 +189,7 @@ private:
 		glClearColor(0, 0, 0, 1);
 		glClear(GL_COLOR_BUFFER_BIT);
 		glUseProgram(Solid);
-		glUniform4f(glGetUniformLocation(Solid, "Color"), 0.2f, 0.4f, 0.8f, 1.0f);
+		glUniform4f(glGetUniformLocation(Solid, "Color"), 0.8f, 0.4f, 0.2f, 1.0f);
 		glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 
 		glBindFramebuffer(GL_FRAMEBUFFER, Framebuffers[1]);
@@ -175,13 +200,15 @@ private:
 
 		glBindFramebuffer(GL_FRAMEBUFFER, 0);
 		glClear(GL_COLOR_BUFFER_BIT);
+		glUseProgram(Last);
+		glUniform1i(glGetUniformLocation(Last, "Source"), 0);
 		glBindTexture(GL_TEXTURE_2D, Textures[1]);
 		glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 		glFinish();
 		glBindVertexArray(0);
 	}
 
-	GLuint Solid = 0, Copy = 0, Buffer = 0, VertexArray = 0;
+	GLuint Solid = 0, Copy = 0, Last = 0, Buffer = 0, VertexArray = 0;
 	GLuint Textures[2] = {0, 0};
 	GLuint Framebuffers[2] = {0, 0};
 	bool bComplete = true;
@@ -212,7 +239,7 @@ void RawGLFrame(benchmark::State& state)
 		state.SkipWithError(("no GL window: " + pipelinetest::GLFailure()).c_str());
 		return;
 	}
-	NRawPasses passes;
+	NRawPasses passes(state.range(0) != 0);
 	if (!passes.Ready())
 	{
 		state.SkipWithError("the raw GL passes could not be built");
@@ -238,7 +265,7 @@ void EngineThenRawInTurn(benchmark::State& state)
 	rig.ApplyEnginePath();
 	const NColor8 scene(51, 102, 204, 255);
 	rig.DrawSceneColour(scene);
-	NRawPasses passes;
+	NRawPasses passes(state.range(0) != 0);
 	if (!passes.Ready())
 	{
 		state.SkipWithError("the raw GL passes could not be built");
@@ -271,8 +298,9 @@ void EngineThenRawInTurn(benchmark::State& state)
 }
 
 BENCHMARK(EnginePathFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(RawGLFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(EngineThenRawInTurn)->Unit(benchmark::kMicrosecond)->UseRealTime();
+// Argument 0: the raw window pass copies; 1: it does the final pass's colour work too.
+BENCHMARK(RawGLFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(EngineThenRawInTurn)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The console report, keeping the fastest time per frame of each benchmark for the closing ratio.
 class NRatioReporter : public benchmark::ConsoleReporter
@@ -287,20 +315,23 @@ public:
 		{
 			if (run.error_occurred || run.run_type != Run::RT_Iteration)
 				continue;
-			const std::string name = run.run_name.function_name;
+			const std::string& args = run.run_name.args;
+			const std::string name = run.run_name.function_name + (args.empty() ? "" : "/" + args);
 			const double time = run.GetAdjustedRealTime();
 			auto found = Fastest.find(name);
 			if (found == Fastest.end() || time < found->second)
 				Fastest[name] = time;
 			const auto ratio = run.counters.find("ratio");
 			if (ratio != run.counters.end())
-				InTurnRatios.push_back(ratio->second.value);
+				InTurnRatios[args].push_back(ratio->second.value);
 		}
 		ConsoleReporter::ReportRuns(reports);
 	}
 
+	// The fastest time per frame of each benchmark ("name" or "name/argument").
 	std::map<std::string, double> Fastest;
-	std::vector<double> InTurnRatios;
+	// The ratios of the in-turn runs per argument.
+	std::map<std::string, std::vector<double>> InTurnRatios;
 };
 
 } // namespace
@@ -313,18 +344,24 @@ int main(int argc, char** argv)
 	NRatioReporter reporter;
 	benchmark::RunSpecifiedBenchmarks(&reporter);
 	benchmark::Shutdown();
+	const char* const kinds[] = {"copies", "does the final pass's colour work"};
 	const auto engine = reporter.Fastest.find("EnginePathFrame");
-	const auto raw = reporter.Fastest.find("RawGLFrame");
-	if (engine != reporter.Fastest.end() && raw != reporter.Fastest.end() && raw->second > 0.0)
-		std::printf("Engine render path / raw GL passes: %.2fx (%.0f us / %.0f us per frame; aim: 1.5x or less)\n",
-		            engine->second / raw->second, engine->second, raw->second);
-	if (!reporter.InTurnRatios.empty())
+	for (int arg = 0; arg < 2; ++arg)
 	{
-		std::vector<double> ratios = reporter.InTurnRatios;
-		std::sort(ratios.begin(), ratios.end());
-		std::printf("Engine render path / raw GL passes, frames in turn: %.2fx (median of %zu runs; aim: 1.5x or "
-		            "less)\n",
-		            ratios[ratios.size() / 2], ratios.size());
+		const auto raw = reporter.Fastest.find("RawGLFrame/" + std::to_string(arg));
+		if (engine != reporter.Fastest.end() && raw != reporter.Fastest.end() && raw->second > 0.0)
+			std::printf("Engine path / raw passes whose window pass %s: %.2fx, fastest runs (%.0f us / %.0f us "
+			            "per frame)\n",
+			            kinds[arg], engine->second / raw->second, engine->second, raw->second);
+		const auto inTurn = reporter.InTurnRatios.find(std::to_string(arg));
+		if (inTurn != reporter.InTurnRatios.end() && !inTurn->second.empty())
+		{
+			std::vector<double> ratios = inTurn->second;
+			std::sort(ratios.begin(), ratios.end());
+			std::printf("Engine path / raw passes whose window pass %s: %.2fx, frames in turn (median of %zu runs)\n",
+			            kinds[arg], ratios[ratios.size() / 2], ratios.size());
+		}
 	}
+	std::printf("The aim: 1.5x or less.\n");
 	return 0;
 }
