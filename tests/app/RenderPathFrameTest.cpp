@@ -142,7 +142,7 @@ TEST_F(EnginePathFrame, TextOnTheDefaultFontDrawsInTheHUDGroup)
 	NDefaultFontMaterial* material = NHUDMaterialFactory::BuildHUDMaterial<NDefaultFontMaterial>();
 	font.Material = material;
 	pipelinetest::Renderer()->AddRenderableToRenderGroup(&font, NHashedString("__Vorn_HUD_Group"));
-	ASSERT_EQ(pipelinetest::Renderer()->GetRenderGroup(NHashedString("__Vorn_HUD_Group"))->Renderables.Count, 1u);
+	EXPECT_EQ(pipelinetest::Renderer()->GetRenderGroup(NHashedString("__Vorn_HUD_Group"))->Renderables.Count, 1u);
 
 	const struct
 	{
@@ -159,8 +159,7 @@ TEST_F(EnginePathFrame, TextOnTheDefaultFontDrawsInTheHUDGroup)
 		for (int row = 0; row < 7; ++row)
 			for (int col = 0; col < 5; ++col)
 			{
-				const NColor8 pixel =
-				    At(frame, c.Left + x0 + col * scale + scale / 2, y0 + row * scale + scale / 2);
+				const NColor8 pixel = At(frame, c.Left + x0 + col * scale + scale / 2, y0 + row * scale + scale / 2);
 				if (HSet(col, row))
 					EXPECT_TRUE(Near(pixel, White)) << "cell " << col << "," << row << " is " << Text(pixel);
 				else
@@ -216,7 +215,8 @@ TEST(EnginePackContents, HoldsTheRenderPathAndThePostShaderSets)
 	for (const auto& s : sets)
 	{
 		const std::string registered = std::string("__PackCheck") + s.Set;
-		NShader* shader = renderer->loadShader((std::string(s.Set) + ".fxo").c_str(), NHashedString(registered.c_str()));
+		NShader* shader =
+		    renderer->loadShader((std::string(s.Set) + ".fxo").c_str(), NHashedString(registered.c_str()));
 		ASSERT_NE(shader, nullptr) << s.Set;
 		for (const char* technique : s.Techniques)
 			EXPECT_NE(shader->GetTechnique(NHashedString(technique)), nullptr) << s.Set << " " << technique;
