@@ -135,8 +135,8 @@ void NEnginePathRig::ApplyEnginePath()
 void NEnginePathRig::DrawSceneColour(NColor8 colour)
 {
 	RemoveSceneQuad();
-	SceneMaterial = new NSolidMaterial(SolidShader, NVec4(colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f,
-	                                                      colour.a / 255.0f));
+	SceneMaterial = new NSolidMaterial(
+	    SolidShader, NVec4(colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, colour.a / 255.0f));
 	NPrimGen::CreateFullscreenQuad(SceneQuad, 0, 0, false);
 	SceneQuad.Material = SceneMaterial;
 	NRenderer::GetInstance()->AddRenderableToRenderGroup(&SceneQuad, SceneGroup);
