@@ -1,7 +1,6 @@
 #include "app/NBaseGame.h"
 
 #include <cmath>
-#include <cstdint>
 
 #include "core/NColor.h"
 #include "data/NConfigFile.h"
@@ -19,17 +18,6 @@ const NHashedString& VideoSection()
 {
 	static const NHashedString name("Video");
 	return name;
-}
-
-// A colour component of 0..1 as a byte: truncated, clamped (NaN reads as 0).
-uint8_t ComponentByte(float value)
-{
-	const float scaled = value * 255.0f;
-	if (!(scaled > 0.0f))
-		return 0;
-	if (scaled >= 255.0f)
-		return 255;
-	return static_cast<uint8_t>(scaled);
 }
 
 // The render target that owns the named texture; null (the back buffer) when there is none.
@@ -104,8 +92,8 @@ void NBaseGame::ConfigCallback_BackgroundColor()
 	    NRenderer::GetInstance()->GetRenderPass<NRenderPass_Clear>(NHashedString("__Vorn_Final_Pass_Clear"));
 	if (clear == nullptr)
 		return;
-	clear->Color =
-	    NColor8(ComponentByte(colour.x), ComponentByte(colour.y), ComponentByte(colour.z), ComponentByte(colour.w));
+	// Each component times 255, truncated and clamped to 0..255.
+	clear->Color = NColor8(NColor32f(colour.x, colour.y, colour.z, colour.w));
 }
 
 void NBaseGame::OnRenderPipelineChanged()
