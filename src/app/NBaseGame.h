@@ -122,6 +122,9 @@ public:
 	// below or at the sides, keeping the picture's aspect: Video.FixedAspectRatio when positive, else
 	// the render aspect, inverted for odd Video.Tate. Nothing without that pass or with an empty output.
 	virtual void SetViewports();
+	// Video.Tate as every reader applies it: quarter turns bounded to 0..3 (a value loaded without its
+	// callback, from a preset, can lie outside).
+	static int GetTate();
 	// Names of the passes the pipeline switch looks up; a game may answer its own.
 	virtual NHashedString GetPreHUDPassName();
 	virtual NHashedString GetPreHUDRTSetterName();

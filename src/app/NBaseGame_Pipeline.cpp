@@ -1,5 +1,6 @@
 #include "app/NBaseGame.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/NColor.h"
@@ -43,6 +44,11 @@ NHashedString NBaseGame::GetActualRTSetterName()
 	return NHashedString("__Vorn_Actual_RT_Setter");
 }
 
+int NBaseGame::GetTate()
+{
+	return std::clamp(NConfigFile::GetInstance()->GetVariableValue_Int(VideoSection(), NHashedString("Tate")), 0, 3);
+}
+
 void NBaseGame::SetViewports()
 {
 	NRenderPass_SetViewport* pass =
@@ -54,7 +60,7 @@ void NBaseGame::SetViewports()
 	float aspect = config->GetVariableValue_Float(VideoSection(), NHashedString("FixedAspectRatio"));
 	if (!(aspect > 0.0f) || !std::isfinite(aspect))
 		aspect = RenderAspect;
-	if ((config->GetVariableValue_Int(VideoSection(), NHashedString("Tate")) & 1) != 0)
+	if ((GetTate() & 1) != 0)
 		aspect = 1.0f / aspect;
 
 	// An output without area (a window minimised to nothing) has no fit: the viewport stays as it was.

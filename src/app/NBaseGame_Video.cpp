@@ -72,7 +72,7 @@ void NBaseGame::SetCurrentScreenRes()
 
 	int width = SizeFrom(ModeWidth);
 	int height = SizeFrom(ModeHeight);
-	const int tate = VideoInt("Tate");
+	const int tate = GetTate();
 	if (tate == 1 || tate == 3)
 	{
 		const int swap = width;
@@ -296,7 +296,7 @@ NVec2 NBaseGame::GetGameMousePosAt(float mouseX, float mouseY, bool normalized)
 		pixel = 1.0f;
 	x /= pixel;
 	y /= pixel;
-	const int tate = VideoInt("Tate");
+	const int tate = GetTate();
 	if (tate != 0)
 	{
 		const NVec2 rotated =

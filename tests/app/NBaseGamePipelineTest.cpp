@@ -90,6 +90,9 @@ TEST_F(BaseGamePipeline, FinalViewportKeepsThePicturesAspectInsideTheOutput)
 	    {"a negative fixed ratio gives way to the render's", 1920, 1080, r43, -2, 0, 0.125f, 0, 0.75f, 1},
 	    {"odd Tate inverts the ratio", 1920, 1080, r169, 0.75f, 3, 0.125f, 0, 0.75f, 1},
 	    {"even Tate keeps it", 1920, 1080, r169, r43, 2, 0.125f, 0, 0.75f, 1},
+	    // A preset loads the value without its callback: every reader bounds it to 0..3 alike.
+	    {"Tate 6 past the range counts as 3", 1920, 1080, r169, 0.75f, 6, 0.125f, 0, 0.75f, 1},
+	    {"Tate -1 counts as 0", 1920, 1080, r169, r43, -1, 0.125f, 0, 0.75f, 1},
 	};
 	for (const Case& c : cases)
 	{
@@ -125,6 +128,11 @@ TEST_F(BaseGamePipeline, NewResolutionFitsTheViewportAgain)
 	ASSERT_EQ(Rig->Game()->RenderWidth, 1080);
 	ASSERT_EQ(Rig->Game()->RenderHeight, 1920);
 	ExpectViewport(pass->Viewport, 0, 0, 1, 1, "Tate 1 on 1920x1080");
+	// Loaded without its callback, 5 is bounded to 3: the render size turns as the viewport's ratio does.
+	Rig->SetScreen(0.0f, 5);
+	EXPECT_EQ(Rig->Game()->RenderWidth, 1080) << "Tate 5 counts as 3";
+	EXPECT_EQ(Rig->Game()->RenderHeight, 1920);
+	ExpectViewport(pass->Viewport, 0, 0, 1, 1, "Tate 5 on 1920x1080");
 
 	Rig->Game()->SetDesktopSize(1920, 1080);
 	Rig->Config()->Access(Video, H("WidthWindowed"))->Value.Int = 1280;
