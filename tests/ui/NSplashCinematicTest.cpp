@@ -351,3 +351,28 @@ TEST_F(SplashCinematicTest, ZeroLengthCinematicIsDoneInTheCallThatStartsIt)
 	EXPECT_EQ(NSubroutineMgr::GetInstance()->records.Count, 0u);
 	ASSERT_NE(TopTitleMenu(), nullptr) << "its end opened the title menu";
 }
+
+TEST_F(SplashCinematicTest, MenuManagerOwnsTheMenusOpenedOnIt)
+{
+	static int deleted = 0;
+	struct CountedMenu : NGameMenu
+	{
+		~CountedMenu() override { ++deleted; }
+	};
+	deleted = 0;
+	NMenuMgr* menus = NMenuMgr::GetInstance();
+	EXPECT_TRUE(menus->Empty());
+	EXPECT_EQ(menus->GetOpacityForBackdrop(false), 0.0f);
+	menus->OpenMenu(nullptr, 0);
+	EXPECT_TRUE(menus->Empty()) << "a null menu opens nothing";
+	CountedMenu* first = new CountedMenu();
+	CountedMenu* second = new CountedMenu();
+	menus->OpenMenu(first, 0);
+	menus->OpenMenu(second, 0);
+	menus->OpenMenu(first, 0);
+	EXPECT_EQ(menus->Menus.Count, 2u) << "a menu already open keeps its place";
+	EXPECT_EQ(menus->GetTopMenu(), second);
+	EXPECT_EQ(menus->GetOpacityForBackdrop(false), 1.0f);
+	NMenuMgr::DestroyInstance();
+	EXPECT_EQ(deleted, 2);
+}
