@@ -376,7 +376,8 @@ void NBaseGame::WaitForWorkerThreads()
 	while ((NHTTPMgr::ThreadsAreActive() || NThreadTagger::ThreadsAreActive()) && !warned)
 	{
 		timer.update();
-		const float limit = NConfigFile::GetInstance()->GetVariableValue_Float(gNullStr, NHashedString("DeadlockCheckTime"));
+		const float limit =
+		    NConfigFile::GetInstance()->GetVariableValue_Float(gNullStr, NHashedString("DeadlockCheckTime"));
 		if (limit > 0.0f && timer.getAbsoluteTime() > limit)
 		{
 			char* details = NThreadTagger::AllocThreadDetails();
@@ -504,8 +505,8 @@ int NBaseGame::QuickStart()
 
 void NBaseGame::TryCooperativeLevelChange(bool force)
 {
-	const bool keyboardAndMouse =
-	    NControlConfig::Instance != nullptr && NControlConfig::Instance->primaryDevice == static_cast<EHighLevelDevice>(1);
+	const bool keyboardAndMouse = NControlConfig::Instance != nullptr &&
+	                              NControlConfig::Instance->primaryDevice == static_cast<EHighLevelDevice>(1);
 	const bool released = keyboardAndMouse && (GamePaused() || GameWantsVisibleMouse());
 	if (released == bMouseReleased && !force)
 		return;

@@ -86,8 +86,7 @@ void DrawOverlay(NFont* font, const char* text, int length, int k, NColor8 top, 
 	if (font == nullptr || length < 1)
 		return;
 	const float y = 8.0f + (float)(k * font->HeaderWords[0]);
-	font->DrawShadowedText_Legacy(text, length, 8.0f, y, 1.0f, 1.0f, top, bottom, false, 0.0f, 0.0f, 1.0f, 1.0f,
-	                              1.0f);
+	font->DrawShadowedText_Legacy(text, length, 8.0f, y, 1.0f, 1.0f, top, bottom, false, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f);
 }
 
 } // namespace
@@ -130,7 +129,8 @@ bool NBaseGame::isRunning()
 				int height = 0;
 				if (Window != nullptr && Window->Window != nullptr)
 					SDL_GetWindowSize(Window->Window, &width, &height);
-				if (!NConfigFile::GetInstance()->GetVariableValue_Bool(NHashedString("Video"), NHashedString("Fullscreen")))
+				if (!NConfigFile::GetInstance()->GetVariableValue_Bool(NHashedString("Video"),
+				                                                       NHashedString("Fullscreen")))
 					SetResolution(width, height);
 				ResetRenderer();
 			}
@@ -201,7 +201,7 @@ void NBaseGame::DoStartupThrottling(float& delta)
 	              "absolute: %f (%s)\r\n####     Average FPS: %f (%s)",
 	              TrueDelta, TrueDelta < 0.1f ? met : notMet, TrueAbsoluteTime, TrueAbsoluteTime > 5.0f ? met : notMet,
 	              average, average > 10.0f ? met : notMet);
-	if (NLogger::Instance != nullptr)
+	if (DoLogging() && NLogger::Instance != nullptr)
 	{
 		NLogger::Instance->SafeWrite(text);
 		NLogger::Instance->OutWrite(text);
@@ -386,9 +386,9 @@ void NBaseGame::update_engine()
 	const NHashedString general("General");
 	const NHashedString pause("Pause");
 	const bool pausePressed = controls->IsDownEdge(general, pause, 0.5f);
-	const bool toggle =
-	    (controls->IsDownEdge(NHashedString("Utility"), NHashedString("OpenConsole"), 0.5f) && !bConsoleToggleBlocked) ||
-	    (pausePressed && Console.bOpen);
+	const bool toggle = (controls->IsDownEdge(NHashedString("Utility"), NHashedString("OpenConsole"), 0.5f) &&
+	                     !bConsoleToggleBlocked) ||
+	                    (pausePressed && Console.bOpen);
 	if (toggle)
 	{
 		if (!RootBool("DemoMode") || AllowConsoleInDemoMode())

@@ -292,7 +292,8 @@ void NBaseGame::LoadEngineAssets()
 	NLog("LoadEngineAssets");
 	if (NRenderer::Instance != nullptr && NRenderer::Instance->IsInitialised())
 	{
-		DefaultFont = BuildFont(NHUDMaterialFactory::BuildHUDMaterial<NDefaultFontMaterial>(), GetHUDGroupName(), "hud");
+		DefaultFont =
+		    BuildFont(NHUDMaterialFactory::BuildHUDMaterial<NDefaultFontMaterial>(), GetHUDGroupName(), "hud");
 		MenuFont =
 		    BuildFont(NHUDMaterialFactory::BuildHUDMaterial<NDefaultMenuFontMaterial>(), GetMenuGroupName(), "menu");
 		ConsoleBackdrop = new NConsoleBackdrop(EEnforcement_None);
@@ -349,7 +350,8 @@ NEntity* NBaseGame::GetNewDepthBackdropEntity()
 
 void NBaseGame::AssignDepthBackdropMaterial(NMaterialInterface* material)
 {
-	NEntity* backdrop = PersistentEntities.exists(DepthBackdropName()) ? PersistentEntities[DepthBackdropName()] : nullptr;
+	NEntity* backdrop =
+	    PersistentEntities.exists(DepthBackdropName()) ? PersistentEntities[DepthBackdropName()] : nullptr;
 	NRenderableComponent* component = backdrop != nullptr ? backdrop->GetComponent<NRenderableComponent>() : nullptr;
 	NRenderableInterface* renderable = component != nullptr ? component->GetRenderableByName(gNullStr) : nullptr;
 	if (renderable == nullptr)
