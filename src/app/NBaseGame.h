@@ -585,11 +585,12 @@ public:
 	static bool StartupThrottlingThresholdMet(float trueDelta, float trueAbsolute, float averageFPS);
 	// True while the console is open (no menus exist yet).
 	virtual bool GamePaused();
-	// Advances engine time by frameDelta and turns it into this frame's game steps, interpolation
-	// fraction and scaled game time (steps 4 to 7 of upkeep). At most MaxStepsPerFrame steps run; the
-	// rest of the accumulator beyond one step is dropped, and a step too small to reduce the
-	// accumulator ends the stepping.
-	void AdvanceClocks(float frameDelta);
+	// Turns the measured TrueDelta (and TrueAbsoluteTime) into the frame delta (the fixed engine step
+	// when set; 0 while startup throttling holds), advances engine time and computes this frame's game
+	// steps, interpolation fraction and scaled game time. At most MaxStepsPerFrame steps run, the
+	// backlog beyond a step's fraction is dropped, and a step too small to reduce the accumulator ends
+	// the stepping.
+	void AdvanceClocks();
 	static constexpr int32_t MaxStepsPerFrame = 1000;
 	// The product of the time dilation factors (1 without any).
 	float GetTimeDilation();

@@ -237,9 +237,10 @@ void NBaseGame::GetEffFixedGameDeltaTime(bool& valid, float& delta)
 	}
 }
 
-void NBaseGame::AdvanceClocks(float frameDelta)
+void NBaseGame::AdvanceClocks()
 {
-	FrameDelta = frameDelta;
+	FrameDelta = FixedEngineStep > 0.0f ? FixedEngineStep : TrueDelta;
+	DoStartupThrottling(FrameDelta);
 	EngineTime += FrameDelta;
 	if (FixedEngineStep > 0.0f && FrameDelta > 0.0f)
 		FrameDelta = FixedEngineStep;
@@ -323,9 +324,7 @@ void NBaseGame::upkeep()
 	gTimer->update();
 	TrueAbsoluteTime = gTimer->getAbsoluteTime();
 	TrueDelta = static_cast<float>(gTimer->DeltaSeconds);
-	float delta = FixedEngineStep > 0.0f ? FixedEngineStep : TrueDelta;
-	DoStartupThrottling(delta);
-	AdvanceClocks(delta);
+	AdvanceClocks();
 
 	NInputHandler* input = NInputHandler::GetInstance();
 	NControlConfig* controls = NControlConfig::GetInstance();
