@@ -1,5 +1,7 @@
 #include "ui/NMenuMgr.h"
 
+#include "ui/NGameMenu.h"
+
 NMenuMgr* NMenuMgr::Instance = nullptr;
 
 NMenuMgr* NMenuMgr::GetInstance()
@@ -15,7 +17,26 @@ void NMenuMgr::DestroyInstance()
 	Instance = nullptr;
 }
 
-// Without a menu stack there is no top menu to ask, so the values pass through unchanged.
+NMenuMgr::~NMenuMgr()
+{
+	for (uint32_t i = Menus.Count; i > 0; --i)
+		delete Menus.Data[i - 1];
+	Menus.free();
+}
+
+void NMenuMgr::OpenMenu(NGameMenu* menu, int32_t)
+{
+	if (menu == nullptr)
+		return;
+	for (uint32_t i = 0; i < Menus.Count; ++i)
+	{
+		if (Menus.Data[i] == menu)
+			return;
+	}
+	Menus.push(menu);
+}
+
+// Without menus that answer there is no top menu to ask, so the values pass through unchanged.
 void NMenuMgr::OverrideXOffset(float&) {}
 
 void NMenuMgr::OverrideYOffset(float&) {}
@@ -24,5 +45,5 @@ void NMenuMgr::OverrideTitleYOffset(float&) {}
 
 float NMenuMgr::GetOpacityForBackdrop(bool)
 {
-	return 0.0f;
+	return Empty() ? 0.0f : 1.0f;
 }

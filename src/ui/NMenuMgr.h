@@ -1,11 +1,16 @@
 #pragma once
 
+#include <cstdint>
+
 #include "core/NColor.h"
+#include "core/NUtilVector.h"
+
+class NGameMenu;
 
 // The menu manager: the process-wide owner of the menu stack and of the fade and slide that the
-// menu-frame materials read while they draw. Today it holds no menus, so it answers as an empty
-// stack does: no slide, opaque white, no backdrop, and the menu overrides leave their values.
-// Main thread only.
+// menu-frame materials read while they draw. Today it only keeps the menus opened on it (they
+// neither update nor draw yet), so it answers as an idle stack does: no slide, opaque white, the
+// backdrop opaque while a menu is open, and the menu overrides leave their values. Main thread only.
 class NMenuMgr
 {
 public:
@@ -16,6 +21,8 @@ public:
 	static NMenuMgr* Instance;
 
 	NMenuMgr() = default;
+	// Deletes the menus on the stack.
+	~NMenuMgr();
 	NMenuMgr(const NMenuMgr&) = delete;
 	NMenuMgr& operator=(const NMenuMgr&) = delete;
 
@@ -28,9 +35,20 @@ public:
 	void OverrideXOffset(float& offset);
 	void OverrideYOffset(float& offset);
 	void OverrideTitleYOffset(float& offset);
-	// The opacity of the backdrop behind the menus, 0 to 1: 0 while no menu is open. The flag
-	// travels on to the top menu's override.
+	// The opacity of the backdrop behind the menus, 0 to 1: 0 while no menu is open, else 1. The
+	// flag travels on to the top menu's override.
 	float GetOpacityForBackdrop(bool flag);
+
+	// Puts menu on top of the stack, which owns it from then on; navigation tells how it was reached
+	// (0: opened directly). A null menu does nothing; a menu already on the stack stays where it is.
+	void OpenMenu(NGameMenu* menu, int32_t navigation);
+	// True while no menu is open.
+	bool Empty() const { return Menus.Count == 0; }
+	// The top menu, or null.
+	NGameMenu* GetTopMenu() const { return Menus.Count != 0 ? Menus.Data[Menus.Count - 1] : nullptr; }
+
+	// The open menus, bottom first; owned.
+	NUtilVector<NGameMenu*> Menus;
 
 	// The top menu's fade value in [0, 1].
 	float Opacity = 1.0f;

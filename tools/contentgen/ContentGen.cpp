@@ -571,6 +571,15 @@ bool WriteHUDAtlas(const std::string& path)
 	return WriteDDS(path, canvas);
 }
 
+// The panel drawn under a menu item: a translucent dark bar with a lighter rounded rim.
+bool WriteMenuUnderlay(const std::string& path)
+{
+	Canvas canvas(64, 32);
+	canvas.RoundRect(0, 0, 64, 32, 6, Colour{200, 200, 215, 200});
+	canvas.RoundRect(2, 2, 60, 28, 5, Colour{20, 20, 30, 160});
+	return WriteDDS(path, canvas);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -589,6 +598,7 @@ int main(int argc, char** argv)
 	ok = WriteControllerAtlas(folder + "/ps_dxt5.dds", Style::PlayStation) && ok;
 	ok = WriteControllerAtlas(folder + "/gen_dxt5.dds", Style::Generic) && ok;
 	ok = WriteInterfaceAtlas(folder + "/uiglyphs.dds") && ok;
+	ok = WriteMenuUnderlay(folder + "/menu_underlay.dds") && ok;
 	ok = WriteHUDAtlas(folder + "/hud_glyphs.dds") && ok;
 	ok = WriteDDS(folder + "/mod_white.dds", white) && ok;
 	(void)Clear;

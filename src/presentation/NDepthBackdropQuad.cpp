@@ -1,0 +1,75 @@
+#include "presentation/NDepthBackdropQuad.h"
+
+#include "core/NVector.h"
+#include "presentation/NDepthBackdrop.h"
+#include "render/NIndBuf.h"
+#include "render/NRenderer.h"
+#include "render/NShaderParam.h"
+#include "render/NVertBuf.h"
+
+NDepthBackdropQuad::NDepthBackdropQuad(EEnforcement) : NMesh(EEnforcement_None)
+{
+	// The buffers copy the data, so it is handed over from scratch arrays.
+	float positions[4][3] = {{-1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f}, {-1.0f, -1.0f, 1.0f}, {1.0f, -1.0f, 1.0f}};
+	float texCoords[4][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}};
+	NVertStr streams[2];
+	streams[0].Data = positions;
+	streams[0].ElementSize = 12;
+	streams[0].Usage = SU_POSITION;
+	streams[1].Data = texCoords;
+	streams[1].ElementSize = 8;
+	streams[1].Usage = SU_TEXCOORD0;
+	VertBuf = new NVertBuf(streams, 2, 4, false);
+	unsigned short indices[6] = {0, 2, 1, 1, 2, 3};
+	IndBuf = new NIndBuf(indices, 6, false);
+
+	Material = NDepthBackdropHooks::GetNewDepthBackdropMaterial != nullptr
+	               ? NDepthBackdropHooks::GetNewDepthBackdropMaterial()
+	               : new NDepthBackdropMaterial(EEnforcement_None);
+}
+
+NDepthBackdropQuad::~NDepthBackdropQuad()
+{
+	delete Material;
+	Material = nullptr;
+	delete VertBuf;
+	VertBuf = nullptr;
+	delete IndBuf;
+	IndBuf = nullptr;
+}
+
+void NDepthBackdropQuad::AssignBackdropMaterial(NEntity* backdrop, NMaterialInterface* material)
+{
+	NRenderableInterface* renderable = nullptr;
+	if (backdrop != nullptr && backdrop->IsA(NDepthBackdrop::StaticGetClassName()))
+		renderable = static_cast<NDepthBackdrop*>(backdrop)->GetBackdropRenderable();
+	if (renderable == nullptr)
+	{
+		delete material;
+		return;
+	}
+	if (renderable->Material != material)
+		delete renderable->Material;
+	renderable->Material = material;
+}
+
+NDepthBackdropMaterial::NDepthBackdropMaterial(EEnforcement) : NMaterial(EEnforcement_None)
+{
+	NShader* shader = NRenderer::GetInstance()->loadShader(ShaderFile, NHashedString(ShaderName));
+	SetDefaultTechnique(shader, NHashedString("BackdropTech"));
+}
+
+NDepthBackdropMaterial::~NDepthBackdropMaterial()
+{
+	NRenderer::GetInstance()->unloadShader(NHashedString(ShaderName));
+}
+
+bool NDepthBackdropMaterial::SetParam(NShaderParamMapping* mapping, NHashedString pass,
+                                      NShaderParamInformant* requester)
+{
+	static const NHashedString BackdropColor("BackdropColor");
+	if (mapping->Name != BackdropColor)
+		return NMaterial::SetParam(mapping, pass, requester);
+	mapping->SetVectorValue(NVec4(0.5f, 0.5f, 0.5f, 0.5f));
+	return true;
+}

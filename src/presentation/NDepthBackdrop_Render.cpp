@@ -1,0 +1,27 @@
+#include "presentation/NDepthBackdrop.h"
+
+#include "presentation/NRenderableComponent.h"
+#include "render/NRenderer.h"
+
+NDepthBackdrop::NDepthBackdrop(EEnforcement) : NEntity(EEnforcement_None)
+{
+	NRenderableComponent* component = AddComponent<NRenderableComponent>();
+	NRenderableInterface* renderable = NDepthBackdropHooks::CallGetNewDepthBackdropRenderable();
+	if (renderable == nullptr)
+		return;
+	NRenderer::GetInstance()->AddRenderableToRenderGroup(renderable,
+	                                                     NDepthBackdropHooks::CallGetDefaultBackdropGroupName());
+	component->AddRenderable(renderable, gNullStr);
+}
+
+NDepthBackdrop::~NDepthBackdrop()
+{
+	if (NRenderableComponent* component = GetComponent<NRenderableComponent>())
+		component->DeleteRenderables();
+}
+
+NRenderableInterface* NDepthBackdrop::GetBackdropRenderable()
+{
+	NRenderableComponent* component = GetComponent<NRenderableComponent>();
+	return component != nullptr ? component->GetRenderableByName(gNullStr) : nullptr;
+}

@@ -1,0 +1,100 @@
+#include "ui/NDefaultSplashCinematic.h"
+
+#include "ui/NGameMenu.h"
+#include "ui/NMenuMgr.h"
+#include "ui/NSubroutineMgr.h"
+
+NSubroutine* (*NSplashHooks::GetNextSplashCinematic)() = nullptr;
+int (*NSplashHooks::QuickStart)() = nullptr;
+void (*NSplashHooks::OnNewGameStart)() = nullptr;
+NGameMenu* (*NSplashHooks::GetTitleScreenMenu)(bool) = nullptr;
+
+NSubroutine* NSplashHooks::CallGetNextSplashCinematic()
+{
+	return GetNextSplashCinematic != nullptr ? GetNextSplashCinematic() : nullptr;
+}
+
+int NSplashHooks::CallQuickStart()
+{
+	return QuickStart != nullptr ? QuickStart() : 0;
+}
+
+void NSplashHooks::CallOnNewGameStart()
+{
+	if (OnNewGameStart != nullptr)
+		OnNewGameStart();
+}
+
+NGameMenu* NSplashHooks::CallGetTitleScreenMenu(bool flag)
+{
+	return GetTitleScreenMenu != nullptr ? GetTitleScreenMenu(flag) : nullptr;
+}
+
+void NSplashHooks::Reset()
+{
+	GetNextSplashCinematic = nullptr;
+	QuickStart = nullptr;
+	OnNewGameStart = nullptr;
+	GetTitleScreenMenu = nullptr;
+}
+
+NDefaultSplashCinematic::NDefaultSplashCinematic()
+{
+	defaultName = NHashedString(CinematicName);
+	updateMask = 2;
+	blocksInput = false;
+	skipDelay = 0.0f;
+	skipConfirmTime = 0.0f;
+	defaultPriority = 0;
+	timeLimit = 0.0f;
+	elapsedTime = 0.0f;
+}
+
+NDefaultSplashCinematic::~NDefaultSplashCinematic() = default;
+
+void NDefaultSplashCinematic::Init()
+{
+	NTimedSubroutine::Init();
+}
+
+bool NDefaultSplashCinematic::Update(float time, float dt)
+{
+	return NTimedSubroutine::Update(time, dt);
+}
+
+void NDefaultSplashCinematic::Deinit(bool endedFromOutside)
+{
+	NTimedSubroutine::Deinit(endedFromOutside);
+	ContinueChain();
+}
+
+void NDefaultSplashCinematic::ContinueChain()
+{
+	if (NSubroutine* next = NSplashHooks::CallGetNextSplashCinematic())
+	{
+		NSubroutineMgr::GetInstance()->RunSubroutine(next, gNullStr, -1);
+		return;
+	}
+	if (NSplashHooks::CallQuickStart() == 2)
+	{
+		NSplashHooks::CallOnNewGameStart();
+		return;
+	}
+	if (NGameMenu* menu = NSplashHooks::CallGetTitleScreenMenu(false))
+	{
+		menu->FadesToSkip += 1;
+		NMenuMgr::GetInstance()->OpenMenu(menu, 0);
+	}
+}
+
+NIntroCinematicSpacer::NIntroCinematicSpacer()
+{
+	timeLimit = 0.15f;
+	blocksInput = true;
+	skipDelay = -1.0f;
+	skipConfirmTime = -1.0f;
+	defaultPriority = 0;
+	defaultName = NHashedString(CinematicName);
+}
+
+NIntroCinematicSpacer::~NIntroCinematicSpacer() = default;

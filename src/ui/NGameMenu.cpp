@@ -1,0 +1,3 @@
+#include "ui/NGameMenu.h"
+
+NGameMenu::~NGameMenu() = default;
