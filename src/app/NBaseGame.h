@@ -26,7 +26,10 @@ class NConsoleBackdrop;
 class NDefaultFont;
 class NMaterialInterface;
 class NSubroutine;
-class NTimedSubroutine;
+class NDefaultSplashCinematic;
+class NGameMenu;
+class NGlyphSet;
+class NRenderableInterface;
 class NDefaultTextEntryMenu;
 class NWindow;
 
@@ -557,6 +560,10 @@ public:
 	virtual int deinit();
 	// Creates and at once destroys the shutdown object.
 	void deinitSubSystems();
+	// Points the lower layers' hooks (pause, primary device, the menu font of subroutines, the intro
+	// chain, the depth backdrop, glyph families) at this game; preinit does it, deinit undoes it.
+	void InstallEngineHooks();
+	void RemoveEngineHooks();
 	// Waits while HTTP or tagged worker threads run; with DeadlockCheckTime above 0, once that many
 	// seconds passed it shows the deadlock warning once and stops waiting (0: waits without limit).
 	void WaitForWorkerThreads();
@@ -670,17 +677,25 @@ public:
 	virtual NDefaultFont* GetDefaultConsoleFont() { return ConsoleFont; }
 	virtual NDefaultFont* GetDefaultInGameFont() { return DefaultFont; }
 	virtual bool GameWantsDepthBackdrop() { return true; }
+	// A new depth-backdrop quad (null while the renderer is not running) and a new backdrop material;
+	// the caller owns them.
+	virtual NRenderableInterface* GetNewDepthBackdropRenderable();
+	virtual NMaterialInterface* GetNewDepthBackdropMaterial();
+	// A new menu underlay material (the menu HUD family's defaults); the caller owns it.
+	virtual NMaterialInterface* GetMeshUnderlayMaterial();
+	// A new title-screen menu, owned by the caller; null while the engine has no menus of its own.
+	virtual NGameMenu* GetTitleScreenMenu(bool) { return nullptr; }
 	// A new entity of class NDepthBackdrop from the entity factory, or null.
 	virtual NEntity* GetNewDepthBackdropEntity();
 	// Gives the depth backdrop's unnamed renderable the material (deleting its old one); without one,
 	// deletes the material. Always takes ownership.
 	void AssignDepthBackdropMaterial(NMaterialInterface* material);
-	// Queues the intro cinematics of the first screen; the engine's queues none of its own until the
-	// intro splash exists.
+	// Queues the intro cinematics of the first screen: the engine's queues the maker's logo splash; a
+	// game queues its own instead.
 	virtual void QueueIntroCinematics();
-	// Appends the cinematic after a spacer (the first only) and before another; under quick start
-	// every one of them gets a time limit of 0.
-	void QueueIntroCinematic(NTimedSubroutine* cinematic);
+	// Appends the cinematic (owned from now on) after a spacer (the first only) and before another;
+	// under quick start every one of them gets a time limit of 0. A null cinematic queues nothing.
+	void QueueIntroCinematic(NDefaultSplashCinematic* cinematic);
 	// Removes and answers the first queued cinematic; null when none.
 	NSubroutine* GetNextSplashCinematic();
 	virtual void ToggleDynamicEntityVisibility(bool visible);
@@ -734,8 +749,11 @@ public:
 	NDefaultFont* ConsoleFont = nullptr;
 	NConsoleBackdrop* ConsoleBackdrop = nullptr;
 	NCamera* Camera = nullptr;
+	// The ten glyph sets in their start-up order (xbox, ps, gen: HUD, menu, console; then ui menu).
+	static constexpr int NumGlyphSets = 10;
+	NGlyphSet* GlyphSets[NumGlyphSets] = {};
 	// Queued intro cinematics, owned until started.
-	NUtilVector<NTimedSubroutine*> IntroCinematics;
+	NUtilVector<NDefaultSplashCinematic*> IntroCinematics;
 
 	// Stopwatch.
 	NUtilVector<float> StopwatchLaps;

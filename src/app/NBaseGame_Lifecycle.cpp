@@ -33,15 +33,19 @@
 #include "input/NInputHandler.h"
 #include "input/NInputHooks.h"
 #include "presentation/NColorBlind.h"
+#include "presentation/NDepthBackdrop.h"
 #include "presentation/NDefaultPostMaterialHandlers.h"
 #include "presentation/NDefaultRenderPathHandlers.h"
 #include "presentation/NPostMaterialApplicator.h"
 #include "presentation/NRenderPathApplicator.h"
+#include "render/NGlyphSetMgr.h"
 #include "render/NRenderer.h"
 #include "render/NShaderMgr.h"
 #include "ui/NDefaultCreationCallbacks.h"
 #include "ui/NDefaultEntityCreationCallbacks.h"
 #include "ui/NDefaultFont.h"
+#include "ui/NDefaultSplashCinematic.h"
+#include "ui/NGameMenu.h"
 #include "ui/NMenuMgr.h"
 #include "ui/NSubroutineMgr.h"
 #include "ui/NTimedSubroutine.h"
@@ -83,6 +87,56 @@ void PrimaryDeviceHook(EHighLevelDevice previous, EHighLevelDevice current)
 {
 	if (NBaseGame* game = NBaseGame::GetInstance())
 		game->OnPrimaryDeviceChanged(previous, current);
+}
+
+NSubroutine* NextSplashHook()
+{
+	NBaseGame* game = NBaseGame::GetInstance();
+	return game != nullptr ? game->GetNextSplashCinematic() : nullptr;
+}
+
+int QuickStartHook()
+{
+	NBaseGame* game = NBaseGame::GetInstance();
+	return game != nullptr ? game->QuickStart() : 0;
+}
+
+void NewGameHook()
+{
+	if (NBaseGame* game = NBaseGame::GetInstance())
+		game->OnNewGameStart();
+}
+
+NGameMenu* TitleMenuHook(bool flag)
+{
+	NBaseGame* game = NBaseGame::GetInstance();
+	return game != nullptr ? game->GetTitleScreenMenu(flag) : nullptr;
+}
+
+NRenderableInterface* BackdropRenderableHook()
+{
+	NBaseGame* game = NBaseGame::GetInstance();
+	return game != nullptr ? game->GetNewDepthBackdropRenderable() : nullptr;
+}
+
+NMaterialInterface* BackdropMaterialHook()
+{
+	NBaseGame* game = NBaseGame::GetInstance();
+	return game != nullptr ? game->GetNewDepthBackdropMaterial() : nullptr;
+}
+
+NHashedString BackdropGroupHook()
+{
+	NBaseGame* game = NBaseGame::GetInstance();
+	return game != nullptr ? game->GetDefaultBackdropGroupName()
+	                       : NHashedString(NDepthBackdropHooks::DefaultBackdropGroupName);
+}
+
+// Glyph-set names in text follow the controller family in use.
+void GlyphFamilyOverride(NHashedString& name)
+{
+	if (NInputHandler::Instance != nullptr)
+		NInputHandler::Instance->OverrideGlyphSetName(name);
 }
 
 NString FilenameGuesserTarget(const NString& name)
@@ -245,9 +299,7 @@ void NBaseGame::preinit()
 	NDefMgr::dFilenameGuesser.Functions.clear();
 	NDefMgr::dFilenameGuesser.Functions.push(FilenameGuesserTarget);
 
-	NInputHooks::GamePaused = GamePausedHook;
-	NInputHooks::OnPrimaryDeviceChanged = PrimaryDeviceHook;
-	NSubroutineHooks::GetDefaultMenuFont = MenuFontHook;
+	InstallEngineHooks();
 
 	NColorBlind::InitMatrices();
 
@@ -355,7 +407,12 @@ void NBaseGame::postinit()
 	}
 	else if (QuickStart() == 2)
 		OnNewGameStart();
-	// Otherwise the title-screen menu opens here once menus exist.
+	else if (NGameMenu* menu = GetTitleScreenMenu(false))
+	{
+		// The first screen shows without a fade-in.
+		++menu->FadesToSkip;
+		NMenuMgr::GetInstance()->OpenMenu(menu, 0);
+	}
 
 	if (NConfigFile::GetInstance()->GetVariableValue_Bool(gNullStr, NHashedString("StartInConsole")))
 	{
@@ -440,13 +497,36 @@ int NBaseGame::deinit()
 
 	NRenderPathApplicator::ClearHandlers();
 	NPostMaterialApplicator::ClearHandlers();
-	NInputHooks::GamePaused = nullptr;
-	NInputHooks::OnPrimaryDeviceChanged = nullptr;
-	NSubroutineHooks::GetDefaultMenuFont = nullptr;
+	RemoveEngineHooks();
 	deinitSubSystems();
 	delete Window;
 	Window = nullptr;
 	return 0;
+}
+
+void NBaseGame::InstallEngineHooks()
+{
+	NInputHooks::GamePaused = GamePausedHook;
+	NInputHooks::OnPrimaryDeviceChanged = PrimaryDeviceHook;
+	NSubroutineHooks::GetDefaultMenuFont = MenuFontHook;
+	NSplashHooks::GetNextSplashCinematic = NextSplashHook;
+	NSplashHooks::QuickStart = QuickStartHook;
+	NSplashHooks::OnNewGameStart = NewGameHook;
+	NSplashHooks::GetTitleScreenMenu = TitleMenuHook;
+	NDepthBackdropHooks::GetNewDepthBackdropRenderable = BackdropRenderableHook;
+	NDepthBackdropHooks::GetNewDepthBackdropMaterial = BackdropMaterialHook;
+	NDepthBackdropHooks::GetDefaultBackdropGroupName = BackdropGroupHook;
+	NGlyphSetMgr::InputGlyphSetOverride = GlyphFamilyOverride;
+}
+
+void NBaseGame::RemoveEngineHooks()
+{
+	NInputHooks::GamePaused = nullptr;
+	NInputHooks::OnPrimaryDeviceChanged = nullptr;
+	NSubroutineHooks::GetDefaultMenuFont = nullptr;
+	NSplashHooks::Reset();
+	NDepthBackdropHooks::Reset();
+	NGlyphSetMgr::InputGlyphSetOverride = nullptr;
 }
 
 void NBaseGame::deinitSubSystems()

@@ -25,6 +25,7 @@
 #include "render/NGLObjectTechniquePass.h"
 #include "render/NRenderer.h"
 #include "ui/NDefaultFont.h"
+#include "ui/NMenuMgr.h"
 #include "ui/NSubroutineMgr.h"
 
 namespace
@@ -212,7 +213,7 @@ void NBaseGame::DoStartupThrottling(float& delta)
 
 bool NBaseGame::GamePaused()
 {
-	if (Console.bOpen)
+	if ((NMenuMgr::Instance != nullptr && !NMenuMgr::Instance->Empty()) || Console.bOpen)
 		return true;
 	NSteamworks::GetInstance();
 	return false;

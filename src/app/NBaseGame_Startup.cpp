@@ -23,9 +23,11 @@
 #include "input/NInputHandler.h"
 #include "input/NInputHooks.h"
 #include "presentation/NDepthBackdrop.h"
+#include "presentation/NDepthBackdropQuad.h"
 #include "presentation/NRenderPathApplicator.h"
 #include "presentation/NRenderableComponent.h"
 #include "presentation/NResSensCamera.h"
+#include "render/NGlyphSetMgr.h"
 #include "render/NIndBuf.h"
 #include "render/NMaterial.h"
 #include "render/NRenderer.h"
@@ -33,8 +35,12 @@
 #include "ui/NConsoleBackdrop.h"
 #include "ui/NConsoleBackdropMaterial.h"
 #include "ui/NDefaultFont.h"
+#include "ui/NDefaultGlyphSets.h"
 #include "ui/NDefaultFontMaterials.h"
 #include "ui/NDefaultHUDMaterial.h"
+#include "ui/NDefaultSplashCinematic.h"
+#include "ui/NDrellwickIntroSplashShiny.h"
+#include "ui/NMenuUnderlayMaterial.h"
 #include "ui/NSubroutineMgr.h"
 #include "ui/NTimedSubroutine.h"
 
@@ -285,6 +291,75 @@ void NBaseGame::LoadControlBindings()
 void NBaseGame::PreLoadEngineAssets()
 {
 	NLog("PreLoadEngineAssets");
+	if (NRenderer::Instance == nullptr || !NRenderer::Instance->IsInitialised())
+		return;
+	// The console sets draw with the HUD materials, not the menu ones.
+	struct Row
+	{
+		NGlyphSet* (*Make)();
+		NMaterialInterface* (*Material)();
+		NHashedString (NBaseGame::*Group)();
+		const char* Family;
+		const char* Name;
+	};
+	const Row rows[NumGlyphSets] = {
+	    {[]() -> NGlyphSet* { return new NXboxGlyphs(EEnforcement_None); },
+	     []() -> NMaterialInterface* { return NHUDMaterialFactory::BuildHUDMaterial<NXboxGlyphsMaterial>(); },
+	     &NBaseGame::GetHUDGlyphGroupName, "xbox", "xbox_hud"},
+	    {[]() -> NGlyphSet* { return new NXboxGlyphs(EEnforcement_None); },
+	     []() -> NMaterialInterface* { return NHUDMaterialFactory::BuildHUDMaterial<NXboxGlyphsMaterial_Menu>(); },
+	     &NBaseGame::GetMenuGlyphGroupName, "xbox", "xbox_menu"},
+	    {[]() -> NGlyphSet* { return new NXboxGlyphs(EEnforcement_None); },
+	     []() -> NMaterialInterface* { return NHUDMaterialFactory::BuildHUDMaterial<NXboxGlyphsMaterial>(); },
+	     &NBaseGame::GetConsoleGlyphGroupName, "xbox", "xbox_console"},
+	    {[]() -> NGlyphSet* { return new NPSGlyphs(EEnforcement_None); },
+	     []() -> NMaterialInterface* { return NHUDMaterialFactory::BuildHUDMaterial<NPSGlyphsMaterial>(); },
+	     &NBaseGame::GetHUDGlyphGroupName, "ps", "ps_hud"},
+	    {[]() -> NGlyphSet* { return new NPSGlyphs(EEnforcement_None); },
+	     []() -> NMaterialInterface* { return NHUDMaterialFactory::BuildHUDMaterial<NPSGlyphsMaterial_Menu>(); },
+	     &NBaseGame::GetMenuGlyphGroupName, "ps", "ps_menu"},
+	    {[]() -> NGlyphSet* { return new NPSGlyphs(EEnforcement_None); },
+	     []() -> NMaterialInterface* { return NHUDMaterialFactory::BuildHUDMaterial<NPSGlyphsMaterial>(); },
+	     &NBaseGame::GetConsoleGlyphGroupName, "ps", "ps_console"},
+	    {[]() -> NGlyphSet* { return new NGenGlyphs(EEnforcement_None); },
+	     []() -> NMaterialInterface* { return NHUDMaterialFactory::BuildHUDMaterial<NGenGlyphsMaterial>(); },
+	     &NBaseGame::GetHUDGlyphGroupName, "gen", "gen_hud"},
+	    {[]() -> NGlyphSet* { return new NGenGlyphs(EEnforcement_None); },
+	     []() -> NMaterialInterface* { return NHUDMaterialFactory::BuildHUDMaterial<NGenGlyphsMaterial_Menu>(); },
+	     &NBaseGame::GetMenuGlyphGroupName, "gen", "gen_menu"},
+	    {[]() -> NGlyphSet* { return new NGenGlyphs(EEnforcement_None); },
+	     []() -> NMaterialInterface* { return NHUDMaterialFactory::BuildHUDMaterial<NGenGlyphsMaterial>(); },
+	     &NBaseGame::GetConsoleGlyphGroupName, "gen", "gen_console"},
+	    {[]() -> NGlyphSet* { return new NUIGlyphs(EEnforcement_None); },
+	     []() -> NMaterialInterface* { return NHUDMaterialFactory::BuildHUDMaterial<NUIGlyphsMaterial_Menu>(); },
+	     &NBaseGame::GetMenuGlyphGroupName, "ui", "ui_menu"},
+	};
+	for (int i = 0; i < NumGlyphSets; ++i)
+	{
+		NGlyphSet* set = rows[i].Make();
+		set->Material = rows[i].Material();
+		NRenderer::GetInstance()->AddRenderableToRenderGroup(set, (this->*rows[i].Group)());
+		NGlyphSetMgr::GetInstance()->AddGlyphSet(set, NHashedString(rows[i].Family), NHashedString(rows[i].Name));
+		GlyphSets[i] = set;
+	}
+}
+
+NRenderableInterface* NBaseGame::GetNewDepthBackdropRenderable()
+{
+	// The quad builds GL buffers: without a running renderer the backdrop draws nothing.
+	if (NRenderer::Instance == nullptr || !NRenderer::Instance->IsInitialised())
+		return nullptr;
+	return new NDepthBackdropQuad(EEnforcement_None);
+}
+
+NMaterialInterface* NBaseGame::GetNewDepthBackdropMaterial()
+{
+	return new NDepthBackdropMaterial(EEnforcement_None);
+}
+
+NMaterialInterface* NBaseGame::GetMeshUnderlayMaterial()
+{
+	return NHUDMaterialFactory::BuildHUDMaterial<NMenuUnderlayMaterial>();
 }
 
 void NBaseGame::LoadEngineAssets()
@@ -314,6 +389,11 @@ void NBaseGame::UnloadEngineAssets()
 {
 	DeleteWithMaterial(DefaultFont);
 	DeleteWithMaterial(MenuFont);
+	for (NGlyphSet*& set : GlyphSets)
+		DeleteWithMaterial(set);
+	// The registry only points at the sets.
+	if (NGlyphSetMgr::Instance != nullptr)
+		NGlyphSetMgr::Instance->Clear();
 	DeleteWithMaterial(ConsoleFont);
 	if (ConsoleBackdrop != nullptr)
 	{
@@ -363,24 +443,34 @@ void NBaseGame::AssignDepthBackdropMaterial(NMaterialInterface* material)
 	renderable->Material = material;
 }
 
-void NBaseGame::QueueIntroCinematics() {}
-
-void NBaseGame::QueueIntroCinematic(NTimedSubroutine* cinematic)
+void NBaseGame::QueueIntroCinematics()
 {
-	const bool quick =
-	    bForceQuickStart || NConfigFile::GetInstance()->GetVariableValue_Bool(gNullStr, NHashedString("QuickStart"));
+	QueueIntroCinematic(new NDrellwickIntroSplashShiny());
+}
+
+void NBaseGame::QueueIntroCinematic(NDefaultSplashCinematic* cinematic)
+{
 	if (cinematic == nullptr)
 		return;
-	if (quick)
-		cinematic->timeLimit = 0.0f;
-	IntroCinematics.push(cinematic);
+	const bool quick =
+	    bForceQuickStart || NConfigFile::GetInstance()->GetVariableValue_Bool(gNullStr, NHashedString("QuickStart"));
+	auto append = [this, quick](NDefaultSplashCinematic* entry)
+	{
+		if (quick)
+			entry->timeLimit = 0.0f;
+		IntroCinematics.push(entry);
+	};
+	if (IntroCinematics.Count == 0)
+		append(new NIntroCinematicSpacer());
+	append(cinematic);
+	append(new NIntroCinematicSpacer());
 }
 
 NSubroutine* NBaseGame::GetNextSplashCinematic()
 {
 	if (IntroCinematics.Count == 0)
 		return nullptr;
-	NTimedSubroutine* first = IntroCinematics.Data[0];
+	NDefaultSplashCinematic* first = IntroCinematics.Data[0];
 	IntroCinematics.erase(0, 1);
 	return first;
 }

@@ -21,6 +21,7 @@
 #include "input/NInputHandler.h"
 #include "render/NMaterial.h"
 #include "ui/NSubroutineMgr.h"
+#include "ui/NDefaultSplashCinematic.h"
 #include "ui/NTimedSubroutine.h"
 
 namespace
@@ -33,7 +34,8 @@ NHashedString N(const char* text)
 
 void SetConfig(const char* section, const char* name, const char* value)
 {
-	ASSERT_TRUE(NConfigFile::GetInstance()->SetVariableValue(section != nullptr ? N(section) : gNullStr, N(name), value))
+	ASSERT_TRUE(
+	    NConfigFile::GetInstance()->SetVariableValue(section != nullptr ? N(section) : gNullStr, N(name), value))
 	    << name;
 }
 
@@ -188,8 +190,8 @@ TEST(StartupThrottling, TheThresholdNeedsASmoothFrameOrFiveSeconds)
 		float TrueDelta, Absolute, Fps;
 		bool Met;
 	} cases[] = {
-	    {0.05f, 1.0f, 11.0f, true},  {0.2f, 1.0f, 60.0f, false}, {0.05f, 1.0f, 10.0f, false},
-	    {0.1f, 1.0f, 60.0f, false},  {0.5f, 5.1f, 0.0f, true},   {0.5f, 5.0f, 0.0f, false},
+	    {0.05f, 1.0f, 11.0f, true}, {0.2f, 1.0f, 60.0f, false}, {0.05f, 1.0f, 10.0f, false},
+	    {0.1f, 1.0f, 60.0f, false}, {0.5f, 5.1f, 0.0f, true},   {0.5f, 5.0f, 0.0f, false},
 	};
 	for (const Case& c : cases)
 		EXPECT_EQ(NBaseGame::StartupThrottlingThresholdMet(c.TrueDelta, c.Absolute, c.Fps), c.Met)
@@ -317,7 +319,8 @@ TEST(BaseGameLifecycle, AThreadThatOutlivesDeadlockCheckTimeIsReportedOnceAndNot
 	EXPECT_GE(waited, 1000u);
 	EXPECT_LT(waited, 5000u);
 	ASSERT_EQ(gBoxes.size(), 1u);
-	EXPECT_EQ(gBoxes[0].rfind("Possible deadlock waiting for threads to shut down.\n\nHTTP manager: Waiting for 0 threads.", 0),
+	EXPECT_EQ(gBoxes[0].rfind(
+	              "Possible deadlock waiting for threads to shut down.\n\nHTTP manager: Waiting for 0 threads.", 0),
 	          0u)
 	    << gBoxes[0];
 	EXPECT_NE(gBoxes[0].find("Held Worker"), std::string::npos) << gBoxes[0];
@@ -349,11 +352,20 @@ TEST(BaseGameStopwatch, TableFormatsAreUsedOnlyWithTheirExactConversions)
 		const char* Conversions;
 		bool Accepted;
 	} cases[] = {
-	    {"Stopwatch: %f", "f", true},   {"%.2f s", "f", true},         {"%f%%", "f", true},
-	    {"%s", "f", false},             {"%f %f", "f", false},         {"no value", "f", false},
-	    {"%n", "f", false},             {"%lf", "f", false},           {"%*f", "f", false},
-	    {"Lap %d: %f (%f)", "d f f", true}, {"Lap %d: %f", "d f f", false}, {"%s %f %f", "d f f", false},
-	    {"%d %f %f %d", "d f f", false},   {"%", "f", false},
+	    {"Stopwatch: %f", "f", true},
+	    {"%.2f s", "f", true},
+	    {"%f%%", "f", true},
+	    {"%s", "f", false},
+	    {"%f %f", "f", false},
+	    {"no value", "f", false},
+	    {"%n", "f", false},
+	    {"%lf", "f", false},
+	    {"%*f", "f", false},
+	    {"Lap %d: %f (%f)", "d f f", true},
+	    {"Lap %d: %f", "d f f", false},
+	    {"%s %f %f", "d f f", false},
+	    {"%d %f %f %d", "d f f", false},
+	    {"%", "f", false},
 	};
 	for (const Case& c : cases)
 		EXPECT_EQ(NBaseGame::FormatHasConversions(c.Format, c.Conversions), c.Accepted) << c.Format;
@@ -426,32 +438,71 @@ TEST(BaseGameStartup, ADepthBackdropMaterialWithoutABackdropIsDeleted)
 
 // A queued cinematic that counts its deletion.
 int gCinematicsDeleted = 0;
-class CountedCinematic : public NTimedSubroutine
+class CountedCinematic : public NDefaultSplashCinematic
 {
 public:
 	CountedCinematic() { timeLimit = 4.5f; }
 	~CountedCinematic() override { ++gCinematicsDeleted; }
 };
 
-TEST(BaseGameStartup, QueuedCinematicsKeepTheirOrderAndQuickStartZeroesTheirLimits)
+// Counts new games.
+class NewGameCountingGame : public NBaseGame
+{
+public:
+	bool OnNewGameStart() override
+	{
+		++NewGames;
+		return NBaseGame::OnNewGameStart();
+	}
+	int NewGames = 0;
+};
+
+TEST(BaseGameStartup, TwoCinematicsQueueFiveEntriesSpacerFirst)
 {
 	apptest::GameFixture fixture(1920, 1080);
 	NBaseGame* game = fixture.Game;
 	CountedCinematic* first = new CountedCinematic();
 	CountedCinematic* second = new CountedCinematic();
 	game->QueueIntroCinematic(first);
-	SetConfig(nullptr, "QuickStart", "true");
 	game->QueueIntroCinematic(second);
+	game->QueueIntroCinematic(nullptr);
+	ASSERT_EQ(game->IntroCinematics.Count, 5u);
+	EXPECT_EQ(game->IntroCinematics.Data[1], first);
+	EXPECT_EQ(game->IntroCinematics.Data[3], second);
+	for (uint32_t i : {0u, 2u, 4u})
+	{
+		EXPECT_NE(dynamic_cast<NIntroCinematicSpacer*>(game->IntroCinematics.Data[i]), nullptr) << "entry " << i;
+		EXPECT_FLOAT_EQ(game->IntroCinematics.Data[i]->timeLimit, 0.15f) << "entry " << i;
+	}
 	EXPECT_EQ(first->timeLimit, 4.5f);
-	EXPECT_EQ(second->timeLimit, 0.0f);
-	EXPECT_EQ(game->GetNextSplashCinematic(), first);
-	delete first;
 	// Quitting deletes what is still queued.
 	gCinematicsDeleted = 0;
 	game->QuitGame();
-	EXPECT_EQ(gCinematicsDeleted, 1);
+	EXPECT_EQ(gCinematicsDeleted, 2);
+	EXPECT_EQ(game->IntroCinematics.Count, 0u);
 	EXPECT_EQ(game->GetNextSplashCinematic(), nullptr);
 	NCore::WantsToQuit = false;
+	NSubroutineMgr::DestroyInstance();
+}
+
+TEST(BaseGameStartup, UnderQuickStartEveryLimitIsZeroAndTheChainRunsInOneCall)
+{
+	NewGameCountingGame* game = new NewGameCountingGame();
+	apptest::GameFixture fixture(1920, 1080, true, game);
+	SetConfig(nullptr, "QuickStart", "true");
+	game->QueueIntroCinematics();
+	game->QueueIntroCinematic(new CountedCinematic());
+	ASSERT_EQ(game->IntroCinematics.Count, 5u);
+	for (uint32_t i = 0; i < game->IntroCinematics.Count; ++i)
+		EXPECT_EQ(game->IntroCinematics.Data[i]->timeLimit, 0.0f) << "entry " << i;
+	// The forced quick start ends the chain in a new game.
+	game->bForceQuickStart = true;
+	game->InstallEngineHooks();
+	NSubroutineMgr::GetInstance()->RunSubroutine(game->GetNextSplashCinematic(), gNullStr, -1);
+	EXPECT_EQ(game->IntroCinematics.Count, 0u);
+	EXPECT_TRUE(NSubroutineMgr::GetInstance()->records.Count == 0);
+	EXPECT_EQ(game->NewGames, 1);
+	game->RemoveEngineHooks();
 	NSubroutineMgr::DestroyInstance();
 }
 

@@ -62,7 +62,8 @@ protected:
 		gQuadsDeleted = 0;
 		gMaterialsDeleted = 0;
 		Group = hudtest::Renderer()->CreateRenderGroup(NHashedString(BackdropGroup));
-		NDepthBackdropHooks::GetNewDepthBackdropRenderable = []() -> NRenderableInterface* { return new CountedQuad(); };
+		NDepthBackdropHooks::GetNewDepthBackdropRenderable = []() -> NRenderableInterface*
+		{ return new CountedQuad(); };
 	}
 	void TearDown() override
 	{
