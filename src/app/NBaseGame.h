@@ -632,6 +632,9 @@ public:
 	virtual void InitGame(bool b) { EndGame(b); }
 	virtual void EndGame(bool) { ClearDynamicEntities(false); }
 	virtual bool OnNewGameStart();
+	// The title screen opened: the forced quick start ends, the dynamic entities are cleared and
+	// hidden, and every running subroutine ends.
+	virtual void OnTitleScreenOpened(NGameMenu* menu);
 	// Nested pauses: OnPauseGame runs only on the outer transitions.
 	virtual void PauseGame(bool paused);
 	virtual void OnPauseGame(bool paused);

@@ -548,6 +548,14 @@ bool NBaseGame::OnNewGameStart()
 	return true;
 }
 
+void NBaseGame::OnTitleScreenOpened(NGameMenu*)
+{
+	bForceQuickStart = false;
+	ClearDynamicEntities(false);
+	NSubroutineMgr::GetInstance()->FinishAllSubroutines(false);
+	ToggleDynamicEntityVisibility(false);
+}
+
 void NBaseGame::PauseGame(bool paused)
 {
 	if (paused)

@@ -9,6 +9,8 @@
 #include "DrawTestGL.h"
 #include "app/NBaseGame.h"
 #include "components/NEntityFactory.h"
+#include "core/NMessageBox.h"
+#include "data/NLocMgr.h"
 #include "data/NStreamMgr.h"
 #include "presentation/NDepthBackdrop.h"
 #include "render/NGlyphSet.h"
@@ -100,8 +102,8 @@ TEST_F(EngineAssets, TheFontsGlyphSetsBackdropAndCameraAreBuiltAndReleased)
 	{
 		const char* Family;
 		const char* Name;
-	} sets[] = {{"xbox", "xbox_hud"}, {"xbox", "xbox_menu"}, {"xbox", "xbox_console"}, {"ps", "ps_hud"},
-	            {"ps", "ps_menu"},    {"ps", "ps_console"},   {"gen", "gen_hud"},        {"gen", "gen_menu"},
+	} sets[] = {{"xbox", "xbox_hud"},   {"xbox", "xbox_menu"}, {"xbox", "xbox_console"}, {"ps", "ps_hud"},
+	            {"ps", "ps_menu"},      {"ps", "ps_console"},  {"gen", "gen_hud"},       {"gen", "gen_menu"},
 	            {"gen", "gen_console"}, {"ui", "ui_menu"}};
 	for (int i = 0; i < NBaseGame::NumGlyphSets; ++i)
 	{
@@ -162,6 +164,38 @@ TEST_F(EngineAssets, EachMeshUnderlayMaterialIsANewMenuUnderlayMaterial)
 	EXPECT_NE(dynamic_cast<NMenuUnderlayMaterial*>(a), nullptr);
 	delete a;
 	delete b;
+}
+
+// A message box, caught instead of shown.
+std::string gBox;
+void CatchBox(const char* message, const char*, int)
+{
+	gBox = message != nullptr ? message : "";
+}
+
+TEST_F(EngineAssets, TheStringTablesHoldTheOverlayTextsAndTheWarningSections)
+{
+	NLocMgr* loc = NLocMgr::GetInstance();
+	loc->AddStringFile("General.txt");
+	loc->SetDefaultPath("", false);
+	auto text = [loc](const char* section, const char* key) {
+		return std::string(
+		    loc->GetString(N("General"), section != nullptr ? N(section) : gNullStr, N(key)).getString());
+	};
+	EXPECT_TRUE(NBaseGame::FormatHasConversions(text(nullptr, "Stopwatch").c_str(), "f")) << text(nullptr, "Stopwatch");
+	EXPECT_TRUE(NBaseGame::FormatHasConversions(text(nullptr, "Lap").c_str(), "d f f")) << text(nullptr, "Lap");
+	for (const char* key : {"FPS", "Mute", "RM_Rec", "RM_Play", "Confirm"})
+		EXPECT_EQ(text(nullptr, key).find("not found"), std::string::npos) << key;
+
+	NMessageBox::Sink previous = NMessageBox::SetSink(CatchBox);
+	NUtilVector<NHashedString> warnings;
+	warnings.push(N("NoDevice"));
+	Game->ShowInitWarnings("DSoundInitWarnings", warnings);
+	NMessageBox::SetSink(previous);
+	EXPECT_EQ(gBox, text("DSoundInitWarnings", "Header") + "\n\n" + text("DSoundInitWarnings", "NoDevice") + "\n\n" +
+	                    text("DSoundInitWarnings", "Footer"));
+	EXPECT_EQ(gBox.rfind("The sound system started with problems:", 0), 0u) << gBox;
+	NLocMgr::DestroyInstance();
 }
 
 TEST(BaseGameDefaults, TheEngineAnswersItsOwnNamesAndValues)
