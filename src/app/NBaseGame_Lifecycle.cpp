@@ -17,6 +17,7 @@
 #include "audio/NAudioMgr.h"
 #include "components/NEntityFactory.h"
 #include "core/NLog.h"
+#include "physics/NPhysicsClock.h"
 #include "core/NLogger.h"
 #include "core/NMessageBox.h"
 #include "core/NSteamworks.h"
@@ -504,6 +505,32 @@ int NBaseGame::deinit()
 	return 0;
 }
 
+namespace
+{
+// The physics reads the game clock through this: the time the fixed steps have reached, the length of
+// the step being run, and how far the frame lies between two steps.
+class NBaseGamePhysicsClock final : public NPhysicsClock
+{
+public:
+	float GetGameTime() const override
+	{
+		const NBaseGame* game = NBaseGame::GetInstance();
+		return game != nullptr ? game->GameTime : 0.0f;
+	}
+	float GetStepLength() const override
+	{
+		const NBaseGame* game = NBaseGame::GetInstance();
+		return game != nullptr ? game->FixedStep : 0.0f;
+	}
+	float GetInterpolationFraction() const override
+	{
+		const NBaseGame* game = NBaseGame::GetInstance();
+		return game != nullptr ? game->InterpolationFraction : 1.0f;
+	}
+};
+NBaseGamePhysicsClock gPhysicsClock;
+} // namespace
+
 void NBaseGame::InstallEngineHooks()
 {
 	NInputHooks::GamePaused = GamePausedHook;
@@ -517,10 +544,13 @@ void NBaseGame::InstallEngineHooks()
 	NDepthBackdropHooks::GetNewDepthBackdropMaterial = BackdropMaterialHook;
 	NDepthBackdropHooks::GetDefaultBackdropGroupName = BackdropGroupHook;
 	NGlyphSetMgr::InputGlyphSetOverride = GlyphFamilyOverride;
+	NPhysicsClock::Installed = &gPhysicsClock;
 }
 
 void NBaseGame::RemoveEngineHooks()
 {
+	if (NPhysicsClock::Installed == &gPhysicsClock)
+		NPhysicsClock::Installed = nullptr;
 	NInputHooks::GamePaused = nullptr;
 	NInputHooks::OnPrimaryDeviceChanged = nullptr;
 	NSubroutineHooks::GetDefaultMenuFont = nullptr;

@@ -13,6 +13,7 @@
 #include "AppTestSupport.h"
 #include "InputTestSupport.h"
 #include "app/NBaseGame.h"
+#include "physics/NPhysicsClock.h"
 #include "app/QeskTextInput.h"
 #include "audio/NAudioMgr.h"
 #include "core/NMessageBox.h"
@@ -181,6 +182,23 @@ TEST_F(ClockFixture, ATinyOrOverdueStepEndsTheSteppingWithinTheBound)
 	Game->TrueDelta = 0.04f;
 	Game->AdvanceClocks();
 	EXPECT_EQ(Game->StepCount, 2);
+}
+
+// The physics reads the game's clock once the engine's hooks are in: the time the steps reached, the
+// step being run and the fraction between steps; without them it reads time 0, no step, fraction 1.
+TEST_F(ClockFixture, ThePhysicsReadsTheGameClockWhileTheHooksAreInstalled)
+{
+	Game->GameTime = 12.5f;
+	Game->FixedStep = 1.0f / 60.0f;
+	Game->InterpolationFraction = 0.25f;
+	Game->InstallEngineHooks();
+	EXPECT_EQ(NPhysicsClock::GameTime(), 12.5f);
+	EXPECT_EQ(NPhysicsClock::StepLength(), 1.0f / 60.0f);
+	EXPECT_EQ(NPhysicsClock::InterpolationFraction(), 0.25f);
+	Game->RemoveEngineHooks();
+	EXPECT_EQ(NPhysicsClock::Installed, nullptr);
+	EXPECT_EQ(NPhysicsClock::GameTime(), 0.0f);
+	EXPECT_EQ(NPhysicsClock::InterpolationFraction(), 1.0f);
 }
 
 TEST(StartupThrottling, TheThresholdNeedsASmoothFrameOrFiveSeconds)
