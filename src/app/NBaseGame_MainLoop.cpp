@@ -31,8 +31,9 @@
 namespace
 {
 
-// The SDL timestamp of the last text-input event accepted.
+// The SDL timestamp and text of the last text-input event accepted.
 uint32_t STimestamp = 0;
+char STimestampText[sizeof(SDL_TextInputEvent::text)] = {};
 
 bool RootBool(const char* name)
 {
@@ -158,10 +159,16 @@ bool NBaseGame::isRunning()
 
 void NBaseGame::CacheTextInput(uint32_t timestamp, const char* text)
 {
-	if (timestamp == STimestamp)
+	// A repeated event (same time, same text) is delivered once. SDL stamps the events of one pump with
+	// the same millisecond, so different texts at one time are separate key presses typed between two
+	// frames: all of them count.
+	char current[sizeof(STimestampText)];
+	std::snprintf(current, sizeof(current), "%s", text != nullptr ? text : "");
+	if (timestamp == STimestamp && std::strcmp(current, STimestampText) == 0)
 		return;
 	STimestamp = timestamp;
-	CachedTextEvents.push(NString(text != nullptr ? text : ""));
+	std::memcpy(STimestampText, current, sizeof(current));
+	CachedTextEvents.push(NString(current));
 }
 
 void NBaseGame::DispatchCachedSDLEvents()

@@ -248,15 +248,19 @@ public:
 	std::vector<std::string> Texts;
 };
 
-TEST_F(ClockFixture, TwoTextEventsWithOneTimestampDeliverOnce)
+TEST_F(ClockFixture, ARepeatedTextEventDeliversOnceAndKeysOfOnePumpAllCount)
 {
 	Receiver receiver;
 	Game->AddQeskTextInterface(&receiver);
 	Game->CacheTextInput(7001, "v");
 	Game->CacheTextInput(7001, "v");
 	Game->CacheTextInput(7002, "e");
+	// Keys typed between two frames reach SDL's queue in one pump and share its millisecond: each counts.
+	Game->CacheTextInput(7005, "r");
+	Game->CacheTextInput(7005, "s");
+	Game->CacheTextInput(7005, "i");
 	Game->DispatchCachedSDLEvents();
-	EXPECT_EQ(receiver.Texts, (std::vector<std::string>{"v", "e"}));
+	EXPECT_EQ(receiver.Texts, (std::vector<std::string>{"v", "e", "r", "s", "i"}));
 	EXPECT_EQ(Game->CachedTextEvents.Count, 0u);
 	// Without a receiver the cached text is dropped.
 	Game->RemoveQeskTextInterface(&receiver);
@@ -264,7 +268,7 @@ TEST_F(ClockFixture, TwoTextEventsWithOneTimestampDeliverOnce)
 	Game->DispatchCachedSDLEvents();
 	Game->AddQeskTextInterface(&receiver);
 	Game->DispatchCachedSDLEvents();
-	EXPECT_EQ(receiver.Texts.size(), 2u);
+	EXPECT_EQ(receiver.Texts.size(), 5u);
 	Game->RemoveQeskTextInterface(&receiver);
 }
 
