@@ -127,8 +127,8 @@ void NPhysicsComponent::Land(const NCollisionResult& contact)
 		bSliding = true;
 		if (dOnSlide.Functions.Count > 0)
 		{
-			const bool effects = bEffectsReady_Slide && spatial != nullptr &&
-			                     spatial->Game_Curr.Velocity.dot(up) < EFFECTS_THRESHOLD;
+			const bool effects =
+			    bEffectsReady_Slide && spatial != nullptr && spatial->Game_Curr.Velocity.dot(up) < EFFECTS_THRESHOLD;
 			dOnSlide(Owner, contact, effects);
 		}
 		bEffectsReady_Slide = false;
@@ -241,7 +241,8 @@ void NPhysicsComponent::TryGround(float raise, float reach)
 	ProbeResults.setSize(0);
 	const uint32_t flags = 0u;
 	const uint32_t mask = collision->SweepFilter;
-	const bool missed = NCollisionSpace::GetInstance()->Sweep(ProbeResults, primitive, from, from - up * reach, flags, mask);
+	const bool missed =
+	    NCollisionSpace::GetInstance()->Sweep(ProbeResults, primitive, from, from - up * reach, flags, mask);
 	if (missed || ProbeResults.Count == 0)
 	{
 		spatial->Game_Curr.Position -= up * raise;

@@ -125,8 +125,8 @@ void NPhysicsComponent::Function2_ApplyMoveAttempt(const NVec3& moveAttempt, boo
 	const bool onStickyGround = bGrounded && sticky;
 	bool friction = false;
 	if (!noPhysics)
-		friction = onStickyGround ? (MyConstants.bHasGroundFriction || bEffHasGroundFriction)
-		                          : MyConstants.bHasAirFriction;
+		friction =
+		    onStickyGround ? (MyConstants.bHasGroundFriction || bEffHasGroundFriction) : MyConstants.bHasAirFriction;
 	if (onStickyGround)
 	{
 		velocity = friction ? groundAttempt * speed : moveAttempt * speed;
@@ -401,8 +401,7 @@ void NPhysicsComponent::OverrideSlideAlphas(float&, float& vertical, bool veloci
 		vertical = 0.0f;
 }
 
-bool NPhysicsComponent::AllowBasingCollision(NBasingComponent* mover, NBasingComponent* other,
-                                             const NCollisionResult&)
+bool NPhysicsComponent::AllowBasingCollision(NBasingComponent* mover, NBasingComponent* other, const NCollisionResult&)
 {
 	if (other == nullptr || other->Owner != Owner)
 		return true;
