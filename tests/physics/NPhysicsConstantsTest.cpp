@@ -12,8 +12,8 @@
 using entitytest::Node;
 using entitytest::With;
 using physicstest::PhysicsBlock;
-using physicstest::PlatformerTest;
 using physicstest::PhysicsBody;
+using physicstest::PlatformerTest;
 
 namespace
 {
@@ -252,8 +252,7 @@ TEST_F(PhysicsConstantsTest, DamagedSavedHeightCountsAreBounded)
 			PhysicsBody body(NVec3(), PhysicsBlock(60.0f, {32.0f, 16.0f, 8.0f}));
 			NUtilVector<NString> strings;
 			body.Physics->ApplyDefinitionData(block, strings, true);
-			const NPhysicsConstants& set =
-			    prefix[0] == 'M' ? body.Physics->MyConstants : body.Physics->DefConstants;
+			const NPhysicsConstants& set = prefix[0] == 'M' ? body.Physics->MyConstants : body.Physics->DefConstants;
 			ASSERT_EQ(set.JumpHeights.Count, c.expected) << c.what << " " << prefix;
 			for (uint32_t i = 0; i < set.JumpHeights.Count; ++i)
 				EXPECT_EQ(set.JumpHeights.Data[i], 7.5f) << c.what << " " << prefix << i;

@@ -15,8 +15,8 @@
 using entitytest::Node;
 using physicstest::BlockerBox;
 using physicstest::PhysicsBlock;
-using physicstest::PlatformerTest;
 using physicstest::PhysicsBody;
+using physicstest::PlatformerTest;
 
 namespace
 {
@@ -278,8 +278,8 @@ TEST_F(PhysicsJumpTest, GroundingProbeFindsGroundBelowOrJustAbove)
 		float bodyBottom;
 	};
 	// The floor's top is at y 10; the body's bottom is 1 below its centre.
-	const Case cases[] = {{"8 below", true, 2.0f}, {"4 above", true, 14.0f}, {"3 above", true, 13.0f},
-	                      {"no ground", false, 2.0f}};
+	const Case cases[] = {
+	    {"8 below", true, 2.0f}, {"4 above", true, 14.0f}, {"3 above", true, 13.0f}, {"no ground", false, 2.0f}};
 	for (const Case& c : cases)
 	{
 		std::unique_ptr<NEntity> floor = c.floor ? Floor() : nullptr;

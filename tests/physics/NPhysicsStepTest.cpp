@@ -14,8 +14,8 @@
 
 using entitytest::Node;
 using physicstest::PhysicsBlock;
-using physicstest::PlatformerTest;
 using physicstest::PhysicsBody;
+using physicstest::PlatformerTest;
 
 namespace
 {

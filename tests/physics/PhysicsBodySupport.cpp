@@ -7,8 +7,7 @@
 namespace physicstest
 {
 
-NDefFileNode PhysicsBlock(float footSpeed, std::initializer_list<float> heights, float jumpTime,
-                          float shortJumpScalar)
+NDefFileNode PhysicsBlock(float footSpeed, std::initializer_list<float> heights, float jumpTime, float shortJumpScalar)
 {
 	const std::string foot = std::to_string(footSpeed);
 	const std::string time = std::to_string(jumpTime);
@@ -26,8 +25,8 @@ NDefFileNode PhysicsBlock(float footSpeed, std::initializer_list<float> heights,
 PhysicsBody::PhysicsBody(const NVec3& position, const NDefFileNode& physicsBlock, std::vector<NDefFileNode> moreBlocks)
 {
 	std::vector<NDefFileNode> blocks = {
-	    SpatialBlock(position), CollisionBlock({}, {BoxPrimitive("Body", NVec3(0.5f, 1.0f, 0.5f), {{"Default", "True"}})}),
-	    physicsBlock};
+	    SpatialBlock(position),
+	    CollisionBlock({}, {BoxPrimitive("Body", NVec3(0.5f, 1.0f, 0.5f), {{"Default", "True"}})}), physicsBlock};
 	for (const NDefFileNode& block : moreBlocks)
 		blocks.push_back(block);
 	Entity = BuildEntity(blocks);
