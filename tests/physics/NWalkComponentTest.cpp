@@ -180,8 +180,8 @@ TEST_F(WalkComponentTest, CycleAngleAndRadius)
 		float angle;
 	};
 	const float halfPi = 1.5707964f;
-	for (const Case& c : {Case{0.0f, 0.0f}, Case{1.5f, halfPi}, Case{3.0f, 0.0f}, Case{4.5f, -halfPi},
-	                      Case{0.75f, halfPi * 0.707107f}})
+	for (const Case& c :
+	     {Case{0.0f, 0.0f}, Case{1.5f, halfPi}, Case{3.0f, 0.0f}, Case{4.5f, -halfPi}, Case{0.75f, halfPi * 0.707107f}})
 	{
 		Walk->CyclePos = c.pos;
 		EXPECT_NEAR(Walk->GetCycleAngle(), c.angle, 2e-6f) << "cycle " << c.pos;

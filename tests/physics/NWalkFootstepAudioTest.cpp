@@ -42,7 +42,8 @@ protected:
 		for (int n = 1; n <= 4; ++n)
 		{
 			const std::string name = std::string("Footstep_") + foot + "_" + std::to_string(n);
-			NSound* sound = dynamic_cast<NSound*>(NAudioMgr::GetInstance()->GetSound(NHashedString(name.c_str(), false)));
+			NSound* sound =
+			    dynamic_cast<NSound*>(NAudioMgr::GetInstance()->GetSound(NHashedString(name.c_str(), false)));
 			if (sound != nullptr && sound->instances.Count > 0)
 				return sound->instances.Data[0];
 		}
@@ -68,8 +69,7 @@ TEST_F(WalkFootstepAudioTest, AStepPlaysTheRightFootsSoundAtItsVolume)
 	EXPECT_FLOAT_EQ(instance->volume, 0.95f);
 	EXPECT_EQ(PlayingInstance("Left"), nullptr);
 
-	EXPECT_FALSE(NWalkComponent::PlayFootstepSound(NHashedString("Footstep_Right_9", false), 1.0f))
-	    << "no such sound";
+	EXPECT_FALSE(NWalkComponent::PlayFootstepSound(NHashedString("Footstep_Right_9", false), 1.0f)) << "no such sound";
 }
 
 } // namespace
