@@ -22,6 +22,18 @@ namespace
 {
 
 std::vector<int> gJumpIndices;
+std::vector<bool> gLandEffects;
+int gKnockbackKills = 0;
+
+void RecordLand(NEntity*, const NCollisionResult&, bool effects)
+{
+	gLandEffects.push_back(effects);
+}
+
+void CountKnockbackKill(NEntity*, const NCollisionResult&)
+{
+	++gKnockbackKills;
+}
 
 void RecordJump(NEntity*, int index)
 {
@@ -35,6 +47,8 @@ protected:
 	{
 		PlatformerTest::SetUp();
 		gJumpIndices.clear();
+		gLandEffects.clear();
+		gKnockbackKills = 0;
 	}
 
 	// A floor whose top is at y 10, wide enough for every test.
@@ -239,6 +253,77 @@ TEST_F(PhysicsJumpTest, SteepContactsSlideAndStraightFallsEndOnTheContact)
 		EXPECT_EQ(body.Body->Game_Curr.Position.y, c.snapped ? 4.5f : 4.0f) << c.what;
 		EXPECT_EQ(body.Body->Game_Curr.Position.x, c.snapped ? 0.125f : 0.25f) << c.what;
 	}
+}
+
+TEST_F(PhysicsJumpTest, HardLandingsPlayEffectsOncePerLeavingTheGround)
+{
+	PhysicsBody body(NVec3(), PhysicsBlock(60.0f, {32.0f}));
+	NPhysicsComponent* physics = body.Physics;
+	physics->dOnLand.Functions.push(&RecordLand);
+	NCollisionResult floor;
+	floor.RawNormal = NVec3(0.0f, -1.0f, 0.0f);
+	struct Case
+	{
+		const char* what;
+		float fallSpeed;
+		bool left;
+		std::vector<bool> effects;
+	};
+	const Case cases[] = {{"a hard fall, two contacts", 300.0f, true, {true, false}},
+	                      {"a soft fall", 0.0f, true, {false, false}},
+	                      {"a hard fall without leaving the ground", 300.0f, false, {false, false}}};
+	for (const Case& c : cases)
+	{
+		gLandEffects.clear();
+		physics->bEffectsReady_Land = c.left;
+		physics->EFFECTS_THRESHOLD = -100.0f;
+		physics->THIS_JUMP_START_TIME = -1.0f;
+		physics->bOldGrounded = false;
+		body.Body->Game_Prev.Velocity = NVec3(5.0f, c.fallSpeed, 0.0f);
+		physics->Land(floor);
+		physics->Land(floor);
+		EXPECT_EQ(gLandEffects, c.effects) << c.what;
+	}
+}
+
+TEST_F(PhysicsJumpTest, WallHugsArmWallJumps)
+{
+	NPhysicsComponent::HealthKillKnockback = &CountKnockbackKill;
+	PhysicsBody body(NVec3(), PhysicsBlock(60.0f, {32.0f}));
+	NPhysicsComponent* physics = body.Physics;
+	physics->bCanWallJump = true;
+	physics->MaxJumps = 2;
+	physics->JumpsRemaining = 0;
+	physics->InitRefInertia(1.0f, 16.0f, 5);
+	physics->ReferenceInertia.Data[3].MoveAttempt = NVec3(1.0f, 0.0f, 0.0f);
+	NCollisionResult wall;
+	wall.RawNormal = NVec3(-1.0f, 0.0f, 0.0f);
+	wall.Normal = wall.RawNormal;
+
+	physics->bGrounded = true;
+	physics->HitWall(wall);
+	EXPECT_FALSE(physics->bWallHugging) << "standing: no hug";
+	EXPECT_EQ(physics->ReferenceInertia.Data[3].MoveAttempt.x, 0.0f) << "standing: the inertia stops";
+	EXPECT_EQ(gKnockbackKills, 1);
+
+	physics->bGrounded = false;
+	physics->HitWall(wall);
+	EXPECT_TRUE(physics->bWallHugging);
+	EXPECT_EQ(physics->JumpsRemaining, 1) << "one spare jump";
+	EXPECT_EQ(physics->WallJumpNormal.x, -1.0f);
+	EXPECT_GT(physics->GracePeriods[GP_WallJump], 0.0f);
+
+	body.Body->Game_Curr.Velocity = NVec3(30.0f, 50.0f, 0.0f);
+	physics->Function3_PrepareIntegration(NVec3(), true, false);
+	const NVec3 velocity = body.Body->Game_Curr.Velocity;
+	EXPECT_FLOAT_EQ(velocity.x, -60.0f) << "pushed off the wall at the foot speed";
+	EXPECT_FLOAT_EQ(velocity.y, -physics->THIS_JUMP_UP);
+	EXPECT_EQ(physics->JumpsRemaining, 1) << "refilled for the wall jump, then one spent in the air";
+	EXPECT_FLOAT_EQ(physics->WallJumpForceTime, 0.4f);
+
+	body.Body->Game_Curr.Velocity = NVec3(0.0f, 0.0f, 0.0f);
+	physics->Function4_CommitUpkeep(0.1f);
+	EXPECT_NEAR(body.Body->Game_Curr.Velocity.x, -60.0f * 0.75f, 1e-3f) << "the push fades over 0.4 s";
 }
 
 TEST_F(PhysicsJumpTest, StickyWalkingProbesForGroundJustBelow)
