@@ -63,6 +63,37 @@ TEST_F(PhysicsStepTest, GroundAndAirControl)
 	EXPECT_FLOAT_EQ(physics->LATERAL_SPEED, 0.0f) << "measured before the change";
 }
 
+bool AnswerPreserve(NEntity*)
+{
+	return true;
+}
+
+TEST_F(PhysicsStepTest, ZeroAirFrictionKeepsTheTakeOffMomentum)
+{
+	for (bool preserve : {false, true})
+	{
+		PhysicsBody body(NVec3(), PhysicsBlock(60.0f, {32.0f}));
+		NPhysicsComponent* physics = body.Physics;
+		physics->MyConstants.bHasAirFriction = true;
+		physics->MyConstants.AirFriction = 0.0f;
+		physics->InitRefInertia(1.0f, 16.0f, 5);
+		if (preserve)
+			physics->dPreserveGroundSpeed.Functions.push(&AnswerPreserve);
+		physics->bGrounded = true;
+		physics->GroundNormal = NVec3(0.0f, -1.0f, 0.0f);
+		// The jump takes the input as its momentum, then the input turns round in the air.
+		physics->Function2_ApplyMoveAttempt(NVec3(1, 0, 0), true, true, false, 1.0f / 60.0f, false);
+		physics->Function3_PrepareIntegration(NVec3(1, 0, 0), true, false);
+		physics->bGrounded = false;
+		body.Body->Game_Curr.Velocity.y = -100.0f;
+		for (int i = 0; i < 30; ++i)
+			physics->Function2_ApplyMoveAttempt(NVec3(-1, 0, 0), false, true, false, 1.0f / 60.0f, false);
+		EXPECT_FLOAT_EQ(body.Body->Game_Curr.Velocity.x, preserve ? -60.0f : 60.0f)
+		    << (preserve ? "the delegate lets the input steer" : "the take-off input is kept");
+		EXPECT_FLOAT_EQ(body.Body->Game_Curr.Velocity.y, -100.0f) << "the vertical speed stays";
+	}
+}
+
 TEST_F(PhysicsStepTest, InertiaBankReadsBetweenTaps)
 {
 	NPhysicsComponent physics(EEnforcement_None);
