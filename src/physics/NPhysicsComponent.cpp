@@ -246,6 +246,38 @@ NHashedString PrefixedKey(const char* prefix, const char* field)
 	return NHashedString(key, false);
 }
 
+// Floats and vectors are written with nine significant digits, enough for every float to read back
+// as the same value ("%f" keeps six decimals and would move small and mid-sized values).
+void SaveExact(NDefFileNode& block, const NHashedString& key, float value)
+{
+	char text[48];
+	std::snprintf(text, sizeof(text), "%.9g", static_cast<double>(value));
+	NSerialComponent::DoEZSave(block, key, NString(text));
+}
+
+void SaveExact(NDefFileNode& block, const NHashedString& key, const NVec3& value)
+{
+	char text[96];
+	std::snprintf(text, sizeof(text), "%.9g %.9g %.9g", static_cast<double>(value.x), static_cast<double>(value.y),
+	              static_cast<double>(value.z));
+	NSerialComponent::DoEZSave(block, key, NString(text));
+}
+
+void SaveExact(NDefFileNode& block, const NHashedString& key, int value)
+{
+	NSerialComponent::DoEZSave(block, key, value);
+}
+
+void SaveExact(NDefFileNode& block, const NHashedString& key, bool value)
+{
+	NSerialComponent::DoEZSave(block, key, value);
+}
+
+void SaveExact(NDefFileNode& block, const NHashedString& key, const NHashedString& value)
+{
+	NSerialComponent::DoEZSave(block, key, value);
+}
+
 NHashedString HeightKey(const char* prefix, int index)
 {
 	char key[96];
@@ -255,21 +287,21 @@ NHashedString HeightKey(const char* prefix, int index)
 
 void SaveConstants(NDefFileNode& block, const char* prefix, const NPhysicsConstants& set)
 {
-	NSerialComponent::DoEZSave(block, PrefixedKey(prefix, "FootSpeed"), set.FootSpeed);
-	NSerialComponent::DoEZSave(block, PrefixedKey(prefix, "JumpTime"), set.JumpTime);
-	NSerialComponent::DoEZSave(block, PrefixedKey(prefix, "ShortJumpScalar"), set.ShortJumpScalar);
-	NSerialComponent::DoEZSave(block, PrefixedKey(prefix, "EffectsThreshold"), set.EffectsThreshold);
-	NSerialComponent::DoEZSave(block, PrefixedKey(prefix, "MovingJumpScalar_DEPREC"), set.MovingJumpScalar_DEPREC);
-	NSerialComponent::DoEZSave(block, PrefixedKey(prefix, "MovingJumpDelta"), set.MovingJumpDelta);
-	NSerialComponent::DoEZSave(block, PrefixedKey(prefix, "FastFallGravMult"), set.FastFallGravMult);
-	NSerialComponent::DoEZSave(block, PrefixedKey(prefix, "bHasGroundFriction"), set.bHasGroundFriction);
-	NSerialComponent::DoEZSave(block, PrefixedKey(prefix, "GroundFriction"), set.GroundFriction);
-	NSerialComponent::DoEZSave(block, PrefixedKey(prefix, "bHasAirFriction"), set.bHasAirFriction);
-	NSerialComponent::DoEZSave(block, PrefixedKey(prefix, "AirFriction"), set.AirFriction);
-	NSerialComponent::DoEZSave(block, PrefixedKey(prefix, "MovementThreshold"), set.MovementThreshold);
-	NSerialComponent::DoEZSave(block, PrefixedKey(prefix, "JumpHeights.size"), static_cast<int>(set.JumpHeights.Count));
+	SaveExact(block, PrefixedKey(prefix, "FootSpeed"), set.FootSpeed);
+	SaveExact(block, PrefixedKey(prefix, "JumpTime"), set.JumpTime);
+	SaveExact(block, PrefixedKey(prefix, "ShortJumpScalar"), set.ShortJumpScalar);
+	SaveExact(block, PrefixedKey(prefix, "EffectsThreshold"), set.EffectsThreshold);
+	SaveExact(block, PrefixedKey(prefix, "MovingJumpScalar_DEPREC"), set.MovingJumpScalar_DEPREC);
+	SaveExact(block, PrefixedKey(prefix, "MovingJumpDelta"), set.MovingJumpDelta);
+	SaveExact(block, PrefixedKey(prefix, "FastFallGravMult"), set.FastFallGravMult);
+	SaveExact(block, PrefixedKey(prefix, "bHasGroundFriction"), set.bHasGroundFriction);
+	SaveExact(block, PrefixedKey(prefix, "GroundFriction"), set.GroundFriction);
+	SaveExact(block, PrefixedKey(prefix, "bHasAirFriction"), set.bHasAirFriction);
+	SaveExact(block, PrefixedKey(prefix, "AirFriction"), set.AirFriction);
+	SaveExact(block, PrefixedKey(prefix, "MovementThreshold"), set.MovementThreshold);
+	SaveExact(block, PrefixedKey(prefix, "JumpHeights.size"), static_cast<int>(set.JumpHeights.Count));
 	for (uint32_t i = 0; i < set.JumpHeights.Count; ++i)
-		NSerialComponent::DoEZSave(block, HeightKey(prefix, static_cast<int>(i)), set.JumpHeights.Data[i]);
+		SaveExact(block, HeightKey(prefix, static_cast<int>(i)), set.JumpHeights.Data[i]);
 }
 
 void LoadConstants(const NDefFileNode& block, const char* prefix, NPhysicsConstants& set)
@@ -434,13 +466,13 @@ NHashedString NPhysicsComponent::GetSerialDataTag()
 
 void NPhysicsComponent::CollateSerialData(NDefFileNode& block, NUtilVector<NString>&)
 {
-	DoEZSave(block, NHashedString("BouncesRemaining", false), static_cast<int>(BouncesRemaining));
-	DoEZSave(block, NHashedString("BounceDampening", false), BounceDampening);
-	DoEZSave(block, NHashedString("BounceThreshold", false), BounceThreshold);
+	SaveExact(block, NHashedString("BouncesRemaining", false), static_cast<int>(BouncesRemaining));
+	SaveExact(block, NHashedString("BounceDampening", false), BounceDampening);
+	SaveExact(block, NHashedString("BounceThreshold", false), BounceThreshold);
 	SaveConstants(block, "MyConstants.", MyConstants);
 	SaveConstants(block, "DefConstants.", DefConstants);
-#define N_SAVE(field) DoEZSave(block, NHashedString(#field, false), field)
-#define N_SAVE_INT(field) DoEZSave(block, NHashedString(#field, false), static_cast<int>(field))
+#define N_SAVE(field) SaveExact(block, NHashedString(#field, false), field)
+#define N_SAVE_INT(field) SaveExact(block, NHashedString(#field, false), static_cast<int>(field))
 	N_SAVE(bGrounded);
 	N_SAVE(bOldGrounded);
 	N_SAVE(bSliding);

@@ -186,10 +186,14 @@ TEST_F(PhysicsConstantsTest, SaveAndLoadRestoreEveryValueAsSaved)
 	saved->MaxJumps = 2;
 	saved->JumpsRemaining = 0;
 	saved->bGrounded = true;
-	saved->GroundNormal = NVec3(0.5f, -0.75f, 0.0f);
 	saved->WallJumpNormal = NVec3(-1.0f, 0.0f, 0.0f);
 	saved->LiveSetName = NHashedString("Run", false);
 	saved->bSkipInitialGrounding = true;
+	// Values a six-decimal text would move.
+	saved->GravityAlpha = 1.0f / 3.0f;
+	saved->THIS_JUMP_START_TIME = 2.5166667f;
+	saved->GroundNormal = Normalize(NVec3(0.3f, -0.9f, 0.0f));
+	saved->CANON_GRAV_DOWN = 711.1111f;
 
 	NDefFileNode block = Node("Physics");
 	NUtilVector<NString> strings;
@@ -211,12 +215,14 @@ TEST_F(PhysicsConstantsTest, SaveAndLoadRestoreEveryValueAsSaved)
 	EXPECT_EQ(restored->THIS_JUMP_HEIGHT, 16.0f);
 	EXPECT_EQ(restored->THIS_JUMP_UP, saved->THIS_JUMP_UP);
 	EXPECT_EQ(restored->THIS_JUMP_START_HEIGHT, -5.5f);
-	EXPECT_EQ(restored->THIS_JUMP_START_TIME, 2.5f);
+	EXPECT_EQ(restored->THIS_JUMP_START_TIME, 2.5166667f);
+	EXPECT_EQ(restored->GravityAlpha, 1.0f / 3.0f);
+	EXPECT_EQ(restored->GroundNormal.y, saved->GroundNormal.y);
 	EXPECT_EQ(restored->TERMINAL_VELOCITY, saved->TERMINAL_VELOCITY);
 	EXPECT_EQ(restored->MaxJumps, 2);
 	EXPECT_EQ(restored->JumpsRemaining, 0);
 	EXPECT_TRUE(restored->bGrounded);
-	EXPECT_EQ(restored->GroundNormal.x, 0.5f);
+	EXPECT_EQ(restored->GroundNormal.x, saved->GroundNormal.x);
 	EXPECT_EQ(restored->WallJumpNormal.x, -1.0f);
 	EXPECT_EQ(restored->LiveSetName, NHashedString("Run", false));
 	EXPECT_TRUE(restored->bSkipInitialGrounding);
