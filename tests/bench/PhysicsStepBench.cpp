@@ -64,7 +64,8 @@ std::unique_ptr<NEntity> BoxEntity(const NVec3& position, const NVec3& extents, 
 	if (physicsComponent != nullptr)
 	{
 		NDefFileNode block = Block("Physics");
-		NDefFileNode constants = Block("Constants", {{"FootSpeed", "60"}, {"JumpTime", "0.3"}, {"ShortJumpScalar", "0.5"}});
+		NDefFileNode constants =
+		    Block("Constants", {{"FootSpeed", "60"}, {"JumpTime", "0.3"}, {"ShortJumpScalar", "0.5"}});
 		constants.AddChild(Block("Jump", {{"Height", "32"}}));
 		constants.AddChild(Block("Jump", {{"Height", "16"}}));
 		block.AddChild(constants);
@@ -89,7 +90,8 @@ void BM_PhysicsStepOfARoom(benchmark::State& state)
 	for (int i = 0; i < 50; ++i)
 	{
 		const float x = i % 2 == 0 ? -2.0f : 300.0f;
-		tiles.push_back(BoxEntity(NVec3(x, 40.0f - static_cast<float>(i / 2) * 2.0f, 0.0f), NVec3(1, 1, 1), true, false));
+		tiles.push_back(
+		    BoxEntity(NVec3(x, 40.0f - static_cast<float>(i / 2) * 2.0f, 0.0f), NVec3(1, 1, 1), true, false));
 	}
 	std::vector<std::unique_ptr<NEntity>> bodies;
 	std::vector<NPhysicsComponent*> physics;
