@@ -3,14 +3,26 @@
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
 
+class NCollisionResult;
+class NEntity;
+
 // The entity's health, maximum health and shield. Reads the events of its block; saves nothing yet.
+// Today only the calls the physics makes, each answering "no effect".
 class NHealthComponent : public NSerialComponent
 {
 	NRTTI_DECLARE(NHealthComponent, NSerialComponent)
 
 public:
+	// Also installs the physics layer's look-ups of motion suppression and knockback.
 	explicit NHealthComponent(EEnforcement);
 	~NHealthComponent() override = default;
+
+	// Whether a knockback or stun holds the entity still this step. False.
+	bool SuppressMotion();
+	// The knockback's per-step upkeep, from the owner's commit pass. Nothing yet.
+	void KnockbackUpkeep(float dt);
+	// Ends a running knockback when the entity hits a wall while standing. Nothing yet.
+	void ConditionalKillKnockback(const NCollisionResult& contact);
 
 	// "Health".
 	NHashedString GetSerialDataTag() override;
@@ -19,4 +31,8 @@ public:
 
 	// The engine's creation-table row: "Health".
 	static const NComponentTableRow CreationRow;
+
+	// The look-ups the physics layer calls through: the entity's health component, when it has one.
+	static bool SuppressMotionOf(NEntity* entity);
+	static void ConditionalKillKnockbackOf(NEntity* entity, const NCollisionResult& contact);
 };
