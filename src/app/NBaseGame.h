@@ -63,11 +63,12 @@ public:
 	float GetMenuYOffset() const override { return SafeMarginY; }
 	float GetBrightnessFactor() const override { return BrightnessFactor; }
 	float GetSceneFade() const override { return SceneFade; }
+	void SetSceneFade(float fade) override { SceneFade = fade; }
 
 	// The product's display name, also the window title; the game answers its title.
 	virtual const char* GetProjectName() { return "Vorn Base Game"; }
 	// Names of the sound groups the audio callback sets the volumes of.
-	virtual NHashedString GetAudioGroupSFX();
+	NHashedString GetAudioGroupSFX() override;
 	virtual NHashedString GetAudioGroupBGM();
 
 	// Registers the engine's fifty variables in their order (sections root, Video, Audio, Input,
