@@ -141,7 +141,8 @@ NMat4 NDefaultCalibrationMaterial::GetPlacement()
 {
 	NGameView& view = NGameView::Get();
 	return GetTitlePicturePlacement(GetImageRatio(), view.GetRenderAspect(), view.GetDefaultCalibrationScale(),
-	                                view.GetDefaultCalibrationOffset(), NMenuMgr::GetInstance()->GetSlideOffset(), false);
+	                                view.GetDefaultCalibrationOffset(), NMenuMgr::GetInstance()->GetSlideOffset(),
+	                                false);
 }
 
 bool NDefaultCalibrationMaterial::SetParam(NShaderParamMapping* mapping, NHashedString pass,

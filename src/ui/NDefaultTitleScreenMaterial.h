@@ -81,6 +81,7 @@ public:
 // aspect a, its height scale x the menu frame's, raised by offset, moved sideways by the menu's
 // slide. With limitWidth (the title) the picture shrinks uniformly so that ratio x scale stays
 // within 0.9.
-NMat4 GetTitlePicturePlacement(float ratio, float screenAspect, float scale, float offset, float slide, bool limitWidth);
+NMat4 GetTitlePicturePlacement(float ratio, float screenAspect, float scale, float offset, float slide,
+                               bool limitWidth);
 // Width over height of a texture; 0 without one or when its height is not positive.
 float GetTexturePictureRatio(const NTexture* texture);

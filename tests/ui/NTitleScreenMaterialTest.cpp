@@ -84,8 +84,8 @@ TEST(TitlePicturePlacement, KeepsThePicturesAspectAtEveryScreenShape)
 	    {"calibration 4:3", 2.0f, 4.0f / 3.0f, 0.4f, 0.35f, 0.3f, false, NVec3(0.6f, 0.4f, 0.4f),
 	     NVec3(0.3f, 0.35f, 0.0f)},
 	    // 5:4: the picture and the offset shrink by 0.9375, the slide does not.
-	    {"calibration 5:4", 2.0f, 1.25f, 0.4f, 0.35f, 0.3f, false,
-	     NVec3(1.6f * 0.9375f * 0.4f, 0.9375f * 0.4f, 0.4f), NVec3(0.3f, 0.35f * 0.9375f, 0.0f)},
+	    {"calibration 5:4", 2.0f, 1.25f, 0.4f, 0.35f, 0.3f, false, NVec3(1.6f * 0.9375f * 0.4f, 0.9375f * 0.4f, 0.4f),
+	     NVec3(0.3f, 0.35f * 0.9375f, 0.0f)},
 	    // A narrow title within 0.9 of the frame height is not shrunk.
 	    {"narrow title", 1.0f, 4.0f / 3.0f, 0.5f, 0.35f, 0.0f, true, NVec3(0.75f * 0.5f, 0.5f, 0.5f),
 	     NVec3(0.0f, 0.35f, 0.0f)},
@@ -105,7 +105,10 @@ TEST(TitlePicturePlacement, FadeColourTurnsOpaqueBeforeItBrightens)
 	const struct
 	{
 		float MenuAlpha, Alpha, Brightness;
-	} cases[] = {{0.5f, 0.809017f, 0.190983f}, {0.3f, 0.485410f, 0.0f}, {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f},
+	} cases[] = {{0.5f, 0.809017f, 0.190983f},
+	             {0.3f, 0.485410f, 0.0f},
+	             {0.0f, 0.0f, 0.0f},
+	             {1.0f, 1.0f, 1.0f},
 	             {0.618034f, 1.0f, 0.381966f}};
 	for (const auto& c : cases)
 	{
