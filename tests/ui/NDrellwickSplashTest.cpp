@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -15,6 +16,10 @@
 #include "audio/NAudioMgr.h"
 #include "audio/NSound.h"
 #include "audio/NStreamingAudioMgr.h"
+#include "audio/NWaveFile.h"
+#include "data/NBinaryReader.h"
+#include "render/NCamera.h"
+#include "render/NM3D.h"
 #include "core/NTimer.h"
 #include "presentation/NResSensCamera.h"
 #include "render/NMesh.h"
@@ -466,4 +471,80 @@ TEST_F(DrellwickSplashTest, ShinySplashDrawsTheLogoTwoSecondsIn)
 			litMiddle += c.r + c.g + c.b > 60 ? 1 : 0;
 		}
 	EXPECT_GT(litMiddle, 100);
+}
+
+TEST_F(DrellwickSplashTest, GeneratedLogoMeshAndStingerReadBackThroughTheEngineReaders)
+{
+	NBinaryReader mesh;
+	ASSERT_TRUE(mesh.Open("drellwick.m3d"));
+	NM3DContent content;
+	ASSERT_TRUE(ReadM3D(mesh, content)) << "indices within the vertices, counts within the file";
+	ASSERT_EQ(content.Descriptions.size(), 3u);
+	EXPECT_EQ(content.Descriptions[0].Usage, SU_POSITION);
+	EXPECT_EQ(content.Descriptions[1].Usage, SU_NORMAL);
+	EXPECT_EQ(content.Descriptions[2].Usage, SU_TEXCOORD0);
+	EXPECT_EQ(content.Indices.size() % 3, 0u);
+	EXPECT_GT(content.Indices.size(), 0u);
+	// The logo lies in the x-y plane within the unit square, 0.2 thick; its normals are unit vectors.
+	const float* positions = reinterpret_cast<const float*>(content.Data[0].data());
+	const float* normals = reinterpret_cast<const float*>(content.Data[1].data());
+	for (uint32_t v = 0; v < content.VertexCount; ++v)
+	{
+		EXPECT_LE(std::fabs(positions[3 * v]), 1.0f);
+		EXPECT_LE(std::fabs(positions[3 * v + 1]), 1.0f);
+		EXPECT_NEAR(std::fabs(positions[3 * v + 2]), 0.1f, 1e-6f);
+		const NVec3 n(normals[3 * v], normals[3 * v + 1], normals[3 * v + 2]);
+		EXPECT_NEAR(n.length(), 1.0f, 1e-5f);
+	}
+
+	NWaveFileHeader header;
+	NBinaryReader sound;
+	ASSERT_TRUE(header.LoadWAVHeader("drellwick3.wav", sound));
+	EXPECT_EQ(header.audioFormat, 1);
+	EXPECT_EQ(header.numChannels, 1);
+	EXPECT_EQ(header.sampleRate, 22050u);
+	EXPECT_EQ(header.bitsPerSample, 16);
+	EXPECT_EQ(header.dataChunkSize, 22050u * 16u / 10u * 2u);
+	// Not silent: the first tenth of a second holds the chord's attack.
+	int peak = 0;
+	for (int i = 0; i < 2205; ++i)
+	{
+		int16_t sample = 0;
+		ASSERT_TRUE(sound.ReadI16LE(sample));
+		peak = std::max(peak, std::abs((int)sample));
+	}
+	EXPECT_GT(peak, 8000);
+}
+
+TEST(NCameraAim, LooksAtATargetAndBuildsItsAxes)
+{
+	NCamera camera(90.0f, 16.0f / 9.0f, 0.1f, 100.0f);
+	EXPECT_FALSE(camera.bUseWorldUp);
+	camera.setPos(NVec3(0.0f, -3.0f, 0.0f));
+	camera.setUp(NVec3(2.0f, 0.0f, 0.0f));
+	camera.lookAt(NVec3(0.0f, 0.0f, 0.0f));
+	ExpectNear(camera.Forward, NVec3(0.0f, 1.0f, 0.0f), 1e-6f);
+	ExpectNear(camera.Up, NVec3(1.0f, 0.0f, 0.0f), 1e-6f);
+	camera.update();
+	// Side = up x forward.
+	ExpectNear(camera.Side, NVec3(0.0f, 0.0f, 1.0f), 1e-6f);
+	// A target at the camera's own position keeps the forward axis.
+	camera.lookAt(camera.Pos);
+	ExpectNear(camera.Forward, NVec3(0.0f, 1.0f, 0.0f), 1e-6f);
+
+	// From the world up vector: side = (0, 0, 1) x forward, up = forward x side.
+	camera.setUseWorldUp(true);
+	camera.update();
+	ExpectNear(camera.Side, NVec3(-1.0f, 0.0f, 0.0f), 1e-6f);
+	ExpectNear(camera.Up, NVec3(0.0f, 0.0f, 1.0f), 1e-6f);
+
+	// A target aspect ratio wider than the screen keeps the horizontal extent of that ratio.
+	NCamera narrow(90.0f, 4.0f / 3.0f, 0.1f, 100.0f);
+	NCamera wide(90.0f, 16.0f / 9.0f, 0.1f, 100.0f);
+	narrow.setTargetAspectRatio(16.0f / 9.0f);
+	wide.setTargetAspectRatio(16.0f / 9.0f);
+	narrow.getViewProjMatrix();
+	wide.getViewProjMatrix();
+	EXPECT_NEAR(narrow.Projection.m[0], wide.Projection.m[0], 1e-5f);
+	EXPECT_LT(narrow.Projection.m[5], wide.Projection.m[5]);
 }
