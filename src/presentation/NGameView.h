@@ -35,12 +35,12 @@ public:
 	virtual float GetBrightnessFactor() const { return 1.0f; }
 	// The title and calibration pictures the menus draw: file names, heights as fractions of the
 	// menu frame's, and vertical offsets in clip units. The engine's answers; a game may give its own.
-	virtual const char* GetDefaultTitleScreenTextureFilename() const { return "default_title.dds"; }
-	virtual const char* GetDefaultCalibrationTextureFilename() const { return "default_calibration.dds"; }
-	virtual float GetDefaultTitleScreenScale() const { return 0.5f; }
-	virtual float GetDefaultTitleScreenOffset() const { return 0.35f; }
-	virtual float GetDefaultCalibrationScale() const { return 0.4f; }
-	virtual float GetDefaultCalibrationOffset() const { return 0.35f; }
+	virtual const char* GetDefaultTitleScreenTextureFilename() { return "default_title.dds"; }
+	virtual const char* GetDefaultCalibrationTextureFilename() { return "default_calibration.dds"; }
+	virtual float GetDefaultTitleScreenScale() { return 0.5f; }
+	virtual float GetDefaultTitleScreenOffset() { return 0.35f; }
+	virtual float GetDefaultCalibrationScale() { return 0.4f; }
+	virtual float GetDefaultCalibrationOffset() { return 0.35f; }
 	// The render groups of the title pictures (and logo splash) and of the scene's 3D objects.
 	virtual NHashedString GetDefaultTitleScreenGroupName()
 	{

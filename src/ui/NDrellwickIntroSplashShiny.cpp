@@ -47,6 +47,9 @@ NDrellwickIntroSplash::~NDrellwickIntroSplash()
 void NDrellwickIntroSplash::Init()
 {
 	NDefaultSplashCinematic::Init();
+	// Without a render device there is nothing to draw with.
+	if (!NRenderer::GetInstance()->IsInitialised())
+		return;
 	LogoQuad = NDrellwick::BuildLogoQuad();
 	NDrellwickMaterial* material = new NDrellwickMaterial(EEnforcement_None);
 	material->SetDeferredSPI(this);
@@ -117,18 +120,23 @@ void NDrellwickIntroSplashShiny::Init()
 	NGameView& view = NGameView::Get();
 	NRenderer* renderer = NRenderer::GetInstance();
 
-	LogoQuad = NDrellwick::BuildLogoQuad();
-	NDrellwickMaterial* logoMaterial = new NDrellwickMaterial(EEnforcement_None);
-	logoMaterial->SetDeferredSPI(this);
-	LogoQuad->Material = logoMaterial;
-	renderer->AddRenderableToRenderGroup(LogoQuad, view.GetDefaultTitleScreenGroupName());
+	// Without a render device there is nothing to draw with: the run keeps its timing, camera,
+	// stinger and fades.
+	if (renderer->IsInitialised())
+	{
+		LogoQuad = NDrellwick::BuildLogoQuad();
+		NDrellwickMaterial* logoMaterial = new NDrellwickMaterial(EEnforcement_None);
+		logoMaterial->SetDeferredSPI(this);
+		LogoQuad->Material = logoMaterial;
+		renderer->AddRenderableToRenderGroup(LogoQuad, view.GetDefaultTitleScreenGroupName());
 
-	LogoMesh = new NMesh(EEnforcement_None);
-	LoadM3D(MeshFile, *LogoMesh);
-	Drellwick_Mesh_Material* meshMaterial = new Drellwick_Mesh_Material(EEnforcement_None);
-	meshMaterial->SetDeferredSPI(this);
-	LogoMesh->Material = meshMaterial;
-	renderer->AddRenderableToRenderGroup(LogoMesh, view.GetDefaultGroupName());
+		LogoMesh = new NMesh(EEnforcement_None);
+		LoadM3D(MeshFile, *LogoMesh);
+		Drellwick_Mesh_Material* meshMaterial = new Drellwick_Mesh_Material(EEnforcement_None);
+		meshMaterial->SetDeferredSPI(this);
+		LogoMesh->Material = meshMaterial;
+		renderer->AddRenderableToRenderGroup(LogoMesh, view.GetDefaultGroupName());
+	}
 
 	const int height = view.GetRenderHeight();
 	const float aspect = height > 0 ? (float)view.GetRenderWidth() / (float)height : 1.0f;

@@ -17,7 +17,8 @@ public:
 	// Frees what Deinit has not.
 	~NDrellwickIntroSplash() override;
 
-	// Builds the logo quad with its material, which defers to this splash, in the title-screen group.
+	// Builds the logo quad with its material, which defers to this splash, in the title-screen group
+	// (nothing while the renderer has no device).
 	void Init() override;
 	// Moves the intro chain on first, then frees the quad, its material and buffers.
 	void Deinit(bool endedFromOutside) override;
@@ -47,8 +48,9 @@ public:
 	~NDrellwickIntroSplashShiny() override;
 
 	// Builds the flat logo quad (title-screen group) and the 3D logo from "drellwick.m3d" (default
-	// group), each with its material deferring to this splash; the camera; loads the stinger into
-	// the effects group; blacks the screen out (scene fade 0).
+	// group), each with its material deferring to this splash (both skipped while the renderer has
+	// no device); the camera; loads the stinger into the effects group; blacks the screen out
+	// (scene fade 0).
 	void Init() override;
 	// Restores the scene fade to 1, moves the intro chain on, then unloads the stinger and frees the
 	// quad, the mesh (materials and buffers with them) and the camera.

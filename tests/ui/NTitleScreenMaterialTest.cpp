@@ -25,8 +25,8 @@ namespace
 class PictureView : public hudtest::TestView
 {
 public:
-	const char* GetDefaultTitleScreenTextureFilename() const override { return TitleFile; }
-	const char* GetDefaultCalibrationTextureFilename() const override { return CalibrationFile; }
+	const char* GetDefaultTitleScreenTextureFilename() override { return TitleFile; }
+	const char* GetDefaultCalibrationTextureFilename() override { return CalibrationFile; }
 	const char* TitleFile = "default_title.dds";
 	const char* CalibrationFile = "default_calibration.dds";
 };
