@@ -77,11 +77,12 @@ public:
 	float GetMenuYOffset() const override { return SafeMarginY; }
 	float GetBrightnessFactor() const override { return BrightnessFactor; }
 	float GetSceneFade() const override { return SceneFade; }
+	void SetSceneFade(float fade) override { SceneFade = fade; }
 
 	// The product's display name, also the window title; the game answers its title.
 	virtual const char* GetProjectName() { return "Vorn Base Game"; }
 	// Names of the sound groups the audio callback sets the volumes of.
-	virtual NHashedString GetAudioGroupSFX();
+	NHashedString GetAudioGroupSFX() override;
 	virtual NHashedString GetAudioGroupBGM();
 
 	// Registers the engine's fifty variables in their order (sections root, Video, Audio, Input,
@@ -496,7 +497,7 @@ public:
 	virtual NHashedString GetHUDPassName() { return NHashedString("__Vorn_HUD_Pass"); }
 	virtual NHashedString GetMenuPassName() { return NHashedString("__Vorn_Menu_Pass"); }
 	virtual NHashedString GetFinalPassName() { return NHashedString("__Vorn_Final_Pass"); }
-	virtual NHashedString GetDefaultGroupName() { return NHashedString("__Vorn_Default_Group"); }
+	NHashedString GetDefaultGroupName() override { return NHashedString("__Vorn_Default_Group"); }
 	virtual NHashedString GetDefaultBackdropGroupName() { return NHashedString("__Vorn_Default_Backdrop_Group"); }
 	virtual NHashedString GetDefaultAlphaGroupName() { return NHashedString("__Vorn_Default_Alpha_Group"); }
 	virtual NHashedString GetPreHUDGroupName() { return NHashedString("__Vorn_PreHUD_Group"); }
@@ -507,7 +508,7 @@ public:
 	virtual NHashedString GetMenuBackdropGroupName() { return NHashedString("__Vorn_Menu_Backdrop_Group"); }
 	virtual NHashedString GetMenuUnderlayGroupName() { return NHashedString("__Vorn_Menu_Underlay_Group"); }
 	virtual NHashedString GetFinalGroupName() { return NHashedString("__Vorn_Final_Group"); }
-	virtual NHashedString GetDefaultTitleScreenGroupName()
+	NHashedString GetDefaultTitleScreenGroupName() override
 	{
 		return NHashedString("__Vorn_Default_Title_Screen_Group");
 	}
@@ -517,12 +518,12 @@ public:
 	virtual const char* GetAuthorName() { return "Drellwick Games"; }
 	virtual const char* GetAuthorSite() { return "https://drellwick.example/"; }
 	virtual const char* GetScriptHost() { return "drellwick.example"; }
-	virtual const char* GetDefaultTitleScreenTextureFilename() { return "default_title.dds"; }
-	virtual const char* GetDefaultCalibrationTextureFilename() { return "default_calibration.dds"; }
-	virtual float GetDefaultTitleScreenScale() { return 0.5f; }
-	virtual float GetDefaultTitleScreenOffset() { return 0.35f; }
-	virtual float GetDefaultCalibrationScale() { return 0.4f; }
-	virtual float GetDefaultCalibrationOffset() { return 0.35f; }
+	const char* GetDefaultTitleScreenTextureFilename() override { return "default_title.dds"; }
+	const char* GetDefaultCalibrationTextureFilename() override { return "default_calibration.dds"; }
+	float GetDefaultTitleScreenScale() override { return 0.5f; }
+	float GetDefaultTitleScreenOffset() override { return 0.35f; }
+	float GetDefaultCalibrationScale() override { return 0.4f; }
+	float GetDefaultCalibrationOffset() override { return 0.35f; }
 	virtual bool DrawTextualTitle() { return false; }
 	virtual bool DrawTexturalTitle() { return true; }
 	virtual bool GameWantsMenuUnderlays() { return true; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/NHashedString.h"
+
 class NMaterialInterface;
 
 // What drawing reads of the running game: the render resolution and the centred 1024x768 menu frame
@@ -27,8 +29,26 @@ public:
 	virtual float GetMenuYOffset() const { return 0.25f; }
 	// The scene fade the pre-HUD pass multiplies the picture by (1 shows it fully).
 	virtual float GetSceneFade() const { return 1.0f; }
+	// Sets the scene fade (the start-up splashes animate it); the default view ignores it.
+	virtual void SetSceneFade(float fade) { (void)fade; }
 	// The final pass's brightness factor, 2 to the power of minus Video.Brightness.
 	virtual float GetBrightnessFactor() const { return 1.0f; }
+	// The title and calibration pictures the menus draw: file names, heights as fractions of the
+	// menu frame's, and vertical offsets in clip units. The engine's answers; a game may give its own.
+	virtual const char* GetDefaultTitleScreenTextureFilename() { return "default_title.dds"; }
+	virtual const char* GetDefaultCalibrationTextureFilename() { return "default_calibration.dds"; }
+	virtual float GetDefaultTitleScreenScale() { return 0.5f; }
+	virtual float GetDefaultTitleScreenOffset() { return 0.35f; }
+	virtual float GetDefaultCalibrationScale() { return 0.4f; }
+	virtual float GetDefaultCalibrationOffset() { return 0.35f; }
+	// The render groups of the title pictures (and logo splash) and of the scene's 3D objects.
+	virtual NHashedString GetDefaultTitleScreenGroupName()
+	{
+		return NHashedString("__Vorn_Default_Title_Screen_Group");
+	}
+	virtual NHashedString GetDefaultGroupName() { return NHashedString("__Vorn_Default_Group"); }
+	// The sound group of effects.
+	virtual NHashedString GetAudioGroupSFX() { return NHashedString("__Vorn_AudioGroup_SFX"); }
 	// A new material for the pre-HUD pass, owned by the caller; null when the game has none.
 	virtual NMaterialInterface* GetNewPreHUDPassMaterial() { return nullptr; }
 

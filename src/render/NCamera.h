@@ -24,6 +24,39 @@ public:
 		Pos = position;
 		bDirty = true;
 	}
+	// Normalised (a zero vector stays zero).
+	void setForward(const NVec3& forward)
+	{
+		Forward = Normalized(forward);
+		bDirty = true;
+	}
+	void setUp(const NVec3& up)
+	{
+		Up = Normalized(up);
+		bDirty = true;
+	}
+	// Faces the target: forward becomes the normalised target - position (kept when they coincide).
+	void lookAt(const NVec3& target)
+	{
+		const NVec3 toward = target - Pos;
+		if (toward.length() > 0.0f)
+			Forward = Normalized(toward);
+		bDirty = true;
+	}
+	// The width-over-height ratio at and above which the vertical field of view is kept; below it the
+	// horizontal extent of that ratio is kept instead. Below 0: none.
+	void setTargetAspectRatio(float ratio)
+	{
+		TargetAspectRatio = ratio;
+		bDirty = true;
+	}
+	// Whether the axes are built from the world up vector (0, 0, 1) instead of the camera's own up
+	// vector.
+	void setUseWorldUp(bool bUse)
+	{
+		bUseWorldUp = bUse;
+		bDirty = true;
+	}
 	// Keeps the axes and recomputes the side axis: normalised up x forward.
 	void setAxes(const NVec3& forward, const NVec3& up)
 	{
@@ -31,11 +64,23 @@ public:
 		Up = up;
 		updateAxes();
 	}
+	// With the world up vector, the side axis is world up x forward and up becomes forward x side;
+	// otherwise the side axis is the camera's up x forward. Both normalised.
 	void updateAxes()
 	{
-		NVec3 side = Up.cross(Forward);
-		const float length = side.length();
-		Side = length > 0.0f ? side / length : NVec3();
+		if (bUseWorldUp)
+		{
+			const NVec3 side = Normalized(NVec3(0.0f, 0.0f, 1.0f).cross(Forward));
+			if (side.length() > 0.0f)
+			{
+				Side = side;
+				Up = Normalized(Forward.cross(Side));
+			}
+		}
+		else
+		{
+			Side = Normalized(Up.cross(Forward));
+		}
 		bDirty = true;
 	}
 	// Degrees, stored as radians; an orthographic camera keeps the view width instead.
@@ -86,6 +131,12 @@ public:
 		return ViewProj;
 	}
 
+	static NVec3 Normalized(const NVec3& v)
+	{
+		const float length = v.length();
+		return length > 0.0f ? v / length : NVec3();
+	}
+
 	NVec3 Pos;
 	NVec3 Forward = NVec3(0.0f, 0.0f, 1.0f);
 	NVec3 Up = NVec3(0.0f, 1.0f, 0.0f);
@@ -101,6 +152,9 @@ public:
 	NMat4 View;
 	NMat4 Projection;
 	NMat4 ViewProj;
+	// Axes from the world up vector instead of Up (see updateAxes); off unless asked for, so the
+	// cameras that set their own axes keep them.
+	bool bUseWorldUp = false;
 	// Set by every change; cleared by update.
 	bool bDirty = true;
 };

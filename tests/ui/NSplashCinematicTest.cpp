@@ -1,5 +1,6 @@
 // The intro chain: splash cinematics that hand over to the next queued one when they end, however
-// they end, and leave the chain for a new game or the title-screen menu; the unskippable spacer.
+// they end, and leave the chain for a new game or the title-screen menu; the unskippable spacer. The
+// maker's splash builds its scene, so the chain runs in a GL window with the built "Engine.npk".
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,9 @@
 #include <vector>
 
 #include "SubroutineTestSupport.h"
+#include "audio/NAudioMgr.h"
+#include "data/NStreamMgr.h"
+#include "render/GLTestWindow.h"
 #include "input/NControlConfig.h"
 #include "input/NEngineControls.h"
 #include "input/NInputHandler.h"
@@ -84,6 +88,15 @@ class SplashCinematicTest : public testing::Test
 protected:
 	void SetUp() override
 	{
+		// The maker's splash builds its logo, materials and stinger from the engine's pack.
+		static const bool bPackAdded = []
+		{
+			NStreamMgr::GetInstance()->AddSourcePack(TAVRIN_ENGINE_PACK);
+			return true;
+		}();
+		(void)bPackAdded;
+		const gltest::NGLTestWindow& window = gltest::OpenGLTestWindow("Splash chain", 320, 240);
+		ASSERT_NE(window.Renderer, nullptr) << window.Failure;
 		ResetAll();
 		gGame = &Game;
 		NSplashHooks::GetNextSplashCinematic = [] { return gGame->Next(); };
@@ -110,6 +123,7 @@ protected:
 		NInputHandler::DestroyInstance();
 		NInputHooks::Reset();
 		NSplashHooks::Reset();
+		NAudioMgr::DestroyInstance();
 		gGame = nullptr;
 	}
 

@@ -1,5 +1,6 @@
 // Generates the engine's drawn content: the default font's atlas and glyph file, the controller,
-// interface and HUD glyph atlases and the plain modulation texture. Everything is drawn here from
+// interface and HUD glyph atlases, the plain modulation texture, the title and calibration pictures
+// and the maker's logo splash (pictures, mesh and stinger). Everything is drawn here from
 // the pixel font and simple shapes; nothing is read from elsewhere.
 //
 // Usage: tavrin_contentgen <output folder>
@@ -580,6 +581,231 @@ bool WriteMenuUnderlay(const std::string& path)
 	return WriteDDS(path, canvas);
 }
 
+// The title picture the default title-screen menu draws: the product name in large pixel letters
+// with a shadow and a rule beneath, on a transparent ground. 512 x 256.
+bool WriteTitlePicture(const std::string& path)
+{
+	Canvas canvas(512, 256);
+	canvas.Text("TAVRIN", 256 + 6, 110 + 6, 12, Colour{20, 10, 40, 200});
+	canvas.Text("TAVRIN", 256, 110, 12, Colour{235, 205, 120, 255});
+	canvas.FillRect(96, 190, 320, 6, Colour{235, 205, 120, 255});
+	canvas.FillRect(96, 196, 320, 3, Colour{120, 80, 30, 255});
+	return WriteDDS(path, canvas);
+}
+
+// The calibration picture behind the brightness menus: sixteen grey steps from black to white
+// over a band of the darkest steps, each dark step with a slightly lighter square inside, so a
+// player can see where detail is lost. 512 x 256, opaque.
+bool WriteCalibrationPicture(const std::string& path)
+{
+	Canvas canvas(512, 256);
+	canvas.FillRect(0, 0, 512, 256, Colour{0, 0, 0, 255});
+	for (int k = 0; k < 16; ++k)
+	{
+		const uint8_t v = (uint8_t)(k * 17);
+		canvas.FillRect(k * 32, 0, 32, 128, Colour{v, v, v, 255});
+	}
+	for (int k = 0; k < 8; ++k)
+	{
+		const uint8_t v = (uint8_t)(k * 4);
+		const uint8_t inner = (uint8_t)(v + 6);
+		canvas.FillRect(k * 64, 128, 64, 128, Colour{v, v, v, 255});
+		canvas.FillRect(k * 64 + 16, 160, 32, 64, Colour{inner, inner, inner, 255});
+	}
+	return WriteDDS(path, canvas);
+}
+
+// The maker's flat logo: a diamond emblem beside the word "DRELLWICK" on a transparent ground.
+// 512 x 256.
+bool WriteDrellwickLogo(const std::string& path)
+{
+	Canvas canvas(512, 256);
+	const Colour ink{90, 200, 255, 255}, rim{230, 245, 255, 255};
+	for (int y = 0; y < 256; ++y)
+		for (int x = 0; x < 120; ++x)
+		{
+			const int d = std::abs(x - 60) + std::abs(y - 128);
+			if (d <= 52 && d >= 38)
+				canvas.Set(x, y, rim);
+			else if (d <= 24)
+				canvas.Set(x, y, ink);
+		}
+	canvas.Text("DRELLWICK", 310, 128, 6, rim);
+	canvas.FillRect(140, 160, 340, 4, ink);
+	return WriteDDS(path, canvas);
+}
+
+// The grid swept over the 3D logo: thin bright lines every 16 pixels on a faint ground. 256 x 256.
+bool WriteDrellwickGrid(const std::string& path)
+{
+	Canvas canvas(256, 256);
+	for (int y = 0; y < 256; ++y)
+		for (int x = 0; x < 256; ++x)
+		{
+			const bool line = x % 16 == 0 || y % 16 == 0;
+			canvas.Set(x, y, line ? Colour{160, 230, 255, 255} : Colour{10, 30, 50, 255});
+		}
+	return WriteDDS(path, canvas);
+}
+
+// The mask that reveals the grid: a diagonal ramp, black at the top left, white at the bottom
+// right, so shifting its coordinates sweeps the reveal across the logo. 256 x 256.
+bool WriteDrellwickGridMask(const std::string& path)
+{
+	Canvas canvas(256, 256);
+	for (int y = 0; y < 256; ++y)
+		for (int x = 0; x < 256; ++x)
+		{
+			const float t = (x + y) / 510.0f;
+			const float ramp = t < 0.4f ? 0.0f : (t > 0.6f ? 1.0f : (t - 0.4f) / 0.2f);
+			const uint8_t v = (uint8_t)(ramp * 255.0f + 0.5f);
+			canvas.Set(x, y, Colour{v, v, v, 255});
+		}
+	return WriteDDS(path, canvas);
+}
+
+void PutFloat(std::string& out, float v)
+{
+	uint32_t bits = 0;
+	memcpy(&bits, &v, 4);
+	Put32(out, bits);
+}
+
+void Put16(std::string& out, uint16_t v)
+{
+	out.push_back((char)(v & 0xFF));
+	out.push_back((char)(v >> 8));
+}
+
+// The maker's 3D logo: the emblem of the flat logo, a diamond ring around a small diamond, as a
+// flat-shaded solid 0.2 thick in z, in the x-y plane about the origin (outer corners at 1).
+// Streams: positions (usage 0), normals (usage 1), texture coordinates (usage 5, the x-y plane
+// mapped onto 0..1). 16-bit indices.
+bool WriteDrellwickMesh(const std::string& path)
+{
+	struct V
+	{
+		float P[3], N[3], T[2];
+	};
+	std::vector<V> verts;
+	std::vector<uint16_t> indices;
+	auto vertex = [&](float x, float y, float z, float nx, float ny, float nz)
+	{
+		verts.push_back(V{{x, y, z}, {nx, ny, nz}, {x * 0.5f + 0.5f, 0.5f - y * 0.5f}});
+		return (uint16_t)(verts.size() - 1);
+	};
+	auto quad = [&](const float* a, const float* b, const float* c, const float* d, float nx, float ny, float nz)
+	{
+		const uint16_t i0 = vertex(a[0], a[1], a[2], nx, ny, nz), i1 = vertex(b[0], b[1], b[2], nx, ny, nz);
+		const uint16_t i2 = vertex(c[0], c[1], c[2], nx, ny, nz), i3 = vertex(d[0], d[1], d[2], nx, ny, nz);
+		const uint16_t tri[6] = {i0, i1, i2, i0, i2, i3};
+		indices.insert(indices.end(), tri, tri + 6);
+	};
+	const float half = 0.1f;
+	const float dirs[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+	// One ring of four corners between radii inner and outer (inner 0: a solid diamond).
+	auto ring = [&](float outer, float inner)
+	{
+		for (int k = 0; k < 4; ++k)
+		{
+			const float* a = dirs[k];
+			const float* b = dirs[(k + 1) % 4];
+			const float oa[2] = {a[0] * outer, a[1] * outer}, ob[2] = {b[0] * outer, b[1] * outer};
+			const float ia[2] = {a[0] * inner, a[1] * inner}, ib[2] = {b[0] * inner, b[1] * inner};
+			const float f[4][3] = {
+			    {oa[0], oa[1], -half}, {ob[0], ob[1], -half}, {ib[0], ib[1], -half}, {ia[0], ia[1], -half}};
+			const float r[4][3] = {
+			    {oa[0], oa[1], half}, {ia[0], ia[1], half}, {ib[0], ib[1], half}, {ob[0], ob[1], half}};
+			quad(f[0], f[1], f[2], f[3], 0, 0, -1);
+			quad(r[0], r[1], r[2], r[3], 0, 0, 1);
+			// The outer side faces away from the centre, the inner side towards it.
+			const float nx = (a[0] + b[0]) * 0.70710678f, ny = (a[1] + b[1]) * 0.70710678f;
+			const float so[4][3] = {
+			    {oa[0], oa[1], -half}, {oa[0], oa[1], half}, {ob[0], ob[1], half}, {ob[0], ob[1], -half}};
+			quad(so[0], so[1], so[2], so[3], nx, ny, 0);
+			if (inner > 0.0f)
+			{
+				const float si[4][3] = {
+				    {ia[0], ia[1], -half}, {ib[0], ib[1], -half}, {ib[0], ib[1], half}, {ia[0], ia[1], half}};
+				quad(si[0], si[1], si[2], si[3], -nx, -ny, 0);
+			}
+		}
+	};
+	ring(1.0f, 0.73f);
+	ring(0.46f, 0.0f);
+
+	std::string d = ".m3d";
+	d.push_back((char)2); // version 2.1
+	d.push_back((char)1);
+	Put16(d, 0);
+	Put32(d, 3);
+	Put32(d, (uint32_t)verts.size());
+	Put32(d, (uint32_t)indices.size());
+	d.push_back((char)0); // no tangents
+	Put32(d, 2);
+	for (uint16_t i : indices)
+		Put16(d, i);
+	Put32(d, 0);
+	Put32(d, 12);
+	for (const V& v : verts)
+		for (float f : v.P)
+			PutFloat(d, f);
+	Put32(d, 1);
+	Put32(d, 12);
+	for (const V& v : verts)
+		for (float f : v.N)
+			PutFloat(d, f);
+	Put32(d, 5);
+	Put32(d, 8);
+	for (const V& v : verts)
+		for (float f : v.T)
+			PutFloat(d, f);
+	return WriteFile(path, d);
+}
+
+// The logo's stinger: 1.6 s of 16-bit mono PCM at 22050 Hz, a bright major chord that sweeps up a
+// fifth in its first tenth of a second and rings out, with a soft low thump at its start.
+bool WriteDrellwickStinger(const std::string& path)
+{
+	const uint32_t rate = 22050;
+	const uint32_t count = rate * 16 / 10;
+	std::string samples;
+	const double freqs[3] = {440.0, 554.37, 659.25};
+	double phase[3] = {0, 0, 0};
+	double thump = 0;
+	for (uint32_t n = 0; n < count; ++n)
+	{
+		const double t = (double)n / rate;
+		const double sweep = t < 0.1 ? 0.6667 + 0.3333 * (t / 0.1) : 1.0;
+		const double attack = t < 0.01 ? t / 0.01 : 1.0;
+		double v = 0;
+		for (int k = 0; k < 3; ++k)
+		{
+			phase[k] += 2.0 * M_PI * freqs[k] * sweep / rate;
+			v += std::sin(phase[k]) + 0.3 * std::sin(2.0 * phase[k]);
+		}
+		v *= 0.18 * attack * std::exp(-2.2 * t);
+		thump += 2.0 * M_PI * 70.0 / rate;
+		v += 0.35 * std::sin(thump) * std::exp(-12.0 * t);
+		const double clipped = v > 1.0 ? 1.0 : (v < -1.0 ? -1.0 : v);
+		Put16(samples, (uint16_t)(int16_t)std::lround(clipped * 32000.0));
+	}
+	std::string d = "RIFF";
+	Put32(d, (uint32_t)(36 + samples.size()));
+	d += "WAVEfmt ";
+	Put32(d, 16);
+	Put16(d, 1);
+	Put16(d, 1);
+	Put32(d, rate);
+	Put32(d, rate * 2);
+	Put16(d, 2);
+	Put16(d, 16);
+	d += "data";
+	Put32(d, (uint32_t)samples.size());
+	d += samples;
+	return WriteFile(path, d);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -601,6 +827,13 @@ int main(int argc, char** argv)
 	ok = WriteMenuUnderlay(folder + "/menu_underlay.dds") && ok;
 	ok = WriteHUDAtlas(folder + "/hud_glyphs.dds") && ok;
 	ok = WriteDDS(folder + "/mod_white.dds", white) && ok;
+	ok = WriteTitlePicture(folder + "/default_title.dds") && ok;
+	ok = WriteCalibrationPicture(folder + "/default_calibration.dds") && ok;
+	ok = WriteDrellwickLogo(folder + "/drellwick.dds") && ok;
+	ok = WriteDrellwickGrid(folder + "/drellwick_grid.dds") && ok;
+	ok = WriteDrellwickGridMask(folder + "/drellwick_grid_mask.dds") && ok;
+	ok = WriteDrellwickMesh(folder + "/drellwick.m3d") && ok;
+	ok = WriteDrellwickStinger(folder + "/drellwick3.wav") && ok;
 	(void)Clear;
 	return ok ? 0 : 1;
 }
