@@ -4,6 +4,7 @@
 #include <string>
 
 #include "InputTestSupport.h"
+#include "data/NLangMgr.h"
 #include "data/NLocMgr.h"
 #include "data/NStreamMgr.h"
 #include "input/NCachedControlString.h"
