@@ -45,9 +45,12 @@ bool operator==(const Rect& a, const Rect& b)
 // The generic and Xbox layout: six rows of four one-cell glyphs.
 std::map<std::string, Rect> ControllerGrid()
 {
-	const char* names[6][4] = {{"a", "b", "x", "y"},         {"dp_up", "dp_down", "dp_left", "dp_right"},
-	                           {"lsy-", "lsy+", "lsx-", "lsx+"}, {"rsy-", "rsy+", "rsx-", "rsx+"},
-	                           {"lsb", "rsb", "back", "start"},  {"lb", "rb", "lt", "rt"}};
+	const char* names[6][4] = {{"a", "b", "x", "y"},
+	                           {"dp_up", "dp_down", "dp_left", "dp_right"},
+	                           {"lsy-", "lsy+", "lsx-", "lsx+"},
+	                           {"rsy-", "rsy+", "rsx-", "rsx+"},
+	                           {"lsb", "rsb", "back", "start"},
+	                           {"lb", "rb", "lt", "rt"}};
 	std::map<std::string, Rect> grid;
 	for (int r = 0; r < 6; ++r)
 		for (int c = 0; c < 4; ++c)
@@ -82,9 +85,9 @@ TEST_F(GlyphTablesTest, EachSetHoldsExactlyItsTable)
 	EXPECT_TRUE(Table(*ps) == psExpected);
 
 	const std::map<std::string, Rect> uiExpected = {
-	    {"s_l", {0, 0, 0.25f, 0.25f, 1}},         {"s_m", {0.25f, 0, 0.25f, 0.25f, 1}},
-	    {"s_r", {0.5f, 0, 0.25f, 0.25f, 1}},      {"s_b", {0.8125f, 0, 0.125f, 0.25f, 0.5f}},
-	    {"c_0", {0, 0.25f, 0.25f, 0.25f, 1}},     {"c_1", {0.25f, 0.25f, 0.25f, 0.25f, 1}},
+	    {"s_l", {0, 0, 0.25f, 0.25f, 1}},     {"s_m", {0.25f, 0, 0.25f, 0.25f, 1}},
+	    {"s_r", {0.5f, 0, 0.25f, 0.25f, 1}},  {"s_b", {0.8125f, 0, 0.125f, 0.25f, 0.5f}},
+	    {"c_0", {0, 0.25f, 0.25f, 0.25f, 1}}, {"c_1", {0.25f, 0.25f, 0.25f, 0.25f, 1}},
 	};
 	EXPECT_TRUE(Table(*ui) == uiExpected);
 
@@ -99,7 +102,8 @@ TEST_F(GlyphTablesTest, GlyphsAdvanceByTheirQuadWidthOnAnEightPixelLine)
 	auto ps = std::make_unique<NPSGlyphs>(EEnforcement_None);
 	auto ui = std::make_unique<NUIGlyphs>(EEnforcement_None);
 	auto xbox = std::make_unique<NXboxGlyphs>(EEnforcement_None);
-	const auto advance = [](NGlyphSet& set, const char* name) {
+	const auto advance = [](NGlyphSet& set, const char* name)
+	{
 		float width = 0.0f;
 		float height = 0.0f;
 		set.MeasureGlyph(NHashedString(name), 8.0f, width, height, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f);
