@@ -1,9 +1,10 @@
 #!/bin/sh
-# Runs the program with XDG_DATA_HOME in a temporary folder and SDL's dummy audio driver:
-# 30 frames must end with exit code 0 and a log naming every start-up step; the command line
-# answers --help and -h and refuses what it does not know; standard output carries the player's
-# lines only while the log keeps every line; without any display the start fails with
-# exit code 1 and a logged reason instead of a crash.
+# Runs the program with XDG_DATA_HOME in a temporary folder and SDL's dummy audio driver. With a
+# "Config.ini" that turns logging on, 60 frames must end with exit code 0, a log naming the start-up
+# steps in order, and the settings, bindings, console memory and save folders written. Without a
+# "Config.ini" one is written with logging off, and the log stops where the file is read. The command
+# line answers --help and -h and refuses what it does not know; without any display the start ends
+# with exit code 1.
 # Usage: check_run.sh program lockfile
 set -u
 program=$1
@@ -11,7 +12,8 @@ program=$1
 lock=$2
 home=$(mktemp -d) || exit 1
 trap 'rm -rf "$home"' EXIT
-log="$home/Drellwick Games/Vorn Core/Logs/Log.txt"
+base="$home/Drellwick Games/Vorn Base Game"
+log="$base/Logs/Log.txt"
 
 fail() { echo "check_run: $*" >&2; [ -f "$log" ] && cat "$log" >&2; exit 1; }
 run() { XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout 60 "$program" "$@"; }
@@ -28,36 +30,52 @@ for args in "--bogus" "--frames" "--frames 0" "--frames -3" "--frames 12x" "--fr
 	[ "$code" = 2 ] || fail "\"$args\" exited with $code, not 2"
 	grep -q '^usage: tavrin' "$home/out.txt" || fail "\"$args\" printed no usage"
 done
-[ -f "$log" ] && fail "a refused command line started the program"
+[ -e "$base" ] && fail "a refused command line started the program"
 
-# A normal run of 30 frames. Its window is shown, so it waits its turn with the tests that send
-# keys to a focused window of their own.
+# The runs show a window, so they wait their turn with the tests that send keys to a focused window.
 exec 9> "$lock"
 flock 9
-run --frames 30 > "$home/stdout.txt" 2>&1
+
+# A first run without settings: "Config.ini" is written with logging off, and the log ends where the
+# file was read.
+run --frames 10 > "$home/stdout.txt" 2>&1
 code=$?
-[ "$code" = 0 ] || { cat "$home/stdout.txt" >&2; fail "--frames 30 exited with $code"; }
+[ "$code" = 0 ] || { cat "$home/stdout.txt" >&2; fail "a first run exited with $code"; }
+grep -q '^DoLogging *[:=] *false' "$base/Config/Config.ini" || fail "the new Config.ini does not turn logging off"
+# Log lines end in CR LF.
+[ "$(tail -n 1 "$log" | tr -d '\r' | sed 's/^[0-9.]*: //')" = "Loading config vars from file..." ] ||
+	fail "the log of a run without Config.ini goes on after the file was read"
+
+# A run with logging on and the warning boxes off.
+rm -rf "$base"
+mkdir -p "$base/Config"
+printf 'DoLogging: true\nShowInitWarnings: false\n' > "$base/Config/Config.ini"
+run --frames 60 > "$home/stdout.txt" 2>&1
+code=$?
+[ "$code" = 0 ] || { cat "$home/stdout.txt" >&2; fail "--frames 60 exited with $code"; }
 [ -f "$log" ] || fail "no log at $log"
-for text in '#### Tavrin engine demo' 'Stream sources: 3 in ' 'Window: 800 x 600' 'Renderer: initialised, 800 x 600' \
-	'Audio: started, device ' 'Input: 5 control groups' 'Frames done: 30' '#### Shutdown' 'Exit code 0'; do
-	grep -qF "$text" "$log" || fail "log misses: $text"
+# The start-up steps, in this order (each name a line of its own).
+tr -d '\r' < "$log" > "$home/log.txt"
+previous=0
+for text in 'preinit$' 'init$' 'initSubSystems$' 'postinit$' '#### Initialization took'; do
+	line=$(grep -n -m 1 -E "^[0-9.]+: $text" "$home/log.txt" | cut -d: -f1)
+	[ -n "$line" ] || fail "log misses: $text"
+	[ "$line" -gt "$previous" ] || fail "\"$text\" is logged out of order"
+	previous=$line
 done
 grep -q 'Dev Error' "$log" && fail "the run logged an error"
-# Standard output shows the player's lines; the engine's debugging lines stay in the log.
-for text in '#### Tavrin engine demo' 'Log file: ' 'Audio: started' '#### Shutdown' 'Exit code 0'; do
-	grep -qF "$text" "$home/stdout.txt" || fail "standard output misses: $text"
+for file in Config/Config.ini Config/ControlBindings.bnd Config/ConsoleMemory.txt; do
+	[ -f "$base/$file" ] || fail "missing after the run: $file"
 done
-for text in 'setParams' 'setDefaultState' 'EnumJoysticks' 'Stream sources: '; do
-	grep -qF "$text" "$log" || fail "log misses: $text"
-	grep -qF "$text" "$home/stdout.txt" && fail "standard output shows a debugging line: $text"
+for folder in Saves/etc Saves/slot1 Saves/slot2 Saves/slot3; do
+	[ -d "$base/$folder" ] || fail "missing after the run: $folder"
 done
+grep -q '^DoLogging *[:=] *true' "$base/Config/Config.ini" || fail "the saved Config.ini lost DoLogging"
 
-# No display at all: the window cannot be made; the run ends with 1 and says why. (Without a
-# display the message box cannot open either, so nothing waits for a click.)
+# No display at all: the window cannot be made; the run ends with 1 and says why.
 env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy \
-	"$program" --frames 1 > "$home/nodisplay.txt" 2>&1
+	timeout 60 "$program" --frames 1 > "$home/nodisplay.txt" 2>&1
 code=$?
 [ "$code" = 1 ] || { cat "$home/nodisplay.txt" >&2; fail "a start without a display exited with $code, not 1"; }
 grep -q 'Dev Error: The window could not be made' "$log" || fail "no reason logged for the failed start"
-grep -qF 'Exit code 1' "$log" || fail "the failed start did not shut down in order"
 exit 0

@@ -10,12 +10,26 @@
 #include "core/NUtilVector.h"
 #include "core/NVector.h"
 #include "app/NBaseGame_Zephrin.h"
+#include "app/NScreenModes.h"
+#include "core/NTimer.h"
+#include "data/NINIFile.h"
+#include "input/NInputTypes.h"
 #include "app/NConsoleCommand.h"
 #include "app/NGameConsole.h"
 #include "data/NSXMLElement.h"
 #include "presentation/NGameView.h"
 
 class NEntity;
+class NCamera;
+class NRenderable;
+class NConsoleBackdrop;
+class NDefaultFont;
+class NMaterialInterface;
+class NSubroutine;
+class NDefaultSplashCinematic;
+class NGameMenu;
+class NGlyphSet;
+class NRenderableInterface;
 class NDefaultTextEntryMenu;
 class NWindow;
 
@@ -370,7 +384,8 @@ public:
 	virtual NDefaultTextEntryMenu* GetTextEntryMenu(bool) { return nullptr; }
 	// Ends a game in progress; nothing in the base.
 	virtual void TerminateGameInProgress() {}
-	// Logs "Exiting", sets NCore::WantsToQuit, calls OnQuit, hides the window and clears bWindowLive.
+	// Logs "Exiting", EndGame(true), sets NCore::WantsToQuit, OnQuit, hides the window, clears bWindowLive,
+	// deletes the queued intro cinematics and ends every subroutine (queued ones deleted).
 	virtual void QuitGame();
 	// Logs "Opening URL %s in a new window" and switches to windowed mode; no browser is started.
 	void OpenURL(const NString& address);
@@ -472,6 +487,286 @@ public:
 	float GameTime = 0.0f;
 	float FixedStep = 0.0f;
 	// ---- End of the fixed game step ----
+
+	// ---- The engine's answers to the game's questions (a game overrides what it names differently) ----
+
+	// Names of the engine's render passes, render groups and sound groups.
+	virtual NHashedString GetDefaultPassName() { return NHashedString("__Vorn_Default_Pass"); }
+	virtual NHashedString GetFinalRTSetterName() { return NHashedString("__Vorn_Final_RT_Setter"); }
+	virtual NHashedString GetHUDPassName() { return NHashedString("__Vorn_HUD_Pass"); }
+	virtual NHashedString GetMenuPassName() { return NHashedString("__Vorn_Menu_Pass"); }
+	virtual NHashedString GetFinalPassName() { return NHashedString("__Vorn_Final_Pass"); }
+	virtual NHashedString GetDefaultGroupName() { return NHashedString("__Vorn_Default_Group"); }
+	virtual NHashedString GetDefaultBackdropGroupName() { return NHashedString("__Vorn_Default_Backdrop_Group"); }
+	virtual NHashedString GetDefaultAlphaGroupName() { return NHashedString("__Vorn_Default_Alpha_Group"); }
+	virtual NHashedString GetPreHUDGroupName() { return NHashedString("__Vorn_PreHUD_Group"); }
+	virtual NHashedString GetHUDGroupName() { return NHashedString("__Vorn_HUD_Group"); }
+	virtual NHashedString GetHUDGlyphGroupName() { return NHashedString("__Vorn_HUD_Glyph_Group"); }
+	virtual NHashedString GetMenuGroupName() { return NHashedString("__Vorn_Menu_Group"); }
+	virtual NHashedString GetMenuGlyphGroupName() { return NHashedString("__Vorn_Menu_Glyph_Group"); }
+	virtual NHashedString GetMenuBackdropGroupName() { return NHashedString("__Vorn_Menu_Backdrop_Group"); }
+	virtual NHashedString GetMenuUnderlayGroupName() { return NHashedString("__Vorn_Menu_Underlay_Group"); }
+	virtual NHashedString GetFinalGroupName() { return NHashedString("__Vorn_Final_Group"); }
+	virtual NHashedString GetDefaultTitleScreenGroupName()
+	{
+		return NHashedString("__Vorn_Default_Title_Screen_Group");
+	}
+	// Files and product texts.
+	virtual const char* GetSetupHeaderFileName() { return "header.bmp"; }
+	virtual const char* GetProjectSite() { return "https://drellwick.example/"; }
+	virtual const char* GetAuthorName() { return "Drellwick Games"; }
+	virtual const char* GetAuthorSite() { return "https://drellwick.example/"; }
+	virtual const char* GetScriptHost() { return "drellwick.example"; }
+	virtual const char* GetDefaultTitleScreenTextureFilename() { return "default_title.dds"; }
+	virtual const char* GetDefaultCalibrationTextureFilename() { return "default_calibration.dds"; }
+	virtual float GetDefaultTitleScreenScale() { return 0.5f; }
+	virtual float GetDefaultTitleScreenOffset() { return 0.35f; }
+	virtual float GetDefaultCalibrationScale() { return 0.4f; }
+	virtual float GetDefaultCalibrationOffset() { return 0.35f; }
+	virtual bool DrawTextualTitle() { return false; }
+	virtual bool DrawTexturalTitle() { return true; }
+	virtual bool GameWantsMenuUnderlays() { return true; }
+	// No window icon in the base.
+	virtual void* GetAppIcon() { return nullptr; }
+	// Sprite renderables the game supplies by name; none in the base.
+	virtual NRenderable* GetSpriteRenderableTemplate(NHashedString) { return nullptr; }
+	virtual NMaterialInterface* GetSpriteRenderableMaterial(NHashedString) { return nullptr; }
+	virtual NHashedString GetSpriteRenderableGroupName() { return GetDefaultGroupName(); }
+	// No dialog string table in the base.
+	virtual NHashedString GetDialogLocFilename() { return gNullStr; }
+	virtual NString ResolveLocSource(const char*, NHashedString, NHashedString) { return NString(""); }
+	virtual NString GetAdditionalDataForReset() { return NString(""); }
+	virtual NString ResolveSource(const NString& source) { return source; }
+	// Handles the logic asks for; the null handle in the base.
+	virtual NHandle GetPlayerHandle() { return NHandle(); }
+	virtual NHandle GetPlayerProxyHandle() { return NHandle(); }
+	virtual NHandle GetWorldHandle() { return NHandle(); }
+	virtual void RerollFixedTimeSeed(bool) {}
+	// Makes the per-user subfolders a game needs; nothing in the base.
+	virtual void CreateSubfolders() {}
+	// ---- End of the engine's answers ----
+
+	// ---- Life cycle, main loop and clocks ----
+
+	// Stores the start arguments, runs preinit, init and postinit, runs frames while isRunning answers
+	// true (at most maxFrames of them when it is above 0), and answers what deinit answers.
+	int run(void* first, void* second, char* commandLine, int last);
+	// Start-up in three steps; a game's override calls the base first. Each logs its name on entry.
+	// preinit: configuration, string tables, tables of callbacks; no window yet.
+	virtual void preinit();
+	// init: the window, renderer, audio, input, console and the engine's assets.
+	virtual void init();
+	// postinit: shows the window and starts the first screen.
+	virtual void postinit();
+	// Saves the settings, releases the assets, waits for worker threads, deletes the singletons and
+	// the window. Answers 0.
+	virtual int deinit();
+	// Creates and at once destroys the shutdown object.
+	void deinitSubSystems();
+	// Points the lower layers' hooks (pause, primary device, the menu font of subroutines, the intro
+	// chain, the depth backdrop, glyph families) at this game; preinit does it, deinit undoes it.
+	void InstallEngineHooks();
+	void RemoveEngineHooks();
+	// Waits while HTTP or tagged worker threads run; with DeadlockCheckTime above 0, once that many
+	// seconds passed it shows the deadlock warning once and stops waiting (0: waits without limit).
+	void WaitForWorkerThreads();
+
+	// One frame's parts, run by run() in this order: upkeep, the game steps, update_engine,
+	// update_render, prerender, render, postrender, then DispatchCachedSDLEvents.
+	// Drains the window-system events; false once the program quits.
+	virtual bool isRunning();
+	virtual bool shouldUpdate() { return true; }
+	// Measures the frame, turns it into game steps (AdvanceClocks) and runs the per-frame updates.
+	virtual void upkeep();
+	// Statistics, the console and pause controls, the Alt keys, developer keys and overlay texts.
+	virtual void update_engine();
+	// The tickables of mask 4 and the subroutines of mask 4, in scaled game time.
+	virtual void update_render();
+	virtual void prerender() {}
+	virtual void postrender() {}
+	// Draws the frame through the renderer (nothing once quitting; a lost device resets instead).
+	virtual void render();
+	// Hands the frame's cached text to the top text receiver, then empties the cache.
+	virtual void DispatchCachedSDLEvents();
+	// Holds the frame delta at 0 until the program runs smoothly (or 5 s passed), then never again.
+	virtual void DoStartupThrottling(float& delta);
+	virtual void OnStartupThrottlingDisabled() {}
+	// Whether startup throttling may end: (true delta < 0.1 and average FPS > 10) or 5 s passed.
+	static bool StartupThrottlingThresholdMet(float trueDelta, float trueAbsolute, float averageFPS);
+	// True while the console is open (no menus exist yet).
+	virtual bool GamePaused();
+	// Turns the measured TrueDelta (and TrueAbsoluteTime) into the frame delta (the fixed engine step
+	// when set; 0 while startup throttling holds), advances engine time and computes this frame's game
+	// steps, interpolation fraction and scaled game time. At most MaxStepsPerFrame steps run, the
+	// backlog beyond a step's fraction is dropped, and a step too small to reduce the accumulator ends
+	// the stepping.
+	void AdvanceClocks();
+	static constexpr int32_t MaxStepsPerFrame = 1000;
+	// The product of the time dilation factors (1 without any).
+	float GetTimeDilation();
+	// The fixed game step (the recorder's while it records or plays back); valid tells whether above 0.
+	void GetEffFixedGameDeltaTime(bool& valid, float& delta);
+	void TickFrameTimes();
+	void TickStepNums();
+	float GetAverageFPS();
+	float GetAverageGameSteps();
+	virtual int GetNumFrameTimes() { return 16; }
+	virtual int GetNumStepNums() { return 32; }
+	// Takes one SDL text event: dropped when its timestamp repeats the last accepted one.
+	void CacheTextInput(uint32_t timestamp, const char* text);
+
+	// The stopwatch (a developer tool): toggling switches it on paused and empties it.
+	void ToggleTimer();
+	void PauseTimer();
+	void LapTimer();
+	void ResetTimer();
+	// Writes the stopwatch text into out (size bytes, always terminated): the stopwatch format with
+	// elapsed, then per lap a line feed and the lap format with (number, time, time since the previous
+	// lap). A table format is used only when its conversions are exactly "%f", resp. "%d %f %f";
+	// otherwise a built-in one. Stops before a lap that would not fit. Answers the length written.
+	static int BuildStopwatchText(char* out, int size, const char* stopwatchFormat, const char* lapFormat,
+	                              float elapsed, const NUtilVector<float>& laps);
+	// Whether format's conversions are exactly those of conversions (e.g. "df f" for "%d %f %f"): flags,
+	// width and precision allowed, "%%" a literal, nothing else.
+	static bool FormatHasConversions(const char* format, const char* conversions);
+
+	// Game-state operations; a game inserts its own work and calls down.
+	virtual void ResetGame(bool b) { InitGame(b); }
+	virtual void InitGame(bool b) { EndGame(b); }
+	virtual void EndGame(bool) { ClearDynamicEntities(false); }
+	virtual bool OnNewGameStart();
+	// The title screen opened: the forced quick start ends, the dynamic entities are cleared and
+	// hidden, and every running subroutine ends.
+	virtual void OnTitleScreenOpened(NGameMenu* menu);
+	// Nested pauses: OnPauseGame runs only on the outer transitions.
+	virtual void PauseGame(bool paused);
+	virtual void OnPauseGame(bool paused);
+	// 2 under the force-quick-start flag, else the root variable QuickStart (0 or 1).
+	int QuickStart();
+	// Releases the mouse when paused or a visible mouse is wanted (keyboard and mouse only).
+	void TryCooperativeLevelChange(bool force);
+	virtual bool GameWantsVisibleMouse() { return false; }
+	// Whether the console may open while DemoMode is on; false in the base.
+	virtual bool AllowConsoleInDemoMode() { return false; }
+	// The file name the definition manager should load for a name; the name itself in the base.
+	virtual NString GuessFilename(const NString& name) { return name; }
+	void OnPrimaryDeviceChanged(EHighLevelDevice previous, EHighLevelDevice current);
+	// Stops, then unloads every sound.
+	void OnQuit() override;
+
+	// ---- Engine start-up of subsystems and assets ----
+
+	void initSubSystems();
+	void InputInit();
+	void InputDeinit();
+	virtual void addStreamSources();
+	virtual void AddLocStringFiles();
+	virtual void AddLocLanguages();
+	virtual const char* GetLanguageListFileName() { return "Language List.ini"; }
+	virtual const char* GetVersionFileName() { return "Version.ini"; }
+	virtual const char* GetSplashScreenFileName() { return "splash.bmp"; }
+	virtual const char* GetControlBindingsFileName() { return "ControlBindings.bnd"; }
+	virtual void CreateSoundGroups();
+	virtual void CreateRenderPasses();
+	virtual void CreateControls();
+	virtual void SetUpDefaultControlBindings();
+	virtual void LoadControlBindings();
+	virtual void PreLoadEngineAssets();
+	void LoadEngineAssets();
+	void UnloadEngineAssets();
+	virtual void ConstructDefaultCamera();
+	virtual NCamera* GetCamera() { return Camera; }
+	virtual NCamera* GetCameraForPass(NHashedString) { return Camera; }
+	virtual NCamera* GetDefaultCameraForComponents() { return Camera; }
+	virtual NDefaultFont* GetDefaultFont() { return DefaultFont; }
+	virtual NDefaultFont* GetDefaultMenuFont() { return MenuFont; }
+	virtual NDefaultFont* GetDefaultConsoleFont() { return ConsoleFont; }
+	virtual NDefaultFont* GetDefaultInGameFont() { return DefaultFont; }
+	virtual bool GameWantsDepthBackdrop() { return true; }
+	// A new depth-backdrop quad (null while the renderer is not running) and a new backdrop material;
+	// the caller owns them.
+	virtual NRenderableInterface* GetNewDepthBackdropRenderable();
+	virtual NMaterialInterface* GetNewDepthBackdropMaterial();
+	// A new menu underlay material (the menu HUD family's defaults); the caller owns it.
+	virtual NMaterialInterface* GetMeshUnderlayMaterial();
+	// A new title-screen menu, owned by the caller; null while the engine has no menus of its own.
+	virtual NGameMenu* GetTitleScreenMenu(bool) { return nullptr; }
+	// A new entity of class NDepthBackdrop from the entity factory, or null.
+	virtual NEntity* GetNewDepthBackdropEntity();
+	// Gives the depth backdrop's unnamed renderable the material (deleting its old one); without one,
+	// deletes the material. Always takes ownership.
+	void AssignDepthBackdropMaterial(NMaterialInterface* material);
+	// Queues the intro cinematics of the first screen: the engine's queues the maker's logo splash; a
+	// game queues its own instead.
+	virtual void QueueIntroCinematics();
+	// Appends the cinematic (owned from now on) after a spacer (the first only) and before another;
+	// under quick start every one of them gets a time limit of 0. A null cinematic queues nothing.
+	void QueueIntroCinematic(NDefaultSplashCinematic* cinematic);
+	// Removes and answers the first queued cinematic; null when none.
+	NSubroutine* GetNextSplashCinematic();
+	virtual void ToggleDynamicEntityVisibility(bool visible);
+	virtual void TogglePersistentEntityVisibility(bool visible);
+	// Shows the start-up warning of a section ("D3DInitWarnings", "DSoundInitWarnings") of "General".
+	void ShowInitWarnings(const char* section, const NUtilVector<NHashedString>& warnings);
+
+	// Start arguments (run).
+	void* StartArgFirst = nullptr;
+	void* StartArgSecond = nullptr;
+	char* CommandLineText = nullptr;
+	int StartArgLast = 0;
+	// Limits the frames run() runs (0: no limit); the program entry's --frames option.
+	long MaxFrames = 0;
+
+	// Clocks, in seconds (see AdvanceClocks).
+	float TrueAbsoluteTime = 0.0f;
+	float TrueDelta = 0.0f;
+	float EngineTime = 0.0f;
+	float FrameDelta = 0.0f;
+	float ScaledGameTime = 0.0f;
+	float ScaledGameDelta = 0.0f;
+	float Accumulator = 0.0f;
+	float InterpolationFraction = 0.0f;
+	int32_t StepCount = 0;
+	float GameDelta = 0.0f;
+	float RenderTime = 0.0f;
+	NUtilMap<float, NHashedString> TimeDilationFactors;
+	bool bStartupThrottlingDone = false;
+	// Statistics rings: frame rates and step counts.
+	float* FrameTimes = nullptr;
+	int32_t FrameTimeIndex = 0;
+	float FrameTimeSum = 0.0f;
+	float* StepNums = nullptr;
+	int32_t StepNumIndex = 0;
+	float StepNumSum = 0.0f;
+
+	int32_t PauseCount = 0;
+	bool bSuppressPauseMenu = false;
+	bool bConsoleToggleBlocked = false;
+	bool bForceQuickStart = false;
+	// Text of the frame's text-input events, delivered after rendering.
+	NUtilVector<NString> CachedTextEvents;
+	NUtilVector<ScreenResolution> ScreenResolutions;
+	NTimer OwnTimer;
+	NINIFile VersionFile;
+
+	// The engine's assets (owned).
+	NDefaultFont* DefaultFont = nullptr;
+	NDefaultFont* MenuFont = nullptr;
+	NDefaultFont* ConsoleFont = nullptr;
+	NConsoleBackdrop* ConsoleBackdrop = nullptr;
+	NCamera* Camera = nullptr;
+	// The ten glyph sets in their start-up order (xbox, ps, gen: HUD, menu, console; then ui menu).
+	static constexpr int NumGlyphSets = 10;
+	NGlyphSet* GlyphSets[NumGlyphSets] = {};
+	// Queued intro cinematics, owned until started.
+	NUtilVector<NDefaultSplashCinematic*> IntroCinematics;
+
+	// Stopwatch.
+	NUtilVector<float> StopwatchLaps;
+	bool bStopwatchOn = false;
+	bool bStopwatchPaused = false;
+	float StopwatchElapsed = 0.0f;
+	// ---- End of the life cycle ----
 
 private:
 	int VideoOptionsDepth = 0;

@@ -426,16 +426,6 @@ void NBaseGame::CC_ExportDevTrans(NUtilVector<char*>&, void*)
 	NInputTranslator::GetInstance()->ExportTranslations();
 }
 
-void NBaseGame::QuitGame()
-{
-	NLog("Exiting");
-	NCore::WantsToQuit = true;
-	OnQuit();
-	if (Window != nullptr && Window->Window != nullptr)
-		SDL_HideWindow(Window->Window);
-	bWindowLive = false;
-}
-
 void NBaseGame::OpenURL(const NString& address)
 {
 	NLogf("Opening URL %s in a new window", address.getString() != nullptr ? address.getString() : "");

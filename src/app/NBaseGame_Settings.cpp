@@ -15,6 +15,7 @@
 #include "data/NLocMgr.h"
 #include "input/NInputHandler.h"
 #include "render/NGlyphSetMgr.h"
+#include "ui/NDefaultSplashCinematic.h"
 
 NBaseGame* NBaseGame::GameInstance = nullptr;
 
@@ -53,12 +54,18 @@ NBaseGame::NBaseGame()
 	if (NCore::Instance != nullptr && NCore::Instance != this)
 		NCore::DestroyInstance();
 	NCore::Instance = this;
+	NCore::WantsToQuit = false;
 	GameInstance = this;
 	NGameView::Install(this);
 }
 
 NBaseGame::~NBaseGame()
 {
+	// What deinit or QuitGame did not release (a game object that never ran or quit).
+	delete[] FrameTimes;
+	delete[] StepNums;
+	for (uint32_t i = 0; i < IntroCinematics.Count; ++i)
+		delete IntroCinematics.Data[i];
 	delete Window;
 	Window = nullptr;
 	if (GameInstance == this)

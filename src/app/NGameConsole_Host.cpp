@@ -2,10 +2,12 @@
 // texts, the console font and the backdrop.
 #include "app/NGameConsole.h"
 
-#include <cstring>
+#include <cstdio>
 
-#include "core/NTimer.h"
 #include "app/NBaseGame.h"
+#include "core/NTimer.h"
+#include "ui/NConsoleBackdrop.h"
+#include "ui/NDefaultFont.h"
 
 float NGameConsole::Now()
 {
@@ -17,21 +19,35 @@ void NGameConsole::FillBanner(char (&banner)[3][2][kOutputChars + 1])
 	NBaseGame* game = NBaseGame::GetInstance();
 	if (game == nullptr)
 		return;
-	const char* name = game->GetProjectName();
-	if (name != nullptr)
-	{
-		std::strncpy(banner[0][0], name, kOutputChars);
-		banner[0][0][kOutputChars] = '\0';
-	}
+	auto put = [](char* out, const char* text)
+	{ std::snprintf(out, kOutputChars + 1, "%s", text != nullptr ? text : ""); };
+	put(banner[0][0], game->GetProjectName());
+	put(banner[0][1], game->GetProjectVersion());
+	put(banner[1][0], game->GetEngineName());
+	const NString engineVersion = game->GetEngineVersion();
+	put(banner[1][1], engineVersion.getString());
 }
 
-void NGameConsole::PauseGame(bool) {}
+void NGameConsole::PauseGame(bool paused)
+{
+	if (NBaseGame* game = NBaseGame::GetInstance())
+		game->PauseGame(paused);
+}
 
 NFont* NGameConsole::GetConsoleFont()
 {
-	return nullptr;
+	NBaseGame* game = NBaseGame::GetInstance();
+	return game != nullptr ? game->GetDefaultConsoleFont() : nullptr;
 }
 
-void NGameConsole::ShowBackdrop(bool) {}
+void NGameConsole::ShowBackdrop(bool shown)
+{
+	if (Backdrop != nullptr)
+		Backdrop->bVisible = shown;
+}
 
-void NGameConsole::SetBackdropHeight(float) {}
+void NGameConsole::SetBackdropHeight(float height)
+{
+	if (Backdrop != nullptr)
+		Backdrop->SetHeight(height);
+}
