@@ -64,6 +64,19 @@ NString XOut(const NString& text)
 	return NString(copy.c_str(), static_cast<int>(copy.size()));
 }
 
+// The miss text of a lookup, cut at 511 bytes, with its character class marked.
+NString MissText(const char* format, NHashedString file, NHashedString section, NHashedString key)
+{
+	// Zeros follow the message's zero byte for the 12 bytes that the NString made from it steps over when a
+	// name ends in 0x7F (the start of an image code).
+	constexpr int MessageBytes = 512;
+	char text[MessageBytes + NString::ImageCodeBytes - 1] = {};
+	std::snprintf(text, MessageBytes, format, file.getString(), section.getString(), key.getString());
+	NString miss(text);
+	miss.ResolveAll();
+	return miss;
+}
+
 // The name less its 4-character extension; a shorter name is its own stem.
 NString StemOf(const NString& fileName)
 {
@@ -117,10 +130,7 @@ void NLocMgr::SetDefaultPath(const char*, bool startupPass)
 
 NString NLocMgr::GetString(NHashedString file, NHashedString section, NHashedString key) const
 {
-	// The message is cut at 511 bytes. Zeros follow its zero byte for the 12 bytes that the NString made
-	// from it steps over when a name ends in 0x7F (the start of an image code).
-	constexpr int MessageBytes = 512;
-	char text[MessageBytes + NString::ImageCodeBytes - 1] = {};
+	// One text object throughout, so a hit returns the table's copy without another.
 	NString value;
 	bool found = false;
 	if (NINIFile* const* localized = LocalizedFiles(file))
@@ -130,19 +140,13 @@ NString NLocMgr::GetString(NHashedString file, NHashedString section, NHashedStr
 		NINIFile* const* table = DefaultFiles(file);
 		if (table == nullptr || *table == nullptr)
 		{
-			std::snprintf(text, MessageBytes, "[File %s for string %s.%s not found]", file.getString(),
-			              section.getString(), key.getString());
-			NString miss(text);
-			miss.ResolveAll();
-			return miss;
+			value = MissText("[File %s for string %s.%s not found]", file, section, key);
+			return value;
 		}
 		if (!(*table)->GetEntry(section, key, value))
 		{
-			std::snprintf(text, MessageBytes, "[String %s.%s.%s not found]", file.getString(), section.getString(),
-			              key.getString());
-			NString miss(text);
-			miss.ResolveAll();
-			return miss;
+			value = MissText("[String %s.%s.%s not found]", file, section, key);
+			return value;
 		}
 	}
 	if (bXOut)
