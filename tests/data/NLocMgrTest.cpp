@@ -13,6 +13,7 @@
 #include "data/NLocMgr.h"
 #include "data/NStreamMgr.h"
 #include "data/NFileIO.h"
+#include "data/NINIFile.h"
 #include "support/LogCapture.h"
 #include "support/Mutations.h"
 #include "support/TestSupport.h"
@@ -490,4 +491,32 @@ TEST(LangMgrTest, DuplicatesAndObjectsRegisteredDuringAPassAreNotified)
 	}
 	EXPECT_EQ(NLangMgr::GetInstance()->Objects.Count, 0u);
 	NLangMgr::DestroyInstance();
+}
+
+// A pseudo-language made from the English table, packed under a prefix named by a language list.
+TEST_F(LocMgrTest, AListedPseudoLanguageReadsItsCopiesUnderItsPrefix)
+{
+	testsupport::TempDataHome home;
+	const std::string english = "; menus\r\nAffirmative = Yes\r\n[ConfirmationMenu]\r\nTitle = Are you sure?\r\n";
+	Dir.Write("Menus.txt", english);
+	Dir.Write("pseudo/Menus.txt", testsupport::PseudoLocalize(english));
+	Dir.Write("Language List.ini", "[Prefixes]\r\nPseudo = pseudo/\r\n");
+	NINIFile list;
+	list.LoadINIFile("Language List.ini", false, false, false);
+	const NUtilMap<NString, NHashedString>* prefixes = list.Sections(N("Prefixes"));
+	ASSERT_NE(prefixes, nullptr);
+	NLocMgr* loc = NLocMgr::GetInstance();
+	for (NUtilMapIter<NString, NHashedString> it(*prefixes); it.IsValid(); it.next())
+		loc->AddKnownLanguage(it.GetKey().getString(), it.GetValue().getString());
+	loc->AddStringFile("Menus.txt");
+	loc->SetDefaultPath("", false);
+	loc->SetLocalizedPath("Pseudo", false);
+	EXPECT_EQ(Get("Menus", nullptr, "Affirmative"), "[\xC5\xB6\xC3\xA9\xC5\xA1]") << "[Ŷéš]";
+	EXPECT_EQ(Get("Menus", "ConfirmationMenu", "Title"), "[\xC3\x81\xC5\x95\xC3\xA9 y\xC3\xB3\xC3\xBB "
+	                                                     "\xC5\xA1\xC3\xBB\xC5\x95\xC3\xA9?]");
+	EXPECT_FLOAT_EQ(loc->GetLocPercent(), 1.0f);
+	NUtilVector<NString> languages;
+	loc->EnumerateAvailableLanguages(languages);
+	ASSERT_EQ(languages.Count, 1u);
+	EXPECT_STREQ(languages.Data[0].getString(), "Pseudo");
 }
