@@ -57,7 +57,8 @@ code=$?
 # The start-up steps, in this order (each name a line of its own).
 tr -d '\r' < "$log" > "$home/log.txt"
 previous=0
-for text in 'preinit$' 'init$' 'initSubSystems$' 'postinit$' '#### Initialization took'; do
+for text in 'preinit$' 'Initializing localization\.\.\. \(CRITICAL\)$' 'Initializing localization\.\.\. \(NON-CRITICAL\)$' \
+	'init$' 'initSubSystems$' 'postinit$' '#### Initialization took'; do
 	line=$(grep -n -m 1 -E "^[0-9.]+: $text" "$home/log.txt" | cut -d: -f1)
 	[ -n "$line" ] || fail "log misses: $text"
 	[ "$line" -gt "$previous" ] || fail "\"$text\" is logged out of order"

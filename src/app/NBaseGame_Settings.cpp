@@ -252,6 +252,10 @@ void NBaseGame::ConfigCallback_Language()
 		test = test && *x == 0;
 	}
 	game->bStringTableTestMode = test;
+	// "xxx" X-es the default texts; any other name is a language over them (empty: none).
+	NLocMgr* loc = NLocMgr::GetInstance();
+	loc->SetLocalizedPath(test ? "" : (text != nullptr ? text : ""), false);
+	loc->bXOut = test;
 }
 
 void NBaseGame::ConfigCallback_FPS()

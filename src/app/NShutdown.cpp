@@ -15,6 +15,7 @@
 #include "core/NThreadTagger.h"
 #include "core/NTickableManager.h"
 #include "data/NDefMgr.h"
+#include "data/NLangMgr.h"
 #include "data/NLocMgr.h"
 #include "data/NStreamMgr.h"
 #include "entity/NSerialResource.h"

@@ -91,7 +91,10 @@ void ListAll(const char* root, const char* pattern, NUtilVector<NString>& out, b
 		const bool bFolder = S_ISDIR(status.st_mode);
 		if (bFolder == (kind == EListKind::Folders))
 			out.push(NString(relative));
-		if (recursive && bFolder)
+		// A linked folder is listed but never entered: a link back up the tree would never end.
+		struct stat link;
+		const bool bLink = lstat(match, &link) == 0 && S_ISLNK(link.st_mode);
+		if (recursive && bFolder && !bLink)
 		{
 			const std::string nested = std::string(relative) + "/";
 			ListAll(root, pattern, out, recursive, nested.c_str(), kind);

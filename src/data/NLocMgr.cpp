@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "core/NCore.h"
+#include "core/NLog.h"
 #include "core/NSort.h"
 #include "data/NFileIO.h"
 #include "data/NINIFile.h"
 #include "data/NStreamMgr.h"
 
 NLocMgr* NLocMgr::Instance = nullptr;
-NLangMgr* NLangMgr::Instance = nullptr;
 
 NLocMgr* NLocMgr::GetInstance()
 {
@@ -31,13 +31,19 @@ void NLocMgr::DestroyInstance()
 
 namespace
 {
-// The user's localization folder (created when missing), ending in '/'; false when there is none.
-bool GetUserLocalizationFolder(char (&folder)[NFILEIO_PATH_SIZE])
+// The user's localization folder (created when missing), ending in '/'; false, with folder empty, when
+// there is none or its name does not fit the path lookup.
+bool GetUserLocalizationFolder(NString& folder)
 {
+	folder = NString("");
 	NCore* core = NCore::GetInstance();
 	if (core == nullptr)
 		return false;
-	return GetLocalAppDataPath(folder, core->GetLocalAppDataPathName(), core->GetLocalizationFolderName(), true);
+	char path[NFILEIO_PATH_SIZE];
+	if (!GetLocalAppDataPath(path, core->GetLocalAppDataPathName(), core->GetLocalizationFolderName(), true))
+		return false;
+	folder = NString(path);
+	return true;
 }
 
 // Bytes an X-ed text keeps: control characters, the space and the bytes no font draws.
@@ -58,9 +64,25 @@ NString XOut(const NString& text)
 	return NString(copy.c_str(), static_cast<int>(copy.size()));
 }
 
-NHashedString StemName(const NString& fileName)
+// The miss text of a lookup, cut at 511 bytes, with its character class marked.
+NString MissText(const char* format, NHashedString file, NHashedString section, NHashedString key)
 {
-	return NHashedString(fileName.Left(-4).getString(), false);
+	// Zeros follow the message's zero byte for the 12 bytes that the NString made from it steps over when a
+	// name ends in 0x7F (the start of an image code).
+	constexpr int MessageBytes = 512;
+	char text[MessageBytes + NString::ImageCodeBytes - 1] = {};
+	std::snprintf(text, MessageBytes, format, file.getString(), section.getString(), key.getString());
+	NString miss(text);
+	miss.ResolveAll();
+	return miss;
+}
+
+// The name less its 4-character extension; a shorter name is its own stem.
+NString StemOf(const NString& fileName)
+{
+	if (fileName.GetLength() < 4)
+		return fileName;
+	return fileName.Left(fileName.GetLength() - 4);
 }
 } // namespace
 
@@ -74,123 +96,155 @@ NLocMgr::~NLocMgr()
 
 void NLocMgr::AddStringFile(const char* fileName)
 {
-	if (fileName != nullptr)
-		TableOfContents.push(NString(fileName));
-}
-
-void NLocMgr::SetDefaultPath(const char* path, bool startupPass)
-{
-	for (uint32_t i = 0; i < TableOfContents.Count; ++i)
-	{
-		const NString& fileName = TableOfContents.Data[i];
-		if (fileName.GetLength() < 4)
-			continue;
-		const NString name = fileName.Left(-4);
-		const bool startup = std::strcmp(name.getString(), "Startup") == 0;
-		if (startup != startupPass)
-			continue;
-		const NString full = NString(path != nullptr ? path : "") + fileName;
-		char* text = nullptr;
-		int length = -1;
-		NStreamMgr::GetInstance()->ReadContentsAllocChar(full.getString(), text, length, 3, true);
-		NINIFile* table = new NINIFile();
-		if (text != nullptr && length > 0)
-			table->BuildINIFile(text, length, false, false);
-		delete[] text;
-		const NHashedString key(name.getString(), false);
-		NINIFile** old = DefaultFiles(key);
-		if (old != nullptr)
-			delete *old;
-		DefaultFiles.insert(table, key);
-	}
-}
-
-NString NLocMgr::GetString(NHashedString file, NHashedString section, NHashedString key) const
-{
-	// The message is cut at 511 bytes. Zeros follow its zero byte for the 12 bytes that the NString made
-	// from it steps over when a name ends in 0x7F (the start of an image code).
-	constexpr int MessageBytes = 512;
-	char text[MessageBytes + NString::ImageCodeBytes - 1] = {};
-	if (NINIFile* const* localized = LocalizedFiles(file))
-	{
-		NString value;
-		if (*localized != nullptr && (*localized)->GetEntry(section, key, value))
-			return bXOut ? XOut(value) : value;
-	}
-	NINIFile* const* table = DefaultFiles(file);
-	if (table == nullptr || *table == nullptr)
-	{
-		std::snprintf(text, MessageBytes, "[File %s for string %s.%s not found]", file.getString(), section.getString(),
-		              key.getString());
-		return NString(text);
-	}
-	NString value;
-	if ((*table)->GetEntry(section, key, value))
-		return bXOut ? XOut(value) : value;
-	std::snprintf(text, MessageBytes, "[String %s.%s.%s not found]", file.getString(), section.getString(),
-	              key.getString());
-	return NString(text);
-}
-
-void NLocMgr::SetLocalizedPath(const char* language, bool startupPass)
-{
-	ClearLocalizedContents();
-	LocalizedPath = NString(language != nullptr ? language : "");
-	bHasLocalizedPath = !LocalizedPath.IsEmpty();
-	if (!bHasLocalizedPath)
+	if (fileName == nullptr)
 		return;
-	char folder[NFILEIO_PATH_SIZE];
-	GetUserLocalizationFolder(folder);
+	TOCEntry entry;
+	entry.FileName = NString(fileName);
+	const NString stem = StemOf(entry.FileName);
+	entry.Name = NHashedString(stem.getString(), false);
+	entry.bStartup = std::strcmp(stem.getString() != nullptr ? stem.getString() : "", "Startup") == 0;
+	TableOfContents.push(entry);
+}
+
+void NLocMgr::SetDefaultPath(const char*, bool startupPass)
+{
+	NLog("SetDefaultPath");
 	for (uint32_t i = 0; i < TableOfContents.Count; ++i)
 	{
-		const NString& fileName = TableOfContents.Data[i];
-		if (fileName.GetLength() < 4)
+		const TOCEntry& entry = TableOfContents.Data[i];
+		if (entry.bStartup != startupPass)
 			continue;
-		if (startupPass && std::strcmp(fileName.Left(-4).getString(), "Startup") != 0)
-			continue;
-		NINIFile* table = GetINIFileForLocalization(LocalizedPath, fileName);
-		const NHashedString name = StemName(fileName);
-		if (NINIFile** old = LocalizedFiles(name))
+		NINIFile* table = new NINIFile();
+		NLog("    Default INI Load");
+		table->LoadINIFile(entry.FileName.getString(), false, false, false);
+		NLog("    Default string insert");
+		if (NINIFile** old = DefaultFiles(entry.Name))
 		{
 			delete *old;
 			*old = table;
 		}
 		else
-			LocalizedFiles.insert(table, name);
+			DefaultFiles.insert(table, entry.Name);
 	}
 }
 
-NINIFile* NLocMgr::GetINIFileForLocalization(const NString& language, const NString& fileName)
+NString NLocMgr::GetString(NHashedString file, NHashedString section, NHashedString key) const
+{
+	// One text object throughout, so a hit returns the table's copy without another.
+	NString value;
+	bool found = false;
+	if (NINIFile* const* localized = LocalizedFiles(file))
+		found = *localized != nullptr && (*localized)->GetEntry(section, key, value);
+	if (!found)
+	{
+		NINIFile* const* table = DefaultFiles(file);
+		if (table == nullptr || *table == nullptr)
+		{
+			value = MissText("[File %s for string %s.%s not found]", file, section, key);
+			return value;
+		}
+		if (!(*table)->GetEntry(section, key, value))
+		{
+			value = MissText("[String %s.%s.%s not found]", file, section, key);
+			return value;
+		}
+	}
+	if (bXOut)
+		value = XOut(value);
+	value.ResolveAll();
+	return value;
+}
+
+NString NLocMgr::GetString(const NString& text)
+{
+	NUtilVector<NString> parts;
+	const int count = text.Split(NString("."), parts);
+	NHashedString file = gNullStr;
+	NHashedString section = gNullStr;
+	NHashedString key = gNullStr;
+	if (count > 0)
+	{
+		file = NHashedString(parts.Data[0].getString(), false);
+		key = NHashedString(parts.Data[count - 1].getString(), false);
+	}
+	if (count >= 3)
+		section = NHashedString(parts.Data[1].getString(), false);
+	return GetInstance()->GetString(file, section, key);
+}
+
+bool NLocMgr::HasString(NHashedString file, NHashedString section, NHashedString key, bool& foundLocalized) const
+{
+	foundLocalized = false;
+	if (NINIFile* const* localized = LocalizedFiles(file))
+	{
+		if (*localized != nullptr && (*localized)->HasEntry(section, key))
+		{
+			foundLocalized = true;
+			return true;
+		}
+	}
+	if (NINIFile* const* table = DefaultFiles(file))
+		return *table != nullptr && (*table)->HasEntry(section, key);
+	return false;
+}
+
+void NLocMgr::SetLocalizedPath(const char* language, bool startupPass)
+{
+	NLog("SetLocalizedPath");
+	ClearLocalizedContents();
+	LocalizedPath = NString(language != nullptr ? language : "");
+	bHasLocalizedPath = !LocalizedPath.IsEmpty();
+	if (!bHasLocalizedPath)
+		return;
+	NString folder;
+	GetUserLocalizationFolder(folder);
+	for (uint32_t i = 0; i < TableOfContents.Count; ++i)
+	{
+		const TOCEntry& entry = TableOfContents.Data[i];
+		if (startupPass && !entry.bStartup)
+			continue;
+		NINIFile* table = GetINIFileForLocalization(LocalizedPath, entry);
+		if (NINIFile** old = LocalizedFiles(entry.Name))
+		{
+			delete *old;
+			*old = table;
+		}
+		else
+			LocalizedFiles.insert(table, entry.Name);
+	}
+}
+
+NINIFile* NLocMgr::GetINIFileForLocalization(const NString& language, const TOCEntry& entry)
 {
 	NINIFile* table = new NINIFile();
-	if (const NString* prefix = KnownLanguages(NHashedString(language.getString(), false)))
-		table->LoadINIFile((*prefix + fileName).getString(), false, false, false);
+	if (const KnownLanguageEntry* known = KnownLanguages(NHashedString(language.getString(), false)))
+		table->LoadINIFile((known->Prefix + entry.FileName).getString(), false, false, false);
 	else
 	{
-		char folder[NFILEIO_PATH_SIZE];
+		// A user folder that cannot be named leaves the table empty: the default texts show through.
+		NString folder;
 		if (GetUserLocalizationFolder(folder))
 		{
-			const NString path = NString(folder) + language + "/" + fileName;
+			const NString path = folder + language + "/" + entry.FileName;
 			table->LoadINIFile(path.getString(), true, false, false);
 		}
 	}
 
-	const NHashedString name = StemName(fileName);
-	NINIFile* const* defaults = DefaultFiles(name);
+	NINIFile* const* defaults = DefaultFiles(entry.Name);
 	if (defaults == nullptr || *defaults == nullptr)
 		return table;
-	LocalizationPercentEntry entry;
+	LocalizationPercentEntry percent;
 	for (NUtilMapIter<NUtilMap<NString, NHashedString>, NHashedString> section((*defaults)->Sections);
 	     section.IsValid(); section.next())
 	{
 		for (NUtilMapIter<NString, NHashedString> key(section.GetValue()); key.IsValid(); key.next())
 		{
-			++entry.Total;
+			++percent.Total;
 			if (table->HasEntry(section.GetKey(), key.GetKey()))
-				++entry.Translated;
+				++percent.Translated;
 		}
 	}
-	LocPercent[name] = entry;
+	LocPercent[entry.Name] = percent;
 	return table;
 }
 
@@ -198,7 +252,61 @@ void NLocMgr::AddKnownLanguage(const char* name, const char* prefix)
 {
 	if (name == nullptr)
 		return;
-	KnownLanguages[NHashedString(name, false)] = NString(prefix != nullptr ? prefix : "");
+	KnownLanguageEntry& entry = KnownLanguages[NHashedString(name, false)];
+	entry.Name = NString(name);
+	entry.Prefix = NString(prefix != nullptr ? prefix : "");
+}
+
+void NLocMgr::EnumerateAvailableLanguages(NUtilVector<NString>& out)
+{
+	out.clear();
+	for (NUtilMapIter<KnownLanguageEntry, NHashedString> it(KnownLanguages); it.IsValid(); it.next())
+		out.push(it.GetValue().Name);
+	NString folder;
+	if (!GetUserLocalizationFolder(folder))
+		return;
+	NUtilVector<NString> folders;
+	ListAllFolders(folder.getString(), "*", folders, true, nullptr);
+	for (uint32_t i = 0; i < folders.Count; ++i)
+	{
+		const char* name = folders.Data[i].getString();
+		if (name == nullptr || strcasecmp(name, "English") == 0)
+			continue;
+		if (KnownLanguages(NHashedString(name, false)) != nullptr)
+			continue;
+		out.push(folders.Data[i]);
+	}
+}
+
+NUtilVector<NString> NLocMgr::RequestLocalizedStrings(const NString& language, const NUtilVector<NLocKey>& keys)
+{
+	NUtilMap<NINIFile*, NHashedString> tables;
+	for (uint32_t i = 0; i < keys.Count; ++i)
+	{
+		const NHashedString file = keys.Data[i].File;
+		if (tables(file) != nullptr)
+			continue;
+		TOCEntry entry;
+		entry.FileName = NString(file.getString()) + ".txt";
+		entry.Name = file;
+		tables.insert(GetINIFileForLocalization(language, entry), file);
+	}
+	NUtilVector<NString> texts;
+	for (uint32_t i = 0; i < keys.Count; ++i)
+	{
+		const NLocKey& key = keys.Data[i];
+		NString value;
+		if (!(*tables(key.File))->GetEntry(key.Section, key.Key, value))
+		{
+			NINIFile* const* defaults = DefaultFiles(key.File);
+			if (defaults == nullptr || *defaults == nullptr || !(*defaults)->GetEntry(key.Section, key.Key, value))
+				value = NString("");
+		}
+		texts.push(value);
+	}
+	for (NUtilMapIter<NINIFile*, NHashedString> it(tables); it.IsValid(); it.next())
+		delete it.GetValue();
+	return texts;
 }
 
 void NLocMgr::ClearLocalizedContents()
@@ -227,7 +335,7 @@ void NLocMgr::GetTableOfContents(NUtilVector<NString>& out) const
 {
 	out.clear();
 	for (uint32_t i = 0; i < TableOfContents.Count; ++i)
-		out.push(TableOfContents.Data[i]);
+		out.push(TableOfContents.Data[i].FileName);
 }
 
 namespace
@@ -293,15 +401,21 @@ void NLocMgr::ExportCSV()
 	if (order.size() > 1)
 		QuickSort(order.data(), static_cast<uint32_t>(order.size()), &CompareCSVGroups, nullptr);
 
-	char folder[NFILEIO_PATH_SIZE];
+	NString folder;
 	if (!GetUserLocalizationFolder(folder))
+	{
+		NLogDevErrorf("cannot name the localization folder; table.csv is not written\n");
 		return;
-	std::string path = std::string(folder) + "English";
+	}
+	std::string path = std::string(folder.getString()) + "English";
 	XCreateFolder(path.c_str());
 	path += "/table.csv";
 	FILE* out = std::fopen(path.c_str(), "wb");
 	if (out == nullptr)
+	{
+		NLogDevErrorf("cannot create %s; the translators' sheet is not written\n", path.c_str());
 		return;
+	}
 	std::fputs("Entry,English,Translated\r\n", out);
 	int number = 0;
 	for (const CSVGroup* group : order)
@@ -328,43 +442,4 @@ void NLocMgr::ExportCSV()
 		}
 	}
 	std::fclose(out);
-}
-
-NLangSens::NLangSens()
-{
-	NLangMgr::GetInstance()->Register(this);
-}
-
-NLangSens::~NLangSens()
-{
-	NLangMgr::GetInstance()->Unregister(this);
-}
-
-NLangMgr* NLangMgr::GetInstance()
-{
-	if (Instance == nullptr)
-		Instance = new NLangMgr();
-	return Instance;
-}
-
-void NLangMgr::DestroyInstance()
-{
-	delete Instance;
-	Instance = nullptr;
-}
-
-void NLangMgr::Register(NLangSens* object)
-{
-	Objects.push(object);
-}
-
-void NLangMgr::Unregister(NLangSens* object)
-{
-	Objects.eraseElement(object);
-}
-
-void NLangMgr::InvalidateAll()
-{
-	for (uint32_t i = 0; i < Objects.Count; ++i)
-		Objects.Data[i]->OnLanguageChanged();
 }

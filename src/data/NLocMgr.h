@@ -9,38 +9,86 @@
 
 class NINIFile;
 
-// String tables: one INI text per topic ("Input.txt"), read through the stream sources, looked up
-// by file, section and key. Only the default (shipped) tables are held here.
+// One string to fetch: a file's name without its extension, a section and a key.
+struct NLocKey
+{
+	NHashedString File;
+	NHashedString Section;
+	NHashedString Key;
+};
+
+// String tables: one INI text per topic ("Menus.txt", "Input.txt"), looked up by file, section and key.
+// The default tables are the shipped texts, read through the stream sources; the localized tables are
+// the chosen language's copies, read through the stream sources under a listed language's prefix or
+// from the user's localization folder. A lookup tries the localized table, then the default one, and
+// answers a bracketed message on a miss.
 class NLocMgr
 {
 public:
+	// One registered string file.
+	struct TOCEntry
+	{
+		NString FileName;      // as registered, e.g. "Menus.txt"
+		NHashedString Name;    // the name less its 4-character extension ("Menus"), letter case ignored
+		bool bStartup = false; // the stem is "Startup" exactly: loaded in the critical start-up pass
+	};
+	// A language shipped with the game and the prefix of its copies in the stream sources.
+	struct KnownLanguageEntry
+	{
+		NString Name;
+		NString Prefix;
+	};
+	// Keys of a file's default table and how many of them its localized table also holds.
+	struct LocalizationPercentEntry
+	{
+		int32_t Total = 0;
+		int32_t Translated = 0;
+	};
+
 	// X-out test mode: while set, every text a lookup finds has each visible byte replaced by "X", so texts
 	// that bypass the string tables stand out. Miss texts are never X-ed.
 	bool bXOut = false;
+	// Whether a language is chosen, and its name.
+	bool bHasLocalizedPath = false;
+	NString LocalizedPath;
 
 	// Creates the manager on first use.
 	static NLocMgr* GetInstance();
 	// Deletes the manager and its tables; safe when there is none.
 	static void DestroyInstance();
 
-	// Registers a string file by name with its 4-character extension; loads nothing.
+	// Registers a string file by name with its 4-character extension (a shorter name is its own stem);
+	// loads nothing. A name registered twice gives two entries and loads twice.
 	void AddStringFile(const char* fileName);
-	// Loads the default tables of the registered files: "Startup" in the start-up pass, every other
-	// file otherwise. path is put in front of each file name. A missing file leaves an empty table.
+	// Loads the default tables of one pass through the stream sources, by the registered name alone: the
+	// "Startup" file in the start-up pass, every other file otherwise. A missing file leaves an empty table.
+	// The path is not used: the engine always passes an empty one.
 	void SetDefaultPath(const char* path, bool startupPass);
-	// The text of the key; "[String %s.%s.%s not found]" for a missing key and
-	// "[File %s for string %s.%s not found]" for a table that is not loaded.
-	// The localized table's text when the chosen language has the key, else the default table's. X-ed
-	// while bXOut is set.
-	NString GetString(NHashedString file, NHashedString section, NHashedString key) const;
-
 	// Drops every localized table and, for a non-empty language, loads its copy of each registered file
-	// (only "Startup" in the start-up pass): through the stream sources with the known prefix of a listed
-	// language, else from the user's localization folder, "<language>/<file>". A missing copy is an empty
-	// table.
+	// (only "Startup" in the start-up pass). A missing copy is an empty table.
 	void SetLocalizedPath(const char* language, bool startupPass);
+	// Reads one file's table in the language (new, owned by the caller; never null) and records its
+	// coverage against the default table.
+	NINIFile* GetINIFileForLocalization(const NString& language, const TOCEntry& entry);
+
+	// The text of the key; "[String %s.%s.%s not found]" for a missing key and
+	// "[File %s for string %s.%s not found]" for a table that is not loaded. X-ed while bXOut is set.
+	NString GetString(NHashedString file, NHashedString section, NHashedString key) const;
+	// The same for "file.section.key" ("file.key" for the null section; parts between the second and the
+	// last are ignored).
+	static NString GetString(const NString& text);
+	// Whether GetString would find the key; foundLocalized tells whether the localized table has it.
+	bool HasString(NHashedString file, NHashedString section, NHashedString key, bool& foundLocalized) const;
+
 	// Adds or replaces a listed language and the path prefix of its copies in the stream sources.
 	void AddKnownLanguage(const char* name, const char* prefix);
+	// The listed languages in hashed-id order, then the folders (at any depth) of the user's localization
+	// folder that are neither a listed language nor "English".
+	void EnumerateAvailableLanguages(NUtilVector<NString>& out);
+	// One text per key from the language's tables, the default text where it lacks the key, "" where
+	// neither has it. Each file is opened once; its coverage entry is replaced by the language's.
+	NUtilVector<NString> RequestLocalizedStrings(const NString& language, const NUtilVector<NLocKey>& keys);
+
 	// Deletes every localized table and the coverage counts.
 	void ClearLocalizedContents();
 	// The share (0..1) of the default keys that the chosen language's tables also hold; 0 with nothing to
@@ -50,12 +98,10 @@ public:
 	void GetTableOfContents(NUtilVector<NString>& out) const;
 	// Writes the translators' sheet "table.csv" into the folder "English" of the user's localization folder
 	// (created): "Entry,English,Translated", then one numbered line per distinct default text, the texts
-	// used by most keys first. Nothing is written when the file cannot be created.
+	// used by most keys first. Nothing is written when the folder or file cannot be created.
 	void ExportCSV();
-
-	// Whether a language is chosen, and its name.
-	bool bHasLocalizedPath = false;
-	NString LocalizedPath;
+	// Reading a filled sheet back is not supported: does nothing.
+	void ImportCSV() {}
 
 	~NLocMgr();
 
@@ -64,45 +110,9 @@ public:
 private:
 	NLocMgr() = default;
 
-	// Keys of the default table and of those the localized table also holds, per file.
-	struct LocalizationPercentEntry
-	{
-		int32_t Total = 0;
-		int32_t Translated = 0;
-	};
-
-	// Reads one file's localized table (new, owned by the caller) and records its coverage.
-	NINIFile* GetINIFileForLocalization(const NString& language, const NString& fileName);
-
-	NUtilVector<NString> TableOfContents;              // registered file names
+	NUtilVector<TOCEntry> TableOfContents;
 	NUtilMap<NINIFile*, NHashedString> DefaultFiles;   // owned tables by file name less extension
 	NUtilMap<NINIFile*, NHashedString> LocalizedFiles; // owned tables of the chosen language
-	NUtilMap<NString, NHashedString> KnownLanguages;   // path prefix by language name
 	NUtilMap<LocalizationPercentEntry, NHashedString> LocPercent;
-};
-
-// An object that reacts to a language change; registers itself for the notification while it lives.
-class NLangSens
-{
-public:
-	NLangSens();
-	virtual ~NLangSens();
-	virtual void OnLanguageChanged() {}
-};
-
-// The registry of language-sensitive objects.
-class NLangMgr
-{
-public:
-	// Creates the registry on first use.
-	static NLangMgr* GetInstance();
-	// Deletes the registry (nothing when there is none); objects still alive unregister from a new one.
-	static void DestroyInstance();
-	void Register(NLangSens* object);
-	void Unregister(NLangSens* object);
-	// Calls OnLanguageChanged on every registered object.
-	void InvalidateAll();
-
-	NUtilVector<NLangSens*> Objects;
-	static NLangMgr* Instance;
+	NUtilMap<KnownLanguageEntry, NHashedString> KnownLanguages;
 };

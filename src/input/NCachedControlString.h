@@ -2,6 +2,7 @@
 
 #include "core/NHashedString.h"
 #include "core/NString.h"
+#include "data/NLangSens.h"
 #include "data/NLocMgr.h"
 #include "input/NDefinedInput.h"
 

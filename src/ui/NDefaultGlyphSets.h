@@ -4,15 +4,16 @@
 
 // The engine's glyph sets: the Xbox, PlayStation and generic controller pictures and the interface
 // pictures (sliders, check boxes). Each is a glyph set whose material (one of NDefaultFontMaterials.h,
-// built with NHUDMaterialFactory) is given, and deleted before the set, by whoever builds it; their
-// glyph tables come with the menus. Need a current GL context.
+// built with NHUDMaterialFactory) is given, and deleted before the set, by whoever builds it. The three
+// controller sets share their glyph names, so a prompt written for one draws in any controller style.
+// Need a current GL context.
 
 class NXboxGlyphs : public NGlyphSet
 {
 	NRTTI_DECLARE(NXboxGlyphs, NGlyphSet)
 
 public:
-	explicit NXboxGlyphs(EEnforcement) : NGlyphSet(EEnforcement_None) {}
+	explicit NXboxGlyphs(EEnforcement);
 	~NXboxGlyphs() override = default;
 };
 
@@ -21,7 +22,7 @@ class NPSGlyphs : public NGlyphSet
 	NRTTI_DECLARE(NPSGlyphs, NGlyphSet)
 
 public:
-	explicit NPSGlyphs(EEnforcement) : NGlyphSet(EEnforcement_None) {}
+	explicit NPSGlyphs(EEnforcement);
 	~NPSGlyphs() override = default;
 };
 
@@ -30,7 +31,7 @@ class NGenGlyphs : public NGlyphSet
 	NRTTI_DECLARE(NGenGlyphs, NGlyphSet)
 
 public:
-	explicit NGenGlyphs(EEnforcement) : NGlyphSet(EEnforcement_None) {}
+	explicit NGenGlyphs(EEnforcement);
 	~NGenGlyphs() override = default;
 };
 
@@ -39,6 +40,6 @@ class NUIGlyphs : public NGlyphSet
 	NRTTI_DECLARE(NUIGlyphs, NGlyphSet)
 
 public:
-	explicit NUIGlyphs(EEnforcement) : NGlyphSet(EEnforcement_None) {}
+	explicit NUIGlyphs(EEnforcement);
 	~NUIGlyphs() override = default;
 };

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/NHashedString.h"
+#include "core/NUtilMap.h"
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
 
-// Stands in for localized texts of the entity. Reads the events of its block; saves nothing yet.
+// Names, for the entity's dialog text, the string-table section of each localizable key: each "LocProxy"
+// block maps its "Key" to its "Section". Built from the definition only; writes nothing to saves.
 class NLocProxyComponent : public NSerialComponent
 {
 	NRTTI_DECLARE(NLocProxyComponent, NSerialComponent)
@@ -12,6 +15,9 @@ public:
 	explicit NLocProxyComponent(EEnforcement);
 	~NLocProxyComponent() override = default;
 
+	// Maps the block's "Key" to its "Section" (a later block with the same key wins). A block without
+	// "Key", "Section" or "Text" maps nothing.
+	void ApplyDefinitionData(const NDefFileNode& node, const NUtilVector<NString>& templates, bool bFromSave) override;
 	// "LocProxy".
 	NHashedString GetSerialDataTag() override;
 	// Writes nothing.
@@ -19,4 +25,8 @@ public:
 
 	// The engine's creation-table row: "Loc", "LocProxy".
 	static const NComponentTableRow CreationRow;
+
+	// Section by key, both letter case ignored. Read with operator[]: a key no block named answers the
+	// null section (and is entered with it).
+	NUtilMap<NHashedString, NHashedString> SectionOfKey;
 };

@@ -214,6 +214,36 @@ TEST(ConsoleCommands, LanguageXOutsTextsWithoutWritingTheConfiguration)
 	NStreamMgr::DestroyInstance();
 }
 
+// The shipped start-up table names the default language; a folder language of the user's names itself.
+TEST(ConsoleCommands, LocStatsNamesTheLanguageFromTheStartupTable)
+{
+	apptest::ConsoleFixture console;
+	NLocMgr::DestroyInstance();
+	NStreamMgr::GetInstance()->AddSourceFolder(TAVRIN_ENGINE_CONTENT);
+	NLocMgr* loc = NLocMgr::GetInstance();
+	loc->AddStringFile("Startup.txt");
+	loc->SetDefaultPath("", true);
+	Lines stats = console.Run("locstats");
+	ASSERT_EQ(stats.size(), 3u);
+	EXPECT_EQ(stats[1], "Current language: English");
+	EXPECT_EQ(stats[2], "Percent of localization of known strings: 0.00%");
+
+	console.Run("setlanguage Piratish"); // creates the localization folder
+	const std::string folder = console.UserFolder() + "Localization/Piratish";
+	ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
+	FILE* file = std::fopen((folder + "/Startup.txt").c_str(), "wb");
+	ASSERT_NE(file, nullptr);
+	std::fputs("Autoglottonym = Piratish\r\n", file);
+	std::fclose(file);
+	console.Run("setlanguage Piratish");
+	stats = console.Run("locstats");
+	ASSERT_EQ(stats.size(), 3u);
+	EXPECT_EQ(stats[1], "Current language: Piratish");
+	EXPECT_EQ(stats[2], "Percent of localization of known strings: 50.00%") << "one of Startup's two keys";
+	NLocMgr::DestroyInstance();
+	NStreamMgr::DestroyInstance();
+}
+
 TEST(ConsoleCommands, DumpStringsCopiesEachTableOrSaysWhyNot)
 {
 	apptest::ConsoleFixture console;

@@ -19,6 +19,7 @@
 #include "core/NThreadTagger.h"
 #include "core/NTickableManager.h"
 #include "data/NDefMgr.h"
+#include "data/NLangMgr.h"
 #include "data/NLocMgr.h"
 #include "data/NPath.h"
 #include "data/NStreamMgr.h"

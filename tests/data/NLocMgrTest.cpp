@@ -2,10 +2,19 @@
 // registry of language-sensitive objects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
+#include "data/NLangMgr.h"
+#include "data/NLangSens.h"
 #include "data/NLocMgr.h"
 #include "data/NStreamMgr.h"
+#include "data/NFileIO.h"
+#include "data/NINIFile.h"
+#include "support/LogCapture.h"
 #include "support/Mutations.h"
 #include "support/TestSupport.h"
 
@@ -56,7 +65,7 @@ TEST_F(LocMgrTest, EachPassLoadsItsOwnFilesAndLookupsNameWhatIsMissing)
 	loc->AddStringFile("Startup.txt");
 	loc->AddStringFile("Input.txt");
 	loc->AddStringFile("Gone.txt"); // registered, not on disk: an empty table
-	loc->AddStringFile("ab");       // no extension to strip: never loaded
+	loc->AddStringFile("ab");       // shorter than an extension: the whole name is the stem
 
 	EXPECT_EQ(Get("Input", "Keyboard", "Qesk_Key40"), "[File Input for string Keyboard.Qesk_Key40 not found]")
 	    << "nothing is loaded on registration";
@@ -70,11 +79,11 @@ TEST_F(LocMgrTest, EachPassLoadsItsOwnFilesAndLookupsNameWhatIsMissing)
 	EXPECT_EQ(Get("Input", "Keyboard", "Qesk_Key40"), "Return");
 	EXPECT_EQ(Get("Input", "Keyboard", "Qesk_Key99"), "[String Input.Keyboard.Qesk_Key99 not found]");
 	EXPECT_EQ(Get("Gone", "Any", "Key"), "[String Gone.Any.Key not found]") << "a missing file is an empty table";
-	EXPECT_EQ(Get("ab", "Any", "Key"), "[File ab for string Any.Key not found]");
+	EXPECT_EQ(Get("ab", "Any", "Key"), "[String ab.Any.Key not found]") << "loaded under its whole name";
 
-	// Loading again with a path in front replaces the table of the same name.
+	// The path is not put in front of the names: the same tables load again.
 	loc->SetDefaultPath("lang/", false);
-	EXPECT_EQ(Get("Input", "Keyboard", "Qesk_Key40"), "Eingabe");
+	EXPECT_EQ(Get("Input", "Keyboard", "Qesk_Key40"), "Return");
 	EXPECT_EQ(Get("Startup", "Boot", "Title"), "Starting");
 }
 
@@ -200,4 +209,314 @@ TEST_F(LocMgrTest, TranslatorsSheetListsEachTextOnceMostUsedFirst)
 	                 "4,\"Say \"\"hi\"\"\",\r\n"
 	                 "5,Short,\r\n"
 	                 "6,\"a, b\",\r\n");
+}
+
+namespace
+{
+const std::string LocFolder = "/Drellwick Games/Vorn Core/Localization/";
+
+// Counts its notifications; the first one can register another listener.
+struct Spawner : NLangSens
+{
+	void OnLanguageChanged() override
+	{
+		++Calls;
+		if (Child == nullptr && bSpawn)
+			Child = new Listener();
+	}
+	~Spawner() override { delete Child; }
+	int Calls = 0;
+	bool bSpawn = false;
+	Listener* Child = nullptr;
+};
+} // namespace
+
+TEST_F(LocMgrTest, LookupsByNamesAndByOneText)
+{
+	Dir.Write("Startup.txt", "Autoglottonym = English\r\n[Boot]\r\nTitle = Starting\r\n");
+	Dir.Write("Menus.txt", "Yes = Yes\r\n[ConfirmationMenu]\r\nOK = OK\r\n[b]\r\nd = Four parts\r\n");
+	Dir.Write("fr/Menus.txt", "[ConfirmationMenu]\r\nOther = x\r\n");
+	NLocMgr* loc = NLocMgr::GetInstance();
+	EXPECT_EQ(Get("Menus", nullptr, "Agree"), "[File Menus for string NULL.Agree not found]");
+	loc->AddStringFile("Startup.txt");
+	loc->AddStringFile("Menus.txt");
+	loc->SetDefaultPath("", true);
+	loc->SetDefaultPath("", false);
+
+	EXPECT_EQ(Get("Menus", "ConfirmationMenu", "Maybe"), "[String Menus.ConfirmationMenu.Maybe not found]");
+	struct Case
+	{
+		const char* Text;
+		const char* Expected;
+	};
+	const Case cases[] = {
+	    {"Startup.Autoglottonym", "English"}, // two parts: the null section
+	    {"startup.NULL.autoglottonym", "English"},
+	    {"Menus.ConfirmationMenu.OK", "OK"},
+	    {"Menus.b.c.d", "Four parts"},                    // parts between the second and the last are ignored
+	    {"Menus", "[String Menus.NULL.Menus not found]"}, // one part names file and key
+	    {"Nope.x.y", "[File Nope for string x.y not found]"},
+	};
+	for (const Case& c : cases)
+		EXPECT_STREQ(NLocMgr::GetString(NString(c.Text)).getString(), c.Expected) << c.Text;
+	EXPECT_STREQ(NLocMgr::GetString(NString("Startup.Autoglottonym")).getString(),
+	             loc->GetString(N("Startup"), gNullStr, N("Autoglottonym")).getString());
+
+	loc->AddKnownLanguage("Francais", "fr/");
+	loc->SetLocalizedPath("Francais", false);
+	bool localized = true;
+	EXPECT_TRUE(loc->HasString(N("Menus"), N("ConfirmationMenu"), N("OK"), localized));
+	EXPECT_FALSE(localized) << "only the default table has it";
+	EXPECT_EQ(Get("Menus", "ConfirmationMenu", "OK"), "OK");
+	EXPECT_TRUE(loc->HasString(N("Menus"), N("ConfirmationMenu"), N("Other"), localized));
+	EXPECT_TRUE(localized);
+	EXPECT_FALSE(loc->HasString(N("Menus"), N("ConfirmationMenu"), N("Maybe"), localized));
+	EXPECT_FALSE(loc->HasString(N("Nope"), N("x"), N("y"), localized));
+	EXPECT_FALSE(localized);
+}
+
+TEST_F(LocMgrTest, TheCriticalPassLoadsOnlyTheExactStartupStem)
+{
+	testsupport::TempDataHome home;
+	Dir.Write("startup.txt", "Lower = lower case\r\n");
+	Dir.Write("Menus.txt", "Accept = Accept\r\n");
+	NLocMgr* loc = NLocMgr::GetInstance();
+	loc->AddStringFile("Startup.txt");
+	loc->AddStringFile("startup.txt"); // same name, other stem: the non-critical pass
+	loc->AddStringFile("Menus.txt");
+	loc->SetDefaultPath("", true);
+	EXPECT_EQ(Get("Startup", "Boot", "Title"), "Starting");
+	EXPECT_EQ(Get("Menus", nullptr, "Accept"), "[File Menus for string NULL.Accept not found]");
+	EXPECT_EQ(Get("Startup", nullptr, "Lower"), "[String Startup.NULL.Lower not found]");
+
+	loc->SetLocalizedPath("", true);
+	EXPECT_FALSE(loc->bHasLocalizedPath);
+	EXPECT_FLOAT_EQ(loc->GetLocPercent(), 0.0f);
+
+	loc->SetDefaultPath("", false);
+	EXPECT_EQ(Get("Menus", nullptr, "Accept"), "Accept");
+	EXPECT_EQ(Get("Startup", nullptr, "Lower"), "lower case") << "loaded under the same name, replacing";
+}
+
+TEST_F(LocMgrTest, XOutKeepsSpacesAndUndrawnBytes)
+{
+	struct Case
+	{
+		const char* Text;
+		const char* Expected;
+	};
+	const Case cases[] = {
+	    {"Yes, no", "XXXX XX"},
+	    {"\xC3\xA9", "XX"},
+	    {"a\tb", "X\tX"},
+	    {"\x7F\x81\x8D\x8F\x90\x9D\x80\x8E", "\x7F\x81\x8D\x8F\x90\x9D"
+	                                         "XX"},
+	    {"<img>ui:s_b:no<img>", "XXXXXXXXXXXXXXXXXXX"},
+	};
+	std::string table = "[T]\r\n";
+	for (size_t i = 0; i < std::size(cases); ++i)
+		table += "k" + std::to_string(i) + " = " + cases[i].Text + "\r\n";
+	Dir.Write("General.txt", table);
+	NLocMgr* loc = NLocMgr::GetInstance();
+	loc->AddStringFile("General.txt");
+	loc->SetDefaultPath("", false);
+	loc->bXOut = true;
+	for (size_t i = 0; i < std::size(cases); ++i)
+		EXPECT_EQ(Get("General", "T", ("k" + std::to_string(i)).c_str()), cases[i].Expected) << cases[i].Text;
+	EXPECT_EQ(Get("Other", "T", "k"), "[File Other for string T.k not found]");
+}
+
+TEST_F(LocMgrTest, FolderLanguagesAreReadFromDiskAndCounted)
+{
+	testsupport::TempDataHome home;
+	Dir.Write("Menus.txt", "[S]\r\na = A\r\nb = B\r\nc = C\r\n[T]\r\nd = D\r\n");
+	// "d" stands in another section: it does not count.
+	home.Write(LocFolder.substr(1) + "Pirate/Menus.txt", "[S]\r\na = Arr\r\nb = Bee\r\n[U]\r\nd = Dee\r\n");
+	NLocMgr* loc = NLocMgr::GetInstance();
+	loc->AddStringFile("Menus.txt");
+	loc->SetDefaultPath("", false);
+	loc->SetLocalizedPath("Pirate", false);
+	EXPECT_EQ(Get("Menus", "S", "a"), "Arr");
+	EXPECT_EQ(Get("Menus", "S", "c"), "C");
+	EXPECT_FLOAT_EQ(loc->GetLocPercent(), 0.5f);
+	home.Write(LocFolder.substr(1) + "Pirate/Menus.txt", "[S]\r\na = Arr\r\nb = Bee\r\nc = Sea\r\n");
+	loc->SetLocalizedPath("Pirate", false);
+	EXPECT_FLOAT_EQ(loc->GetLocPercent(), 0.75f);
+
+	// A language of the list is not looked for on disk.
+	loc->AddKnownLanguage("Pirate", "nowhere/");
+	loc->SetLocalizedPath("Pirate", false);
+	EXPECT_EQ(Get("Menus", "S", "a"), "A");
+	EXPECT_FLOAT_EQ(loc->GetLocPercent(), 0.0f);
+}
+
+TEST_F(LocMgrTest, AUserFolderTooLongForTheLookupGivesEmptyTables)
+{
+	testsupport::TempDataHome home;
+	const std::string deep = home.Path() + "/" + std::string(240, 'd');
+	ASSERT_EQ(mkdir(deep.c_str(), 0700), 0);
+	ASSERT_EQ(setenv("XDG_DATA_HOME", deep.c_str(), 1), 0);
+	Dir.Write("Menus.txt", "[S]\r\na = A\r\n");
+	NLocMgr* loc = NLocMgr::GetInstance();
+	loc->AddStringFile("Menus.txt");
+	loc->SetDefaultPath("", false);
+	loc->SetLocalizedPath("Pirate", false);
+	EXPECT_TRUE(loc->bHasLocalizedPath);
+	EXPECT_EQ(Get("Menus", "S", "a"), "A");
+	EXPECT_FLOAT_EQ(loc->GetLocPercent(), 0.0f);
+	NUtilVector<NString> languages;
+	loc->EnumerateAvailableLanguages(languages);
+	EXPECT_EQ(languages.Count, 0u);
+	loc->ExportCSV(); // nothing to write into
+}
+
+TEST_F(LocMgrTest, LanguagesListKnownOnesByIdThenFoldersWithoutEnglish)
+{
+	testsupport::TempDataHome home;
+	const std::string root = home.Path() + LocFolder;
+	for (const char* folder : {"english", "Pirate", "Pirate/Dialect", "Klingon", "Zz"})
+		home.Write(LocFolder.substr(1) + folder + "/Menus.txt", "");
+	// A link back up the tree is listed but not entered.
+	ASSERT_EQ(symlink(root.c_str(), (root + "Zz/Loop").c_str()), 0);
+	NLocMgr* loc = NLocMgr::GetInstance();
+	std::vector<std::string> known = {"Klingon", "Esperanto", "Latina"};
+	for (const std::string& name : known)
+		loc->AddKnownLanguage(name.c_str(), "x/");
+	std::sort(known.begin(), known.end(),
+	          [](const std::string& a, const std::string& b)
+	          { return NHashedString(a.c_str(), false).getID() < NHashedString(b.c_str(), false).getID(); });
+	NUtilVector<NString> languages;
+	loc->EnumerateAvailableLanguages(languages);
+	std::vector<std::string> got;
+	for (uint32_t i = 0; i < languages.Count; ++i)
+		got.push_back(languages.Data[i].getString());
+	std::vector<std::string> expected = known;
+	for (const char* folder : {"Pirate", "Pirate/Dialect", "Zz", "Zz/Loop"})
+		expected.push_back(folder);
+	EXPECT_EQ(got, expected);
+}
+
+TEST_F(LocMgrTest, RequestedStringsComeOnePerKeyInKeyOrder)
+{
+	testsupport::TempDataHome home;
+	Dir.Write("Startup.txt", "Autoglottonym = English\r\nSplashText = Press a key\r\n");
+	Dir.Write("Menus.txt", "[Main]\r\nPlay = Play\r\n");
+	Dir.Write("fr/Startup.txt", "Autoglottonym = Francais\r\n");
+	NLocMgr* loc = NLocMgr::GetInstance();
+	loc->AddStringFile("Startup.txt");
+	loc->AddStringFile("Menus.txt");
+	loc->SetDefaultPath("", true);
+	loc->SetDefaultPath("", false);
+	loc->AddKnownLanguage("Francais", "fr/");
+	NUtilVector<NLocKey> keys;
+	keys.push({N("Startup"), gNullStr, N("Autoglottonym")});
+	keys.push({N("Menus"), N("Main"), N("Play")});
+	keys.push({N("Startup"), gNullStr, N("SplashText")});
+	keys.push({N("Gone"), gNullStr, N("Nothing")});
+	const NUtilVector<NString> texts = loc->RequestLocalizedStrings(NString("Francais"), keys);
+	ASSERT_EQ(texts.Count, 4u);
+	EXPECT_STREQ(texts.Data[0].getString(), "Francais");
+	EXPECT_STREQ(texts.Data[1].getString(), "Play");
+	EXPECT_STREQ(texts.Data[2].getString(), "Press a key");
+	EXPECT_STREQ(texts.Data[3].getString(), "");
+	EXPECT_EQ(Get("Gone", nullptr, "Nothing"), "[File Gone for string NULL.Nothing not found]")
+	    << "no default table is added while looking";
+	EXPECT_FALSE(loc->bHasLocalizedPath);
+	// The coverage entry of each default file read is the requested language's: 1 of 3 keys.
+	EXPECT_NEAR(loc->GetLocPercent(), 1.0f / 3.0f, 1e-6f);
+}
+
+TEST_F(LocMgrTest, SheetMatchesGoldenOrderAndQuoting)
+{
+	testsupport::TempDataHome home;
+	Dir.Write("Menus.txt", "[A]\r\nk1 = Go\r\nk2 = Go\r\nk3 = go.\r\nk4 = GO\r\nk5 = Go\r\n"
+	                       "[B]\r\nk1 = Say \"hi\", please\r\nk2 = Say \"hi\", please\r\n"
+	                       "k3 = bb\r\nk4 = aa\r\nk5 = Bc\r\nk6 = ccc\r\n");
+	NLocMgr* loc = NLocMgr::GetInstance();
+	loc->AddStringFile("Menus.txt");
+	loc->SetDefaultPath("", false);
+	loc->ExportCSV();
+	const std::string sheet = testsupport::ReadFile(home.Path() + LocFolder + "English/table.csv");
+	EXPECT_EQ(sheet, "Entry,English,Translated\r\n"
+	                 "1,GO,\r\n"
+	                 "2,Go,\r\n"
+	                 "3,go.,\r\n"
+	                 "4,\"Say \"\"hi\"\", please\",\r\n"
+	                 "5,ccc,\r\n"
+	                 "6,aa,\r\n"
+	                 "7,bb,\r\n"
+	                 "8,Bc,\r\n");
+}
+
+TEST_F(LocMgrTest, ASheetThatCannotBeCreatedWritesNothingAndSaysSo)
+{
+	testsupport::NLogCapture log;
+	Dir.Write("Menus.txt", "[A]\r\nk = Go\r\n");
+	NLocMgr* loc = NLocMgr::GetInstance();
+	loc->AddStringFile("Menus.txt");
+	loc->SetDefaultPath("", false);
+	// The folder "English" is taken by a file.
+	char folder[NFILEIO_PATH_SIZE];
+	ASSERT_TRUE(GetLocalAppDataPath(folder, NCore::GetInstance()->GetLocalAppDataPathName(),
+	                                NCore::GetInstance()->GetLocalizationFolderName(), true));
+	const std::string english = std::string(folder) + "English";
+	FILE* blocker = std::fopen(english.c_str(), "wb");
+	ASSERT_NE(blocker, nullptr);
+	std::fclose(blocker);
+	loc->ExportCSV();
+	const std::string text = log.Text();
+	size_t count = 0;
+	for (size_t at = text.find("Dev Error: "); at != std::string::npos; at = text.find("Dev Error: ", at + 1))
+		++count;
+	EXPECT_EQ(count, 1u) << text;
+	EXPECT_NE(text.find("table.csv"), std::string::npos);
+}
+
+TEST(LangMgrTest, DuplicatesAndObjectsRegisteredDuringAPassAreNotified)
+{
+	NLangMgr::DestroyInstance();
+	{
+		Listener twice;
+		NLangMgr::GetInstance()->Register(&twice);
+		Spawner spawner;
+		spawner.bSpawn = true;
+		NLangMgr::GetInstance()->InvalidateAll();
+		EXPECT_EQ(twice.Calls, 2);
+		EXPECT_EQ(spawner.Calls, 1);
+		ASSERT_NE(spawner.Child, nullptr);
+		EXPECT_EQ(spawner.Child->Calls, 1) << "registered during the pass, notified in it";
+		NLangMgr::GetInstance()->Unregister(&twice);
+		EXPECT_EQ(NLangMgr::GetInstance()->Objects.Count, 3u);
+		EXPECT_EQ(NLangMgr::GetInstance()->Objects.Data[0], &twice) << "the first occurrence went";
+	}
+	EXPECT_EQ(NLangMgr::GetInstance()->Objects.Count, 0u);
+	NLangMgr::DestroyInstance();
+}
+
+// A pseudo-language made from the English table, packed under a prefix named by a language list.
+TEST_F(LocMgrTest, AListedPseudoLanguageReadsItsCopiesUnderItsPrefix)
+{
+	testsupport::TempDataHome home;
+	const std::string english = "; menus\r\nAffirmative = Yes\r\n[ConfirmationMenu]\r\nTitle = Are you sure?\r\n";
+	Dir.Write("Menus.txt", english);
+	Dir.Write("pseudo/Menus.txt", testsupport::PseudoLocalize(english));
+	Dir.Write("Language List.ini", "[Prefixes]\r\nPseudo = pseudo/\r\n");
+	NINIFile list;
+	list.LoadINIFile("Language List.ini", false, false, false);
+	const NUtilMap<NString, NHashedString>* prefixes = list.Sections(N("Prefixes"));
+	ASSERT_NE(prefixes, nullptr);
+	NLocMgr* loc = NLocMgr::GetInstance();
+	for (NUtilMapIter<NString, NHashedString> it(*prefixes); it.IsValid(); it.next())
+		loc->AddKnownLanguage(it.GetKey().getString(), it.GetValue().getString());
+	loc->AddStringFile("Menus.txt");
+	loc->SetDefaultPath("", false);
+	loc->SetLocalizedPath("Pseudo", false);
+	EXPECT_EQ(Get("Menus", nullptr, "Affirmative"), "[\xC5\xB6\xC3\xA9\xC5\xA1]") << "[Ŷéš]";
+	EXPECT_EQ(Get("Menus", "ConfirmationMenu", "Title"), "[\xC3\x81\xC5\x95\xC3\xA9 y\xC3\xB3\xC3\xBB "
+	                                                     "\xC5\xA1\xC3\xBB\xC5\x95\xC3\xA9?]");
+	EXPECT_FLOAT_EQ(loc->GetLocPercent(), 1.0f);
+	NUtilVector<NString> languages;
+	loc->EnumerateAvailableLanguages(languages);
+	ASSERT_EQ(languages.Count, 1u);
+	EXPECT_STREQ(languages.Data[0].getString(), "Pseudo");
 }

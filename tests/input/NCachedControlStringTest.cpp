@@ -4,12 +4,14 @@
 #include <string>
 
 #include "InputTestSupport.h"
+#include "data/NLangMgr.h"
 #include "data/NLocMgr.h"
 #include "data/NStreamMgr.h"
 #include "input/NCachedControlString.h"
 #include "input/NControlConfig.h"
 #include "input/NEngineControls.h"
 #include "input/NInputHooks.h"
+#include "support/TestSupport.h"
 
 using namespace inputtest;
 
@@ -84,6 +86,21 @@ TEST_F(CachedControlStringTest, LanguageChangeRebuilds)
 	NLangMgr::GetInstance()->InvalidateAll();
 	EXPECT_EQ(Get(changed), "Return");
 	EXPECT_TRUE(changed);
+
+	// A pseudo-language of the shipped table, listed under a prefix: the cached prompt keeps its text
+	// until the language-sensitive objects are told.
+	testsupport::TempDir pseudo;
+	pseudo.Write("pseudo/Input.txt",
+	             testsupport::PseudoLocalize(testsupport::ReadFile(TAVRIN_SOURCE_DIR "/content/engine/Input.txt")));
+	NStreamMgr::GetInstance()->AddSourceFolder(pseudo.Path().c_str());
+	NLocMgr::GetInstance()->AddKnownLanguage("Pseudo", "pseudo/");
+	NLocMgr::GetInstance()->SetLocalizedPath("Pseudo", false);
+	EXPECT_EQ(Get(changed), "Return");
+	EXPECT_FALSE(changed);
+	NLangMgr::GetInstance()->InvalidateAll();
+	EXPECT_EQ(Get(changed), "[\xC5\x94\xC3\xA9\xC5\xA3\xC3\xBB\xC5\x95\xC3\xB1]") << "[Ŕéţûŕñ]";
+	EXPECT_TRUE(changed);
+	NLocMgr::GetInstance()->SetLocalizedPath("", false);
 }
 
 TEST_F(CachedControlStringTest, DemoModeForcesTheControllerPrompt)

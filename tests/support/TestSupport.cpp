@@ -97,4 +97,52 @@ bool Exists(const std::string& path)
 	return std::filesystem::exists(path, ec);
 }
 
+std::string PseudoLocalize(const std::string& table)
+{
+	// ASCII letters with an accented form in UTF-8; the others stay.
+	static const char* const Accented[][2] = {
+	    {"a", "\xC3\xA1"}, {"e", "\xC3\xA9"}, {"i", "\xC3\xAD"}, {"o", "\xC3\xB3"}, {"u", "\xC3\xBB"},
+	    {"n", "\xC3\xB1"}, {"s", "\xC5\xA1"}, {"r", "\xC5\x95"}, {"t", "\xC5\xA3"}, {"Y", "\xC5\xB6"},
+	    {"A", "\xC3\x81"}, {"E", "\xC3\x89"}, {"O", "\xC3\x93"}, {"S", "\xC5\xA0"}, {"R", "\xC5\x94"},
+	};
+	std::string out;
+	size_t start = 0;
+	while (start < table.size())
+	{
+		size_t end = table.find('\n', start);
+		end = end == std::string::npos ? table.size() : end + 1;
+		std::string line = table.substr(start, end - start);
+		start = end;
+		const size_t equals = line.find_first_of("=:");
+		const bool entry = !line.empty() && line[0] != ';' && line[0] != '[' && equals != std::string::npos;
+		if (!entry)
+		{
+			out += line;
+			continue;
+		}
+		size_t valueStart = line.find_first_not_of(" \t", equals + 1);
+		size_t valueEnd = line.find_last_not_of(" \t\r\n");
+		// Glyph references keep their set and glyph names: such values stay whole.
+		if (valueStart == std::string::npos || valueEnd == std::string::npos || valueEnd < valueStart ||
+		    line.find("<img>") != std::string::npos)
+		{
+			out += line;
+			continue;
+		}
+		std::string value = "[";
+		for (size_t i = valueStart; i <= valueEnd; ++i)
+		{
+			const char c = line[i];
+			const char* replacement = nullptr;
+			for (const auto& pair : Accented)
+				if (pair[0][0] == c)
+					replacement = pair[1];
+			value += replacement != nullptr ? std::string(replacement) : std::string(1, c);
+		}
+		value += "]";
+		out += line.substr(0, valueStart) + value + line.substr(valueEnd + 1);
+	}
+	return out;
+}
+
 } // namespace testsupport

@@ -55,5 +55,9 @@ private:
 std::string ReadFile(const std::string& path);
 // Whether a path exists.
 bool Exists(const std::string& path);
+// A pseudo-language copy of a string table: every value of a "key = value" line has its letters swapped
+// for accented ones and is put between brackets ("Yes" becomes "[\xC5\xB6\xC3\xA9\xC5\xA1]", "[Ŷéš]");
+// section headers, comments and keys stay.
+std::string PseudoLocalize(const std::string& table);
 
 } // namespace testsupport

@@ -77,7 +77,7 @@ TEST_F(GlyphSetClassesTest, EachSetHoldsItsMaterialAsItsRenderableMaterial)
 		EXPECT_EQ(set->GetClassName(), NHashedString(c.SetClass));
 		EXPECT_TRUE(set->IsA(NHashedString("NGlyphSet")));
 		EXPECT_TRUE(set->IsA(NHashedString("NMesh")));
-		EXPECT_EQ(set->Glyphs.Count, 0u) << "the glyph tables come later";
+		EXPECT_GT(set->Glyphs.Count, 0u) << "built with its glyph table";
 		NMaterialInterface* material = set->GetMaterial();
 		ASSERT_NE(material, nullptr);
 		EXPECT_EQ(material->GetClassName(), NHashedString(c.MaterialClass));
