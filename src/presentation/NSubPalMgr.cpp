@@ -17,7 +17,9 @@ constexpr float kInv255 = 1.0f / 255.0f;
 class NByteReader
 {
 public:
-	NByteReader(const unsigned char* data, int length) : Data(data), Length(data != nullptr && length > 0 ? length : 0) {}
+	NByteReader(const unsigned char* data, int length) : Data(data), Length(data != nullptr && length > 0 ? length : 0)
+	{
+	}
 
 	bool Has(int count) const { return Length - Offset >= count; }
 	uint32_t U32(uint32_t fallback)

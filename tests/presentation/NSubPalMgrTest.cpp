@@ -111,7 +111,8 @@ TEST_F(SubPalMgrTest, ShiftedColourMovesTowardRowZero)
 TEST_F(SubPalMgrTest, EqualCellsKeyToTheLaterCell)
 {
 	// Every entry the same colour but for cell (3, 1): the key names the last cell, (13, 3).
-	WritePalette(PaletteFile(256, 256, [](int i) { return i == 19 ? NColor8(9, 9, 9, 255) : NColor8(50, 60, 70, 255); }));
+	WritePalette(
+	    PaletteFile(256, 256, [](int i) { return i == 19 ? NColor8(9, 9, 9, 255) : NColor8(50, 60, 70, 255); }));
 	NSubPalMgr mgr;
 	const POINT& cell = mgr.KeyCells[NSubPalMgr::GetColorKey(NColor8(50, 60, 70, 255))];
 	EXPECT_EQ(cell.x, 13);
@@ -129,8 +130,8 @@ TEST_F(SubPalMgrTest, FadeStepsAndClamping)
 		float Stored;
 		int Shift;
 	};
-	const Case cases[] = {{1.7f, 1.0f, 4}, {-0.1f, 0.0f, 0}, {0.5f, 0.5f, 2}, {0.19f, 0.19f, 0},
-	                      {0.2f, 0.2f, 1}, {0.8f, 0.8f, 4}, {std::nanf(""), 0.0f, 0}};
+	const Case cases[] = {{1.7f, 1.0f, 4}, {-0.1f, 0.0f, 0}, {0.5f, 0.5f, 2},         {0.19f, 0.19f, 0},
+	                      {0.2f, 0.2f, 1}, {0.8f, 0.8f, 4},  {std::nanf(""), 0.0f, 0}};
 	for (const Case& c : cases)
 	{
 		mgr.SetFadePct(c.Pct);
@@ -161,7 +162,7 @@ TEST_F(SubPalMgrTest, EntryCountsTable)
 		int Supplied;
 		int ExpectedRead;
 	};
-	const Case cases[] = {{"short file", 256, 40, 40},       {"count below supply", 20, 256, 20},
+	const Case cases[] = {{"short file", 256, 40, 40},         {"count below supply", 20, 256, 20},
 	                      {"count above 256", 1000, 300, 256}, {"negative count", -3, 256, 0},
 	                      {"zero count", 0, 256, 0},           {"huge count", 0x7FFF, 2000, 256}};
 	for (const Case& c : cases)
