@@ -8,6 +8,7 @@
 #include "data/NDefFileNode.h"
 #include "presentation/NPresentationLinks.h"
 #include "presentation/NRenderableComponent.h"
+#include "presentation/NSPIComponent.h"
 #include "presentation/NSpriteComponent.h"
 #include "presentation/NSubPalMgr.h"
 #include "presentation/PostPassTestSupport.h"
@@ -275,7 +276,8 @@ TEST_F(SpriteComponentTest, AtlasLookupAndOverride)
 	atlas.setPixel(3, 0, NColor8(10, 11, 12, 255));
 	NDefFileNode defs;
 	NDefFileNode& pals = defs.GetChildForOutput(NHashedString("Subpalettes"));
-	auto add = [&](const char* name, const char* x, const char* y) {
+	auto add = [&](const char* name, const char* x, const char* y)
+	{
 		NDefFileNode sub;
 		sub.Name = NHashedString("Subpalette");
 		sub.SetKeyValue(NHashedString("Name"), name);
@@ -340,4 +342,56 @@ TEST_F(SpriteComponentTest, UnsetNamesSaveAsNullAndLoadBack)
 	NSerialComponent::DoEZSave(both, NHashedString("MySubpaletteName"), NHashedString("Saved"));
 	loaded->ApplyDefinitionData(both, strings, true);
 	EXPECT_EQ(loaded->MySubpaletteName, NHashedString("Saved"));
+}
+
+namespace
+{
+int gCalls = 0;
+bool AnswerTrue(NEntity*, NShaderParamMapping*, NHashedString, NShaderParamInformant*, bool)
+{
+	++gCalls;
+	return true;
+}
+bool AnswerFalse(NEntity*, NShaderParamMapping*, NHashedString, NShaderParamInformant*, bool)
+{
+	++gCalls;
+	return false;
+}
+NSPIComponent* gGrowing = nullptr;
+bool AppendOnce(NEntity*, NShaderParamMapping*, NHashedString, NShaderParamInformant*, bool)
+{
+	++gCalls;
+	if (gGrowing->Callbacks.Count == 1)
+		gGrowing->Callbacks.push(&AnswerTrue);
+	return false;
+}
+} // namespace
+
+TEST(SPIComponent, CallbacksAnswerInOrderAndTheLastCallWins)
+{
+	NEntity entity(EEnforcement_None);
+	NSPIComponent* spi = entity.AddComponent<NSPIComponent>();
+	NRecordingMapping mapping("Anything");
+	// Empty list: a bare informant.
+	EXPECT_FALSE(spi->SetParam(&mapping, gNullStr, nullptr));
+	// Only null entries: the default result.
+	spi->Callbacks.push(nullptr);
+	spi->DefaultResult = true;
+	EXPECT_TRUE(spi->SetParam(&mapping, gNullStr, nullptr));
+	spi->DefaultResult = false;
+	EXPECT_FALSE(spi->SetParam(&mapping, gNullStr, nullptr));
+	spi->Callbacks.push(&AnswerTrue);
+	spi->Callbacks.push(&AnswerFalse);
+	gCalls = 0;
+	EXPECT_FALSE(spi->SetParam(&mapping, gNullStr, nullptr));
+	EXPECT_EQ(gCalls, 2);
+
+	// An entry appended during a call is called in the same query.
+	NSPIComponent* growing = entity.AddComponent<NSPIComponent>();
+	growing->Callbacks.free();
+	growing->Callbacks.push(&AppendOnce);
+	gGrowing = growing;
+	gCalls = 0;
+	EXPECT_TRUE(growing->SetParam(&mapping, gNullStr, nullptr));
+	EXPECT_EQ(gCalls, 2);
 }
