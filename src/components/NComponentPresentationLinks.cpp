@@ -33,6 +33,14 @@ bool NComponentPresentationLinks::FacingOppositeSource(NEntity* entity)
 	return facing != nullptr && facing->FacingOppositeSource();
 }
 
+void NComponentPresentationLinks::CopyFacing(NEntity* child, NEntity* parent)
+{
+	NFacingComponent* childFacing = Find<NFacingComponent>(child);
+	NFacingComponent* parentFacing = Find<NFacingComponent>(parent);
+	if (childFacing != nullptr && parentFacing != nullptr)
+		childFacing->Facing = parentFacing->Facing;
+}
+
 bool NComponentPresentationLinks::GetAnimWorldMatrix(NEntity* entity, NMat4& out)
 {
 	NAnimComponent* anim = Find<NAnimComponent>(entity);

@@ -9,6 +9,7 @@ class NComponentPresentationLinks : public NPresentationLinks
 {
 public:
 	bool FacingOppositeSource(NEntity* entity) override;
+	void CopyFacing(NEntity* child, NEntity* parent) override;
 	bool GetAnimWorldMatrix(NEntity* entity, NMat4& out) override;
 	bool GetAnimTextureMatrix(NEntity* entity, NMat4& out) override;
 	bool GetWorldMatrixQuantized(NEntity* entity, const NVec3& reference, NMat4& out) override;

@@ -34,6 +34,16 @@ public:
 	virtual NCamera* GetCamera(NEntity*) { return nullptr; }
 	// The camera component's modified view-projection; false without a camera component.
 	virtual bool GetModifiedViewProj(NEntity*, NMat4&) { return false; }
+	// Copies the parent's facing direction to the child when both have facing components.
+	virtual void CopyFacing(NEntity*, NEntity*) {}
+	// Passes sub-palette names between the sprite components of child and parent (both needed): with
+	// transmit the child's names go to the parent, else with inherit the parent's override name (and,
+	// unless overrideOnly, its own name) goes to the child; the receiver looks its colours up again.
+	// Nothing in a build without a renderer.
+	virtual void PassSubpalettes(NEntity* child, NEntity* parent, bool transmit, bool inherit, bool overrideOnly);
+	// Gives the child's renderable component the parent's visibility (both needed). Nothing in a build
+	// without a renderer.
+	virtual void PassVisibility(NEntity* child, NEntity* parent);
 	// Adds a camera component (holding camera) and a spatial component to the entity.
 	virtual void AddPlainComponents(NEntity*, NCamera*) {}
 
