@@ -6,7 +6,10 @@
 #include "components/NFacingComponent.h"
 #include "physics/NAttachmentComponent.h"
 #include "physics/NBasingComponent.h"
+#include "presentation/NGameView.h"
+#include "presentation/NPlainEntity.h"
 #include "presentation/NRenderableComponent.h"
+#include "render/NRenderGroup.h"
 #include "render/NRenderable.h"
 #include "core/NEntity.h"
 #include "physics/NCollisionSpace.h"
@@ -220,4 +223,53 @@ TEST_F(PresentationLinksTest, SubpaletteNamesAndVisibilityPass)
 	parentRenderables->SetVisibility(true);
 	pair.Attachment->Inherit(0.0f, 2);
 	EXPECT_TRUE(childRenderables->GetVisibility());
+}
+
+namespace
+{
+
+// Two cameras: "PassA" draws with the first, every other pass with the second.
+class TwoCameraView : public NGameView
+{
+public:
+	TwoCameraView() { Install(this); }
+	~TwoCameraView() override { Install(nullptr); }
+	NCamera* GetCamera() override { return &Second; }
+	NCamera* GetCameraForPass(NHashedString pass) override { return pass == NHashedString("PassA") ? &First : &Second; }
+	NCamera First{60.0f, 1.0f, 0.1f, 100.0f};
+	NCamera Second{90.0f, 2.0f, 0.1f, 50.0f};
+};
+
+} // namespace
+
+TEST_F(PresentationLinksTest, PlainEntityAnswersPerPassAndHandsItsRenderablesBack)
+{
+	TwoCameraView view;
+	const NHashedString group("PlainTestGroup");
+	NRenderer::GetInstance()->CreateRenderGroup(group);
+	NRenderableInst* renderable = new NRenderableInst(EEnforcement_None);
+	{
+		NPlainEntity entity(EEnforcement_None);
+		NSpatialComponent* spatial = entity.GetComponent<NSpatialComponent>();
+		ASSERT_NE(spatial, nullptr);
+		ASSERT_NE(entity.GetComponent<NCameraComponent>(), nullptr);
+		EXPECT_EQ(entity.GetComponent<NCameraComponent>()->GetCamera(), &view.Second);
+		spatial->Render_Curr.Position = NVec3(1, 2, 3);
+		entity.AddRenderable(renderable, nullptr, group);
+		entity.AddRenderable(renderable, nullptr, group);
+		EXPECT_EQ(renderable->GetDeferredSPI(), &entity);
+		NRecordingMapping a("wvpMat");
+		NRecordingMapping b("wvpMat");
+		EXPECT_TRUE(renderable->SetParam(&a, NHashedString("PassA"), nullptr));
+		EXPECT_TRUE(renderable->SetParam(&b, NHashedString("PassB"), nullptr));
+		EXPECT_TRUE(SameMatrix(a.Matrix, spatial->GetWorldMatrix() * view.First.getViewProjMatrix()));
+		EXPECT_TRUE(SameMatrix(b.Matrix, spatial->GetWorldMatrix() * view.Second.getViewProjMatrix()));
+		NRecordingMapping world("worldMat");
+		EXPECT_TRUE(entity.SetParam(&world, gNullStr, nullptr));
+		EXPECT_TRUE(SameMatrix(world.Matrix, spatial->GetWorldMatrix()));
+	}
+	// Alive, out of every group, asking nobody.
+	EXPECT_EQ(NRenderer::GetInstance()->GetRenderGroup(group)->Renderables.Count, 0u);
+	EXPECT_EQ(renderable->GetDeferredSPI(), nullptr);
+	delete renderable;
 }
