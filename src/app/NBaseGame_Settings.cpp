@@ -7,6 +7,7 @@
 
 #include "data/NConfigFile.h"
 #include "app/NWindow.h"
+#include "components/NComponentPresentationLinks.h"
 #include "audio/NAudioMgr.h"
 #include "audio/NSoundGroup.h"
 #include "core/NAscii.h"
@@ -57,6 +58,8 @@ NBaseGame::NBaseGame()
 	NCore::WantsToQuit = false;
 	GameInstance = this;
 	NGameView::Install(this);
+	// Sprites, shadows and plain entities read the components above their layer through these.
+	NComponentPresentationLinks::Install();
 }
 
 NBaseGame::~NBaseGame()

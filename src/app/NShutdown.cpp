@@ -31,6 +31,7 @@
 #include "ui/NSubroutineMgr.h"
 #include "ui/NMenuMgr.h"
 #include "physics/NCollisionSpace.h"
+#include "presentation/NSubPalMgr.h"
 
 NShutdown* NShutdown::Instance = nullptr;
 NShutdown::StepObserver NShutdown::Observer = nullptr;
@@ -57,7 +58,7 @@ NShutdown::NShutdown()
 	// logger outlives everything that may still write a line.
 	Destroy<NSerialResource>("NSerialResource");
 	Destroy<NDefMgr>("NDefMgr");
-	// (The sub-palette manager joins here.)
+	Destroy<NSubPalMgr>("NSubPalMgr");
 	Destroy<NMenuMgr>("NMenuMgr");
 	Destroy<NCollisionSpace>("NCollisionSpace");
 	Destroy<NGlyphSetMgr>("NGlyphSetMgr");

@@ -12,3 +12,13 @@ NHashedString NAnimComponent::GetSerialDataTag()
 }
 
 void NAnimComponent::CollateSerialData(NDefFileNode&, NUtilVector<NString>&) {}
+
+NMat4 NAnimComponent::GetWorldMatrix()
+{
+	return CreateScaleMatrix(1.0f);
+}
+
+NMat4 NAnimComponent::GetTextureMatrix()
+{
+	return CreateScaleMatrix(1.0f);
+}

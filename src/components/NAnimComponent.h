@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/NMat4.h"
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
 
@@ -11,6 +12,12 @@ class NAnimComponent : public NSerialComponent
 public:
 	explicit NAnimComponent(EEnforcement);
 	~NAnimComponent() override = default;
+
+	// The current frame's quad placement; the identity without a current frame (frames are not built
+	// yet, so always the identity).
+	NMat4 GetWorldMatrix();
+	// The current frame's rectangle of the sheet; the identity without a current frame.
+	NMat4 GetTextureMatrix();
 
 	// "Anim".
 	NHashedString GetSerialDataTag() override;

@@ -12,3 +12,8 @@ NHashedString NCameraComponent::GetSerialDataTag()
 }
 
 void NCameraComponent::CollateSerialData(NDefFileNode&, NUtilVector<NString>&) {}
+
+NMat4 NCameraComponent::GetModifiedViewProj()
+{
+	return CurrentCamera != nullptr ? CurrentCamera->getViewProjMatrix() : CreateScaleMatrix(1.0f);
+}

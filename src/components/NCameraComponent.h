@@ -13,7 +13,11 @@ public:
 	explicit NCameraComponent(EEnforcement);
 	~NCameraComponent() override = default;
 
-	NCamera* GetCamera() { return &Camera; }
+	// The camera in use: its own at construction, or the one SetCamera gave (null: none).
+	NCamera* GetCamera() { return CurrentCamera; }
+	void SetCamera(NCamera* camera) { CurrentCamera = camera; }
+	// The identity without a camera, else the camera's view-projection.
+	NMat4 GetModifiedViewProj();
 
 	// "Camera".
 	NHashedString GetSerialDataTag() override;
@@ -24,4 +28,5 @@ public:
 	static const NComponentTableRow CreationRow;
 
 	NCamera Camera;
+	NCamera* CurrentCamera = &Camera;
 };

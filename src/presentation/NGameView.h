@@ -2,7 +2,9 @@
 
 #include "core/NHashedString.h"
 
+class NCamera;
 class NMaterialInterface;
+class NRenderable;
 
 // What drawing reads of the running game: the render resolution and the centred 1024x768 menu frame
 // that the screen maths computes, the picture values the post passes apply, and the game's choice of
@@ -51,6 +53,15 @@ public:
 	virtual NHashedString GetAudioGroupSFX() { return NHashedString("__Vorn_AudioGroup_SFX"); }
 	// A new material for the pre-HUD pass, owned by the caller; null when the game has none.
 	virtual NMaterialInterface* GetNewPreHUDPassMaterial() { return nullptr; }
+	// The template renderable and the material a sprite asks for by name (not owned); null when the
+	// game has none.
+	virtual NRenderable* GetSpriteRenderableTemplate(NHashedString) { return nullptr; }
+	virtual NMaterialInterface* GetSpriteRenderableMaterial(NHashedString) { return nullptr; }
+	// The render group sprites are drawn in unless their block names another.
+	virtual NHashedString GetSpriteRenderableGroupName() { return NHashedString("Sprite Group"); }
+	// The game's main camera, and the camera that draws the named pass; null without a game.
+	virtual NCamera* GetCamera() { return nullptr; }
+	virtual NCamera* GetCameraForPass(NHashedString) { return GetCamera(); }
 
 	// The installed view, else the defaults.
 	static NGameView& Get();

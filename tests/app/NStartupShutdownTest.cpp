@@ -27,6 +27,7 @@
 #include "input/NControlConfig.h"
 #include "input/NInputHandler.h"
 #include "input/NInputRecorder.h"
+#include "presentation/NSubPalMgr.h"
 #include "input/NInputTranslator.h"
 #include "render/NGLObjMgr.h"
 #include "render/NGlyphSetMgr.h"
@@ -103,6 +104,7 @@ TEST(Shutdown, DeletesTheExistingSingletonsInOrderThenQuitsSdl)
 	ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
 	NSerialResource::GetInstance();
 	NDefMgr::GetInstance();
+	NSubPalMgr::GetInstance();
 	NMenuMgr::GetInstance();
 	NCollisionSpace::GetInstance();
 	NGlyphSetMgr::GetInstance();
@@ -136,12 +138,12 @@ TEST(Shutdown, DeletesTheExistingSingletonsInOrderThenQuitsSdl)
 	NShutdown::Observer = nullptr;
 
 	const std::vector<std::string> expected = {
-	    "NSerialResource",  "NDefMgr",          "NMenuMgr",           "NCollisionSpace", "NGlyphSetMgr",
-	    "NHandleTable",     "NGLObjMgr",        "NRenderer",          "NAudioMgr",       "NStringMgr",
-	    "NInputRecorder",   "NTickableManager", "NHashedStringTable", "NControlConfig",  "NInputHandler",
-	    "NInputTranslator", "NTexMgr",          "NShaderMgr",         "NStreamMgr",      "NSubroutineMgr",
-	    "NLogger",          "NLocMgr",          "NLangMgr",           "NSteamworks",     "NConfigFile",
-	    "NThreadTagger",
+	    "NSerialResource", "NDefMgr",          "NSubPalMgr",       "NMenuMgr",           "NCollisionSpace",
+	    "NGlyphSetMgr",    "NHandleTable",     "NGLObjMgr",        "NRenderer",          "NAudioMgr",
+	    "NStringMgr",      "NInputRecorder",   "NTickableManager", "NHashedStringTable", "NControlConfig",
+	    "NInputHandler",   "NInputTranslator", "NTexMgr",          "NShaderMgr",         "NStreamMgr",
+	    "NSubroutineMgr",  "NLogger",          "NLocMgr",          "NLangMgr",           "NSteamworks",
+	    "NConfigFile",     "NThreadTagger",
 	};
 	EXPECT_EQ(gDeleted, expected);
 	EXPECT_TRUE(gLaterStillThere);

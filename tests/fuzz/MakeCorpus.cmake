@@ -15,6 +15,7 @@ set(seeds_fuzz_ini "${engine}/*_State.ini;${fixtures}/*_State.ini")
 set(seeds_fuzz_shaderstate "${engine}/*_State.ini;${fixtures}/*_State.ini")
 set(seeds_fuzz_bindings "${engine}/Input.txt")
 set(seeds_fuzz_fontglyph "${BINARY}/generated/engine/*.uv")
+set(seeds_fuzz_masterpalette "${BINARY}/generated/engine/*.pal")
 set(seeds_fuzz_dds "${BINARY}/generated/engine/*.dds;${fixtures}/*.dds")
 
 foreach(target IN LISTS TARGETS)

@@ -804,15 +804,71 @@ bool WriteDrellwickStinger(const std::string& path)
 	Put32(d, (uint32_t)samples.size());
 	d += samples;
 	return WriteFile(path, d);
+// The master palette: a RIFF "PAL " file of 256 entries (red, green, blue, alpha) whose entry
+// row x 16 + column holds the colour of that grid cell in the text table (lines "column row r g b a",
+// '#' starts a comment); every other entry is opaque black.
+bool WriteMasterPalette(const std::string& tablePath, const std::string& path)
+{
+	FILE* table = fopen(tablePath.c_str(), "r");
+	if (!table)
+	{
+		fprintf(stderr, "contentgen: cannot read %s\n", tablePath.c_str());
+		return false;
+	}
+	uint8_t entries[256][4];
+	for (auto& e : entries)
+	{
+		e[0] = e[1] = e[2] = 0;
+		e[3] = 255;
+	}
+	char line[256];
+	int cells = 0;
+	bool ok = true;
+	while (fgets(line, sizeof(line), table))
+	{
+		if (line[0] == '#' || line[0] == '\n')
+			continue;
+		int x, y, r, g, b, a;
+		if (sscanf(line, "%d %d %d %d %d %d", &x, &y, &r, &g, &b, &a) != 6 || x < 0 || x > 13 || y < 0 || y > 3 ||
+		    r < 0 || r > 255 || g < 0 || g > 255 || b < 0 || b > 255 || a < 0 || a > 255)
+		{
+			fprintf(stderr, "contentgen: bad palette line: %s", line);
+			ok = false;
+			continue;
+		}
+		uint8_t* e = entries[y * 16 + x];
+		e[0] = (uint8_t)r;
+		e[1] = (uint8_t)g;
+		e[2] = (uint8_t)b;
+		e[3] = (uint8_t)a;
+		++cells;
+	}
+	fclose(table);
+	if (!ok || cells != 56)
+	{
+		fprintf(stderr, "contentgen: the palette table needs 56 cells, has %d\n", cells);
+		return false;
+	}
+	std::string out = "RIFF";
+	Put32(out, 4 + 8 + 4 + 256 * 4);
+	out += "PAL data";
+	Put32(out, 4 + 256 * 4);
+	out.push_back(0x00); // version 0x0300
+	out.push_back(0x03);
+	out.push_back(0x00); // 256 entries
+	out.push_back(0x01);
+	for (const auto& e : entries)
+		out.append((const char*)e, 4);
+	return WriteFile(path, out);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-	if (argc != 2)
+	if (argc != 3)
 	{
-		fprintf(stderr, "usage: tavrin_contentgen <output folder>\n");
+		fprintf(stderr, "usage: tavrin_contentgen <output folder> <palette table>\n");
 		return 2;
 	}
 	const std::string folder = argv[1];
@@ -834,6 +890,7 @@ int main(int argc, char** argv)
 	ok = WriteDrellwickGridMask(folder + "/drellwick_grid_mask.dds") && ok;
 	ok = WriteDrellwickMesh(folder + "/drellwick.m3d") && ok;
 	ok = WriteDrellwickStinger(folder + "/drellwick3.wav") && ok;
+	ok = WriteMasterPalette(argv[2], folder + "/nes_palette_w_trans.pal") && ok;
 	(void)Clear;
 	return ok ? 0 : 1;
 }
