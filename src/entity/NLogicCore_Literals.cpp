@@ -206,11 +206,11 @@ bool NLogicCore::InitDataFromHandle(NHandle handle, NHashedString name, const Ge
 	return data->SetValue(name, value);
 }
 
-#define NLOGIC_DATA_OP(Op, Method)                                                                                  \
-	bool NLogicCore::Op(NHandle handle, NHashedString name, const GenericData& value)                             \
-	{                                                                                                              \
-		NDataComponent* data = GetDataComponentFromHandle(handle);                                                 \
-		return data != nullptr && data->Method(name, value);                                                       \
+#define NLOGIC_DATA_OP(Op, Method)                                                                                     \
+	bool NLogicCore::Op(NHandle handle, NHashedString name, const GenericData& value)                                  \
+	{                                                                                                                  \
+		NDataComponent* data = GetDataComponentFromHandle(handle);                                                     \
+		return data != nullptr && data->Method(name, value);                                                           \
 	}
 NLOGIC_DATA_OP(IncDataFromHandle, IncValue)
 NLOGIC_DATA_OP(DecDataFromHandle, DecValue)

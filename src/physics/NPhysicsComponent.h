@@ -179,6 +179,9 @@ public:
 	// The engine's creation-table row: "Physics", "Jump", "Gravity".
 	static const NComponentTableRow CreationRow;
 
+	// The query rows of the words that read the physics ("canmove", "grounded").
+	static void AddQueryRows();
+
 	// Installed by the components layer: the health component's answers. Null: no effect.
 	using SuppressMotionHook = bool (*)(NEntity* entity);
 	using KillKnockbackHook = void (*)(NEntity* entity, const NCollisionResult& contact);

@@ -115,12 +115,11 @@ TEST_F(NLogicQueryTest, ComparisonsReadBothOperandsAndCastTheRightOne)
 		const char* text;
 		bool expected;
 	};
-	for (const Case& c : {Case{"hp ge 3", true}, Case{"hp ge 3.0", true}, Case{"hp EQ 3", true},
-	                      Case{"hp eq 3", true}, Case{"hp ne 3", false}, Case{"hp lt 4", true},
-	                      Case{"hp le 2", false}, Case{"hp gt 2", true}, Case{"hp == 3", false},
-	                      Case{"hp", false}, Case{"hp eq", false}, Case{"mana gt 2.4", true},
-	                      Case{"gold eq 10", true}, Case{"always eq 0", true}, Case{"grounded eq 0", false},
-	                      Case{"", false}})
+	for (const Case& c :
+	     {Case{"hp ge 3", true}, Case{"hp ge 3.0", true}, Case{"hp EQ 3", true}, Case{"hp eq 3", true},
+	      Case{"hp ne 3", false}, Case{"hp lt 4", true}, Case{"hp le 2", false}, Case{"hp gt 2", true},
+	      Case{"hp == 3", false}, Case{"hp", false}, Case{"hp eq", false}, Case{"mana gt 2.4", true},
+	      Case{"gold eq 10", true}, Case{"always eq 0", true}, Case{"grounded eq 0", false}, Case{"", false}})
 		EXPECT_EQ(NLogicCore::Query(NString(c.text), S(), O()), c.expected) << c.text;
 }
 
@@ -148,13 +147,13 @@ TEST_F(NLogicQueryTest, ConditionNodes)
 	    {"neither", Node("Q"), false},
 	    {"AND empty", With(Node("Q"), {With(Node("Condition"), {Node("Combination", {{"Logic", "and"}})})}), true},
 	    {"OR empty", With(Node("Q"), {With(Node("Condition"), {Node("Combination", {{"Logic", "OR"}})})}), false},
-	    {"other word", With(Node("Q"), {With(Node("Condition"), {With(Node("Combination", {{"Logic", "XOR"}}), {yes})})}),
-	     false},
+	    {"other word",
+	     With(Node("Q"), {With(Node("Condition"), {With(Node("Combination", {{"Logic", "XOR"}}), {yes})})}), false},
 	    {"no Logic", With(Node("Q"), {With(Node("Condition"), {With(Node("Combination"), {yes})})}), false},
-	    {"AND yes no", With(Node("Q"), {With(Node("Condition"), {With(Node("Combination", {{"Logic", "AND"}}), {yes, no})})}),
-	     false},
-	    {"OR no yes", With(Node("Q"), {With(Node("Condition"), {With(Node("Combination", {{"Logic", "OR"}}), {no, yes})})}),
-	     true},
+	    {"AND yes no",
+	     With(Node("Q"), {With(Node("Condition"), {With(Node("Combination", {{"Logic", "AND"}}), {yes, no})})}), false},
+	    {"OR no yes",
+	     With(Node("Q"), {With(Node("Condition"), {With(Node("Combination", {{"Logic", "OR"}}), {no, yes})})}), true},
 	    {"expression beside combination decides alone",
 	     With(Node("Q"), {With(Node("Condition"), {no, With(Node("Combination", {{"Logic", "OR"}}), {yes})})}), false},
 	    {"nested condition under an expression of the node is not consulted",
@@ -237,12 +236,14 @@ TEST_F(NLogicQueryTest, EntityWordsNamedHandlesAndTags)
 TEST_F(NLogicQueryTest, LiteralHandlersAnswerBeforeEntitiesAndData)
 {
 	Set(SelfData, "pname", gendata::Int(1));
-	NLogicCore::dLiteralHandler.Functions.push([](NHandle, NHandle, const NString& token, GenericData& out) {
-		if (!(token ^ "pname"))
-			return false;
-		out = gendata::String("Ada");
-		return true;
-	});
+	NLogicCore::dLiteralHandler.Functions.push(
+	    [](NHandle, NHandle, const NString& token, GenericData& out)
+	    {
+		    if (!(token ^ "pname"))
+			    return false;
+		    out = gendata::String("Ada");
+		    return true;
+	    });
 	const GenericData name = NLogicCore::GetData(S(), O(), NString("PNAME"));
 	EXPECT_EQ(name.Type, GenDataType_String);
 	EXPECT_STREQ(name.Data.String.getString(), "Ada");
