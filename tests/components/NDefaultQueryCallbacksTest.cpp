@@ -61,9 +61,9 @@ protected:
 
 TEST_F(NDefaultQueryCallbacksTest, WordsWithoutTheirComponentsAreFalseAndNeverReachTheGame)
 {
-	for (const char* text : {"grounded", "GROUNDED eq 0", "canmove", "canspawn", "facingplayer", "roll self s 1",
-	                         "foundtarget", "foundtarget Player", "hastag", "hastag self", "hastag nobody Lamp",
-	                         "data eq 5"})
+	for (const char* text :
+	     {"grounded", "GROUNDED eq 0", "canmove", "canspawn", "facingplayer", "roll self s 1", "foundtarget",
+	      "foundtarget Player", "hastag", "hastag self", "hastag nobody Lamp", "data eq 5"})
 	{
 		EXPECT_FALSE(Q(text)) << text;
 	}
