@@ -29,6 +29,7 @@
 #include "data/NFileIO.h"
 #include "data/NHTTPMgr.h"
 #include "data/NLocMgr.h"
+#include "entity/NDefaultActionCallbacks.h"
 #include "entity/NDefaultQueryCallbacks.h"
 #include "entity/NLogicCore.h"
 #include "entity/NDefinitionApplicator.h"
@@ -297,6 +298,7 @@ void NBaseGame::preinit()
 
 	NEntityFactory::AddEntityCreationCallback(NDefaultEntityCreationCallbacks::DefaultEntityCreation);
 	NDefinitionApplicator::AddCreationCallback(NDefaultCreationCallbacks::DefaultCreation);
+	NLogicApplicator::AddActionCallback(NDefaultActionCallbacks::DefaultAction);
 	NLogicApplicator::AddQueryCallback(NDefaultQueryCallbacks::DefaultQuery);
 	NLogicCore::dLiteralHandler.Functions.clear();
 	NLogicCore::dLiteralHandler.Functions.push(&NBaseGame::StaticLiteralHandler);

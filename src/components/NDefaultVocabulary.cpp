@@ -2,10 +2,12 @@
 
 #include "components/NAIComponent.h"
 #include "components/NDeleteComponent.h"
+#include "components/NRespawnComponent.h"
 #include "components/NEntityFactory.h"
 #include "components/NRNGComponent.h"
 #include "components/NSpawnComponent.h"
 #include "components/NTagComponent.h"
+#include "entity/NDefaultActionCallbacks.h"
 #include "entity/NDefaultQueryCallbacks.h"
 #include "entity/NLogicCore.h"
 #include "physics/NPhysicsComponent.h"
@@ -36,6 +38,13 @@ void AddComponentQueryRows()
 	NRNGComponent::AddQueryRows();
 	NTagComponent::AddQueryRows();
 }
+
+void AddComponentActionRows()
+{
+	NDeleteComponent::AddActionRows();
+	NSpawnComponent::AddActionRows();
+	NRespawnComponent::AddActionRows();
+}
 } // namespace
 
 void InstallDefaultVocabulary()
@@ -48,12 +57,21 @@ void InstallDefaultVocabulary()
 		fillers.push(&AddComponentQueryRows);
 	// Rows added after the table was first filled would be missed: fill it again.
 	NDefaultQueryCallbacks::TagMap.clear();
+	NUtilVector<NDefaultActionCallbacks::RowFiller>& actionFillers = NDefaultActionCallbacks::RowFillers;
+	bPresent = false;
+	for (uint32_t i = 0; i < actionFillers.Count; ++i)
+		bPresent = bPresent || actionFillers.Data[i] == &AddComponentActionRows;
+	if (!bPresent)
+		actionFillers.push(&AddComponentActionRows);
+	NDefaultActionCallbacks::TagMap.clear();
 	NLogicHooks::FindTaggedEntity = &FindLiveCarrier;
 }
 
 void RemoveDefaultVocabulary()
 {
 	NDefaultQueryCallbacks::RowFillers.clear();
+	NDefaultActionCallbacks::RowFillers.clear();
+	NDefaultActionCallbacks::TagMap.clear();
 	NDefaultQueryCallbacks::TagMap.clear();
 	NLogicHooks::FindTaggedEntity = nullptr;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-// Gives the logic the engine's words that drive components: adds the query rows of the physics and
+// Gives the logic the engine's words that drive components: adds the query and action rows of the physics and
 // component layers to the query table's row fillers and installs the tag look-up. Idempotent;
 // the query table is filled on its first use, so this runs before any query.
 void InstallDefaultVocabulary();

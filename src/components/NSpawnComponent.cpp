@@ -1,5 +1,6 @@
 #include "components/NSpawnComponent.h"
 
+#include "entity/NDefaultActionCallbacks.h"
 #include "entity/NDefaultQueryCallbacks.h"
 #include "entity/NLogicCore.h"
 
@@ -39,4 +40,38 @@ bool Que_CanSpawn(const NUtilVector<NString>& tokens, NHandle self, NHandle)
 void NSpawnComponent::AddQueryRows()
 {
 	NDefaultQueryCallbacks::AddRow("canspawn", Que_CanSpawn);
+}
+
+void NSpawnComponent::DoAutonomousSpawn() {}
+
+namespace
+{
+// "spawn" entity: the entity's spawner spawns once now.
+void Act_Spawn(const NUtilVector<NString>& tokens, NHandle self, NHandle other)
+{
+	if (tokens.Count < 2)
+		return;
+	if (NSpawnComponent* spawn = NLogicCore::ResolveFromToken<NSpawnComponent>(tokens.Data[1], self, other))
+		spawn->DoAutonomousSpawn();
+}
+
+// "spawner" entity enable|disable: whether the spawner spawns by itself.
+void Act_Spawner(const NUtilVector<NString>& tokens, NHandle self, NHandle other)
+{
+	if (tokens.Count < 3)
+		return;
+	NSpawnComponent* spawn = NLogicCore::ResolveFromToken<NSpawnComponent>(tokens.Data[1], self, other);
+	if (spawn == nullptr)
+		return;
+	if (tokens.Data[2] ^ "enable")
+		spawn->bActive = true;
+	else if (tokens.Data[2] ^ "disable")
+		spawn->bActive = false;
+}
+} // namespace
+
+void NSpawnComponent::AddActionRows()
+{
+	NDefaultActionCallbacks::AddRow("spawn", Act_Spawn);
+	NDefaultActionCallbacks::AddRow("spawner", Act_Spawner);
 }

@@ -23,6 +23,10 @@ public:
 	bool CanSpawn(int32_t n) const;
 	// The query row of "canspawn".
 	static void AddQueryRows();
+	// Builds one entity from the spawner's template now; nothing while the spawner has no template.
+	void DoAutonomousSpawn();
+	// The action rows of "spawn" and "spawner".
+	static void AddActionRows();
 
 	// The engine's creation-table row: "Spawn".
 	static const NComponentTableRow CreationRow;

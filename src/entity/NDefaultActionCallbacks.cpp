@@ -37,8 +37,8 @@ void DataVerb(const NUtilVector<NString>& tokens, NHandle self, NHandle other, D
 }
 } // namespace
 
-bool NDefaultActionCallbacks::DefaultAction(const NHashedString& verb, const NUtilVector<NString>& tokens,
-                                            NHandle self, NHandle other)
+bool NDefaultActionCallbacks::DefaultAction(const NHashedString& verb, const NUtilVector<NString>& tokens, NHandle self,
+                                            NHandle other)
 {
 	TryInitMap();
 	Handler* handler = TagMap(verb);
