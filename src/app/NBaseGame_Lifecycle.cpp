@@ -556,6 +556,16 @@ NHandle WorldHandleHook()
 	NBaseGame* game = NBaseGame::GetInstance();
 	return game != nullptr ? game->GetWorldHandle() : NHandle();
 }
+void CheckAchievementsHook(const NString& text)
+{
+	if (NBaseGame* game = NBaseGame::GetInstance())
+		game->CheckAchievements(text);
+}
+void UnlockAchievementHook(NHashedString name)
+{
+	if (NBaseGame* game = NBaseGame::GetInstance())
+		game->UnlockAchievement(name);
+}
 } // namespace
 
 void NBaseGame::InstallEngineHooks()
@@ -575,6 +585,8 @@ void NBaseGame::InstallEngineHooks()
 	NLogicHooks::GetPlayerHandle = PlayerHandleHook;
 	NLogicHooks::GetPlayerProxyHandle = PlayerProxyHandleHook;
 	NLogicHooks::GetWorldHandle = WorldHandleHook;
+	NLogicHooks::CheckAchievements = CheckAchievementsHook;
+	NLogicHooks::UnlockAchievement = UnlockAchievementHook;
 	InstallDefaultVocabulary();
 }
 
@@ -591,6 +603,8 @@ void NBaseGame::RemoveEngineHooks()
 	NLogicHooks::GetPlayerHandle = nullptr;
 	NLogicHooks::GetPlayerProxyHandle = nullptr;
 	NLogicHooks::GetWorldHandle = nullptr;
+	NLogicHooks::CheckAchievements = nullptr;
+	NLogicHooks::UnlockAchievement = nullptr;
 	RemoveDefaultVocabulary();
 }
 

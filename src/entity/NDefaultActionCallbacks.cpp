@@ -68,6 +68,8 @@ void NDefaultActionCallbacks::TryInitMap()
 	AddRow("runscript", Act_RunFunction);
 	AddRow("runfunction", Act_RunFunction);
 	AddRow("timer", Act_Timer);
+	AddRow("checkach", Act_CheckAchievements);
+	AddRow("unlockach", Act_UnlockAchievement);
 	for (uint32_t i = 0; i < RowFillers.Count; ++i)
 	{
 		if (RowFillers.Data[i] != nullptr)
@@ -169,4 +171,16 @@ void NDefaultActionCallbacks::Act_RunFunction(const NUtilVector<NString>& tokens
 		self = owner != nullptr ? GetHandle(owner) : NHandle();
 	}
 	script->RunFunction(tokens.Data[2], self, other);
+}
+
+void NDefaultActionCallbacks::Act_CheckAchievements(const NUtilVector<NString>& tokens, NHandle, NHandle)
+{
+	if (NLogicHooks::CheckAchievements != nullptr)
+		NLogicHooks::CheckAchievements(tokens.Count > 1 ? tokens.Data[1] : NString());
+}
+
+void NDefaultActionCallbacks::Act_UnlockAchievement(const NUtilVector<NString>& tokens, NHandle, NHandle)
+{
+	if (NLogicHooks::UnlockAchievement != nullptr)
+		NLogicHooks::UnlockAchievement(tokens.Count > 1 ? Name(tokens.Data[1]) : NHashedString());
 }

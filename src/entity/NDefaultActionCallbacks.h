@@ -46,6 +46,11 @@ public:
 	// asking entity as other when the script is not self's own.
 	static void Act_RunFunction(const NUtilVector<NString>& tokens, NHandle self, NHandle other);
 
+	// "checkach" [text]: the game's achievement check with the text, or the empty text.
+	static void Act_CheckAchievements(const NUtilVector<NString>& tokens, NHandle self, NHandle other);
+	// "unlockach" [name]: the game unlocks the named achievement, or the empty name.
+	static void Act_UnlockAchievement(const NUtilVector<NString>& tokens, NHandle self, NHandle other);
+
 	static NUtilMap<Handler, NHashedString> TagMap;
 	static NUtilVector<RowFiller> RowFillers;
 };

@@ -68,6 +68,9 @@ struct NLogicHooks
 	// Measures one of the built-in variables (name is one of them) on self; leaves out untouched
 	// when a component it needs is missing.
 	static void (*BuiltInVariable)(NHandle self, NHandle other, const NString& name, GenericData& out);
+	// The game's achievement calls.
+	static void (*CheckAchievements)(const NString& text);
+	static void (*UnlockAchievement)(NHashedString name);
 };
 
 // Runs action texts and query nodes through the registered tables. Logic never reports errors: a

@@ -9,6 +9,8 @@ NHandle (*NLogicHooks::GetPlayerProxyHandle)() = nullptr;
 NHandle (*NLogicHooks::GetWorldHandle)() = nullptr;
 NEntity* (*NLogicHooks::FindTaggedEntity)(const NHashedString&) = nullptr;
 int (*NLogicHooks::AllegianceTest)(NEntity*, NEntity*, bool) = nullptr;
+void (*NLogicHooks::CheckAchievements)(const NString&) = nullptr;
+void (*NLogicHooks::UnlockAchievement)(NHashedString) = nullptr;
 void (*NLogicHooks::BuiltInVariable)(NHandle, NHandle, const NString&, GenericData&) = nullptr;
 
 namespace

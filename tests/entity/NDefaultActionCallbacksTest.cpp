@@ -122,3 +122,21 @@ TEST_F(NDefaultActionCallbacksTest, RunSwapsSelfAndOtherForAnotherEntitysScript)
 	EXPECT_EQ(ActionLog::Entries[1].self, GetHandle(&Self).Key);
 	EXPECT_EQ(ActionLog::Entries[1].other, GetHandle(&Other).Key);
 }
+
+TEST_F(NDefaultActionCallbacksTest, AchievementVerbsPassTheEmptyTextAndNameWhenAlone)
+{
+	static std::vector<std::string> seen;
+	static std::vector<int32_t> ids;
+	seen.clear();
+	ids.clear();
+	NLogicHooks::CheckAchievements = [](const NString& text) { seen.push_back(text.getString()); };
+	NLogicHooks::UnlockAchievement = [](NHashedString name) { ids.push_back(name.getID()); };
+	Act("checkach");
+	Act("checkach Boss");
+	Act("unlockach");
+	Act("unlockach Boss");
+	NLogicHooks::CheckAchievements = nullptr;
+	NLogicHooks::UnlockAchievement = nullptr;
+	EXPECT_EQ(seen, (std::vector<std::string>{"", "Boss"}));
+	EXPECT_EQ(ids, (std::vector<int32_t>{NHashedString().getID(), NHashedString("boss", false).getID()}));
+}

@@ -94,7 +94,8 @@ TEST_F(NLogicVerbsTest, RespawnFromTheEntitysOwnFunctionRebuildsItSafely)
 
 TEST_F(NLogicVerbsTest, DeleteSpawnerAndTags)
 {
-	NEntity* entity = Build("Lamp.ndd", "<Class Name=\"NPlainEntity\"/><Delete/><Spawn/><Tag><Tag Name=\"Lamp\"/></Tag>");
+	NEntity* entity =
+	    Build("Lamp.ndd", "<Class Name=\"NPlainEntity\"/><Delete/><Spawn/><Tag><Tag Name=\"Lamp\"/></Tag>");
 	ASSERT_NE(entity, nullptr);
 	const NHandle self = GetHandle(entity);
 	NSpawnComponent* spawn = entity->GetComponent<NSpawnComponent>();
