@@ -2,6 +2,7 @@
 
 #include "components/NAIComponent.h"
 #include "components/NDeleteComponent.h"
+#include "components/NFacingComponent.h"
 #include "components/NRespawnComponent.h"
 #include "components/NEntityFactory.h"
 #include "components/NRNGComponent.h"
@@ -44,6 +45,8 @@ void AddComponentActionRows()
 	NDeleteComponent::AddActionRows();
 	NSpawnComponent::AddActionRows();
 	NRespawnComponent::AddActionRows();
+	NFacingComponent::AddActionRows();
+	NPhysicsComponent::AddActionRows();
 }
 } // namespace
 

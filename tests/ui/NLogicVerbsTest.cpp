@@ -3,6 +3,7 @@
 #include "FactoryTestSupport.h"
 #include "components/NDefaultVocabulary.h"
 #include "components/NDeleteComponent.h"
+#include "components/NFacingComponent.h"
 #include "components/NEntityFactory.h"
 #include "components/NSpawnComponent.h"
 #include "components/NTagComponent.h"
@@ -15,6 +16,7 @@
 #include "entity/NLogicCore.h"
 #include "entity/NScriptComponent.h"
 #include "entity/NSerialResource.h"
+#include "physics/NPhysicsComponent.h"
 #include "ui/NDefaultCreationCallbacks.h"
 #include "ui/NDefaultEntityCreationCallbacks.h"
 
@@ -122,4 +124,28 @@ TEST_F(NLogicVerbsTest, DeleteSpawnerAndTags)
 	NLogicCore::Action(NString("delete self PERMANENT"), self, NHandle());
 	EXPECT_TRUE(deleter->Deleted && deleter->Permanent);
 	EXPECT_FALSE(NLogicCore::Query(NString("foundtarget Lamp"), NHandle(), NHandle())) << "dead for good";
+}
+
+TEST_F(NLogicVerbsTest, FaceAndSuppressPhysics)
+{
+	NEntity* entity = Build("Walker.ndd", "<Class Name=\"NPlainEntity\"/><Facing Facing=\"2\"/>");
+	ASSERT_NE(entity, nullptr);
+	const NHandle self = GetHandle(entity);
+	NFacingComponent* facing = entity->GetComponent<NFacingComponent>();
+	ASSERT_NE(facing, nullptr);
+	NLogicCore::Action(NString("face"), self, NHandle());
+	EXPECT_EQ(facing->Facing, 2);
+	NLogicCore::Action(NString("face LEFT"), self, NHandle());
+	EXPECT_EQ(facing->Facing, 1);
+	NLogicCore::Action(NString("face right"), self, NHandle());
+	EXPECT_EQ(facing->Facing, 2);
+
+	NPhysicsComponent* physics = entity->AddComponent<NPhysicsComponent>();
+	NLogicCore::Action(NString("suppressphysics"), self, NHandle());
+	EXPECT_FALSE(physics->bSuppressPhysics) << "no flag: unchanged";
+	NLogicCore::Action(NString("suppressphysics yes"), self, NHandle());
+	EXPECT_TRUE(physics->bSuppressPhysics);
+	EXPECT_FALSE(NLogicCore::Query(NString("canmove"), self, NHandle()));
+	NLogicCore::Action(NString("suppressphysics off"), self, NHandle());
+	EXPECT_TRUE(NLogicCore::Query(NString("canmove"), self, NHandle()));
 }
