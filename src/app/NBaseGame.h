@@ -19,6 +19,7 @@
 #include "data/NSXMLElement.h"
 #include "presentation/NGameView.h"
 
+class GenericData;
 class NEntity;
 class NCamera;
 class NRenderable;
@@ -542,6 +543,10 @@ public:
 	virtual NHandle GetPlayerHandle() { return NHandle(); }
 	virtual NHandle GetPlayerProxyHandle() { return NHandle(); }
 	virtual NHandle GetWorldHandle() { return NHandle(); }
+	// The logic's only literal handler: asks the game object's VirtualLiteralHandler; false without one.
+	static bool StaticLiteralHandler(NHandle self, NHandle other, const NString& token, GenericData& out);
+	// Writes the value of a word the game knows into out and answers true; false in the engine.
+	virtual bool VirtualLiteralHandler(NHandle, NHandle, const NString&, GenericData&) { return false; }
 	virtual void RerollFixedTimeSeed(bool) {}
 	// Makes the per-user subfolders a game needs; nothing in the base.
 	virtual void CreateSubfolders() {}

@@ -15,6 +15,7 @@
 #include "app/NVersionInfo.h"
 #include "app/NWindow.h"
 #include "audio/NAudioMgr.h"
+#include "components/NDefaultVocabulary.h"
 #include "components/NEntityFactory.h"
 #include "core/NLog.h"
 #include "physics/NPhysicsClock.h"
@@ -28,6 +29,9 @@
 #include "data/NFileIO.h"
 #include "data/NHTTPMgr.h"
 #include "data/NLocMgr.h"
+#include "entity/NDefaultActionCallbacks.h"
+#include "entity/NDefaultQueryCallbacks.h"
+#include "entity/NLogicCore.h"
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialResource.h"
 #include "input/NControlConfig.h"
@@ -294,6 +298,10 @@ void NBaseGame::preinit()
 
 	NEntityFactory::AddEntityCreationCallback(NDefaultEntityCreationCallbacks::DefaultEntityCreation);
 	NDefinitionApplicator::AddCreationCallback(NDefaultCreationCallbacks::DefaultCreation);
+	NLogicApplicator::AddActionCallback(NDefaultActionCallbacks::DefaultAction);
+	NLogicApplicator::AddQueryCallback(NDefaultQueryCallbacks::DefaultQuery);
+	NLogicCore::dLiteralHandler.Functions.clear();
+	NLogicCore::dLiteralHandler.Functions.push(&NBaseGame::StaticLiteralHandler);
 	NRenderPathApplicator::AddHandler(NDefaultRenderPathHandlers::DefaultHandler);
 	NPostMaterialApplicator::AddHandler(&NDefaultPostMaterialHandlers::DefaultHandler);
 
@@ -531,6 +539,35 @@ public:
 NBaseGamePhysicsClock gPhysicsClock;
 } // namespace
 
+namespace
+{
+NHandle PlayerHandleHook()
+{
+	NBaseGame* game = NBaseGame::GetInstance();
+	return game != nullptr ? game->GetPlayerHandle() : NHandle();
+}
+NHandle PlayerProxyHandleHook()
+{
+	NBaseGame* game = NBaseGame::GetInstance();
+	return game != nullptr ? game->GetPlayerProxyHandle() : NHandle();
+}
+NHandle WorldHandleHook()
+{
+	NBaseGame* game = NBaseGame::GetInstance();
+	return game != nullptr ? game->GetWorldHandle() : NHandle();
+}
+void CheckAchievementsHook(const NString& text)
+{
+	if (NBaseGame* game = NBaseGame::GetInstance())
+		game->CheckAchievements(text);
+}
+void UnlockAchievementHook(NHashedString name)
+{
+	if (NBaseGame* game = NBaseGame::GetInstance())
+		game->UnlockAchievement(name);
+}
+} // namespace
+
 void NBaseGame::InstallEngineHooks()
 {
 	NInputHooks::GamePaused = GamePausedHook;
@@ -545,6 +582,12 @@ void NBaseGame::InstallEngineHooks()
 	NDepthBackdropHooks::GetDefaultBackdropGroupName = BackdropGroupHook;
 	NGlyphSetMgr::InputGlyphSetOverride = GlyphFamilyOverride;
 	NPhysicsClock::Installed = &gPhysicsClock;
+	NLogicHooks::GetPlayerHandle = PlayerHandleHook;
+	NLogicHooks::GetPlayerProxyHandle = PlayerProxyHandleHook;
+	NLogicHooks::GetWorldHandle = WorldHandleHook;
+	NLogicHooks::CheckAchievements = CheckAchievementsHook;
+	NLogicHooks::UnlockAchievement = UnlockAchievementHook;
+	InstallDefaultVocabulary();
 }
 
 void NBaseGame::RemoveEngineHooks()
@@ -557,6 +600,18 @@ void NBaseGame::RemoveEngineHooks()
 	NSplashHooks::Reset();
 	NDepthBackdropHooks::Reset();
 	NGlyphSetMgr::InputGlyphSetOverride = nullptr;
+	NLogicHooks::GetPlayerHandle = nullptr;
+	NLogicHooks::GetPlayerProxyHandle = nullptr;
+	NLogicHooks::GetWorldHandle = nullptr;
+	NLogicHooks::CheckAchievements = nullptr;
+	NLogicHooks::UnlockAchievement = nullptr;
+	RemoveDefaultVocabulary();
+}
+
+bool NBaseGame::StaticLiteralHandler(NHandle self, NHandle other, const NString& token, GenericData& out)
+{
+	NBaseGame* game = GetInstance();
+	return game != nullptr && game->VirtualLiteralHandler(self, other, token, out);
 }
 
 void NBaseGame::deinitSubSystems()

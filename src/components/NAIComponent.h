@@ -17,6 +17,12 @@ public:
 	// Writes nothing.
 	void CollateSerialData(NDefFileNode& block, NUtilVector<NString>& strings) override;
 
+	// Whether the player lies on the side the entity faces (facing x times the offset to the player
+	// is at least 0); false without the player, a facing or a position.
+	bool FacingPlayer() const;
+	// The query row of "facingplayer".
+	static void AddQueryRows();
+
 	// The engine's creation-table row: "AI".
 	static const NComponentTableRow CreationRow;
 };

@@ -1,5 +1,8 @@
 #include "components/NDeleteComponent.h"
 
+#include "entity/NDefaultActionCallbacks.h"
+#include "entity/NLogicCore.h"
+
 #include "core/NEntity.h"
 #include "physics/NBasingComponent.h"
 #include "physics/NCollisionComponent.h"
@@ -72,4 +75,26 @@ void NDeleteComponent::CollateSerialData(NDefFileNode& block, NUtilVector<NStrin
 	static const NHashedString DeadKey("Dead", false);
 	if (Deleted && Permanent)
 		block.SetKeyValue(DeadKey, "true");
+}
+
+namespace
+{
+// "delete" entity [mode]: deleted, for good when the mode's first four characters are "perm" in any
+// case; nothing without the entity token.
+void Act_Delete(const NUtilVector<NString>& tokens, NHandle self, NHandle other)
+{
+	if (tokens.Count < 2)
+		return;
+	NDeleteComponent* deleter = NLogicCore::ResolveFromToken<NDeleteComponent>(tokens.Data[1], self, other);
+	bool bPermanent = false;
+	if (tokens.Count > 2 && tokens.Data[2].GetLength() >= 4)
+		bPermanent = NString(tokens.Data[2].getString(), 4) ^ "perm";
+	if (deleter != nullptr)
+		deleter->TryDelete(bPermanent);
+}
+} // namespace
+
+void NDeleteComponent::AddActionRows()
+{
+	NDefaultActionCallbacks::AddRow("delete", Act_Delete);
 }

@@ -25,6 +25,8 @@ public:
 	// hidden, collision off,
 	// riders and own base released (forced), then "OnDeleted" for (owner, null). Else nothing.
 	void TryDelete(bool permanent);
+	// The action row of "delete".
+	static void AddActionRows();
 
 	// Events, then "Dead" ("true" ignoring case: deleted for good at once, as TryDelete(true)),
 	// then "Deletable" (GetBool). The same keys are read from the saved block.

@@ -1,5 +1,9 @@
 #include "components/NFacingComponent.h"
 
+#include "entity/NDefaultActionCallbacks.h"
+#include "entity/NLogicCore.h"
+#include "physics/NSpatialComponent.h"
+
 #include "core/NEntity.h"
 #include "data/NDefFileNode.h"
 #include "physics/NCollisionInterface.h"
@@ -48,3 +52,37 @@ NHashedString NFacingComponent::GetSerialDataTag()
 }
 
 void NFacingComponent::CollateSerialData(NDefFileNode&, NUtilVector<NString>&) {}
+
+void NFacingComponent::Face(NHandle target)
+{
+	NSpatialComponent* mine = Resolve<NSpatialComponent>(Owner);
+	NSpatialComponent* theirs = Resolve<NSpatialComponent>(target.Get());
+	if (mine == nullptr || theirs == nullptr)
+		return;
+	Facing = theirs->GetPosition().x > mine->GetPosition().x ? 2 : 1;
+}
+
+namespace
+{
+// "face" left|right|entity: self's facing set, or turned toward the entity.
+void Act_Face(const NUtilVector<NString>& tokens, NHandle self, NHandle other)
+{
+	if (tokens.Count < 2)
+		return;
+	NFacingComponent* facing = Resolve<NFacingComponent>(self.Get());
+	if (facing == nullptr)
+		return;
+	if (tokens.Data[1] ^ "left")
+		facing->Facing = 1;
+	else if (tokens.Data[1] ^ "right")
+		facing->Facing = 2;
+	else if (NEntity* target =
+	             NLogicCore::ResolveEntityFromToken(NHashedString(tokens.Data[1].getString(), false), self, other))
+		facing->Face(GetHandle(target));
+}
+} // namespace
+
+void NFacingComponent::AddActionRows()
+{
+	NDefaultActionCallbacks::AddRow("face", Act_Face);
+}

@@ -32,6 +32,11 @@ public:
 	NVec3 GetFacingScalar() const;
 	// The facing scalar of entity's facing component; (1, 1, 1) without one.
 	static NVec3 FacingScalarOf(NEntity* entity);
+	// Turns toward the target: right (2) when it lies further along x than the owner, else left
+	// (1). Nothing when either has no spatial component.
+	void Face(NHandle target);
+	// The action row of "face".
+	static void AddActionRows();
 
 	// Events, then "Facing" (integer) and "SourceFacesLeft" (truth value).
 	void ApplyDefinitionData(const NDefFileNode& node, const NUtilVector<NString>& templates, bool bFromSave) override;

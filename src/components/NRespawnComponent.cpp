@@ -1,5 +1,8 @@
 #include "components/NRespawnComponent.h"
 
+#include "entity/NDefaultActionCallbacks.h"
+#include "entity/NLogicCore.h"
+
 #include "components/NEntityFactory.h"
 #include "core/NEntity.h"
 #include "entity/NComponentParking.h"
@@ -26,4 +29,22 @@ void NRespawnComponent::Respawn(NRespawnComponent* component)
 	NComponentParking::RemoveAllComponents(entity);
 	NDefinitionApplicator::ApplyDefinitions(entity, definitions);
 	NEntityFactory::PostBuildEntity(entity, definitions, NHandle());
+}
+
+namespace
+{
+// "respawn" entity: the entity rebuilt from its definitions; its components are parked, so the
+// logic that asked may still be running on one of them.
+void Act_Respawn(const NUtilVector<NString>& tokens, NHandle self, NHandle other)
+{
+	if (tokens.Count < 2)
+		return;
+	if (NRespawnComponent* respawn = NLogicCore::ResolveFromToken<NRespawnComponent>(tokens.Data[1], self, other))
+		NRespawnComponent::Respawn(respawn);
+}
+} // namespace
+
+void NRespawnComponent::AddActionRows()
+{
+	NDefaultActionCallbacks::AddRow("respawn", Act_Respawn);
 }

@@ -19,6 +19,8 @@ public:
 	// (parked while logic runs, this one included), applies the definitions again and runs the
 	// factory's post-build step with a null caller. Otherwise nothing.
 	static void Respawn(NRespawnComponent* component);
+	// The action row of "respawn".
+	static void AddActionRows();
 
 	// "Respawn".
 	NHashedString GetSerialDataTag() override;

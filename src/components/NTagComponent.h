@@ -28,4 +28,9 @@ public:
 	static const NComponentTableRow CreationRow;
 
 	NUtilVector<NHashedString> Tags;
+
+	// Whether the tag list holds tag.
+	bool HasTag(const NHashedString& tag) const;
+	// The query row of "hastag".
+	static void AddQueryRows();
 };

@@ -105,25 +105,6 @@ void NLogicCore::RunDeferredActions()
 		NComponentParking::DeleteParked();
 }
 
-bool NLogicCore::QueryAmbiguous(const NDefFileNode& node, NHandle self, NHandle other)
-{
-	static const NHashedString TextKey("Text", false);
-	const NString* text = node.KeyValues(TextKey);
-	if (text == nullptr)
-		return false;
-
-	NUtilVector<NString> tokens;
-	text->Tokenize(tokens);
-	bool result = false;
-	if (tokens.Count > 0)
-	{
-		const NHashedString verb(tokens.Data[0].getString(), false);
-		if (!NLogicApplicator::RunQuery(result, verb, tokens, self, other))
-			result = false;
-	}
-	return result;
-}
-
 NLogicCallScope::NLogicCallScope()
 {
 	if (bUnwinding)

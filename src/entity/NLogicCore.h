@@ -2,12 +2,17 @@
 
 #include <cstdint>
 
+#include "core/NDelegate.h"
+#include "core/NEntity.h"
 #include "core/NHandle.h"
 #include "core/NHashedString.h"
 #include "core/NString.h"
 #include "core/NUtilVector.h"
 
 class NDefFileNode;
+class NDataComponent;
+class NEntity;
+class GenericData;
 
 // An action verb table: runs the verb for (self, other) and answers true, or answers false when the
 // verb is not its own. tokens holds the whole text's tokens, the verb as written at index 0; verb is
@@ -47,6 +52,27 @@ struct LogicCoreAction
 	NHandle other;
 };
 
+// What the logic needs from the layers above it, installed by them; a null hook answers nothing.
+struct NLogicHooks
+{
+	// The game's player, its stand-in while there is no player, and the world entity.
+	static NHandle (*GetPlayerHandle)();
+	static NHandle (*GetPlayerProxyHandle)();
+	static NHandle (*GetWorldHandle)();
+	// The first live entity, in registry order, whose tags hold tag and that is not deleted for
+	// good; null when none.
+	static NEntity* (*FindTaggedEntity)(const NHashedString& tag);
+	// -1 when self or other has no allegiance; else 1 when they are friends (bFriendly) or
+	// enemies (!bFriendly), 0 when not.
+	static int (*AllegianceTest)(NEntity* self, NEntity* other, bool bFriendly);
+	// Measures one of the built-in variables (name is one of them) on self; leaves out untouched
+	// when a component it needs is missing.
+	static void (*BuiltInVariable)(NHandle self, NHandle other, const NString& name, GenericData& out);
+	// The game's achievement calls.
+	static void (*CheckAchievements)(const NString& text);
+	static void (*UnlockAchievement)(NHashedString name);
+};
+
 // Runs action texts and query nodes through the registered tables. Logic never reports errors: a
 // verb no table knows does nothing, an unanswerable query is false. Main thread only.
 class NLogicCore
@@ -66,9 +92,56 @@ public:
 	// MaxDeferredPerDrain; what is left stays queued. Called once per fixed game step.
 	static void RunDeferredActions();
 
-	// Evaluates a query node for (self, other): its "Text" key as a query text. False for a node
-	// without "Text" and for a text no query callback answers.
+	// Tokenizes the text and asks the query callbacks; a first token no callback knows is read as
+	// the left operand of a comparison. False for a text without tokens. Re-entrant.
+	static bool Query(const NString& text, NHandle self, NHandle other);
+	// Compares token 0 with token 2 by the operator word at 1 ("eq" "ne" "lt" "le" "gt" "ge", any
+	// case), the right operand cast to the left one's type. False for another word or fewer than
+	// three tokens.
+	static bool QueryOperator(const NUtilVector<NString>& tokens, NHandle self, NHandle other);
+	// A query node: its "Text" key as a query text, else its first "Condition" child; else false.
 	static bool QueryAmbiguous(const NDefFileNode& node, NHandle self, NHandle other);
+	// A condition node: its first "Expression" child's "Text" alone, else its first "Combination"
+	// child with "Logic" AND (true when empty) or OR (false when empty) over its "Expression"
+	// children, stopping at the first deciding answer; else false.
+	static bool QueryConditionNode(const NDefFileNode& node, NHandle self, NHandle other);
+
+	// The value of an argument token: a number, quoted text, truth value, built-in variable, a word
+	// a literal handler knows, an entity (Handle), a named value of self, other or the player, or
+	// else the token's own text. A built-in variable whose components are missing leaves out as it was.
+	static void GetDataFromLiteralOrVariable(NHandle self, NHandle other, const NString& token, GenericData& out);
+	// The same into a fresh value.
+	static GenericData GetData(NHandle self, NHandle other, const NString& token);
+	// The entity an entity word, a named Handle value of self's or other's data, or a live tag
+	// names; null when none.
+	static NEntity* ResolveEntityFromToken(NHashedString token, NHandle self, NHandle other);
+	// The component of class T of the entity the token names; null when none.
+	template <class T> static T* ResolveFromToken(const NString& token, NHandle self, NHandle other)
+	{
+		return Resolve<T>(ResolveEntityFromToken(NHashedString(token.getString(), false), self, other));
+	}
+	static NEntity* GetEntityFromHandle(NHandle handle);
+	static NDataComponent* GetDataComponentFromHandle(NHandle handle);
+
+	// The data family: each resolves the handle's data component (false without one) and answers
+	// the named operation's result.
+	static bool GetDataFromHandle(NHandle handle, NHashedString name, GenericData& out);
+	static bool SetDataFromHandle(NHandle handle, NHashedString name, const GenericData& value);
+	static bool CreateSetDataFromHandle(NHandle handle, NHashedString name, const GenericData& value);
+	// Keeps an existing value (true); otherwise creates and sets it.
+	static bool InitDataFromHandle(NHandle handle, NHashedString name, const GenericData& value);
+	static bool IncDataFromHandle(NHandle handle, NHashedString name, const GenericData& value);
+	static bool DecDataFromHandle(NHandle handle, NHashedString name, const GenericData& value);
+	static bool MinDataFromHandle(NHandle handle, NHashedString name, const GenericData& value);
+	static bool MaxDataFromHandle(NHandle handle, NHashedString name, const GenericData& value);
+	static bool MulDataFromHandle(NHandle handle, NHashedString name, const GenericData& value);
+	static bool DivDataFromHandle(NHandle handle, NHashedString name, const GenericData& value);
+	// Removes every named value, firing no write callback.
+	static bool ClearDataFromHandle(NHandle handle);
+	static bool DebugDataFromHandle(NHandle handle, NHashedString name);
+
+	// The literal handlers, asked in order; the last non-null handler's answer counts.
+	static NDelegate<bool, NHandle, NHandle, const NString&, GenericData&> dLiteralHandler;
 
 	static NUtilVector<LogicCoreAction> DeferredActions;
 };

@@ -179,6 +179,11 @@ public:
 	// The engine's creation-table row: "Physics", "Jump", "Gravity".
 	static const NComponentTableRow CreationRow;
 
+	// The query rows of the words that read the physics ("canmove", "grounded").
+	static void AddQueryRows();
+	// The action rows of the verbs that drive the physics ("suppressphysics").
+	static void AddActionRows();
+
 	// Installed by the components layer: the health component's answers. Null: no effect.
 	using SuppressMotionHook = bool (*)(NEntity* entity);
 	using KillKnockbackHook = void (*)(NEntity* entity, const NCollisionResult& contact);

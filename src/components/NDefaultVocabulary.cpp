@@ -1,0 +1,80 @@
+#include "components/NDefaultVocabulary.h"
+
+#include "components/NAIComponent.h"
+#include "components/NDeleteComponent.h"
+#include "components/NFacingComponent.h"
+#include "components/NRespawnComponent.h"
+#include "components/NEntityFactory.h"
+#include "components/NRNGComponent.h"
+#include "components/NSpawnComponent.h"
+#include "components/NTagComponent.h"
+#include "entity/NDefaultActionCallbacks.h"
+#include "entity/NDefaultQueryCallbacks.h"
+#include "entity/NLogicCore.h"
+#include "physics/NPhysicsComponent.h"
+
+namespace
+{
+// The first live entity of the registry whose tags hold tag and that is not deleted for good.
+NEntity* FindLiveCarrier(const NHashedString& tag)
+{
+	for (NUtilMapIter<unsigned int, NEntity*> it(NEntityFactory::AllEntities); it.IsValid(); it.next())
+	{
+		NEntity* entity = it.GetKey();
+		const NTagComponent* tags = entity != nullptr ? entity->GetComponent<NTagComponent>() : nullptr;
+		if (tags == nullptr || !tags->HasTag(tag))
+			continue;
+		const NDeleteComponent* deleter = entity->GetComponent<NDeleteComponent>();
+		if (deleter == nullptr || !(deleter->Deleted && deleter->Permanent))
+			return entity;
+	}
+	return nullptr;
+}
+
+void AddComponentQueryRows()
+{
+	NSpawnComponent::AddQueryRows();
+	NPhysicsComponent::AddQueryRows();
+	NAIComponent::AddQueryRows();
+	NRNGComponent::AddQueryRows();
+	NTagComponent::AddQueryRows();
+}
+
+void AddComponentActionRows()
+{
+	NDeleteComponent::AddActionRows();
+	NSpawnComponent::AddActionRows();
+	NRespawnComponent::AddActionRows();
+	NFacingComponent::AddActionRows();
+	NPhysicsComponent::AddActionRows();
+}
+} // namespace
+
+void InstallDefaultVocabulary()
+{
+	NUtilVector<NDefaultQueryCallbacks::RowFiller>& fillers = NDefaultQueryCallbacks::RowFillers;
+	bool bPresent = false;
+	for (uint32_t i = 0; i < fillers.Count; ++i)
+		bPresent = bPresent || fillers.Data[i] == &AddComponentQueryRows;
+	if (!bPresent)
+		fillers.push(&AddComponentQueryRows);
+	// Rows added after the table was first filled would be missed: fill it again.
+	NDefaultQueryCallbacks::TagMap.clear();
+	NUtilVector<NDefaultActionCallbacks::RowFiller>& actionFillers = NDefaultActionCallbacks::RowFillers;
+	bPresent = false;
+	for (uint32_t i = 0; i < actionFillers.Count; ++i)
+		bPresent = bPresent || actionFillers.Data[i] == &AddComponentActionRows;
+	if (!bPresent)
+		actionFillers.push(&AddComponentActionRows);
+	NDefaultActionCallbacks::TagMap.clear();
+	NLogicHooks::FindTaggedEntity = &FindLiveCarrier;
+}
+
+void RemoveDefaultVocabulary()
+{
+	NDefaultQueryCallbacks::RowFillers.clear();
+	NDefaultActionCallbacks::RowFillers.clear();
+	NDefaultActionCallbacks::TagMap.clear();
+	NDefaultQueryCallbacks::TagMap.clear();
+	NLogicHooks::FindTaggedEntity = nullptr;
+}
