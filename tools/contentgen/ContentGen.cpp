@@ -804,6 +804,8 @@ bool WriteDrellwickStinger(const std::string& path)
 	Put32(d, (uint32_t)samples.size());
 	d += samples;
 	return WriteFile(path, d);
+}
+
 // The master palette: a RIFF "PAL " file of 256 entries (red, green, blue, alpha) whose entry
 // row x 16 + column holds the colour of that grid cell in the text table (lines "column row r g b a",
 // '#' starts a comment); every other entry is opaque black.
