@@ -226,12 +226,18 @@ TEST_F(SpriteDrawTest, MarkersTakeTheSubpaletteColours)
 	};
 	const Case cases[] = {
 	    // Prepared sheet, default keys: white, light grey and dark grey stand in for the markers.
-	    {"default keys", "__SubPalDrawSheet", "subpal_sheet.bmp", false,
+	    {"default keys",
+	     "__SubPalDrawSheet",
+	     "subpal_sheet.bmp",
+	     false,
 	     {{255, 255, 255}, {170, 170, 170}, {85, 85, 85}, Steel}},
 	    // "NoPalette": the sheet is not prepared and draws in its own colours...
 	    {"NoPalette, own colours", "__SubPalDrawOwn", "subpal_sheet.bmp", true, {Orange, Slate, Plum, Steel}},
 	    // ...and its pure red, green and blue stay themselves.
-	    {"NoPalette, pure markers", "__SubPalDrawMarked", "marked_sheet.bmp", true,
+	    {"NoPalette, pure markers",
+	     "__SubPalDrawMarked",
+	     "marked_sheet.bmp",
+	     true,
 	     {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, Steel}},
 	};
 	for (const Case& c : cases)
