@@ -632,7 +632,14 @@ bool WriteDrellwickLogo(const std::string& path)
 		}
 	canvas.Text("DRELLWICK", 310, 128, 6, rim);
 	canvas.FillRect(140, 160, 340, 4, ink);
-	return WriteDDS(path, canvas);
+	// The splash turns its quad a quarter to the right on screen, so the picture is stored turned a
+	// quarter the other way: the texture's rows run along the logo's width and its columns along its
+	// height (each axis resampled to the 512 x 256 texture).
+	Canvas stored(512, 256);
+	for (int y = 0; y < 256; ++y)
+		for (int x = 0; x < 512; ++x)
+			stored.Set(x, y, canvas.Get(y * 2, 255 - x / 2));
+	return WriteDDS(path, stored);
 }
 
 // The grid swept over the 3D logo: thin bright lines every 16 pixels on a faint ground. 256 x 256.
