@@ -173,9 +173,9 @@ TEST(NDeleteComponent, TheDeleteVerbIsPermanentForAWordStartingWithPerm)
 		bool Deleted;
 		bool Permanent;
 	};
-	const Case cases[] = {{"delete self", true, false},         {"delete self perm", true, true},
-	                      {"delete self PERMANENTLY", true, true}, {"delete self per", true, false},
-	                      {"delete self soft", true, false},      {"delete", false, false}};
+	const Case cases[] = {
+	    {"delete self", true, false},     {"delete self perm", true, true},  {"delete self PERMANENTLY", true, true},
+	    {"delete self per", true, false}, {"delete self soft", true, false}, {"delete", false, false}};
 	for (const Case& c : cases)
 	{
 		NEntity* walker = game.Build({"Walker"});
@@ -213,8 +213,8 @@ TEST_F(Followers, TheSweepTellsEachFollowerPerEntryBeforeTheLeaderGoes)
 	NEntityFactory::DestroyEntity(gone);
 	lead->TryDelete(false);
 	Game.Step();
-	EXPECT_EQ(ActorTestGame::Log(), (std::vector<std::string>{"step 1", "first hears leader", "second hears leader",
-	                                                          "first hears leader"}));
+	EXPECT_EQ(ActorTestGame::Log(),
+	          (std::vector<std::string>{"step 1", "first hears leader", "second hears leader", "first hears leader"}));
 	EXPECT_FALSE(Registered(leader));
 	EXPECT_TRUE(Registered(first));
 }
@@ -317,8 +317,9 @@ TEST(NDeleteComponent, APermanentDeletionKeepsOnlyTheDeleteBlockOrDropsAnAssigne
 	Del(assigned)->TryDelete(true);
 	game.Step();
 	EXPECT_FALSE(NSerialResource::GetInstance()->HasSerialData(assignedGUID, gNullStr));
-	EXPECT_EQ(std::string(ActorTestGame::SavedBlock(0xC8A, "Delete").GetKeyValue(NHashedString("Dead", false)).getString()),
-	          "true");
+	EXPECT_EQ(
+	    std::string(ActorTestGame::SavedBlock(0xC8A, "Delete").GetKeyValue(NHashedString("Dead", false)).getString()),
+	    "true");
 	EXPECT_EQ(ActorTestGame::EZValue(ActorTestGame::SavedBlock(0xC8A, "Name"), "MyName"), "Crate")
 	    << "the other blocks keep what they last held";
 	EXPECT_EQ(game.Build({"Crate"}), nullptr) << "not built again";

@@ -39,7 +39,7 @@ TEST(NFacingComponent, DefinitionWordsSetTheFacingAndOtherWordsKeepIt)
 		int32_t Expected;
 	};
 	// Each case is applied over a component already facing down (4).
-	const Case cases[] = {{"LEFT", 1}, {"Left", 1}, {"right", 2}, {"uP", 3}, {"down", 4},
+	const Case cases[] = {{"LEFT", 1}, {"Left", 1}, {"right", 2}, {"uP", 3},   {"down", 4},
 	                      {"", 4},     {"2", 4},    {"east", 4},  {" left", 4}};
 	for (const Case& c : cases)
 	{
@@ -130,14 +130,16 @@ TEST(NFacingComponent, TheFacingIsSavedAsAWordAndAStaleWordSurvivesFacingNone)
 	NFacingComponent* facing = FacingOf(entity);
 	facing->Facing = NFacingComponent::Facing_Right;
 	NEntityFactory::SaveEntity(entity);
-	EXPECT_EQ(std::string(ActorTestGame::SavedBlock(0x5A1, "Facing").GetKeyValue(NHashedString("Facing", false)).getString()),
-	          "right");
+	EXPECT_EQ(
+	    std::string(ActorTestGame::SavedBlock(0x5A1, "Facing").GetKeyValue(NHashedString("Facing", false)).getString()),
+	    "right");
 
 	// Facing none writes nothing, and the block's keys stay from the last save.
 	facing->Facing = 0;
 	NEntityFactory::SaveEntity(entity);
-	EXPECT_EQ(std::string(ActorTestGame::SavedBlock(0x5A1, "Facing").GetKeyValue(NHashedString("Facing", false)).getString()),
-	          "right");
+	EXPECT_EQ(
+	    std::string(ActorTestGame::SavedBlock(0x5A1, "Facing").GetKeyValue(NHashedString("Facing", false)).getString()),
+	    "right");
 
 	// A rebuild reads the saved word over the definition's.
 	game.DestroyAllEntities();

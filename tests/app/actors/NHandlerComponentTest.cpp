@@ -120,8 +120,7 @@ TEST(NHandlerComponent, TheHandlerIsSavedAsAGUIDAndPassThroughComesFromTheDefini
 {
 	ActorTestGame game;
 	game.AddDefinition("Boss.ndd", "<Class Name=\"NEntity\"/><GUID GUID=\"B055\"/>");
-	game.AddDefinition("Minion.ndd",
-	                   "<Class Name=\"NEntity\"/><GUID GUID=\"3110\"/><Handler PassThrough=\"yes\"/>");
+	game.AddDefinition("Minion.ndd", "<Class Name=\"NEntity\"/><GUID GUID=\"3110\"/><Handler PassThrough=\"yes\"/>");
 	NEntity* boss = game.Build({"Boss"});
 	NEntity* minion = game.Build({"Minion"});
 	ASSERT_NE(boss, nullptr);

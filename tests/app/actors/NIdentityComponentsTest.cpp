@@ -44,9 +44,9 @@ TEST(NGUIDComponent, FixedValuesAreReadAsHexadecimal)
 		const char* Value;
 		uint32_t Expected;
 	};
-	const Case cases[] = {{"305", 0x305u},        {"0x305", 0x305u},       {"00000305", 0x305u},
-	                      {"abcDEF", 0xABCDEFu},  {"ABCDEF012", 0xBCDEF012u}, {"", 0u},
-	                      {"12g4", 0x1204u},      {" 7 ", 0x7u}};
+	const Case cases[] = {
+	    {"305", 0x305u}, {"0x305", 0x305u}, {"00000305", 0x305u}, {"abcDEF", 0xABCDEFu}, {"ABCDEF012", 0xBCDEF012u},
+	    {"", 0u},        {"12g4", 0x1204u}, {" 7 ", 0x7u}};
 	int serial = 0;
 	for (const Case& c : cases)
 	{
@@ -102,9 +102,10 @@ TEST(NGUIDComponent, AssignTakesOneGUIDAndANumberGivesItBack)
 TEST(NTagComponent, TagsAreDistinctAndDynamicOnesCarryTheGUIDsLowBytes)
 {
 	ActorTestGame game;
-	game.AddDefinition("Lift.ndd", "<Class Name=\"NEntity\"/><GUID GUID=\"305\"/>"
-	                               "<Tag><Tag Name=\"Lift\" Dynamic=\"true\"/><Tag Name=\"Door\"/>"
-	                               "<Tag Name=\"DOOR\"/><Tag Dynamic=\"true\"/><Tag Name=\"Plain\" Dynamic=\"no\"/></Tag>");
+	game.AddDefinition("Lift.ndd",
+	                   "<Class Name=\"NEntity\"/><GUID GUID=\"305\"/>"
+	                   "<Tag><Tag Name=\"Lift\" Dynamic=\"true\"/><Tag Name=\"Door\"/>"
+	                   "<Tag Name=\"DOOR\"/><Tag Dynamic=\"true\"/><Tag Name=\"Plain\" Dynamic=\"no\"/></Tag>");
 	EXPECT_EQ(TagTexts(game.Build({"Lift"})), (std::vector<std::string>{"Lift_DYN_3_5", "Door", "Plain"}))
 	    << "one tag for Door and DOOR; a child without a name adds nothing";
 
@@ -163,8 +164,7 @@ TEST(NNameComponent, TheNameIsReadFromEitherKeyAndSavedAsText)
 {
 	ActorTestGame game;
 	game.AddDefinition("Unnamed.ndd", "<Class Name=\"NEntity\"/><GUID GUID=\"4E1\"/><Name/>");
-	game.AddDefinition("Both.ndd",
-	                   "<Class Name=\"NEntity\"/><Name Name=\"A\"><EZNode MyName=\"B\"/></Name>");
+	game.AddDefinition("Both.ndd", "<Class Name=\"NEntity\"/><Name Name=\"A\"><EZNode MyName=\"B\"/></Name>");
 	NEntity* unnamed = game.Build({"Unnamed"});
 	ASSERT_NE(unnamed, nullptr);
 	EXPECT_EQ(unnamed->GetComponent<NNameComponent>()->MyName, NHashedString()) << "the default name, \"NULL\"";
