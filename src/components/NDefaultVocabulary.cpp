@@ -1,8 +1,10 @@
 #include "components/NDefaultVocabulary.h"
 
 #include "components/NAIComponent.h"
+#include "components/NAllegianceComponent.h"
 #include "components/NDeleteComponent.h"
 #include "components/NFacingComponent.h"
+#include "components/NHealthComponent.h"
 #include "components/NRespawnComponent.h"
 #include "components/NEntityFactory.h"
 #include "components/NRNGComponent.h"
@@ -47,6 +49,8 @@ void AddComponentActionRows()
 	NRespawnComponent::AddActionRows();
 	NFacingComponent::AddActionRows();
 	NPhysicsComponent::AddActionRows();
+	NHealthComponent::AddActionRows();
+	NAllegianceComponent::AddActionRows();
 }
 } // namespace
 
@@ -68,6 +72,7 @@ void InstallDefaultVocabulary()
 		actionFillers.push(&AddComponentActionRows);
 	NDefaultActionCallbacks::TagMap.clear();
 	NLogicHooks::FindTaggedEntity = &FindLiveCarrier;
+	NLogicHooks::AllegianceTest = &NAllegianceComponent::AllegianceTest;
 }
 
 void RemoveDefaultVocabulary()
@@ -77,4 +82,5 @@ void RemoveDefaultVocabulary()
 	NDefaultActionCallbacks::TagMap.clear();
 	NDefaultQueryCallbacks::TagMap.clear();
 	NLogicHooks::FindTaggedEntity = nullptr;
+	NLogicHooks::AllegianceTest = nullptr;
 }
