@@ -63,7 +63,7 @@ public:
 	bool CanBeDamagedBy(DamageInstance& hit);
 	// The health that takes hits aimed at this one: up the chain of weak points to the first that is
 	// not one (or whose attachment parent has no health). passedOn (may be null) tells whether it
-	// moved. Null for a null this.
+	// moved.
 	NHealthComponent* ResolveHealth(bool* passedOn);
 	// Damage with the hit's Damage = Health + Shield and bIsKill set.
 	void Kill(DamageInstance& hit);

@@ -177,7 +177,7 @@ void NHealthComponent::Act_Heal(const NUtilVector<NString>& tokens, NHandle self
 	float amount = 0.0f;
 	if (tokens.Count >= 3)
 		amount = IsFullWord(tokens.Data[2]) ? health->MaxHealth
-		                                     : NLogicCore::GetData(self, other, tokens.Data[2]).GetFloat();
+		                                    : NLogicCore::GetData(self, other, tokens.Data[2]).GetFloat();
 	DamageInstance heal;
 	heal.Damage = amount;
 	heal.Causer = self;
