@@ -2,6 +2,8 @@
 
 #include "components/NAIComponent.h"
 #include "components/NAllegianceComponent.h"
+#include "components/NCheckpointComponent.h"
+#include "components/NCollectComponent.h"
 #include "components/NDeleteComponent.h"
 #include "components/NFacingComponent.h"
 #include "components/NHealthComponent.h"
@@ -45,6 +47,8 @@ void AddComponentQueryRows()
 void AddComponentActionRows()
 {
 	NDeleteComponent::AddActionRows();
+	NCheckpointComponent::AddActionRows();
+	NCollectComponent::AddActionRows();
 	NSpawnComponent::AddActionRows();
 	NRespawnComponent::AddActionRows();
 	NFacingComponent::AddActionRows();
