@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "components/NHandlerComponent.h"
 #include "core/NEntity.h"
 #include "core/NSort.h"
 #include "entity/GenericData.h"
@@ -222,7 +223,9 @@ void NHealthComponent::Act_Kill(const NUtilVector<NString>& tokens, NHandle self
 	kill.Target = victim->Owner != nullptr ? victim->Owner->GetHandle() : NHandle();
 	kill.Causer = other;
 	kill.Instigator = other;
-	if (NBasingComponent* basing = Resolve<NBasingComponent>(other.Get()); basing != nullptr && basing->Base)
+	if (NHandlerComponent* handler = Resolve<NHandlerComponent>(other.Get()))
+		kill.Instigator = handler->GetOutermostHandler();
+	else if (NBasingComponent* basing = Resolve<NBasingComponent>(other.Get()); basing != nullptr && basing->Base)
 		kill.Instigator = basing->Base->GetHandle();
 	victim->SetMaxHealth(1.0f);
 	victim->ResetHealth(NHandle());

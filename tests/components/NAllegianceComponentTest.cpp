@@ -20,8 +20,8 @@ TEST(NAllegianceComponentTest, EnemyTableAndItsNegation)
 {
 	// Rows: own side 0 none … 4 passive; columns: other's side.
 	const bool enemy[5][5] = {
-	    {false, true, true, true, true},  {true, false, true, true, false}, {true, true, false, true, false},
-	    {true, true, true, false, true},  {true, true, false, true, false},
+	    {false, true, true, true, true}, {true, false, true, true, false}, {true, true, false, true, false},
+	    {true, true, true, false, true}, {true, true, false, true, false},
 	};
 	NEntity a(EEnforcement_None);
 	NEntity b(EEnforcement_None);
@@ -62,8 +62,8 @@ TEST(NAllegianceComponentTest, NullSidesAndValuesOutsideTheTable)
 		int32_t other;
 		bool enemies;
 	};
-	for (const Case& c : {Case{7, 7, false}, Case{-1, -1, false}, Case{7, 2, true}, Case{1, 9, true},
-	                      Case{1000, 0, true}})
+	for (const Case& c :
+	     {Case{7, 7, false}, Case{-1, -1, false}, Case{7, 2, true}, Case{1, 9, true}, Case{1000, 0, true}})
 	{
 		own->MyAllegiance = c.own;
 		other->MyAllegiance = c.other;
@@ -117,7 +117,8 @@ TEST(NAllegianceComponentTest, TheLogicSideTestAnswersForBothWords)
 	NEntity bare(EEnforcement_None);
 	Side(a, 1);
 	Side(b, 4);
-	EXPECT_EQ(NAllegianceComponent::AllegianceTest(&a, &b, false), 0) << "the player does not count passives as enemies";
+	EXPECT_EQ(NAllegianceComponent::AllegianceTest(&a, &b, false), 0)
+	    << "the player does not count passives as enemies";
 	EXPECT_EQ(NAllegianceComponent::AllegianceTest(&a, &b, true), 1);
 	EXPECT_EQ(NAllegianceComponent::AllegianceTest(&b, &a, false), 1);
 	EXPECT_EQ(NAllegianceComponent::AllegianceTest(&a, &bare, false), -1);

@@ -189,7 +189,8 @@ TEST_F(NHealthComponentTest, BossKeysAndTheOtherSwitches)
 
 TEST_F(NHealthComponentTest, ThresholdsSortHighestFirstAndAddUpAcrossFiles)
 {
-	const auto threshold = [](const char* value, const char* action) {
+	const auto threshold = [](const char* value, const char* action)
+	{
 		NDefFileNode block = With(Node("Threshold"), {ActionNode(action)});
 		if (value != nullptr)
 			block.SetKeyValue(NHashedString("Value", false), value);
@@ -246,8 +247,8 @@ TEST_F(NHealthComponentTest, TheTwentySavedKeysComeBackAndTheRestFromTheDefiniti
 
 	NEntity loaded(EEnforcement_None);
 	NHealthComponent* again = loaded.AddComponent<NHealthComponent>();
-	const NDefFileNode definition =
-	    With(Node("Health", {{"Integer", "false"}, {"HurtAnimLoop", "Defined"}}), {With(Node("Threshold", {{"Value", "1"}}), {})});
+	const NDefFileNode definition = With(Node("Health", {{"Integer", "false"}, {"HurtAnimLoop", "Defined"}}),
+	                                     {With(Node("Threshold", {{"Value", "1"}}), {})});
 	again->ApplyDefinitionData(definition, kNoTemplates, false);
 	again->PostLoad(NHandle(), true);
 	again->ApplyDefinitionData(saved, strings, true);
@@ -353,9 +354,8 @@ TEST_F(NHealthComponentTest, InvulnerabilityCanDamageAndTheOverrides)
 
 	// The override has the last word and the amount override replaces the amount.
 	Health->dOverrideCanCauseDamage.Functions.push([](NEntity*, NHandle, bool, bool, NHashedString) { return true; });
-	Health->dOverrideDamage.Functions.push([](NEntity*, NHandle, float amount, bool, NHashedString) {
-		return amount * 2.0f;
-	});
+	Health->dOverrideDamage.Functions.push([](NEntity*, NHandle, float amount, bool, NHashedString)
+	                                       { return amount * 2.0f; });
 	Health->Damage(vetoed);
 	EXPECT_TRUE(vetoed.bApplied);
 	EXPECT_EQ(vetoed.Damage, 2.0f);
@@ -374,9 +374,9 @@ TEST_F(NHealthComponentTest, ShieldsAndWholeNumbers)
 		float shieldAfter;
 	};
 	const Case cases[] = {
-	    {false, 3.0f, 1.0f, 2.0f, 2.0f, 0.0f}, {false, 3.0f, 5.0f, 2.0f, 3.0f, 3.0f},
-	    {true, 3.0f, 0.0f, 0.3f, 2.0f, 0.0f},  {true, 3.0f, 0.0f, 2.7f, 1.0f, 0.0f},
-	    {true, 3.0f, 0.0f, 0.0f, 3.0f, 0.0f},  {true, 3.0f, 0.0f, -2.0f, 3.0f, 0.0f},
+	    {false, 3.0f, 1.0f, 2.0f, 2.0f, 0.0f},  {false, 3.0f, 5.0f, 2.0f, 3.0f, 3.0f},
+	    {true, 3.0f, 0.0f, 0.3f, 2.0f, 0.0f},   {true, 3.0f, 0.0f, 2.7f, 1.0f, 0.0f},
+	    {true, 3.0f, 0.0f, 0.0f, 3.0f, 0.0f},   {true, 3.0f, 0.0f, -2.0f, 3.0f, 0.0f},
 	    {false, 3.0f, 1.0f, -1.0f, 3.0f, 2.0f}, {false, 3.0f, 0.0f, -4.0f, 7.0f, 0.0f},
 	};
 	for (const Case& c : cases)
@@ -405,9 +405,9 @@ TEST_F(NHealthComponentTest, ShieldsAndWholeNumbers)
 
 TEST_F(NHealthComponentTest, GodModeSparesHealthButNotTheHitAndAKillGoesThrough)
 {
-	Health->ApplyDefinitionData(
-	    With(RecordingHealthBlock({{"Max", "6"}, {"Default", "6"}}), {With(Node("Threshold", {{"Value", "5"}}), {ActionNode("five")})}),
-	    kNoTemplates, false);
+	Health->ApplyDefinitionData(With(RecordingHealthBlock({{"Max", "6"}, {"Default", "6"}}),
+	                                 {With(Node("Threshold", {{"Value", "5"}}), {ActionNode("five")})}),
+	                            kNoTemplates, false);
 	Health->PostLoad(NHandle(), false);
 	Health->MyInvDuration = 0.5f;
 	Health->SetShield(1.0f);
@@ -492,10 +492,9 @@ TEST_F(NHealthComponentTest, ThresholdsRunOnTheWayDownInOrder)
 	const auto threshold = [](const char* value, const char* action) {
 		return With(Node("Threshold", {{"Value", value}}), {ActionNode(action)});
 	};
-	Health->ApplyDefinitionData(
-	    With(Node("Health", {{"Max", "6"}, {"Default", "6"}}),
-	         {threshold("2", "two"), threshold("5", "five"), threshold("3", "three")}),
-	    kNoTemplates, false);
+	Health->ApplyDefinitionData(With(Node("Health", {{"Max", "6"}, {"Default", "6"}}),
+	                                 {threshold("2", "two"), threshold("5", "five"), threshold("3", "three")}),
+	                            kNoTemplates, false);
 	Health->PostLoad(NHandle(), false);
 	DamageInstance first = Hit(3.5f);
 	Health->Damage(first);
@@ -634,8 +633,8 @@ TEST_F(NHealthComponentTest, OnlyAContactAgainstThePushStopsIt)
 		bool stops;
 	};
 	const Case cases[] = {
-	    {30.0f, NVec3(-1.0f, 0.0f, 0.0f), true}, {30.0f, NVec3(1.0f, 0.0f, 0.0f), false},
-	    {30.0f, NVec3(0.0f, -1.0f, 0.0f), true}, {-30.0f, NVec3(1.0f, 0.0f, 0.0f), true},
+	    {30.0f, NVec3(-1.0f, 0.0f, 0.0f), true},   {30.0f, NVec3(1.0f, 0.0f, 0.0f), false},
+	    {30.0f, NVec3(0.0f, -1.0f, 0.0f), true},   {-30.0f, NVec3(1.0f, 0.0f, 0.0f), true},
 	    {-30.0f, NVec3(-0.5f, 0.5f, 0.0f), false},
 	};
 	for (const Case& c : cases)

@@ -37,10 +37,10 @@ protected:
 		ActionLog::Entries.clear();
 		NLogicApplicator::AddActionCallback(ActionLog::Callback);
 		Mana = Owner.AddComponent<NManaComponent>();
-		Mana->ApplyDefinitionData(With(Node("Mana"), {With(Node("Event", {{"Name", "OnDamaged"}}), {ActionNode("OnDamaged")}),
-		                                              With(Node("Event", {{"Name", "OnDepleted"}}),
-		                                                   {ActionNode("OnDepleted")})}),
-		                          kNoTemplates, false);
+		Mana->ApplyDefinitionData(
+		    With(Node("Mana"), {With(Node("Event", {{"Name", "OnDamaged"}}), {ActionNode("OnDamaged")}),
+		                        With(Node("Event", {{"Name", "OnDepleted"}}), {ActionNode("OnDepleted")})}),
+		    kNoTemplates, false);
 		OwnerSide = Owner.AddComponent<NAllegianceComponent>();
 		OwnerSide->MyAllegiance = NAllegianceComponent::Allegiance_Enemy;
 		Source.AddComponent<NAllegianceComponent>()->MyAllegiance = NAllegianceComponent::Allegiance_Player;
