@@ -135,6 +135,7 @@ void NMeleeComponent::Tick(float)
 	offset = spatial->Game_Curr.Rotation.toMatrix(false) * offset;
 	const NVec3 from = spatial->Game_Curr.Position;
 	const NVec3 to = from + offset;
+	SweepEnd = to;
 
 	// Shrinking stays off, so once the list has grown a sweep allocates nothing.
 	HitResults.setNoShrink(true);

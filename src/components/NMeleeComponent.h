@@ -68,6 +68,8 @@ public:
 	NRenderableInterface* BladeRenderable = nullptr;
 	NCollisionSphere* HitSphere = nullptr;
 
+	// Where the last swing-phase Tick's sweep ended.
+	NVec3 SweepEnd;
 	// What the last Tick struck: the health component's handle (null: nothing), its shield's, the
 	// horizontal unit direction from it to the attacker (zero when they coincide or it has no
 	// spatial component), and whether its shield faces that way.

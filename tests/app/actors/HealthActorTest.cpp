@@ -43,7 +43,8 @@ void UploadHurtPalettes()
 	for (int i = 0; i < 6; ++i)
 	{
 		for (int c = 0; c < 3; ++c)
-			atlas.setPixel(3 * i + c, 0, NColor8(static_cast<unsigned char>(40 * i + 1), static_cast<unsigned char>(c + 1), 7, 255));
+			atlas.setPixel(3 * i + c, 0,
+			               NColor8(static_cast<unsigned char>(40 * i + 1), static_cast<unsigned char>(c + 1), 7, 255));
 		NDefFileNode entry;
 		entry.Name = NHashedString("Subpalette", false);
 		entry.SetKeyValue(NHashedString("Name", false), kPalettes[i]);
@@ -138,7 +139,10 @@ TEST_F(HealthActorTest, AHitCyclesTheHurtPalettesAtTheEngineTime)
 	};
 	// 1.0 s: 60 % 4 = 0, then + 2: Orange. 1.0625 s: 63 % 4 = 3, then 5 % 4: Red. 62.5 cycles: Blue.
 	const Case cases[] = {
-	    {1.0f, 1.0f, "Orange"}, {1.0625f, 1.0f, "Red"}, {62.5f / 60.0f, 1.0f, "Blue"}, {1.0625f, 0.0f, "Orange"},
+	    {1.0f, 1.0f, "Orange"},
+	    {1.0625f, 1.0f, "Red"},
+	    {62.5f / 60.0f, 1.0f, "Blue"},
+	    {1.0625f, 0.0f, "Orange"},
 	};
 	for (const Case& c : cases)
 	{
@@ -339,7 +343,8 @@ TEST_F(HealthActorTest, KnockbackPushesThroughThePhysicsAndAWallStopsIt)
 		spatial->Init();
 		std::vector<float> pushed;
 		// The game's actors keep up their knockback in their commit pass, before they move.
-		actor->OnCommit = [&](ActorTestGame::TestActor&, float dt, unsigned char mask) {
+		actor->OnCommit = [&](ActorTestGame::TestActor&, float dt, unsigned char mask)
+		{
 			if ((mask & ETickGroup_GameFixed) == 0)
 				return;
 			physics->Function1_GravityUpkeep(false);
