@@ -19,8 +19,8 @@ TEST(NShieldComponentTest, ARaisedShieldBlocksWithinSixtyDegreesOfTheFacing)
 		bool blocked;
 	};
 	const Case cases[] = {
-	    {NVec3(1.0f, 0.0f, 0.0f), true},     {NVec3(0.5f, 0.866f, 0.0f), true}, {NVec3(0.4f, 0.9165f, 0.0f), false},
-	    {NVec3(-1.0f, 0.0f, 0.0f), false},   {NVec3(2.0f, 3.0f, 0.0f), true},   {NVec3(0.25f, 0.0f, 0.0f), false},
+	    {NVec3(1.0f, 0.0f, 0.0f), true},   {NVec3(0.5f, 0.866f, 0.0f), true}, {NVec3(0.4f, 0.9165f, 0.0f), false},
+	    {NVec3(-1.0f, 0.0f, 0.0f), false}, {NVec3(2.0f, 3.0f, 0.0f), true},   {NVec3(0.25f, 0.0f, 0.0f), false},
 	};
 	for (const Case& c : cases)
 		EXPECT_FALSE(shield->Shields(c.direction)) << "a lowered shield blocks nothing";

@@ -17,6 +17,7 @@
 #include "components/NHealthComponent.h"
 #include "core/NEntity.h"
 #include "data/NConfigFile.h"
+#include "data/NDefMgr.h"
 #include "entity/NLogicCore.h"
 #include "physics/NCollisionComponent.h"
 #include "physics/NPhysicsComponent.h"
@@ -32,28 +33,18 @@ namespace
 {
 const char* const kPalettes[] = {"Blue", "Red", "Orange", "Dying Boss 1", "Dying Boss 2", "Dying Boss 3"};
 
-// The hurt palettes as the game's sub-palette set holds them: an atlas row of three colours per
-// palette, each colour distinct, and a "Subpalettes" definition naming where each starts.
+// The hurt palettes as the game's sub-palette set holds them, from the fixtures: the definition
+// HurtPalettes.xml and the image our content generator writes (three distinct colours per palette).
 void UploadHurtPalettes()
 {
 	NImage atlas;
-	ASSERT_TRUE(atlas.init(3 * 6, 1, 4, 0));
-	NDefFileNode definitions;
-	NDefFileNode& set = definitions.GetChildForOutput(NHashedString("Subpalettes", false));
-	for (int i = 0; i < 6; ++i)
-	{
-		for (int c = 0; c < 3; ++c)
-			atlas.setPixel(3 * i + c, 0,
-			               NColor8(static_cast<unsigned char>(40 * i + 1), static_cast<unsigned char>(c + 1), 7, 255));
-		NDefFileNode entry;
-		entry.Name = NHashedString("Subpalette", false);
-		entry.SetKeyValue(NHashedString("Name", false), kPalettes[i]);
-		entry.SetKeyValue(NHashedString("X", false), 3 * i);
-		entry.SetKeyValue(NHashedString("Y", false), 0);
-		set.AddChild(entry);
-	}
+	ASSERT_TRUE(atlas.loadBMP("hurt_palettes.bmp"));
+	const NDefFileNode& definitions = NDefMgr::GetInstance()->GetDefMapRef(NHashedString("HurtPalettes.ndd", false));
+	ASSERT_FALSE(definitions.IsDummy);
 	NSpriteComponent::UploadSubPalAtlas(definitions, atlas);
 	ASSERT_EQ(NSpriteComponent::SubPalMap.Count, 6u);
+	const NSubpalette& orange = NSpriteComponent::SubPalMap[NHashedString("Orange", false)];
+	EXPECT_EQ(orange.ColorR, 0xF87800u) << "the keys are the image's colours";
 }
 
 // The name of the palette whose keys the sprite draws with, "own" for the sprite's own keys.
@@ -431,6 +422,14 @@ TEST_F(HealthActorTest, TheHealthAndSideVerbsOnTheCompletedClass)
 	EXPECT_EQ(critter->GetComponent<NAllegianceComponent>()->MyAllegiance, NAllegianceComponent::Allegiance_Enemy);
 	NLogicCore::Action(NString("setallegiance self passiveenemy"), self, NHandle());
 	EXPECT_EQ(critter->GetComponent<NAllegianceComponent>()->MyAllegiance, NAllegianceComponent::Allegiance_Passive);
+	NLogicCore::Action(NString("setallegiance self Enemy"), self, NHandle());
+
+	// The logic's side words ask the same table.
+	EXPECT_EQ(NLogicCore::ResolveEntityFromToken(NHashedString("Enemy", false), self, Hazard->GetHandle()), Hazard);
+	EXPECT_EQ(NLogicCore::ResolveEntityFromToken(NHashedString("Friend", false), self, Hazard->GetHandle()), nullptr);
+	NLogicCore::Action(NString("setallegiance self Environmental"), self, NHandle());
+	EXPECT_EQ(NLogicCore::ResolveEntityFromToken(NHashedString("Friendly", false), self, Hazard->GetHandle()), Hazard);
+	EXPECT_EQ(NLogicCore::ResolveEntityFromToken(NHashedString("Enemy", false), self, Hazard->GetHandle()), nullptr);
 	NLogicCore::Action(NString("setallegiance self Enemy"), self, NHandle());
 
 	// "kill": other causes it, other's outermost handler instigates it.
