@@ -54,15 +54,15 @@ NHandle OwnerHandle(NComponent* component)
 
 // The palettes of the hurt states by frame index; a null name clears the override (the sprite's own
 // palette).
-const NHashedString* HurtPalette(HurtState state, int64_t frame)
+const NHashedString* HurtPalette(NHealthComponent::HurtState state, int64_t frame)
 {
 	static const NHashedString Stunned[4] = {NHashedString("Blue", false), NHashedString("Red", false),
 	                                         NHashedString("Orange", false), NHashedString()};
 	static const NHashedString Dying[3] = {NHashedString("Dying Boss 1", false), NHashedString("Dying Boss 2", false),
 	                                       NHashedString("Dying Boss 3", false)};
-	if (state == HURT_STUNNED && frame >= 0 && frame < 4)
+	if (state == NHealthComponent::HURT_STUNNED && frame >= 0 && frame < 4)
 		return &Stunned[frame];
-	if (state == HURT_DYING && frame >= 0 && frame < 3)
+	if (state == NHealthComponent::HURT_DYING && frame >= 0 && frame < 3)
 		return &Dying[frame];
 	return nullptr;
 }

@@ -20,15 +20,6 @@ struct DamageThreshold
 	NDefFileNode Function;
 };
 
-enum HurtState : int32_t
-{
-	HURT_NONE = 0,
-	// After a hit.
-	HURT_STUNNED = 1,
-	// A boss that was depleted.
-	HURT_DYING = 2,
-};
-
 // The entity's health, an optional shield spent first, a short invulnerability after each hit,
 // knockback, a hurt state that flashes the sprite through palettes, and death. Alive means
 // Health + Shield > 0. Attackers fill a DamageInstance and call Damage; the class-level
@@ -42,6 +33,16 @@ class NHealthComponent : public NSerialComponent, public NTickableGameFixed
 	NRTTI_DECLARE(NHealthComponent, NSerialComponent)
 
 public:
+	// How a hit left the entity.
+	enum HurtState : int32_t
+	{
+		HURT_NONE = 0,
+		// After a hit.
+		HURT_STUNNED = 1,
+		// A boss that was depleted.
+		HURT_DYING = 2,
+	};
+
 	// Also installs the physics layer's look-ups of motion suppression and knockback.
 	explicit NHealthComponent(EEnforcement);
 	~NHealthComponent() override = default;

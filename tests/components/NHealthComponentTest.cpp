@@ -104,7 +104,7 @@ TEST_F(NHealthComponentTest, ANewComponentAndItsSetters)
 	EXPECT_EQ(Health->MaxHealth, 1.0f);
 	EXPECT_EQ(Health->Shield, 0.0f);
 	EXPECT_EQ(Health->HurtFlashFreq, 1.0f);
-	EXPECT_EQ(Health->MyHurtState, HURT_NONE);
+	EXPECT_EQ(Health->MyHurtState, NHealthComponent::HURT_NONE);
 	EXPECT_EQ(Health->MyHurtAnim, NHashedString());
 
 	Health->SetShield(-3.0f);
@@ -228,7 +228,7 @@ TEST_F(NHealthComponentTest, TheTwentySavedKeysComeBackAndTheRestFromTheDefiniti
 	Health->bIsWeakPoint = true;
 	Health->KnockbackSpeed = -42.0f;
 	Health->KnockbackFalloff = 5.0f;
-	Health->MyHurtState = HURT_DYING;
+	Health->MyHurtState = NHealthComponent::HURT_DYING;
 	Health->HurtFlashFreq = 24.0f;
 	Health->NumHurtFrames = 3;
 	Health->Killer = other.GetHandle();
@@ -266,7 +266,7 @@ TEST_F(NHealthComponentTest, TheTwentySavedKeysComeBackAndTheRestFromTheDefiniti
 	EXPECT_TRUE(again->bIsWeakPoint);
 	EXPECT_EQ(again->KnockbackSpeed, -42.0f);
 	EXPECT_EQ(again->KnockbackFalloff, 5.0f);
-	EXPECT_EQ(again->MyHurtState, HURT_DYING);
+	EXPECT_EQ(again->MyHurtState, NHealthComponent::HURT_DYING);
 	EXPECT_EQ(again->HurtFlashFreq, 24.0f);
 	EXPECT_EQ(again->NumHurtFrames, 3);
 	EXPECT_EQ(again->Killer, NSerialComponent::StringToHandle(NString("00001234")));
@@ -522,7 +522,7 @@ TEST_F(NHealthComponentTest, TheDepletingHitRaisesItsEventsInOrderAndStopsTheBod
 	ActionLog::Entries.clear();
 	for (int i = 0; i < 10; ++i)
 		Health->Tick_CalcUpdate(1.0f / 60.0f, ETickGroup_GameFixed);
-	EXPECT_EQ(Health->MyHurtState, HURT_NONE);
+	EXPECT_EQ(Health->MyHurtState, NHealthComponent::HURT_NONE);
 	EXPECT_TRUE(ActionLog::Entries.empty());
 }
 

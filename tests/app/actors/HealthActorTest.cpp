@@ -117,7 +117,7 @@ TEST_F(HealthActorTest, AHitCyclesTheHurtPalettesAtTheEngineTime)
 	DamageInstance hit = HazardHit(critter, 1.0f);
 	health->Damage(hit);
 	ASSERT_TRUE(hit.bApplied) << "the environment hurts enemies";
-	ASSERT_EQ(health->MyHurtState, HURT_STUNNED);
+	ASSERT_EQ(health->MyHurtState, NHealthComponent::HURT_STUNNED);
 	EXPECT_EQ(health->HurtFlashFreq, 60.0f);
 	EXPECT_EQ(health->NumHurtFrames, 4);
 	EXPECT_EQ(health->RemStunTime, 10.0f);
@@ -151,7 +151,7 @@ TEST_F(HealthActorTest, AHitCyclesTheHurtPalettesAtTheEngineTime)
 	EXPECT_EQ(sprite->MySubpaletteOverrideName, NHashedString());
 
 	// The dying state cycles the boss palettes; with flashing off it holds the first.
-	health->SetHurtState(HURT_DYING);
+	health->SetHurtState(NHealthComponent::HURT_DYING);
 	health->RemStunTime = 1.0f;
 	SetFlashing(0.0f);
 	Game.EngineTime = 3.3f;
@@ -169,7 +169,7 @@ TEST_F(HealthActorTest, UnusableRatesChangeNoPaletteAndNoVisibility)
 	Game.EngineTime = 1.0f;
 
 	// A saved hurt state with no palette frames.
-	health->MyHurtState = HURT_STUNNED;
+	health->MyHurtState = NHealthComponent::HURT_STUNNED;
 	health->RemStunTime = 1.0f;
 	health->NumHurtFrames = 0;
 	health->HurtFlashFreq = 60.0f;
@@ -190,7 +190,7 @@ TEST_F(HealthActorTest, UnusableRatesChangeNoPaletteAndNoVisibility)
 	EXPECT_EQ(PaletteOf(sprite), "own") << "a NaN rate";
 
 	// The blink after the hurt state with such a rate leaves the visibility alone.
-	health->MyHurtState = HURT_NONE;
+	health->MyHurtState = NHealthComponent::HURT_NONE;
 	health->RemInvTime = 1.0f;
 	renderable->SetVisibility(true);
 	for (float rate : {std::numeric_limits<float>::quiet_NaN(), 1e30f})
@@ -229,12 +229,13 @@ TEST_F(HealthActorTest, ACritterHitOnceASecondFlashesAndIsDeletedWhenItsLastStun
 		if (second < 2)
 		{
 			Game.Step(60);
-			ASSERT_EQ(health->MyHurtState, HURT_NONE) << "the stun of 0.25 s has ended";
+			ASSERT_EQ(health->MyHurtState, NHealthComponent::HURT_NONE) << "the stun of 0.25 s has ended";
 			EXPECT_EQ(sprite->MySubpaletteOverrideName, NHashedString()) << "the palette is the sprite's own again";
 		}
 	}
 	EXPECT_EQ(health->Killer.Get(), Hazard);
-	EXPECT_EQ(health->MyHurtState, HURT_STUNNED) << "a depleted critter keeps its stun until it runs out";
+	EXPECT_EQ(health->MyHurtState, NHealthComponent::HURT_STUNNED)
+	    << "a depleted critter keeps its stun until it runs out";
 	EXPECT_TRUE(health->SuppressMotion()) << "and is held still meanwhile";
 	const uint32_t before = Game.DynamicEntities.Count;
 	Game.Step(16);
@@ -260,12 +261,12 @@ TEST_F(HealthActorTest, StunEndsAtTheNextStepAndMotionIsHeldAsTheFlagsSay)
 	health->MyInvDuration = 0.0f;
 	DamageInstance hit = HazardHit(critter, 1.0f);
 	health->Damage(hit);
-	ASSERT_EQ(health->MyHurtState, HURT_STUNNED);
+	ASSERT_EQ(health->MyHurtState, NHealthComponent::HURT_STUNNED);
 	EXPECT_FALSE(health->SuppressMotion()) << "a living entity moves while stunned";
 	health->bFreezeWhenStunned = true;
 	EXPECT_TRUE(health->SuppressMotion()) << "unless it freezes when stunned";
 	Game.Step();
-	EXPECT_EQ(health->MyHurtState, HURT_NONE);
+	EXPECT_EQ(health->MyHurtState, NHealthComponent::HURT_NONE);
 	EXPECT_FALSE(health->SuppressMotion());
 
 	// God mode: the hit is applied and still stuns, but takes nothing.
@@ -275,7 +276,7 @@ TEST_F(HealthActorTest, StunEndsAtTheNextStepAndMotionIsHeldAsTheFlagsSay)
 	health->Damage(spared);
 	EXPECT_TRUE(spared.bApplied);
 	EXPECT_EQ(health->Health, 2.0f);
-	EXPECT_EQ(health->MyHurtState, HURT_STUNNED);
+	EXPECT_EQ(health->MyHurtState, NHealthComponent::HURT_STUNNED);
 }
 
 TEST_F(HealthActorTest, ABossThatDiesEntersTheDyingState)
@@ -286,11 +287,11 @@ TEST_F(HealthActorTest, ABossThatDiesEntersTheDyingState)
 	health->MyDyingDuration = 2.0f;
 	DamageInstance hit = HazardHit(critter, 1.0f);
 	health->Damage(hit);
-	EXPECT_EQ(health->MyHurtState, HURT_STUNNED) << "a living boss is only stunned";
+	EXPECT_EQ(health->MyHurtState, NHealthComponent::HURT_STUNNED) << "a living boss is only stunned";
 	health->RemInvTime = 0.0f;
 	DamageInstance last = HazardHit(critter, 5.0f);
 	health->Damage(last);
-	EXPECT_EQ(health->MyHurtState, HURT_DYING);
+	EXPECT_EQ(health->MyHurtState, NHealthComponent::HURT_DYING);
 	EXPECT_EQ(health->HurtFlashFreq, 24.0f);
 	EXPECT_EQ(health->NumHurtFrames, 3);
 	EXPECT_EQ(health->RemStunTime, 2.0f);
