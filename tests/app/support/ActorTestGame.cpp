@@ -207,6 +207,22 @@ void ActorTestGame::DestroyAllEntities()
 	Room.clear();
 }
 
+NDefFileNode ActorTestGame::SavedBlock(uint32_t guid, const char* tag)
+{
+	bool bFound = false;
+	const NSerialDataPackage& package = NSerialResource::GetInstance()->GetSerialData(guid, &bFound, gNullStr);
+	NDefFileNode copy;
+	copy = package.TopNode.GetChildByName(NHashedString(tag, false));
+	return copy;
+}
+
+std::string ActorTestGame::EZValue(const NDefFileNode& block, const char* key)
+{
+	const NDefFileNode& ez = block.GetChildByName(NHashedString("EZNode", false));
+	const NString* value = ez.KeyValues(NHashedString(key, false));
+	return value != nullptr ? value->getString() : "";
+}
+
 const char* ActorTestGame::FixtureFolder()
 {
 	return TAVRIN_ACTOR_FIXTURES;

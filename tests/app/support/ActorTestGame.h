@@ -9,6 +9,7 @@
 #include "FactoryTestSupport.h"
 #include "app/NBaseGame.h"
 #include "core/NHandle.h"
+#include "data/NDefFileNode.h"
 #include "presentation/NActorEntity.h"
 
 // The shared game of the component tests: a base game without a window that builds entities from
@@ -109,6 +110,12 @@ public:
 	// Destroys every entity the factory still knows, the dynamic and named ones first, and deletes
 	// parked components. The destructor runs it; a test may run it to end a life early.
 	void DestroyAllEntities();
+
+	// A copy of the block named tag in the live data set's package of guid; IsDummy when the store
+	// holds no such package or block.
+	static NDefFileNode SavedBlock(uint32_t guid, const char* tag);
+	// The value of key in the "EZNode" child of block, or "" when absent.
+	static std::string EZValue(const NDefFileNode& block, const char* key);
 
 	// The folder the cooked fixtures are served from.
 	static const char* FixtureFolder();
