@@ -536,6 +536,11 @@ public:
 		const NBaseGame* game = NBaseGame::GetInstance();
 		return game != nullptr ? game->InterpolationFraction : 1.0f;
 	}
+	float GetEngineTime() const override
+	{
+		const NBaseGame* game = NBaseGame::GetInstance();
+		return game != nullptr ? game->EngineTime : 0.0f;
+	}
 };
 NBaseGamePhysicsClock gPhysicsClock;
 } // namespace

@@ -22,3 +22,9 @@ NMat4 NAnimComponent::GetTextureMatrix()
 {
 	return CreateScaleMatrix(1.0f);
 }
+
+void NAnimComponent::Play(NHashedString, bool, float) {}
+
+void NAnimComponent::Stop(NHashedString, bool) {}
+
+void NAnimComponent::StopAllExcept(NUtilVector<NHashedString>, bool) {}

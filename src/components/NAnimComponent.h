@@ -19,6 +19,14 @@ public:
 	// The current frame's rectangle of the sheet; the identity without a current frame.
 	NMat4 GetTextureMatrix();
 
+	// Plays the named sequence (restart rewinds it; a rate of -1 keeps the sequence's own). Sequences
+	// are not built yet, so nothing plays.
+	void Play(NHashedString name, bool restart, float rate = -1.0f);
+	// Stops the named sequence (reset rewinds it).
+	void Stop(NHashedString name, bool reset);
+	// Stops every sequence but the named ones.
+	void StopAllExcept(NUtilVector<NHashedString> names, bool reset);
+
 	// "Anim".
 	NHashedString GetSerialDataTag() override;
 	// Writes nothing.

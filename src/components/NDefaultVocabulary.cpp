@@ -1,10 +1,12 @@
 #include "components/NDefaultVocabulary.h"
 
 #include "components/NAIComponent.h"
+#include "components/NAllegianceComponent.h"
 #include "components/NCheckpointComponent.h"
 #include "components/NCollectComponent.h"
 #include "components/NDeleteComponent.h"
 #include "components/NFacingComponent.h"
+#include "components/NHealthComponent.h"
 #include "components/NRespawnComponent.h"
 #include "components/NEntityFactory.h"
 #include "components/NRNGComponent.h"
@@ -51,6 +53,8 @@ void AddComponentActionRows()
 	NRespawnComponent::AddActionRows();
 	NFacingComponent::AddActionRows();
 	NPhysicsComponent::AddActionRows();
+	NHealthComponent::AddActionRows();
+	NAllegianceComponent::AddActionRows();
 }
 } // namespace
 
@@ -72,6 +76,7 @@ void InstallDefaultVocabulary()
 		actionFillers.push(&AddComponentActionRows);
 	NDefaultActionCallbacks::TagMap.clear();
 	NLogicHooks::FindTaggedEntity = &FindLiveCarrier;
+	NLogicHooks::AllegianceTest = &NAllegianceComponent::AllegianceTest;
 }
 
 void RemoveDefaultVocabulary()
@@ -81,4 +86,5 @@ void RemoveDefaultVocabulary()
 	NDefaultActionCallbacks::TagMap.clear();
 	NDefaultQueryCallbacks::TagMap.clear();
 	NLogicHooks::FindTaggedEntity = nullptr;
+	NLogicHooks::AllegianceTest = nullptr;
 }

@@ -30,6 +30,11 @@ float NPhysicsClock::InterpolationFraction()
 	return Installed != nullptr ? Installed->GetInterpolationFraction() : 1.0f;
 }
 
+float NPhysicsClock::EngineTime()
+{
+	return Installed != nullptr ? Installed->GetEngineTime() : 0.0f;
+}
+
 CollisionResponse CollisionResponseFromWord(const char* word)
 {
 	static const char* const Words[] = {"stop", "slide", "redirect", "bounce", "penetrate"};
