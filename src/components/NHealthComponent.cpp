@@ -41,3 +41,10 @@ NHashedString NHealthComponent::GetSerialDataTag()
 }
 
 void NHealthComponent::CollateSerialData(NDefFileNode&, NUtilVector<NString>&) {}
+
+NHealthComponent* NHealthComponent::ResolveHealth(bool* passedOn)
+{
+	if (passedOn != nullptr)
+		*passedOn = false;
+	return this;
+}

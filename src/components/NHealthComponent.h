@@ -13,6 +13,14 @@ class NHealthComponent : public NSerialComponent
 	NRTTI_DECLARE(NHealthComponent, NSerialComponent)
 
 public:
+	// How a hit left the entity.
+	enum HurtState : int32_t
+	{
+		HURT_NONE = 0,
+		HURT_STUNNED = 1,
+		HURT_DYING = 2,
+	};
+
 	// Also installs the physics layer's look-ups of motion suppression and knockback.
 	explicit NHealthComponent(EEnforcement);
 	~NHealthComponent() override = default;
@@ -28,6 +36,12 @@ public:
 	NHashedString GetSerialDataTag() override;
 	// Writes nothing.
 	void CollateSerialData(NDefFileNode& block, NUtilVector<NString>& strings) override;
+
+	// The health component that takes hits aimed at this one: this one until weak points exist.
+	NHealthComponent* ResolveHealth(bool* passedOn);
+	// Current hurt state, and the sequence played on entering one (the default name: none).
+	HurtState MyHurtState = HURT_NONE;
+	NHashedString MyHurtAnim;
 
 	// The engine's creation-table row: "Health".
 	static const NComponentTableRow CreationRow;
