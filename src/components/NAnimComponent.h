@@ -98,6 +98,9 @@ public:
 	// 1 when a's priority is greater than b's, else -1.
 	static int SortSequences(NAnimSequence* const* a, NAnimSequence* const* b, void*);
 
+	// The action rows of "anim", "setidleanim" and "runfunctiononattachments".
+	static void AddActionRows();
+
 	// The engine's creation-table row: "Anim", "Animate", "Animation".
 	static const NComponentTableRow CreationRow;
 

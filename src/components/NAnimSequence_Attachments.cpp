@@ -40,11 +40,16 @@ int32_t ReverseFacing(int32_t facing)
 {
 	switch (facing)
 	{
-	case NFacingComponent::Facing_Left: return NFacingComponent::Facing_Right;
-	case NFacingComponent::Facing_Right: return NFacingComponent::Facing_Left;
-	case NFacingComponent::Facing_Up: return NFacingComponent::Facing_Down;
-	case NFacingComponent::Facing_Down: return NFacingComponent::Facing_Up;
-	default: return facing;
+	case NFacingComponent::Facing_Left:
+		return NFacingComponent::Facing_Right;
+	case NFacingComponent::Facing_Right:
+		return NFacingComponent::Facing_Left;
+	case NFacingComponent::Facing_Up:
+		return NFacingComponent::Facing_Down;
+	case NFacingComponent::Facing_Down:
+		return NFacingComponent::Facing_Up;
+	default:
+		return facing;
 	}
 }
 
@@ -108,7 +113,8 @@ void NAnimSequence::UpdateAttachmentsForFrame(const NUtilVector<NAttachmentPoint
 				A.Location.x = I.Location.x;
 				A.Location.y = I.Location.y;
 				NEntity* attached = EntityOf(A.Attached);
-				if (NBasingComponent* basing = attached != nullptr ? attached->GetComponent<NBasingComponent>() : nullptr)
+				if (NBasingComponent* basing =
+				        attached != nullptr ? attached->GetComponent<NBasingComponent>() : nullptr)
 				{
 					basing->HardAttachOffset.x = I.Location.x;
 					basing->HardAttachOffset.y = I.Location.y;

@@ -1,6 +1,7 @@
 #include "components/NDefaultVocabulary.h"
 
 #include "components/NAIComponent.h"
+#include "components/NAnimComponent.h"
 #include "components/NDeleteComponent.h"
 #include "components/NFacingComponent.h"
 #include "components/NRespawnComponent.h"
@@ -47,6 +48,7 @@ void AddComponentActionRows()
 	NRespawnComponent::AddActionRows();
 	NFacingComponent::AddActionRows();
 	NPhysicsComponent::AddActionRows();
+	NAnimComponent::AddActionRows();
 }
 } // namespace
 

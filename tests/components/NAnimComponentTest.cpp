@@ -9,6 +9,7 @@
 #include "components/NHealthComponent.h"
 #include "core/NEntity.h"
 #include "entity/EntityTestSupport.h"
+#include "entity/NDefaultActionCallbacks.h"
 #include "entity/NDefinitionApplicator.h"
 #include "physics/NAttachmentComponent.h"
 #include "physics/NBasingComponent.h"
@@ -110,8 +111,8 @@ TEST_F(AnimTest, TheFrameFollowsTheWeightedPosition)
 		float Position;
 		int Frame;
 	};
-	for (const Case& c : {Case{0.0f, 0}, Case{0.25f, 0}, Case{0.26f, 1}, Case{0.5f, 1}, Case{0.75f, 2},
-	                      Case{1.0f, 3}, Case{1.5f, 3}})
+	for (const Case& c :
+	     {Case{0.0f, 0}, Case{0.25f, 0}, Case{0.26f, 1}, Case{0.5f, 1}, Case{0.75f, 2}, Case{1.0f, 3}, Case{1.5f, 3}})
 	{
 		even->Position = c.Position;
 		EXPECT_EQ(even->GetCurrFrameNum(false), c.Frame) << c.Position;
@@ -159,8 +160,8 @@ TEST_F(AnimTest, AStepPastSeveralFramesWalksEachInOrder)
 	ActionLog::Entries.clear();
 	gPointsAsked.clear();
 	seq->Advance(0.7f, true, false);
-	EXPECT_EQ(Texts(), (std::vector<std::string>{"end|Run|0", "end|Run|1", "begin|Run|1", "end|Run|2",
-	                                             "begin|Run|2", "begin|Run|3"}));
+	EXPECT_EQ(Texts(), (std::vector<std::string>{"end|Run|0", "end|Run|1", "begin|Run|1", "end|Run|2", "begin|Run|2",
+	                                             "begin|Run|3"}));
 	EXPECT_EQ(gPointsAsked.size(), 3u) << "points 1, 2 and 3 became active one after another";
 	EXPECT_EQ(ActivePoints(Anim), (std::vector<std::string>{"P3"}));
 	EXPECT_NEAR(seq->Position, 0.8f, 1e-6f);
@@ -390,10 +391,10 @@ TEST_F(AnimTest, ScrubbingFollowsTheFacedVelocity)
 		float Vx;
 		float Step;
 	};
-	for (const Case& c : {Case{NFacingComponent::Facing_Right, 64.0f, 2.0f * dt},
-	                      Case{NFacingComponent::Facing_Left, -64.0f, 2.0f * dt},
-	                      Case{NFacingComponent::Facing_Right, -64.0f, -2.0f * dt},
-	                      Case{NFacingComponent::Facing_Right, 0.0f, 0.0f}})
+	for (const Case& c :
+	     {Case{NFacingComponent::Facing_Right, 64.0f, 2.0f * dt},
+	      Case{NFacingComponent::Facing_Left, -64.0f, 2.0f * dt},
+	      Case{NFacingComponent::Facing_Right, -64.0f, -2.0f * dt}, Case{NFacingComponent::Facing_Right, 0.0f, 0.0f}})
 	{
 		facing->Facing = c.Facing;
 		spatial->Game_Curr.Velocity = NVec3(c.Vx, 0.0f, 0.0f);
@@ -573,8 +574,8 @@ TEST(AnimDefinitionTest, BlocksOfOneNameMergeAndTheDefaultStarts)
 	first.AddChild(Node("Sequence", {{"Name", ""}, {"Loop", "true"}}));
 	anim->ApplyDefinitionData(first, NUtilVector<NString>(), false);
 	NDefFileNode second = Node("Anim");
-	second.AddChild(With(Node("Sequence", {{"Name", "Walk"}, {"Duration", "2"}, {"Priority", "3"}}),
-	                     {Notify("OnBegin", "other")}));
+	second.AddChild(
+	    With(Node("Sequence", {{"Name", "Walk"}, {"Duration", "2"}, {"Priority", "3"}}), {Notify("OnBegin", "other")}));
 	anim->ApplyDefinitionData(second, NUtilVector<NString>(), false);
 
 	ASSERT_EQ(anim->Sequences.Count, 4u) << "Walk, Idle, Yes and one NULL";
@@ -631,4 +632,55 @@ TEST(AnimDefinitionTest, SavedStateReturnsBySortedIndex)
 	EXPECT_EQ(high2->CachedFrameNum, 3);
 	EXPECT_FALSE(again->GetSeqByName(NHashedString("Low"))->bPlaying);
 	EXPECT_EQ(again->DefaultSeqName, NHashedString("Low"));
+}
+
+TEST(AnimVerbTest, StopAllRewindsUnlessTheStopAllAndPlayFlagAsks)
+{
+	entitytest::LogicTables tables;
+	NDefaultActionCallbacks::TagMap.clear();
+	NDefaultActionCallbacks::RowFillers.clear();
+	NDefaultActionCallbacks::RowFillers.push(&NAnimComponent::AddActionRows);
+	NLogicApplicator::AddActionCallback(&NDefaultActionCallbacks::DefaultAction);
+
+	NEntity entity(EEnforcement_None);
+	NAnimComponent* anim = entity.AddComponent<NAnimComponent>();
+	NDefFileNode block = Node("Anim");
+	block.AddChild(Node("Sequence", {{"Name", "Idle"}, {"Duration", "1"}, {"StartPlaying", "true"}}));
+	block.AddChild(Node("Sequence", {{"Name", "Walk"}, {"Duration", "10"}, {"Priority", "1"}}));
+	block.AddChild(Node("Sequence", {{"Name", "Run"}, {"Duration", "10"}, {"Priority", "2"}}));
+	anim->ApplyDefinitionData(block, NUtilVector<NString>(), false);
+	NAnimSequence* walk = anim->GetSeqByName(NHashedString("Walk"));
+	NAnimSequence* run = anim->GetSeqByName(NHashedString("Run"));
+	const NHandle self = ::GetHandle(anim);
+
+	NLogicCore::Action("anim self play Walk", self, NHandle());
+	EXPECT_TRUE(walk->bPlaying);
+	walk->Position = 3.0f;
+	NLogicCore::Action("anim self stopall", self, NHandle());
+	EXPECT_FALSE(walk->bPlaying);
+	EXPECT_EQ(walk->Position, 0.0f) << "stopall rewinds by default";
+
+	walk->Position = 3.0f;
+	run->bPlaying = true;
+	run->Position = 4.0f;
+	NLogicCore::Action("anim self stopallandplay Walk", self, NHandle());
+	EXPECT_TRUE(walk->bPlaying);
+	EXPECT_FALSE(run->bPlaying);
+	EXPECT_EQ(walk->Position, 3.0f) << "stopallandplay keeps positions by default";
+	EXPECT_EQ(run->Position, 4.0f);
+	NLogicCore::Action("anim self stopallandplay Walk true", self, NHandle());
+	EXPECT_EQ(walk->Position, 0.0f) << "the flag rewinds";
+
+	NLogicCore::Action("anim self stop Walk", self, NHandle());
+	EXPECT_FALSE(walk->bPlaying);
+	NLogicCore::Action("setidleanim self Run", self, NHandle());
+	EXPECT_EQ(anim->GetIdleAnim(), NHashedString("Run"));
+	EXPECT_TRUE(run->bPlaying);
+	for (const char* shortText :
+	     {"anim", "anim self", "anim self play", "setidleanim self", "anim nobody stopall", "runfunctiononattachments"})
+		NLogicCore::Action(shortText, self, NHandle());
+	EXPECT_TRUE(run->bPlaying) << "short or unresolved texts do nothing";
+
+	NDefaultActionCallbacks::TagMap.clear();
+	NDefaultActionCallbacks::RowFillers.clear();
 }

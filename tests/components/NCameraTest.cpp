@@ -272,7 +272,8 @@ TEST_F(NCameraShakeTest, TheAccessibilityScaleAndTheMissingCamera)
 
 TEST_F(NCameraShakeTest, AdaptableDrawsInViewportPixelsAndNeverShakes)
 {
-	NComponentGameHooks::GetRenderSurface = [](float& W, float& H, float& w, float& h) {
+	NComponentGameHooks::GetRenderSurface = [](float& W, float& H, float& w, float& h)
+	{
 		W = 640.0f;
 		H = 480.0f;
 		w = 0.5f;
