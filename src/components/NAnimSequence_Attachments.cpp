@@ -4,6 +4,7 @@
 #include "components/NAnimComponent.h"
 #include "components/NComponentGameHooks.h"
 #include "components/NFacingComponent.h"
+#include "components/NHandlerComponent.h"
 #include "core/NEntity.h"
 #include "core/NLeading.h"
 #include "data/NDefMgr.h"
@@ -35,29 +36,16 @@ bool FacesOpposite(NFacingComponent* facing)
 	return facing != nullptr && facing->FacingOppositeSource();
 }
 
-// The facing that points the other way: left and right swap, up and down swap.
-int32_t ReverseFacing(int32_t facing)
-{
-	switch (facing)
-	{
-	case NFacingComponent::Facing_Left:
-		return NFacingComponent::Facing_Right;
-	case NFacingComponent::Facing_Right:
-		return NFacingComponent::Facing_Left;
-	case NFacingComponent::Facing_Up:
-		return NFacingComponent::Facing_Down;
-	case NFacingComponent::Facing_Down:
-		return NFacingComponent::Facing_Up;
-	default:
-		return facing;
-	}
-}
-
-// Pays the spawn's resource from the entity's data component: false when it holds less than the
-// amount. Without a data component, or without the value, the spawn is free.
+// Pays the spawn's resource from the entity's data component, else from its handler's: false when
+// it holds less than the amount. Without a data component, or without the value, the spawn is free.
 bool PayResource(NEntity* entity, const NHashedString& resource, int amount)
 {
 	NDataComponent* data = entity != nullptr ? entity->GetComponent<NDataComponent>() : nullptr;
+	if (data == nullptr && entity != nullptr)
+	{
+		if (NHandlerComponent* handler = entity->GetComponent<NHandlerComponent>())
+			data = Resolve<NDataComponent>(handler->GetHandler().Get());
+	}
 	GenericData value;
 	if (data == nullptr || !data->GetValue(resource, value))
 		return true;
@@ -234,6 +222,9 @@ NEntity* NAnimSequence::SpawnForInstance(const NAttachmentPointInstance& I, cons
 	if (entity == nullptr)
 		return nullptr;
 
+	if (NHandlerComponent* handler = entity->GetComponent<NHandlerComponent>())
+		handler->SetHandler(::GetHandle(E));
+
 	const bool bHard = I.Template.HardAttach;
 	if (!bHard)
 	{
@@ -248,7 +239,7 @@ NEntity* NAnimSequence::SpawnForInstance(const NAttachmentPointInstance& I, cons
 		if (myFacing != nullptr)
 		{
 			const bool bReverse = !throwNode.IsDummy && throwNode.GetKeyValue(NHashedString("Reverse")).GetBool();
-			theirFacing->Facing = bReverse ? ReverseFacing(myFacing->Facing) : myFacing->Facing;
+			theirFacing->Facing = bReverse ? myFacing->GetReverse() : myFacing->Facing;
 		}
 	}
 

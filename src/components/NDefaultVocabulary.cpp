@@ -2,6 +2,8 @@
 
 #include "components/NAIComponent.h"
 #include "components/NAnimComponent.h"
+#include "components/NCheckpointComponent.h"
+#include "components/NCollectComponent.h"
 #include "components/NDeleteComponent.h"
 #include "components/NFacingComponent.h"
 #include "components/NRespawnComponent.h"
@@ -44,6 +46,8 @@ void AddComponentQueryRows()
 void AddComponentActionRows()
 {
 	NDeleteComponent::AddActionRows();
+	NCheckpointComponent::AddActionRows();
+	NCollectComponent::AddActionRows();
 	NSpawnComponent::AddActionRows();
 	NRespawnComponent::AddActionRows();
 	NFacingComponent::AddActionRows();
