@@ -183,10 +183,12 @@ TEST_F(AnimAttachmentTest, TheResourceIsPaidOrTheThrowRefused)
 	three.Type = GenDataType_Int;
 	three.Data.Int = 3;
 	ASSERT_TRUE(data->SetValue(ammo, three));
-	Anim->AttachmentResourceQuery.Functions.push([](NEntity*, NHashedString, NHashedString& name, int& amount) {
-		name = NHashedString("Ammo");
-		amount = 2;
-	});
+	Anim->AttachmentResourceQuery.Functions.push(
+	    [](NEntity*, NHashedString, NHashedString& name, int& amount)
+	    {
+		    name = NHashedString("Ammo");
+		    amount = 2;
+	    });
 	GenericData value;
 	for (int attempt = 0; attempt < 2; ++attempt)
 	{
@@ -248,4 +250,16 @@ TEST_F(AnimAttachmentTest, TheFixedStepTicksTheAnimation)
 	EXPECT_TRUE(Tagged("AnimBlade").empty()) << "frame 5";
 	Game.Step();
 	EXPECT_EQ(Anim->GetPlayingSequence(), NHashedString("Idle")) << "the attack ended";
+}
+
+TEST_F(AnimAttachmentTest, ASpawnOfItsOwnKindNestsOnlySoDeep)
+{
+	NEntity* nest = Game.Build({"AnimNest"});
+	ASSERT_NE(nest, nullptr);
+	nest->GetComponent<NAnimComponent>()->Play(NHashedString("Nest"), true);
+	const size_t built = Tagged("AnimNest").size();
+	EXPECT_EQ(built, 1u + NAnimSequence::MaxSpawnDepth) << "the outer one and a chain refused at the limit";
+	// Destroying the outer one takes the whole chain with it.
+	Game.DestroyAllEntities();
+	EXPECT_TRUE(Tagged("AnimNest").empty());
 }
