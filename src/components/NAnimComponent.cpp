@@ -31,7 +31,7 @@ NAnimComponent::~NAnimComponent()
 NUtilVector<NAnimComponent*> NAnimComponent::AttachedChildren()
 {
 	NUtilVector<NAnimComponent*> out;
-	NBasingComponent* basing = Resolve<NBasingComponent>(this);
+	NBasingComponent* basing = OwnerComponent<NBasingComponent>();
 	if (basing == nullptr || Owner == nullptr)
 		return out;
 	for (uint32_t i = 0; i < basing->Children.Count; ++i)
@@ -93,7 +93,7 @@ void NAnimComponent::StopAllSparing(const NUtilVector<NHashedString>& names, boo
 {
 	NUtilVector<NHashedString> spared = names;
 	spared.push(DefaultSeqName);
-	if (NHealthComponent* health = Resolve<NHealthComponent>(this))
+	if (NHealthComponent* health = OwnerComponent<NHealthComponent>())
 	{
 		NHealthComponent* h = health->ResolveHealth(nullptr);
 		if (h != nullptr && h->MyHurtState != NHealthComponent::HURT_NONE)
@@ -231,7 +231,7 @@ NMat4 NAnimComponent::GetWorldMatrix()
 	if (f == nullptr)
 		return CreateScaleMatrix(NVec3(0.0f, 0.0f, 1.0f)) * CreateTranslationMatrix(NVec3());
 	float x = f->SpOffX;
-	NFacingComponent* facing = Resolve<NFacingComponent>(this);
+	NFacingComponent* facing = OwnerComponent<NFacingComponent>();
 	if (facing != nullptr && facing->FacingOppositeSource())
 		x = -x;
 	return CreateScaleMatrix(NVec3(f->SpSclX, f->SpSclY, 1.0f)) * CreateTranslationMatrix(NVec3(x, f->SpOffY, 0.0f));
@@ -239,14 +239,14 @@ NMat4 NAnimComponent::GetWorldMatrix()
 
 NVec2 NAnimComponent::GetAttachmentPosition(NHashedString name)
 {
-	NSpatialComponent* spatial = Resolve<NSpatialComponent>(this);
+	NSpatialComponent* spatial = OwnerComponent<NSpatialComponent>();
 	if (spatial == nullptr)
 		return NVec2();
 	int index = -1;
 	if (!NAnimSequence::IsAttachmentInSet(name, ActiveAttachments, index))
 		return NVec2();
 	NVec3 location = ActiveAttachments.Data[index].Location;
-	NFacingComponent* facing = Resolve<NFacingComponent>(this);
+	NFacingComponent* facing = OwnerComponent<NFacingComponent>();
 	if (facing != nullptr && facing->FacingOppositeSource())
 		location.x = -location.x;
 	const NVec3 p = spatial->Game_Curr.Position;
@@ -299,12 +299,12 @@ void NAnimComponent::DoAnimUpdate(float dt)
 			continue;
 		if (seq->Scrub != 0.0f)
 		{
-			NSpatialComponent* spatial = Resolve<NSpatialComponent>(this);
+			NSpatialComponent* spatial = OwnerComponent<NSpatialComponent>();
 			if (spatial == nullptr)
 				continue;
 			float vx = spatial->Game_Curr.Velocity.x;
 			float vy = spatial->Game_Curr.Velocity.y;
-			if (NFacingComponent* facing = Resolve<NFacingComponent>(this))
+			if (NFacingComponent* facing = OwnerComponent<NFacingComponent>())
 			{
 				const NVec3 scalar = facing->GetFacingScalar();
 				vx *= scalar.x;
@@ -343,7 +343,7 @@ void NAnimComponent::DoAnimUpdate(float dt)
 	}
 	if (top != nullptr)
 	{
-		if (NCollisionComponent* collision = Resolve<NCollisionComponent>(this))
+		if (NCollisionComponent* collision = OwnerComponent<NCollisionComponent>())
 			collision->ActivatePrimitive(top->Primitive);
 	}
 }

@@ -2,6 +2,7 @@
 
 #include "components/NAnimSequence.h"
 #include "core/NDelegate.h"
+#include "core/NEntity.h"
 #include "core/NMat4.h"
 #include "core/NTickable.h"
 #include "entity/NDefinitionApplicator.h"
@@ -115,6 +116,9 @@ public:
 	NDelegate<float, NEntity*, NHandle, NEntity*> AttachmentLeadingQuery;
 	NDelegate<float, NEntity*, NHandle, NEntity*> AttachmentAngleQuery;
 	NDelegate<VOID_TYPE, NEntity*, NHashedString, NHashedString&, int&> AttachmentResourceQuery;
+
+	// The owner's component of class T, or null (the look-up every update makes).
+	template <class T> T* OwnerComponent() const { return Owner != nullptr ? Owner->GetComponent<T>() : nullptr; }
 
 private:
 	// The animation components of the riders hard-attached to the owner, in basing order.

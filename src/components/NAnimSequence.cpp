@@ -42,8 +42,8 @@ int NAnimSequence::GetCurrFrameNum(bool interpolated)
 	float p = interpolated ? GetInterpolatedPosition() : Position;
 	if (Jump && Owner != nullptr)
 	{
-		NSpatialComponent* spatial = Resolve<NSpatialComponent>(Owner);
-		NPhysicsComponent* physics = Resolve<NPhysicsComponent>(Owner);
+		NSpatialComponent* spatial = Owner->OwnerComponent<NSpatialComponent>();
+		NPhysicsComponent* physics = Owner->OwnerComponent<NPhysicsComponent>();
 		if (spatial != nullptr && physics != nullptr)
 		{
 			const NVec3 v = interpolated ? spatial->Render_Curr.Velocity : spatial->Game_Curr.Velocity;

@@ -232,7 +232,7 @@ NEntity* NAnimSequence::SpawnForInstance(const NAttachmentPointInstance& I, cons
 			NComponentGameHooks::AddDynamicEntity(entity);
 	}
 
-	NFacingComponent* myFacing = Resolve<NFacingComponent>(C);
+	NFacingComponent* myFacing = C->OwnerComponent<NFacingComponent>();
 	const NDefFileNode& throwNode = D.GetChildByName(NHashedString("Throw"));
 	if (NFacingComponent* theirFacing = entity->GetComponent<NFacingComponent>())
 	{
@@ -246,7 +246,7 @@ NEntity* NAnimSequence::SpawnForInstance(const NAttachmentPointInstance& I, cons
 	NVec3 loc = I.Location;
 	if (FacesOpposite(myFacing) && !bHard)
 		loc.x = -loc.x;
-	NSpatialComponent* mySpatial = Resolve<NSpatialComponent>(C);
+	NSpatialComponent* mySpatial = C->OwnerComponent<NSpatialComponent>();
 	NSpatialComponent* spatial = entity->GetComponent<NSpatialComponent>();
 	const NHandle self = ::GetHandle(C);
 	if (spatial != nullptr)
@@ -260,7 +260,7 @@ NEntity* NAnimSequence::SpawnForInstance(const NAttachmentPointInstance& I, cons
 	{
 		if (!throwNode.IsDummy && throwNode.GetKeyValue(NHashedString("DoCollisionTest")).GetBool())
 		{
-			NCollisionComponent* collision = Resolve<NCollisionComponent>(C);
+			NCollisionComponent* collision = C->OwnerComponent<NCollisionComponent>();
 			NCollisionInterface* primitive = collision != nullptr ? collision->GetActivePrimitive() : nullptr;
 			if (primitive != nullptr)
 				NPhysics::MoveToward(entity, primitive->GetStandardPosition(), spatial->Game_Curr.Position, self, 1);
