@@ -173,9 +173,11 @@ TEST_F(AnimDrawTest, TheCurrentFrameShowsAtItsScreenRectangle)
 	// cell (5, 3) unshifted.
 	NDefFileNode block = Keys("Anim", {});
 	NDefFileNode seq = Keys("Sequence", {{"Name", "Show"}, {"Duration", "2"}, {"StartPlaying", "true"}});
-	seq.AddChild(Keys("Frame", {{"X", "64"}, {"Y", "32"}, {"W", "32"}, {"H", "32"}, {"SpSclX", "8"}, {"SpSclY", "8"},
-	                            {"SpOffX", "8"}}));
-	seq.AddChild(Keys("Frame", {{"X", "160"}, {"Y", "96"}, {"W", "32"}, {"H", "32"}, {"SpSclX", "8"}, {"SpSclY", "8"}}));
+	seq.AddChild(
+	    Keys("Frame",
+	         {{"X", "64"}, {"Y", "32"}, {"W", "32"}, {"H", "32"}, {"SpSclX", "8"}, {"SpSclY", "8"}, {"SpOffX", "8"}}));
+	seq.AddChild(
+	    Keys("Frame", {{"X", "160"}, {"Y", "96"}, {"W", "32"}, {"H", "32"}, {"SpSclX", "8"}, {"SpSclY", "8"}}));
 	block.AddChild(seq);
 	anim->ApplyDefinitionData(block, NUtilVector<NString>(), false);
 

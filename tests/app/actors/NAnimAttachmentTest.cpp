@@ -95,9 +95,11 @@ TEST_F(AnimAttachmentTest, TheFramesAreReadWithTheSpriteAndTheIdleStarts)
 TEST_F(AnimAttachmentTest, AHardAttachedBladeLivesFromFrameTwoToFrameFive)
 {
 	Start("Attack");
+	const uint32_t entities = NEntityFactory::AllEntities.Count;
 	Anim->DoAnimUpdate(1.0f);
 	EXPECT_TRUE(Tagged("AnimBlade").empty()) << "frame 1";
-	EXPECT_TRUE(Tagged("NULL").empty()) << "an undeclared template builds nothing";
+	EXPECT_EQ(NEntityFactory::AllEntities.Count, entities) << "frame 1's undeclared template builds nothing";
+	ASSERT_EQ(Anim->ActiveAttachments.Count, 1u) << "though its point is active";
 
 	Anim->DoAnimUpdate(1.0f);
 	std::vector<NEntity*> blades = Tagged("AnimBlade");
