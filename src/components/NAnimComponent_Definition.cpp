@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "components/NAnimServices.h"
 #include "core/NSort.h"
 #include "data/NDefFileNode.h"
-#include "presentation/NSpriteComponent.h"
 
 namespace
 {
@@ -108,7 +108,8 @@ void NAnimComponent::ApplyDefinitionData(const NDefFileNode& node, const NUtilVe
                                          bool bFromSave)
 {
 	NDefinedComponent::ApplyDefinitionData(node, templates, bFromSave);
-	NSpriteComponent* sprite = Resolve<NSpriteComponent>(this);
+	NVec2 texture;
+	const bool bSprite = NAnimServices::SpriteTextureSize(Owner, texture);
 
 	// Templates of this block only: a later one of the same name replaces an earlier one.
 	NUtilVector<NAttachmentPointTemplate> temps;
@@ -166,9 +167,8 @@ void NAnimComponent::ApplyDefinitionData(const NDefFileNode& node, const NUtilVe
 			continue;
 		if (!block.IsDummy)
 		{
-			if (sprite != nullptr)
+			if (bSprite)
 			{
-				const NVec2 texture = sprite->GetTextureDimensions();
 				for (NDefFileNodeIterator f = block.IterBegin(NHashedString("Frame")); f; f.Advance())
 					seq->Frames.push(ReadFrame(f.Get(), texture, temps));
 			}

@@ -1,6 +1,6 @@
 #include "components/NAnimSequence.h"
 
-#include "components/NAnimAttachmentSpawner.h"
+#include "components/NAnimServices.h"
 #include "components/NAnimComponent.h"
 #include "components/NComponentGameHooks.h"
 #include "components/NFacingComponent.h"
@@ -153,7 +153,7 @@ void NAnimSequence::UpdateAttachmentsForFrame(const NUtilVector<NAttachmentPoint
 		NEntity* attached = EntityOf(active.Data[i].Attached);
 		active.erase(i, 1);
 		if (attached != nullptr)
-			NAnimAttachmentSpawner::Destroy(attached);
+			NAnimServices::Destroy(attached);
 	}
 }
 
@@ -174,7 +174,7 @@ void NAnimSequence::RemoveAllAttachments()
 			basing->TryUnbaseChildren(true);
 			basing->TryUnbase(true);
 		}
-		NAnimAttachmentSpawner::Destroy(attached);
+		NAnimServices::Destroy(attached);
 	}
 }
 
@@ -192,8 +192,8 @@ NEntity* NAnimSequence::SpawnForInstance(const NAttachmentPointInstance& I, cons
 
 	NUtilVector<NHashedString> list;
 	list.push(file);
-	if (E != nullptr && E->DefFiles.Count > 1 && NAnimAttachmentSpawner::HasTag(list, NHashedString("GUID")) &&
-	    NAnimAttachmentSpawner::HasTag(list, NHashedString("AI")))
+	if (E != nullptr && E->DefFiles.Count > 1 && NAnimServices::HasTag(list, NHashedString("GUID")) &&
+	    NAnimServices::HasTag(list, NHashedString("AI")))
 	{
 		for (uint32_t i = 1; i < E->DefFiles.Count; ++i)
 		{
@@ -217,7 +217,7 @@ NEntity* NAnimSequence::SpawnForInstance(const NAttachmentPointInstance& I, cons
 	}
 
 	++gSpawnDepth;
-	NEntity* entity = NAnimAttachmentSpawner::Build(list, className);
+	NEntity* entity = NAnimServices::Build(list, className);
 	--gSpawnDepth;
 	if (entity == nullptr)
 		return nullptr;
