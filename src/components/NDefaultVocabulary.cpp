@@ -2,6 +2,7 @@
 
 #include "components/NAIComponent.h"
 #include "components/NAllegianceComponent.h"
+#include "components/NAnimComponent.h"
 #include "components/NCheckpointComponent.h"
 #include "components/NCollectComponent.h"
 #include "components/NDeleteComponent.h"
@@ -55,6 +56,7 @@ void AddComponentActionRows()
 	NPhysicsComponent::AddActionRows();
 	NHealthComponent::AddActionRows();
 	NAllegianceComponent::AddActionRows();
+	NAnimComponent::AddActionRows();
 }
 } // namespace
 

@@ -913,17 +913,32 @@ bool WriteHurtPalettes(const std::string& path)
 	return WriteFile(path, b);
 }
 
+// The animation tests' sheet: 256 x 128, eight columns by four rows of 32 x 32 cells, cell (c, r)
+// filled with (30 + 25c, 40 + 50r, 220 - 20c), opaque.
+bool WriteAnimTestSheet(const std::string& path)
+{
+	Canvas sheet(256, 128);
+	for (int r = 0; r < 4; ++r)
+		for (int c = 0; c < 8; ++c)
+			sheet.FillRect(c * 32, r * 32, 32, 32,
+			               Colour{(uint8_t)(30 + 25 * c), (uint8_t)(40 + 50 * r), (uint8_t)(220 - 20 * c), 255});
+	return WriteDDS(path, sheet);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-	// The test fixtures' mode: only the hurt palettes, written to the path given.
+	// The test fixtures' modes: one picture to the path given.
 	if (argc == 3 && std::string(argv[1]) == "--hurt-palettes")
 		return WriteHurtPalettes(argv[2]) ? 0 : 1;
+	if (argc == 3 && std::string(argv[1]) == "--anim-test-sheet")
+		return WriteAnimTestSheet(argv[2]) ? 0 : 1;
 	if (argc != 3)
 	{
 		fprintf(stderr, "usage: tavrin_contentgen <output folder> <palette table>\n"
-		                "       tavrin_contentgen --hurt-palettes <output bmp>\n");
+		                "       tavrin_contentgen --hurt-palettes <output bmp>\n"
+		                "       tavrin_contentgen --anim-test-sheet <output file>\n");
 		return 2;
 	}
 	const std::string folder = argv[1];
