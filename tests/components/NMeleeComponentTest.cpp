@@ -240,13 +240,18 @@ TEST_F(NMeleeComponentTest, TheBladeShowsOnlyInTheSwingAndNeedsAPlaceAndACamera)
 	EXPECT_TRUE(Melee->SetParam(&wvp, gNullStr, Melee));
 	EXPECT_EQ(wvp.Calls, 0) << "no camera: the request goes along the chain";
 	EXPECT_EQ(chain.Calls, 1);
-	Owner->AddComponent<NCameraComponent>();
+	NCameraComponent* cameraComponent = Owner->AddComponent<NCameraComponent>();
+	EXPECT_TRUE(Melee->SetParam(&wvp, gNullStr, Melee));
+	EXPECT_EQ(chain.Calls, 2) << "a camera component without its camera: along the chain too";
+	NCamera camera;
+	cameraComponent->SetCamera(&camera);
 	EXPECT_TRUE(Melee->SetParam(&wvp, gNullStr, Melee));
 	EXPECT_EQ(wvp.Calls, 1);
-	EXPECT_EQ(chain.Calls, 1);
+	EXPECT_EQ(chain.Calls, 2);
 	RecordingMapping other("uvMat");
 	Melee->SetParam(&other, gNullStr, Melee);
-	EXPECT_EQ(chain.Calls, 2) << "other names go along the chain";
+	EXPECT_EQ(chain.Calls, 3) << "other names go along the chain";
+	cameraComponent->SetCamera(nullptr);
 
 	// Without a spatial component nothing is swept and the blade has no size.
 	NEntity bare(EEnforcement_None);
