@@ -420,7 +420,7 @@ void NBaseGame::postinit()
 	{
 		// The first screen shows without a fade-in.
 		++menu->FadesToSkip;
-		NMenuMgr::GetInstance()->OpenMenu(menu, 0);
+		NMenuMgr::GetInstance()->OpenMenu(menu, MenuNav_Forward);
 	}
 
 	if (NConfigFile::GetInstance()->GetVariableValue_Bool(gNullStr, NHashedString("StartInConsole")))
@@ -467,6 +467,9 @@ int NBaseGame::deinit()
 	NSteamworks::GetInstance()->StoreStats();
 	ClearDynamicEntities(false);
 	ClearPersistentEntities(false);
+	// The menus' widgets draw with the engine's fonts, so they go first.
+	if (NMenuMgr::Instance != nullptr)
+		NMenuMgr::Instance->PrepareForShutdown();
 	UnloadEngineAssets();
 	if (NRenderer::Instance != nullptr)
 		NRenderer::Instance->DestroyAllAssets();
@@ -587,6 +590,7 @@ void NBaseGame::InstallEngineHooks()
 	NLogicHooks::GetWorldHandle = WorldHandleHook;
 	NLogicHooks::CheckAchievements = CheckAchievementsHook;
 	NLogicHooks::UnlockAchievement = UnlockAchievementHook;
+	InstallMenuHooks();
 	InstallDefaultVocabulary();
 }
 
@@ -605,6 +609,7 @@ void NBaseGame::RemoveEngineHooks()
 	NLogicHooks::GetWorldHandle = nullptr;
 	NLogicHooks::CheckAchievements = nullptr;
 	NLogicHooks::UnlockAchievement = nullptr;
+	RemoveMenuHooks();
 	RemoveDefaultVocabulary();
 }
 
