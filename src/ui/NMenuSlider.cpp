@@ -173,8 +173,8 @@ void NMenuSlider::Draw(NColor8 colour, NColor8 colour2, bool flag)
 	if (Font == nullptr)
 		return;
 	const float k = KnobWidth();
-	Font->DrawText_Legacy(BarText.getString(), BarText.GetLength(), Left, Top, Scale, Scale, colour, colour2, flag, 0.0f,
-	                      0.0f, 1.0f, false);
+	Font->DrawText_Legacy(BarText.getString(), BarText.GetLength(), Left, Top, Scale, Scale, colour, colour2, flag,
+	                      0.0f, 0.0f, 1.0f, false);
 	Font->DrawText_Legacy(KnobText.getString(), KnobText.GetLength(), Left + SnappedPos - k * 0.5f, Top, Scale, Scale,
 	                      colour, colour2, flag, 0.0f, 0.0f, 1.0f, false);
 }

@@ -104,7 +104,8 @@ void NMenuTextEntry::Draw(NColor8 colour, NColor8 colour2, bool flag)
 	const float open = TextWidth(NString(OpenBracket), Scale);
 	const float cursor = bEditing ? TextWidth(NString(CursorText), Scale) : 0.0f;
 	const float text = TextWidth(shown, Scale);
-	auto draw = [&](const char* piece, int length, float x) {
+	auto draw = [&](const char* piece, int length, float x)
+	{
 		Font->DrawShadowedText_Legacy(piece, length, x, Top, Scale, Scale, colour, colour2, flag, 0.0f, 0.0f, 1.0f,
 		                              2.0f, 2.0f);
 	};

@@ -104,7 +104,9 @@ TEST_F(DefaultMenusTest, ConfirmationLaysOutItsButtonsAndPreselectsNo)
 	{
 		NDefaultConfirmationMenu* menu = Ask(hasCancel);
 		const std::vector<Expected> expected =
-		    hasCancel ? std::vector<Expected>{{256, 440, Pin_Center}, {512, 440, Pin_Center}, {768, 440, Pin_Center},
+		    hasCancel ? std::vector<Expected>{{256, 440, Pin_Center},
+		                                      {512, 440, Pin_Center},
+		                                      {768, 440, Pin_Center},
 		                                      {512, 356, Pin_Bottom}}
 		              : std::vector<Expected>{{320, 440, Pin_Center}, {704, 440, Pin_Center}, {512, 356, Pin_Bottom}};
 		ASSERT_EQ(menu->Buttons.Count, expected.size());

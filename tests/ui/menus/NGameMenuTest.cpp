@@ -184,10 +184,11 @@ TEST_F(GameMenuTest, PinsPlaceTheRectangleAndRoundDown)
 		int pin;
 		float left, top;
 	};
-	const Case cases[] = {{Pin_Center, 90, 45},     {Pin_TopLeft, 100, 50}, {Pin_Top, 90, 50},
-	                      {Pin_TopRight, 80, 50},   {Pin_Left, 100, 45},    {Pin_Right, 80, 45},
-	                      {Pin_BottomLeft, 100, 40}, {Pin_Bottom, 90, 40},  {Pin_BottomRight, 80, 40},
-	                      {42, 90, 45}};
+	const Case cases[] = {{Pin_Center, 90, 45},      {Pin_TopLeft, 100, 50},
+	                      {Pin_Top, 90, 50},         {Pin_TopRight, 80, 50},
+	                      {Pin_Left, 100, 45},       {Pin_Right, 80, 45},
+	                      {Pin_BottomLeft, 100, 40}, {Pin_Bottom, 90, 40},
+	                      {Pin_BottomRight, 80, 40}, {42, 90, 45}};
 	for (const Case& c : cases)
 	{
 		NMenuButton button;

@@ -118,7 +118,7 @@ TEST_F(MenuMgrTest, QueueRunsGiveTheirMessageSequences)
 	struct Case
 	{
 		const char* name;
-		int settled; // menus open before the frame
+		int settled;                       // menus open before the frame
 		std::vector<const char*> requests; // "open X", "close", "closeall"
 		Log expected;
 	};
@@ -135,10 +135,7 @@ TEST_F(MenuMgrTest, QueueRunsGiveTheirMessageSequences)
 	     2,
 	     {"close", "open C"},
 	     {"S1:FadeOutDone", "S1:Closed", "S1:deleted", "S0:Revealed", "S0:FadeOutDone", "S0:Covered", "C:Opened"}},
-	    {"close all",
-	     2,
-	     {"closeall"},
-	     {"S1:FadeOutDone", "S1:Closed", "S1:deleted", "S0:Closed", "S0:deleted"}},
+	    {"close all", 2, {"closeall"}, {"S1:FadeOutDone", "S1:Closed", "S1:deleted", "S0:Closed", "S0:deleted"}},
 	    {"a null open is skipped", 1, {"open null"}, {"S0:FadeOutDone"}},
 	};
 	for (const Case& c : cases)
@@ -178,7 +175,8 @@ TEST_F(MenuMgrTest, RequestsDuringUpdateAreRefusedAndLogged)
 	testsupport::NLogCapture capture;
 	RecordingMenu* a = Menu("A");
 	RecordingMenu* refused = Menu("R");
-	a->OnMessage = [&](int32_t code) {
+	a->OnMessage = [&](int32_t code)
+	{
 		if (code != MenuMsg_Opened)
 			return;
 		Mgr->OpenMenu(refused, MenuNav_Forward);
@@ -200,7 +198,8 @@ TEST_F(MenuMgrTest, RequestsDuringUpdateAreRefusedAndLogged)
 	a->OnMessage = nullptr;
 	Mgr->Update(2.0f);
 	EXPECT_TRUE(Mgr->AcceptingInput());
-	a->OnMessage = [&](int32_t code) {
+	a->OnMessage = [&](int32_t code)
+	{
 		if (code == MenuMsg_Draw && Mgr->Queue.Count == 0)
 			Mgr->CloseMenu(MenuNav_Back);
 	};
@@ -217,7 +216,8 @@ TEST_F(MenuMgrTest, DestructorRefusesRequestsMadeWhileItClosesTheMenus)
 	(void)a;
 	testsupport::NLogCapture capture;
 	int refusedCloses = 0;
-	a->OnMessage = [&](int32_t code) {
+	a->OnMessage = [&](int32_t code)
+	{
 		if (code == MenuMsg_Closed)
 		{
 			NMenuMgr::Instance->CloseMenu(MenuNav_Back);

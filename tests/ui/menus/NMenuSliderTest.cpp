@@ -145,9 +145,9 @@ TEST_F(MenuSliderTest, ConfigSliderWritesItsVariableOnEveryStep)
 	NMenuLabel* hint = menutest::Sized(new NMenuLabel(), 512, 100, 10, 10);
 	hint->SetText(NString("header"));
 	menu.AddButton(hint);
-	NConfigSlider* slider = menu.AddSlider(256, 384, 1.0f, 1.0f, 1.0f, NHashedString("Test"), NHashedString("Volume"),
-	                                       NString("Volume"), NString("Line one\\nline two"), hint,
-	                                       NString("%.2f"), NString("%.3f"));
+	NConfigSlider* slider =
+	    menu.AddSlider(256, 384, 1.0f, 1.0f, 1.0f, NHashedString("Test"), NHashedString("Volume"), NString("Volume"),
+	                   NString("Line one\\nline two"), hint, NString("%.2f"), NString("%.3f"));
 	ASSERT_EQ(menu.Buttons.Count, 4u) << "the hint label, the name label, the value label, the slider";
 	NMenuLabel* name = static_cast<NMenuLabel*>(menu.Buttons.Data[1]);
 	NMenuLabel* value = static_cast<NMenuLabel*>(menu.Buttons.Data[2]);
