@@ -197,8 +197,9 @@ TEST_F(MenuDrawTest, TextEntryMenuShowsItsUnderlayAndButtonBackgrounds)
 		const char* name;
 		int insideX, insideY, outsideX, outsideY;
 	};
-	for (const Edge& e : {Edge{"left", left + 4, midY, left - 4, midY}, Edge{"right", right - 5, midY, right + 4, midY},
-	                      Edge{"top", midX, top + 4, midX, top - 4}, Edge{"bottom", midX, bottom - 5, midX, bottom + 4}})
+	for (const Edge& e :
+	     {Edge{"left", left + 4, midY, left - 4, midY}, Edge{"right", right - 5, midY, right + 4, midY},
+	      Edge{"top", midX, top + 4, midX, top - 4}, Edge{"bottom", midX, bottom - 5, midX, bottom + 4}})
 	{
 		const NColor8 in = picture.At(e.insideX, e.insideY), out = picture.At(e.outsideX, e.outsideY);
 		EXPECT_TRUE(Differs(in, out)) << e.name << " edge: inside (" << (int)in.r << "," << (int)in.g << ","
