@@ -41,7 +41,8 @@ protected:
 		C->ResetToDefaults();
 		C->primaryDevice = EHLD_KeyboardMouse;
 		// The window's pixels are menu units.
-		NMenuHooks::GetGameMousePos = []() {
+		NMenuHooks::GetGameMousePos = []()
+		{
 			int x = 0, y = 0;
 			SDL_GetMouseState(&x, &y);
 			return NVec2((float)x, (float)y);
