@@ -49,14 +49,20 @@ void NMenuMgr::DestroyInstance()
 NMenuMgr::NMenuMgr()
 {
 	RecomputeSlideOffset();
-	// The backdrop is a GL mesh; tools and tests without a renderer go without one.
+	CreateBackdrop();
+}
+
+void NMenuMgr::CreateBackdrop()
+{
+	// The backdrop is a GL mesh: without a renderer (tools, tests) there is none, and a manager made
+	// before the renderer makes it on its first update with one.
 	NRenderer* renderer = NRenderer::Instance;
-	if (renderer == nullptr || !renderer->bInitialised)
+	if (Backdrop != nullptr || renderer == nullptr || !renderer->bInitialised)
 		return;
 	Backdrop = new NMenuBackdrop(EEnforcement_None);
 	Backdrop->Material = new NConsoleBackdropMaterial(EEnforcement_None, true);
 	renderer->AddRenderableToRenderGroup(Backdrop, NMenuHooks::CallGetMenuBackdropGroupName());
-	Backdrop->bVisible = false;
+	Backdrop->bVisible = Menus.Count != 0;
 }
 
 NMenuMgr::~NMenuMgr()
@@ -145,6 +151,7 @@ void NMenuMgr::FakeContinuity(bool backdropFlag, bool slideFlag)
 void NMenuMgr::Update(float now)
 {
 	Now = now;
+	CreateBackdrop();
 	bRequestsAllowed = false;
 	if (State != MenuState_FadingOut && Queue.Count != 0)
 	{
