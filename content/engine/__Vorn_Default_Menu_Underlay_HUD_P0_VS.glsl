@@ -1,24 +1,20 @@
 #version 120
-// Menu underlay panels: positions are pixels to the right and minus pixels down from the top-left
-// corner of the menu frame. The inverse half sizes turn pixels into clip units; the frame's left and
-// top edges lie at -1 + xOffset and 1 - yOffset (clip units).
+// A menu underlay panel: the unit quad placed by wvpMat in menu units (x right, y down from the menu
+// frame's top-left corner). The inverse half sizes turn menu units into clip units; the frame's left
+// and top edges lie at -1 + xOffset and 1 - yOffset (clip units), xOffset carrying the slide.
 attribute vec3 inPosition;
 attribute vec2 inTexCoord0;
-attribute vec2 inTexCoord1;
-attribute vec4 inColor;
+uniform mat4 wvpMat;
 uniform float xOffset;
 uniform float yOffset;
 uniform float invHalfScreenWidth;
 uniform float invHalfScreenHeight;
-varying vec2 vElemCoord;
-varying vec2 vModCoord;
-varying vec4 vColor;
+varying vec2 vCoord;
 
 void main()
 {
-	vElemCoord = inTexCoord0;
-	vModCoord = inTexCoord1;
-	vColor = inColor;
-	gl_Position = vec4(inPosition.x * invHalfScreenWidth - 1.0 + xOffset,
-		inPosition.y * invHalfScreenHeight + 1.0 - yOffset, 0.0, 1.0);
+	vCoord = inTexCoord0;
+	vec4 p = wvpMat * vec4(inPosition, 1.0);
+	gl_Position = vec4(p.x * invHalfScreenWidth - 1.0 + xOffset, -p.y * invHalfScreenHeight + 1.0 - yOffset, 0.0,
+		1.0);
 }

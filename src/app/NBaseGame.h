@@ -31,6 +31,7 @@ class NDefaultSplashCinematic;
 class NGameMenu;
 class NGlyphSet;
 class NRenderableInterface;
+class NDefaultConfirmationMenu;
 class NDefaultTextEntryMenu;
 class NWindow;
 
@@ -381,9 +382,10 @@ public:
 	virtual void ResetAchievements();
 	// Unlocks the achievement in the owner's achievements component; nothing without one.
 	virtual void UnlockAchievement(NHashedString name);
-	// A new text-entry menu (with or without Cancel), owned by the caller; null while the engine's menus
-	// are not part of the build.
-	virtual NDefaultTextEntryMenu* GetTextEntryMenu(bool) { return nullptr; }
+	// A new text-entry menu (with or without Cancel), owned by the caller until it is opened.
+	virtual NDefaultTextEntryMenu* GetTextEntryMenu(bool hasCancel);
+	// A new Yes/No (with hasCancel, Yes/No/Cancel) question, owned by the caller until it is opened.
+	virtual NDefaultConfirmationMenu* GetConfirmationMenu(bool hasCancel);
 	// Ends a game in progress; nothing in the base.
 	virtual void TerminateGameInProgress() {}
 	// Logs "Exiting", EndGame(true), sets NCore::WantsToQuit, OnQuit, hides the window, clears bWindowLive,
@@ -576,6 +578,9 @@ public:
 	// chain, the depth backdrop, glyph families) at this game; preinit does it, deinit undoes it.
 	void InstallEngineHooks();
 	void RemoveEngineHooks();
+	// The menu framework's hooks (NMenuHooks), part of the two above.
+	void InstallMenuHooks();
+	void RemoveMenuHooks();
 	// Waits while HTTP or tagged worker threads run; with DeadlockCheckTime above 0, once that many
 	// seconds passed it shows the deadlock warning once and stops waiting (0: waits without limit).
 	void WaitForWorkerThreads();

@@ -21,6 +21,8 @@
 #include "data/NZephrinHelper.h"
 #include "input/NControlConfig.h"
 #include "input/NInputTranslator.h"
+#include "ui/NDefaultTextEntryMenu.h"
+#include "ui/NMenuMgr.h"
 
 namespace
 {
@@ -338,8 +340,14 @@ void NBaseGame::CC_Clipboard(NUtilVector<char*>& words, void*)
 
 void NBaseGame::CC_UITest(NUtilVector<char*>&, void*)
 {
-	// Opens nothing while the engine's menus and their manager are not part of the build: a text-entry menu
-	// asked for here could be neither shown nor given back.
+	NBaseGame* game = GetInstance();
+	if (game == nullptr)
+		return;
+	NDefaultTextEntryMenu* menu = game->GetTextEntryMenu(false);
+	if (menu == nullptr)
+		return;
+	menu->SetHeaderText(NString("Test Menu"));
+	NMenuMgr::GetInstance()->OpenMenu(menu, MenuNav_Forward);
 }
 
 void NBaseGame::CC_SetLanguage(NUtilVector<char*>& words, void*)

@@ -422,7 +422,7 @@ void NBaseGame::postinit()
 	{
 		// The first screen shows without a fade-in.
 		++menu->FadesToSkip;
-		NMenuMgr::GetInstance()->OpenMenu(menu, 0);
+		NMenuMgr::GetInstance()->OpenMenu(menu, MenuNav_Forward);
 	}
 
 	if (NConfigFile::GetInstance()->GetVariableValue_Bool(gNullStr, NHashedString("StartInConsole")))
@@ -469,6 +469,9 @@ int NBaseGame::deinit()
 	NSteamworks::GetInstance()->StoreStats();
 	ClearDynamicEntities(false);
 	ClearPersistentEntities(false);
+	// The menus' widgets draw with the engine's fonts, so they go first.
+	if (NMenuMgr::Instance != nullptr)
+		NMenuMgr::Instance->PrepareForShutdown();
 	UnloadEngineAssets();
 	if (NRenderer::Instance != nullptr)
 		NRenderer::Instance->DestroyAllAssets();
@@ -644,6 +647,7 @@ void NBaseGame::InstallEngineHooks()
 	NLogicHooks::UnlockAchievement = UnlockAchievementHook;
 	NActorHooks::GameDoCheckpoint = CheckpointHook;
 	NActorHooks::FindNamedEntity = NamedEntityHook;
+	InstallMenuHooks();
 	InstallDefaultVocabulary();
 }
 
@@ -668,6 +672,7 @@ void NBaseGame::RemoveEngineHooks()
 	NLogicHooks::UnlockAchievement = nullptr;
 	NActorHooks::GameDoCheckpoint = nullptr;
 	NActorHooks::FindNamedEntity = nullptr;
+	RemoveMenuHooks();
 	RemoveDefaultVocabulary();
 }
 

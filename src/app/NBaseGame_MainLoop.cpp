@@ -345,6 +345,7 @@ void NBaseGame::upkeep()
 		NAudioMgr::Instance->Update();
 	NTickableManager::GetInstance()->Tick(FrameDelta, 1);
 	NSubroutineMgr::GetInstance()->Update(EngineTime, FrameDelta, 1);
+	NMenuMgr::GetInstance()->Update(EngineTime);
 	NSteamworks::GetInstance()->Tick();
 }
 
@@ -401,7 +402,10 @@ void NBaseGame::update_engine()
 		if (!RootBool("DemoMode") || AllowConsoleInDemoMode())
 			Console.Toggle();
 	}
-	// With menus, a paused game lets them read input and the Pause control opens the pause menu here.
+	// Requests the menus make here are run by the next frame's upkeep. While the console is open its
+	// keys are its own.
+	if (!Console.bOpen)
+		NMenuMgr::GetInstance()->DoInput();
 	bSuppressPauseMenu = false;
 
 	NInputHandler* input = NInputHandler::GetInstance();

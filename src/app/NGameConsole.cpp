@@ -55,28 +55,14 @@ bool EqualNoCase(const char* a, const char* b)
 // Down on this frame, up on the last.
 bool KeyPressed(const NInputHandler* input, uint8_t key)
 {
-	return input->CurrentState.Keys[key] != 0 && input->PreviousState.Keys[key] == 0;
+	return input->KeyPressed(key);
 }
 
 // A key that acts when it goes down, again after FirstRepeatDelay while held, then every
 // RepeatInterval. Only one key repeats at a time: the last one that went down.
 bool KeyRepeats(NInputHandler* input, uint8_t key)
 {
-	CompleteInputState& state = input->CurrentState;
-	if (state.Keys[key] == 0)
-		return false;
-	if (input->PreviousState.Keys[key] == 0)
-	{
-		state.RepeatKey = key;
-		state.RepeatCountdown = FirstRepeatDelay;
-		return true;
-	}
-	if (state.RepeatKey == key && state.RepeatCountdown <= 0.0f)
-	{
-		state.RepeatCountdown = RepeatInterval;
-		return true;
-	}
-	return false;
+	return input->KeyRepeats(key, FirstRepeatDelay, RepeatInterval);
 }
 
 // The command name of a candidate, or the empty text.

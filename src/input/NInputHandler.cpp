@@ -172,6 +172,30 @@ void NInputHandler::ModifyInput()
 	}
 }
 
+bool NInputHandler::KeyPressed(uint8_t key) const
+{
+	return CurrentState.Keys[key] != 0 && PreviousState.Keys[key] == 0;
+}
+
+bool NInputHandler::KeyRepeats(uint8_t key, float firstDelay, float interval)
+{
+	CompleteInputState& state = CurrentState;
+	if (state.Keys[key] == 0)
+		return false;
+	if (PreviousState.Keys[key] == 0)
+	{
+		state.RepeatKey = key;
+		state.RepeatCountdown = firstDelay;
+		return true;
+	}
+	if (state.RepeatKey == key && state.RepeatCountdown <= 0.0f)
+	{
+		state.RepeatCountdown = interval;
+		return true;
+	}
+	return false;
+}
+
 uint8_t NInputHandler::GetTranslatedChar(uint8_t key, bool shift, bool capsLock) const
 {
 	return TranslatedChars[key][(shift ? 1 : 0) | (capsLock ? 2 : 0)];

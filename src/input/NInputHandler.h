@@ -66,6 +66,12 @@ public:
 	void ModifyInput();
 	// The character a key types: byte 0 plain, 1 shift, 2 caps lock, 3 both; 0 when none.
 	uint8_t GetTranslatedChar(uint8_t key, bool shift, bool capsLock) const;
+	// Down in the current snapshot and up in the previous one.
+	bool KeyPressed(uint8_t key) const;
+	// A key that acts when it goes down, again after firstDelay seconds while held, then every
+	// interval seconds. Only one key repeats at a time, the last one that went down: it becomes the
+	// snapshot's repeat key, whose countdown poll lowers.
+	bool KeyRepeats(uint8_t key, float firstDelay, float interval);
 	// Fills the key-to-character table (a US layout).
 	void InitTransChars();
 	// Replaces "Xbox", "Gen" or "PS" by the selected pad's glyph set; leaves other names alone.

@@ -83,7 +83,7 @@ void NDefaultSplashCinematic::ContinueChain()
 	if (NGameMenu* menu = NSplashHooks::CallGetTitleScreenMenu(false))
 	{
 		menu->FadesToSkip += 1;
-		NMenuMgr::GetInstance()->OpenMenu(menu, 0);
+		NMenuMgr::GetInstance()->OpenMenu(menu, MenuNav_Forward);
 	}
 }
 

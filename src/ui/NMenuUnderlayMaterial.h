@@ -2,8 +2,9 @@
 
 #include "ui/NDefaultHUDMaterial.h"
 
-// The material of the panels drawn under menu items: a member of the menu HUD-material family with
-// its own shader set and texture. Build it with NHUDMaterialFactory::BuildHUDMaterial<T>().
+// The material of the panels drawn under menu items: the menu HUD material with the nine-slice
+// parameters of the underlay shader and the menus' fade colour. Build it with
+// NHUDMaterialFactory::BuildHUDMaterial<T>().
 class NMenuUnderlayMaterial : public NDefaultHUDMaterial_Menu
 {
 	NRTTI_DECLARE(NMenuUnderlayMaterial, NDefaultHUDMaterial_Menu)
@@ -17,6 +18,7 @@ public:
 	explicit NMenuUnderlayMaterial(EEnforcement) : NDefaultHUDMaterial_Menu(EEnforcement_None) {}
 	~NMenuUnderlayMaterial() override = default;
 
-	// The menu family's answers (the underlay's own parameters come with the menus).
+	// "OpacityColor" (the menu manager's colour as a float colour), "TexSize" 64, "TexSplit" 0.25,
+	// "CenterScale" 3; every other name as the menu family answers it.
 	bool SetParam(NShaderParamMapping* mapping, NHashedString pass, NShaderParamInformant* requester) override;
 };

@@ -234,6 +234,25 @@ bool FocusedWindow::MoveMouse(int dx, int dy)
 	return false;
 }
 
+bool FocusedWindow::MoveMouseTo(int x, int y)
+{
+	char command[160];
+	std::snprintf(command, sizeof(command), "xdotool mousemove --window %lu %d %d >/dev/null 2>&1", XWindow, x, y);
+	if (std::system(command) != 0)
+		return false;
+	for (int i = 0; i < 400; ++i)
+	{
+		SDL_PumpEvents();
+		int nowX = 0;
+		int nowY = 0;
+		SDL_GetMouseState(&nowX, &nowY);
+		if (nowX == x && nowY == y)
+			return true;
+		SDL_Delay(5);
+	}
+	return false;
+}
+
 VirtualPad::VirtualPad(uint16_t vendor, uint16_t product, int axes, int buttons, int hats, const char* name,
                        bool gamepadLayout)
 {

@@ -39,6 +39,8 @@ public:
 	bool Click(int button);
 	// Moves the pointer by (dx, dy) pixels and waits until SDL has seen the motion.
 	bool MoveMouse(int dx, int dy);
+	// Moves the pointer to (x, y) in the window and waits until SDL reports it there.
+	bool MoveMouseTo(int x, int y);
 
 private:
 	bool WaitForKey(SDL_Scancode code, bool down);

@@ -113,7 +113,7 @@ TEST_F(GlyphSetClassesTest, MenuUnderlayMaterialAnswersItsDefaults)
 	ASSERT_NE(panel, nullptr);
 	ASSERT_NE(panel->Texture, nullptr) << "the generated panel is packed";
 	EXPECT_EQ(panel->Texture->Width, 64);
-	EXPECT_EQ(panel->Texture->Height, 32);
+	EXPECT_EQ(panel->Texture->Height, 64) << "a nine-slice with 16-texel corners";
 
 	// Two materials share one loaded shader and texture.
 	NMenuUnderlayMaterial* second = NHUDMaterialFactory::BuildHUDMaterial<NMenuUnderlayMaterial>();

@@ -176,8 +176,16 @@ protected:
 		return runs;
 	}
 
-	// The menu on top of the menu manager, when it is the title menu.
-	static TitleMenu* TopTitleMenu() { return dynamic_cast<TitleMenu*>(NMenuMgr::GetInstance()->GetTopMenu()); }
+	// The menu the chain opened, when it is the title menu: the latest one queued on the menu manager
+	// (its next update pushes it), else the top of its stack.
+	static TitleMenu* TopTitleMenu()
+	{
+		NMenuMgr* menus = NMenuMgr::GetInstance();
+		for (uint32_t i = menus->Queue.Count; i > 0; --i)
+			if (menus->Queue.Data[i - 1].Kind == NMenuMgr::Request_Open)
+				return dynamic_cast<TitleMenu*>(menus->Queue.Data[i - 1].Menu);
+		return dynamic_cast<TitleMenu*>(menus->GetTopMenu());
+	}
 
 	FakeGame Game;
 	NInputHandler* H = nullptr;
@@ -259,7 +267,9 @@ TEST_F(SplashCinematicTest, ChainRunsInOrderAndEndsByTheQuickStartMode)
 		if (menu != nullptr)
 		{
 			EXPECT_EQ(menu->FadesToSkip, 1) << "shown without its fade-in";
+			NMenuMgr::GetInstance()->Update(0.0f);
 			EXPECT_EQ(NMenuMgr::GetInstance()->Menus.Count, 1u);
+			EXPECT_EQ(NMenuMgr::GetInstance()->GetState(), MenuState_Idle) << "its fade-in was skipped";
 		}
 
 		NMenuMgr::DestroyInstance();
@@ -377,14 +387,13 @@ TEST_F(SplashCinematicTest, MenuManagerOwnsTheMenusOpenedOnIt)
 	NMenuMgr* menus = NMenuMgr::GetInstance();
 	EXPECT_TRUE(menus->Empty());
 	EXPECT_EQ(menus->GetOpacityForBackdrop(false), 0.0f);
-	menus->OpenMenu(nullptr, 0);
-	EXPECT_TRUE(menus->Empty()) << "a null menu opens nothing";
 	CountedMenu* first = new CountedMenu();
 	CountedMenu* second = new CountedMenu();
-	menus->OpenMenu(first, 0);
-	menus->OpenMenu(second, 0);
-	menus->OpenMenu(first, 0);
-	EXPECT_EQ(menus->Menus.Count, 2u) << "a menu already open keeps its place";
+	menus->OpenMenu(first, MenuNav_Forward);
+	menus->OpenMenu(second, MenuNav_Forward);
+	EXPECT_FALSE(menus->Empty()) << "queued opens count";
+	menus->Update(0.0f);
+	EXPECT_EQ(menus->Menus.Count, 2u);
 	EXPECT_EQ(menus->GetTopMenu(), second);
 	EXPECT_EQ(menus->GetOpacityForBackdrop(false), 1.0f);
 	NMenuMgr::DestroyInstance();

@@ -572,12 +572,14 @@ bool WriteHUDAtlas(const std::string& path)
 	return WriteDDS(path, canvas);
 }
 
-// The panel drawn under a menu item: a translucent dark bar with a lighter rounded rim.
+// The menu underlay panel, drawn as a nine-slice: 64 x 64, the outer 16 texels of each side
+// holding the rounded corners and edges (a light rim around a dark translucent fill), the middle a
+// plain fill that stretches.
 bool WriteMenuUnderlay(const std::string& path)
 {
-	Canvas canvas(64, 32);
-	canvas.RoundRect(0, 0, 64, 32, 6, Colour{200, 200, 215, 200});
-	canvas.RoundRect(2, 2, 60, 28, 5, Colour{20, 20, 30, 160});
+	Canvas canvas(64, 64);
+	canvas.RoundRect(0, 0, 64, 64, 12, Colour{200, 200, 215, 220});
+	canvas.RoundRect(3, 3, 58, 58, 10, Colour{20, 20, 34, 200});
 	return WriteDDS(path, canvas);
 }
 
@@ -925,6 +927,19 @@ bool WriteAnimTestSheet(const std::string& path)
 	return WriteDDS(path, sheet);
 }
 
+// The background behind each menu widget, tinted by the widget's state colour: 64 x 64, a soft
+// white plate whose opacity falls off towards the edges (the quad reaches a quarter of the widget's
+// size beyond it on each side).
+bool WriteMenuQuad(const std::string& path)
+{
+	Canvas canvas(64, 64);
+	for (int ring = 0; ring < 12; ++ring)
+		canvas.RoundRect(ring, ring, 64 - 2 * ring, 64 - 2 * ring, 12 - ring,
+		                 Colour{255, 255, 255, (uint8_t)(12 + ring * 6)});
+	canvas.RoundRect(12, 12, 40, 40, 4, Colour{255, 255, 255, 96});
+	return WriteDDS(path, canvas);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -953,6 +968,7 @@ int main(int argc, char** argv)
 	ok = WriteMenuUnderlay(folder + "/menu_underlay.dds") && ok;
 	ok = WriteHUDAtlas(folder + "/hud_glyphs.dds") && ok;
 	ok = WriteDDS(folder + "/mod_white.dds", white) && ok;
+	ok = WriteMenuQuad(folder + "/menu_quad.dds") && ok;
 	ok = WriteTitlePicture(folder + "/default_title.dds") && ok;
 	ok = WriteCalibrationPicture(folder + "/default_calibration.dds") && ok;
 	ok = WriteDrellwickLogo(folder + "/drellwick.dds") && ok;

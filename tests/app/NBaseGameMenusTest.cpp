@@ -1,0 +1,104 @@
+// The base game's side of the menu framework: its hooks pause the game while a menu is open, and the
+// console's "uitest" opens the text-entry menu, whose slider row shows its hint in the header, which
+// ignores Cancel and closes on Accept, with no backdrop meanwhile.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "AppTestSupport.h"
+#include "data/NLocMgr.h"
+#include "data/NStreamMgr.h"
+#include "ui/NDefaultConfirmationMenu.h"
+#include "ui/NDefaultTextEntryMenu.h"
+#include "ui/NMenuButton.h"
+#include "ui/NMenuSlider.h"
+#include "ui/NMenuHooks.h"
+#include "ui/NMenuMgr.h"
+
+namespace
+{
+
+class BaseGameMenusTest : public testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		NStreamMgr::GetInstance()->AddSourceFolder(TAVRIN_SOURCE_DIR "/content/engine");
+		NLocMgr::GetInstance()->AddStringFile("Menus.txt");
+		NLocMgr::GetInstance()->SetDefaultPath("", false);
+		Fixture.Game->InstallMenuHooks();
+	}
+	void TearDown() override
+	{
+		NMenuMgr::DestroyInstance();
+		Fixture.Game->RemoveMenuHooks();
+		NLocMgr::DestroyInstance();
+		NStreamMgr::DestroyInstance();
+	}
+	// Updates a second apart, so every fade ends.
+	void Settle()
+	{
+		for (int i = 0; i < 3; ++i, T += 1.0f)
+			NMenuMgr::GetInstance()->Update(T);
+	}
+	std::string Header(NDefaultTextEntryMenu* menu) { return menu->HeaderLabel->Text.getString(); }
+
+	apptest::GameFixture Fixture{1280, 720};
+	float T = 1.0f;
+};
+
+} // namespace
+
+TEST_F(BaseGameMenusTest, UITestOpensTheTextEntryMenu)
+{
+	NBaseGame* game = Fixture.Game;
+	NMenuMgr* mgr = NMenuMgr::GetInstance();
+	ASSERT_FALSE(game->GamePaused());
+	NUtilVector<char*> words;
+	NBaseGame::CC_UITest(words, nullptr);
+	EXPECT_TRUE(game->GamePaused()) << "a queued menu pauses the game already";
+	Settle();
+	NDefaultTextEntryMenu* menu = dynamic_cast<NDefaultTextEntryMenu*>(mgr->TopMenu());
+	ASSERT_NE(menu, nullptr);
+	EXPECT_FALSE(menu->bHasCancel);
+	EXPECT_EQ(game->PauseCount, 1) << "the first open paused the game";
+	EXPECT_EQ(Header(menu), "Test Menu");
+	EXPECT_EQ(mgr->GetOpacityForBackdrop(false), 0.0f);
+
+	// Up from Accept reaches the slider row, whose hint replaces the header.
+	EXPECT_EQ(menu->SelectedIndex, 0);
+	mgr->ProcessInput(0, -1, false, false, false);
+	EXPECT_EQ(mgr->TopMenu()->GetButton(menu->SelectedIndex), (NMenuButton*)menu->ConfigSliderRow);
+	EXPECT_EQ(Header(menu), "How loud the game's sound effects play,\nfrom silent to full.");
+	// Its variable has no slider range: stepping leaves it.
+	const ConfigVariable* fov = Fixture.Config->Access(gNullStr, NHashedString("FOV"));
+	const float before = fov->Value.Float;
+	mgr->ProcessInput(1, 0, false, false, false);
+	mgr->ProcessInput(-1, 0, false, false, false);
+	EXPECT_EQ(fov->Value.Float, before);
+
+	// Cancel is ignored; down again to Accept, whose Accept closes the menu and the game runs again.
+	mgr->ProcessInput(0, 0, false, true, false);
+	Settle();
+	EXPECT_EQ(mgr->TopMenu(), menu);
+	mgr->ProcessInput(0, 1, false, false, false);
+	EXPECT_EQ(menu->SelectedIndex, 0);
+	mgr->ProcessInput(0, 0, true, false, false);
+	Settle();
+	EXPECT_TRUE(mgr->Empty());
+	EXPECT_EQ(game->PauseCount, 0);
+	EXPECT_FALSE(game->GamePaused());
+}
+
+TEST_F(BaseGameMenusTest, FactoriesGiveTheEngineMenus)
+{
+	NDefaultConfirmationMenu* question = Fixture.Game->GetConfirmationMenu(true);
+	ASSERT_NE(question, nullptr);
+	EXPECT_TRUE(question->bHasCancel);
+	EXPECT_EQ(std::string(question->Buttons.Data[2]->Text.getString()), "Cancel");
+	delete question;
+	NDefaultTextEntryMenu* entry = Fixture.Game->GetTextEntryMenu(true);
+	ASSERT_NE(entry, nullptr);
+	EXPECT_TRUE(entry->bHasCancel);
+	delete entry;
+}
