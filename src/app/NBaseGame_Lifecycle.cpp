@@ -588,6 +588,7 @@ void NBaseGame::InstallEngineHooks()
 	NLogicHooks::CheckAchievements = CheckAchievementsHook;
 	NLogicHooks::UnlockAchievement = UnlockAchievementHook;
 	InstallDefaultVocabulary();
+	InstallDialogHooks();
 }
 
 void NBaseGame::RemoveEngineHooks()
@@ -606,6 +607,7 @@ void NBaseGame::RemoveEngineHooks()
 	NLogicHooks::CheckAchievements = nullptr;
 	NLogicHooks::UnlockAchievement = nullptr;
 	RemoveDefaultVocabulary();
+	RemoveDialogHooks();
 }
 
 bool NBaseGame::StaticLiteralHandler(NHandle self, NHandle other, const NString& token, GenericData& out)
