@@ -65,7 +65,7 @@ bool DialogBackdropMaterial::SetParam(NShaderParamMapping* mapping, NHashedStrin
 	else if (name == BackdropOpacity)
 		mapping->SetFloatValue(
 		    NConfigFile::GetInstance()->GetVariableValue_Bool(gNullStr, NHashedString("OpaqueDialogBoxes")) ? 1.0f
-		                                                                                                 : 0.0f);
+		                                                                                                    : 0.0f);
 	else if (name == BackdropTexture)
 		mapping->SetStringValue(NHashedString(TextureName));
 	else if (name == TexSize)

@@ -125,7 +125,8 @@ NVec2 NDialogConsumerComponent::MeasureContent(const DialogPanelInfo& panel, con
 		const char* rest = font->MeasureText_Legacy(measured.getString(), measured.GetLength(), width, height, 1.0f,
 		                                            1.0f, maxSize.x - 32.0f, h - 32.0f, 1.0f, true);
 		const int restAt = rest != nullptr ? static_cast<int>(rest - measured.getString()) : measured.GetLength();
-		OverflowText = measured.Mid(static_cast<unsigned>(restAt), static_cast<unsigned>(measured.GetLength() - restAt));
+		OverflowText =
+		    measured.Mid(static_cast<unsigned>(restAt), static_cast<unsigned>(measured.GetLength() - restAt));
 		MainText = NString(measured.getString());
 		textSize = NVec2(width, height);
 	}
@@ -306,7 +307,8 @@ void NDialogConsumerComponent::AnimatePlacements()
 	for (NUtilMapIter<DialogPanelInfo, NHashedString> it(provider->panels); it.IsValid(); it.next())
 	{
 		const NHashedString name = it.GetKey();
-		const DialogPlacement base = CurrentPlacements.exists(name) ? CurrentPlacements[name] : PreviousPlacements[name];
+		const DialogPlacement base =
+		    CurrentPlacements.exists(name) ? CurrentPlacements[name] : PreviousPlacements[name];
 		DialogPlacement start = bClosing ? base : Collapsed(base, m);
 		const DialogPlacement target = bClosing ? Collapsed(base, m) : base;
 		if (PreviousPlacements.exists(name))
@@ -322,7 +324,8 @@ void NDialogConsumerComponent::AnimatePlacements()
 		TransitionDuration = distance / EdgeSpeed;
 		TransitionTimer = TransitionDuration - (TransitionPlaceholder - TransitionTimer);
 	}
-	const float t = TransitionDuration <= 0.0f ? 1.0f : std::clamp(1.0f - TransitionTimer / TransitionDuration, 0.0f, 1.0f);
+	const float t =
+	    TransitionDuration <= 0.0f ? 1.0f : std::clamp(1.0f - TransitionTimer / TransitionDuration, 0.0f, 1.0f);
 	for (NUtilMapIter<DialogPanelInfo, NHashedString> it(provider->panels); it.IsValid(); it.next())
 	{
 		const NHashedString name = it.GetKey();

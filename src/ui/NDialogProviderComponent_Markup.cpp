@@ -134,6 +134,10 @@ NString NDialogProviderComponent::RenderVariable(const NString& name, const NStr
 	}
 	GenericData data;
 	NLogicCore::GetDataFromLiteralOrVariable(GetSelfHandle(), consumer, name, data);
+	// The logic answers an unknown bare name with its own text: that is no value of the name.
+	const bool bQuoted = name.GetLength() > 0 && (name.getString()[0] == '\'' || name.getString()[0] == '"');
+	if (data.Type == GenDataType_String && !bQuoted && data.Data.String == name)
+		return miss;
 	NString out;
 	switch (data.Type)
 	{
@@ -180,12 +184,12 @@ void NDialogProviderComponent::ParseVariables(NString& target)
 		const NString inside = target.Mid(static_cast<unsigned>(open + 1), static_cast<unsigned>(close - open - 1));
 		const int colon = inside.Find(NString(":"), 0);
 		const NString name = colon < 0 ? inside : inside.Left(colon);
-		const NString format =
-		    colon < 0 ? NString("")
-		              : inside.Mid(static_cast<unsigned>(colon + 1), static_cast<unsigned>(inside.GetLength() - colon - 1));
+		const NString format = colon < 0 ? NString("")
+		                                 : inside.Mid(static_cast<unsigned>(colon + 1),
+		                                              static_cast<unsigned>(inside.GetLength() - colon - 1));
 		const NString replacement = RenderVariable(name, format);
-		const NString after = target.Mid(static_cast<unsigned>(close + 1),
-		                                 static_cast<unsigned>(target.GetLength() - close - 1));
+		const NString after =
+		    target.Mid(static_cast<unsigned>(close + 1), static_cast<unsigned>(target.GetLength() - close - 1));
 		target = target.Left(open) + replacement + after;
 		scan = open + replacement.GetLength();
 	}
@@ -231,8 +235,8 @@ void NDialogProviderComponent::ParseControls(NString& target)
 			}
 		}
 		bMarkupSeen = bMarkupSeen || bMarkup;
-		const NString after = target.Mid(static_cast<unsigned>(close + 1),
-		                                 static_cast<unsigned>(target.GetLength() - close - 1));
+		const NString after =
+		    target.Mid(static_cast<unsigned>(close + 1), static_cast<unsigned>(target.GetLength() - close - 1));
 		target = target.Left(open) + replacement + after;
 		scan = open + replacement.GetLength();
 	}

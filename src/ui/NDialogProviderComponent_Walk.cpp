@@ -25,7 +25,7 @@ bool NDialogProviderComponent::SpendTraversal()
 
 void NDialogProviderComponent::AbandonWalk()
 {
-	NLogDevErrorf("Dev Error: the dialog of %s never settles (more than %d nodes walked in one advance); "
+	NLogDevErrorf("the dialog of %s never settles (more than %d nodes walked in one advance); "
 	              "it is ended\n",
 	              Owner != nullptr ? Owner->GetClassName().getString() : "(no entity)",
 	              static_cast<int>(MaxTraversalsPerAdvance));

@@ -29,9 +29,9 @@ void NDialogVerbs::AddActionRows()
 void NDialogVerbs::Act_InitDialog(const NUtilVector<NString>& tokens, NHandle self, NHandle other)
 {
 	NDialogProviderComponent* provider = Resolve<NDialogProviderComponent>(self.Get());
-	NDialogConsumerComponent* box = tokens.Count < 2
-	                                    ? Resolve<NDialogConsumerComponent>(other.Get())
-	                                    : NLogicCore::ResolveFromToken<NDialogConsumerComponent>(tokens.Data[1], self, other);
+	NDialogConsumerComponent* box =
+	    tokens.Count < 2 ? Resolve<NDialogConsumerComponent>(other.Get())
+	                     : NLogicCore::ResolveFromToken<NDialogConsumerComponent>(tokens.Data[1], self, other);
 	if (provider == nullptr || box == nullptr)
 		return;
 	NDialogHooks::CallPlayDialogAudio(DialogCue_Open);
