@@ -49,15 +49,15 @@ void Hooks::Install()
 	NDialogHooks::GetDefaultFont = [] { return Font; };
 	NDialogHooks::ResolveLocSource = Resolve;
 	NDialogHooks::PlayDialogAudio = [](int32_t cue) { Cues.push_back(cue); };
-	NDialogHooks::SetTimeDilationFactor = [](NHashedString name, float factor) {
-		Dilation[name.getString()] = factor;
-	};
-	NDialogHooks::GetNamedEntity = [](NHashedString name) -> NEntity* {
+	NDialogHooks::SetTimeDilationFactor = [](NHashedString name, float factor) { Dilation[name.getString()] = factor; };
+	NDialogHooks::GetNamedEntity = [](NHashedString name) -> NEntity*
+	{
 		auto it = Named.find(name.getString());
 		return it != Named.end() ? it->second : nullptr;
 	};
 	NDialogHooks::GetEngineFrameTime = [] { return FrameTime; };
-	NDialogHooks::GetScreenSize = [](int32_t& w, int32_t& h) {
+	NDialogHooks::GetScreenSize = [](int32_t& w, int32_t& h)
+	{
 		w = ScreenWidth;
 		h = ScreenHeight;
 	};
@@ -155,6 +155,14 @@ void DialogRig::Frames(int count, float dt)
 		Box->Tick();
 		Box->Render();
 	}
+}
+
+NVec4 ShaderApply(const NMat4& m, NVec4 v)
+{
+	NVec4 out;
+	for (int r = 0; r < 4; ++r)
+		out[r] = m.m[r] * v.x + m.m[4 + r] * v.y + m.m[8 + r] * v.z + m.m[12 + r] * v.w;
+	return out;
 }
 
 NDefFileNode Block(const char* name, std::initializer_list<std::pair<const char*, const char*>> keys,

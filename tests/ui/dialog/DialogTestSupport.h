@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/NEntity.h"
+#include "core/NMat4.h"
+#include "core/NVector.h"
 #include "data/NDefFileNode.h"
 #include "entity/EntityTestSupport.h"
 #include "entity/NDataComponent.h"
@@ -63,6 +65,9 @@ public:
 	NEntity* Player = nullptr;
 	NDialogConsumerComponent* Box = nullptr;
 };
+
+// A point as a shader moves it by m ("m * v" in GLSL: m's 16 floats in GL's column order).
+NVec4 ShaderApply(const NMat4& m, NVec4 v);
 
 // A "Dialog" node with NoLoc text.
 NDefFileNode Say(const char* text, std::initializer_list<std::pair<const char*, const char*>> keys = {},

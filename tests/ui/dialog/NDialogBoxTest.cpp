@@ -152,9 +152,9 @@ TEST_F(DialogBoxTest, EightOptionsScrollFiveRowsAndWrap)
 
 TEST_F(DialogBoxTest, AHiddenLastOptionAnswersACloseAndAHiddenDefaultIsClamped)
 {
-	Rig.Load({Block("Tree", {},
-	                {Say("A"), Choice("stay"), Choice("go", {{"Hidden", "true"}, {"Default", "true"}}, {Say("went")}),
-	                 Say("B")})});
+	Rig.Load({Block(
+	    "Tree", {},
+	    {Say("A"), Choice("stay"), Choice("go", {{"Hidden", "true"}, {"Default", "true"}}, {Say("went")}), Say("B")})});
 	ASSERT_TRUE(Rig.Open());
 	Rig.Box->RevealedCount = 1;
 	ASSERT_TRUE(Rig.Box->AdvanceDialog(true));

@@ -22,16 +22,18 @@ class DialogMarkupTest : public testing::Test
 protected:
 	void SetUp() override
 	{
-		NStreamMgr::GetInstance()->AddSourceFolder(TAVRIN_SOURCE_DIR "/content/engine");
+		// Added once: the GL tests of this program read the engine pack through the same stream manager.
+		static const bool added = []
+		{
+			NStreamMgr::GetInstance()->AddSourceFolder(TAVRIN_SOURCE_DIR "/content/engine");
+			return true;
+		}();
+		(void)added;
 		NLocMgr::GetInstance()->AddStringFile("General.txt");
 		NLocMgr::GetInstance()->SetDefaultPath("", false);
 		Rig.Provider->consumer = Rig.Box->GetHandle();
 	}
-	void TearDown() override
-	{
-		NLocMgr::DestroyInstance();
-		NStreamMgr::DestroyInstance();
-	}
+	void TearDown() override { NLocMgr::DestroyInstance(); }
 
 	std::string Parse(const char* text)
 	{

@@ -25,14 +25,18 @@ TEST(DialogTreeTest, FlagsAreTrueOnlyForTrueWhileStackAndDynamicReadAsBooleans)
 		bool flag;
 		bool getBool;
 	};
-	const Case cases[] = {{"true", true, true}, {"TRUE", true, true}, {"yes", false, true}, {"1", false, true},
-	                      {"false", false, false}, {"", false, false}};
+	const Case cases[] = {{"true", true, true}, {"TRUE", true, true},    {"yes", false, true},
+	                      {"1", false, true},   {"false", false, false}, {"", false, false}};
 	for (const Case& c : cases)
 	{
 		DialogRig rig;
 		rig.Load({Block("Tree", {},
-		                {Block("Dialog", {{"Text", "a"}, {"NoClose", c.value}, {"NoStop", c.value},
-		                                  {"NoBreak", c.value}, {"NoLoc", c.value}, {"Unstack", c.value}}),
+		                {Block("Dialog", {{"Text", "a"},
+		                                  {"NoClose", c.value},
+		                                  {"NoStop", c.value},
+		                                  {"NoBreak", c.value},
+		                                  {"NoLoc", c.value},
+		                                  {"Unstack", c.value}}),
 		                 Block("Option", {{"Default", c.value}, {"Hidden", c.value}, {"NoSelect", c.value}}),
 		                 Block("Action", {{"Text", "x"}, {"Defer", c.value}}),
 		                 Block("TempSrc", {{"Name", "t"}, {"Stack", c.value}}),
@@ -62,20 +66,22 @@ TEST(DialogTreeTest, FlagsAreTrueOnlyForTrueWhileStackAndDynamicReadAsBooleans)
 TEST(DialogTreeTest, NodeClassesOptDescsAndSkippedBlocks)
 {
 	DialogRig rig;
-	rig.Load({Block("Tree", {},
-	                {Block("Event", {{"Name", "E"}}), Block("Panel", {{"Name", "p"}}), Block("Unknown"),
-	                 Block("OptDesc", {{"Text", "dropped"}}),
-	                 Say("a", {}, {Block("OptDesc", {{"Text", "one"}}), Block("OptDesc", {{"Text", "two"}})}),
-	                 Block("TempSrc", {{"Name", "t"}},
-	                       {Block("OptDesc", {{"Text", "first"}}), Block("OptDesc", {{"Text", "last"}}), Say("in")}),
-	                 Block("Query", {{"Text", "holds"}},
-	                       {Block("True", {}, {Block("Event"), Say("yes")}), Block("False", {}, {Say("no")}),
-	                        Block("Other", {}, {Say("never")})}),
-	                 Block("Collection", {}, {Say("c"), Block("OptDesc", {{"Text", "gone"}})}),
-	                 Block("TempDest", {{"Name", "t"}}), Block("Callback"), Block("Callback", {{"Dynamic", "true"}})})});
+	rig.Load(
+	    {Block("Tree", {},
+	           {Block("Event", {{"Name", "E"}}), Block("Panel", {{"Name", "p"}}), Block("Unknown"),
+	            Block("OptDesc", {{"Text", "dropped"}}),
+	            Say("a", {}, {Block("OptDesc", {{"Text", "one"}}), Block("OptDesc", {{"Text", "two"}})}),
+	            Block("TempSrc", {{"Name", "t"}},
+	                  {Block("OptDesc", {{"Text", "first"}}), Block("OptDesc", {{"Text", "last"}}), Say("in")}),
+	            Block("Query", {{"Text", "holds"}},
+	                  {Block("True", {}, {Block("Event"), Say("yes")}), Block("False", {}, {Say("no")}),
+	                   Block("Other", {}, {Say("never")})}),
+	            Block("Collection", {}, {Say("c"), Block("OptDesc", {{"Text", "gone"}})}),
+	            Block("TempDest", {{"Name", "t"}}), Block("Callback"), Block("Callback", {{"Dynamic", "true"}})})});
 	BaseNode* root = rig.Provider->templateRoot;
 	ASSERT_NE(root, nullptr);
-	ASSERT_EQ(root->children.Count, 5u) << "Event, Panel, unknown tags, a loose OptDesc and nameless callbacks build nothing";
+	ASSERT_EQ(root->children.Count, 5u)
+	    << "Event, Panel, unknown tags, a loose OptDesc and nameless callbacks build nothing";
 	const int types[] = {4, 6, 3, 10, 7};
 	for (uint32_t i = 0; i < 5; ++i)
 	{

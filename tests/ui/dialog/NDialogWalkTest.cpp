@@ -99,25 +99,40 @@ TEST(DialogWalkTest, QueriesCollectionsTemplatesAndCallbacksDissolveIntoTheirCon
 		std::vector<std::string> transcript;
 	};
 	const Case cases[] = {
-	    {"query holds", Block("Tree", {}, {Block("Query", {{"Text", "holds"}}, {Block("True", {}, {Say("yes")}), Block("False", {}, {Say("no")})}), Say("after")}),
+	    {"query holds",
+	     Block("Tree", {},
+	           {Block("Query", {{"Text", "holds"}}, {Block("True", {}, {Say("yes")}), Block("False", {}, {Say("no")})}),
+	            Say("after")}),
 	     {"yes", "after", "(end)"}},
-	    {"query fails without False", Block("Tree", {}, {Block("Query", {{"Text", "fails"}}, {Block("True", {}, {Say("yes")})}), Say("after")}),
+	    {"query fails without False",
+	     Block("Tree", {}, {Block("Query", {{"Text", "fails"}}, {Block("True", {}, {Say("yes")})}), Say("after")}),
 	     {"after", "(end)"}},
-	    {"collection of options", Block("Tree", {}, {Say("A"), Block("Collection", {}, {Choice("1"), Choice("2"), Choice("3")}), Say("B")}),
+	    {"collection of options",
+	     Block("Tree", {}, {Say("A"), Block("Collection", {}, {Choice("1"), Choice("2"), Choice("3")}), Say("B")}),
 	     {"A", "B [1, 2, 3] d=0", "(end)"}},
-	    {"template copied in", Block("Tree", {}, {Block("TempSrc", {{"Name", "t"}}, {Say("from template")}), Block("TempDest", {{"Name", "t"}}), Say("after")}),
+	    {"template copied in",
+	     Block("Tree", {},
+	           {Block("TempSrc", {{"Name", "t"}}, {Say("from template")}), Block("TempDest", {{"Name", "t"}}),
+	            Say("after")}),
 	     {"from template", "after", "(end)"}},
-	    {"template names are case-sensitive", Block("Tree", {}, {Block("TempSrc", {{"Name", "t"}}, {Say("never")}), Block("TempDest", {{"Name", "T"}}), Say("after")}),
+	    {"template names are case-sensitive",
+	     Block("Tree", {},
+	           {Block("TempSrc", {{"Name", "t"}}, {Say("never")}), Block("TempDest", {{"Name", "T"}}), Say("after")}),
 	     {"after", "(end)"}},
-	    {"dynamic callback without a builder", Block("Tree", {}, {Block("Callback", {{"Name", "none"}, {"Dynamic", "true"}}), Say("after")}),
+	    {"dynamic callback without a builder",
+	     Block("Tree", {}, {Block("Callback", {{"Name", "none"}, {"Dynamic", "true"}}), Say("after")}),
 	     {"after", "(end)"}},
-	    {"NoStop appends with a line feed", Block("Tree", {}, {Say("a", {{"NoStop", "true"}}), Say("b"), Say("c")}),
+	    {"NoStop appends with a line feed",
+	     Block("Tree", {}, {Say("a", {{"NoStop", "true"}}), Say("b"), Say("c")}),
 	     {"a\nb", "c", "(end)"}},
-	    {"NoStop with NoBreak", Block("Tree", {}, {Say("a", {{"NoStop", "true"}, {"NoBreak", "true"}}), Say("b")}),
+	    {"NoStop with NoBreak",
+	     Block("Tree", {}, {Say("a", {{"NoStop", "true"}, {"NoBreak", "true"}}), Say("b")}),
 	     {"ab", "(end)"}},
-	    {"options before a NoStop node are dropped", Block("Tree", {}, {Say("A"), Choice("lost"), Say("n", {{"NoStop", "true"}}), Choice("kept"), Say("m")}),
+	    {"options before a NoStop node are dropped",
+	     Block("Tree", {}, {Say("A"), Choice("lost"), Say("n", {{"NoStop", "true"}}), Choice("kept"), Say("m")}),
 	     {"A", "n\nm [kept] d=0", "(end)"}},
-	    {"escapes only with backslash n", Block("Tree", {}, {Say("one\\ntwo"), Say("plain\\t")}),
+	    {"escapes only with backslash n",
+	     Block("Tree", {}, {Say("one\\ntwo"), Say("plain\\t")}),
 	     {"one\ntwo", "plain\\t", "(end)"}},
 	};
 	for (const Case& c : cases)
@@ -138,12 +153,13 @@ TEST(DialogWalkTest, ADynamicCallbackBuildsWhenReachedAndItsChildrenFollow)
 {
 	DialogRig rig;
 	NDialogProviderComponent::TreeBuilder& builder = rig.Provider->treeBuilders[NHashedString("Stock")];
-	builder.Functions.push([](NDialogProviderComponent* provider, NHandle box, const NDefFileNode& block,
-	                          BaseNode* parent) -> BaseNode* {
-		EXPECT_EQ(box, provider->consumer);
-		EXPECT_STREQ(block.GetKeyValue(NHashedString("Name")).getString(), "Stock");
-		return provider->BuildTree_Rec(Say("built"), parent);
-	});
+	builder.Functions.push(
+	    [](NDialogProviderComponent* provider, NHandle box, const NDefFileNode& block, BaseNode* parent) -> BaseNode*
+	    {
+		    EXPECT_EQ(box, provider->consumer);
+		    EXPECT_STREQ(block.GetKeyValue(NHashedString("Name")).getString(), "Stock");
+		    return provider->BuildTree_Rec(Say("built"), parent);
+	    });
 	rig.Load({Block("Tree", {}, {Say("A"), Block("Callback", {{"Name", "Stock"}, {"Dynamic", "true"}}), Say("B")})});
 	ASSERT_TRUE(rig.Open());
 	EXPECT_EQ(Step(rig), "built");
@@ -178,8 +194,9 @@ TEST(DialogWalkTest, AStackLoopReturnsWithItsSavedSelectionUntilUnstack)
 TEST(DialogWalkTest, DeferredActionsRunAtTheCloseAfterOnClosedBeforeTheClosedDelegate)
 {
 	DialogRig rig;
-	rig.Load({Block("Event", {{"Name", "OnClosed"}}, {entitytest::ActionNode("rec closed")}),
-	          Block("Tree", {}, {Say("A", {{"NoClose", "true"}}, {Act("rec deferred", true), Act("rec now")}), Say("B")})});
+	rig.Load(
+	    {Block("Event", {{"Name", "OnClosed"}}, {entitytest::ActionNode("rec closed")}),
+	     Block("Tree", {}, {Say("A", {{"NoClose", "true"}}, {Act("rec deferred", true), Act("rec now")}), Say("B")})});
 	rig.Box->OnDialogClosed.Functions.push(RecordClosed);
 	ASSERT_TRUE(rig.Open());
 	EXPECT_FALSE(rig.Provider->CanCloseDialog()) << "NoClose on the shown node";
@@ -210,16 +227,17 @@ TEST(DialogWalkTest, WalksThatNeverSettleEndWithADevError)
 		NDefFileNode tree;
 	};
 	const Case cases[] = {
-	    {"template inserting itself", Block("Tree", {}, {Block("TempSrc", {{"Name", "t"}}, {Block("TempDest", {{"Name", "t"}})}), Block("TempDest", {{"Name", "t"}})})},
+	    {"template inserting itself", Block("Tree", {},
+	                                        {Block("TempSrc", {{"Name", "t"}}, {Block("TempDest", {{"Name", "t"}})}),
+	                                         Block("TempDest", {{"Name", "t"}})})},
 	    {"callback inserting itself", Block("Tree", {}, {Block("Callback", {{"Name", "again"}, {"Dynamic", "true"}})})},
 	};
 	for (const Case& c : cases)
 	{
 		DialogRig rig;
 		rig.Provider->treeBuilders[NHashedString("again")].Functions.push(
-		    [](NDialogProviderComponent* provider, NHandle, const NDefFileNode& block, BaseNode* parent) -> BaseNode* {
-			    return provider->BuildTree_Rec(block, parent);
-		    });
+		    [](NDialogProviderComponent* provider, NHandle, const NDefFileNode& block, BaseNode* parent) -> BaseNode*
+		    { return provider->BuildTree_Rec(block, parent); });
 		NUtilVector<NString> strings;
 		NDefFileNode block = Block("DialogProvider", {}, {c.tree});
 		rig.Provider->ApplyDefinitionData(block, strings, false);
