@@ -1,6 +1,8 @@
 #include "DialogTestSupport.h"
 
+#include "entity/NDefaultActionCallbacks.h"
 #include "entity/NLogicCore.h"
+#include "ui/NDialogVerbs.h"
 #include "ui/NDialogHooks.h"
 
 namespace dialogtest
@@ -69,10 +71,17 @@ void Hooks::Remove()
 	Named.clear();
 }
 
-DialogRig::DialogRig()
+DialogRig::DialogRig(bool engineVerbs)
 {
 	Hooks::Install();
 	entitytest::ActionLog::Entries.clear();
+	if (engineVerbs)
+	{
+		NDefaultActionCallbacks::RowFillers.clear();
+		NDefaultActionCallbacks::TagMap.clear();
+		NDialogVerbs::Install();
+		NLogicApplicator::AddActionCallback(NDefaultActionCallbacks::DefaultAction);
+	}
 	NLogicApplicator::AddActionCallback(entitytest::ActionLog::Callback);
 	NLogicApplicator::AddQueryCallback(TestQueries);
 	Speaker = new NEntity(EEnforcement_None);
@@ -86,6 +95,8 @@ DialogRig::~DialogRig()
 {
 	delete Player;
 	delete Speaker;
+	NDefaultActionCallbacks::RowFillers.clear();
+	NDefaultActionCallbacks::TagMap.clear();
 	Hooks::Remove();
 	entitytest::ActionLog::Entries.clear();
 }

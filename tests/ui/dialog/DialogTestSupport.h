@@ -40,7 +40,8 @@ struct Hooks
 class DialogRig
 {
 public:
-	DialogRig();
+	// With engineVerbs the engine's action words and "initdialog" are asked before the recorder.
+	explicit DialogRig(bool engineVerbs = false);
 	~DialogRig();
 	DialogRig(const DialogRig&) = delete;
 	DialogRig& operator=(const DialogRig&) = delete;

@@ -13,7 +13,8 @@
 
 namespace
 {
-float Param(NShaderParamInformant& informant, NShaderParamInformant* requester, const char* name, bool* handled = nullptr)
+float Param(NShaderParamInformant& informant, NShaderParamInformant* requester, const char* name,
+            bool* handled = nullptr)
 {
 	hudtest::RecordingMapping mapping(name);
 	const bool ok = informant.SetParam(&mapping, gNullStr, requester);

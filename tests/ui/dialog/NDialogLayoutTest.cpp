@@ -59,7 +59,7 @@ protected:
 		int count = 0;
 		for (uint32_t i = 0; i < Font->QueuedStrings.Count; ++i)
 			count += std::string(Font->QueuedStrings.Data[i].Text, (size_t)Font->QueuedStrings.Data[i].Length)
-			                 .rfind(prefix, 0) == 0
+			                     .rfind(prefix, 0) == 0
 			             ? 1
 			             : 0;
 		return count;
@@ -137,7 +137,8 @@ TEST_F(DialogLayoutTest, OpeningGrowsThePanelFromItsCentreInStepsOfEight)
 	Rig.Box->Tick();
 	Rig.Box->Render();
 	EXPECT_NEAR(Rig.Box->TransitionDuration, 1.0f / 6.0f, 1e-5f) << "40 pixels at 240 a second";
-	auto pixels = [&] {
+	auto pixels = [&]
+	{
 		const DialogPlacement p = Backdrop.Placements[NHashedString("Dialog")];
 		DialogPlacement out;
 		out.w = p.w * 256.0f;
