@@ -1,6 +1,9 @@
 #include "DialogTestSupport.h"
 
+#include "data/NLocMgr.h"
+#include "data/NStreamMgr.h"
 #include "entity/NDefaultActionCallbacks.h"
+#include "input/NControlConfig.h"
 #include "entity/NLogicCore.h"
 #include "ui/NDialogVerbs.h"
 #include "ui/NDialogHooks.h"
@@ -165,6 +168,54 @@ void DialogRig::Frames(int count, float dt)
 	{
 		Box->Tick();
 		Box->Render();
+	}
+}
+
+void UseEngineStrings()
+{
+	static const bool added = []
+	{
+		NStreamMgr::GetInstance()->AddSourceFolder(TAVRIN_SOURCE_DIR "/content/engine");
+		return true;
+	}();
+	(void)added;
+	NLocMgr* loc = NLocMgr::GetInstance();
+	loc->AddStringFile("Input.txt");
+	loc->AddStringFile("General.txt");
+	loc->SetDefaultPath("", false);
+}
+
+void DrivePlayer(NDialogConsumerComponent* box)
+{
+	NControlConfig* controls = NControlConfig::GetInstance();
+	const NHashedString menus("Menus");
+	if (controls->IsDownEdge(menus, NHashedString("NavUp"), 0.5f))
+	{
+		if (box->MoveSelectedOption(-1))
+			NDialogHooks::CallPlayDialogAudio(DialogCue_SelectUp);
+	}
+	else if (controls->IsDownEdge(menus, NHashedString("NavDown"), 0.5f))
+	{
+		if (box->MoveSelectedOption(1))
+			NDialogHooks::CallPlayDialogAudio(DialogCue_SelectDown);
+	}
+	else if (controls->IsDownEdge(menus, NHashedString("Accept"), 0.5f))
+	{
+		if (box->CanAdvanceDialog())
+			NDialogHooks::CallPlayDialogAudio(box->AdvanceDialog(true) ? DialogCue_Advance : DialogCue_Close);
+	}
+	else if (controls->IsDownEdge(menus, NHashedString("Cancel"), 0.5f))
+	{
+		if (box->RevealedCount < box->MainText.GetPercLength())
+		{
+			if (box->CanAdvanceDialog())
+				(void)box->AdvanceDialog(false);
+		}
+		else if (box->CanCloseDialog())
+		{
+			NDialogHooks::CallPlayDialogAudio(DialogCue_Close);
+			box->TryCloseDialog();
+		}
 	}
 }
 

@@ -67,6 +67,15 @@ public:
 	NDialogConsumerComponent* Box = nullptr;
 };
 
+// Serves the engine's string files from the source tree ("General.txt", "Input.txt"); the folder is
+// added once per program, the tables are read anew on each call.
+void UseEngineStrings();
+
+// One update of the player's dialog controls, as the player drives the box: NavUp and NavDown move the
+// selection, an advance control ("Menus" "Accept") advances, a close control ("Menus" "Cancel") advances
+// while the text is not wholly shown and closes otherwise. Cues go to the game's hook.
+void DrivePlayer(NDialogConsumerComponent* box);
+
 // A point as a shader moves it by m ("m * v" in GLSL: m's 16 floats in GL's column order).
 NVec4 ShaderApply(const NMat4& m, NVec4 v);
 

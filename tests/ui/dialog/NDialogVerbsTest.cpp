@@ -34,8 +34,9 @@ protected:
 
 	float LastVolume(NSound* sound) const
 	{
-		return sound != nullptr && sound->instances.Count != 0 ? sound->instances.Data[sound->instances.Count - 1]->volume
-		                                                       : -1.0f;
+		return sound != nullptr && sound->instances.Count != 0
+		           ? sound->instances.Data[sound->instances.Count - 1]->volume
+		           : -1.0f;
 	}
 
 	testsupport::TempDir Dir;
