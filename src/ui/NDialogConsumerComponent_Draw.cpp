@@ -18,6 +18,12 @@ namespace
 const NHashedString DialogUsage("Dialog");
 const NHashedString ItemDescUsage("ItemDesc");
 const NHashedString DialogTimeDilation("DialogTimeDilation");
+const NHashedString DialogBackdropName("Dialog Backdrop");
+const NHashedString DialogPanelKey("DialogPanel");
+const NHashedString InputPromptKey("InputPrompt");
+const NHashedString OptDescPanelKey("OptDescPanel");
+const NHashedString OptDescName("OptDesc");
+const NHashedString IconKey("Icon");
 const NColor8 TextColor(248, 248, 248, 255);
 // Panel space, and the distance from panel y to the font's screen y.
 constexpr float PanelWidth = 256.0f;
@@ -31,7 +37,7 @@ const char* const Cursor = "\xC2\xBB ";
 
 NDialogBackdrop* FindBackdrop()
 {
-	return Resolve<NDialogBackdrop>(NDialogHooks::CallGetNamedEntity(NHashedString("Dialog Backdrop")));
+	return Resolve<NDialogBackdrop>(NDialogHooks::CallGetNamedEntity(DialogBackdropName));
 }
 
 float LineHeightOf(const NFont* font)
@@ -165,7 +171,7 @@ void NDialogConsumerComponent::DrawContent(const DialogPanelInfo& panel, const N
 	const float lineH = LineHeightOf(font);
 	if (panel.UsageHint == DialogUsage)
 	{
-		if (!IsAnimating(true, NHashedString("DialogPanel"), MainText, false) && font != nullptr)
+		if (!IsAnimating(true, DialogPanelKey, MainText, false) && font != nullptr)
 		{
 			const int bytes = MainText.PercToRealLen(RevealedCount);
 			DrawPlain(font, MainText.getString(), bytes, std::floor(x + 16.0f), std::floor(y + 16.0f) + TextYOffset,
@@ -193,7 +199,7 @@ void NDialogConsumerComponent::DrawContent(const DialogPanelInfo& panel, const N
 		const NString* prompt = PromptControl.GetString(nullptr);
 		const NString promptText = prompt != nullptr ? *prompt : NString("");
 		const NString key = NString(Text("%d", static_cast<int>(std::floor(h)))) + promptText;
-		if (!IsAnimating(true, NHashedString("InputPrompt"), key, false) && IsWhollyRevealed() && font != nullptr &&
+		if (!IsAnimating(true, InputPromptKey, key, false) && IsWhollyRevealed() && font != nullptr &&
 		    !MainText.IsEmpty())
 		{
 			float pw = 0.0f;
@@ -220,7 +226,7 @@ void NDialogConsumerComponent::DrawContent(const DialogPanelInfo& panel, const N
 	if (!bOptionDescs)
 	{
 		ShowEntity(icon, false);
-		if (!IsAnimating(true, NHashedString("OptDescPanel"), DescriptionText, true) && font != nullptr)
+		if (!IsAnimating(true, OptDescPanelKey, DescriptionText, true) && font != nullptr)
 			DrawPlain(font, DescriptionText.getString(), DescriptionText.GetLength(), std::floor(x + 16.0f),
 			          std::floor(y + 16.0f) + TextYOffset, w - 32.0f, h - 32.0f);
 		return;
@@ -238,11 +244,11 @@ void NDialogConsumerComponent::DrawContent(const DialogPanelInfo& panel, const N
 		if (node != nullptr && node->GetType() == 2)
 		{
 			const NDefFileNode& descs = static_cast<const OptionNode*>(node)->optDescs;
-			for (NDefFileNodeIterator it = descs.IterBegin(NHashedString("OptDesc")); it; it.Advance())
+			for (NDefFileNodeIterator it = descs.IterBegin(OptDescName); it; it.Advance())
 			{
 				description = NDialogHelper::GetAnyNodeText(it.Get());
-				if (it.Get().KeyValues.exists(NHashedString("Icon")))
-					iconName = it.Get().GetKeyValue(NHashedString("Icon"));
+				if (it.Get().KeyValues.exists(IconKey))
+					iconName = it.Get().GetKeyValue(IconKey);
 			}
 		}
 	}
@@ -265,7 +271,7 @@ void NDialogConsumerComponent::DrawContent(const DialogPanelInfo& panel, const N
 			sprite->TrySubpaletteLookup();
 		}
 	}
-	if (IsAnimating(true, NHashedString("OptDescPanel"), description, true) || font == nullptr)
+	if (IsAnimating(true, OptDescPanelKey, description, true) || font == nullptr)
 		return;
 	float dw = 0.0f;
 	float dh = 0.0f;
