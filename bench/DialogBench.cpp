@@ -1,6 +1,6 @@
 // The dialog box's frame (Tick and Render of a box showing a full page and five options, then the font
-// drawing what the box queued) against drawing the same strings through the font directly. Runs on a hidden GL window (under Xvfb) with the
-// engine font from the built "Engine.npk".
+// drawing what the box queued) against drawing the same strings through the font directly. Runs on a hidden GL window
+// (under Xvfb) with the engine font from the built "Engine.npk".
 #include <chrono>
 #include <cstring>
 
@@ -22,8 +22,7 @@ namespace
 {
 const char* const Page = "The old bridge fell in the spring floods. Take the ferry at the mill, or wait here "
                          "until the masons are done.";
-const char* const Options[5] = {"Take the ferry", "Wait here", "Ask about the masons", "Buy bread",
-                                "Leave"};
+const char* const Options[5] = {"Take the ferry", "Wait here", "Ask about the masons", "Buy bread", "Leave"};
 
 struct Scene
 {
@@ -87,8 +86,8 @@ struct Scene
 			if (i == 2)
 				Font->DrawText_Legacy("\xC2\xBB ", 3, 24.0f, y, 1.0f, 1.0f, colour, colour, false, 0.0f, 0.0f, 1.0f,
 				                      false);
-			Font->DrawText_Legacy(Options[i], (int)std::strlen(Options[i]), 32.0f, y,
-			                      1.0f, 1.0f, colour, colour, false, 240.0f, 12.0f, 1.0f, false);
+			Font->DrawText_Legacy(Options[i], (int)std::strlen(Options[i]), 32.0f, y, 1.0f, 1.0f, colour, colour, false,
+			                      240.0f, 12.0f, 1.0f, false);
 		}
 		Font->DrawShadowedText_Legacy("[Return]", 8, 200.0f, 150.0f, 1.0f, 1.0f, colour, colour, false, 0.0f, 0.0f,
 		                              1.0f, 1.0f, 1.0f);

@@ -372,7 +372,11 @@ void NBaseGame::LoadEngineAssets()
 		NUtilVector<NHashedString> none;
 		NPopupBackdrop* popupBackdrop = NEntityFactory::BuildEntity<NPopupBackdrop>(none, NHandle(), 0xFFFFFFFFu);
 		if (popupBackdrop != nullptr && popupBackdrop->GetQuad() != nullptr)
+		{
 			NRenderer::GetInstance()->AddRenderableToRenderGroup(popupBackdrop->GetQuad(), GetHUDGroupName());
+			// Building shows an entity's renderables; the strip waits for a popup.
+			popupBackdrop->GetQuad()->bVisible = false;
+		}
 		PersistentEntities[NHashedString("Popup Backdrop")] = popupBackdrop;
 		DefaultFont =
 		    BuildFont(NHUDMaterialFactory::BuildHUDMaterial<NDefaultFontMaterial>(), GetHUDGroupName(), "hud");

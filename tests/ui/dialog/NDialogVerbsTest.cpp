@@ -94,3 +94,28 @@ TEST(DialogVerbsTest, AnUnregisteredTalkyIsSkipped)
 	EXPECT_GT(rig.Box->RevealedCount, 0) << "the reveal went on without the sound";
 	Hooks::Named.clear();
 }
+
+TEST(DialogVerbsTest, ADeferredInitDialogReopensAndItsOwnDeferredActionWaitsForTheNextClose)
+{
+	DialogRig rig(true);
+	rig.Load({Block("Tree", {},
+	                {Say("A", {},
+	                     {Block("Action", {{"Text", "initdialog"}, {"Defer", "true"}}),
+	                      Block("Action", {{"Text", "rec queued"}, {"Defer", "true"}})}),
+	                 Say("B")})});
+	NLogicCore::Action(NString("initdialog"), rig.Speaker->GetHandle(), rig.Player->GetHandle());
+	ASSERT_STREQ(rig.Box->MainText.getString(), "A");
+	rig.Box->RevealedCount = 1;
+	ASSERT_TRUE(rig.Box->AdvanceDialog(true));
+	ASSERT_EQ(rig.Box->DeferredActions.Count, 2u);
+	rig.Box->RevealedCount = 1;
+	EXPECT_FALSE(rig.Box->AdvanceDialog(true));
+	rig.Box->EndCloseDialog();
+	EXPECT_STREQ(rig.Box->MainText.getString(), "A") << "the deferred initdialog opened the dialog again";
+	EXPECT_EQ(entitytest::ActionLog::Texts(), std::vector<std::string>{"rec|queued"})
+	    << "the first close ran its two actions once each";
+	EXPECT_EQ(rig.Box->DeferredActions.Count, 0u) << "the new opening's actions are queued by its own walk";
+	rig.Box->RevealedCount = 1;
+	ASSERT_TRUE(rig.Box->AdvanceDialog(true));
+	EXPECT_EQ(rig.Box->DeferredActions.Count, 2u) << "and wait for the next close";
+}
