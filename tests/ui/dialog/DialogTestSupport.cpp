@@ -171,6 +171,13 @@ void DialogRig::Frames(int count, float dt)
 	}
 }
 
+void UseEnginePack()
+{
+	NStreamMgr* streams = NStreamMgr::GetInstance();
+	if (!streams->FileExistsS("Font_Tahoma_8_256.uv", NStreamMgr::SOURCE_PACKS))
+		streams->AddSourcePack(TAVRIN_ENGINE_PACK);
+}
+
 void UseEngineStrings()
 {
 	static const bool added = []

@@ -67,6 +67,9 @@ public:
 	NDialogConsumerComponent* Box = nullptr;
 };
 
+// Makes sure the built "Engine.npk" is a stream source (tests that reset the stream manager drop it).
+void UseEnginePack();
+
 // Serves the engine's string files from the source tree ("General.txt", "Input.txt"); the folder is
 // added once per program, the tables are read anew on each call.
 void UseEngineStrings();

@@ -62,6 +62,7 @@ TEST(DialogBackdropTest, APiecesPlacementGivesItsMatrixAndRatios)
 TEST(DialogBackdropTest, PiecesStartHiddenAtZeroAndTheMaterialAnswersItsFive)
 {
 	REQUIRE_HUD_GL();
+	dialogtest::UseEnginePack();
 	NConfigFile* config = NConfigFile::GetInstance();
 	config->RegisterConfigVariable(gNullStr, NHashedString("OpaqueDialogBoxes"), false, nullptr);
 	{

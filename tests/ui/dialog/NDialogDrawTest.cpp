@@ -47,6 +47,7 @@ protected:
 	{
 		if (hudtest::Renderer() == nullptr)
 			return;
+		dialogtest::UseEnginePack();
 		NRenderer* renderer = hudtest::Renderer();
 		BackdropGroup = renderer->CreateRenderGroup(NHashedString("HUD Backdrop Group"));
 		FontGroup = renderer->CreateRenderGroup(NHashedString("Dialog Test Font Group"));

@@ -25,6 +25,7 @@ protected:
 	{
 		if (hudtest::Renderer() == nullptr)
 			return;
+		dialogtest::UseEnginePack();
 		Font = new NDefaultFont(EEnforcement_None);
 		Hooks::Font = Font;
 		Hooks::Named["Dialog Backdrop"] = &Backdrop;

@@ -54,6 +54,7 @@ TEST(PopupComponentTest, TheViewIsTheCentred4By3Part)
 TEST(PopupComponentTest, WithoutAStripTheMessageStillRenders)
 {
 	REQUIRE_HUD_GL();
+	dialogtest::UseEnginePack();
 	Hooks::Install();
 	NDefaultFont font(EEnforcement_None);
 	Hooks::Font = &font;
@@ -72,6 +73,7 @@ TEST(PopupComponentTest, WithoutAStripTheMessageStillRenders)
 TEST(PopupComponentTest, TheStripFitsTheMessageAndHidesWithAnEmptyQueue)
 {
 	REQUIRE_HUD_GL();
+	dialogtest::UseEnginePack();
 	Hooks::Install();
 	NDefaultFont font(EEnforcement_None);
 	Hooks::Font = &font;
