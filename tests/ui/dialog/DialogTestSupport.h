@@ -70,8 +70,8 @@ public:
 // Makes sure the built "Engine.npk" is a stream source (tests that reset the stream manager drop it).
 void UseEnginePack();
 
-// Serves the engine's string files from the source tree ("General.txt", "Input.txt"); the folder is
-// added once per program, the tables are read anew on each call.
+// Serves the engine's string files ("General.txt", "Input.txt") from the source tree when no folder
+// source holds them; the tables are read anew on each call.
 void UseEngineStrings();
 
 // One update of the player's dialog controls, as the player drives the box: NavUp and NavDown move the

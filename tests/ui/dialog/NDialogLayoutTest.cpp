@@ -175,3 +175,50 @@ TEST_F(DialogLayoutTest, OpeningGrowsThePanelFromItsCentreInStepsOfEight)
 	EXPECT_NEAR(last.x, 8.0f, 1e-3f);
 	EXPECT_NEAR(last.y, 8.0f, 1e-3f);
 }
+
+TEST_F(DialogLayoutTest, AnOptionsDescriptionSitsBesideItsIconOrContinuesBelowIt)
+{
+	REQUIRE_HUD_GL();
+	DialogPanelInfo desc;
+	desc.Name = NHashedString("ItemDesc");
+	desc.UsageHint = NHashedString("ItemDesc");
+	desc.W = 240.0f;
+	desc.H = 64.0f;
+	desc.X = 8.0f;
+	desc.Y = 120.0f;
+	Rig.Provider->panels[desc.Name] = desc;
+	struct Case
+	{
+		const char* text;
+		int pieces;
+	};
+	const Case cases[] = {
+	    {"A coin.", 1},
+	    {"An old coin from the mint of the river towns, worn thin by many hands on the long roads between the "
+	     "markets of the north and the harbours of the south.",
+	     2}};
+	for (const Case& c : cases)
+	{
+		Rig.Provider->ClearTemplate();
+		Rig.Load({Block(
+		    "Tree", {},
+		    {Say("A"), Choice("Look", {}, {Block("OptDesc", {{"Text", c.text}, {"NoLoc", "true"}, {"Icon", "Coin"}})}),
+		     Say("B")})});
+		ASSERT_TRUE(Rig.Open());
+		Rig.Box->RevealedCount = 1;
+		ASSERT_TRUE(Rig.Box->AdvanceDialog(true));
+		Rig.Box->RevealedCount = 1;
+		Rig.Box->TransitionTimer = 0.0f;
+		Font->QueuedStrings.clear();
+		Font->FrameTextUsed = 0;
+		Rig.Box->DrawContent(desc, NVec2(0.0f, 0.0f), Rig.Box->ArrangePanel(desc, NVec2(240.0f, 64.0f)));
+		ASSERT_EQ((int)Font->QueuedStrings.Count, c.pieces) << c.text;
+		EXPECT_FLOAT_EQ(Font->QueuedStrings.Data[0].X, 24.0f + 24.0f) << "beside the icon";
+		EXPECT_FLOAT_EQ(Font->QueuedStrings.Data[0].Y, 136.0f + 32.0f);
+		if (c.pieces == 2)
+		{
+			EXPECT_FLOAT_EQ(Font->QueuedStrings.Data[1].X, 24.0f) << "the rest at full width";
+			EXPECT_FLOAT_EQ(Font->QueuedStrings.Data[1].Y, 136.0f + 32.0f + 24.0f);
+		}
+	}
+}
