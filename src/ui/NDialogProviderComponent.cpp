@@ -268,6 +268,13 @@ BaseNode* NDialogProviderComponent::BuildTree_Rec(const NDefFileNode& block, Bas
 
 bool NDialogProviderComponent::TryInitFromTemplate()
 {
+	// An action of the walk reopening this provider would delete the tree being walked.
+	if (AdvanceDepth > 0)
+	{
+		NLogDevErrorf("a dialog action reopened the dialog of %s while it was being walked; ignored\n",
+		              Owner != nullptr ? Owner->GetClassName().getString() : "(no entity)");
+		return false;
+	}
 	delete liveRoot;
 	liveRoot = nullptr;
 	currentNode = nullptr;

@@ -43,7 +43,7 @@ public:
 	// Not added to parent.
 	BaseNode* BuildTree_Rec(const NDefFileNode& block, BaseNode* parentNode);
 	// Clones the template into a new live tree and walks to its first dialog node: false when there is
-	// no template or it holds no dialog node.
+	// no template or it holds no dialog node, and (refused, logged) while this provider's walk runs.
 	[[nodiscard]] bool TryInitFromTemplate();
 	// Deletes both trees, so that the next definition builds a new template.
 	void ClearTemplate();

@@ -62,7 +62,8 @@ bool NDialogProviderComponent::AdvanceDialog(int optionIndex, bool rememberSelec
 	--AdvanceDepth;
 	if (bBudgetSpent)
 	{
-		if (AdvanceDepth == 0 || currentNode != nullptr)
+		// The outermost advance ends the dialog and reports it once.
+		if (AdvanceDepth == 0)
 			AbandonWalk();
 		return false;
 	}

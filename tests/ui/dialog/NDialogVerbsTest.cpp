@@ -119,3 +119,18 @@ TEST(DialogVerbsTest, ADeferredInitDialogReopensAndItsOwnDeferredActionWaitsForT
 	ASSERT_TRUE(rig.Box->AdvanceDialog(true));
 	EXPECT_EQ(rig.Box->DeferredActions.Count, 2u) << "and wait for the next close";
 }
+
+TEST(DialogVerbsTest, AnActionReopeningTheDialogDuringItsWalkIsRefused)
+{
+	DialogRig rig(true);
+	rig.Load({Block("Tree", {}, {Block("Action", {{"Text", "initdialog"}}), Say("A"), Say("B")})});
+	std::string log;
+	log = entitytest::LoggedDuring(
+	    [&] { NLogicCore::Action(NString("initdialog"), rig.Speaker->GetHandle(), rig.Player->GetHandle()); });
+	EXPECT_STREQ(rig.Box->MainText.getString(), "A") << "the walk went on in its own tree";
+	EXPECT_EQ(entitytest::CountOf(log, "Dev Error: "), 1u) << log;
+	bool returned = false;
+	StackedTemplate restored;
+	EXPECT_TRUE(rig.Provider->AdvanceDialog(-1, false, returned, restored, false, false));
+	EXPECT_EQ(rig.Shown(), "B");
+}
