@@ -46,8 +46,9 @@ protected:
 		}
 	}
 
-	DialogRig Rig;
+	// Declared first so that it outlives the box, which looks it up when it goes.
 	NDialogBackdrop Backdrop{EEnforcement_None};
+	DialogRig Rig;
 };
 
 std::string Repeat(char c, int n)

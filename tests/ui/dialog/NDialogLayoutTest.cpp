@@ -66,9 +66,10 @@ protected:
 		return count;
 	}
 
+	// Declared first so that it outlives the box, which looks it up when it goes.
+	NDialogBackdrop Backdrop{EEnforcement_None};
 	DialogRig Rig;
 	NDefaultFont* Font = nullptr;
-	NDialogBackdrop Backdrop{EEnforcement_None};
 };
 } // namespace
 

@@ -59,7 +59,9 @@ TEST(DialogTreeTest, FlagsAreTrueOnlyForTrueWhileStackAndDynamicReadAsBooleans)
 		// A non-dynamic callback without a builder builds nothing.
 		ASSERT_EQ(root->children.Count, c.getBool ? 5u : 4u) << c.value;
 		if (c.getBool)
+		{
 			EXPECT_EQ(root->children.Data[4]->GetType(), 9) << c.value;
+		}
 	}
 }
 
