@@ -25,7 +25,8 @@ public:
 	// Deletes the pieces, then the quad.
 	~NDialogBackdrop() override;
 
-	// Adds a renderable component, the shared quad and the three pieces in group.
+	// Adds a renderable component, the shared quad and the three pieces in group; only the component
+	// without a running renderer.
 	void InitializeForRenderGroup(NHashedString group);
 	// Adds one hidden piece for panel name in group, placed at (0, 0, 0, 0).
 	void CreateInstance(NHashedString group, NHashedString name);

@@ -90,6 +90,9 @@ NDialogBackdrop::~NDialogBackdrop()
 void NDialogBackdrop::InitializeForRenderGroup(NHashedString group)
 {
 	AddComponent<NRenderableComponent>();
+	// The quad's buffers, shader and texture need a running renderer; without one there are no pieces.
+	if (NRenderer::Instance == nullptr || !NRenderer::Instance->IsInitialised())
+		return;
 	if (Quad == nullptr)
 		Quad = new DialogBackdropQuad(EEnforcement_None);
 	CreateInstance(group, NHashedString("Dialog"));

@@ -13,7 +13,8 @@ class NPopupBackdrop : public NEntity
 	NRTTI_DECLARE(NPopupBackdrop, NEntity)
 
 public:
-	// Adds the quad (renderer builds only).
+	// Adds the hidden quad under the null name; without a running renderer (or in the headless build)
+	// the entity has none.
 	explicit NPopupBackdrop(EEnforcement);
 	// Deletes the renderables.
 	~NPopupBackdrop() override;

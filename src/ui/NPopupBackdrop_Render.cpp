@@ -77,6 +77,9 @@ bool PopupBackdropMaterial::SetParam(NShaderParamMapping* mapping, NHashedString
 NPopupBackdrop::NPopupBackdrop(EEnforcement) : NEntity(EEnforcement_None)
 {
 	NRenderableComponent* component = AddComponent<NRenderableComponent>();
+	// The quad's buffers, shader and texture need a running renderer; without one the strip is absent.
+	if (NRenderer::Instance == nullptr || !NRenderer::Instance->IsInitialised())
+		return;
 	PopupBackdropQuad* quad = new PopupBackdropQuad(EEnforcement_None);
 	component->AddRenderable(quad, gNullStr);
 	quad->bVisible = false;
