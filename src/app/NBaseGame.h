@@ -538,6 +538,9 @@ public:
 	virtual NHashedString GetSpriteRenderableGroupName() { return GetDefaultGroupName(); }
 	// No dialog string table in the base.
 	virtual NHashedString GetDialogLocFilename() { return gNullStr; }
+	// Told of each dialog cue (DialogAudioCue: open, close, advance, selection moves, reveal); nothing in
+	// the base. Runs inside the dialog box's or a script's call; must not delete the box or the provider.
+	virtual void PlayDialogAudio(int32_t) {}
 	virtual NString ResolveLocSource(const char*, NHashedString, NHashedString) { return NString(""); }
 	virtual NString GetAdditionalDataForReset() { return NString(""); }
 	virtual NString ResolveSource(const NString& source) { return source; }
@@ -581,6 +584,9 @@ public:
 	// The menu framework's hooks (NMenuHooks), part of the two above.
 	void InstallMenuHooks();
 	void RemoveMenuHooks();
+	// The dialog box's and popups' calls up into the game (NDialogHooks) and the dialog's script words.
+	static void InstallDialogHooks();
+	static void RemoveDialogHooks();
 	// Waits while HTTP or tagged worker threads run; with DeadlockCheckTime above 0, once that many
 	// seconds passed it shows the deadlock warning once and stops waiting (0: waits without limit).
 	void WaitForWorkerThreads();

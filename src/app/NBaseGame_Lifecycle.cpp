@@ -649,6 +649,7 @@ void NBaseGame::InstallEngineHooks()
 	NActorHooks::FindNamedEntity = NamedEntityHook;
 	InstallMenuHooks();
 	InstallDefaultVocabulary();
+	InstallDialogHooks();
 }
 
 void NBaseGame::RemoveEngineHooks()
@@ -674,6 +675,7 @@ void NBaseGame::RemoveEngineHooks()
 	NActorHooks::FindNamedEntity = nullptr;
 	RemoveMenuHooks();
 	RemoveDefaultVocabulary();
+	RemoveDialogHooks();
 }
 
 bool NBaseGame::StaticLiteralHandler(NHandle self, NHandle other, const NString& token, GenericData& out)

@@ -36,6 +36,7 @@
 #include "ui/NConsoleBackdrop.h"
 #include "ui/NConsoleBackdropMaterial.h"
 #include "ui/NDefaultFont.h"
+#include "ui/NPopupBackdrop.h"
 #include "ui/NDefaultGlyphSets.h"
 #include "ui/NDefaultFontMaterials.h"
 #include "ui/NDefaultHUDMaterial.h"
@@ -371,6 +372,16 @@ void NBaseGame::LoadEngineAssets()
 	NLog("LoadEngineAssets");
 	if (NRenderer::Instance != nullptr && NRenderer::Instance->IsInitialised())
 	{
+		// The popups' strip: built before the fonts so that, in the same group, it draws under their text.
+		NUtilVector<NHashedString> none;
+		NPopupBackdrop* popupBackdrop = NEntityFactory::BuildEntity<NPopupBackdrop>(none, NHandle(), 0xFFFFFFFFu);
+		if (popupBackdrop != nullptr && popupBackdrop->GetQuad() != nullptr)
+		{
+			NRenderer::GetInstance()->AddRenderableToRenderGroup(popupBackdrop->GetQuad(), GetHUDGroupName());
+			// Building shows an entity's renderables; the strip waits for a popup.
+			popupBackdrop->GetQuad()->bVisible = false;
+		}
+		PersistentEntities[NHashedString("Popup Backdrop")] = popupBackdrop;
 		DefaultFont =
 		    BuildFont(NHUDMaterialFactory::BuildHUDMaterial<NDefaultFontMaterial>(), GetHUDGroupName(), "hud");
 		MenuFont =

@@ -16,6 +16,7 @@
 #include "render/NGlyphSet.h"
 #include "render/NGlyphSetMgr.h"
 #include "render/NMaterial.h"
+#include "ui/NPopupBackdrop.h"
 #include "ui/NConsoleBackdrop.h"
 #include "ui/NDefaultEntityCreationCallbacks.h"
 #include "ui/NDefaultFont.h"
@@ -127,6 +128,13 @@ TEST_F(EngineAssets, TheFontsGlyphSetsBackdropAndCameraAreBuiltAndReleased)
 	NDepthBackdrop* backdrop = dynamic_cast<NDepthBackdrop*>(Game->PersistentEntities[N("Depth Backdrop")]);
 	ASSERT_NE(backdrop, nullptr);
 	EXPECT_NE(backdrop->GetBackdropRenderable(), nullptr);
+
+	// The popups' strip, which every popup component finds by this name.
+	ASSERT_TRUE(Game->PersistentEntities.exists(N("Popup Backdrop")));
+	NPopupBackdrop* strip = dynamic_cast<NPopupBackdrop*>(Game->PersistentEntities[N("Popup Backdrop")]);
+	ASSERT_NE(strip, nullptr);
+	ASSERT_NE(strip->GetQuad(), nullptr);
+	EXPECT_FALSE(strip->GetQuad()->bVisible) << "hidden until a popup shows";
 
 	Game->UnloadEngineAssets();
 	EXPECT_EQ(Game->GetDefaultFont(), nullptr);

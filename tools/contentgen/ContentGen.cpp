@@ -583,6 +583,57 @@ bool WriteMenuUnderlay(const std::string& path)
 	return WriteDDS(path, canvas);
 }
 
+// The dialog box's frame, drawn by the backdrop shader as nine pieces split at a quarter of the
+// texture (8 pixels): a light rounded rim with a dark inner line round an interior in the mask colour
+// (magenta), which the shader replaces by the box's fill. 32 x 32.
+bool WriteDialogBox(const std::string& path)
+{
+	Canvas canvas(32, 32);
+	canvas.RoundRect(0, 0, 32, 32, 5, Colour{225, 225, 235, 255});
+	canvas.RoundRect(2, 2, 28, 28, 4, Colour{30, 30, 45, 255});
+	canvas.RoundRect(3, 3, 26, 26, 3, Colour{255, 0, 255, 255});
+	return WriteDDS(path, canvas);
+}
+
+// The popup strip: a dark translucent band with a light rule along its top edge. 32 x 32.
+bool WritePopupBackdrop(const std::string& path)
+{
+	Canvas canvas(32, 32);
+	canvas.FillRect(0, 0, 32, 32, Colour{15, 15, 30, 200});
+	canvas.FillRect(0, 0, 32, 2, Colour{210, 210, 225, 230});
+	return WriteDDS(path, canvas);
+}
+
+// The item icons shown beside option descriptions, on 24-pixel cells, 4 columns by 2 rows: coin, potion,
+// key, sword; heart, shield, bomb, scroll. White and greys, so a sub-palette can colour them. 96 x 48.
+bool WriteItemIcons(const std::string& path)
+{
+	const Colour lit{255, 255, 255, 255}, mid{170, 170, 170, 255}, dark{80, 80, 80, 255};
+	Canvas canvas(96, 48);
+	canvas.Circle(12.0f, 12.0f, 8.0f, 0.0f, lit);
+	canvas.Circle(12.0f, 12.0f, 5.0f, 3.0f, mid);
+	canvas.RoundRect(24 + 8, 3, 8, 5, 1, mid);
+	canvas.Circle(36.0f, 15.0f, 7.0f, 0.0f, lit);
+	canvas.Circle(60.0f, 8.0f, 5.0f, 2.0f, lit);
+	canvas.FillRect(59, 12, 3, 10, lit);
+	canvas.FillRect(62, 17, 3, 2, lit);
+	canvas.FillRect(62, 20, 3, 2, lit);
+	canvas.FillRect(83, 2, 3, 15, lit);
+	canvas.FillRect(78, 16, 13, 2, mid);
+	canvas.FillRect(83, 18, 3, 4, dark);
+	canvas.Circle(8.0f, 32.0f, 4.5f, 0.0f, lit);
+	canvas.Circle(16.0f, 32.0f, 4.5f, 0.0f, lit);
+	canvas.Arrow(4, 33, 16, 1, lit);
+	canvas.RoundRect(24 + 5, 26, 14, 12, 2, lit);
+	canvas.FillRect(24 + 7, 38, 10, 4, mid);
+	canvas.Circle(60.0f, 36.0f, 8.0f, 0.0f, dark);
+	canvas.FillRect(60, 26, 2, 4, mid);
+	canvas.FillRect(75, 27, 18, 14, lit);
+	canvas.FillRect(75, 27, 18, 2, mid);
+	canvas.FillRect(75, 39, 18, 2, mid);
+	return WriteDDS(path, canvas);
+}
+
 // The title picture the default title-screen menu draws: the product name in large pixel letters
 // with a shadow and a rule beneath, on a transparent ground. 512 x 256.
 bool WriteTitlePicture(const std::string& path)
@@ -966,6 +1017,9 @@ int main(int argc, char** argv)
 	ok = WriteControllerAtlas(folder + "/gen_dxt5.dds", Style::Generic) && ok;
 	ok = WriteInterfaceAtlas(folder + "/uiglyphs.dds") && ok;
 	ok = WriteMenuUnderlay(folder + "/menu_underlay.dds") && ok;
+	ok = WriteDialogBox(folder + "/dialog_box.dds") && ok;
+	ok = WritePopupBackdrop(folder + "/dialog_backdrop.dds") && ok;
+	ok = WriteItemIcons(folder + "/item_icons.dds") && ok;
 	ok = WriteHUDAtlas(folder + "/hud_glyphs.dds") && ok;
 	ok = WriteDDS(folder + "/mod_white.dds", white) && ok;
 	ok = WriteMenuQuad(folder + "/menu_quad.dds") && ok;

@@ -1,0 +1,349 @@
+#include "ui/NDialogConsumerComponent.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/NColor.h"
+#include "core/NEntity.h"
+#include "core/NStringMgr.h"
+#include "presentation/NRenderableComponent.h"
+#include "presentation/NSpriteComponent.h"
+#include "render/NFont.h"
+#include "ui/NDialogBackdrop.h"
+#include "ui/NDialogHooks.h"
+#include "ui/NDialogProviderComponent.h"
+
+namespace
+{
+const NHashedString DialogUsage("Dialog");
+const NHashedString ItemDescUsage("ItemDesc");
+const NHashedString DialogTimeDilation("DialogTimeDilation");
+const NHashedString DialogBackdropName("Dialog Backdrop");
+const NHashedString DialogPanelKey("DialogPanel");
+const NHashedString InputPromptKey("InputPrompt");
+const NHashedString OptDescPanelKey("OptDescPanel");
+const NHashedString OptDescName("OptDesc");
+const NHashedString IconKey("Icon");
+const NColor8 TextColor(248, 248, 248, 255);
+// Panel space, and the distance from panel y to the font's screen y.
+constexpr float PanelWidth = 256.0f;
+constexpr float PanelHeight = 208.0f;
+constexpr float TextYOffset = 32.0f;
+// The fastest an edge moves during a transition, in pixels a second, and the grid it snaps to.
+constexpr float EdgeSpeed = 240.0f;
+constexpr float SnapGrid = 8.0f;
+// The option cursor: a right-pointing double angle quotation mark and a space.
+const char* const Cursor = "\xC2\xBB ";
+
+NDialogBackdrop* FindBackdrop()
+{
+	return Resolve<NDialogBackdrop>(NDialogHooks::CallGetNamedEntity(DialogBackdropName));
+}
+
+float LineHeightOf(const NFont* font)
+{
+	return font != nullptr ? static_cast<float>(font->HeaderWords[0]) : 0.0f;
+}
+
+float Snap(float v)
+{
+	return std::floor(v / SnapGrid + 0.5f) * SnapGrid;
+}
+
+DialogPlacement Collapsed(const DialogPlacement& base, float m)
+{
+	DialogPlacement c;
+	c.w = base.w - m;
+	c.h = base.h - m;
+	c.x = base.x + m * 0.5f;
+	c.y = base.y + m * 0.5f;
+	return c;
+}
+
+void DrawPlain(NFont* font, const char* text, int len, float x, float y, float wrapW, float wrapH)
+{
+	font->DrawText_Legacy(text, len, x, y, 1.0f, 1.0f, TextColor, TextColor, false, wrapW, wrapH, 1.0f, false);
+}
+} // namespace
+
+void NDialogConsumerComponent::Render()
+{
+	const bool bShowing = !MainText.IsEmpty() || bClosing;
+	NDialogHooks::CallSetTimeDilationFactor(DialogTimeDilation, bShowing ? 0.0f : 1.0f);
+	NDialogProviderComponent* provider = GetProvider();
+	if (provider == nullptr)
+		return;
+	for (NUtilMapIter<DialogPanelInfo, NHashedString> it(provider->panels); it.IsValid(); it.next())
+		DrawPanel(it.GetValue());
+	if (TransitionTimer > 0.0f)
+		AnimatePlacements();
+	if (NDialogBackdrop* backdrop = FindBackdrop())
+	{
+		for (NUtilMapIter<DialogPanelInfo, NHashedString> it(provider->panels); it.IsValid(); it.next())
+		{
+			if (DialogPlacement* p = backdrop->Placements(it.GetKey()))
+			{
+				p->w /= PanelWidth;
+				p->h /= PanelHeight;
+				p->x /= PanelWidth;
+				p->y /= PanelHeight;
+			}
+		}
+	}
+}
+
+void NDialogConsumerComponent::DrawPanel(const DialogPanelInfo& panel)
+{
+	NVec2 textSize(0.0f, 0.0f);
+	const NVec2 size = MeasureContent(panel, NVec2(panel.W, panel.H), textSize);
+	const DialogPlacement placement = ArrangePanel(panel, size);
+	DrawContent(panel, textSize, placement);
+	if (!bClosing && !CurrentPlacements.exists(panel.Name))
+		CurrentPlacements[panel.Name] = placement;
+	if (NDialogBackdrop* backdrop = FindBackdrop())
+	{
+		if (NRenderableComponent* renderables = backdrop->GetComponent<NRenderableComponent>())
+		{
+			if (NRenderableInterface* piece = renderables->GetRenderableByName(panel.Name))
+				piece->bVisible = !MainText.IsEmpty() || bClosing;
+		}
+		backdrop->Placements[panel.Name] = placement;
+	}
+}
+
+NVec2 NDialogConsumerComponent::MeasureContent(const DialogPanelInfo& panel, const NVec2& maxSize, NVec2& textSize)
+{
+	if (panel.UsageHint != DialogUsage || (MainText.IsEmpty() && !bClosing))
+		return maxSize;
+	NFont* font = NDialogHooks::CallGetDefaultInGameFont();
+	const float lineH = LineHeightOf(font);
+	float h = maxSize.y;
+	if (h <= 0.0f)
+		h = lineH * 5.5f + 32.0f;
+	textSize = NVec2(0.0f, 0.0f);
+	if (font != nullptr && !MainText.IsEmpty())
+	{
+		// The measure writes the wrapped lines' breaks into the text; what did not fit waits for the next
+		// page.
+		NString measured(MainText.getString());
+		float width = 0.0f;
+		float height = 0.0f;
+		const char* rest = font->MeasureText_Legacy(measured.getString(), measured.GetLength(), width, height, 1.0f,
+		                                            1.0f, maxSize.x - 32.0f, h - 32.0f, 1.0f, true);
+		const int restAt = rest != nullptr ? static_cast<int>(rest - measured.getString()) : measured.GetLength();
+		OverflowText =
+		    measured.Mid(static_cast<unsigned>(restAt), static_cast<unsigned>(measured.GetLength() - restAt));
+		MainText = NString(measured.getString());
+		textSize = NVec2(width, height);
+	}
+	if (MainText == " ")
+		textSize = NVec2(textSize.x - 2.0f * lineH, textSize.y - 2.0f * lineH);
+	float content = textSize.y;
+	const int n = GetNumOptions();
+	if (n >= 1 && n <= 4)
+		content += static_cast<float>(n + 1) * lineH;
+	else if (n >= 5)
+		content += 6.0f * lineH;
+	return NVec2(maxSize.x, std::min(content, h));
+}
+
+DialogPlacement NDialogConsumerComponent::ArrangePanel(const DialogPanelInfo& panel, const NVec2& contentSize)
+{
+	DialogPlacement placement;
+	placement.w = panel.W;
+	placement.h = panel.H;
+	placement.x = panel.X;
+	placement.y = panel.Y;
+	if (panel.UsageHint == DialogUsage)
+		placement.h = contentSize.y + 32.0f;
+	return placement;
+}
+
+void NDialogConsumerComponent::DrawContent(const DialogPanelInfo& panel, const NVec2& textSize,
+                                           const DialogPlacement& placement)
+{
+	NFont* font = NDialogHooks::CallGetDefaultInGameFont();
+	NDialogProviderComponent* provider = GetProvider();
+	const float w = placement.w;
+	const float h = placement.h;
+	const float x = placement.x;
+	const float y = placement.y;
+	const float lineH = LineHeightOf(font);
+	if (panel.UsageHint == DialogUsage)
+	{
+		if (!IsAnimating(true, DialogPanelKey, MainText, false) && font != nullptr)
+		{
+			const int bytes = MainText.PercToRealLen(RevealedCount);
+			DrawPlain(font, MainText.getString(), bytes, std::floor(x + 16.0f), std::floor(y + 16.0f) + TextYOffset,
+			          w - 32.0f, h - 32.0f);
+		}
+		NUtilVector<DialogOption>& shown = GetOptions();
+		if (TransitionTimer <= 0.0f && shown.Count != 0 && IsWhollyRevealed() && font != nullptr)
+		{
+			float cw = 0.0f;
+			float ch = 0.0f;
+			font->MeasureText_Legacy(Cursor, 2, cw, ch, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, false);
+			const int rows = std::min(GetNumOptions(), static_cast<int>(VisibleOptionRows));
+			for (int r = 0; r < rows; ++r)
+			{
+				const int index = FirstVisibleOption + r;
+				if (index < 0 || static_cast<uint32_t>(index) >= shown.Count)
+					break;
+				const float rowY = std::floor(y + 48.0f + textSize.y + static_cast<float>(r + 1) * lineH);
+				if (index == SelectedOption)
+					DrawPlain(font, Cursor, 3, std::floor(x + 16.0f), rowY, 0.0f, 0.0f);
+				const NString& text = shown.Data[index].text;
+				DrawPlain(font, text.getString(), text.GetLength(), std::floor(x + 16.0f + cw), rowY, w, 1.5f * lineH);
+			}
+		}
+		const NString* prompt = PromptControl.GetString(nullptr);
+		const NString promptText = prompt != nullptr ? *prompt : NString("");
+		const NString key = NString(Text("%d", static_cast<int>(std::floor(h)))) + promptText;
+		if (!IsAnimating(true, InputPromptKey, key, false) && IsWhollyRevealed() && font != nullptr &&
+		    !MainText.IsEmpty())
+		{
+			float pw = 0.0f;
+			float ph = 0.0f;
+			font->MeasureText_Legacy(promptText.getString(), promptText.GetLength(), pw, ph, 1.0f, 1.0f, 0.0f, 0.0f,
+			                         1.0f, false);
+			font->DrawShadowedText_Legacy(promptText.getString(), promptText.GetLength(), std::floor(x + w - pw - 4.0f),
+			                              std::floor(y + h - ph - 4.0f) + TextYOffset, 1.0f, 1.0f, TextColor, TextColor,
+			                              false, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f);
+		}
+		return;
+	}
+	if (panel.UsageHint != ItemDescUsage)
+		return;
+	NEntity* icon = provider != nullptr ? provider->itemIconEntity : nullptr;
+	NUtilVector<DialogOption>& shown = GetOptions();
+	bool bOptionDescs = false;
+	for (uint32_t i = 0; i < shown.Count && !bOptionDescs; ++i)
+	{
+		const BaseNode* node = shown.Data[i].node;
+		bOptionDescs = node != nullptr && node->GetType() == 2 &&
+		               static_cast<const OptionNode*>(node)->optDescs.Children.Count != 0;
+	}
+	if (!bOptionDescs)
+	{
+		ShowEntity(icon, false);
+		if (!IsAnimating(true, OptDescPanelKey, DescriptionText, true) && font != nullptr)
+			DrawPlain(font, DescriptionText.getString(), DescriptionText.GetLength(), std::floor(x + 16.0f),
+			          std::floor(y + 16.0f) + TextYOffset, w - 32.0f, h - 32.0f);
+		return;
+	}
+	if (!IsWhollyRevealed())
+	{
+		ShowEntity(icon, false);
+		return;
+	}
+	NString description;
+	NString iconName;
+	if (SelectedOption >= 0 && static_cast<uint32_t>(SelectedOption) < shown.Count)
+	{
+		const BaseNode* node = shown.Data[SelectedOption].node;
+		if (node != nullptr && node->GetType() == 2)
+		{
+			const NDefFileNode& descs = static_cast<const OptionNode*>(node)->optDescs;
+			for (NDefFileNodeIterator it = descs.IterBegin(OptDescName); it; it.Advance())
+			{
+				description = NDialogHelper::GetAnyNodeText(it.Get());
+				if (it.Get().KeyValues.exists(IconKey))
+					iconName = it.Get().GetKeyValue(IconKey);
+			}
+		}
+	}
+	if (provider != nullptr)
+		provider->ParseVariables(description);
+	if (description.Find(NString("\\n"), 0) >= 0)
+		description = NString::ResolveEscapeChars(description);
+	if (description.Find(NString("<img>"), 0) >= 0)
+		description = NString::ResolveMarkup(description);
+	const bool bIcon = !iconName.IsEmpty();
+	const float iconW = bIcon ? 24.0f : 0.0f;
+	ShowEntity(icon, bIcon);
+	const NHashedString iconKey(iconName.getString());
+	if (bIcon && icon != nullptr && provider != nullptr && provider->itemIcons.exists(iconKey))
+	{
+		const ItemIconInfo& info = provider->itemIcons[iconKey];
+		if (NSpriteComponent* sprite = icon->GetComponent<NSpriteComponent>())
+		{
+			sprite->MySubpaletteName = info.SubPal;
+			sprite->TrySubpaletteLookup();
+		}
+	}
+	if (IsAnimating(true, OptDescPanelKey, description, true) || font == nullptr)
+		return;
+	float dw = 0.0f;
+	float dh = 0.0f;
+	NString measured(description.getString());
+	const char* rest = font->MeasureText_Legacy(measured.getString(), measured.GetLength(), dw, dh, 1.0f, 1.0f,
+	                                            w - 32.0f - iconW, iconW, 1.0f, false);
+	const int restAt = rest != nullptr ? static_cast<int>(rest - measured.getString()) : measured.GetLength();
+	if (bIcon && restAt < measured.GetLength())
+	{
+		DrawPlain(font, description.getString(), description.GetLength(), std::floor(x + 16.0f) + 24.0f,
+		          std::floor(y + 16.0f) + TextYOffset, w - 56.0f, 24.0f);
+		DrawPlain(font, description.getString() + restAt, description.GetLength() - restAt, std::floor(x + 16.0f),
+		          std::floor(y + 16.0f) + TextYOffset + 24.0f, w - 32.0f, h - 56.0f);
+	}
+	else
+	{
+		DrawPlain(font, description.getString(), description.GetLength(), std::floor(x + 16.0f) + iconW,
+		          std::floor(y + 16.0f) + TextYOffset, w - 32.0f - iconW, h - 32.0f);
+	}
+}
+
+void NDialogConsumerComponent::AnimatePlacements()
+{
+	NDialogProviderComponent* provider = GetProvider();
+	NDialogBackdrop* backdrop = FindBackdrop();
+	if (provider == nullptr || backdrop == nullptr)
+		return;
+	float m = 0.0f;
+	for (NUtilMapIter<DialogPanelInfo, NHashedString> it(provider->panels); it.IsValid(); it.next())
+	{
+		DialogPlacement p = backdrop->Placements[it.GetKey()];
+		if (bClosing && PreviousPlacements.exists(it.GetKey()))
+			p = PreviousPlacements[it.GetKey()];
+		m = std::max(m, std::min(p.w, p.h));
+	}
+	NUtilMap<DialogPlacement, NHashedString> starts;
+	NUtilMap<DialogPlacement, NHashedString> targets;
+	float distance = 0.0f;
+	for (NUtilMapIter<DialogPanelInfo, NHashedString> it(provider->panels); it.IsValid(); it.next())
+	{
+		const NHashedString name = it.GetKey();
+		const DialogPlacement base =
+		    CurrentPlacements.exists(name) ? CurrentPlacements[name] : PreviousPlacements[name];
+		DialogPlacement start = bClosing ? base : Collapsed(base, m);
+		const DialogPlacement target = bClosing ? Collapsed(base, m) : base;
+		if (PreviousPlacements.exists(name))
+			start = PreviousPlacements[name];
+		starts[name] = start;
+		targets[name] = target;
+		distance = std::max({distance, std::fabs(start.x - target.x), std::fabs(start.y - target.y),
+		                     std::fabs((start.x + start.w) - (target.x + target.w)),
+		                     std::fabs((start.y + start.h) - (target.y + target.h))});
+	}
+	if (TransitionDuration < 0.0f)
+	{
+		TransitionDuration = distance / EdgeSpeed;
+		TransitionTimer = TransitionDuration - (TransitionPlaceholder - TransitionTimer);
+	}
+	const float t =
+	    TransitionDuration <= 0.0f ? 1.0f : std::clamp(1.0f - TransitionTimer / TransitionDuration, 0.0f, 1.0f);
+	for (NUtilMapIter<DialogPanelInfo, NHashedString> it(provider->panels); it.IsValid(); it.next())
+	{
+		const NHashedString name = it.GetKey();
+		const DialogPlacement& s = starts[name];
+		const DialogPlacement& g = targets[name];
+		DialogPlacement out;
+		out.x = Snap(s.x + (g.x - s.x) * t);
+		out.y = Snap(s.y + (g.y - s.y) * t);
+		const float right = Snap((s.x + s.w) + ((g.x + g.w) - (s.x + s.w)) * t);
+		const float bottom = Snap((s.y + s.h) + ((g.y + g.h) - (s.y + s.h)) * t);
+		out.w = std::max(right - out.x, 0.0f);
+		out.h = std::max(bottom - out.y, 0.0f);
+		backdrop->Placements[name] = out;
+	}
+}

@@ -1,0 +1,98 @@
+#include "ui/NPopupBackdrop.h"
+
+#include "core/NVector.h"
+#include "presentation/NRenderableComponent.h"
+#include "render/NIndBuf.h"
+#include "render/NRenderer.h"
+#include "render/NShaderParam.h"
+#include "render/NVertBuf.h"
+#include "ui/NPopupBackdropQuad.h"
+
+PopupBackdropQuad::PopupBackdropQuad(EEnforcement) : NMesh(EEnforcement_None)
+{
+	float positions[4][3] = {{-1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f}, {-1.0f, -1.0f, 1.0f}, {1.0f, -1.0f, 1.0f}};
+	float texCoords[4][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}};
+	NVertStr streams[2];
+	streams[0].Data = positions;
+	streams[0].ElementSize = 12;
+	streams[0].Usage = SU_POSITION;
+	streams[1].Data = texCoords;
+	streams[1].ElementSize = 8;
+	streams[1].Usage = SU_TEXCOORD0;
+	VertBuf = new NVertBuf(streams, 2, 4, false);
+	unsigned short indices[6] = {0, 2, 1, 1, 2, 3};
+	IndBuf = new NIndBuf(indices, 6, false);
+	Material = new PopupBackdropMaterial(EEnforcement_None);
+}
+
+PopupBackdropQuad::~PopupBackdropQuad()
+{
+	delete Material;
+	Material = nullptr;
+	delete VertBuf;
+	VertBuf = nullptr;
+	delete IndBuf;
+	IndBuf = nullptr;
+}
+
+PopupBackdropMaterial::PopupBackdropMaterial(EEnforcement) : NMaterial(EEnforcement_None)
+{
+	NRenderer* renderer = NRenderer::GetInstance();
+	NShader* shader = renderer->loadShader("popupbackdrop.fxo", NHashedString("Popup Backdrop Shader"));
+	SetDefaultTechnique(shader, NHashedString("BackdropTech"));
+	renderer->loadTexture("dialog_backdrop.dds", NHashedString("Popup Backdrop Texture"), nullptr);
+}
+
+PopupBackdropMaterial::~PopupBackdropMaterial()
+{
+	NRenderer* renderer = NRenderer::GetInstance();
+	renderer->unloadShader(NHashedString("Popup Backdrop Shader"));
+	renderer->unloadTexture(NHashedString("Popup Backdrop Texture"));
+}
+
+NMat4 PopupBackdropMaterial::StripMatrix(float widthScale, float heightScale)
+{
+	return CreateScaleMatrix(NVec3(widthScale, heightScale, 1.0f)) *
+	       CreateTranslationMatrix(NVec3(0.0f, heightScale - 1.0f, 0.0f));
+}
+
+bool PopupBackdropMaterial::SetParam(NShaderParamMapping* mapping, NHashedString passName,
+                                     NShaderParamInformant* requester)
+{
+	static const NHashedString WvpMat("wvpMat");
+	static const NHashedString BackdropTexture("BackdropTexture");
+	if (mapping->Name == WvpMat)
+	{
+		mapping->SetMatrixValue(StripMatrix(WidthScale, HeightScale));
+		return true;
+	}
+	if (mapping->Name == BackdropTexture)
+	{
+		mapping->SetStringValue(NHashedString("Popup Backdrop Texture"));
+		return true;
+	}
+	return NShaderParamInformant::SetParam(mapping, passName, requester);
+}
+
+NPopupBackdrop::NPopupBackdrop(EEnforcement) : NEntity(EEnforcement_None)
+{
+	NRenderableComponent* component = AddComponent<NRenderableComponent>();
+	// The quad's buffers, shader and texture need a running renderer; without one the strip is absent.
+	if (NRenderer::Instance == nullptr || !NRenderer::Instance->IsInitialised())
+		return;
+	PopupBackdropQuad* quad = new PopupBackdropQuad(EEnforcement_None);
+	component->AddRenderable(quad, gNullStr);
+	quad->bVisible = false;
+}
+
+NPopupBackdrop::~NPopupBackdrop()
+{
+	if (NRenderableComponent* component = GetComponent<NRenderableComponent>())
+		component->DeleteRenderables();
+}
+
+NRenderableInterface* NPopupBackdrop::GetQuad()
+{
+	NRenderableComponent* component = GetComponent<NRenderableComponent>();
+	return component != nullptr ? component->GetRenderableByName(gNullStr) : nullptr;
+}
