@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "components/NAnimComponent.h"
+#include "components/NAnimSequence.h"
 #include "core/NColor.h"
 #include "core/NEntity.h"
 #include "core/NStringMgr.h"
@@ -265,10 +267,21 @@ void NDialogConsumerComponent::DrawContent(const DialogPanelInfo& panel, const N
 	if (bIcon && icon != nullptr && provider != nullptr && provider->itemIcons.exists(iconKey))
 	{
 		const ItemIconInfo& info = provider->itemIcons[iconKey];
-		if (NSpriteComponent* sprite = icon->GetComponent<NSpriteComponent>())
+		NSpriteComponent* sprite = icon->GetComponent<NSpriteComponent>();
+		if (sprite != nullptr)
 		{
 			sprite->MySubpaletteName = info.SubPal;
 			sprite->TrySubpaletteLookup();
+		}
+		// The icon's cell of the atlas (24-pixel cells) shown by the first frame of its idle sequence.
+		NAnimComponent* anim = icon->GetComponent<NAnimComponent>();
+		NAnimSequence* idle = anim != nullptr ? anim->GetSeqByName(NHashedString("Idle", false)) : nullptr;
+		if (sprite != nullptr && idle != nullptr && idle->Frames.Count > 0 && idle->Frames.Data[0] != nullptr)
+		{
+			const NVec2 size = sprite->GetTextureDimensions();
+			NAnimFrame* first = idle->Frames.Data[0];
+			first->UVOffsetX = size.x > 0.0f ? info.X * 24.0f / size.x : 0.0f;
+			first->UVOffsetY = size.y > 0.0f ? info.Y * 24.0f / size.y : 0.0f;
 		}
 	}
 	if (IsAnimating(true, OptDescPanelKey, description, true) || font == nullptr)

@@ -7,6 +7,14 @@
 
 #include "DialogTestSupport.h"
 #include "HUDTestSupport.h"
+#include "components/NAnimComponent.h"
+#include "components/NAnimSequence.h"
+#include "components/NEntityFactory.h"
+#include "entity/NDefinitionApplicator.h"
+#include "presentation/NSpriteComponent.h"
+#include "render/NSprite.h"
+#include "ui/NDefaultCreationCallbacks.h"
+#include "ui/NDefaultEntityCreationCallbacks.h"
 #include "ui/NDefaultFont.h"
 #include "ui/NDialogBackdrop.h"
 
@@ -222,4 +230,52 @@ TEST_F(DialogLayoutTest, AnOptionsDescriptionSitsBesideItsIconOrContinuesBelowIt
 			EXPECT_FLOAT_EQ(Font->QueuedStrings.Data[1].Y, 136.0f + 32.0f + 24.0f);
 		}
 	}
+}
+
+TEST_F(DialogLayoutTest, AnOptionsIconShowsItsAtlasCellThroughTheIdleFrame)
+{
+	REQUIRE_HUD_GL();
+	DialogPanelInfo desc;
+	desc.Name = NHashedString("ItemDesc");
+	desc.UsageHint = NHashedString("ItemDesc");
+	desc.W = 240.0f;
+	desc.H = 64.0f;
+	Rig.Provider->panels[desc.Name] = desc;
+	Rig.Provider->ClearTemplate();
+	// A "Format" block builds the icon entity from the engine's "ItemIcon.ndd" through the factory.
+	NEntityFactory::EntityCreationCallbacks.clear();
+	NEntityFactory::AddEntityCreationCallback(&NDefaultEntityCreationCallbacks::DefaultEntityCreation);
+	NDefinitionApplicator::AddCreationCallback(&NDefaultCreationCallbacks::DefaultCreation);
+	Rig.Load(
+	    {Block("Format", {}, {}),
+	     Block("Tree", {},
+	           {Say("A"),
+	            Choice("Look", {}, {Block("OptDesc", {{"Text", "A scroll."}, {"NoLoc", "true"}, {"Icon", "Scroll"}})}),
+	            Say("B")})});
+	ASSERT_TRUE(Rig.Open());
+	Rig.Box->RevealedCount = 1;
+	ASSERT_TRUE(Rig.Box->AdvanceDialog(true));
+	Rig.Box->RevealedCount = 1;
+	Rig.Box->TransitionTimer = 0.0f;
+	NEntity* icon = Rig.Provider->itemIconEntity;
+	ASSERT_NE(icon, nullptr);
+	NSpriteComponent* sprite = icon->GetComponent<NSpriteComponent>();
+	NAnimComponent* anim = icon->GetComponent<NAnimComponent>();
+	ASSERT_NE(sprite, nullptr);
+	ASSERT_NE(sprite->MySprite, nullptr);
+	ASSERT_NE(anim, nullptr);
+	NAnimSequence* idle = anim->GetSeqByName(NHashedString("Idle"));
+	ASSERT_NE(idle, nullptr);
+	ASSERT_GT(idle->Frames.Count, 0u);
+	// Moved away first, so the draw must set both offsets (to 0 where the sheet has no known size).
+	idle->Frames.Data[0]->UVOffsetX = 0.75f;
+	idle->Frames.Data[0]->UVOffsetY = 0.75f;
+	const NVec2 size = sprite->GetTextureDimensions();
+	Rig.Box->DrawContent(desc, NVec2(0.0f, 0.0f), Rig.Box->ArrangePanel(desc, NVec2(240.0f, 64.0f)));
+	// "Scroll" is the atlas's cell (3, 1).
+	EXPECT_FLOAT_EQ(idle->Frames.Data[0]->UVOffsetX, size.x > 0.0f ? 3.0f * 24.0f / size.x : 0.0f);
+	EXPECT_FLOAT_EQ(idle->Frames.Data[0]->UVOffsetY, size.y > 0.0f ? 1.0f * 24.0f / size.y : 0.0f);
+	EXPECT_EQ(sprite->MySubpaletteName, NHashedString("Paper"));
+	Rig.Provider->ClearTemplate();
+	NEntityFactory::EntityCreationCallbacks.clear();
 }
