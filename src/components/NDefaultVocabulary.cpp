@@ -2,6 +2,9 @@
 
 #include "components/NAIComponent.h"
 #include "components/NDeleteComponent.h"
+#include "components/NFrobComponent.h"
+#include "components/NLogicVariables.h"
+#include "components/NPickupComponent.h"
 #include "components/NFacingComponent.h"
 #include "components/NRespawnComponent.h"
 #include "components/NEntityFactory.h"
@@ -11,7 +14,11 @@
 #include "entity/NDefaultActionCallbacks.h"
 #include "entity/NDefaultQueryCallbacks.h"
 #include "entity/NLogicCore.h"
+#include "physics/NCollisionComponent.h"
 #include "physics/NPhysicsComponent.h"
+#include "physics/NSpatialComponent.h"
+#include "presentation/NRenderableComponent.h"
+#include "presentation/NSpriteComponent.h"
 
 namespace
 {
@@ -47,6 +54,13 @@ void AddComponentActionRows()
 	NRespawnComponent::AddActionRows();
 	NFacingComponent::AddActionRows();
 	NPhysicsComponent::AddActionRows();
+	NPickupComponent::AddActionRows();
+	NAIComponent::AddActionRows();
+	NFrobComponent::AddActionRows();
+	NCollisionComponent::AddActionRows();
+	NSpatialComponent::AddActionRows();
+	NRenderableComponent::AddActionRows();
+	NSpriteComponent::AddActionRows();
 }
 } // namespace
 
@@ -68,6 +82,7 @@ void InstallDefaultVocabulary()
 		actionFillers.push(&AddComponentActionRows);
 	NDefaultActionCallbacks::TagMap.clear();
 	NLogicHooks::FindTaggedEntity = &FindLiveCarrier;
+	NLogicHooks::BuiltInVariable = &MeasureBuiltInVariable;
 }
 
 void RemoveDefaultVocabulary()
@@ -77,4 +92,5 @@ void RemoveDefaultVocabulary()
 	NDefaultActionCallbacks::TagMap.clear();
 	NDefaultQueryCallbacks::TagMap.clear();
 	NLogicHooks::FindTaggedEntity = nullptr;
+	NLogicHooks::BuiltInVariable = nullptr;
 }

@@ -27,6 +27,23 @@ NVec3 NFacingComponent::GetFacingScalar() const
 	return NVec3(FacingOppositeSource() ? -1.0f : 1.0f, 1.0f, 1.0f);
 }
 
+NVec3 NFacingComponent::GetFacingVector() const
+{
+	switch (Facing)
+	{
+	case Facing_Left:
+		return NVec3(-1.0f, 0.0f, 0.0f);
+	case Facing_Right:
+		return NVec3(1.0f, 0.0f, 0.0f);
+	case Facing_Up:
+		return NVec3(0.0f, -1.0f, 0.0f);
+	case Facing_Down:
+		return NVec3(0.0f, 1.0f, 0.0f);
+	default:
+		return NVec3();
+	}
+}
+
 NVec3 NFacingComponent::FacingScalarOf(NEntity* entity)
 {
 	NFacingComponent* facing = entity != nullptr ? entity->GetComponent<NFacingComponent>() : nullptr;

@@ -30,6 +30,9 @@ public:
 	bool FacingOppositeSource() const;
 	// (-1, 1, 1) while FacingOppositeSource, else (1, 1, 1).
 	NVec3 GetFacingScalar() const;
+	// The unit direction faced: (-1, 0, 0) left, (1, 0, 0) right, (0, -1, 0) up, (0, 1, 0) down; zero
+	// while unset.
+	NVec3 GetFacingVector() const;
 	// The facing scalar of entity's facing component; (1, 1, 1) without one.
 	static NVec3 FacingScalarOf(NEntity* entity);
 	// Turns toward the target: right (2) when it lies further along x than the owner, else left
