@@ -162,12 +162,12 @@ TEST_F(NLogicVocabularyTest, SwitchVerbsTakeEnableAndDisableOnly)
 		bool frobbable;
 	};
 	const Case cases[] = {
-	    {"render self disable", false, true, true},  {"render self on", false, true, true},
-	    {"render self", false, true, true},          {"render nosuchtag enable", false, true, true},
-	    {"render Lamp ENABLE", true, true, true},    {"collision self disable", true, false, true},
-	    {"collision self off", true, false, true},   {"collision self Enable", true, true, true},
-	    {"frob self disable", true, true, false},    {"frob", true, true, false},
-	    {"frob self yes", true, true, false},        {"frob Lamp enable", true, true, true},
+	    {"render self disable", false, true, true}, {"render self on", false, true, true},
+	    {"render self", false, true, true},         {"render nosuchtag enable", false, true, true},
+	    {"render Lamp ENABLE", true, true, true},   {"collision self disable", true, false, true},
+	    {"collision self off", true, false, true},  {"collision self Enable", true, true, true},
+	    {"frob self disable", true, true, false},   {"frob", true, true, false},
+	    {"frob self yes", true, true, false},       {"frob Lamp enable", true, true, true},
 	};
 	for (const Case& c : cases)
 	{
@@ -284,12 +284,18 @@ TEST_F(NLogicVocabularyTest, AICommands)
 	};
 	// Facing right throughout; each row starts from a move of (7, 0, 0), no jump, budget 99.
 	const Case cases[] = {
-	    {"ai self walk backward 2", -2.0f, false, -1.0f},   {"ai self walk forward 2 16", 2.0f, false, 16.0f},
-	    {"ai self WALK onward 3", 3.0f, false, -1.0f},      {"ai self jump backward 4", -4.0f, true, -1.0f},
-	    {"ai self stop", 0.0f, false, -1.0f},               {"ai self walk backward", 7.0f, false, 99.0f},
-	    {"ai self walk", 7.0f, false, 99.0f},               {"ai self", 7.0f, false, 99.0f},
-	    {"ai", 7.0f, false, 99.0f},                         {"ai nosuchtag stop", 7.0f, false, 99.0f},
-	    {"ai self dance", 7.0f, false, 99.0f},              {"ai self walk forward 2 pause", 2.0f, false, 2.5f},
+	    {"ai self walk backward 2", -2.0f, false, -1.0f},
+	    {"ai self walk forward 2 16", 2.0f, false, 16.0f},
+	    {"ai self WALK onward 3", 3.0f, false, -1.0f},
+	    {"ai self jump backward 4", -4.0f, true, -1.0f},
+	    {"ai self stop", 0.0f, false, -1.0f},
+	    {"ai self walk backward", 7.0f, false, 99.0f},
+	    {"ai self walk", 7.0f, false, 99.0f},
+	    {"ai self", 7.0f, false, 99.0f},
+	    {"ai", 7.0f, false, 99.0f},
+	    {"ai nosuchtag stop", 7.0f, false, 99.0f},
+	    {"ai self dance", 7.0f, false, 99.0f},
+	    {"ai self walk forward 2 pause", 2.0f, false, 2.5f},
 	};
 	for (const Case& c : cases)
 	{
@@ -388,8 +394,8 @@ TEST_F(NLogicVocabularyTest, PlayerDistancesAndFacing)
 		const char* name;
 		float value;
 	};
-	const Case cases[] = {{"playerxdiff", -6.0f}, {"PLAYERXPROX", 6.0f},  {"playerydiff", 3.0f}, {"playeryprox", 3.0f},
-	                      {"footspeed", 3.5f},    {"facingx", -1.0f},     {"facingy", 0.0f}};
+	const Case cases[] = {{"playerxdiff", -6.0f}, {"PLAYERXPROX", 6.0f}, {"playerydiff", 3.0f}, {"playeryprox", 3.0f},
+	                      {"footspeed", 3.5f},    {"facingx", -1.0f},    {"facingy", 0.0f}};
 	for (const Case& c : cases)
 	{
 		const GenericData value = Measure(c.name, imp);
@@ -434,7 +440,8 @@ TEST_F(NLogicVocabularyTest, SweptVariables)
 	hero->GetComponent<NSpatialComponent>()->Game_Curr.Position = NVec3(64.0f, 0.0f, 0.0f);
 	EXPECT_TRUE(Measure("playeraware", imp).Data.Bool) << "the first hit is the player";
 	wall->GetComponent<NSpatialComponent>()->Game_Curr.Position = NVec3(32.0f, 0.0f, 0.0f);
-	NCollisionInterface* wallBody = wall->GetComponent<NCollisionComponent>()->GetPrimitiveByName(NHashedString("Body"));
+	NCollisionInterface* wallBody =
+	    wall->GetComponent<NCollisionComponent>()->GetPrimitiveByName(NHashedString("Body"));
 	wallBody->SetCollisionFilterType(0x102);
 	EXPECT_FALSE(Measure("playeraware", imp).Data.Bool) << "a wall before the player hides it";
 
@@ -472,4 +479,69 @@ TEST_F(NLogicVocabularyTest, AGameTableAfterTheEnginesNeverSeesAnEngineWord)
 	Act("gameonlyword self", imp);
 	ASSERT_EQ(gGameVerbs.size(), 1u);
 	EXPECT_EQ(gGameVerbs.front(), "gameonlyword");
+}
+
+TEST_F(NLogicVocabularyTest, QueriesOnABuiltEntity)
+{
+	NEntity* imp = Build("Imp.ndd", "<Data/><Physics/><RNG/><Tag><Tag Name=\"Imp\"/></Tag>");
+	NEntity* stone = Build("Stone.ndd", "<Data/>");
+	ASSERT_NE(imp, nullptr);
+	ASSERT_NE(stone, nullptr);
+	(void)NLogicCore::CreateSetDataFromHandle(GetHandle(imp), NHashedString("hp"), gendata::Int(3));
+	(void)NLogicCore::CreateSetDataFromHandle(GetHandle(imp), NHashedString("data"), gendata::Int(5));
+	imp->GetComponent<NPhysicsComponent>()->bGrounded = true;
+
+	struct Case
+	{
+		const char* text;
+		NEntity* self;
+		bool expected;
+	};
+	const Case cases[] = {
+	    {"hp ge 3", imp, true},           {"hp ge 3.0", imp, true},        {"hp EQ 3", imp, true},
+	    {"hp == 3", imp, false},          {"hp ge", imp, false},           {"hp", imp, false},
+	    {"hp eq 3", stone, false},        {"hp ne 3", stone, false},       {"hp lt 3", stone, false},
+	    {"hp le 3", stone, false},        {"hp gt 3", stone, false},       {"hp ge 3", stone, false},
+	    {"grounded", imp, true},          {"GROUNDED eq 0", imp, true},    {"grounded", stone, false},
+	    {"canmove", stone, false},        {"canmove", imp, true},          {"data eq 5", imp, true},
+	    {"data hp eq 3", imp, false},     {"roll self s 1", imp, true},    {"roll self s 0", imp, false},
+	    {"roll self s", imp, false},      {"roll self s 1 x", imp, false}, {"roll stone s 1", imp, false},
+	    {"foundtarget Imp", stone, true}, {"foundtarget", stone, false},   {"hastag nosuchtag Imp", imp, false},
+	    {"hastag self imp", imp, true},   {"hastag self", imp, false},
+	};
+	for (const Case& c : cases)
+		EXPECT_EQ(NLogicCore::Query(NString(c.text), GetHandle(c.self), NHandle()), c.expected) << c.text;
+}
+
+TEST_F(NLogicVocabularyTest, DataVerbsOnABuiltEntity)
+{
+	NEntity* imp = Build("Imp.ndd", "<Data/><Tag><Tag Name=\"Imp\"/></Tag>");
+	ASSERT_NE(imp, nullptr);
+	auto hp = [imp]()
+	{
+		GenericData out;
+		(void)NLogicCore::GetDataFromHandle(GetHandle(imp), NHashedString("hp"), out);
+		return out;
+	};
+	struct Case
+	{
+		const char* text;
+		int32_t hp;
+	};
+	const Case cases[] = {
+	    {"init self hp 5", 5}, {"init self hp 9", 5}, {"set self hp 2", 2},      {"INC self hp 1", 3},
+	    {"add Imp hp 2", 5},   {"sub self hp 1", 4},  {"mul self hp 3", 12},     {"div self hp 4", 3},
+	    {"max self hp 7", 7},  {"min self hp 6", 6},  {"inc nosuchtag hp 1", 6}, {"inc self hp", 6},
+	    {"inc self", 6},       {"cs self hp 1", 1},   {"dec self hp -2", 3},
+	};
+	for (const Case& c : cases)
+	{
+		Act(c.text, imp);
+		EXPECT_TRUE(hp() == gendata::Int(c.hp)) << c.text << ": " << hp().Data.Int;
+	}
+	EXPECT_TRUE(gGameVerbs.empty()) << "every one of them was the engine's, even when it found nothing";
+	Act("clear", imp);
+	EXPECT_EQ(hp().Type, GenDataType_Int) << "no entity: nothing cleared";
+	Act("clear self", imp);
+	EXPECT_EQ(hp().Type, GenDataType_None);
 }
