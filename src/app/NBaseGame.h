@@ -543,6 +543,9 @@ public:
 	virtual NHandle GetPlayerHandle() { return NHandle(); }
 	virtual NHandle GetPlayerProxyHandle() { return NHandle(); }
 	virtual NHandle GetWorldHandle() { return NHandle(); }
+	// The checkpoint hook, run by a checkpoint component once per hint with its own handle and the
+	// entity that reached it; nothing in the base. A game's override saves its world here.
+	virtual void GameDoCheckpoint(NHandle, NHandle, const NString&) {}
 	// The logic's only literal handler: asks the game object's VirtualLiteralHandler; false without one.
 	static bool StaticLiteralHandler(NHandle self, NHandle other, const NString& token, GenericData& out);
 	// Writes the value of a word the game knows into out and answers true; false in the engine.

@@ -4,6 +4,8 @@
 #include "components/NEntityFactory.h"
 #include "core/NEntity.h"
 #include "core/NTickableManager.h"
+#include "entity/NComponentParking.h"
+#include "entity/NLogicCore.h"
 #include "input/NControlConfig.h"
 #include "ui/NSubroutineMgr.h"
 
@@ -64,15 +66,20 @@ void NBaseGame::update_game()
 	for (uint32_t i = 0; i < DynamicEntities.Count;)
 	{
 		NEntity* entity = DynamicEntities.Data[i];
-		const NDeleteComponent* deleter = entity != nullptr ? entity->GetComponent<NDeleteComponent>() : nullptr;
+		NDeleteComponent* deleter = entity != nullptr ? entity->GetComponent<NDeleteComponent>() : nullptr;
 		if (deleter == nullptr || !deleter->Deleted)
 		{
 			++i;
 			continue;
 		}
+		// Followers hear of it while the entity is still whole.
+		deleter->NotifyFollowers();
 		DynamicEntities.erase(i, 1);
 		NEntityFactory::DestroyEntity(entity);
 	}
+	// Components removed during the step (a respawn) wait until nothing of the step runs any more.
+	if (NLogicCallScope::Depth == 0)
+		NComponentParking::DeleteParked();
 
 	if (GameWantsDebugCameraMovement())
 		DoDebugCameraMovement();

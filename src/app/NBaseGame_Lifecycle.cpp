@@ -15,6 +15,7 @@
 #include "app/NVersionInfo.h"
 #include "app/NWindow.h"
 #include "audio/NAudioMgr.h"
+#include "components/NActorHooks.h"
 #include "components/NDefaultVocabulary.h"
 #include "components/NEntityFactory.h"
 #include "core/NLog.h"
@@ -556,6 +557,18 @@ NHandle WorldHandleHook()
 	NBaseGame* game = NBaseGame::GetInstance();
 	return game != nullptr ? game->GetWorldHandle() : NHandle();
 }
+void CheckpointHook(NHandle checkpoint, NHandle other, const NString& hint)
+{
+	if (NBaseGame* game = NBaseGame::GetInstance())
+		game->GameDoCheckpoint(checkpoint, other, hint);
+}
+// A look-up that never inserts: the map's operator[] would leave a null entry behind.
+NEntity* NamedEntityHook(const NHashedString& name)
+{
+	NBaseGame* game = NBaseGame::GetInstance();
+	NEntity* const* found = game != nullptr ? game->PersistentEntities(name) : nullptr;
+	return found != nullptr ? *found : nullptr;
+}
 void CheckAchievementsHook(const NString& text)
 {
 	if (NBaseGame* game = NBaseGame::GetInstance())
@@ -587,6 +600,8 @@ void NBaseGame::InstallEngineHooks()
 	NLogicHooks::GetWorldHandle = WorldHandleHook;
 	NLogicHooks::CheckAchievements = CheckAchievementsHook;
 	NLogicHooks::UnlockAchievement = UnlockAchievementHook;
+	NActorHooks::GameDoCheckpoint = CheckpointHook;
+	NActorHooks::FindNamedEntity = NamedEntityHook;
 	InstallDefaultVocabulary();
 }
 
@@ -605,6 +620,8 @@ void NBaseGame::RemoveEngineHooks()
 	NLogicHooks::GetWorldHandle = nullptr;
 	NLogicHooks::CheckAchievements = nullptr;
 	NLogicHooks::UnlockAchievement = nullptr;
+	NActorHooks::GameDoCheckpoint = nullptr;
+	NActorHooks::FindNamedEntity = nullptr;
 	RemoveDefaultVocabulary();
 }
 

@@ -1,6 +1,8 @@
 #include "components/NDefaultVocabulary.h"
 
 #include "components/NAIComponent.h"
+#include "components/NCheckpointComponent.h"
+#include "components/NCollectComponent.h"
 #include "components/NDeleteComponent.h"
 #include "components/NFrobComponent.h"
 #include "components/NLogicVariables.h"
@@ -50,6 +52,8 @@ void AddComponentQueryRows()
 void AddComponentActionRows()
 {
 	NDeleteComponent::AddActionRows();
+	NCheckpointComponent::AddActionRows();
+	NCollectComponent::AddActionRows();
 	NSpawnComponent::AddActionRows();
 	NRespawnComponent::AddActionRows();
 	NFacingComponent::AddActionRows();

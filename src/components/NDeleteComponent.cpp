@@ -4,6 +4,7 @@
 #include "entity/NLogicCore.h"
 
 #include "core/NEntity.h"
+#include "core/NStringMgr.h"
 #include "physics/NBasingComponent.h"
 #include "physics/NCollisionComponent.h"
 #include "presentation/NRenderableComponent.h"
@@ -57,6 +58,8 @@ void NDeleteComponent::ApplyDefinitionData(const NDefFileNode& node, const NUtil
 		TryDelete(true);
 	if (const NString* deletable = node.KeyValues(DeletableKey))
 		Deletable = deletable->GetBool();
+	LoadHandleList(node, "NumFollowers", "Followers[%d]", Followers);
+	LoadHandleList(node, "NumFollowed", "Followed[%d]", Followed);
 }
 
 bool NDeleteComponent::PostDeleteRelevant()
@@ -75,6 +78,86 @@ void NDeleteComponent::CollateSerialData(NDefFileNode& block, NUtilVector<NStrin
 	static const NHashedString DeadKey("Dead", false);
 	if (Deleted && Permanent)
 		block.SetKeyValue(DeadKey, "true");
+	SaveHandleList(block, "NumFollowers", "Followers[%d]", Followers);
+	SaveHandleList(block, "NumFollowed", "Followed[%d]", Followed);
+}
+
+void NDeleteComponent::LoadHandleList(const NDefFileNode& node, const char* countKey, const char* entryFormat,
+                                      NUtilVector<NHandle>& list)
+{
+	int32_t count = 0;
+	if (!DoEZLoad(node, NHashedString(countKey, false), count) || count <= 0)
+		return;
+	// A saved count is only as good as the keys behind it: a damaged or hostile block must not make
+	// the list grow beyond the values it could possibly hold.
+	static const NHashedString EZNode("EZNode", false);
+	const uint32_t present = node.GetChildByName(EZNode).KeyValues.Count;
+	const uint32_t bounded = static_cast<uint32_t>(count) < present ? static_cast<uint32_t>(count) : present;
+	list.setSize(bounded);
+	for (uint32_t i = 0; i < bounded; ++i)
+		(void)DoEZLoad(node, NHashedString(Text(entryFormat, static_cast<int>(i)), false), list.Data[i]);
+}
+
+void NDeleteComponent::SaveHandleList(NDefFileNode& block, const char* countKey, const char* entryFormat,
+                                      const NUtilVector<NHandle>& list)
+{
+	DoEZSave(block, NHashedString(countKey, false), static_cast<int>(list.Count));
+	for (uint32_t i = 0; i < list.Count; ++i)
+		DoEZSave(block, NHashedString(Text(entryFormat, static_cast<int>(i)), false), list.Data[i]);
+}
+
+namespace
+{
+// The delete component of a follower that has something to do when its leader goes, or null.
+NDeleteComponent* ListeningDeleter(NRTTIBase* object)
+{
+	NDeleteComponent* deleter = Resolve<NDeleteComponent>(object);
+	return deleter != nullptr && deleter->OnLeaderDeleted.Functions.Count > 0 ? deleter : nullptr;
+}
+} // namespace
+
+void NDeleteComponent::AddFollower(NEntity* follower)
+{
+	NDeleteComponent* theirs = ListeningDeleter(follower);
+	if (theirs == nullptr)
+		return;
+	Followers.push(::GetHandle(follower));
+	theirs->Followed.push(::GetHandle(Owner));
+}
+
+void NDeleteComponent::RemoveFollower(NEntity* follower)
+{
+	NDeleteComponent* theirs = ListeningDeleter(follower);
+	if (theirs == nullptr)
+		return;
+	Followers.eraseElement(::GetHandle(follower));
+	theirs->Followed.eraseElement(::GetHandle(Owner));
+}
+
+void NDeleteComponent::NotifyFollowers()
+{
+	// Counts are read again at each step: a follower's function may add or remove followers.
+	for (uint32_t i = 0; i < Followers.Count; ++i)
+	{
+		const NHandle entry = Followers.Data[i];
+		NDeleteComponent* theirs = ListeningDeleter(entry.Get());
+		if (theirs == nullptr)
+			continue;
+		NEntity* follower = Resolve<NEntity>(entry.Get());
+		const NUtilVector<NDelegate<VOID_TYPE, NEntity*, NEntity*>::UFuncType>& functions =
+		    theirs->OnLeaderDeleted.Functions;
+		for (uint32_t f = 0; f < functions.Count; ++f)
+		{
+			if (functions.Data[f] != nullptr)
+				functions.Data[f](follower, Owner);
+		}
+	}
+	const NHandle me = ::GetHandle(Owner);
+	for (uint32_t i = 0; i < Followed.Count; ++i)
+	{
+		if (NDeleteComponent* leader = Resolve<NDeleteComponent>(Followed.Data[i].Get()))
+			leader->Followers.eraseElement(me);
+	}
 }
 
 namespace

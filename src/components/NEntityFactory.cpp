@@ -234,7 +234,7 @@ void NEntityFactory::PostBuildEntity(NEntity* entity, const NUtilVector<NHashedS
 	if (NRespawnComponent* respawn = entity->GetComponent<NRespawnComponent>())
 	{
 		if (definitions.Count > 0)
-			respawn->DefFiles = definitions;
+			respawn->DefinitionFiles = definitions;
 	}
 	ListSorted(entity, PostLoadList);
 	for (uint32_t i = 0; i < PostLoadList.Count; ++i)

@@ -17,15 +17,11 @@ NFacingComponent::NFacingComponent(EEnforcement) : NSerialComponent(EEnforcement
 	NCollisionInterface::FacingScalar = &NFacingComponent::FacingScalarOf;
 }
 
-bool NFacingComponent::FacingOppositeSource() const
+namespace
 {
-	return SourceFacesLeft ? Facing == Facing_Right : Facing == Facing_Left;
-}
-
-NVec3 NFacingComponent::GetFacingScalar() const
-{
-	return NVec3(FacingOppositeSource() ? -1.0f : 1.0f, 1.0f, 1.0f);
-}
+// The saved and defined words of the facings 1 to 4.
+const char* const FacingWords[] = {"left", "right", "up", "down"};
+} // namespace
 
 NVec3 NFacingComponent::GetFacingVector() const
 {
@@ -40,8 +36,35 @@ NVec3 NFacingComponent::GetFacingVector() const
 	case Facing_Down:
 		return NVec3(0.0f, 1.0f, 0.0f);
 	default:
-		return NVec3();
+		return NVec3(0.0f, 0.0f, 0.0f);
 	}
+}
+
+int32_t NFacingComponent::GetReverse() const
+{
+	switch (Facing)
+	{
+	case Facing_Left:
+		return Facing_Right;
+	case Facing_Right:
+		return Facing_Left;
+	case Facing_Up:
+		return Facing_Down;
+	case Facing_Down:
+		return Facing_Up;
+	default:
+		return 0;
+	}
+}
+
+bool NFacingComponent::FacingOppositeSource() const
+{
+	return SourceFacesLeft ? Facing == Facing_Right : Facing == Facing_Left;
+}
+
+NVec3 NFacingComponent::GetFacingScalar() const
+{
+	return NVec3(FacingOppositeSource() ? -1.0f : 1.0f, 1.0f, 1.0f);
 }
 
 NVec3 NFacingComponent::FacingScalarOf(NEntity* entity)
@@ -57,7 +80,13 @@ void NFacingComponent::ApplyDefinitionData(const NDefFileNode& node, const NUtil
 	static const NHashedString SourceFacesLeftKey("SourceFacesLeft", false);
 	NDefinedComponent::ApplyDefinitionData(node, templates, bFromSave);
 	if (const NString* facing = node.KeyValues(FacingKey))
-		Facing = facing->GetInt();
+	{
+		for (int32_t i = 0; i < 4; ++i)
+		{
+			if (*facing ^ FacingWords[i])
+				Facing = i + 1;
+		}
+	}
 	if (const NString* sourceFacesLeft = node.KeyValues(SourceFacesLeftKey))
 		SourceFacesLeft = sourceFacesLeft->GetBool();
 }
@@ -68,7 +97,13 @@ NHashedString NFacingComponent::GetSerialDataTag()
 	return tag;
 }
 
-void NFacingComponent::CollateSerialData(NDefFileNode&, NUtilVector<NString>&) {}
+void NFacingComponent::CollateSerialData(NDefFileNode& block, NUtilVector<NString>&)
+{
+	static const NHashedString FacingKey("Facing", false);
+	// Facing 0 writes nothing: a word saved earlier stays in the block and comes back on load.
+	if (Facing >= Facing_Left && Facing <= Facing_Down)
+		block.SetKeyValue(FacingKey, FacingWords[Facing - 1]);
+}
 
 void NFacingComponent::Face(NHandle target)
 {
@@ -76,7 +111,8 @@ void NFacingComponent::Face(NHandle target)
 	NSpatialComponent* theirs = Resolve<NSpatialComponent>(target.Get());
 	if (mine == nullptr || theirs == nullptr)
 		return;
-	Facing = theirs->GetPosition().x > mine->GetPosition().x ? 2 : 1;
+	// Only x counts, and equal positions turn left.
+	Facing = theirs->GetPosition().x > mine->GetPosition().x ? Facing_Right : Facing_Left;
 }
 
 namespace
@@ -90,9 +126,9 @@ void Act_Face(const NUtilVector<NString>& tokens, NHandle self, NHandle other)
 	if (facing == nullptr)
 		return;
 	if (tokens.Data[1] ^ "left")
-		facing->Facing = 1;
+		facing->Facing = NFacingComponent::Facing_Left;
 	else if (tokens.Data[1] ^ "right")
-		facing->Facing = 2;
+		facing->Facing = NFacingComponent::Facing_Right;
 	else if (NEntity* target =
 	             NLogicCore::ResolveEntityFromToken(NHashedString(tokens.Data[1].getString(), false), self, other))
 		facing->Face(GetHandle(target));

@@ -30,6 +30,8 @@ void NGUIDComponent::ApplyDefinitionData(const NDefFileNode& node, const NUtilVe
 {
 	static const NHashedString GUIDKey("GUID", false);
 	NDefinedComponent::ApplyDefinitionData(node, templates, bFromSave);
+	if (node.IsDummy)
+		return;
 	const NString* value = node.KeyValues(GUIDKey);
 	if (value == nullptr)
 		return;
@@ -40,7 +42,9 @@ void NGUIDComponent::ApplyDefinitionData(const NDefFileNode& node, const NUtilVe
 			GUID = store->GetNextAssignedGUID(gNullStr);
 		return;
 	}
+	// A number replaces an assigned GUID: that one goes back to the store (its package removed) so the
+	// next "assign" hands it out again.
 	if (GUID != NoGUID && (GUID & 0xC0000000u) == 0xC0000000u)
 		store->RecallAssignedGUID(GUID, gNullStr);
-	GUID = value->GetHex();
+	GUID = static_cast<uint32_t>(value->GetHex());
 }

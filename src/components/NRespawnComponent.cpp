@@ -21,12 +21,15 @@ void NRespawnComponent::CollateSerialData(NDefFileNode&, NUtilVector<NString>&) 
 
 void NRespawnComponent::Respawn(NRespawnComponent* component)
 {
-	if (component == nullptr || component->Owner == nullptr || component->DefFiles.Count == 0)
+	if (component == nullptr || component->Owner == nullptr || component->DefinitionFiles.Count == 0)
 		return;
 	NEntity* entity = component->Owner;
 	// Copied first: the component goes with the others.
-	const NUtilVector<NHashedString> definitions = component->DefFiles;
-	NComponentParking::RemoveAllComponents(entity);
+	const NUtilVector<NHashedString> definitions = component->DefinitionFiles;
+	// Parked, never deleted here: the caller may be running inside one of these components (a
+	// "respawn self" from its event, a timer's walk, a tick of game code), so they must outlive this
+	// call. They leave the entity's map at once and tick no more.
+	NComponentParking::ParkAllComponents(entity);
 	NDefinitionApplicator::ApplyDefinitions(entity, definitions);
 	NEntityFactory::PostBuildEntity(entity, definitions, NHandle());
 }

@@ -15,9 +15,10 @@ public:
 	explicit NRespawnComponent(EEnforcement);
 	~NRespawnComponent() override = default;
 
-	// When the component has an owner and a non-empty list: removes every component of the owner
-	// (parked while logic runs, this one included), applies the definitions again and runs the
-	// factory's post-build step with a null caller. Otherwise nothing.
+	// When the component has an owner and a non-empty list: takes every component off the owner, this
+	// one included (parked, deleted at the end of the outermost logic call or of the fixed step),
+	// applies the definitions again and runs the factory's post-build step with a null caller. The
+	// entity keeps its handle; no "Dead" test comes first. Otherwise nothing.
 	static void Respawn(NRespawnComponent* component);
 	// The action row of "respawn".
 	static void AddActionRows();
@@ -30,5 +31,6 @@ public:
 	// The engine's creation-table row: "Respawn".
 	static const NComponentTableRow CreationRow;
 
-	NUtilVector<NHashedString> DefFiles;
+	// The names of the definition files the entity was last built from, in build order.
+	NUtilVector<NHashedString> DefinitionFiles;
 };

@@ -1,5 +1,9 @@
 #include "components/NTagComponent.h"
 
+#include <cstdint>
+
+#include "components/NGUIDComponent.h"
+#include "core/NStringMgr.h"
 #include "entity/NDefaultQueryCallbacks.h"
 #include "entity/NLogicCore.h"
 
@@ -11,17 +15,27 @@ void NTagComponent::ApplyDefinitionData(const NDefFileNode& node, const NUtilVec
 {
 	static const NHashedString TagChild("Tag", false);
 	static const NHashedString NameKey("Name", false);
+	static const NHashedString DynamicKey("Dynamic", false);
 	NDefinedComponent::ApplyDefinitionData(node, templates, bFromSave);
 	for (NDefFileNodeIterator it = node.IterBegin(TagChild); it; it.Advance())
 	{
-		const NString* name = it.Get().KeyValues(NameKey);
+		const NDefFileNode& child = it.Get();
+		const NString* name = child.KeyValues(NameKey);
 		if (name == nullptr)
 			continue;
-		const NHashedString tag = name->GetHashed(false);
-		bool bHeld = false;
-		for (uint32_t i = 0; i < Tags.Count && !bHeld; ++i)
-			bHeld = Tags.Data[i] == tag;
-		if (!bHeld)
+		NString text = *name;
+		const NString* dynamic = child.KeyValues(DynamicKey);
+		const NGUIDComponent* guid = Resolve<NGUIDComponent>(this);
+		if (dynamic != nullptr && dynamic->GetBool() && guid != nullptr)
+		{
+			// Only the two lowest bytes of the GUID reach the tag, each read as a signed byte.
+			const uint32_t value = guid->GetGUID();
+			const int high = static_cast<int8_t>(static_cast<uint8_t>((value >> 8) & 0xFFu));
+			const int low = static_cast<int8_t>(static_cast<uint8_t>(value & 0xFFu));
+			text += Text("_DYN_%d_%d", high, low);
+		}
+		const NHashedString tag = text.GetHashed(false);
+		if (!HasTag(tag))
 			Tags.push(tag);
 	}
 }

@@ -17,7 +17,8 @@ public:
 	~NTagComponent() override = default;
 
 	// Events, then the "Name" of every "Tag" child (children without one are skipped), appended
-	// unless already held.
+	// unless already held; with "Dynamic" true (GetBool) and a GUID component on the owner, the name
+	// gets "_DYN_<a>_<b>", a and b the GUID's bits 8-15 and 0-7 as signed bytes.
 	void ApplyDefinitionData(const NDefFileNode& node, const NUtilVector<NString>& templates, bool bFromSave) override;
 	// "Tag".
 	NHashedString GetSerialDataTag() override;

@@ -2,6 +2,7 @@
 
 #include "core/NComponent.h"
 #include "core/NEntity.h"
+#include "core/NTickable.h"
 #include "entity/NLogicCore.h"
 
 NUtilVector<NComponent*> NComponentParking::Parked;
@@ -15,11 +16,22 @@ void NComponentParking::RemoveAllComponents(NEntity* entity)
 		entity->RemoveAllComponents();
 		return;
 	}
+	ParkAllComponents(entity);
+}
+
+void NComponentParking::ParkAllComponents(NEntity* entity)
+{
+	if (entity == nullptr)
+		return;
 	for (NUtilMapIter<NComponent*, NHashedString> it(entity->ComponentMap); it.IsValid(); it.next())
 	{
 		NComponent* component = it.GetValue();
-		if (component != nullptr && !IsParked(component))
-			Parked.push(component);
+		if (component == nullptr || IsParked(component))
+			continue;
+		Parked.push(component);
+		// A parked component is out of play: its ticks stop now, not when it is deleted.
+		if (NTickableBase* tickable = dynamic_cast<NTickableBase*>(component))
+			tickable->SetSuppressTick(true);
 	}
 	entity->ComponentMap.clear();
 }

@@ -10,13 +10,18 @@ class NEntity;
 // "OnElapsed"); deleting them then would free them under their own feet. They are parked instead:
 // out of the entity's map at once, so no lookup or tick finds them, and deleted when the outermost
 // logic call returns (NLogicCallScope) or at the end of the fixed step. A walk whose own component
-// was parked stops. Main thread only.
+// was parked stops, and a parked tickable component is suppressed. Main thread only.
 class NComponentParking
 {
 public:
 	// Empties the entity's component map. With no logic call running, deletes every component once
 	// (NEntity::RemoveAllComponents); otherwise parks each distinct component once.
 	static void RemoveAllComponents(NEntity* entity);
+	// Empties the entity's component map and parks each distinct component once, whether or not logic
+	// runs: for callers that may sit under a component's own tick, event or timer walk (a respawn from
+	// game code). Parked tickable components are suppressed, so they tick no more. DeleteParked (the
+	// end of the outermost logic call or of the fixed step) deletes them.
+	static void ParkAllComponents(NEntity* entity);
 	// Whether the component waits in the parking for deletion.
 	static bool IsParked(const NComponent* component);
 	// Deletes the parked components, including any parked by their destructors.

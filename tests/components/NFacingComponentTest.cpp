@@ -14,8 +14,8 @@ TEST(NFacingComponentTest, TheFacingScalarMirrorsWhileFacingOppositeTheSource)
 		const char* SourceFacesLeft;
 		float X;
 	};
-	const Case cases[] = {{"1", "false", -1.0f}, {"2", "false", 1.0f}, {"2", "true", -1.0f},
-	                      {"1", "yes", 1.0f},    {"3", "false", 1.0f}, {"4", "true", 1.0f}};
+	const Case cases[] = {{"left", "false", -1.0f}, {"right", "false", 1.0f}, {"right", "true", -1.0f},
+	                      {"left", "yes", 1.0f},    {"up", "false", 1.0f},    {"down", "true", 1.0f}};
 	const NUtilVector<NString> none;
 	for (const Case& c : cases)
 	{
