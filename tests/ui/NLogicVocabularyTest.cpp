@@ -267,7 +267,7 @@ TEST_F(NLogicVocabularyTest, SetPalSetsOneNameAndLooksTheColoursUp)
 
 TEST_F(NLogicVocabularyTest, AICommands)
 {
-	NEntity* imp = Build("Imp.ndd", "<AI/><Facing Facing=\"2\"/><Data/>");
+	NEntity* imp = Build("Imp.ndd", "<AI/><Facing Facing=\"Right\"/><Data/>");
 	ASSERT_NE(imp, nullptr);
 	NAIComponent* ai = imp->GetComponent<NAIComponent>();
 	NFacingComponent* facing = imp->GetComponent<NFacingComponent>();
@@ -373,7 +373,7 @@ TEST_F(NLogicVocabularyTest, PickupCarriesSelfOnOther)
 
 TEST_F(NLogicVocabularyTest, PlayerDistancesAndFacing)
 {
-	NEntity* imp = Build("Imp.ndd", At(10, 4) + "<Facing Facing=\"1\"/><Physics/>");
+	NEntity* imp = Build("Imp.ndd", At(10, 4) + "<Facing Facing=\"Left\"/><Physics/>");
 	NEntity* hero = Build("Hero.ndd", At(16, 1));
 	NEntity* stand = Build("Stand.ndd", At(0, 0));
 	ASSERT_NE(imp, nullptr);
@@ -414,8 +414,9 @@ TEST_F(NLogicVocabularyTest, PlayerDistancesAndFacing)
 
 TEST_F(NLogicVocabularyTest, SweptVariables)
 {
-	const std::string tracer = "<Facing Facing=\"2\"/><Collision><Primitive Name=\"TracePrimitive\" Type=\"Point\"/>"
-	                           "</Collision>";
+	const std::string tracer =
+	    "<Facing Facing=\"Right\"/><Collision><Primitive Name=\"TracePrimitive\" Type=\"Point\"/>"
+	    "</Collision>";
 	NEntity* imp = Build("Imp.ndd", At(0) + tracer);
 	ASSERT_NE(imp, nullptr);
 

@@ -207,8 +207,9 @@ TEST_F(Lifecycle, CollectRolesDecideWhetherTryCollectRunsOnCollected)
 	Game.AddDefinition("Coin.ndd", "<Class Name=\"NEntity\"/><Collect Role=\"collectable\">"
 	                               "<Event Name=\"OnCollected\"><Action Text=\"rec collected\"/></Event></Collect>");
 	Game.AddDefinition("Hand.ndd", "<Class Name=\"NEntity\"/><Collect Role=\"CoLlEcToR\"/>");
-	Game.AddDefinition("Both.ndd", "<Class Name=\"NEntity\"/><Collect Role=\"collector\"/><Collect Role=\"Collectable\"/>"
-	                               "<Collect Role=\"neither\"/>");
+	Game.AddDefinition("Both.ndd",
+	                   "<Class Name=\"NEntity\"/><Collect Role=\"collector\"/><Collect Role=\"Collectable\"/>"
+	                   "<Collect Role=\"neither\"/>");
 	Game.AddDefinition("Odd.ndd", "<Class Name=\"NEntity\"/><Collect Role=\"\"/>");
 	NEntity* coin = Game.Build({"Coin"});
 	NEntity* hand = Game.Build({"Hand"});
