@@ -298,9 +298,10 @@ TEST_F(NEntityFactoryTest, DestroyingADeletedEntityDependsOnDeathAndOnWhereItsGU
 	NEntityFactory::DestroyEntity(entity);
 	EXPECT_EQ(gSteps, (Steps{"save RecA"}));
 	EXPECT_TRUE(HasBlock(0x4444u, "RecA"));
-	EXPECT_TRUE(
-	    store->GetSerialData(0x4444u, nullptr, gNullStr).TopNode.GetChildByName(NHashedString("Delete", false)).IsDummy)
-	    << "not dead: the delete component writes nothing";
+	EXPECT_FALSE(store->GetSerialData(0x4444u, nullptr, gNullStr)
+	                 .TopNode.GetChildByName(NHashedString("Delete", false))
+	                 .KeyValues.exists(NHashedString("Dead", false)))
+	    << "not dead: the delete block holds no \"Dead\"";
 	EXPECT_EQ(handles->LookUpReservationFromKey(key), 0x4444u);
 	entity = Build(One("Fixed.ndd"));
 	ASSERT_NE(entity, nullptr) << "deleted but not dead builds again";

@@ -128,7 +128,7 @@ TEST_F(NLogicVerbsTest, DeleteSpawnerAndTags)
 
 TEST_F(NLogicVerbsTest, FaceAndSuppressPhysics)
 {
-	NEntity* entity = Build("Walker.ndd", "<Class Name=\"NPlainEntity\"/><Facing Facing=\"Right\"/>");
+	NEntity* entity = Build("Walker.ndd", "<Class Name=\"NPlainEntity\"/><Facing Facing=\"right\"/>");
 	ASSERT_NE(entity, nullptr);
 	const NHandle self = GetHandle(entity);
 	NFacingComponent* facing = entity->GetComponent<NFacingComponent>();
