@@ -9,9 +9,9 @@
 class NEntity;
 
 // Takes its entity out of play: TryDelete marks it deleted (for good when Permanent) and at once
-// hides it, turns its collision off, unbases it and its riders and runs "OnDeleted"; the game destroys the
-// entity at the end of the fixed step. A permanent deletion is saved as "Dead" = "true", and the
-// entity factory then refuses to build the entity again.
+// hides it, turns its collision off, unbases it and its riders and runs "OnDeleted"; the game's step
+// tells the followers and destroys the entity at the end of the fixed step. A permanent deletion is saved as "Dead" =
+// "true", and the entity factory then refuses to build the entity again.
 //
 // Followers: an entity that wants to hear when another one (its leader) is destroyed follows it. The
 // relation is kept on both sides (the leader's Followers, the follower's Followed); both lists may hold
@@ -28,9 +28,9 @@ public:
 	// Whether entity has a delete component that is Deleted (its dead state).
 	static bool IsEntityDead(NEntity* entity);
 
-	// When deletable and not yet deleted: Permanent = permanent, Deleted = true, renderables
-	// hidden, collision off,
-	// riders and own base released (forced), then "OnDeleted" for (owner, null). Else nothing.
+	// When deletable and not yet deleted: Permanent = permanent, Deleted = true, renderables hidden,
+	// collision off, both basing roles off, riders and own base released (forced), then "OnDeleted"
+	// for (owner, null). Else nothing: a temporary deletion never turns permanent.
 	void TryDelete(bool permanent);
 	// Makes follower a follower of the owner; nothing for a null follower or one whose delete component
 	// has no OnLeaderDeleted functions. No duplicate test: a follower added twice is told twice.

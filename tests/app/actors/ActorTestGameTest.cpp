@@ -8,6 +8,7 @@
 #include "ActorTestGame.h"
 #include "components/NEntityFactory.h"
 #include "core/NEntity.h"
+#include "data/NConfigFile.h"
 #include "entity/NLogicCore.h"
 #include "physics/NCollisionComponent.h"
 #include "physics/NSpatialComponent.h"
@@ -50,4 +51,14 @@ TEST(ActorTestGame, StepsTicksAndLogicShareOneOrderedLog)
 	EXPECT_EQ(game.GameTime, 2.5f);
 	EXPECT_EQ(ActorTestGame::Log(),
 	          (std::vector<std::string>{"before the step", "step 1", "walker calc 2", "walker commit 2"}));
+}
+
+TEST(ActorTestGame, TheConfigurationCanBeRegisteredWithoutADevice)
+{
+	ActorTestGame game;
+	game.RegisterConfigVars();
+	ConfigVariable* shake =
+	    NConfigFile::GetInstance()->Access(NHashedString("Accessibility", false), NHashedString("ScreenShake", false));
+	ASSERT_NE(shake, nullptr);
+	EXPECT_EQ(shake->Value.Float, 1.0f);
 }

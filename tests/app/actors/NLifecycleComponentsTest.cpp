@@ -196,6 +196,8 @@ TEST_F(Lifecycle, ARespawnFromTheComponentsOwnEventOrTickIsSafe)
 	Game.AddDefinition("Looper.ndd", "<Class Name=\"NEntity\"/><Respawn/><Respawner/>");
 	NEntity* looper = Game.Build({"Looper"});
 	ASSERT_NE(looper, nullptr);
+	// Respawned outside any step: the parked respawner waits for the step's end without ticking.
+	NRespawnComponent::Respawn(looper->GetComponent<NRespawnComponent>());
 	Game.Step(2);
 	EXPECT_EQ(ActorTestGame::Log(), (std::vector<std::string>{"step 2", "respawner ticks", "respawner tick 1 ends",
 	                                                          "step 3", "respawner ticks", "respawner tick 1 ends"}))

@@ -118,6 +118,13 @@ ActorTestGame::~ActorTestGame()
 	NCollisionSpace::DestroyInstance();
 }
 
+void ActorTestGame::RegisterConfigVars()
+{
+	SetDesktopSize(1280, 720);
+	NConfigFile::GetInstance()->ToggleSuppressCallbacks(true);
+	registerConfigVars();
+}
+
 ActorTestGame* ActorTestGame::Get()
 {
 	return static_cast<ActorTestGame*>(NBaseGame::GetInstance());

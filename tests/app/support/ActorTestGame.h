@@ -80,6 +80,11 @@ public:
 	void Step(int count = 1);
 	int32_t StepsRun = 0;
 
+	// Registers the engine's configuration variables (a 1280 x 720 desktop) with their change callbacks
+	// held back, so components that read settings ("Accessibility" "ScreenShake", "Flashing") find them
+	// at their defaults without a window or audio device being touched. Not done by the constructor.
+	void RegisterConfigVars();
+
 	// ---- The ordered log ----
 
 	static std::vector<std::string>& Log();
