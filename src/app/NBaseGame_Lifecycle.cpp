@@ -15,6 +15,7 @@
 #include "app/NVersionInfo.h"
 #include "app/NWindow.h"
 #include "audio/NAudioMgr.h"
+#include "components/NComponentGameHooks.h"
 #include "components/NActorHooks.h"
 #include "components/NDefaultVocabulary.h"
 #include "components/NEntityFactory.h"
@@ -536,6 +537,11 @@ public:
 		const NBaseGame* game = NBaseGame::GetInstance();
 		return game != nullptr ? game->InterpolationFraction : 1.0f;
 	}
+	float GetEngineTime() const override
+	{
+		const NBaseGame* game = NBaseGame::GetInstance();
+		return game != nullptr ? game->EngineTime : 0.0f;
+	}
 };
 NBaseGamePhysicsClock gPhysicsClock;
 } // namespace
@@ -581,8 +587,44 @@ void UnlockAchievementHook(NHashedString name)
 }
 } // namespace
 
+namespace
+{
+NCamera* DefaultCameraHook()
+{
+	NBaseGame* game = NBaseGame::GetInstance();
+	return game != nullptr ? game->GetDefaultCameraForComponents() : nullptr;
+}
+void AddDynamicEntityHook(NEntity* entity)
+{
+	if (NBaseGame* game = NBaseGame::GetInstance())
+		game->DynamicEntities.push(entity);
+}
+bool FixedGameStepHook()
+{
+	NBaseGame* game = NBaseGame::GetInstance();
+	if (game == nullptr)
+		return false;
+	bool valid = false;
+	float delta = 0.0f;
+	game->GetEffFixedGameDeltaTime(valid, delta);
+	return valid;
+}
+void RenderSurfaceHook(float& width, float& height, float& viewportWidth, float& viewportHeight)
+{
+	const NRenderer* renderer = NRenderer::GetInstance();
+	width = static_cast<float>(renderer->RenderWidth);
+	height = static_cast<float>(renderer->RenderHeight);
+	viewportWidth = renderer->CurrentViewport.Width;
+	viewportHeight = renderer->CurrentViewport.Height;
+}
+} // namespace
+
 void NBaseGame::InstallEngineHooks()
 {
+	NComponentGameHooks::GetDefaultCameraForComponents = DefaultCameraHook;
+	NComponentGameHooks::AddDynamicEntity = AddDynamicEntityHook;
+	NComponentGameHooks::IsFixedGameStep = FixedGameStepHook;
+	NComponentGameHooks::GetRenderSurface = RenderSurfaceHook;
 	NInputHooks::GamePaused = GamePausedHook;
 	NInputHooks::OnPrimaryDeviceChanged = PrimaryDeviceHook;
 	NSubroutineHooks::GetDefaultMenuFont = MenuFontHook;
@@ -607,6 +649,10 @@ void NBaseGame::InstallEngineHooks()
 
 void NBaseGame::RemoveEngineHooks()
 {
+	NComponentGameHooks::GetDefaultCameraForComponents = nullptr;
+	NComponentGameHooks::AddDynamicEntity = nullptr;
+	NComponentGameHooks::IsFixedGameStep = nullptr;
+	NComponentGameHooks::GetRenderSurface = nullptr;
 	if (NPhysicsClock::Installed == &gPhysicsClock)
 		NPhysicsClock::Installed = nullptr;
 	NInputHooks::GamePaused = nullptr;

@@ -104,7 +104,11 @@ void NAudioComponent::Spatialize_Internal(NAudioInterface* sound)
 	NCameraComponent* cameraComponent = Owner->GetComponent<NCameraComponent>();
 	if (source == nullptr || listener == nullptr || cameraComponent == nullptr)
 		return;
-	const NCamera* camera = cameraComponent->GetCamera();
+	NCamera* camera = cameraComponent->GetCamera();
+	if (camera == nullptr)
+		return;
+	// The left axis is rebuilt with the matrices.
+	camera->update();
 	const NVec3 P = source->GetPosition();
 	const NVec3 S = listener->GetPosition();
 	const float depth = (camera->Pos - P).length();
@@ -134,7 +138,7 @@ void NAudioComponent::Spatialize_Internal(NAudioInterface* sound)
 	}
 	const float a = kPanScale[i0] + frac * (kPanScale[i1] - kPanScale[i0]);
 	const float volume = kVolume[i0] + frac * (kVolume[i1] - kVolume[i0]);
-	const float pan = -D.dot(camera->Side) * inverse * a;
+	const float pan = -D.dot(camera->Left) * inverse * a;
 	sound->SetVolume(volume);
 	sound->SetPan(pan);
 }

@@ -1,6 +1,8 @@
 #include "components/NDefaultVocabulary.h"
 
 #include "components/NAIComponent.h"
+#include "components/NAllegianceComponent.h"
+#include "components/NAnimComponent.h"
 #include "components/NCheckpointComponent.h"
 #include "components/NCollectComponent.h"
 #include "components/NDeleteComponent.h"
@@ -8,6 +10,7 @@
 #include "components/NLogicVariables.h"
 #include "components/NPickupComponent.h"
 #include "components/NFacingComponent.h"
+#include "components/NHealthComponent.h"
 #include "components/NRespawnComponent.h"
 #include "components/NEntityFactory.h"
 #include "components/NRNGComponent.h"
@@ -65,6 +68,9 @@ void AddComponentActionRows()
 	NSpatialComponent::AddActionRows();
 	NRenderableComponent::AddActionRows();
 	NSpriteComponent::AddActionRows();
+	NHealthComponent::AddActionRows();
+	NAllegianceComponent::AddActionRows();
+	NAnimComponent::AddActionRows();
 }
 } // namespace
 
@@ -87,6 +93,7 @@ void InstallDefaultVocabulary()
 	NDefaultActionCallbacks::TagMap.clear();
 	NLogicHooks::FindTaggedEntity = &FindLiveCarrier;
 	NLogicHooks::BuiltInVariable = &MeasureBuiltInVariable;
+	NLogicHooks::AllegianceTest = &NAllegianceComponent::AllegianceTest;
 }
 
 void RemoveDefaultVocabulary()
@@ -97,4 +104,5 @@ void RemoveDefaultVocabulary()
 	NDefaultQueryCallbacks::TagMap.clear();
 	NLogicHooks::FindTaggedEntity = nullptr;
 	NLogicHooks::BuiltInVariable = nullptr;
+	NLogicHooks::AllegianceTest = nullptr;
 }

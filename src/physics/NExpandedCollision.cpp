@@ -5,6 +5,7 @@
 #include "core/NString.h"
 #include "physics/NCollisionSpace.h"
 #include "physics/NPhysicsClock.h"
+#include "render/NCamera.h"
 
 namespace NPhysicsGlobals
 {
@@ -12,6 +13,13 @@ NVec3 WorldUp(0.0f, 0.0f, 1.0f);
 float SlideAlphaHorizontal = 0.0f;
 float SlideAlphaVertical = 0.0f;
 } // namespace NPhysicsGlobals
+
+namespace
+{
+// Cameras take their world-up lock from the physics' up direction; the address is fixed, so the
+// camera reads whatever the game sets later.
+const bool CameraWorldUpInstalled = (NCamera::WorldUpSource = &NPhysicsGlobals::WorldUp, true);
+} // namespace
 
 NPhysicsClock* NPhysicsClock::Installed = nullptr;
 
@@ -28,6 +36,11 @@ float NPhysicsClock::StepLength()
 float NPhysicsClock::InterpolationFraction()
 {
 	return Installed != nullptr ? Installed->GetInterpolationFraction() : 1.0f;
+}
+
+float NPhysicsClock::EngineTime()
+{
+	return Installed != nullptr ? Installed->GetEngineTime() : 0.0f;
 }
 
 CollisionResponse CollisionResponseFromWord(const char* word)

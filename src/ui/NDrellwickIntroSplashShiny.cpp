@@ -142,7 +142,7 @@ void NDrellwickIntroSplashShiny::Init()
 	const float aspect = height > 0 ? (float)view.GetRenderWidth() / (float)height : 1.0f;
 	LogoCamera = new NResSensCamera(90.0f, aspect, 0.1f, 100.0f);
 	LogoCamera->setTargetAspectRatio(1.3333334f);
-	LogoCamera->setUseWorldUp(false);
+	LogoCamera->bWorldUpLock = false;
 	// The screen's vertical axis is the world's x axis.
 	LogoCamera->setUp(NVec3(1.0f, 0.0f, 0.0f));
 	LogoCamera->setPos(NVec3(-0.425f, -0.0875f, ViewHalfSpan));

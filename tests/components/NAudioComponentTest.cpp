@@ -43,10 +43,14 @@ protected:
 		Audio = Listener->AddComponent<NAudioComponent>();
 		Source->AddComponent<NSpatialComponent>()->Game_Curr.Position = NVec3(0.0f, 0.0f, 0.0f);
 		Listener->AddComponent<NSpatialComponent>();
-		NCamera* camera = Listener->AddComponent<NCameraComponent>()->GetCamera();
-		// 45 degrees: the view width equals the camera's distance from the source (10).
+		Listener->AddComponent<NCameraComponent>()->SetCamera(&Camera);
+		NCamera* camera = &Camera;
+		// 45 degrees: the view width equals the camera's distance from the source (10). Looking along
+		// +z with y up and its own up axis, the left axis is normalise(up x forward) = (1, 0, 0).
+		camera->bWorldUpLock = false;
 		camera->setPos(NVec3(0.0f, 0.0f, -10.0f));
-		camera->setAxes(NVec3(0.0f, 0.0f, 1.0f), NVec3(0.0f, 1.0f, 0.0f));
+		camera->setForward(NVec3(0.0f, 0.0f, 1.0f));
+		camera->setUp(NVec3(0.0f, 1.0f, 0.0f));
 		camera->setFOV(45.0f);
 		NAudioComponent::SpatialContext = Source;
 	}
@@ -66,6 +70,7 @@ protected:
 	testsupport::TempDir Dir;
 	std::unique_ptr<audiotest::StreamFolder> Folder;
 	audiotest::FreshAudio Fresh;
+	NCamera Camera{45.0f, 1.0f, 1.0f, 1000.0f};
 	NEntity* Listener = nullptr;
 	NEntity* Source = nullptr;
 	NAudioComponent* Audio = nullptr;

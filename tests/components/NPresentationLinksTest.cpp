@@ -58,12 +58,14 @@ TEST_F(PresentationLinksTest, SpriteTransformIsAnimationSpatialViewProjection)
 	spatial->Render_Curr.Position = NVec3(3, 4, 5);
 	// Without an animation or camera component: identity.
 	EXPECT_TRUE(SameMatrix(Wvp(*sprite), Identity()));
-	entity.AddComponent<NAnimComponent>();
+	NAnimComponent* anim = entity.AddComponent<NAnimComponent>();
 	NCameraComponent* camera = entity.AddComponent<NCameraComponent>();
-	camera->Camera = NCamera(60.0f, 4.0f / 3.0f, 0.1f, 100.0f);
-	camera->Camera.setPos(NVec3(0, 0, -10));
+	NCamera view(60.0f, 4.0f / 3.0f, 0.1f, 100.0f);
+	camera->SetCamera(&view);
+	view.setPos(NVec3(0, 0, -10));
+	// An animation without a current frame collapses the quad.
 	const NMat4 expected =
-	    Identity() * spatial->GetWorldMatrixQuantized(true, NVec3(0, 0, -10)) * camera->Camera.getViewProjMatrix();
+	    anim->GetWorldMatrix() * spatial->GetWorldMatrixQuantized(true, NVec3(0, 0, -10)) * view.getViewProjMatrix();
 	EXPECT_TRUE(SameMatrix(Wvp(*sprite), expected));
 	// Without a camera the view-projection is the identity.
 	camera->SetCamera(nullptr);
@@ -93,8 +95,9 @@ TEST_F(PresentationLinksTest, ShadowWithoutGroundSitsBelowTheEntityAndFreezes)
 	EXPECT_FLOAT_EQ(shadow->StaticWorldMat.m[12], 30.0f);
 
 	NCameraComponent* camera = entity.AddComponent<NCameraComponent>();
-	camera->Camera = NCamera(60.0f, 1.0f, 0.1f, 100.0f);
-	EXPECT_TRUE(SameMatrix(Wvp(*shadow), shadow->StaticWorldMat * camera->Camera.getViewProjMatrix()));
+	NCamera view(60.0f, 1.0f, 0.1f, 100.0f);
+	camera->SetCamera(&view);
+	EXPECT_TRUE(SameMatrix(Wvp(*shadow), shadow->StaticWorldMat * view.getViewProjMatrix()));
 }
 
 namespace

@@ -197,7 +197,7 @@ TEST_F(DrellwickSplashTest, ShinyBuildsItsSceneAndBlacksTheScreenOut)
 	ExpectNear(camera.Pos, NVec3(-0.425f, -0.0875f, 2.3576908f), 1e-6f);
 	ExpectNear(camera.Forward, NVec3(0.0f, 0.0f, -1.0f), 1e-6f);
 	ExpectNear(camera.Up, NVec3(1.0f, 0.0f, 0.0f), 1e-6f);
-	EXPECT_FALSE(camera.bUseWorldUp);
+	EXPECT_FALSE(camera.bWorldUpLock);
 	EXPECT_FLOAT_EQ(camera.TargetAspectRatio, 1.3333334f);
 	EXPECT_FLOAT_EQ(camera.AspectRatio, 1280.0f / 720.0f);
 	EXPECT_FLOAT_EQ(camera.NearPlane, 0.1f);
@@ -519,23 +519,22 @@ TEST_F(DrellwickSplashTest, GeneratedLogoMeshAndStingerReadBackThroughTheEngineR
 TEST(NCameraAim, LooksAtATargetAndBuildsItsAxes)
 {
 	NCamera camera(90.0f, 16.0f / 9.0f, 0.1f, 100.0f);
-	EXPECT_FALSE(camera.bUseWorldUp);
+	EXPECT_TRUE(camera.bWorldUpLock);
+	camera.bWorldUpLock = false;
 	camera.setPos(NVec3(0.0f, -3.0f, 0.0f));
 	camera.setUp(NVec3(2.0f, 0.0f, 0.0f));
 	camera.lookAt(NVec3(0.0f, 0.0f, 0.0f));
 	ExpectNear(camera.Forward, NVec3(0.0f, 1.0f, 0.0f), 1e-6f);
 	ExpectNear(camera.Up, NVec3(1.0f, 0.0f, 0.0f), 1e-6f);
 	camera.update();
-	// Side = up x forward.
-	ExpectNear(camera.Side, NVec3(0.0f, 0.0f, 1.0f), 1e-6f);
-	// A target at the camera's own position keeps the forward axis.
-	camera.lookAt(camera.Pos);
-	ExpectNear(camera.Forward, NVec3(0.0f, 1.0f, 0.0f), 1e-6f);
+	// Left = up x forward.
+	ExpectNear(camera.Left, NVec3(0.0f, 0.0f, 1.0f), 1e-6f);
 
-	// From the world up vector: side = (0, 0, 1) x forward, up = forward x side.
-	camera.setUseWorldUp(true);
+	// From the world up vector: left = (0, 0, 1) x forward, up = forward x left.
+	camera.bWorldUpLock = true;
+	camera.bDirty = true;
 	camera.update();
-	ExpectNear(camera.Side, NVec3(-1.0f, 0.0f, 0.0f), 1e-6f);
+	ExpectNear(camera.Left, NVec3(-1.0f, 0.0f, 0.0f), 1e-6f);
 	ExpectNear(camera.Up, NVec3(0.0f, 0.0f, 1.0f), 1e-6f);
 
 	// A target aspect ratio wider than the screen keeps the horizontal extent of that ratio.

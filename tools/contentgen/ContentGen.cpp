@@ -871,13 +871,74 @@ bool WriteMasterPalette(const std::string& tablePath, const std::string& path)
 	return WriteFile(path, out);
 }
 
+// The tests' hurt palettes: an 18 x 1 uncompressed 32-bit BMP holding, left to right, the three
+// colour keys of "Blue", "Red", "Orange", "Dying Boss 1", "Dying Boss 2" and "Dying Boss 3" (the
+// order of the sub-palette definition beside the actor fixtures). Every key differs from the others.
+bool WriteHurtPalettes(const std::string& path)
+{
+	static const uint8_t keys[18][3] = {
+	    {0x00, 0x58, 0xF8}, {0x3C, 0xBC, 0xFC}, {0x00, 0x00, 0xA8}, // Blue
+	    {0xF8, 0x38, 0x00}, {0xF8, 0x78, 0x58}, {0xA8, 0x10, 0x00}, // Red
+	    {0xF8, 0x78, 0x00}, {0xFC, 0xA0, 0x44}, {0xAC, 0x50, 0x00}, // Orange
+	    {0xF8, 0xF8, 0xF8}, {0xBC, 0xBC, 0xBC}, {0x7C, 0x7C, 0x7C}, // Dying Boss 1
+	    {0xD8, 0x00, 0xCC}, {0xF8, 0x78, 0xF8}, {0x94, 0x00, 0x84}, // Dying Boss 2
+	    {0x00, 0xA8, 0x00}, {0x58, 0xD8, 0x54}, {0x00, 0x68, 0x00}, // Dying Boss 3
+	};
+	const uint32_t width = 18;
+	const uint32_t pixelBytes = width * 4;
+	std::string b = "BM";
+	Put32(b, 54 + pixelBytes);
+	Put32(b, 0);
+	Put32(b, 54);
+	Put32(b, 40);
+	Put32(b, width);
+	Put32(b, 1);    // one row
+	b.push_back(1); // planes
+	b.push_back(0);
+	b.push_back(32); // bits per pixel
+	b.push_back(0);
+	Put32(b, 0); // uncompressed
+	Put32(b, pixelBytes);
+	Put32(b, 2835);
+	Put32(b, 2835);
+	Put32(b, 0);
+	Put32(b, 0);
+	for (const auto& key : keys)
+	{
+		b.push_back((char)key[2]);
+		b.push_back((char)key[1]);
+		b.push_back((char)key[0]);
+		b.push_back((char)0xFF);
+	}
+	return WriteFile(path, b);
+}
+
+// The animation tests' sheet: 256 x 128, eight columns by four rows of 32 x 32 cells, cell (c, r)
+// filled with (30 + 25c, 40 + 50r, 220 - 20c), opaque.
+bool WriteAnimTestSheet(const std::string& path)
+{
+	Canvas sheet(256, 128);
+	for (int r = 0; r < 4; ++r)
+		for (int c = 0; c < 8; ++c)
+			sheet.FillRect(c * 32, r * 32, 32, 32,
+			               Colour{(uint8_t)(30 + 25 * c), (uint8_t)(40 + 50 * r), (uint8_t)(220 - 20 * c), 255});
+	return WriteDDS(path, sheet);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+	// The test fixtures' modes: one picture to the path given.
+	if (argc == 3 && std::string(argv[1]) == "--hurt-palettes")
+		return WriteHurtPalettes(argv[2]) ? 0 : 1;
+	if (argc == 3 && std::string(argv[1]) == "--anim-test-sheet")
+		return WriteAnimTestSheet(argv[2]) ? 0 : 1;
 	if (argc != 3)
 	{
-		fprintf(stderr, "usage: tavrin_contentgen <output folder> <palette table>\n");
+		fprintf(stderr, "usage: tavrin_contentgen <output folder> <palette table>\n"
+		                "       tavrin_contentgen --hurt-palettes <output bmp>\n"
+		                "       tavrin_contentgen --anim-test-sheet <output file>\n");
 		return 2;
 	}
 	const std::string folder = argv[1];

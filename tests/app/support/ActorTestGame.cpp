@@ -82,10 +82,12 @@ void ActorTestGame::TestActor::Tick_CalcUpdate(float, unsigned char mask)
 		Record(Name + " calc " + std::to_string(mask));
 }
 
-void ActorTestGame::TestActor::Tick_CommitUpdate(float, unsigned char mask)
+void ActorTestGame::TestActor::Tick_CommitUpdate(float dt, unsigned char mask)
 {
 	if (bLogTicks)
 		Record(Name + " commit " + std::to_string(mask));
+	if (OnCommit)
+		OnCommit(*this, dt, mask);
 }
 
 bool ActorTestGame::TestActor::SetParam(NShaderParamMapping* mapping, NHashedString pass,

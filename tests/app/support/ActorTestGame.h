@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -51,6 +52,9 @@ public:
 
 		std::string Name = "actor";
 		bool bLogTicks = false;
+		// Optional: what the actor does in its commit pass after logging (the game's actors move and
+		// keep up their knockback there). Called with the actor, dt and the mask.
+		std::function<void(TestActor&, float, unsigned char)> OnCommit;
 	};
 
 	// One call of the checkpoint hook.

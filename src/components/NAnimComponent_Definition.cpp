@@ -1,0 +1,224 @@
+#include "components/NAnimComponent.h"
+
+#include <cstdio>
+
+#include "components/NAnimServices.h"
+#include "core/NSort.h"
+#include "data/NDefFileNode.h"
+
+namespace
+{
+bool HasKey(const NDefFileNode& node, const char* key)
+{
+	return node.KeyValues.exists(NHashedString(key));
+}
+
+const NString& Key(const NDefFileNode& node, const char* key)
+{
+	return node.GetKeyValue(NHashedString(key));
+}
+
+// A texture coordinate in texture units; a texture without that dimension (none loaded yet) gives
+// no rectangle rather than a division by zero.
+float ToTextureUnits(int pixels, float size)
+{
+	return size > 0.0f ? static_cast<float>(pixels) / size : 0.0f;
+}
+
+void CollectChildren(const NDefFileNode& node, const char* name, NUtilVector<NDefFileNode>& out)
+{
+	for (NDefFileNodeIterator it = node.IterBegin(NHashedString(name)); it; it.Advance())
+		out.push(it.Get());
+}
+
+NAttachmentPointTemplate ReadTemplate(const NDefFileNode& node)
+{
+	NAttachmentPointTemplate t;
+	const NHashedString empty("");
+	t.Name = HasKey(node, "Name") ? Key(node, "Name").GetHashed() : empty;
+	t.AutoSpawn = HasKey(node, "AutoSpawn") ? Key(node, "AutoSpawn").GetHashed() : empty;
+	t.AutoSpawnName = HasKey(node, "AutoSpawnName") ? Key(node, "AutoSpawnName").GetHashed() : empty;
+	t.HardAttach = HasKey(node, "HardAttach") && Key(node, "HardAttach").GetBool();
+	t.QueryCallback = HasKey(node, "QueryCallback") && Key(node, "QueryCallback").GetBool();
+	return t;
+}
+
+} // namespace
+
+NAnimFrame* NAnimComponent::ReadFrame(const NDefFileNode& node, const NVec2& texture,
+                                      const NUtilVector<NAttachmentPointTemplate>& temps)
+{
+	NAnimFrame* frame = new NAnimFrame;
+	frame->UVOffsetX = ToTextureUnits(Key(node, "X").GetInt(), texture.x);
+	frame->UVOffsetY = ToTextureUnits(Key(node, "Y").GetInt(), texture.y);
+	frame->UVScaleX = ToTextureUnits(Key(node, "W").GetInt(), texture.x);
+	frame->UVScaleY = ToTextureUnits(Key(node, "H").GetInt(), texture.y);
+	const int32_t sclX = Key(node, "SpSclX").GetInt();
+	const int32_t sclY = Key(node, "SpSclY").GetInt();
+	frame->SpSclX = static_cast<float>(sclX);
+	frame->SpSclY = static_cast<float>(sclY);
+	frame->SpOffX = static_cast<float>(Key(node, "SpOffX").GetInt());
+	frame->SpOffY = static_cast<float>(Key(node, "SpOffY").GetInt());
+	// An odd positive size centres the quad on a half unit.
+	if (sclX % 2 == 1)
+		frame->SpOffX += 0.5f;
+	if (sclY % 2 == 1)
+		frame->SpOffY += 0.5f;
+	frame->DurWeight = HasKey(node, "DurWeight") ? Key(node, "DurWeight").GetFloat() : 1.0f;
+	CollectChildren(node, "OnBegin", frame->OnBegin);
+	CollectChildren(node, "OnEnd", frame->OnEnd);
+	for (NDefFileNodeIterator it = node.IterBegin(NHashedString("AttachInst")); it; it.Advance())
+	{
+		const NDefFileNode& inst = it.Get();
+		NAttachmentPointInstance point;
+		if (HasKey(inst, "Template"))
+		{
+			const NHashedString name = Key(inst, "Template").GetHashed();
+			for (uint32_t k = 0; k < temps.Count; ++k)
+			{
+				if (temps.Data[k].Name == name)
+					point.Template = temps.Data[k];
+			}
+		}
+		point.Location = NDefinedComponent::GetVector(
+		    inst.GetChildByName(NHashedString("Location")).GetChildByName(NHashedString("Vector")));
+		point.Inherit = HasKey(inst, "Inherit") && Key(inst, "Inherit").GetBool();
+		point.Play = HasKey(inst, "Play") ? Key(inst, "Play").GetHashed() : NHashedString("");
+		frame->Attachments.push(point);
+	}
+	return frame;
+}
+
+namespace
+{
+NHashedString SavedKey(int index, const char* field)
+{
+	char text[64];
+	std::snprintf(text, sizeof(text), "Sequences[%d].%s", index, field);
+	return NHashedString(text);
+}
+} // namespace
+
+int NAnimComponent::SortSequences(NAnimSequence* const* a, NAnimSequence* const* b, void*)
+{
+	return (*a)->Priority > (*b)->Priority ? 1 : -1;
+}
+
+void NAnimComponent::ApplyDefinitionData(const NDefFileNode& node, const NUtilVector<NString>& templates,
+                                         bool bFromSave)
+{
+	NDefinedComponent::ApplyDefinitionData(node, templates, bFromSave);
+	NVec2 texture;
+	const bool bSprite = NAnimServices::SpriteTextureSize(Owner, texture);
+
+	// Templates of this block only: a later one of the same name replaces an earlier one.
+	NUtilVector<NAttachmentPointTemplate> temps;
+	for (NDefFileNodeIterator it = node.IterBegin(NHashedString("AttachTemp")); it; it.Advance())
+	{
+		const NAttachmentPointTemplate t = ReadTemplate(it.Get());
+		bool bReplaced = false;
+		for (uint32_t k = 0; k < temps.Count && !bReplaced; ++k)
+		{
+			if (temps.Data[k].Name == t.Name)
+			{
+				temps.Data[k] = t;
+				bReplaced = true;
+			}
+		}
+		if (!bReplaced)
+			temps.push(t);
+	}
+
+	for (NDefFileNodeIterator it = node.IterBegin(NHashedString("Sequence")); it; it.Advance())
+	{
+		const NDefFileNode& block = it.Get();
+		// No name, or an empty one, is the default hashed string.
+		const NString& nameText = Key(block, "Name");
+		const NHashedString name = nameText.IsEmpty() ? NHashedString() : nameText.GetHashed();
+		NAnimSequence* seq = GetSeqByName(name);
+		const bool bNew = seq == nullptr;
+		if (bNew)
+			seq = new NAnimSequence(this, name);
+
+		if (HasKey(block, "Duration"))
+			seq->Duration = Key(block, "Duration").GetFloat();
+		if (HasKey(block, "Loop"))
+			seq->Loop = Key(block, "Loop").GetBool();
+		if (HasKey(block, "Scrub"))
+			seq->Scrub = Key(block, "Scrub").GetFloat();
+		if (HasKey(block, "ScrubX"))
+			seq->ScrubX = Key(block, "ScrubX").GetFloat();
+		if (HasKey(block, "ScrubY"))
+			seq->ScrubY = Key(block, "ScrubY").GetFloat();
+		if (HasKey(block, "ScrubOmni"))
+			seq->ScrubOmni = Key(block, "ScrubOmni").GetBool();
+		if (HasKey(block, "Jump"))
+			seq->Jump = Key(block, "Jump").GetBool();
+		if (HasKey(block, "Priority"))
+			seq->Priority = Key(block, "Priority").GetFloat();
+		if (HasKey(block, "TrumpStop"))
+			seq->TrumpStop = Key(block, "TrumpStop").GetBool();
+		if (HasKey(block, "Primitive"))
+			seq->Primitive = Key(block, "Primitive").GetHashed();
+		if (HasKey(block, "StartPlaying") && (Key(block, "StartPlaying") ^ "true"))
+			DefaultSeqName = seq->Name;
+
+		if (!bNew)
+			continue;
+		if (!block.IsDummy)
+		{
+			if (bSprite)
+			{
+				for (NDefFileNodeIterator f = block.IterBegin(NHashedString("Frame")); f; f.Advance())
+					seq->Frames.push(ReadFrame(f.Get(), texture, temps));
+			}
+			seq->TotalWeight = 0.0f;
+			for (uint32_t k = 0; k < seq->Frames.Count; ++k)
+				seq->TotalWeight += seq->Frames.Data[k]->DurWeight;
+			CollectChildren(block, "OnBegin", seq->OnBegin);
+			CollectChildren(block, "OnEnd", seq->OnEnd);
+		}
+		Sequences.push(seq);
+	}
+
+	if (Sequences.Count > 1)
+		QuickSort(Sequences.Data, Sequences.Count, &NAnimComponent::SortSequences, nullptr);
+	if (NAnimSequence* idle = GetDefaultSeq())
+		idle->bPlaying = true;
+
+	// Saved play state, matched by sorted index; absent keys leave the fields alone.
+	for (uint32_t i = 0; i < Sequences.Count; ++i)
+	{
+		NAnimSequence* seq = Sequences.Data[i];
+		const int index = static_cast<int>(i);
+		(void)DoEZLoad(node, SavedKey(index, "bPlaying"), seq->bPlaying);
+		(void)DoEZLoad(node, SavedKey(index, "Rate"), seq->Rate);
+		(void)DoEZLoad(node, SavedKey(index, "Position"), seq->Position);
+		(void)DoEZLoad(node, SavedKey(index, "LastStep"), seq->LastStep);
+		int cached = seq->CachedFrameNum;
+		if (DoEZLoad(node, SavedKey(index, "CachedFrameNum"), cached))
+			seq->CachedFrameNum = cached;
+	}
+	(void)DoEZLoad(node, NHashedString("DefaultSeqName"), DefaultSeqName);
+}
+
+NHashedString NAnimComponent::GetSerialDataTag()
+{
+	static const NHashedString tag("Anim", false);
+	return tag;
+}
+
+void NAnimComponent::CollateSerialData(NDefFileNode& block, NUtilVector<NString>&)
+{
+	for (uint32_t i = 0; i < Sequences.Count; ++i)
+	{
+		const NAnimSequence* seq = Sequences.Data[i];
+		const int index = static_cast<int>(i);
+		DoEZSave(block, SavedKey(index, "bPlaying"), seq->bPlaying);
+		DoEZSave(block, SavedKey(index, "Rate"), seq->Rate);
+		DoEZSave(block, SavedKey(index, "Position"), seq->Position);
+		DoEZSave(block, SavedKey(index, "LastStep"), seq->LastStep);
+		DoEZSave(block, SavedKey(index, "CachedFrameNum"), static_cast<int>(seq->CachedFrameNum));
+	}
+	DoEZSave(block, NHashedString("DefaultSeqName"), DefaultSeqName);
+}
