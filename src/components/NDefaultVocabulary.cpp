@@ -6,6 +6,9 @@
 #include "components/NCheckpointComponent.h"
 #include "components/NCollectComponent.h"
 #include "components/NDeleteComponent.h"
+#include "components/NFrobComponent.h"
+#include "components/NLogicVariables.h"
+#include "components/NPickupComponent.h"
 #include "components/NFacingComponent.h"
 #include "components/NHealthComponent.h"
 #include "components/NRespawnComponent.h"
@@ -16,7 +19,11 @@
 #include "entity/NDefaultActionCallbacks.h"
 #include "entity/NDefaultQueryCallbacks.h"
 #include "entity/NLogicCore.h"
+#include "physics/NCollisionComponent.h"
 #include "physics/NPhysicsComponent.h"
+#include "physics/NSpatialComponent.h"
+#include "presentation/NRenderableComponent.h"
+#include "presentation/NSpriteComponent.h"
 
 namespace
 {
@@ -54,6 +61,13 @@ void AddComponentActionRows()
 	NRespawnComponent::AddActionRows();
 	NFacingComponent::AddActionRows();
 	NPhysicsComponent::AddActionRows();
+	NPickupComponent::AddActionRows();
+	NAIComponent::AddActionRows();
+	NFrobComponent::AddActionRows();
+	NCollisionComponent::AddActionRows();
+	NSpatialComponent::AddActionRows();
+	NRenderableComponent::AddActionRows();
+	NSpriteComponent::AddActionRows();
 	NHealthComponent::AddActionRows();
 	NAllegianceComponent::AddActionRows();
 	NAnimComponent::AddActionRows();
@@ -78,6 +92,7 @@ void InstallDefaultVocabulary()
 		actionFillers.push(&AddComponentActionRows);
 	NDefaultActionCallbacks::TagMap.clear();
 	NLogicHooks::FindTaggedEntity = &FindLiveCarrier;
+	NLogicHooks::BuiltInVariable = &MeasureBuiltInVariable;
 	NLogicHooks::AllegianceTest = &NAllegianceComponent::AllegianceTest;
 }
 
@@ -88,5 +103,6 @@ void RemoveDefaultVocabulary()
 	NDefaultActionCallbacks::TagMap.clear();
 	NDefaultQueryCallbacks::TagMap.clear();
 	NLogicHooks::FindTaggedEntity = nullptr;
+	NLogicHooks::BuiltInVariable = nullptr;
 	NLogicHooks::AllegianceTest = nullptr;
 }
