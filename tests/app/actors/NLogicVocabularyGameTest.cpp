@@ -99,8 +99,11 @@ TEST(NLogicVocabularyGame, TheGameNamesThePlayerAndWorldAndItsStartUpMeasuresOnS
 		float value;
 	};
 	// Nothing that disttowall sees stands in the way yet; the player is 64 ahead, within 128.
-	const Case floats[] = {{"playerxdiff", -64.0f}, {"playerxprox", 64.0f}, {"playerydiff", 4.0f},
-	                       {"facingx", 1.0f},       {"disttowall", 256.0f}};
+	const Case floats[] = {{"playerxdiff", -64.0f},
+	                       {"playerxprox", 64.0f},
+	                       {"playerydiff", 4.0f},
+	                       {"facingx", 1.0f},
+	                       {"disttowall", 256.0f}};
 	for (const Case& c : floats)
 	{
 		const GenericData value = Measure(c.name, seer);
