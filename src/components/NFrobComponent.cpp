@@ -36,6 +36,11 @@ NUtilVector<NCollisionResult>& SearchResults()
 
 NFrobComponent::NFrobComponent(EEnforcement) : NSerialComponent(EEnforcement_None) {}
 
+NFrobComponent::~NFrobComponent()
+{
+	ReleasePrompt();
+}
+
 void NFrobComponent::ApplyDefinitionData(const NDefFileNode& node, const NUtilVector<NString>& strings, bool bFromSave)
 {
 	NSerialComponent::ApplyDefinitionData(node, strings, bFromSave);

@@ -5,8 +5,8 @@
 #include "core/NHashedString.h"
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
-#include "input/NCachedControlString.h"
 
+class NCachedControlString;
 class NEntity;
 
 // Interacting with ("frobbing") an object in the world, both sides of it. On the frobber it finds,
@@ -25,7 +25,8 @@ public:
 	using FrobNotice = NDelegate<VOID_TYPE, NEntity*, NHandle>;
 
 	explicit NFrobComponent(EEnforcement);
-	~NFrobComponent() override = default;
+	// Releases the cached prompt text.
+	~NFrobComponent() override;
 
 	// The events (among them "OnFrobbed"), then "Offset", then "bFrobbable".
 	void ApplyDefinitionData(const NDefFileNode& node, const NUtilVector<NString>& strings, bool bFromSave) override;
@@ -70,10 +71,15 @@ public:
 	FrobNotice FrobbedDelegate;
 	// The entity the last search found.
 	NHandle BestFrobbable;
-	// The prompt's text: the input bound to "Interact" of "Gameplay".
-	NCachedControlString PromptString;
+	// The prompt's text: the input bound to "Interact" of "Gameplay"; made by the first Render (the
+	// build without a renderer never makes it).
+	NCachedControlString* PromptString = nullptr;
 	// Collision filter mask of the search.
 	uint32_t FrobFilter = ~(0x2u | 0x10u | 0x800u);
 	// Whether frobbers may frob this entity while CanBeFrobbedByDelegate has no entries.
 	bool bFrobbable = true;
+
+private:
+	// Deletes PromptString; lives beside Render.
+	void ReleasePrompt();
 };

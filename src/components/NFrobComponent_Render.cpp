@@ -6,8 +6,15 @@
 #include "components/NFrobComponent.h"
 #include "core/NColor.h"
 #include "core/NEntity.h"
+#include "input/NCachedControlString.h"
 #include "physics/NSpatialComponent.h"
 #include "render/NFont.h"
+
+void NFrobComponent::ReleasePrompt()
+{
+	delete PromptString;
+	PromptString = nullptr;
+}
 
 void NFrobComponent::Render()
 {
@@ -31,17 +38,18 @@ void NFrobComponent::Render()
 
 	static const NHashedString Gameplay("Gameplay", false);
 	static const NHashedString Interact("Interact", false);
-	PromptString.group = Gameplay;
-	PromptString.control = Interact;
-	const NString* text = PromptString.GetString(nullptr);
+	if (PromptString == nullptr)
+		PromptString = new NCachedControlString();
+	PromptString->group = Gameplay;
+	PromptString->control = Interact;
+	const NString* text = PromptString->GetString(nullptr);
 	if (text == nullptr)
 		return;
 	float width = 0.0f;
 	float height = 0.0f;
-	font->MeasureText_Legacy(text->getString(), text->GetLength(), width, height, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f,
-	                         false);
+	font->MeasureText_Legacy(text->getString(), text->GetLength(), width, height, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, false);
 	const NColor8 colour(248, 248, 248, 255);
 	font->DrawShadowedText_Legacy(text->getString(), text->GetLength(), std::floor(x0 - width * 0.5f),
-	                              std::floor(y0 - height * 0.5f) + 32.0f, 1.0f, 1.0f, colour, colour, false, 0.0f,
-	                              0.0f, 1.0f, 1.0f, 1.0f);
+	                              std::floor(y0 - height * 0.5f) + 32.0f, 1.0f, 1.0f, colour, colour, false, 0.0f, 0.0f,
+	                              1.0f, 1.0f, 1.0f);
 }

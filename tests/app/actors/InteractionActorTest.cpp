@@ -103,8 +103,8 @@ protected:
 		                       "<Action Text=\"pickup\"/></Event></Frob><Pickup/>");
 		Game.AddDefinition("Plain.ndd", "<Class Name=\"TestActor\"/>" + Box("14") + "<Basing Role=\"both\"/>");
 		Game.AddDefinition("Wall.ndd", "<Class Name=\"NEntity\"/>" + Box("14") + "<Collision Blocker=\"True\"/>");
-		Game.AddDefinition("Item.ndd", "<Class Name=\"TestActor\"/>" + Box("100", "1") +
-		                                   "<Basing Role=\"both\"/><Pickup/>");
+		Game.AddDefinition("Item.ndd",
+		                   "<Class Name=\"TestActor\"/>" + Box("100", "1") + "<Basing Role=\"both\"/><Pickup/>");
 	}
 
 	NEntity* Frobber(bool dynamic = true)
@@ -284,8 +284,8 @@ TEST_F(InteractionTest, FrobRaisesTheEventAndTheCrateIsPickedUpAndNeverFoundWhil
 	NEntity* crate = Game.Build({"FrobCrate"});
 	static std::vector<std::string> told;
 	told.clear();
-	crate->GetComponent<NFrobComponent>()->FrobbedDelegate.Functions.push(
-	    [](NEntity*, NHandle) { ActorTestGame::Record("delegate"); });
+	crate->GetComponent<NFrobComponent>()->FrobbedDelegate.Functions.push([](NEntity*, NHandle)
+	                                                                      { ActorTestGame::Record("delegate"); });
 
 	EXPECT_FALSE(frob->Frob()) << "no search yet";
 	frob->Update();
@@ -405,7 +405,8 @@ TEST_F(InteractionTest, CycleFollowsTheStowAndChooseRules)
 	std::vector<NEntity*> items;
 	for (int i = 0; i < 5; ++i)
 		items.push_back(Game.Build({"Item"}));
-	auto stowed = [&]() {
+	auto stowed = [&]()
+	{
 		std::vector<NEntity*> out;
 		for (uint32_t i = 0; i < inventory->Stowed.Count; ++i)
 			out.push_back(inventory->GetStowed(i));
@@ -416,18 +417,21 @@ TEST_F(InteractionTest, CycleFollowsTheStowAndChooseRules)
 		handles.push_back(GetHandle(item));
 	// Lays out the inventory; every other living item goes back to the dynamic list (once), so the
 	// game or the inventory destroys each exactly once at the end.
-	auto setStowed = [&](std::initializer_list<int> which, int index) {
+	auto setStowed = [&](std::initializer_list<int> which, int index)
+	{
 		inventory->Stowed.clear();
 		for (size_t i = 0; i < items.size(); ++i)
 		{
 			if (Resolve<NEntity>(handles[i].Get()) == nullptr)
 				continue;
-			while (Game.DynamicEntities.Count > 0 && [&]() {
-				for (uint32_t k = 0; k < Game.DynamicEntities.Count; ++k)
-					if (Game.DynamicEntities.Data[k] == items[i])
-						return true;
-				return false;
-			}())
+			while (Game.DynamicEntities.Count > 0 &&
+			       [&]()
+			       {
+				       for (uint32_t k = 0; k < Game.DynamicEntities.Count; ++k)
+					       if (Game.DynamicEntities.Data[k] == items[i])
+						       return true;
+				       return false;
+			       }())
 				Game.DynamicEntities.eraseElement(items[i]);
 			if (std::find(which.begin(), which.end(), static_cast<int>(i)) == which.end())
 				Game.DynamicEntities.push(items[i]);
