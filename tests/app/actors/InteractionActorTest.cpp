@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "ActorTestGame.h"
+#include "AudioTestSupport.h"
+#include "audio/NAudioMgr.h"
+#include "audio/NSound.h"
 #include "components/NAchievementsComponent.h"
 #include "components/NControllerComponent.h"
 #include "components/NEntityFactory.h"
@@ -27,6 +30,7 @@
 #include "physics/NPhysicsComponent.h"
 #include "physics/NSpatialComponent.h"
 #include "presentation/NActorEntity.h"
+#include "support/TestSupport.h"
 
 // Counts allocations while gCounting is set, to show that a search allocates nothing once warm. The
 // replacement pair is malloc and free, which the compiler cannot see match.
@@ -372,6 +376,28 @@ TEST_F(InteractionTest, PickupLeavesAnEarlierBaseAndThrowArcsAndComesToRest)
 	barePickup->ThrownBy(&bare, 1.0f);
 	barePickup->RetrievedFromInventoryBy(carrier);
 	Game.DynamicEntities.eraseElement(&bare);
+}
+
+TEST_F(InteractionTest, PickupPlaysItsSoundWhenRegisteredAndAThrowWithoutOneIsSilent)
+{
+	NEntity* carrier = Frobber();
+	NEntity* crate = Game.Build({"FrobCrate"});
+	testsupport::TempDir dir;
+	dir.Write("pickup.wav", audiotest::WaveBytes16(audiotest::Sine(4410, 700.0, 8000.0)));
+	audiotest::FreshAudio fresh;
+	{
+		audiotest::StreamFolder folder(dir.Path());
+		NAudioMgr::GetInstance()->LoadSound("pickup.wav", N("Pickup"), gNullStr, false);
+	}
+	auto* sound = static_cast<NSound*>(NAudioMgr::GetInstance()->GetSound(N("Pickup")));
+	ASSERT_NE(sound, nullptr);
+	NPickupComponent* pickup = crate->GetComponent<NPickupComponent>();
+	pickup->PickedUpBy(carrier);
+	ASSERT_EQ(sound->instances.Count, 1u);
+	EXPECT_FLOAT_EQ(sound->instances.Data[0]->volume, 0.8f);
+	pickup->ThrownBy(carrier, 1.0f);
+	EXPECT_EQ(NAudioMgr::GetInstance()->GetSound(N("Throw")), nullptr) << "nothing registered, nothing played";
+	EXPECT_EQ(sound->instances.Count, 1u);
 }
 
 TEST_F(InteractionTest, StowedEntitiesLeaveTheWorldAndSurviveClearingTheDynamicEntities)

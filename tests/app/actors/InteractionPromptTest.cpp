@@ -9,6 +9,10 @@
 
 #include "ActorTestGame.h"
 #include "HUDTestSupport.h"
+#include "InputTestSupport.h"
+#include "components/NControllerComponent.h"
+#include "input/NInputHandler.h"
+#include "physics/NBasingComponent.h"
 #include "components/NCameraComponent.h"
 #include "components/NFrobComponent.h"
 #include "core/NEntity.h"
@@ -164,4 +168,116 @@ TEST(FrobPrompt, TheBoundInputsTextStandsOverTheTargetWithItsShadow)
 	delete material;
 	delete font;
 	NMenuMgr::DestroyInstance();
+}
+
+// What the player does with its frob component: Update in each fixed step, Frob on the down edge of
+// "Interact" of "Gameplay", Render in each frame. The key bound to "Interact" is pressed through the
+// X server into a focused window; before the press the frame shows the prompt, after it the crate
+// rides on the actor.
+TEST(FrobPrompt, AnActorDrivingItsFrobComponentPicksUpTheCrateWithTheBoundKey)
+{
+	REQUIRE_HUD_GL();
+	inputtest::InitSDL();
+	inputtest::ResetInput();
+	inputtest::FocusedWindow window;
+	ASSERT_TRUE(window.Ok()) << "needs an X display and xdotool";
+	PromptGame game;
+	hudtest::TestView view;
+	NStreamMgr::GetInstance()->AddSourcePack(TAVRIN_ENGINE_PACK);
+	NLocMgr::GetInstance()->AddStringFile("Input.txt");
+	NLocMgr::GetInstance()->SetDefaultPath("", false);
+	game.SetClocks(0.0f, 1.0f / 60.0f);
+	game.SetFixedGameStep(1.0f / 60.0f);
+	NControlConfig* config = NControlConfig::GetInstance();
+	NInputHandler* input = NInputHandler::GetInstance();
+	config->RegisterGroup(N("Gameplay"), true, true, false, false);
+	config->RegisterControl(N("Gameplay"), N("Interact"), false);
+	config->AddInputForControl(N("Gameplay"), N("Interact"), NDefinedInput::Button(EBD_Keyboard, SDL_SCANCODE_E));
+
+	NDefaultFont* font = new NDefaultFont(EEnforcement_None);
+	NDefaultFontMaterial* material = NHUDMaterialFactory::BuildHUDMaterial<NDefaultFontMaterial>();
+	font->Material = material;
+	game.Font = font;
+	NRenderGroup* group = hudtest::Renderer()->CreateRenderGroup(N("__FrobPlayerText"));
+	group->AddRenderable(font);
+
+	game.AddDefinition("Hands.ndd",
+	                   "<Class Name=\"TestActor\"/>"
+	                   "<Spatial><Position><Vector X=\"0\" Y=\"84\" Z=\"0\"/></Position></Spatial>"
+	                   "<Collision><Primitive Name=\"FrobSweep\" Type=\"Box\" Default=\"true\" Filter=\"0\"><Extents>"
+	                   "<Vector X=\"6\" Y=\"6\"/></Extents></Primitive></Collision>"
+	                   "<Basing Role=\"both\"/><Facing Facing=\"right\"/><Frob/><Camera/><PlayerController/>");
+	game.AddDefinition("HandsCrate.ndd",
+	                   "<Class Name=\"TestActor\"/>"
+	                   "<Spatial><Position><Vector X=\"24\" Y=\"84\" Z=\"0\"/></Position></Spatial>"
+	                   "<Collision><Primitive Name=\"Body\" Type=\"Box\" Default=\"true\" Filter=\"100001\"><Extents>"
+	                   "<Vector X=\"8\" Y=\"8\"/></Extents></Primitive></Collision>"
+	                   "<Basing Role=\"both\"/><Physics/><Pickup/>"
+	                   "<Frob><Event Name=\"OnFrobbed\"><Action Text=\"pickup\"/></Event></Frob>");
+	game.BuildRoom();
+	auto* actor = Cast<ActorTestGame::TestActor>(game.Build({"Hands"}));
+	NEntity* crate = game.Build({"HandsCrate"});
+	ASSERT_NE(actor, nullptr);
+	ASSERT_NE(crate, nullptr);
+	NCamera camera;
+	actor->GetComponent<NCameraComponent>()->SetCamera(&camera);
+	NFrobComponent* frob = actor->GetComponent<NFrobComponent>();
+	NControllerComponent* controller = actor->GetComponent<NControllerComponent>();
+	ASSERT_NE(controller, nullptr);
+	frob->FrobDistance = 20.0f;
+	frob->FrobPrimitive = N("FrobSweep");
+	frob->FrobFilter = 0x100000;
+	int frobs = 0;
+	actor->OnCommit = [&](ActorTestGame::TestActor&, float, unsigned char mask)
+	{
+		if ((mask & ETickGroup_GameFixed) == 0)
+			return;
+		frob->Update();
+		if (controller->IsDownEdge(N("Gameplay"), N("Interact")) && frob->Frob())
+			++frobs;
+	};
+	// One frame: the devices are read, one fixed step runs (the framework's step ticks the gameplay
+	// controls first), the prompt is drawn.
+	auto frame = [&]() -> Picture
+	{
+		const float dt = 1.0f / 60.0f;
+		SDL_PumpEvents();
+		input->poll(dt, config->primaryDevice);
+		input->TryCachingRestingAxes();
+		input->ModifyInput();
+		game.Step(1);
+		frob->Render();
+		return hudtest::DrawGroups({group}, hudtest::WindowWidth, hudtest::WindowHeight, Blue);
+	};
+	auto promptPixels = [](const Picture& picture)
+	{
+		int count = 0;
+		for (const NColor8& c : picture.Pixels)
+			count += IsPrompt(c) ? 1 : 0;
+		return count;
+	};
+	frame();
+	const Picture before = frame();
+	EXPECT_GT(promptPixels(before), 0) << "the prompt shows over the crate before the press";
+	NBasingComponent* crateBasing = crate->GetComponent<NBasingComponent>();
+	EXPECT_EQ(crateBasing->Base, nullptr);
+
+	ASSERT_TRUE(window.KeyDown("e", SDL_SCANCODE_E));
+	frame();
+	EXPECT_EQ(frobs, 1);
+	EXPECT_EQ(crateBasing->Base, actor) << "the crate rides on the actor";
+	EXPECT_TRUE(crateBasing->bHardAttached);
+	frame();
+	EXPECT_EQ(frobs, 1) << "one press, one frob";
+	ASSERT_TRUE(window.KeyUp("e", SDL_SCANCODE_E));
+	const Picture after = frame();
+	EXPECT_EQ(promptPixels(after), 0) << "a carried crate is never prompted for";
+
+	actor->OnCommit = nullptr;
+	hudtest::Renderer()->DestroyRenderGroup(N("__FrobPlayerText"));
+	font->Material = nullptr;
+	delete material;
+	delete font;
+	NMenuMgr::DestroyInstance();
+	inputtest::ResetInput();
 }
