@@ -61,9 +61,6 @@ void AddComponentActionRows()
 	NRespawnComponent::AddActionRows();
 	NFacingComponent::AddActionRows();
 	NPhysicsComponent::AddActionRows();
-	NHealthComponent::AddActionRows();
-	NAllegianceComponent::AddActionRows();
-	NAnimComponent::AddActionRows();
 	NPickupComponent::AddActionRows();
 	NAIComponent::AddActionRows();
 	NFrobComponent::AddActionRows();
@@ -71,6 +68,9 @@ void AddComponentActionRows()
 	NSpatialComponent::AddActionRows();
 	NRenderableComponent::AddActionRows();
 	NSpriteComponent::AddActionRows();
+	NHealthComponent::AddActionRows();
+	NAllegianceComponent::AddActionRows();
+	NAnimComponent::AddActionRows();
 }
 } // namespace
 
@@ -92,8 +92,8 @@ void InstallDefaultVocabulary()
 		actionFillers.push(&AddComponentActionRows);
 	NDefaultActionCallbacks::TagMap.clear();
 	NLogicHooks::FindTaggedEntity = &FindLiveCarrier;
-	NLogicHooks::AllegianceTest = &NAllegianceComponent::AllegianceTest;
 	NLogicHooks::BuiltInVariable = &MeasureBuiltInVariable;
+	NLogicHooks::AllegianceTest = &NAllegianceComponent::AllegianceTest;
 }
 
 void RemoveDefaultVocabulary()
@@ -103,6 +103,6 @@ void RemoveDefaultVocabulary()
 	NDefaultActionCallbacks::TagMap.clear();
 	NDefaultQueryCallbacks::TagMap.clear();
 	NLogicHooks::FindTaggedEntity = nullptr;
-	NLogicHooks::AllegianceTest = nullptr;
 	NLogicHooks::BuiltInVariable = nullptr;
+	NLogicHooks::AllegianceTest = nullptr;
 }
