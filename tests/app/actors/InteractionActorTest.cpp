@@ -331,6 +331,11 @@ TEST_F(InteractionTest, FrobSavesOnlyAnUnfrobbableState)
 	NEntity* entity = Game.Build({"SavedFrob"});
 	NFrobComponent* frob = entity->GetComponent<NFrobComponent>();
 	EXPECT_FLOAT_EQ(frob->Offset, 2.5f);
+	NDefFileNode block;
+	block.SetKeyValue(N("Offset"), "high");
+	frob->ApplyDefinitionData(block, NUtilVector<NString>(), false);
+	EXPECT_EQ(frob->Offset, 0.0f) << "text that is no number reads as 0";
+	EXPECT_TRUE(frob->bFrobbable) << "absent, the flag keeps its value";
 	NEntityFactory::SaveEntity(entity);
 	EXPECT_EQ(ActorTestGame::EZValue(ActorTestGame::SavedBlock(0xF20B, "Frob"), "bFrobbable"), "");
 	frob->bFrobbable = false;
@@ -610,6 +615,17 @@ TEST(AchievementsComponent, DefinitionUnlockSaveResetAndTheFrameworkEntryPoints)
 	EXPECT_EQ(rows.size(), 3u);
 	for (const char* row : {"Seen=true", "Doubt=true", "Twice=false"})
 		EXPECT_NE(std::find(rows.begin(), rows.end(), row), rows.end()) << row;
+
+	// Rebuilt: the declared flags first, then the saved ones over them; achievements only in the save come back.
+	ach->UnlockAchievement(N("SavedOnly"));
+	NEntityFactory::SaveEntity(owner);
+	game.DynamicEntities.eraseElement(owner);
+	NEntityFactory::DestroyEntity(owner);
+	owner = game.Build({"AchOwner"});
+	ach = owner->GetComponent<NAchievementsComponent>();
+	EXPECT_TRUE(ach->IsUnlocked(N("Doubt"))) << "the save overrides the definition";
+	EXPECT_TRUE(ach->IsUnlocked(N("SavedOnly")));
+	EXPECT_FALSE(ach->IsUnlocked(N("Twice")));
 
 	// The framework's entry points reach the owner's component.
 	game.Owner = GetHandle(owner);
