@@ -348,7 +348,7 @@ TEST_F(InteractionTest, FrobSavesOnlyAnUnfrobbableState)
 
 // ---- Pickup and throw ----
 
-TEST_F(InteractionTest, PickupLeavesAnEarlierBaseAndThrowArcsAndComesToRest)
+TEST_F(InteractionTest, PickupLeavesAnEarlierBaseAndAThrowSetsTheFlight)
 {
 	Game.BuildRoom();
 	NEntity* carrier = Frobber();
@@ -381,6 +381,58 @@ TEST_F(InteractionTest, PickupLeavesAnEarlierBaseAndThrowArcsAndComesToRest)
 	barePickup->ThrownBy(&bare, 1.0f);
 	barePickup->RetrievedFromInventoryBy(carrier);
 	Game.DynamicEntities.eraseElement(&bare);
+}
+
+// A thrown crate in the room with the game's up (0, -1, 0): it flies along the thrower's x axis,
+// falls onto the floor, bounces off it once and then comes to rest there.
+TEST_F(InteractionTest, AThrownCrateArcsBouncesOnceAndComesToRest)
+{
+	const NVec3 up = NPhysicsGlobals::WorldUp;
+	NPhysicsGlobals::WorldUp = NVec3(0.0f, -1.0f, 0.0f);
+	Game.BuildRoom();
+	NEntity* carrier = Frobber();
+	auto* crate = Cast<ActorTestGame::TestActor>(Game.Build({"FrobCrate"}));
+	ASSERT_NE(crate, nullptr);
+	NPhysicsComponent* physics = crate->GetComponent<NPhysicsComponent>();
+	NSpatialComponent* spatial = Spatial(crate);
+	crate->OnCommit = [&](ActorTestGame::TestActor&, float dt, unsigned char mask)
+	{
+		if ((mask & ETickGroup_GameFixed) == 0 || physics->bPhysicsDisabled)
+			return;
+		physics->Function1_GravityUpkeep(false);
+		physics->Function2_NonSentient();
+		physics->Function3_PrepareIntegration(NVec3(), false, false);
+		physics->Function4_CommitUpkeep(dt);
+		physics->Function5_Integrate(dt);
+		physics->Function6_ApplyTerminalVelocity();
+		physics->Function7_TickGracePeriods(dt);
+	};
+	crate->GetComponent<NPickupComponent>()->PickedUpBy(carrier);
+	Game.Step(2);
+	MoveTo(crate, 0.0f, 40.0f);
+	crate->GetComponent<NPickupComponent>()->ThrownBy(carrier, 1.0f);
+	ASSERT_EQ(physics->BouncesRemaining, 1);
+	float lowest = 0.0f;
+	int bouncedAt = -1;
+	for (int step = 0; step < 600 && bouncedAt < 0; ++step)
+	{
+		Game.Step(1);
+		lowest = std::max(lowest, spatial->Game_Curr.Position.y);
+		if (physics->BouncesRemaining == 0)
+			bouncedAt = step;
+	}
+	ASSERT_GE(bouncedAt, 0) << "it reached the floor";
+	EXPECT_LT(spatial->Game_Curr.Velocity.y, 0.0f) << "the bounce sent it up again";
+	EXPECT_GT(spatial->Game_Curr.Position.x, 0.0f) << "flew along the thrower's x axis";
+	EXPECT_LE(lowest, 84.0f + 0.1f) << "the floor held it";
+	Game.Step(600);
+	EXPECT_EQ(physics->BouncesRemaining, 0);
+	EXPECT_NEAR(spatial->Game_Curr.Position.y, 84.0f, 0.1f) << "at rest on the floor";
+	const NVec3 at = spatial->Game_Curr.Position;
+	Game.Step(30);
+	EXPECT_NEAR((spatial->Game_Curr.Position - at).length(), 0.0f, 0.01f) << "no longer moving";
+	crate->OnCommit = nullptr;
+	NPhysicsGlobals::WorldUp = up;
 }
 
 TEST_F(InteractionTest, PickupPlaysItsSoundWhenRegisteredAndAThrowWithoutOneIsSilent)
