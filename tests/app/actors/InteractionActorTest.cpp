@@ -216,8 +216,30 @@ TEST_F(InteractionTest, PlayerControllerRepeatsAfterTheDelayThenAtTheRate)
 		if (player->IsRepeating(N("Gameplay"), N("Interact")))
 			pulses.push_back(i);
 	}
-	input->CurrentState.Keys[40] = 0;
 	EXPECT_EQ(pulses, (std::vector<int>{0, 12, 15, 18}));
+
+	// Released and pressed again during a pause: once the pause ends, the edge is gone.
+	auto tick = [&]()
+	{
+		now += dt;
+		config->Tick(dt, now, 2);
+		input->PreviousState = input->CurrentState;
+	};
+	input->CurrentState.Keys[40] = 0;
+	tick();
+	static bool paused = false;
+	NInputHooks::GamePaused = []() { return paused; };
+	paused = true;
+	input->CurrentState.Keys[40] = 1;
+	tick();
+	EXPECT_FALSE(player->IsDownEdge(N("Gameplay"), N("Interact"))) << "paused";
+	EXPECT_FALSE(player->IsDown(N("Gameplay"), N("Interact"))) << "paused";
+	tick();
+	paused = false;
+	EXPECT_TRUE(player->IsDown(N("Gameplay"), N("Interact")));
+	EXPECT_FALSE(player->IsDownEdge(N("Gameplay"), N("Interact"))) << "the edge made during the pause is never seen";
+	NInputHooks::GamePaused = nullptr;
+	input->CurrentState.Keys[40] = 0;
 }
 
 // ---- Frob ----
