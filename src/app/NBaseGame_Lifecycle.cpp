@@ -602,6 +602,25 @@ void AddDynamicEntityHook(NEntity* entity)
 	if (NBaseGame* game = NBaseGame::GetInstance())
 		game->DynamicEntities.push(entity);
 }
+void RemoveDynamicEntityHook(NEntity* entity)
+{
+	NBaseGame* game = NBaseGame::GetInstance();
+	if (game == nullptr)
+		return;
+	for (uint32_t i = 0; i < game->DynamicEntities.Count; ++i)
+	{
+		if (game->DynamicEntities.Data[i] == entity)
+		{
+			game->DynamicEntities.erase(i, 1);
+			return;
+		}
+	}
+}
+NFont* InGameFontHook()
+{
+	NBaseGame* game = NBaseGame::GetInstance();
+	return game != nullptr ? game->GetDefaultInGameFont() : nullptr;
+}
 bool FixedGameStepHook()
 {
 	NBaseGame* game = NBaseGame::GetInstance();
@@ -626,6 +645,8 @@ void NBaseGame::InstallEngineHooks()
 {
 	NComponentGameHooks::GetDefaultCameraForComponents = DefaultCameraHook;
 	NComponentGameHooks::AddDynamicEntity = AddDynamicEntityHook;
+	NComponentGameHooks::RemoveDynamicEntity = RemoveDynamicEntityHook;
+	NComponentGameHooks::GetDefaultInGameFont = InGameFontHook;
 	NComponentGameHooks::IsFixedGameStep = FixedGameStepHook;
 	NComponentGameHooks::GetRenderSurface = RenderSurfaceHook;
 	NInputHooks::GamePaused = GamePausedHook;
@@ -656,6 +677,8 @@ void NBaseGame::RemoveEngineHooks()
 {
 	NComponentGameHooks::GetDefaultCameraForComponents = nullptr;
 	NComponentGameHooks::AddDynamicEntity = nullptr;
+	NComponentGameHooks::RemoveDynamicEntity = nullptr;
+	NComponentGameHooks::GetDefaultInGameFont = nullptr;
 	NComponentGameHooks::IsFixedGameStep = nullptr;
 	NComponentGameHooks::GetRenderSurface = nullptr;
 	if (NPhysicsClock::Installed == &gPhysicsClock)

@@ -2,6 +2,8 @@
 
 NCamera* (*NComponentGameHooks::GetDefaultCameraForComponents)() = nullptr;
 void (*NComponentGameHooks::AddDynamicEntity)(NEntity*) = nullptr;
+void (*NComponentGameHooks::RemoveDynamicEntity)(NEntity*) = nullptr;
+NFont* (*NComponentGameHooks::GetDefaultInGameFont)() = nullptr;
 bool (*NComponentGameHooks::IsFixedGameStep)() = nullptr;
 void (*NComponentGameHooks::GetRenderSurface)(float&, float&, float&, float&) = nullptr;
 
@@ -20,4 +22,9 @@ void NComponentGameHooks::RenderSurface(float& width, float& height, float& view
 	width = height = viewportWidth = viewportHeight = 1.0f;
 	if (GetRenderSurface != nullptr)
 		GetRenderSurface(width, height, viewportWidth, viewportHeight);
+}
+
+NFont* NComponentGameHooks::DefaultInGameFont()
+{
+	return GetDefaultInGameFont != nullptr ? GetDefaultInGameFont() : nullptr;
 }

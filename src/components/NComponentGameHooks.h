@@ -1,6 +1,7 @@
 #pragma once
 
 class NCamera;
+class NFont;
 class NEntity;
 
 // What the camera and animation components need from the running game, installed by the
@@ -12,6 +13,11 @@ struct NComponentGameHooks
 	// Hands a freshly built entity to the game's dynamic entity list, which then owns it; without a
 	// game the entity stays where it is (its builder's concern).
 	static void (*AddDynamicEntity)(NEntity* entity);
+	// Takes the entity's first entry out of the game's dynamic entity list (later ones move down),
+	// so clearing the dynamic entities no longer destroys it; nothing without a game.
+	static void (*RemoveDynamicEntity)(NEntity* entity);
+	// The game's default in-game font; null without a game or before it has one.
+	static NFont* (*GetDefaultInGameFont)();
 	// Whether the game runs in fixed steps; false without a game.
 	static bool (*IsFixedGameStep)();
 	// The current render surface in pixels (the back buffer or the target last set) and the
@@ -20,6 +26,7 @@ struct NComponentGameHooks
 
 	// The answers with the defaults above applied.
 	static NCamera* DefaultCamera();
+	static NFont* DefaultInGameFont();
 	static bool FixedGameStep();
 	static void RenderSurface(float& width, float& height, float& viewportWidth, float& viewportHeight);
 };

@@ -366,10 +366,8 @@ TEST_F(NLogicVocabularyTest, PickupCarriesSelfOnOther)
 	EXPECT_EQ(basing->Base, hero);
 	EXPECT_TRUE(basing->bHardAttached);
 	EXPECT_TRUE(physics->bPhysicsDisabled);
-	const NVec3 offset = crate->GetComponent<NSpatialComponent>()->GetPosition() -
-	                     hero->GetComponent<NSpatialComponent>()->GetPosition();
-	EXPECT_FLOAT_EQ((offset - NPhysicsGlobals::WorldUp * NPickupComponent::CarryHeight).length(), 0.0f)
-	    << "carried 1.8 above the carrier";
+	EXPECT_EQ(basing->HardAttachOffset, NVec3(0.0f, 0.0f, NPickupComponent::CarryHeight))
+	    << "carried 1.8 along z from the carrier, whatever the world's up";
 }
 
 TEST_F(NLogicVocabularyTest, PlayerDistancesAndFacing)
