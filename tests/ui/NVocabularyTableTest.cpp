@@ -7,6 +7,7 @@
 #include "components/NDefaultVocabulary.h"
 #include "entity/NDefaultActionCallbacks.h"
 #include "entity/NLogicCore.h"
+#include "ui/NDialogVerbs.h"
 
 namespace
 {
@@ -83,7 +84,9 @@ protected:
 		NLogicApplicator::ActionCallbacks.clear();
 		NLogicApplicator::AddActionCallback(&NDefaultActionCallbacks::DefaultAction);
 		NLogicApplicator::AddActionCallback(&GameAction);
+		// The vocabulary as the base game installs it: the engine's rows and the dialog's word.
 		InstallDefaultVocabulary();
+		NDialogVerbs::Install();
 		gGameVerbs.clear();
 	}
 	void TearDown() override
