@@ -75,13 +75,12 @@ public:
 TEST_F(SettingsMenusTest, OptionsHubListsEveryPageAroundTheMiddle)
 {
 	NGameMenu* options = F.Game().GetOptionsMenu();
-	EXPECT_EQ(DumpLayout(*options), (Lines{"0 NMenuButton Game 'Game' 0@(512.00,216.00)",
-	                                       "1 NMenuButton Video 'Video' 0@(512.00,272.00)",
-	                                       "2 NMenuButton Audio 'Sound' 0@(512.00,328.00)",
-	                                       "3 NMenuButton Controls 'Controls' 0@(512.00,384.00)",
-	                                       "4 NMenuButton Language 'Language' 0@(512.00,440.00)",
-	                                       "5 NMenuButton About 'About' 0@(512.00,496.00)",
-	                                       "6 NMenuButton Back 'Back' 0@(512.00,552.00)"}));
+	EXPECT_EQ(
+	    DumpLayout(*options),
+	    (Lines{"0 NMenuButton Game 'Game' 0@(512.00,216.00)", "1 NMenuButton Video 'Video' 0@(512.00,272.00)",
+	           "2 NMenuButton Audio 'Sound' 0@(512.00,328.00)", "3 NMenuButton Controls 'Controls' 0@(512.00,384.00)",
+	           "4 NMenuButton Language 'Language' 0@(512.00,440.00)", "5 NMenuButton About 'About' 0@(512.00,496.00)",
+	           "6 NMenuButton Back 'Back' 0@(512.00,552.00)"}));
 	EXPECT_EQ(options->Underlays.Count, 1u);
 	delete options;
 
@@ -345,8 +344,7 @@ TEST_F(SettingsMenusTest, PauseTitleYesReturnsToTheTitle)
 		F.Settle();
 		NDefaultConfirmationMenu* question = F.Top<NDefaultConfirmationMenu>();
 		ASSERT_NE(question, nullptr);
-		EXPECT_EQ(question->QuestionLabel->Text,
-		          NString("Return to the title screen? Unsaved progress is lost."))
+		EXPECT_EQ(question->QuestionLabel->Text, NString("Return to the title screen? Unsaved progress is lost."))
 		    << "no blank lines without the game's text";
 		question->Select(0);
 		F.Accept();
@@ -498,10 +496,14 @@ TEST_F(VideoMenuTest, ResolutionTextsShowTheRatio)
 		const char* Text;
 	};
 	const Case cases[] = {
-	    {1920, 1080, "< Resolution: 1920x1080 (16:9) >"}, {1280, 800, "< Resolution: 1280x800 (16:10) >"},
-	    {1680, 1050, "< Resolution: 1680x1050 (16:10) >"}, {1024, 768, "< Resolution: 1024x768 (4:3) >"},
-	    {1280, 1024, "< Resolution: 1280x1024 (5:4) >"},   {1366, 768, "< Resolution: 1366x768 (~16:9) >"},
-	    {1360, 768, "< Resolution: 1360x768 (~16:9) >"},   {2560, 1080, "< Resolution: 2560x1080 (64:27) >"},
+	    {1920, 1080, "< Resolution: 1920x1080 (16:9) >"},
+	    {1280, 800, "< Resolution: 1280x800 (16:10) >"},
+	    {1680, 1050, "< Resolution: 1680x1050 (16:10) >"},
+	    {1024, 768, "< Resolution: 1024x768 (4:3) >"},
+	    {1280, 1024, "< Resolution: 1280x1024 (5:4) >"},
+	    {1366, 768, "< Resolution: 1366x768 (~16:9) >"},
+	    {1360, 768, "< Resolution: 1360x768 (~16:9) >"},
+	    {2560, 1080, "< Resolution: 2560x1080 (64:27) >"},
 	    {0, 0, "< Resolution: 0x0 (0:0) >"},
 	};
 	for (const Case& c : cases)

@@ -27,8 +27,8 @@ settingstest::MenusFixture::MenusFixture(bool keepStreams)
 	NLocMgr::GetInstance()->SetDefaultPath("", false);
 	Fixture.Game->InstallMenuHooks();
 	gVideoLog = &Game().Log;
-	NDefaultMenuHooks::SetAllVideoOptions = [](int32_t w, int32_t h, bool vsync, bool fullscreen, int32_t fxaa,
-	                                           int32_t tate)
+	NDefaultMenuHooks::SetAllVideoOptions =
+	    [](int32_t w, int32_t h, bool vsync, bool fullscreen, int32_t fxaa, int32_t tate)
 	{
 		char line[96];
 		std::snprintf(line, sizeof(line), "video %dx%d v%d f%d a%d t%d", w, h, vsync ? 1 : 0, fullscreen ? 1 : 0, fxaa,
@@ -99,13 +99,15 @@ void settingstest::MenusFixture::SelectNamed(const char* name)
 
 void settingstest::MenusFixture::SetBool(const char* section, const char* name, bool value)
 {
-	NConfigFile::GetInstance()->Access(section[0] != '\0' ? NHashedString(section) : gNullStr, NHashedString(name))
+	NConfigFile::GetInstance()
+	    ->Access(section[0] != '\0' ? NHashedString(section) : gNullStr, NHashedString(name))
 	    ->Value.Bool = value;
 }
 
 void settingstest::MenusFixture::SetInt(const char* section, const char* name, int value)
 {
-	NConfigFile::GetInstance()->Access(section[0] != '\0' ? NHashedString(section) : gNullStr, NHashedString(name))
+	NConfigFile::GetInstance()
+	    ->Access(section[0] != '\0' ? NHashedString(section) : gNullStr, NHashedString(name))
 	    ->Value.Int = value;
 }
 
