@@ -222,27 +222,36 @@ void NControlConfig::Evaluate2D(NControl2D& c2, float dt, float now)
 	left->value = positive(-nx * M) * left->rampedScale;
 }
 
-NNamedControl* NControlConfig::FindControl(NHashedString group, NHashedString control) const
+NNamedControl* NControlConfig::FindInGroup(const NControlGroup* group, NHashedString control)
 {
-	const NControlGroup* g = GetGroup(group);
-	if (g == nullptr)
+	if (group == nullptr)
 		return nullptr;
-	for (uint32_t i = 0; i < g->controls.Count; ++i)
+	for (uint32_t i = 0; i < group->controls.Count; ++i)
 	{
-		if (g->controls.Data[i]->name == control)
-			return g->controls.Data[i];
+		if (group->controls.Data[i]->name == control)
+			return group->controls.Data[i];
 	}
 	return nullptr;
 }
 
-const NNamedControl* NControlConfig::FindQueryable(NHashedString group, NHashedString control) const
+NNamedControl* NControlConfig::FindControl(NHashedString group, NHashedString control) const
+{
+	return FindInGroup(GetGroup(group), control);
+}
+
+const NControlGroup* NControlConfig::GetQueryableGroup(NHashedString group) const
 {
 	const NControlGroup* g = GetGroup(group);
 	if (g == nullptr)
 		return nullptr;
 	if (g->blockedBySubroutines && NInputHooks::CallIsBlockingInput())
 		return nullptr;
-	return FindControl(group, control);
+	return g;
+}
+
+const NNamedControl* NControlConfig::FindQueryable(NHashedString group, NHashedString control) const
+{
+	return FindInGroup(GetQueryableGroup(group), control);
 }
 
 float NControlConfig::GetValue(NHashedString group, NHashedString control) const
@@ -253,8 +262,7 @@ float NControlConfig::GetValue(NHashedString group, NHashedString control) const
 
 bool NControlConfig::IsDown(NHashedString group, NHashedString control, float threshold) const
 {
-	const NNamedControl* c = FindQueryable(group, control);
-	return c != nullptr && c->value >= threshold;
+	return IsDown(FindQueryable(group, control), threshold);
 }
 
 bool NControlConfig::IsUp(NHashedString group, NHashedString control, float threshold) const
@@ -265,19 +273,36 @@ bool NControlConfig::IsUp(NHashedString group, NHashedString control, float thre
 
 bool NControlConfig::IsDownEdge(NHashedString group, NHashedString control, float threshold) const
 {
-	const NNamedControl* c = FindQueryable(group, control);
-	return c != nullptr && c->value >= threshold && c->previousValue < threshold;
+	return IsDownEdge(FindQueryable(group, control), threshold);
 }
 
 bool NControlConfig::IsUpEdge(NHashedString group, NHashedString control, float threshold) const
 {
-	const NNamedControl* c = FindQueryable(group, control);
-	return c != nullptr && c->value < threshold && c->previousValue >= threshold;
+	return IsUpEdge(FindQueryable(group, control), threshold);
 }
 
 bool NControlConfig::IsRepeating(NHashedString group, NHashedString control)
 {
-	NNamedControl* c = const_cast<NNamedControl*>(FindQueryable(group, control));
+	return IsRepeating(const_cast<NNamedControl*>(FindQueryable(group, control)));
+}
+
+bool NControlConfig::IsDown(const NNamedControl* c, float threshold)
+{
+	return c != nullptr && c->value >= threshold;
+}
+
+bool NControlConfig::IsDownEdge(const NNamedControl* c, float threshold)
+{
+	return c != nullptr && c->value >= threshold && c->previousValue < threshold;
+}
+
+bool NControlConfig::IsUpEdge(const NNamedControl* c, float threshold)
+{
+	return c != nullptr && c->value < threshold && c->previousValue >= threshold;
+}
+
+bool NControlConfig::IsRepeating(NNamedControl* c)
+{
 	if (c == nullptr)
 		return false;
 	if (c->value >= 0.5f && c->previousValue < 0.5f)

@@ -100,6 +100,15 @@ public:
 	bool IsUpEdge(NHashedString group, NHashedString control, float threshold) const;
 	// True on the down edge, after 0.35 s held, then every 0.075 s.
 	bool IsRepeating(NHashedString group, NHashedString control);
+	// The same queries on a control already found (false for null), for callers that read several
+	// controls of one group each frame: GetQueryableGroup gives the group, null while it is missing
+	// or blocked, and FindInGroup its control, null for a null group or a missing name.
+	const NControlGroup* GetQueryableGroup(NHashedString group) const;
+	static NNamedControl* FindInGroup(const NControlGroup* group, NHashedString control);
+	static bool IsDown(const NNamedControl* control, float threshold);
+	static bool IsDownEdge(const NNamedControl* control, float threshold);
+	static bool IsUpEdge(const NNamedControl* control, float threshold);
+	static bool IsRepeating(NNamedControl* control);
 
 	bool AreAnyInputsActive() const;
 	NDefinedInput GetBestInputForControl(NHashedString group, NHashedString control) const;

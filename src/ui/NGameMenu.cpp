@@ -98,15 +98,16 @@ void NGameMenu::Handle(const EMenuMessage& message, void* data)
 	case MenuMsg_Draw:
 	{
 		const NColor8 fade = NMenuMgr::GetInstance()->GetColor();
+		const NMenuButton* edited = GetButton(EditingIndex);
 		for (uint32_t i = 0; i < Buttons.Count; ++i)
 		{
 			NMenuButton* widget = Buttons.Data[i];
 			if (widget == nullptr)
 				continue;
-			const NColor8 c = GetDrawColorForButton(widget);
+			const NColor8 c = DrawColor(widget, selected, edited);
 			// The product over 256 keeps a full-opacity white one step below 255.
-			const NColor8 shown((uint8_t)((c.r * fade.r) / 256), (uint8_t)((c.g * fade.g) / 256),
-			                    (uint8_t)((c.b * fade.b) / 256), (uint8_t)((c.a * fade.a) / 256));
+			const NColor8 shown((uint8_t)((unsigned)c.r * fade.r / 256u), (uint8_t)((unsigned)c.g * fade.g / 256u),
+			                    (uint8_t)((unsigned)c.b * fade.b / 256u), (uint8_t)((unsigned)c.a * fade.a / 256u));
 			widget->Draw(shown, NColor8(255, 255, 255, 255), false);
 		}
 		break;
@@ -381,9 +382,12 @@ void NGameMenu::SetButtonBackgroundVisibility(bool visible)
 
 NColor8 NGameMenu::GetDrawColorForButton(const NMenuButton* widget) const
 {
+	return DrawColor(widget, GetButton(SelectedIndex), GetButton(EditingIndex));
+}
+
+NColor8 NGameMenu::DrawColor(const NMenuButton* widget, const NMenuButton* selected, const NMenuButton* edited)
+{
 	NMenuButton* w = const_cast<NMenuButton*>(widget);
-	const NMenuButton* selected = GetButton(SelectedIndex);
-	const NMenuButton* edited = GetButton(EditingIndex);
 	const bool isSelected = selected != nullptr && selected == widget;
 	const bool isEdited = edited != nullptr && edited == widget;
 	const bool anotherEdited = edited != nullptr && edited != widget;

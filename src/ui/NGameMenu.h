@@ -107,6 +107,8 @@ public:
 	bool bContinuityScroll = false;
 
 private:
+	// The colour of a widget given the selected and the edited widget (either may be null).
+	static NColor8 DrawColor(const NMenuButton* widget, const NMenuButton* selected, const NMenuButton* edited);
 	void HandleMouse(const NMenuMouseData& mouse);
 	void PlayMenuSound();
 };

@@ -49,14 +49,20 @@ void NMenuMgr::DestroyInstance()
 NMenuMgr::NMenuMgr()
 {
 	RecomputeSlideOffset();
-	// The backdrop is a GL mesh; tools and tests without a renderer go without one.
+	CreateBackdrop();
+}
+
+void NMenuMgr::CreateBackdrop()
+{
+	// The backdrop is a GL mesh: without a renderer (tools, tests) there is none, and a manager made
+	// before the renderer makes it on its first update with one.
 	NRenderer* renderer = NRenderer::Instance;
-	if (renderer == nullptr || !renderer->bInitialised)
+	if (Backdrop != nullptr || renderer == nullptr || !renderer->bInitialised)
 		return;
 	Backdrop = new NMenuBackdrop(EEnforcement_None);
 	Backdrop->Material = new NConsoleBackdropMaterial(EEnforcement_None, true);
 	renderer->AddRenderableToRenderGroup(Backdrop, NMenuHooks::CallGetMenuBackdropGroupName());
-	Backdrop->bVisible = false;
+	Backdrop->bVisible = Menus.Count != 0;
 }
 
 NMenuMgr::~NMenuMgr()
@@ -145,6 +151,7 @@ void NMenuMgr::FakeContinuity(bool backdropFlag, bool slideFlag)
 void NMenuMgr::Update(float now)
 {
 	Now = now;
+	CreateBackdrop();
 	bRequestsAllowed = false;
 	if (State != MenuState_FadingOut && Queue.Count != 0)
 	{
@@ -181,8 +188,7 @@ void NMenuMgr::Update(float now)
 			}
 		}
 	}
-	if (State == MenuState_Idle)
-		RecomputeColor();
+	// An idle manager's colour is recomputed by the draw below; nothing between reads it.
 	bRequestsAllowed = true;
 	if (Backdrop != nullptr && Backdrop->bVisible)
 		Backdrop->SetHeight((float)NGameView::Get().GetRenderHeight());
@@ -340,15 +346,17 @@ void NMenuMgr::DoInput()
 		NControlConfig* controls = NControlConfig::GetInstance();
 		static const NHashedString Menus("Menus"), NavLeft("NavLeft"), NavRight("NavRight"), NavUp("NavUp"),
 		    NavDown("NavDown"), NavNext("NavNext"), Accept("Accept"), Cancel("Cancel"), Click("Click");
-		const bool left = controls->IsRepeating(Menus, NavLeft);
-		const bool right = controls->IsRepeating(Menus, NavRight);
-		const bool up = controls->IsRepeating(Menus, NavUp);
-		const bool down = controls->IsRepeating(Menus, NavDown);
+		// One walk of the groups for the frame's nine queries.
+		const NControlGroup* group = controls->GetQueryableGroup(Menus);
+		const bool left = NControlConfig::IsRepeating(NControlConfig::FindInGroup(group, NavLeft));
+		const bool right = NControlConfig::IsRepeating(NControlConfig::FindInGroup(group, NavRight));
+		const bool up = NControlConfig::IsRepeating(NControlConfig::FindInGroup(group, NavUp));
+		const bool down = NControlConfig::IsRepeating(NControlConfig::FindInGroup(group, NavDown));
 		const float horizontal = (left == right) ? 0.0f : (left ? -1.0f : 1.0f);
 		const float vertical = (up == down) ? 0.0f : (up ? -1.0f : 1.0f);
-		bool next = controls->IsRepeating(Menus, NavNext);
-		bool accept = controls->IsDownEdge(Menus, Accept, 0.5f);
-		const bool cancel = controls->IsDownEdge(Menus, Cancel, 0.5f);
+		bool next = NControlConfig::IsRepeating(NControlConfig::FindInGroup(group, NavNext));
+		bool accept = NControlConfig::IsDownEdge(NControlConfig::FindInGroup(group, Accept), 0.5f);
+		const bool cancel = NControlConfig::IsDownEdge(NControlConfig::FindInGroup(group, Cancel), 0.5f);
 		if (KeyHeld(SDL_SCANCODE_LALT) || KeyHeld(SDL_SCANCODE_RALT))
 			accept = false;
 		if (KeyHeld(SDL_SCANCODE_LSHIFT) || KeyHeld(SDL_SCANCODE_RSHIFT))
@@ -357,9 +365,10 @@ void NMenuMgr::DoInput()
 		ProcessInput(horizontal, vertical, accept, cancel, next);
 		if (controls->primaryDevice == EHLD_KeyboardMouse)
 		{
-			const bool released = controls->IsUpEdge(Menus, Click, 0.5f);
-			const bool clicked = controls->IsDownEdge(Menus, Click, 0.5f);
-			const bool held = controls->IsDown(Menus, Click, 0.5f) && !clicked;
+			const NNamedControl* click = NControlConfig::FindInGroup(group, Click);
+			const bool released = NControlConfig::IsUpEdge(click, 0.5f);
+			const bool clicked = NControlConfig::IsDownEdge(click, 0.5f);
+			const bool held = NControlConfig::IsDown(click, 0.5f) && !clicked;
 			ProcessMouseInput(mouse, NVec2(mouse.x - LastMousePos.x, mouse.y - LastMousePos.y), clicked, held,
 			                  released);
 		}

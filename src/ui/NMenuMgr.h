@@ -141,6 +141,8 @@ public:
 	float Now = 0.0f;
 
 private:
+	// Makes the hidden backdrop when a renderer is initialised and there is none yet.
+	void CreateBackdrop();
 	void RefuseRequest(const char* line) const;
 	void RunQueue();
 	// Fade-in of the top menu after a push or pop, unless skipped.

@@ -77,11 +77,12 @@ TEST_F(BaseGameMenusTest, UITestOpensTheTextEntryMenu)
 	mgr->ProcessInput(-1, 0, false, false, false);
 	EXPECT_EQ(fov->Value.Float, before);
 
-	// Cancel is ignored; Accept on the Accept button closes it and the game runs again.
+	// Cancel is ignored; down again to Accept, whose Accept closes the menu and the game runs again.
 	mgr->ProcessInput(0, 0, false, true, false);
 	Settle();
 	EXPECT_EQ(mgr->TopMenu(), menu);
-	menu->Select(0);
+	mgr->ProcessInput(0, 1, false, false, false);
+	EXPECT_EQ(menu->SelectedIndex, 0);
 	mgr->ProcessInput(0, 0, true, false, false);
 	Settle();
 	EXPECT_TRUE(mgr->Empty());

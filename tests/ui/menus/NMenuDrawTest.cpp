@@ -225,3 +225,45 @@ TEST_F(MenuDrawTest, TextEntryMenuShowsItsUnderlayAndButtonBackgrounds)
 	EXPECT_EQ(std::string(menu->HeaderLabel->Text.getString()),
 	          "How loud the game's sound effects play,\nfrom silent to full.");
 }
+
+TEST_F(MenuDrawTest, TextEntryDrawsBracketsTextAndABlinkingCursor)
+{
+	NMenuTextEntry entry;
+	entry.SetFont(gFont);
+	entry.SetScale(1.0f);
+	entry.SetText(NString("ab"));
+	entry.SetLocation(Pin_Center, 512, 300);
+	entry.SetEditing(true);
+	const auto width = [](const char* text)
+	{
+		float w = 0.0f, h = 0.0f;
+		gFont->MeasureText_Legacy(text, (int)std::string(text).size(), w, h, 7.0f, 7.0f, 0.0f, 0.0f, 1.0f, false);
+		return w;
+	};
+	EXPECT_FLOAT_EQ(entry.Width, width("[ ") + width(" ]") + width("_") + width("ab"));
+	struct Case
+	{
+		float sinceChange;
+		const char* cursor;
+	};
+	// cos(8 t) > 0: shown for the first 0.196 s, hidden to 0.589 s, the period 0.785 s.
+	for (const Case& c :
+	     {Case{0.1f, "_"}, Case{0.19f, "_"}, Case{0.2f, " "}, Case{0.4f, " "}, Case{0.6f, "_"}, Case{0.885f, "_"}})
+	{
+		entry.Backend.BlinkOffset = entry.Backend.GetCursorBlinkBase() - c.sinceChange;
+		entry.Draw(COLOR_Static, NColor8(255, 255, 255, 255), false);
+		std::vector<std::string> pieces;
+		for (uint32_t i = 1; i < gFont->QueuedStrings.Count; i += 2)
+		{
+			const NFont::QueuedString& q = gFont->QueuedStrings.Data[i];
+			pieces.emplace_back(q.Text, (size_t)q.Length);
+		}
+		EXPECT_EQ(pieces, (std::vector<std::string>{"[ ", "ab", c.cursor, " ]"})) << "at " << c.sinceChange << " s";
+		ASSERT_EQ(gFont->QueuedStrings.Count, 8u) << "each piece with its shadow";
+		EXPECT_FLOAT_EQ(gFont->QueuedStrings.Data[7].X, entry.Left + width("[ ") + width("_") + width("ab"));
+		EXPECT_FLOAT_EQ(gFont->QueuedStrings.Data[5].X, entry.Left + width("[ ") + width("ab")) << "after the text";
+		gFont->QueuedStrings.clear();
+		gFont->FrameTextUsed = 0;
+	}
+	entry.SetEditing(false);
+}

@@ -9,6 +9,7 @@
 
 #include "MenuTestSupport.h"
 #include "data/NConfigFile.h"
+#include "ui/NMenuMgr.h"
 #include "ui/NMenuSlider.h"
 
 namespace
@@ -202,4 +203,32 @@ TEST_F(MenuSliderTest, FormattedTextsAreCutAtFifteenCharacters)
 	NMenuLabel* value = static_cast<NMenuLabel*>(menu.Buttons.Data[1]);
 	EXPECT_EQ(std::string(value->Text.getString()), "0.7500000000000");
 	EXPECT_FLOAT_EQ(Read("Test", "Volume"), 0.75f);
+}
+
+TEST_F(MenuSliderTest, MouseClickJumpsDragMovesAndReleaseCommits)
+{
+	menutest::RecordingMenu* menu = new menutest::RecordingMenu(Messages, "M");
+	NMenuSlider* slider = Bar(new NMenuSlider());
+	menu->AddButton(slider);
+	NMenuMgr* mgr = NMenuMgr::GetInstance();
+	mgr->OpenMenu(menu, MenuNav_Forward);
+	mgr->Update(1.0f);
+	mgr->Update(2.0f);
+	const float y = slider->Top + 10.0f;
+	mgr->ProcessMouseInput(NVec2(BarLeft + 100.0f, y), NVec2(0, 0), true, false, false);
+	EXPECT_TRUE(menu->bDragging);
+	EXPECT_FLOAT_EQ(Fraction(*slider), 0.25f) << "the click jumps the knob to the mouse";
+	mgr->ProcessMouseInput(NVec2(BarLeft + 180.0f, y + 300.0f), NVec2(80.0f, 300.0f), false, true, false);
+	EXPECT_FLOAT_EQ(Fraction(*slider), 0.45f) << "a held drag follows the motion's x, wherever the mouse is";
+	EXPECT_EQ(menu->SelectedIndex, 0);
+	mgr->ProcessMouseInput(NVec2(BarLeft + 180.0f, y), NVec2(0, 0), false, false, true);
+	EXPECT_FALSE(menu->bDragging);
+	EXPECT_EQ(slider->DragPos, slider->SnappedPos) << "the release commits";
+
+	// Left and right step the selected slider.
+	mgr->ProcessInput(1, 0, false, false, false);
+	EXPECT_FLOAT_EQ(Fraction(*slider), 0.5f);
+	mgr->ProcessInput(-1, 0, false, false, false);
+	mgr->ProcessInput(-1, 0, false, false, false);
+	EXPECT_FLOAT_EQ(Fraction(*slider), 0.4f);
 }
