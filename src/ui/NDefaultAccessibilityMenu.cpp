@@ -48,8 +48,7 @@ NDefaultAccessibilityMenu::NDefaultAccessibilityMenu()
 	NConfigSlider* sliders[4] = {};
 	for (int i = 0; i < 4; ++i)
 		sliders[i] = AddSlider(624.0f, rows[i], 0.5f, 0.5f, 1.0f, section, NHashedString(variables[i]),
-		                       AccessibilityString(names[i]), NString(""), nullptr, NString("%+.2f"),
-		                       NString("%+.2f"));
+		                       AccessibilityString(names[i]), NString(""), nullptr, NString("%+.2f"), NString("%+.2f"));
 
 	CurrentMode = ModeVariable()->Value.Int;
 	NMenuButton* spinner = new NMenuButton();
