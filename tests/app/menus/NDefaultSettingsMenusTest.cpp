@@ -217,10 +217,11 @@ TEST_F(SettingsMenusTest, TitleExitAsksAndQuitsOnlyOnYes)
 	EXPECT_EQ(Mgr()->TopMenu(), title);
 	EXPECT_EQ(F.Game().Log, (Lines{"titleopened"}));
 
-	// Exit, Yes: the question's close reveals the title, which quits; then every menu closes.
+	// Exit, Left to Yes: the question's close reveals the title, which quits; then every menu closes.
 	F.Accept();
 	F.Settle();
-	F.Top<NDefaultConfirmationMenu>()->Select(0);
+	F.Left();
+	EXPECT_EQ(F.Top<NDefaultConfirmationMenu>()->SelectedIndex, 0) << "Left reaches Yes";
 	F.Accept();
 	F.Settle();
 	EXPECT_EQ(F.Game().Log, (Lines{"titleopened", "quit"}));
