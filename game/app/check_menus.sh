@@ -28,13 +28,20 @@ await() {
 	done
 }
 
+# Held over a frame or more and followed by time for the menus' fades (software GL draws slowly).
+press() { xdotool keydown "$1" && sleep 0.1 && xdotool keyup "$1" && sleep 1.5; }
+
 # A fresh per-user folder with logging on; starts the program, waits for its window, its frame loop
 # and the title screen (the first pause); sets pid and window.
 start() {
 	rm -rf "$base"
 	mkdir -p "$base/Config"
-	printf 'DoLogging: true\nShowInitWarnings: false\nQuickStart: true\n' > "$base/Config/Config.ini"
-	XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout 90 "$program" > "$home/stdout.txt" 2>&1 &
+	# A small window keeps software GL's frames short, and a fixed engine step of 1/60 s makes the
+	# menus count time in frames: a key held 0.1 s spans a frame at 10 frames a second and stays
+	# below the 21 frames (0.35 s) after which the menus repeat it up to 200 frames a second.
+	printf 'DoLogging: true\nShowInitWarnings: false\nQuickStart: true\nFixedEngineFPS: 60\n[Video]\nFullscreen: false\nWidthWindowed: 640\nHeightWindowed: 480\n' \
+		> "$base/Config/Config.ini"
+	XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout 120 "$program" > "$home/stdout.txt" 2>&1 &
 	pid=$!
 	window=
 	tries=0
@@ -54,19 +61,18 @@ start() {
 	# The pointer stays still, away from the window, so no hover changes the selection.
 	xdotool mousemove 0 0
 	xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
+	# The first bound key makes the keyboard the primary device, and that frame's menu input is
+	# dropped: a key that means nothing to these menus (Page Up) goes first.
+	press Prior
 }
-
-press() { xdotool keydown "$1" && sleep 0.25 && xdotool keyup "$1" && sleep 0.35; }
 
 exec 9> "$lock"
 flock 9
 
 start
-# Past the 1.5-second fade-in the title picture stands above the buttons: the upper middle of the
-# window is not black.
-sleep 2.5
-import -window "$window" "$home/title.ppm" 2> /dev/null || fail "no screenshot of the window"
-python3 - "$home/title.ppm" << 'PY' || fail "the title picture is black after the fade-in"
+# Past the fade-in (90 frames) the title picture stands above the buttons: the upper middle of the
+# window is not black. Screenshots are taken until it shows, for at most 40 seconds.
+cat > "$home/lit.py" << 'PY'
 import sys
 data = open(sys.argv[1], "rb").read()
 fields, pos = [], 0
@@ -88,6 +94,12 @@ for y in range(height // 5, height // 2):
             lit += 1
 sys.exit(0 if lit > 100 else 1)
 PY
+tries=0
+until import -window "$window" "$home/title.ppm" 2> /dev/null && python3 "$home/lit.py" "$home/title.ppm"; do
+	tries=$((tries + 1))
+	[ "$tries" -lt 80 ] || fail "the title picture is still black after the fade-in"
+	sleep 0.5
+done
 press Down
 press Down
 press Return
