@@ -4,6 +4,7 @@
 #include "app/NBaseGame.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include <SDL.h>
@@ -102,6 +103,9 @@ NDefaultFont* BuildFont(NMaterialInterface* material, NHashedString group, const
 		std::snprintf(variant, sizeof(variant), "%s_%s", family, context);
 		font->GlyphSetVariants[NHashedString(family)] = NHashedString(variant);
 	}
+	// The menus' own glyphs (slider bars and knobs) exist only in the menu variant.
+	if (std::strcmp(context, "menu") == 0)
+		font->GlyphSetVariants[NHashedString("ui")] = NHashedString("ui_menu");
 	return font;
 }
 

@@ -96,6 +96,7 @@ TEST_F(EngineAssets, TheFontsGlyphSetsBackdropAndCameraAreBuiltAndReleased)
 			EXPECT_EQ(c.Font->GlyphSetVariants[N(family)], N((std::string(family) + "_" + c.Context).c_str()))
 			    << c.Name << " " << family;
 	}
+	EXPECT_EQ(Game->GetDefaultMenuFont()->GlyphSetVariants[N("ui")], N("ui_menu")) << "sliders draw menu glyphs";
 	EXPECT_EQ(Game->GetDefaultInGameFont(), Game->GetDefaultFont());
 
 	// The ten sets, registered by family and name; the console sets use the HUD materials.

@@ -583,19 +583,6 @@ bool WriteMenuUnderlay(const std::string& path)
 	return WriteDDS(path, canvas);
 }
 
-// The background behind each menu widget, tinted by the widget's state colour: 64 x 64, a soft
-// white plate whose opacity falls off towards the edges (the quad reaches a quarter of the widget's
-// size beyond it on each side).
-bool WriteMenuQuad(const std::string& path)
-{
-	Canvas canvas(64, 64);
-	for (int ring = 0; ring < 12; ++ring)
-		canvas.RoundRect(ring, ring, 64 - 2 * ring, 64 - 2 * ring, 12 - ring,
-		                 Colour{255, 255, 255, (uint8_t)(12 + ring * 6)});
-	canvas.RoundRect(12, 12, 40, 40, 4, Colour{255, 255, 255, 96});
-	return WriteDDS(path, canvas);
-}
-
 // The title picture the default title-screen menu draws: the product name in large pixel letters
 // with a shadow and a rule beneath, on a transparent ground. 512 x 256.
 bool WriteTitlePicture(const std::string& path)
@@ -886,6 +873,19 @@ bool WriteMasterPalette(const std::string& tablePath, const std::string& path)
 	return WriteFile(path, out);
 }
 
+// The background behind each menu widget, tinted by the widget's state colour: 64 x 64, a soft
+// white plate whose opacity falls off towards the edges (the quad reaches a quarter of the widget's
+// size beyond it on each side).
+bool WriteMenuQuad(const std::string& path)
+{
+	Canvas canvas(64, 64);
+	for (int ring = 0; ring < 12; ++ring)
+		canvas.RoundRect(ring, ring, 64 - 2 * ring, 64 - 2 * ring, 12 - ring,
+		                 Colour{255, 255, 255, (uint8_t)(12 + ring * 6)});
+	canvas.RoundRect(12, 12, 40, 40, 4, Colour{255, 255, 255, 96});
+	return WriteDDS(path, canvas);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -905,9 +905,9 @@ int main(int argc, char** argv)
 	ok = WriteControllerAtlas(folder + "/gen_dxt5.dds", Style::Generic) && ok;
 	ok = WriteInterfaceAtlas(folder + "/uiglyphs.dds") && ok;
 	ok = WriteMenuUnderlay(folder + "/menu_underlay.dds") && ok;
-	ok = WriteMenuQuad(folder + "/menu_quad.dds") && ok;
 	ok = WriteHUDAtlas(folder + "/hud_glyphs.dds") && ok;
 	ok = WriteDDS(folder + "/mod_white.dds", white) && ok;
+	ok = WriteMenuQuad(folder + "/menu_quad.dds") && ok;
 	ok = WriteTitlePicture(folder + "/default_title.dds") && ok;
 	ok = WriteCalibrationPicture(folder + "/default_calibration.dds") && ok;
 	ok = WriteDrellwickLogo(folder + "/drellwick.dds") && ok;

@@ -367,3 +367,20 @@ TEST_F(GameMenuTest, TextEntryTakesTheMessagesWhileEdited)
 	EXPECT_EQ(entry->GetDisplayText().GetLength(), 0);
 	entry->SetEditing(false);
 }
+
+TEST_F(GameMenuTest, OmniButtonAnswersAClickAnywhere)
+{
+	RecordingMenu* menu = new RecordingMenu(Messages, "M");
+	menu->AddButton(new NOmniButton());
+	Show(menu);
+	NMenuMgr* mgr = NMenuMgr::GetInstance();
+	for (NVec2 at : {NVec2(0, 0), NVec2(1023, 767), NVec2(-200, 900)})
+	{
+		Messages.clear();
+		mgr->ProcessMouseInput(at, NVec2(0, 0), true, false, false);
+		EXPECT_EQ(Messages, (std::vector<std::string>{"M:Mouse", "M:Accept"})) << at.x << ", " << at.y;
+	}
+	NOmniButton omni;
+	EXPECT_FALSE(omni.WantsBackground());
+	EXPECT_EQ(omni.Width, 10000.0f);
+}

@@ -157,6 +157,13 @@ TEST_F(MenuDrawTest, WidgetsMeasureWithTheMenuFont)
 	EXPECT_EQ(menu.QuestionLabel->Top + menu.QuestionLabel->Height, 356.0f) << "the question stands on its bottom";
 	EXPECT_GT(menu.Buttons.Data[0]->Width, 0.0f);
 
+	// A font whose glyph file gave no line height leaves the scale as it was.
+	const int32_t lineHeight = gFont->HeaderWords[0];
+	gFont->HeaderWords[0] = 0;
+	menu.QuestionLabel->SetScale(2.0f);
+	gFont->HeaderWords[0] = lineHeight;
+	EXPECT_FLOAT_EQ(menu.QuestionLabel->Scale, 5.25f);
+
 	// A text wider than the frame shrinks the entry's scale, and a shorter text keeps the smaller scale.
 	NDefaultTextEntryMenu entryMenu(false);
 	NMenuTextEntry* entry = entryMenu.EntryField;
