@@ -4,6 +4,8 @@
 # Left, Return (Exit, then Yes) ends the run with exit code 0. A second run starts a new game from
 # the title (the game resumes), Escape opens the pause menu (the game pauses again) and Escape
 # resumes; Alt+F4 ends it. Keyboard focus is one per display, so the runs hold the input tests' lock.
+# Not registered with CTest yet: on a busy machine a brief key press can be lost or repeated. By hand:
+#   xvfb-run -a -s "-screen 0 1280x720x24" sh game/app/check_menus.sh build/tavrin /tmp/menus.lock
 # Usage: check_menus.sh program lockfile
 set -u
 program=$1
