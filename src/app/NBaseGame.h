@@ -386,6 +386,20 @@ public:
 	virtual NDefaultTextEntryMenu* GetTextEntryMenu(bool hasCancel);
 	// A new Yes/No (with hasCancel, Yes/No/Cancel) question, owned by the caller until it is opened.
 	virtual NDefaultConfirmationMenu* GetConfirmationMenu(bool hasCancel);
+	// New menus of the engine's front end and settings pages, owned by the caller until opened: the
+	// options hub (its buttons set up), the pause menu and the game-options, video, audio,
+	// accessibility, brightness and about pages. The controls and language pages answer null while the
+	// engine has none. A game answers its own where it replaces one.
+	virtual NGameMenu* GetOptionsMenu();
+	virtual NGameMenu* GetPauseMenu();
+	virtual NGameMenu* GetGameOptionsMenu();
+	virtual NGameMenu* GetVideoMenu();
+	virtual NGameMenu* GetAudioMenu();
+	virtual NGameMenu* GetAccessibilityMenu();
+	virtual NGameMenu* GetBrightnessMenu();
+	virtual NGameMenu* GetAboutMenu();
+	virtual NGameMenu* GetTopLevelControlsMenu() { return nullptr; }
+	virtual NGameMenu* GetLanguageMenu() { return nullptr; }
 	// Ends a game in progress; nothing in the base.
 	virtual void TerminateGameInProgress() {}
 	// Logs "Exiting", EndGame(true), sets NCore::WantsToQuit, OnQuit, hides the window, clears bWindowLive,
@@ -709,8 +723,9 @@ public:
 	virtual NMaterialInterface* GetNewDepthBackdropMaterial();
 	// A new menu underlay material (the menu HUD family's defaults); the caller owns it.
 	virtual NMaterialInterface* GetMeshUnderlayMaterial();
-	// A new title-screen menu, owned by the caller; null while the engine has no menus of its own.
-	virtual NGameMenu* GetTitleScreenMenu(bool) { return nullptr; }
+	// A new title-screen menu (the engine's NDefaultTitleScreenMenu built with the flag), owned by the
+	// caller; a game answers its own.
+	virtual NGameMenu* GetTitleScreenMenu(bool flag);
 	// A new entity of class NDepthBackdrop from the entity factory, or null.
 	virtual NEntity* GetNewDepthBackdropEntity();
 	// Gives the depth backdrop's unnamed renderable the material (deleting its old one); without one,

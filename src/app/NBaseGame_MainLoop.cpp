@@ -402,10 +402,15 @@ void NBaseGame::update_engine()
 		if (!RootBool("DemoMode") || AllowConsoleInDemoMode())
 			Console.Toggle();
 	}
+	// Whether play was paused before the menus read this frame's input: a menu closed by it still
+	// counts, so the same press does not reopen the pause menu.
+	const bool pausedBefore = GamePaused();
 	// Requests the menus make here are run by the next frame's upkeep. While the console is open its
 	// keys are its own.
 	if (!Console.bOpen)
 		NMenuMgr::GetInstance()->DoInput();
+	if (!toggle && !pausedBefore && pausePressed && !bSuppressPauseMenu)
+		NMenuMgr::GetInstance()->OpenMenu(GetPauseMenu(), MenuNav_Forward);
 	bSuppressPauseMenu = false;
 
 	NInputHandler* input = NInputHandler::GetInstance();

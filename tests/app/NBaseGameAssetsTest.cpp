@@ -21,6 +21,7 @@
 #include "ui/NDefaultEntityCreationCallbacks.h"
 #include "ui/NDefaultFont.h"
 #include "ui/NDefaultGlyphSets.h"
+#include "ui/NGameMenu.h"
 #include "ui/NMenuUnderlayMaterial.h"
 #include "ui/NSubroutineMgr.h"
 
@@ -247,7 +248,9 @@ TEST(BaseGameDefaults, TheEngineAnswersItsOwnNamesAndValues)
 	EXPECT_EQ(game->GetDialogLocFilename(), gNullStr);
 	EXPECT_EQ(game->GetSpriteRenderableTemplate(N("any")), nullptr);
 	EXPECT_EQ(game->GetSpriteRenderableMaterial(N("any")), nullptr);
-	EXPECT_EQ(game->GetTitleScreenMenu(false), nullptr);
+	NGameMenu* title = game->GetTitleScreenMenu(false);
+	EXPECT_TRUE(title != nullptr && title->IsTitleScreenMenu()) << "the engine's own title screen";
+	delete title;
 	EXPECT_FLOAT_EQ(game->GetDefaultCameraFOV(), 75.0f);
 	EXPECT_FLOAT_EQ(game->GetDefaultMainVolume(), 0.7f);
 	EXPECT_FLOAT_EQ(game->GetDefaultBGMVolume(), 0.3f);
