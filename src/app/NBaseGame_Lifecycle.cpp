@@ -599,6 +599,16 @@ void AddDynamicEntityHook(NEntity* entity)
 	if (NBaseGame* game = NBaseGame::GetInstance())
 		game->DynamicEntities.push(entity);
 }
+uint32_t FixedTimeSeedHook()
+{
+	NBaseGame* game = NBaseGame::GetInstance();
+	return game != nullptr ? game->GetFixedTimeSeed() : 0u;
+}
+NString ResolveSourceHook(const NString& source)
+{
+	NBaseGame* game = NBaseGame::GetInstance();
+	return game != nullptr ? game->ResolveSource(source) : source;
+}
 bool FixedGameStepHook()
 {
 	NBaseGame* game = NBaseGame::GetInstance();
@@ -644,6 +654,8 @@ void NBaseGame::InstallEngineHooks()
 	NLogicHooks::UnlockAchievement = UnlockAchievementHook;
 	NActorHooks::GameDoCheckpoint = CheckpointHook;
 	NActorHooks::FindNamedEntity = NamedEntityHook;
+	NActorHooks::GetFixedTimeSeed = FixedTimeSeedHook;
+	NActorHooks::ResolveSource = ResolveSourceHook;
 	InstallDefaultVocabulary();
 }
 
@@ -668,6 +680,8 @@ void NBaseGame::RemoveEngineHooks()
 	NLogicHooks::UnlockAchievement = nullptr;
 	NActorHooks::GameDoCheckpoint = nullptr;
 	NActorHooks::FindNamedEntity = nullptr;
+	NActorHooks::GetFixedTimeSeed = nullptr;
+	NActorHooks::ResolveSource = nullptr;
 	RemoveDefaultVocabulary();
 }
 

@@ -6,6 +6,9 @@
 #include "components/NCheckpointComponent.h"
 #include "components/NCollectComponent.h"
 #include "components/NDeleteComponent.h"
+#include "components/NFrobComponent.h"
+#include "components/NLogicVariables.h"
+#include "components/NPickupComponent.h"
 #include "components/NFacingComponent.h"
 #include "components/NHealthComponent.h"
 #include "components/NRespawnComponent.h"
@@ -16,7 +19,11 @@
 #include "entity/NDefaultActionCallbacks.h"
 #include "entity/NDefaultQueryCallbacks.h"
 #include "entity/NLogicCore.h"
+#include "physics/NCollisionComponent.h"
 #include "physics/NPhysicsComponent.h"
+#include "physics/NSpatialComponent.h"
+#include "presentation/NRenderableComponent.h"
+#include "presentation/NSpriteComponent.h"
 
 namespace
 {
@@ -57,6 +64,13 @@ void AddComponentActionRows()
 	NHealthComponent::AddActionRows();
 	NAllegianceComponent::AddActionRows();
 	NAnimComponent::AddActionRows();
+	NPickupComponent::AddActionRows();
+	NAIComponent::AddActionRows();
+	NFrobComponent::AddActionRows();
+	NCollisionComponent::AddActionRows();
+	NSpatialComponent::AddActionRows();
+	NRenderableComponent::AddActionRows();
+	NSpriteComponent::AddActionRows();
 }
 } // namespace
 
@@ -79,6 +93,7 @@ void InstallDefaultVocabulary()
 	NDefaultActionCallbacks::TagMap.clear();
 	NLogicHooks::FindTaggedEntity = &FindLiveCarrier;
 	NLogicHooks::AllegianceTest = &NAllegianceComponent::AllegianceTest;
+	NLogicHooks::BuiltInVariable = &MeasureBuiltInVariable;
 }
 
 void RemoveDefaultVocabulary()
@@ -89,4 +104,5 @@ void RemoveDefaultVocabulary()
 	NDefaultQueryCallbacks::TagMap.clear();
 	NLogicHooks::FindTaggedEntity = nullptr;
 	NLogicHooks::AllegianceTest = nullptr;
+	NLogicHooks::BuiltInVariable = nullptr;
 }

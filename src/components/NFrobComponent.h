@@ -19,4 +19,9 @@ public:
 
 	// The engine's creation-table row: "Frob".
 	static const NComponentTableRow CreationRow;
+	// The action row of "frob" entity enable|disable.
+	static void AddActionRows();
+
+	// Whether the entity can be used now.
+	bool bFrobbable = true;
 };

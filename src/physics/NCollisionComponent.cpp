@@ -2,6 +2,8 @@
 
 #include "core/NEntity.h"
 #include "data/NDefFileNode.h"
+#include "entity/NDefaultActionCallbacks.h"
+#include "entity/NLogicCore.h"
 #include "physics/NAttachmentComponent.h"
 #include "physics/NCollisionInterface.h"
 #include "physics/NCollisionSpace.h"
@@ -337,3 +339,25 @@ NHashedString NCollisionComponent::GetSerialDataTag()
 }
 
 void NCollisionComponent::CollateSerialData(NDefFileNode&, NUtilVector<NString>&) {}
+
+namespace
+{
+// "collision" entity enable|disable: the entity's primitives collide or not; another word does nothing.
+void Act_Collision(const NUtilVector<NString>& tokens, NHandle self, NHandle other)
+{
+	if (tokens.Count < 3)
+		return;
+	NCollisionComponent* collision = NLogicCore::ResolveFromToken<NCollisionComponent>(tokens.Data[1], self, other);
+	if (collision == nullptr)
+		return;
+	if (tokens.Data[2] ^ "enable")
+		collision->SetCollision(true);
+	else if (tokens.Data[2] ^ "disable")
+		collision->SetCollision(false);
+}
+} // namespace
+
+void NCollisionComponent::AddActionRows()
+{
+	NDefaultActionCallbacks::AddRow("collision", Act_Collision);
+}

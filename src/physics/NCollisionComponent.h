@@ -83,6 +83,8 @@ public:
 
 	// The engine's creation-table row: "Coll", "Collision", "Collide".
 	static const NComponentTableRow CreationRow;
+	// The action row of "collision" entity enable|disable.
+	static void AddActionRows();
 
 	// (owner, own primitive, other primitive, contact).
 	NDelegate<VOID_TYPE, NEntity*, NCollisionInterface*, NCollisionInterface*, NCollisionResult const&>

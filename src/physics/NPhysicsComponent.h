@@ -181,7 +181,8 @@ public:
 
 	// The query rows of the words that read the physics ("canmove", "grounded").
 	static void AddQueryRows();
-	// The action rows of the verbs that drive the physics ("suppressphysics").
+	// The action rows of the verbs that drive the physics ("initphysics", "rejump", "suppressphysics",
+	// "setphysconsts", "rest").
 	static void AddActionRows();
 
 	// Installed by the components layer: the health component's answers. Null: no effect.

@@ -4,6 +4,7 @@
 
 #include "core/NEntity.h"
 #include "data/NDefFileNode.h"
+#include "entity/NDefaultActionCallbacks.h"
 #include "physics/NBasingComponent.h"
 #include "physics/NPhysicsClock.h"
 #include "physics/NPhysicsComponent.h"
@@ -260,4 +261,24 @@ void NSpatialComponent::CollateSerialData(NDefFileNode& block, NUtilVector<NStri
 	DoEZSave(block, NHashedString("Game_Curr.Velocity", false), Game_Curr.Velocity);
 	DoEZSave(block, NHashedString("Game_Curr.Acceleration", false), Game_Curr.Acceleration);
 	DoEZSave(block, NHashedString("Game_Curr.Scale", false), Game_Curr.Scale);
+}
+
+namespace
+{
+// "zeromovement": self stops where it stands: no velocity, no acceleration, and the previous and drawn
+// states placed on the current one so nothing blends from the old motion.
+void Act_ZeroMovement(const NUtilVector<NString>&, NHandle self, NHandle)
+{
+	NSpatialComponent* spatial = Resolve<NSpatialComponent>(self.Get());
+	if (spatial == nullptr)
+		return;
+	spatial->Game_Curr.Velocity = NVec3();
+	spatial->Game_Curr.Acceleration = NVec3();
+	spatial->Init();
+}
+} // namespace
+
+void NSpatialComponent::AddActionRows()
+{
+	NDefaultActionCallbacks::AddRow("zeromovement", Act_ZeroMovement);
 }

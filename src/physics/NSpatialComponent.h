@@ -82,6 +82,8 @@ public:
 
 	// The engine's creation-table row: "Space", "Spatial".
 	static const NComponentTableRow CreationRow;
+	// The action row of "zeromovement".
+	static void AddActionRows();
 
 	NSpatialState Game_Prev;
 	NSpatialState Game_Curr;

@@ -44,6 +44,9 @@ public:
 	// Gives the child's renderable component the parent's visibility (both needed). Nothing in a build
 	// without a renderer.
 	virtual void PassVisibility(NEntity* child, NEntity* parent);
+	// Freezes (or frees) the entity's shadow where it stands; nothing without a shadow component or in
+	// a build without a renderer.
+	virtual void SetShadowStatic(NEntity* entity, bool frozen);
 	// Adds a camera component (holding camera) and a spatial component to the entity.
 	virtual void AddPlainComponents(NEntity*, NCamera*) {}
 

@@ -4,3 +4,5 @@
 void NPresentationLinks::PassSubpalettes(NEntity*, NEntity*, bool, bool, bool) {}
 
 void NPresentationLinks::PassVisibility(NEntity*, NEntity*) {}
+
+void NPresentationLinks::SetShadowStatic(NEntity*, bool) {}

@@ -1,6 +1,7 @@
 #include "core/NEntity.h"
 #include "presentation/NPresentationLinks.h"
 #include "presentation/NRenderableComponent.h"
+#include "presentation/NShadowComponent.h"
 #include "presentation/NSpriteComponent.h"
 
 void NPresentationLinks::PassSubpalettes(NEntity* child, NEntity* parent, bool transmit, bool inherit,
@@ -39,4 +40,11 @@ void NPresentationLinks::PassVisibility(NEntity* child, NEntity* parent)
 	NRenderableComponent* parentRenderables = parent->GetComponent<NRenderableComponent>();
 	if (childRenderables != nullptr && parentRenderables != nullptr)
 		childRenderables->SetVisibility(parentRenderables->GetVisibility());
+}
+
+void NPresentationLinks::SetShadowStatic(NEntity* entity, bool frozen)
+{
+	NShadowComponent* shadow = Resolve<NShadowComponent>(entity);
+	if (shadow != nullptr)
+		shadow->SetStatic(frozen);
 }

@@ -1,6 +1,8 @@
 #include "presentation/NRenderableComponent.h"
 
 #include "data/NDefFileNode.h"
+#include "entity/NDefaultActionCallbacks.h"
+#include "entity/NLogicCore.h"
 #include "render/NRenderable.h"
 #include "render/NRenderer.h"
 
@@ -123,4 +125,26 @@ void NRenderableComponent::CollateSerialData(NDefFileNode& block, NUtilVector<NS
 	if (bPreservedVis)
 		return;
 	DoEZSave(block, PreservedVisKey(), false);
+}
+
+namespace
+{
+// "render" entity enable|disable: the entity's renderables shown or hidden; another word does nothing.
+void Act_Render(const NUtilVector<NString>& tokens, NHandle self, NHandle other)
+{
+	if (tokens.Count < 3)
+		return;
+	NRenderableComponent* renderables = NLogicCore::ResolveFromToken<NRenderableComponent>(tokens.Data[1], self, other);
+	if (renderables == nullptr)
+		return;
+	if (tokens.Data[2] ^ "enable")
+		renderables->SetVisibility(true);
+	else if (tokens.Data[2] ^ "disable")
+		renderables->SetVisibility(false);
+}
+} // namespace
+
+void NRenderableComponent::AddActionRows()
+{
+	NDefaultActionCallbacks::AddRow("render", Act_Render);
 }

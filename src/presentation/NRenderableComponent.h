@@ -26,6 +26,8 @@ class NRenderableComponent : public NSerialComponent
 public:
 	// The creation-table row: the tags "Renderable" and "Render".
 	static const NComponentTableRow CreationRow;
+	// The action row of "render" entity enable|disable.
+	static void AddActionRows();
 
 	// No renderables; visible.
 	explicit NRenderableComponent(EEnforcement);

@@ -3,6 +3,7 @@
 #include "core/NEntity.h"
 #include "core/NMat4.h"
 #include "data/NDefFileNode.h"
+#include "entity/NDefaultActionCallbacks.h"
 #include "presentation/NGameView.h"
 #include "presentation/NPresentationLinks.h"
 #include "presentation/NRenderableComponent.h"
@@ -239,4 +240,30 @@ void NSpriteComponent::PrepareTextureForSubpalette(NImage& image)
 		bgrx[1] = markers[i][1];
 		bgrx[2] = markers[i][0];
 	}
+}
+
+namespace
+{
+// "setpal" name ["override"]: self's sprite takes the sub-palette name, or with "override" the override
+// name (the other name is kept), and looks its colours up again.
+void Act_SetPalette(const NUtilVector<NString>& tokens, NHandle self, NHandle)
+{
+	if (tokens.Count < 2)
+		return;
+	NSpriteComponent* sprite = Resolve<NSpriteComponent>(self.Get());
+	if (sprite == nullptr)
+		return;
+	const NHashedString name(tokens.Data[1].getString(), false);
+	if (tokens.Count > 2 && (tokens.Data[2] ^ "override"))
+		sprite->MySubpaletteOverrideName = name;
+	else
+		sprite->MySubpaletteName = name;
+	sprite->TrySubpaletteLookup();
+}
+} // namespace
+
+void NSpriteComponent::AddActionRows()
+{
+	NDefaultActionCallbacks::AddRow("setpal", Act_SetPalette);
+	NDefaultActionCallbacks::AddRow("setsubpal", Act_SetPalette);
 }

@@ -65,6 +65,8 @@ public:
 
 	// The engine's creation-table row: "Sprite".
 	static const NComponentTableRow CreationRow;
+	// The action rows of "setpal" and "setsubpal" name ["override"].
+	static void AddActionRows();
 
 	NSprite* MySprite = nullptr;
 	NSubpalette MySubpalette;
