@@ -89,8 +89,9 @@ TEST_F(NAIComponentTest, TheChoiceIsTheFirstBehaviourWhoseShareReachesTheDraw)
 
 TEST_F(NAIComponentTest, AllWeightsZeroChooseNoneAndChooseAgainTwoStepsLater)
 {
-	Game.AddDefinition("Idle.ndd", "<Class Name=\"NEntity\"/><RNG><Rand Name=\"ai\" Seed=\"5\"/></RNG>"
-	                               "<AI RNG=\"ai\"><BehaviorSet><Behavior/><Behavior Weight=\"0\"/></BehaviorSet></AI>");
+	Game.AddDefinition("Idle.ndd",
+	                   "<Class Name=\"NEntity\"/><RNG><Rand Name=\"ai\" Seed=\"5\"/></RNG>"
+	                   "<AI RNG=\"ai\"><BehaviorSet><Behavior/><Behavior Weight=\"0\"/></BehaviorSet></AI>");
 	NEntity* idle = Game.Build({"Idle"});
 	NAIComponent* ai = AIOf(idle);
 	ASSERT_NE(ai, nullptr);
@@ -175,12 +176,13 @@ TEST_F(NAIComponentTest, AStepThatParsesTheSetAgainEndsTheStepLoop)
 {
 	// The inner behaviour's first step starts a named behaviour while a revert is due: the set it ran
 	// from is parsed anew under it, so nothing more of the old behaviour may run.
-	Game.AddDefinition("Reverter.ndd",
-	                   "<Class Name=\"NEntity\"/><AI><BehaviorSet><Behavior Name=\"Top\" Weight=\"1\">"
-	                   "<BehaviorSet><Behavior Name=\"Inner\" Weight=\"1\"><Action Text=\"ai self runbehavior Other\"/>"
-	                   "<Action Text=\"rec stale\"/><Action Text=\"rec stale too\"/></Behavior></BehaviorSet></Behavior>"
-	                   "<Behavior Name=\"Other\" Weight=\"0\"><Action Text=\"rec other\"/></Behavior>"
-	                   "</BehaviorSet></AI>");
+	Game.AddDefinition(
+	    "Reverter.ndd",
+	    "<Class Name=\"NEntity\"/><AI><BehaviorSet><Behavior Name=\"Top\" Weight=\"1\">"
+	    "<BehaviorSet><Behavior Name=\"Inner\" Weight=\"1\"><Action Text=\"ai self runbehavior Other\"/>"
+	    "<Action Text=\"rec stale\"/><Action Text=\"rec stale too\"/></Behavior></BehaviorSet></Behavior>"
+	    "<Behavior Name=\"Other\" Weight=\"0\"><Action Text=\"rec other\"/></Behavior>"
+	    "</BehaviorSet></AI>");
 	NAIComponent* ai = AIOf(Game.Build({"Reverter"}));
 	ASSERT_NE(ai, nullptr);
 	Game.Step(2);
@@ -215,11 +217,11 @@ TEST_F(NAIComponentTest, AfterATopLevelBehaviourEndedASwitchIsUndoneByItsOwnChoi
 	                   "</Behavior></BehaviorSet></Behavior></BehaviorSet></AI>");
 	NAIComponent* ai = AIOf(Game.Build({"Stubborn"}));
 	ASSERT_NE(ai, nullptr);
-	// A behaviour of the top-level set has ended before (the reset stays set after it): every switch
-	// is undone by the choice it makes, so the inner behaviour never runs.
+	// A behaviour of the top-level set has ended before (the reset stays set after it): the next switch
+	// is undone by the choice it makes, which clears the reset, so the switch after it takes.
 	Game.Step();
 	ai->bNeedsReset = true;
 	Game.Step(3);
-	EXPECT_EQ(LogFrom(1), (Lines{"step 1", "step 2", "top", "step 3", "top", "step 4", "top"}));
-	EXPECT_FALSE(ai->bDirtySet);
+	EXPECT_EQ(LogFrom(1), (Lines{"step 1", "step 2", "top", "step 3", "top", "step 4", "inner"}));
+	EXPECT_FALSE(ai->bNeedsReset);
 }

@@ -52,9 +52,9 @@ TEST(NRNGComponent, SeedsByKindAndTheLaterDeclarationWins)
 		uint32_t seed;
 	};
 	const Case cases[] = {
-	    {"s", RandomSeed_Fixed, 0x1Fu},           {"t", RandomSeed_Time, 0xABCDu},
-	    {"g", RandomSeed_GUID, 0x4Au},            {"tg", RandomSeed_TimeGUID, 0xABCDu ^ 0x4Au},
-	    {"twice", RandomSeed_Fixed, 7u},          {"NULL", RandomSeed_Fixed, 3u},
+	    {"s", RandomSeed_Fixed, 0x1Fu},  {"t", RandomSeed_Time, 0xABCDu},
+	    {"g", RandomSeed_GUID, 0x4Au},   {"tg", RandomSeed_TimeGUID, 0xABCDu ^ 0x4Au},
+	    {"twice", RandomSeed_Fixed, 7u}, {"NULL", RandomSeed_Fixed, 3u},
 	};
 	for (const Case& c : cases)
 	{
