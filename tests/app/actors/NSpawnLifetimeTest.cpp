@@ -58,8 +58,9 @@ int32_t StreamIndex(NEntity* entity, const char* name)
 	uint32_t seed = 0;
 	int32_t sets = 0;
 	int32_t index = 0;
-	entity->GetComponent<NRNGComponent>()->GetMersenneTwister(NHashedString(name, false))->GetInitializers(seed, sets,
-	                                                                                                        index);
+	entity->GetComponent<NRNGComponent>()
+	    ->GetMersenneTwister(NHashedString(name, false))
+	    ->GetInitializers(seed, sets, index);
 	return index;
 }
 
@@ -269,8 +270,8 @@ TEST(NLifetimeComponent, TheFlickerFollowsTheTableSineWithTheStaggerFromRand)
 		float rate; // 0: steady
 	};
 	// "Fast" is tested before "Slow"; a remaining time equal to a threshold is not below it.
-	const Case cases[] = {{5.0f, 0.0f}, {3.0f, 0.0f}, {2.0f, 62.831856f}, {1.0f, 62.831856f}, {0.5f, 125.66371f},
-	                      {-4.0f, 125.66371f}};
+	const Case cases[] = {{5.0f, 0.0f},       {3.0f, 0.0f},       {2.0f, 62.831856f},
+	                      {1.0f, 62.831856f}, {0.5f, 125.66371f}, {-4.0f, 125.66371f}};
 	for (const Case& c : cases)
 	{
 		lifetime->LifetimeRemaining = c.remaining;
