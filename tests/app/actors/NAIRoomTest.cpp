@@ -161,9 +161,8 @@ TEST_F(NAIRoomTest, SuppressedUntilTheBoxComesIntoTheCamerasView)
 	camera.toggleOrthographic(true, 120.0f);
 	camera.setPos(NVec3(1000.0f, 84.0f, 0.0f));
 	Game.ViewCamera = &camera;
-	auto* walker = Walker("Sleeper",
-	                      "<Anim/><AI SuppressUntilVisible=\"true\"><BehaviorSet><Behavior Weight=\"1\">"
-	                      "<Action Text=\"rec awake\"/><Wait Time=\"100\"/></Behavior></BehaviorSet></AI>");
+	auto* walker = Walker("Sleeper", "<Anim/><AI SuppressUntilVisible=\"true\"><BehaviorSet><Behavior Weight=\"1\">"
+	                                 "<Action Text=\"rec awake\"/><Wait Time=\"100\"/></Behavior></BehaviorSet></AI>");
 	ASSERT_NE(walker, nullptr);
 	NAIComponent* ai = walker->GetComponent<NAIComponent>();
 	Game.Step(3);
