@@ -101,9 +101,8 @@ TEST(NCritterRoom, CrittersAppearAtTheSpotsWalkTurnFlickerAndVanish)
 
 		// The order of the first appearances: spawned, turned at a wall, flickered, gone.
 		const std::vector<std::string>& log = ActorTestGame::Log();
-		const auto first = [&log](const char* line) {
-			return std::find(log.begin(), log.end(), std::string(line)) - log.begin();
-		};
+		const auto first = [&log](const char* line)
+		{ return std::find(log.begin(), log.end(), std::string(line)) - log.begin(); };
 		const auto spawned = first("critter spawned");
 		const auto turned = first("critter turned");
 		const auto flickers = first("critter flickers");

@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "ActorTestGame.h"
+#include "components/NAnimComponent.h"
 #include "components/NDeleteComponent.h"
 #include "components/NEntityFactory.h"
 #include "components/NFacingComponent.h"
 #include "components/NLifetimeComponent.h"
 #include "components/NRNGComponent.h"
 #include "components/NSpawnComponent.h"
+#include "components/NTagComponent.h"
 #include "core/NEntity.h"
 #include "core/NMersenne.h"
 #include "core/NTickable.h"
@@ -326,4 +328,39 @@ TEST(NLifetimeComponent, ASaveResumesTheTimeLeftAndThePhase)
 	render->bPreservedVis = false;
 	resumed->Tick_CommitUpdate(0.25f, ETickGroup_GameFixed);
 	EXPECT_FALSE(render->bPreservedVis);
+}
+
+TEST(NSpawnTrap, AThrownAttachmentSpawnNamedByATrapIsAdopted)
+{
+	ActorTestGame game;
+	game.BuildRoom();
+	struct Case
+	{
+		const char* trap;
+		int32_t adopted;
+	};
+	for (const Case& c : {Case{"AnimPebble.ndd", 1}, Case{"SomethingElse", 0}})
+	{
+		NEntity* attacker = game.Build({"AnimAttacker"});
+		ASSERT_NE(attacker, nullptr);
+		NSpawnComponent* spawn = attacker->AddComponent<NSpawnComponent>();
+		spawn->TrapNames.push(NHashedString(c.trap, false));
+		spawn->NextSpawn = 3.0f;
+		NAnimComponent* anim = attacker->GetComponent<NAnimComponent>();
+		anim->AttachmentVelocityQuery.Functions.push([](NEntity*, NHashedString, NEntity*)
+		                                             { return NVec3(100, 0, 0); });
+		anim->Play(NHashedString("Throw"), true);
+		anim->DoAnimUpdate(0.5f);
+		anim->DoAnimUpdate(1.0f);
+		anim->DoAnimUpdate(1.0f);
+		EXPECT_EQ(spawn->NumEver, c.adopted) << c.trap;
+		EXPECT_EQ(spawn->TrackedCount(), c.adopted) << c.trap;
+		if (c.adopted == 1)
+		{
+			NEntity* pebble = Cast<NEntity>(spawn->UnsavedChildren.Data[0].Get());
+			ASSERT_NE(pebble, nullptr);
+			EXPECT_TRUE(pebble->GetComponent<NTagComponent>()->HasTag(NHashedString("AnimPebble")));
+			EXPECT_FLOAT_EQ(spawn->SpawnCountdown, 3.0f) << "adoption sets the countdown";
+		}
+	}
 }
