@@ -61,6 +61,13 @@ void AddComponentActionRows()
 	NRespawnComponent::AddActionRows();
 	NFacingComponent::AddActionRows();
 	NPhysicsComponent::AddActionRows();
+	NPickupComponent::AddActionRows();
+	NAIComponent::AddActionRows();
+	NFrobComponent::AddActionRows();
+	NCollisionComponent::AddActionRows();
+	NSpatialComponent::AddActionRows();
+	NRenderableComponent::AddActionRows();
+	NSpriteComponent::AddActionRows();
 	NHealthComponent::AddActionRows();
 	NAllegianceComponent::AddActionRows();
 	NAnimComponent::AddActionRows();
@@ -92,6 +99,7 @@ void InstallDefaultVocabulary()
 		actionFillers.push(&AddComponentActionRows);
 	NDefaultActionCallbacks::TagMap.clear();
 	NLogicHooks::FindTaggedEntity = &FindLiveCarrier;
+	NLogicHooks::BuiltInVariable = &MeasureBuiltInVariable;
 	NLogicHooks::AllegianceTest = &NAllegianceComponent::AllegianceTest;
 	NLogicHooks::BuiltInVariable = &MeasureBuiltInVariable;
 }
@@ -103,6 +111,7 @@ void RemoveDefaultVocabulary()
 	NDefaultActionCallbacks::TagMap.clear();
 	NDefaultQueryCallbacks::TagMap.clear();
 	NLogicHooks::FindTaggedEntity = nullptr;
+	NLogicHooks::BuiltInVariable = nullptr;
 	NLogicHooks::AllegianceTest = nullptr;
 	NLogicHooks::BuiltInVariable = nullptr;
 }

@@ -118,8 +118,8 @@ public:
 	// -1 when a's value is greater, 1 when smaller, 0 when equal or either is null.
 	static int CompareThresholds(const DamageThreshold* a, const DamageThreshold* b, void* context);
 
-	// The action rows of "heal", "healcap", "setmaxhealth", "incmaxhealth", "kill", "sethurtanim"
-	// and "damage".
+	// The action rows of "heal", "healcap", "setmaxhealth", "incmaxhealth", "kill", "sethurtanim",
+	// "damage" and "incshield".
 	static void AddActionRows();
 	// "heal" entity [amount|max|cap|full].
 	static void Act_Heal(const NUtilVector<NString>& tokens, NHandle self, NHandle other);
@@ -135,6 +135,8 @@ public:
 	static void Act_SetHurtAnim(const NUtilVector<NString>& tokens, NHandle self, NHandle other);
 	// "damage" entity [value]: finds the health and reads the value, and deals nothing.
 	static void Act_Damage(const NUtilVector<NString>& tokens, NHandle self, NHandle other);
+	// "incshield" entity value: the shield raised (or lowered) by value, never below 0.
+	static void Act_IncShield(const NUtilVector<NString>& tokens, NHandle self, NHandle other);
 
 	// The engine's creation-table row: "Health".
 	static const NComponentTableRow CreationRow;

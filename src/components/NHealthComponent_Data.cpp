@@ -252,6 +252,15 @@ void NHealthComponent::Act_Damage(const NUtilVector<NString>& tokens, NHandle se
 	(void)NLogicCore::GetData(self, other, tokens.Data[2]);
 }
 
+void NHealthComponent::Act_IncShield(const NUtilVector<NString>& tokens, NHandle self, NHandle other)
+{
+	if (tokens.Count < 3)
+		return;
+	NHealthComponent* health = ResolvedHealthFromToken(tokens.Data[1], self, other);
+	if (health != nullptr)
+		health->SetShield(health->Shield + NLogicCore::GetData(self, other, tokens.Data[2]).GetFloat());
+}
+
 void NHealthComponent::AddActionRows()
 {
 	NDefaultActionCallbacks::AddRow("heal", Act_Heal);
@@ -261,4 +270,5 @@ void NHealthComponent::AddActionRows()
 	NDefaultActionCallbacks::AddRow("kill", Act_Kill);
 	NDefaultActionCallbacks::AddRow("sethurtanim", Act_SetHurtAnim);
 	NDefaultActionCallbacks::AddRow("damage", Act_Damage);
+	NDefaultActionCallbacks::AddRow("incshield", Act_IncShield);
 }

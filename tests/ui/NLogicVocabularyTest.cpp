@@ -10,6 +10,7 @@
 #include "components/NEntityFactory.h"
 #include "components/NFacingComponent.h"
 #include "components/NFrobComponent.h"
+#include "components/NHealthComponent.h"
 #include "components/NPickupComponent.h"
 #include "entity/EntityTestSupport.h"
 #include "entity/GenericData.h"
@@ -538,4 +539,27 @@ TEST_F(NLogicVocabularyTest, DataVerbsOnABuiltEntity)
 	EXPECT_EQ(hp().Type, GenDataType_Int) << "no entity: nothing cleared";
 	Act("clear self", imp);
 	EXPECT_EQ(hp().Type, GenDataType_None);
+}
+
+TEST_F(NLogicVocabularyTest, IncShieldAddsToTheShieldAndKeepsItAtZeroOrAbove)
+{
+	NEntity* knight = Build("Knight.ndd", "<Health/><Data/>");
+	ASSERT_NE(knight, nullptr);
+	NHealthComponent* health = knight->GetComponent<NHealthComponent>();
+	ASSERT_NE(health, nullptr);
+	(void)NLogicCore::CreateSetDataFromHandle(GetHandle(knight), NHashedString("bonus"), gendata::Int(2));
+	struct Case
+	{
+		const char* text;
+		float shield;
+	};
+	const Case cases[] = {{"incshield self 3", 3.0f}, {"INCSHIELD self bonus", 5.0f},  {"incshield self", 5.0f},
+	                      {"incshield", 5.0f},        {"incshield nosuchtag 1", 5.0f}, {"incshield self -1.5", 3.5f},
+	                      {"incshield self -9", 0.0f}};
+	for (const Case& c : cases)
+	{
+		Act(c.text, knight);
+		EXPECT_FLOAT_EQ(health->Shield, c.shield) << c.text;
+	}
+	EXPECT_TRUE(gGameVerbs.empty());
 }

@@ -224,6 +224,24 @@ TEST_F(AnimAttachmentTest, FacingAgainstTheArtMirrorsAThrow)
 	EXPECT_NE(vr.y, 0.0f);
 }
 
+TEST_F(AnimAttachmentTest, DoCollisionTestStopsAPebbleAtTheWall)
+{
+	// The wall's right face is at x = -66, 8 units left of the attacker's left side; facing left,
+	// the lobbed pebble's point lies 20 units left of the attacker, at -70, inside the wall.
+	ASSERT_NE(Game.Build({"AnimWall"}), nullptr);
+	NSpatialComponent* spatial = Attacker->GetComponent<NSpatialComponent>();
+	spatial->Game_Curr.Position.x = -50.0f;
+	spatial->Init();
+	Attacker->GetComponent<NFacingComponent>()->Facing = NFacingComponent::Facing_Left;
+	Start("Lob");
+	Anim->DoAnimUpdate(1.0f);
+	std::vector<NEntity*> pebbles = Tagged("AnimPebble");
+	ASSERT_EQ(pebbles.size(), 1u);
+	const float x = PositionOf(pebbles[0]).x;
+	EXPECT_GE(x, -66.0f + 2.0f - 0.05f) << "stopped with its left side at the wall's face";
+	EXPECT_LT(x, -50.0f) << "moved toward the point";
+}
+
 TEST_F(AnimAttachmentTest, OnlyASpawnWithGUIDAndAIInheritsTheEventLock)
 {
 	NEntity* locked = Game.Build({"AnimAttacker", "XK_Event Lock Enemy.ndd"});
