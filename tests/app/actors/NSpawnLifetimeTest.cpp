@@ -12,6 +12,7 @@
 
 #include "ActorTestGame.h"
 #include "components/NAnimComponent.h"
+#include "components/NCameraComponent.h"
 #include "components/NDeleteComponent.h"
 #include "components/NEntityFactory.h"
 #include "components/NFacingComponent.h"
@@ -27,6 +28,7 @@
 #include "physics/NCollisionResult.h"
 #include "physics/NSpatialComponent.h"
 #include "presentation/NRenderableComponent.h"
+#include "render/NCamera.h"
 
 using actortest::ActorTestGame;
 using Lines = std::vector<std::string>;
@@ -363,4 +365,63 @@ TEST(NSpawnTrap, AThrownAttachmentSpawnNamedByATrapIsAdopted)
 			EXPECT_FLOAT_EQ(spawn->SpawnCountdown, 3.0f) << "adoption sets the countdown";
 		}
 	}
+}
+
+TEST_F(NSpawnComponentTest, OnlyTheEnemyEventLockIsHandedToAChildWithGUIDAndAI)
+{
+	Game.AddDefinition("XK_Champion.ndd", "<Tag><Tag Name=\"Champion\"/></Tag>");
+	Game.AddDefinition("Summoner.ndd", "<Class Name=\"NEntity\"/><Spawn Template=\"AnimEnemy\"/>");
+	Game.AddDefinition("Plain.ndd", "<Class Name=\"NEntity\"/><Spawn Template=\"Kid\"/>");
+	struct Case
+	{
+		const char* spawner;
+		uint32_t childFiles;
+	};
+	// The lock reaches an enemy (GUID and AI blocks) only; the champion template is never passed on.
+	for (const Case& c : {Case{"Summoner", 2u}, Case{"Plain", 1u}})
+	{
+		NEntity* spawner = Game.Build({c.spawner, "XK_Champion", "XK_Event Lock Enemy"});
+		ASSERT_NE(spawner, nullptr) << c.spawner;
+		NEntity* child = spawner->GetComponent<NSpawnComponent>()->DoAutonomousSpawn();
+		ASSERT_NE(child, nullptr) << c.spawner;
+		EXPECT_EQ(child->DefFiles.Count, c.childFiles) << c.spawner;
+		const NTagComponent* tags = child->GetComponent<NTagComponent>();
+		EXPECT_EQ(tags != nullptr && tags->HasTag(NHashedString("EventLocked")), c.childFiles == 2u) << c.spawner;
+		EXPECT_FALSE(tags != nullptr && tags->HasTag(NHashedString("Champion"))) << c.spawner;
+	}
+}
+
+TEST_F(NSpawnComponentTest, LocationScoresLeaveOutMissingTermsAndNeverTruncateUndefined)
+{
+	Game.AddDefinition("Spot.ndd", "<Class Name=\"NEntity\"/><Spatial><Position><Vector X=\"500\" Y=\"84\"/>"
+	                               "</Position></Spatial>");
+	NEntity* spot = Game.Build({"Spot"});
+	const NHandle at = spot->GetHandle();
+	SpawnRules rules;
+	EXPECT_EQ(NSpawnComponent::ScoreSpawnLocation(at, rules), 0) << "no player, no camera: no terms";
+	EXPECT_EQ(NSpawnComponent::ScoreSpawnLocation(NHandle(), rules), 0) << "no location";
+
+	Game.AddDefinition("Hero.ndd", "<Class Name=\"NEntity\"/><Spatial/><Facing Facing=\"right\"/><Camera/>");
+	NEntity* hero = Game.Build({"Hero"});
+	Game.Player = hero->GetHandle();
+	EXPECT_EQ(NSpawnComponent::ScoreSpawnLocation(at, rules), -500 + 128) << "distance and facing, no camera";
+	NCamera camera(60.0f, 1.0f, 1.0f, 100.0f);
+	hero->GetComponent<NCameraComponent>()->SetCamera(&camera);
+	EXPECT_EQ(NSpawnComponent::ScoreSpawnLocation(at, rules), 10000 - 500 + 128) << "far from the camera";
+
+	struct Case
+	{
+		float onscreen;
+		int32_t expected;
+	};
+	const Case cases[] = {{std::numeric_limits<float>::quiet_NaN(), 0},
+	                      {1.0e20f, std::numeric_limits<int32_t>::max()},
+	                      {-1.0e20f, std::numeric_limits<int32_t>::min()},
+	                      {std::numeric_limits<float>::infinity(), std::numeric_limits<int32_t>::max()}};
+	for (const Case& c : cases)
+	{
+		rules.OnscreenWeight = c.onscreen;
+		EXPECT_EQ(NSpawnComponent::ScoreSpawnLocation(at, rules), c.expected) << c.onscreen;
+	}
+	hero->GetComponent<NCameraComponent>()->SetCamera(nullptr);
 }
