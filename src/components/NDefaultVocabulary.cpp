@@ -71,13 +71,6 @@ void AddComponentActionRows()
 	NHealthComponent::AddActionRows();
 	NAllegianceComponent::AddActionRows();
 	NAnimComponent::AddActionRows();
-	NPickupComponent::AddActionRows();
-	NAIComponent::AddActionRows();
-	NFrobComponent::AddActionRows();
-	NCollisionComponent::AddActionRows();
-	NSpatialComponent::AddActionRows();
-	NRenderableComponent::AddActionRows();
-	NSpriteComponent::AddActionRows();
 }
 } // namespace
 
@@ -101,7 +94,6 @@ void InstallDefaultVocabulary()
 	NLogicHooks::FindTaggedEntity = &FindLiveCarrier;
 	NLogicHooks::BuiltInVariable = &MeasureBuiltInVariable;
 	NLogicHooks::AllegianceTest = &NAllegianceComponent::AllegianceTest;
-	NLogicHooks::BuiltInVariable = &MeasureBuiltInVariable;
 }
 
 void RemoveDefaultVocabulary()
@@ -113,5 +105,4 @@ void RemoveDefaultVocabulary()
 	NLogicHooks::FindTaggedEntity = nullptr;
 	NLogicHooks::BuiltInVariable = nullptr;
 	NLogicHooks::AllegianceTest = nullptr;
-	NLogicHooks::BuiltInVariable = nullptr;
 }

@@ -66,6 +66,8 @@ TEST(NCritterRoom, CrittersAppearAtTheSpotsWalkTurnFlickerAndVanish)
 		for (int step = 0; step < 30 * 17; ++step)
 		{
 			game.Step();
+			// The rendered frame after the step: the engine time has caught up with the game time.
+			game.EngineTime = game.GameTime;
 			for (NUtilVector<NHandle>* list : {&spawn->SpawnedChildren, &spawn->UnsavedChildren})
 			{
 				for (uint32_t i = 0; i < list->Count; ++i)
