@@ -621,6 +621,16 @@ NFont* InGameFontHook()
 	NBaseGame* game = NBaseGame::GetInstance();
 	return game != nullptr ? game->GetDefaultInGameFont() : nullptr;
 }
+uint32_t FixedTimeSeedHook()
+{
+	NBaseGame* game = NBaseGame::GetInstance();
+	return game != nullptr ? game->GetFixedTimeSeed() : 0u;
+}
+NString ResolveSourceHook(const NString& source)
+{
+	NBaseGame* game = NBaseGame::GetInstance();
+	return game != nullptr ? game->ResolveSource(source) : source;
+}
 bool FixedGameStepHook()
 {
 	NBaseGame* game = NBaseGame::GetInstance();
@@ -669,6 +679,8 @@ void NBaseGame::InstallEngineHooks()
 	NActorHooks::GameDoCheckpoint = CheckpointHook;
 	NActorHooks::FindNamedEntity = NamedEntityHook;
 	InstallMenuHooks();
+	NActorHooks::GetFixedTimeSeed = FixedTimeSeedHook;
+	NActorHooks::ResolveSource = ResolveSourceHook;
 	InstallDefaultVocabulary();
 	InstallDialogHooks();
 }
@@ -697,6 +709,8 @@ void NBaseGame::RemoveEngineHooks()
 	NActorHooks::GameDoCheckpoint = nullptr;
 	NActorHooks::FindNamedEntity = nullptr;
 	RemoveMenuHooks();
+	NActorHooks::GetFixedTimeSeed = nullptr;
+	NActorHooks::ResolveSource = nullptr;
 	RemoveDefaultVocabulary();
 	RemoveDialogHooks();
 }

@@ -1,15 +1,124 @@
 #include "components/NAIComponent.h"
 
+#include <limits>
+
+#include "components/NAnimComponent.h"
+#include "components/NComponentGameHooks.h"
 #include "components/NFacingComponent.h"
+#include "components/NHandlerComponent.h"
+#include "components/NHealthComponent.h"
+#include "components/NRNGComponent.h"
 #include "entity/GenericData.h"
 #include "entity/NDefaultActionCallbacks.h"
 #include "entity/NDefaultQueryCallbacks.h"
 #include "entity/NLogicCore.h"
+#include "physics/NCollisionComponent.h"
+#include "physics/NCollisionInterface.h"
+#include "physics/NCollisionResult.h"
+#include "physics/NPhysicsComponent.h"
 #include "physics/NSpatialComponent.h"
+#include "render/NCamera.h"
 
 const NComponentTableRow NAIComponent::CreationRow{&NComponentTableRow::Handle<NAIComponent>, {"AI"}};
 
-NAIComponent::NAIComponent(EEnforcement) : NSerialComponent(EEnforcement_None) {}
+void NAIBehaviorSet::Parse(const NDefFileNode& block)
+{
+	Behaviors.clear();
+	MyBehaviorIndex = -1;
+	MyBehaviorTagIndex = -1;
+	WaitTime = -1.0f;
+	static const NHashedString behaviorTag("Behavior");
+	static const NHashedString weightKey("Weight");
+	for (uint32_t i = 0; i < block.Children.Count; ++i)
+	{
+		const NDefFileNode& child = block.Children.Data[i];
+		if (child.Name != behaviorTag)
+			continue;
+		NAIBehavior behavior;
+		behavior.Weight = child.GetKeyValue(weightKey).GetFloat();
+		behavior.CumulativeWeight = -1.0f;
+		behavior.Block = child;
+		Behaviors.push(behavior);
+	}
+}
+
+NAIComponent::NAIComponent(EEnforcement) : NSerialComponent(EEnforcement_None)
+{
+	TickPriority = -50;
+}
+
+bool NAIComponent::HandleFunctionTag(const NDefFileNode& node, NHandle self, NHandle other)
+{
+	static const NHashedString waitTag("Wait");
+	static const NHashedString setTag("BehaviorSet");
+	if (node.Name == waitTag)
+	{
+		GenericData value;
+		NLogicCore::GetDataFromLiteralOrVariable(self, NHandle(), node.GetKeyValue(NHashedString("Time")), value);
+		ActiveSet.WaitTime = value.GetFloat();
+		return true;
+	}
+	if (node.Name == setTag)
+	{
+		NewSetNode = node;
+		bNewSetIncoming = true;
+		return true;
+	}
+	return NDefinedComponent::HandleFunctionTag(node, self, other);
+}
+
+void NAIComponent::ApplyDefinitionData(const NDefFileNode& node, const NUtilVector<NString>& templates, bool bFromSave)
+{
+	NDefinedComponent::ApplyDefinitionData(node, templates, bFromSave);
+	static const NHashedString rngKey("RNG");
+	if (node.KeyValues.exists(rngKey))
+		MyRNGName = NHashedString(node.GetKeyValue(rngKey).getString(), false);
+	for (NDefFileNodeIterator it = node.IterBegin(NHashedString("BehaviorSet")); it; it.Advance())
+		AppendTopLevelSet(it.Get());
+
+	(void)DoEZLoad(node, NHashedString("ActiveSet.MyBehaviorIndex"), ActiveSet.MyBehaviorIndex);
+	(void)DoEZLoad(node, NHashedString("ActiveSet.MyBehaviorTagIndex"), ActiveSet.MyBehaviorTagIndex);
+	(void)DoEZLoad(node, NHashedString("ActiveSet.WaitTime"), ActiveSet.WaitTime);
+	(void)DoEZLoad(node, NHashedString("MoveAttempt"), MoveAttempt);
+	(void)DoEZLoad(node, NHashedString("bJumpAttempt"), bJumpAttempt);
+	(void)DoEZLoad(node, NHashedString("MoveAttemptDist"), MoveAttemptDist);
+
+	static const NHashedString ignoreKey("IgnoreHintWalls");
+	static const NHashedString ignoreAllKey("IgnoreAllHintWalls");
+	static const NHashedString suppressKey("SuppressUntilVisible");
+	if (node.KeyValues.exists(ignoreKey))
+		bIgnoreHintWalls = node.GetKeyValue(ignoreKey).GetBool();
+	if (node.KeyValues.exists(ignoreAllKey))
+		bIgnoreAllHintWalls = node.GetKeyValue(ignoreAllKey).GetBool();
+	if (node.KeyValues.exists(suppressKey))
+		bSuppressUntilVisible = node.GetKeyValue(suppressKey).GetBool();
+
+	(void)DoEZLoad(node, NHashedString("bNewSetIncoming"), bNewSetIncoming);
+	const NDefFileNode& pending = node.GetChildByName(NHashedString("NewSetNode"));
+	if (!pending.IsDummy && pending.Children.Count > 0)
+		NewSetNode = NDefFileNode(pending.Children.Data[0]);
+
+	(void)DoEZLoad(node, NHashedString("bDirtySet"), bDirtySet);
+	(void)DoEZLoad(node, NHashedString("bNeedsReset"), bNeedsReset);
+	(void)DoEZLoad(node, NHashedString("bIgnoreHintWalls"), bIgnoreHintWalls);
+	(void)DoEZLoad(node, NHashedString("bIgnoreAllHintWalls"), bIgnoreAllHintWalls);
+	(void)DoEZLoad(node, NHashedString("MyRNGName"), MyRNGName);
+	(void)DoEZLoad(node, NHashedString("bDead"), bDead);
+	(void)DoEZLoad(node, NHashedString("bHasBeenVisible"), bHasBeenVisible);
+	(void)DoEZLoad(node, NHashedString("bFakingNonSentience"), bFakingNonSentience);
+}
+
+void NAIComponent::PostLoad(NHandle handle, bool bHadPackage)
+{
+	NSerialComponent::PostLoad(handle, bHadPackage);
+	NPhysicsComponent* physics = Resolve<NPhysicsComponent>(Owner);
+	if (physics == nullptr)
+		return;
+	physics->dOnUnground.Functions.clear();
+	physics->dOnUnground.Functions.push(&NAIComponent::OnUnground);
+	physics->dOnHitWall.Functions.clear();
+	physics->dOnHitWall.Functions.push(&NAIComponent::OnHitWall);
+}
 
 NHashedString NAIComponent::GetSerialDataTag()
 {
@@ -17,56 +126,61 @@ NHashedString NAIComponent::GetSerialDataTag()
 	return tag;
 }
 
-void NAIComponent::CollateSerialData(NDefFileNode&, NUtilVector<NString>&) {}
-
-bool NAIComponent::FacingPlayer() const
+void NAIComponent::CollateSerialData(NDefFileNode& block, NUtilVector<NString>&)
 {
-	NEntity* player = NLogicHooks::GetPlayerHandle != nullptr
-	                      ? NLogicCore::GetEntityFromHandle(NLogicHooks::GetPlayerHandle())
-	                      : nullptr;
-	NSpatialComponent* mine = Resolve<NSpatialComponent>(Owner);
-	NSpatialComponent* theirs = Resolve<NSpatialComponent>(player);
-	NFacingComponent* facing = Resolve<NFacingComponent>(Owner);
-	if (mine == nullptr || theirs == nullptr || facing == nullptr)
-		return false;
-	// Facing 1 is left.
-	const float facingX = facing->Facing == 1 ? -1.0f : 1.0f;
-	return facingX * (theirs->GetPosition().x - mine->GetPosition().x) >= 0.0f;
+	DoEZSave(block, NHashedString("ActiveSet.MyBehaviorIndex"), static_cast<int>(ActiveSet.MyBehaviorIndex));
+	DoEZSave(block, NHashedString("ActiveSet.MyBehaviorTagIndex"), static_cast<int>(ActiveSet.MyBehaviorTagIndex));
+	DoEZSave(block, NHashedString("ActiveSet.WaitTime"), ActiveSet.WaitTime);
+	DoEZSave(block, NHashedString("MoveAttempt"), MoveAttempt);
+	DoEZSave(block, NHashedString("bJumpAttempt"), bJumpAttempt);
+	DoEZSave(block, NHashedString("MoveAttemptDist"), MoveAttemptDist);
+	DoEZSave(block, NHashedString("bNewSetIncoming"), bNewSetIncoming);
+	DoEZSave(block, NHashedString("bDirtySet"), bDirtySet);
+	DoEZSave(block, NHashedString("bNeedsReset"), bNeedsReset);
+	DoEZSave(block, NHashedString("bIgnoreHintWalls"), bIgnoreHintWalls);
+	DoEZSave(block, NHashedString("bIgnoreAllHintWalls"), bIgnoreAllHintWalls);
+	DoEZSave(block, NHashedString("MyRNGName"), MyRNGName);
+	DoEZSave(block, NHashedString("bDead"), bDead);
+	DoEZSave(block, NHashedString("bHasBeenVisible"), bHasBeenVisible);
+	DoEZSave(block, NHashedString("bFakingNonSentience"), bFakingNonSentience);
+	block.GetChildForOutput(NHashedString("NewSetNode")).AddChild(NewSetNode);
 }
 
-namespace
+void NAIComponent::Tick_CalcUpdate(float dt, unsigned char mask)
 {
-bool Que_FacingPlayer(const NUtilVector<NString>&, NHandle self, NHandle)
-{
-	const NAIComponent* ai = Resolve<NAIComponent>(self.Get());
-	return ai != nullptr && ai->FacingPlayer();
-}
-} // namespace
-
-void NAIComponent::AddQueryRows()
-{
-	NDefaultQueryCallbacks::AddRow("facingplayer", Que_FacingPlayer);
+	if ((mask & ETickGroup_GameFixed) == 0)
+		return;
+	TickBehaviors(dt);
 }
 
-void NAIComponent::ChooseBehavior()
+void NAIComponent::Tick_CommitUpdate(float, unsigned char mask)
 {
-	CurrentBehavior = NHashedString();
+	if ((mask & ETickGroup_GameFixed) == 0 || !(MoveAttemptDist > 0.0f))
+		return;
+	const NSpatialComponent* spatial = Resolve<NSpatialComponent>(Owner);
+	if (spatial == nullptr)
+		return;
+	NVec3 d = spatial->Game_Curr.Position - spatial->Game_Prev.Position;
+	const NVec3 m = MoveAttempt;
+	const float mm = m.dot(m);
+	// Only the travel along the wish counts: a push sideways or a fall spends nothing.
+	if (mm > 0.0f)
+		d = m * (d.dot(m) / mm);
+	MoveAttemptDist -= d.length();
+	if (MoveAttemptDist <= 0.0f)
+		SetMoveAttempt(NVec3(), false, -1.0f);
 }
 
-void NAIComponent::SetMoveAttempt(NVec3 move, bool jump, float distance)
+void NAIComponent::SetMoveAttempt(NVec3 move, bool jump, float dist)
 {
 	MoveAttempt = move;
 	bJumpAttempt = jump;
-	MoveBudget = distance;
+	MoveAttemptDist = dist;
 }
 
-void NAIComponent::ConsumeMoveBudget(float distance)
+void NAIComponent::Wait(float seconds)
 {
-	if (MoveBudget <= 0.0f)
-		return;
-	MoveBudget -= distance;
-	if (MoveBudget <= 0.0f)
-		SetMoveAttempt(NVec3(), false, -1.0f);
+	ActiveSet.WaitTime = seconds;
 }
 
 void NAIComponent::Turn()
@@ -81,22 +195,278 @@ void NAIComponent::Turn()
 	MoveAttempt = facing->GetFacingVector() * MoveAttempt.length();
 }
 
-void NAIComponent::Wait(float seconds)
+bool NAIComponent::FacingPlayer() const
 {
-	WaitTime = seconds;
+	NFacingComponent* facing = Resolve<NFacingComponent>(Owner);
+	if (facing == nullptr || NLogicHooks::GetPlayerHandle == nullptr)
+		return false;
+	NEntity* player = NLogicCore::GetEntityFromHandle(NLogicHooks::GetPlayerHandle());
+	NSpatialComponent* mine = Resolve<NSpatialComponent>(Owner);
+	NSpatialComponent* theirs = Resolve<NSpatialComponent>(player);
+	if (mine == nullptr || theirs == nullptr)
+		return false;
+	return (theirs->GetPosition() - mine->GetPosition()).dot(facing->GetFacingVector()) >= 0.0f;
+}
+
+void NAIComponent::RefreshCumulativeWeights()
+{
+	NUtilVector<NAIBehavior>& behaviors = ActiveSet.Behaviors;
+	long double total = 0.0L;
+	for (uint32_t i = 0; i < behaviors.Count; ++i)
+		total += static_cast<long double>(behaviors.Data[i].Weight);
+	// All weights 0 (or summing to 0): every quotient is not a number, so nothing is chosen.
+	long double running = 0.0L;
+	for (uint32_t i = 0; i < behaviors.Count; ++i)
+	{
+		running += static_cast<long double>(behaviors.Data[i].Weight);
+		behaviors.Data[i].CumulativeWeight =
+		    total != 0.0L ? static_cast<float>(running / total) : std::numeric_limits<float>::quiet_NaN();
+	}
+}
+
+void NAIComponent::ChooseBehavior()
+{
+	NAIBehaviorSet& set = ActiveSet;
+	bool bRevert = true;
+	if (!bNeedsReset)
+	{
+		const int32_t count = static_cast<int32_t>(set.Behaviors.Count);
+		if (set.MyBehaviorIndex < 0)
+			bRevert = false;
+		else if (set.MyBehaviorIndex < count &&
+		         set.MyBehaviorTagIndex <
+		             static_cast<int32_t>(set.Behaviors.Data[set.MyBehaviorIndex].Block.Children.Count))
+			bRevert = false;
+		else
+			bNeedsReset = true;
+	}
+	if (bRevert && bDirtySet)
+	{
+		bNeedsReset = false;
+		bDirtySet = false;
+		ParseActiveSet(TopLevelSetNode);
+	}
+	RefreshCumulativeWeights();
+	NRNGComponent* random = GetRNGComponent();
+	const float r = random != nullptr ? random->GetFloat_1Inc(MyRNGName) : 0.0f;
+	int32_t choice = -1;
+	for (uint32_t i = 0; i < ActiveSet.Behaviors.Count; ++i)
+	{
+		if (ActiveSet.Behaviors.Data[i].CumulativeWeight >= r)
+		{
+			choice = static_cast<int32_t>(i);
+			break;
+		}
+	}
+	ActiveSet.MyBehaviorIndex = choice;
+	ActiveSet.MyBehaviorTagIndex = 0;
+	ActiveSet.WaitTime = 0.0f;
 }
 
 void NAIComponent::RunBehavior(NHashedString name)
 {
-	CurrentBehavior = name;
+	if (bNeedsReset && bDirtySet)
+	{
+		bNeedsReset = false;
+		bDirtySet = false;
+		ParseActiveSet(TopLevelSetNode);
+	}
+	if (ActiveSet.Behaviors.Count > 0)
+	{
+		RefreshCumulativeWeights();
+		static const NHashedString nameKey("Name");
+		for (uint32_t i = 0; i < ActiveSet.Behaviors.Count; ++i)
+		{
+			const NDefFileNode& block = ActiveSet.Behaviors.Data[i].Block;
+			if (block.KeyValues.exists(nameKey) && NHashedString(block.GetKeyValue(nameKey).getString(), false) == name)
+			{
+				ActiveSet.MyBehaviorIndex = static_cast<int32_t>(i);
+				ActiveSet.MyBehaviorTagIndex = 0;
+				ActiveSet.WaitTime = 0.0f;
+				return;
+			}
+		}
+	}
+	ActiveSet.MyBehaviorIndex = -1;
+	ActiveSet.MyBehaviorTagIndex = 0;
+	ActiveSet.WaitTime = 0.0f;
+	ChooseBehavior();
 }
 
 void NAIComponent::Kill()
 {
 	SetMoveAttempt(NVec3(), false, -1.0f);
-	WaitTime = 0.0f;
-	CurrentBehavior = NHashedString();
+	TopLevelSetNode.KeyValues.clear();
+	TopLevelSetNode.Children.clear();
+	bNewSetIncoming = false;
+	NewSetNode.KeyValues.clear();
+	NewSetNode.Children.clear();
+	bDirtySet = false;
+	bNeedsReset = false;
 	bDead = true;
+}
+
+bool NAIComponent::SuppressAI()
+{
+	if (bDead)
+		return true;
+	if (NHealthComponent* health = Resolve<NHealthComponent>(Owner))
+	{
+		NHealthComponent* taker = health->ResolveHealth(nullptr);
+		if (taker != nullptr && taker->SuppressMotion())
+			return true;
+	}
+	if (!bSuppressUntilVisible || bHasBeenVisible)
+		return false;
+	NCamera* camera = NComponentGameHooks::DefaultCamera();
+	NSpatialComponent* spatial = Resolve<NSpatialComponent>(Owner);
+	if (camera == nullptr || spatial == nullptr)
+		return true;
+	float minY = 0.0f;
+	float maxY = 0.0f;
+	float minX = 0.0f;
+	float maxX = 0.0f;
+	camera->GetOrthoBounds(minY, maxY, minX, maxX);
+	const auto offScreen = [&](float boxMinX, float boxMaxX, float boxMinY, float boxMaxY)
+	{ return minX > boxMaxX || boxMinX > maxX || minY > boxMaxY || boxMinY > maxY; };
+	const NVec3 position = spatial->GetPosition();
+	bool bBoxOff = false;
+	NCollisionComponent* collision = Resolve<NCollisionComponent>(Owner);
+	if (NCollisionInterface* primitive = collision != nullptr ? collision->GetActivePrimitive() : nullptr)
+	{
+		const NAABB box = primitive->GetStandardTraversalAABB(position, position, 3);
+		bBoxOff = offScreen(box.Min.x, box.Max.x, box.Min.y, box.Max.y);
+	}
+	bool bPictureOff = false;
+	if (NAnimComponent* anim = Resolve<NAnimComponent>(Owner))
+	{
+		const NMat4 world = anim->GetWorldMatrix();
+		const NVec3 centre = position + world.GetTranslation();
+		const NVec3 scale = world.GetScale();
+		const float halfX = 0.5f * scale.x;
+		const float halfY = 0.5f * scale.y;
+		bPictureOff = offScreen(centre.x - halfX, centre.x + halfX, centre.y - halfY, centre.y + halfY);
+	}
+	if (bBoxOff && bPictureOff)
+		return true;
+	bHasBeenVisible = true;
+	return false;
+}
+
+void NAIComponent::AdvanceBehavior(int32_t behaviorIndex, float dt)
+{
+	float remaining = dt;
+	// A step may parse ActiveSet again ("runbehavior", or a choice that reverts a switched set): the
+	// behaviour it came from is gone then, so the loop ends after that step.
+	const uint32_t generation = SetGeneration;
+	bool bStop = false;
+	while (!bDead && !bStop)
+	{
+		NAIBehaviorSet& set = ActiveSet;
+		if (remaining <= 0.0f || set.WaitTime < 0.0f)
+			break;
+		if (set.WaitTime > remaining)
+		{
+			set.WaitTime -= remaining;
+			break;
+		}
+		// The elapsed wait keeps its value and is charged again before every further step.
+		remaining -= set.WaitTime;
+		if (behaviorIndex < 0 || behaviorIndex >= static_cast<int32_t>(set.Behaviors.Count))
+			break;
+		const NDefFileNode& block = set.Behaviors.Data[behaviorIndex].Block;
+		if (set.MyBehaviorTagIndex < 0 || set.MyBehaviorTagIndex >= static_cast<int32_t>(block.Children.Count))
+		{
+			bNeedsReset = true;
+			ChooseBehavior();
+			bStop = true;
+			continue;
+		}
+		// A copy: the step may replace the set that holds it.
+		const NDefFileNode step = block.Children.Data[set.MyBehaviorTagIndex];
+		HandleFunctionTag(step, ::GetHandle(Owner), NHandle());
+		ActiveSet.MyBehaviorTagIndex += 1;
+		if (bNewSetIncoming || SetGeneration != generation)
+			bStop = true;
+	}
+	if (bNewSetIncoming)
+	{
+		bNewSetIncoming = false;
+		bDirtySet = true;
+		const NDefFileNode incoming = NewSetNode;
+		ParseActiveSet(incoming);
+		NewSetNode = NDefFileNode();
+		ChooseBehavior();
+	}
+}
+
+void NAIComponent::TickBehaviors(float dt)
+{
+	if (SuppressAI())
+		return;
+	const int32_t index = ActiveSet.MyBehaviorIndex;
+	if (index >= 0 && index < static_cast<int32_t>(ActiveSet.Behaviors.Count))
+		AdvanceBehavior(index, dt);
+	else if (ActiveSet.WaitTime < 0.0f)
+		ChooseBehavior();
+	else
+		ActiveSet.WaitTime -= dt;
+}
+
+NRNGComponent* NAIComponent::GetRNGComponent() const
+{
+	if (NRNGComponent* own = Resolve<NRNGComponent>(Owner))
+		return own;
+	const NHandlerComponent* handler = Resolve<NHandlerComponent>(Owner);
+	if (handler == nullptr)
+		return nullptr;
+	return Resolve<NRNGComponent>(handler->GetHandler().Get());
+}
+
+void NAIComponent::ParseActiveSet(const NDefFileNode& block)
+{
+	ActiveSet.Parse(block);
+	++SetGeneration;
+}
+
+void NAIComponent::AppendTopLevelSet(const NDefFileNode& block)
+{
+	if (block.IsDummy || block.Children.Count == 0)
+		return;
+	if (TopLevelSetNode.IsDummy)
+		TopLevelSetNode = block;
+	else
+	{
+		for (uint32_t i = 0; i < block.Children.Count; ++i)
+			TopLevelSetNode.AddChild(block.Children.Data[i]);
+	}
+	ParseActiveSet(TopLevelSetNode);
+}
+
+void NAIComponent::OnHitWall(NEntity* entity, const NCollisionResult& result)
+{
+	if (NAIComponent* ai = Resolve<NAIComponent>(entity))
+		ai->RunEvent(NHashedString("OnHitWall"), ::GetHandle(entity), result.HitPrimitive);
+}
+
+void NAIComponent::OnUnground(NEntity* entity)
+{
+	if (NAIComponent* ai = Resolve<NAIComponent>(entity))
+		ai->bJumpAttempt = false;
+}
+
+namespace
+{
+bool Que_FacingPlayer(const NUtilVector<NString>&, NHandle self, NHandle)
+{
+	const NAIComponent* ai = Resolve<NAIComponent>(self.Get());
+	return ai != nullptr && ai->FacingPlayer();
+}
+} // namespace
+
+void NAIComponent::AddQueryRows()
+{
+	NDefaultQueryCallbacks::AddRow("facingplayer", Que_FacingPlayer);
 }
 
 namespace

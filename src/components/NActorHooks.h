@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "core/NHandle.h"
 #include "core/NHashedString.h"
 #include "core/NString.h"
@@ -16,4 +18,8 @@ struct NActorHooks
 	static void (*GameDoCheckpoint)(NHandle checkpoint, NHandle other, const NString& hint);
 	// The entity stored under name in the game's map of named entities, or null. Never adds an entry.
 	static NEntity* (*FindNamedEntity)(const NHashedString& name);
+	// The game's fixed-time seed, which the "time" random streams start from; 0 without a game.
+	static uint32_t (*GetFixedTimeSeed)();
+	// The name under which the game loads a definition file; null: the name itself.
+	static NString (*ResolveSource)(const NString& source);
 };

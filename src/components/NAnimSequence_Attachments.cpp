@@ -5,6 +5,7 @@
 #include "components/NComponentGameHooks.h"
 #include "components/NFacingComponent.h"
 #include "components/NHandlerComponent.h"
+#include "components/NSpawnComponent.h"
 #include "core/NEntity.h"
 #include "core/NLeading.h"
 #include "data/NDefMgr.h"
@@ -137,6 +138,10 @@ void NAnimSequence::UpdateAttachmentsForFrame(const NUtilVector<NAttachmentPoint
 			NEntity* spawned = SpawnForInstance(I, spawnName);
 			if (spawned != nullptr && I.Template.HardAttach && IsAttachmentInSet(I.Template.Name, active, index))
 				active.Data[index].Attached = ::GetHandle(spawned);
+			// A spawner keeps what its own attachment points spawn under one of its trap names.
+			NSpawnComponent* spawner = spawned != nullptr ? Resolve<NSpawnComponent>(E) : nullptr;
+			if (spawner != nullptr)
+				spawner->TryTrapping(spawned, spawnName);
 		}
 	}
 

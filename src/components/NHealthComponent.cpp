@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "components/NAIComponent.h"
 #include "components/NAllegianceComponent.h"
 #include "components/NGodModeComponent.h"
 #include "core/NEntity.h"
@@ -180,6 +181,8 @@ void NHealthComponent::Damage(DamageInstance& hit)
 		spatial->Game_Curr.Velocity = NVec3();
 	if (NCollisionComponent* collision = Resolve<NCollisionComponent>(this))
 		collision->SetCollision(false);
+	if (NAIComponent* ai = Resolve<NAIComponent>(this))
+		ai->Kill();
 	StopAllButHurtAnims();
 	NEntity* killer = Resolve<NEntity>(causer.Get());
 	Killer = killer != nullptr ? killer->GetHandle() : NHandle();

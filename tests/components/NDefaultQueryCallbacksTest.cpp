@@ -91,11 +91,13 @@ TEST_F(NDefaultQueryCallbacksTest, CanSpawnAsksForOneUnlessCounted)
 	EXPECT_TRUE(Q("canspawn"));
 	EXPECT_TRUE(Q("canspawn 2"));
 	EXPECT_FALSE(Q("canspawn 3"));
-	spawn->LiveSpawns = 2;
-	EXPECT_FALSE(Q("canspawn")) << "one more would pass the limit";
-	spawn->LiveSpawns = 0;
+	spawn->SpawnedChildren.push(NHandle());
+	spawn->UnsavedChildren.push(NHandle());
+	EXPECT_FALSE(Q("canspawn")) << "one more would pass the limit: both lists count";
+	spawn->SpawnedChildren.clear();
+	spawn->UnsavedChildren.clear();
 	spawn->MaxEver = 3;
-	spawn->SpawnedEver = 3;
+	spawn->NumEver = 3;
 	EXPECT_FALSE(Q("canspawn"));
 }
 

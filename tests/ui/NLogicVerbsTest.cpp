@@ -104,12 +104,13 @@ TEST_F(NLogicVerbsTest, DeleteSpawnerAndTags)
 	ASSERT_NE(spawn, nullptr);
 	NLogicCore::Action(NString("spawn"), self, NHandle());
 	NLogicCore::Action(NString("spawner self"), self, NHandle());
-	NLogicCore::Action(NString("spawner self on"), self, NHandle());
-	EXPECT_FALSE(spawn->bActive);
-	NLogicCore::Action(NString("spawner Lamp Enable"), NHandle(), NHandle());
-	EXPECT_TRUE(spawn->bActive) << "found by its tag";
 	NLogicCore::Action(NString("spawner self disable"), self, NHandle());
-	EXPECT_FALSE(spawn->bActive);
+	NLogicCore::Action(NString("spawner self on"), self, NHandle());
+	EXPECT_FALSE(spawn->Active) << "only enable and disable";
+	NLogicCore::Action(NString("spawner Lamp Enable"), NHandle(), NHandle());
+	EXPECT_TRUE(spawn->Active) << "found by its tag";
+	NLogicCore::Action(NString("spawner self disable"), self, NHandle());
+	EXPECT_FALSE(spawn->Active);
 
 	EXPECT_TRUE(NLogicCore::Query(NString("hastag self lamp"), self, NHandle()));
 	EXPECT_TRUE(NLogicCore::Query(NString("foundtarget Lamp"), NHandle(), NHandle()));

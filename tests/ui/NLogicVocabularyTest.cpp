@@ -304,33 +304,26 @@ TEST_F(NLogicVocabularyTest, AICommands)
 		Act(c.text, imp);
 		EXPECT_FLOAT_EQ(ai->MoveAttempt.x, c.moveX) << c.text;
 		EXPECT_EQ(ai->bJumpAttempt, c.jump) << c.text;
-		EXPECT_FLOAT_EQ(ai->MoveBudget, c.budget) << c.text;
+		EXPECT_FLOAT_EQ(ai->MoveAttemptDist, c.budget) << c.text;
 	}
 
-	// A budget runs out as the entity moves; no budget never does.
-	Act("ai self walk forward 2 16", imp);
-	ai->ConsumeMoveBudget(10.0f);
-	EXPECT_FLOAT_EQ(ai->MoveAttempt.x, 2.0f);
-	ai->ConsumeMoveBudget(6.0f);
-	EXPECT_FLOAT_EQ(ai->MoveAttempt.x, 0.0f) << "16 units moved: the attempt ends";
 	Act("ai self walk forward 2", imp);
-	ai->ConsumeMoveBudget(1000.0f);
-	EXPECT_FLOAT_EQ(ai->MoveAttempt.x, 2.0f) << "no limit";
-
 	Act("ai self turn", imp);
 	EXPECT_EQ(facing->Facing, NFacingComponent::Facing_Left);
 	EXPECT_FLOAT_EQ(ai->MoveAttempt.x, -2.0f) << "the move turns with the entity at the same length";
 
 	Act("ai self wait", imp);
-	EXPECT_FLOAT_EQ(ai->WaitTime, 0.0f) << "no value: nothing";
+	EXPECT_FLOAT_EQ(ai->ActiveSet.WaitTime, -1.0f) << "no value: nothing";
 	Act("ai self wait pause", imp);
-	EXPECT_FLOAT_EQ(ai->WaitTime, 2.5f) << "the wait is a value";
+	EXPECT_FLOAT_EQ(ai->ActiveSet.WaitTime, 2.5f) << "the wait is a value";
 	Act("ai self runbehavior", imp);
-	EXPECT_EQ(ai->CurrentBehavior, NHashedString()) << "no name: nothing";
+	EXPECT_FLOAT_EQ(ai->ActiveSet.WaitTime, 2.5f) << "no name: nothing";
 	Act("ai self runbehavior Patrol", imp);
-	EXPECT_EQ(ai->CurrentBehavior, NHashedString("Patrol"));
+	EXPECT_EQ(ai->ActiveSet.MyBehaviorIndex, -1) << "no behaviours: a choice that finds none";
+	EXPECT_FLOAT_EQ(ai->ActiveSet.WaitTime, 0.0f);
+	Act("ai self wait 1", imp);
 	Act("ai self choosebehavior", imp);
-	EXPECT_EQ(ai->CurrentBehavior, NHashedString());
+	EXPECT_FLOAT_EQ(ai->ActiveSet.WaitTime, 0.0f) << "a choice starts its behaviour at once";
 
 	Act("ai self Sleep", imp);
 	EXPECT_TRUE(ai->bFakingNonSentience);
@@ -342,7 +335,7 @@ TEST_F(NLogicVocabularyTest, AICommands)
 	Act("ai self kill", imp);
 	EXPECT_TRUE(ai->bDead);
 	EXPECT_FLOAT_EQ(ai->MoveAttempt.length(), 0.0f);
-	EXPECT_FLOAT_EQ(ai->WaitTime, 0.0f);
+	EXPECT_TRUE(ai->SuppressAI()) << "stopped for good";
 }
 
 TEST_F(NLogicVocabularyTest, PickupCarriesSelfOnOther)

@@ -89,6 +89,10 @@ public:
 	// at their defaults without a window or audio device being touched. Not done by the constructor.
 	void RegisterConfigVars();
 
+	// The game's fixed-time seed, which "time" random streams start from; 0 unless a test sets it.
+	uint32_t GetFixedTimeSeed() override { return FixedTimeSeed; }
+	uint32_t FixedTimeSeed = 0;
+
 	// ---- The ordered log ----
 
 	static std::vector<std::string>& Log();
