@@ -605,11 +605,12 @@ bool WritePopupBackdrop(const std::string& path)
 }
 
 // The item icons shown beside option descriptions, on 24-pixel cells, 4 columns by 2 rows: coin, potion,
-// key, sword; heart, shield, bomb, scroll. White and greys, so a sub-palette can colour them. 96 x 48.
+// key, sword; heart, shield, bomb, scroll. White and greys, so a sub-palette can colour them. The cells
+// fill the top left 96 x 48 of a 128 x 64 picture: textures are a power of two on each side.
 bool WriteItemIcons(const std::string& path)
 {
 	const Colour lit{255, 255, 255, 255}, mid{170, 170, 170, 255}, dark{80, 80, 80, 255};
-	Canvas canvas(96, 48);
+	Canvas canvas(128, 64);
 	canvas.Circle(12.0f, 12.0f, 8.0f, 0.0f, lit);
 	canvas.Circle(12.0f, 12.0f, 5.0f, 3.0f, mid);
 	canvas.RoundRect(24 + 8, 3, 8, 5, 1, mid);

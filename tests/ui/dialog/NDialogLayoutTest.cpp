@@ -267,14 +267,16 @@ TEST_F(DialogLayoutTest, AnOptionsIconShowsItsAtlasCellThroughTheIdleFrame)
 	NAnimSequence* idle = anim->GetSeqByName(NHashedString("Idle"));
 	ASSERT_NE(idle, nullptr);
 	ASSERT_GT(idle->Frames.Count, 0u);
-	// Moved away first, so the draw must set both offsets (to 0 where the sheet has no known size).
+	// Moved away first, so the draw must set both offsets.
 	idle->Frames.Data[0]->UVOffsetX = 0.75f;
 	idle->Frames.Data[0]->UVOffsetY = 0.75f;
 	const NVec2 size = sprite->GetTextureDimensions();
+	ASSERT_EQ(size.x, 128.0f) << "the engine's icon atlas loads";
+	ASSERT_EQ(size.y, 64.0f);
 	Rig.Box->DrawContent(desc, NVec2(0.0f, 0.0f), Rig.Box->ArrangePanel(desc, NVec2(240.0f, 64.0f)));
 	// "Scroll" is the atlas's cell (3, 1).
-	EXPECT_FLOAT_EQ(idle->Frames.Data[0]->UVOffsetX, size.x > 0.0f ? 3.0f * 24.0f / size.x : 0.0f);
-	EXPECT_FLOAT_EQ(idle->Frames.Data[0]->UVOffsetY, size.y > 0.0f ? 1.0f * 24.0f / size.y : 0.0f);
+	EXPECT_FLOAT_EQ(idle->Frames.Data[0]->UVOffsetX, 3.0f * 24.0f / 128.0f);
+	EXPECT_FLOAT_EQ(idle->Frames.Data[0]->UVOffsetY, 1.0f * 24.0f / 64.0f);
 	EXPECT_EQ(sprite->MySubpaletteName, NHashedString("Paper"));
 	Rig.Provider->ClearTemplate();
 	NEntityFactory::EntityCreationCallbacks.clear();
