@@ -1,0 +1,386 @@
+// The controls pages through the real menu manager and the base game's factories: the hub, the
+// binding overview with the engine's groups (layout, links, device filtering of the rows, reset and
+// clear), the capture of one input (Escape, Backspace, a key, a translated pad input, the console key)
+// and the mouse page. Without a window the widgets have no font, so anchors, texts and flows are
+// checked; the keys are set in the input handler's snapshots.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "SettingsMenusTestSupport.h"
+#include "app/NDefaultBindingMenu.h"
+#include "app/NDefaultControlGroupsMenu.h"
+#include "app/NDefaultControlsTopMenu.h"
+#include "data/NConfigFile.h"
+#include "data/NLocMgr.h"
+#include "input/NControlConfig.h"
+#include "input/NEngineControls.h"
+#include "input/NInputHandler.h"
+#include "input/NInputTranslator.h"
+#include "ui/NDefaultConfirmationMenu.h"
+#include "ui/NDefaultMouseMenu.h"
+#include "ui/NMenuButton.h"
+#include "ui/NMenuUnderlay.h"
+
+using settingstest::ButtonRows;
+using settingstest::DumpLayout;
+using Lines = std::vector<std::string>;
+
+namespace
+{
+
+NHashedString N(const char* text)
+{
+	return NHashedString(text);
+}
+
+class ControlMenusTest : public testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		NLocMgr::GetInstance()->AddStringFile("EngineControls.txt");
+		NLocMgr::GetInstance()->AddStringFile("Input.txt");
+		NLocMgr::GetInstance()->SetDefaultPath("", false);
+		NControlConfig::DestroyInstance();
+		NEngineControls::CreateControls();
+		NControlConfig::GetInstance()->ResetToDefaults();
+	}
+	void TearDown() override
+	{
+		NMenuMgr::DestroyInstance();
+		NControlConfig::DestroyInstance();
+		NInputTranslator::DestroyInstance();
+		NInputHandler::DestroyInstance();
+	}
+
+	NMenuMgr* Mgr() { return NMenuMgr::GetInstance(); }
+	std::string Text(const NGameMenu& menu, int index) { return menu.GetButton(index)->Text.getString(); }
+	std::vector<std::string> Bound(const char* group, const char* control)
+	{
+		std::vector<std::string> names;
+		NInputControl* inputs = NControlConfig::GetInstance()->GetControl(N(group), N(control));
+		for (uint32_t i = 0; inputs != nullptr && i < inputs->boundInputs.Count; ++i)
+		{
+			NHashedString section;
+			names.push_back(inputs->boundInputs.Data[i].GetString_Inner(section).getString());
+		}
+		return names;
+	}
+	// One frame in which the key goes down (it was up in the previous snapshot).
+	void Press(int scancode)
+	{
+		NInputHandler* handler = NInputHandler::GetInstance();
+		handler->PreviousState.Keys[scancode] = 0;
+		handler->CurrentState.Keys[scancode] = 1;
+		F.Settle();
+		handler->PreviousState.Keys[scancode] = 1;
+		handler->CurrentState.Keys[scancode] = 0;
+	}
+	// Opens the overview and moves it to the registration index of the named group.
+	NDefaultControlGroupsMenu* OpenGroups(const char* group)
+	{
+		F.Open(F.Game().GetControlGroupsMenu());
+		NDefaultControlGroupsMenu* menu = F.Top<NDefaultControlGroupsMenu>();
+		menu->SelectedGroup = NControlConfig::GetInstance()->FindGroupIndex(N(group));
+		menu->SetUpButtons(false);
+		return menu;
+	}
+
+	settingstest::MenusFixture F;
+};
+
+// A game group of two rebindable controls, registered after the engine's.
+void RegisterMoveGroup()
+{
+	NControlConfig* config = NControlConfig::GetInstance();
+	config->RegisterGroup(N("Gameplay"), false, true, false, false);
+	config->RegisterControl(N("Gameplay"), N("Jump"), false);
+	config->RegisterControl(N("Gameplay"), N("Fire"), false);
+	config->AddInputForControl(N("Gameplay"), N("Jump"), NDefinedInput::Button(EBD_Keyboard, 62));
+}
+
+} // namespace
+
+// ---- The hub ----
+
+TEST_F(ControlMenusTest, HubListsItsPagesAndOpensEach)
+{
+	NGameMenu* hub = F.Game().GetTopLevelControlsMenu();
+	ASSERT_NE(dynamic_cast<NDefaultControlsTopMenu*>(hub), nullptr);
+	EXPECT_EQ(DumpLayout(*hub),
+	          (Lines{"0 NMenuButton - 'Bindings' 0@(512.00,300.00)", "1 NMenuButton - 'Mouse' 0@(512.00,356.00)",
+	                 "2 NMenuButton - 'Joysticks' 0@(512.00,412.00)", "3 NMenuButton - 'Back' 0@(512.00,468.00)"}));
+	EXPECT_EQ(hub->Underlays.Count, 1u);
+	F.Open(hub);
+
+	hub->Select(0);
+	F.Accept();
+	F.Settle();
+	ASSERT_NE(F.Top<NDefaultControlGroupsMenu>(), nullptr) << "Bindings opens the overview";
+	F.Cancel();
+	F.Settle();
+	hub->Select(1);
+	F.Accept();
+	F.Settle();
+	ASSERT_NE(F.Top<NDefaultMouseMenu>(), nullptr) << "Mouse opens the mouse page";
+	F.Cancel();
+	F.Settle();
+	hub->Select(2);
+	F.Accept();
+	F.Settle();
+	EXPECT_EQ(Mgr()->TopMenu(), hub) << "without a joystick page nothing opens";
+	hub->Select(3);
+	F.Accept();
+	F.Settle();
+	EXPECT_EQ(Mgr()->TopMenu(), nullptr) << "Back closes the hub";
+}
+
+// ---- The overview ----
+
+TEST_F(ControlMenusTest, OverviewOpensOnGeneralWithBackSelectedAndShowsFixedGroupsAsText)
+{
+	F.Open(F.Game().GetControlGroupsMenu());
+	NDefaultControlGroupsMenu* menu = F.Top<NDefaultControlGroupsMenu>();
+	ASSERT_NE(menu, nullptr);
+	EXPECT_EQ(menu->SelectedGroup, 0);
+	EXPECT_EQ(menu->SelectedIndex, 2) << "Back is selected on opening";
+	EXPECT_EQ(DumpLayout(*menu),
+	          (Lines{"0 NMenuLabel - 'Groups' 1@(48.00,48.00)", "1 NMenuLabel - 'Controls: General' 1@(256.00,48.00)",
+	                 "2 NMenuButton - 'Back' 6@(48.00,720.00)", "3 NMenuButton - 'Reset' 6@(256.00,720.00)",
+	                 "4 NMenuButton - 'Clear' 6@(256.00,656.00)", "5 NMenuButton - 'General' 1@(64.00,144.00)",
+	                 "6 NMenuButton - 'Utility' 1@(64.00,177.60)", "7 NMenuButton - 'Menus' 1@(64.00,211.20)",
+	                 "8 NMenuLabel - 'These controls cannot be changed.' 1@(272.00,144.00)",
+	                 "9 NMenuLabel - 'Pause: Escape' 1@(272.00,211.20)"}))
+	    << "no button for the hidden groups; the fixed group's control is text two rows under the notice";
+	EXPECT_EQ(menu->Underlays.Count, 1u);
+	// Not bindable: the group buttons have no sideways links.
+	EXPECT_EQ(menu->GetButton(5)->Links[2], -1);
+	EXPECT_EQ(menu->GetButton(5)->Links[3], -1);
+
+	// DevMode makes every group bindable.
+	F.SetBool("", "DevMode", true);
+	menu->SetUpButtons(false);
+	EXPECT_EQ(menu->Buttons.Count, 9u) << "no notice";
+	EXPECT_TRUE(menu->GetButton(8)->Selectable());
+	EXPECT_EQ(menu->GetButton(8)->AnchorY, 144.0f);
+}
+
+TEST_F(ControlMenusTest, AcceptingAGroupKeepsItsButtonAndLinksWrapThroughBack)
+{
+	F.Open(F.Game().GetControlGroupsMenu());
+	NDefaultControlGroupsMenu* menu = F.Top<NDefaultControlGroupsMenu>();
+	menu->Select(6);
+	F.Accept();
+	EXPECT_EQ(menu->SelectedGroup, 1);
+	EXPECT_EQ(menu->SelectedIndex, 6) << "the Utility button stays selected";
+	EXPECT_EQ(Text(*menu, 1), "Controls: Utility");
+	ASSERT_EQ(menu->Buttons.Count, 9u) << "one visible row; DeviceRecognition is hidden";
+	NMenuButton* row = menu->GetButton(8);
+	EXPECT_TRUE(row->Selectable());
+	EXPECT_EQ(Text(*menu, 8), "Open console: Grave, Zenkaku/Hankaku");
+	EXPECT_EQ(row->AnchorX, 272.0f);
+	EXPECT_EQ(row->AnchorY, 144.0f);
+
+	struct Link
+	{
+		int Widget, Direction, Target;
+	};
+	// B = 5, G = 3, C = 1: directions up, down, left, right.
+	const Link links[] = {{2, 0, 7}, {2, 1, 5}, {2, 2, 3}, {2, 3, 3}, {3, 0, 4}, {3, 1, 5}, {3, 2, 2}, {3, 3, 2},
+	                      {4, 0, 7}, {4, 1, 3}, {4, 2, 2}, {4, 3, 2}, {5, 0, 2}, {5, 1, 6}, {5, 2, 8}, {5, 3, 8},
+	                      {7, 0, 6}, {7, 1, 2}, {8, 0, 2}, {8, 1, 2}, {8, 2, 5}, {8, 3, 5}};
+	for (const Link& l : links)
+		EXPECT_EQ(menu->GetButton(l.Widget)->Links[l.Direction], l.Target)
+		    << "widget " << l.Widget << " direction " << l.Direction;
+}
+
+TEST_F(ControlMenusTest, RowsShowOnlyTheInputsOfTheDeviceInUse)
+{
+	NControlConfig* config = NControlConfig::GetInstance();
+	config->RemoveAllInputsFromControlInGroup(N("Utility"), N("OpenConsole"));
+	config->AddInputForControl(N("Utility"), N("OpenConsole"), NDefinedInput::Button(EBD_Keyboard, 62));
+	config->AddInputForControl(N("Utility"), N("OpenConsole"), NDefinedInput::Button(EBD_Joystick, 2));
+	config->AddInputForControl(N("Utility"), N("OpenConsole"), NDefinedInput::Button(EBD_Xbox, 0));
+	NDefaultControlGroupsMenu* menu = OpenGroups("Utility");
+	NInputHandler* handler = NInputHandler::GetInstance();
+
+	EXPECT_EQ(Text(*menu, 8), "Open console: F5") << "no device open: the keyboard only";
+
+	handler->SelectedJoystick = 0;
+	handler->ControllerSlot = -1;
+	menu->SetUpButtons(false);
+	const std::string joystick = Text(*menu, 8);
+	EXPECT_EQ(joystick.rfind("Open console: F5, ", 0), 0u) << joystick;
+	EXPECT_EQ(std::count(joystick.begin(), joystick.end(), ','), 1) << "a plain joystick: keyboard and joystick";
+
+	handler->ControllerSlot = 0;
+	menu->SetUpButtons(false);
+	const std::string pad = Text(*menu, 8);
+	EXPECT_EQ(pad.rfind("Open console: F5, ", 0), 0u) << pad;
+	EXPECT_EQ(std::count(pad.begin(), pad.end(), ','), 1) << "a game controller: keyboard and its own";
+	EXPECT_EQ(pad.find("<img>"), std::string::npos) << "a glyph row is markup-resolved: " << pad;
+	EXPECT_NE(joystick, pad);
+	handler->SelectedJoystick = -1;
+	handler->ControllerSlot = -1;
+
+	config->RemoveAllInputsFromControlInGroup(N("Utility"), N("OpenConsole"));
+	config->AddInputForControl(N("Utility"), N("OpenConsole"), NDefinedInput::Button(EBD_Xbox, 0));
+	menu->SetUpButtons(false);
+	EXPECT_EQ(Text(*menu, 8), "Open console: ") << "every input filtered out";
+}
+
+TEST_F(ControlMenusTest, ResetAndClearAskFirstAndClearKeepsTheFixedGroups)
+{
+	NControlConfig* config = NControlConfig::GetInstance();
+	config->RemoveAllInputsFromControlInGroup(N("Utility"), N("OpenConsole"));
+	config->RemoveAllInputsFromControlInGroup(N("General"), N("Pause"));
+	NDefaultControlGroupsMenu* menu = OpenGroups("Utility");
+
+	struct Step
+	{
+		int Widget;
+		int Answer; // 0 Yes, 1 No
+		std::vector<std::string> OpenConsole;
+		std::vector<std::string> Pause;
+		const char* What;
+	};
+	const Step steps[] = {
+	    {3, 1, {}, {}, "No to reset changes nothing"},
+	    {3, 0, {"Qesk_Key53", "Qesk_Key148"}, {"Qesk_Key41", "XboxStart", "Qesk_JoyButton9"}, "Yes restores"},
+	    {4, 0, {}, {"Qesk_Key41", "XboxStart", "Qesk_JoyButton9"}, "Clear keeps the fixed General"},
+	};
+	for (const Step& s : steps)
+	{
+		menu->Select(s.Widget);
+		F.Accept();
+		F.Settle();
+		NDefaultConfirmationMenu* question = F.Top<NDefaultConfirmationMenu>();
+		ASSERT_NE(question, nullptr) << s.What;
+		question->Select(s.Answer);
+		F.Accept();
+		F.Settle();
+		EXPECT_EQ(Mgr()->TopMenu(), menu) << s.What;
+		EXPECT_EQ(Bound("Utility", "OpenConsole"), s.OpenConsole) << s.What;
+		if (s.Answer == 0)
+			EXPECT_EQ(Bound("General", "Pause").size(), s.Pause.size()) << s.What;
+		EXPECT_EQ(menu->SelectedIndex, s.Widget) << s.What;
+	}
+	EXPECT_FALSE(Bound("Menus", "Accept").empty()) << "Clear keeps the fixed Menus";
+}
+
+TEST_F(ControlMenusTest, AnUnregisteredGroupGivesNoRowsAndBindsNothing)
+{
+	NDefaultControlGroupsMenu* menu = OpenGroups("General");
+	menu->SelectedGroup = 42;
+	menu->SetUpButtons(false);
+	EXPECT_EQ(menu->Buttons.Count, 8u) << "the fixed widgets and the three group buttons";
+	EXPECT_EQ(Text(*menu, 1), "");
+	EXPECT_TRUE(menu->ControlButtons.Count == 0);
+
+	NDefaultBindingMenu* binding = new NDefaultBindingMenu(N("Nowhere"), N("Jump"));
+	F.Open(binding);
+	EXPECT_TRUE(binding->bDone);
+	Press(62);
+	EXPECT_EQ(Mgr()->TopMenu(), binding) << "nothing was bound, nothing closes it but Escape";
+	EXPECT_EQ(NControlConfig::GetInstance()->GetControl(N("Nowhere"), N("Jump")), nullptr);
+}
+
+// ---- Capturing an input ----
+
+TEST_F(ControlMenusTest, BindingMenuCapturesEscapeBackspaceAndAKey)
+{
+	RegisterMoveGroup();
+	struct Case
+	{
+		int Scancode;
+		std::vector<std::string> Fire;
+		std::vector<std::string> Jump;
+		const char* What;
+	};
+	const Case cases[] = {
+	    {41, {"Qesk_Key9"}, {"Qesk_Key62"}, "Escape closes, nothing changed"},
+	    {42, {}, {"Qesk_Key62"}, "Backspace leaves the control unbound"},
+	    {62, {"Qesk_Key9", "Qesk_Key62"}, {}, "F5 is added and leaves the other control"},
+	    {9, {"Qesk_Key9"}, {"Qesk_Key62"}, "a key the control has stays listed once"},
+	};
+	for (const Case& c : cases)
+	{
+		NControlConfig* config = NControlConfig::GetInstance();
+		config->RemoveAllInputsFromControlInGroup(N("Gameplay"), N("Fire"));
+		config->RemoveAllInputsFromControlInGroup(N("Gameplay"), N("Jump"));
+		config->AddInputForControl(N("Gameplay"), N("Fire"), NDefinedInput::Button(EBD_Keyboard, 9));
+		config->AddInputForControl(N("Gameplay"), N("Jump"), NDefinedInput::Button(EBD_Keyboard, 62));
+		NGameMenu* binding = F.Game().GetControlBindingsMenu(N("Gameplay"), N("Fire"));
+		EXPECT_TRUE(binding->bCancelLocked) << c.What;
+		EXPECT_TRUE(F.Game().bConsoleToggleBlocked) << c.What;
+		F.Open(binding);
+		EXPECT_EQ(binding->SelectedIndex, 0);
+		Press(c.Scancode);
+		F.Settle();
+		EXPECT_EQ(Mgr()->TopMenu(), nullptr) << c.What;
+		EXPECT_FALSE(F.Game().bConsoleToggleBlocked) << "the console key works again: " << c.What;
+		EXPECT_EQ(Bound("Gameplay", "Fire"), c.Fire) << c.What;
+		EXPECT_EQ(Bound("Gameplay", "Jump"), c.Jump) << c.What;
+	}
+}
+
+TEST_F(ControlMenusTest, BindingMenuTextCancelAndConsoleKey)
+{
+	NGameMenu* binding = F.Game().GetControlBindingsMenu(N("Utility"), N("OpenConsole"));
+	EXPECT_EQ(Text(*binding, 0), "Press an input for Open console.\nEscape: keep the bindings. Backspace: clear them.");
+	EXPECT_EQ(binding->GetButton(0)->Pin, Pin_Top);
+	F.Open(binding);
+	F.Cancel();
+	F.Settle();
+	EXPECT_EQ(Mgr()->TopMenu(), binding) << "Cancel does not close it";
+	NControlConfig::GetInstance()->RemoveAllInputsFromControlInGroup(N("Utility"), N("OpenConsole"));
+	Press(53);
+	F.Settle();
+	EXPECT_EQ(Mgr()->TopMenu(), nullptr);
+	EXPECT_EQ(Bound("Utility", "OpenConsole"), (std::vector<std::string>{"Qesk_Key53"}));
+}
+
+TEST_F(ControlMenusTest, BindingMenuStoresTheDefinedInputOfATranslatedDevice)
+{
+	RegisterMoveGroup();
+	NGameMenu* binding = F.Game().GetControlBindingsMenu(N("Gameplay"), N("Fire"));
+	F.Open(binding);
+	// The selected device (none here) answers the key 10 where the layout names key 9.
+	NInputTranslator::GetInstance()->AddTranslationForSelectedDevice(NDefinedInput::Button(EBD_Keyboard, 9),
+	                                                                 NDefinedInput::Button(EBD_Keyboard, 10));
+	NControlConfig::GetInstance()->RemoveAllInputsFromControlInGroup(N("Gameplay"), N("Fire"));
+	Press(10);
+	F.Settle();
+	EXPECT_EQ(Bound("Gameplay", "Fire"), (std::vector<std::string>{"Qesk_Key9"}));
+	NInputTranslator::GetInstance()->ClearTranslationsForSelectedDevice();
+}
+
+// ---- Mouse ----
+
+TEST_F(ControlMenusTest, MousePageShowsTheSignedSpeedAndCentresItsUnderlay)
+{
+	NGameMenu* mouse = F.Game().GetMouseControlsMenu();
+	ASSERT_NE(dynamic_cast<NDefaultMouseMenu*>(mouse), nullptr);
+	const Lines layout = DumpLayout(*mouse);
+	ASSERT_EQ(layout.size(), 4u);
+	EXPECT_EQ(layout[0], "0 NMenuButton - 'Back' 0@(512.00,576.00)");
+	EXPECT_EQ(Text(*mouse, 1), "Mouse speed");
+	// Without a font the bar has no travel and reads its minimum; the text shows the signed format.
+	EXPECT_EQ(Text(*mouse, 2), "-5.00");
+	EXPECT_EQ(layout[3], "3 NConfigSlider - '' 4@(332.80,320.00)");
+	ASSERT_EQ(mouse->Underlays.Count, 1u);
+	EXPECT_GE(mouse->Underlays.Data[0]->Width, 960.0f);
+	EXPECT_EQ(mouse->Underlays.Data[0]->AnchorX, 512.0f);
+	F.Open(mouse);
+	mouse->Select(3);
+	F.Accept();
+	F.Settle();
+	EXPECT_EQ(Mgr()->TopMenu(), mouse) << "Accept on the slider leaves the page open";
+	mouse->Select(0);
+	F.Accept();
+	F.Settle();
+	EXPECT_EQ(Mgr()->TopMenu(), nullptr);
+}
