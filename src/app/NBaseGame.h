@@ -401,11 +401,11 @@ public:
 	virtual NGameMenu* GetTopLevelControlsMenu();
 	virtual NGameMenu* GetLanguageMenu() { return nullptr; }
 	// The controls pages, new and owned by the caller until opened: the binding overview, the capture of
-	// one input for a control, the mouse page and the joystick page (null while the engine has none).
+	// one input for a control, the mouse page and the joystick page.
 	virtual NGameMenu* GetControlGroupsMenu();
 	virtual NGameMenu* GetControlBindingsMenu(NHashedString group, NHashedString control);
 	virtual NGameMenu* GetMouseControlsMenu();
-	virtual NGameMenu* GetJoysticksMenu() { return nullptr; }
+	virtual NGameMenu* GetJoysticksMenu();
 	// Ends a game in progress; nothing in the base.
 	virtual void TerminateGameInProgress() {}
 	// Logs "Exiting", EndGame(true), sets NCore::WantsToQuit, OnQuit, hides the window, clears bWindowLive,

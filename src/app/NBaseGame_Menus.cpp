@@ -4,6 +4,7 @@
 #include "app/NDefaultBindingMenu.h"
 #include "app/NDefaultControlGroupsMenu.h"
 #include "app/NDefaultControlsTopMenu.h"
+#include "app/NDefaultJoysticksMenu.h"
 #include "app/QeskTextInput.h"
 #include "data/NConfigFile.h"
 #include "ui/NDefaultAboutMenu.h"
@@ -94,6 +95,11 @@ NGameMenu* NBaseGame::GetControlGroupsMenu()
 NGameMenu* NBaseGame::GetControlBindingsMenu(NHashedString group, NHashedString control)
 {
 	return new NDefaultBindingMenu(group, control);
+}
+
+NGameMenu* NBaseGame::GetJoysticksMenu()
+{
+	return new NDefaultJoysticksMenu();
 }
 
 NGameMenu* NBaseGame::GetMouseControlsMenu()

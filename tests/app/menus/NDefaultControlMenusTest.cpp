@@ -13,6 +13,8 @@
 #include "app/NDefaultBindingMenu.h"
 #include "app/NDefaultControlGroupsMenu.h"
 #include "app/NDefaultControlsTopMenu.h"
+#include "app/NDefaultJoysticksMenu.h"
+#include "app/NGlyphWizardMenu.h"
 #include "data/NConfigFile.h"
 #include "data/NLocMgr.h"
 #include "input/NControlConfig.h"
@@ -131,7 +133,9 @@ TEST_F(ControlMenusTest, HubListsItsPagesAndOpensEach)
 	hub->Select(2);
 	F.Accept();
 	F.Settle();
-	EXPECT_EQ(Mgr()->TopMenu(), hub) << "without a joystick page nothing opens";
+	ASSERT_NE(F.Top<NDefaultJoysticksMenu>(), nullptr) << "Joysticks opens the joystick page";
+	F.Cancel();
+	F.Settle();
 	hub->Select(3);
 	F.Accept();
 	F.Settle();
