@@ -388,3 +388,202 @@ TEST_F(ControlMenusTest, MousePageShowsTheSignedSpeedAndCentresItsUnderlay)
 	F.Settle();
 	EXPECT_EQ(Mgr()->TopMenu(), nullptr);
 }
+
+// ---- Joysticks ----
+
+TEST_F(ControlMenusTest, JoystickPageWithoutAPadOffersNoneAndStepsTheGlyphStyle)
+{
+	F.Open(F.Game().GetJoysticksMenu());
+	NDefaultJoysticksMenu* menu = F.Top<NDefaultJoysticksMenu>();
+	ASSERT_NE(menu, nullptr);
+	EXPECT_EQ(DumpLayout(*menu),
+	          (Lines{"0 NMenuButton - 'Back' 7@(512.00,672.00)",
+	                 "1 NMenuButton Spinner_Override '< Button style: Automatic >' 7@(512.00,532.00)",
+	                 "2 NMenuButton Wizard 'Teach a controller' 7@(512.00,602.00)",
+	                 "3 NMenuButton - '[Selected] None (keyboard and mouse)' 1@(96.00,168.80)",
+	                 "4 NMenuLabel - 'Controllers' 1@(96.00,96.00)"}));
+	ASSERT_EQ(menu->Underlays.Count, 2u);
+	for (uint32_t i = 0; i < 2; ++i)
+	{
+		EXPECT_GE(menu->Underlays.Data[i]->Width, 960.0f) << i;
+		EXPECT_EQ(menu->Underlays.Data[i]->AnchorX, 512.0f) << i;
+	}
+	EXPECT_EQ(menu->GetButton(1)->ClickKind, Click_Horizontal);
+
+	struct Spin
+	{
+		void (settingstest::MenusFixture::*Press)();
+		int Choice;
+		const char* Stored;
+		const char* Caption;
+	};
+	const Spin spins[] = {{&settingstest::MenusFixture::Left, 3, "gen", "< Button style: Generic >"},
+	                      {&settingstest::MenusFixture::Right, 0, "", "< Button style: Automatic >"},
+	                      {&settingstest::MenusFixture::Accept, 1, "xbox", "< Button style: Xbox style >"},
+	                      {&settingstest::MenusFixture::Right, 2, "ps", "< Button style: PlayStation style >"}};
+	F.SelectNamed("Spinner_Override");
+	for (const Spin& s : spins)
+	{
+		(F.*s.Press)();
+		EXPECT_EQ(menu->GlyphChoice, s.Choice);
+		EXPECT_EQ(NConfigFile::GetInstance()->GetVariableValue_String(N("Input"), N("GlyphSet")),
+		          s.Stored[0] != '\0' ? N(s.Stored) : NHashedString(""));
+		EXPECT_EQ(Text(*menu, 1), s.Caption);
+		EXPECT_EQ(menu->SelectedIndex, 1) << "left and right stay on the spinner";
+	}
+
+	// "None" stores the null device and gives up the preferred controller.
+	F.SetBool("Input", "UsePreferredController", true);
+	menu->Select(3);
+	F.Accept();
+	EXPECT_EQ(NConfigFile::GetInstance()->GetVariableValue_String(N("Input"), N("Controller")), gNullStr);
+	EXPECT_FALSE(NConfigFile::GetInstance()->GetVariableValue_Bool(N("Input"), N("UsePreferredController")));
+	EXPECT_EQ(Text(*menu, 3), "[Selected] None (keyboard and mouse)");
+	EXPECT_EQ(menu->SelectedIndex, 3);
+
+	menu->Select(2);
+	F.Accept();
+	F.Settle();
+	EXPECT_NE(F.Top<NGlyphWizardMenu>(), nullptr) << "Wizard opens the glyph wizard";
+}
+
+// ---- The glyph wizard ----
+
+class GlyphWizardTest : public ControlMenusTest
+{
+protected:
+	void SetUp() override
+	{
+		ControlMenusTest::SetUp();
+		F.Game().FrameDelta = 0.1f;
+		F.Open(F.Game().GetJoysticksMenu());
+		Joysticks = Mgr()->TopMenu();
+		F.Open(new NGlyphWizardMenu());
+		Wizard = F.Top<NGlyphWizardMenu>();
+		ReleaseButtons();
+	}
+	// Sixteen released joystick buttons in both snapshots of the handler the wizard made.
+	void ReleaseButtons()
+	{
+		Handler()->CurrentState.JoyButtons.clear();
+		Handler()->PreviousState.JoyButtons.clear();
+		for (int i = 0; i < 16; ++i)
+		{
+			Handler()->CurrentState.JoyButtons.push(0);
+			Handler()->PreviousState.JoyButtons.push(0);
+		}
+	}
+	NInputHandler* Handler() { return NInputHandler::GetInstance(); }
+	// One drawn frame.
+	void Frame()
+	{
+		Mgr()->Update(F.T);
+		F.T += 1.0f;
+	}
+	// The key or joystick button goes down for one frame and is released in the next.
+	void Key(int scancode)
+	{
+		Handler()->CurrentState.Keys[scancode] = 1;
+		Frame();
+		Handler()->PreviousState.Keys[scancode] = 1;
+		Handler()->CurrentState.Keys[scancode] = 0;
+		Frame();
+		Handler()->PreviousState.Keys[scancode] = 0;
+	}
+	void Button(int index)
+	{
+		Handler()->CurrentState.JoyButtons.Data[index] = 1;
+		Frame();
+		Handler()->PreviousState.JoyButtons.Data[index] = 1;
+		Handler()->CurrentState.JoyButtons.Data[index] = 0;
+		Frame();
+		Handler()->PreviousState.JoyButtons.Data[index] = 0;
+	}
+	uint32_t Translations()
+	{
+		return NInputTranslator::GetInstance()->GetTranslationsForSelectedDevice().translations.Count;
+	}
+
+	NGameMenu* Joysticks = nullptr;
+	NGlyphWizardMenu* Wizard = nullptr;
+};
+
+TEST_F(GlyphWizardTest, WithoutAControllerTheJoystickStepsAreAsked)
+{
+	ASSERT_EQ(Wizard->Mappings.Count, 24u);
+	EXPECT_EQ(Wizard->Answers.Count, 24u);
+	EXPECT_TRUE(Wizard->bCancelLocked);
+	EXPECT_TRUE(F.Game().bConsoleToggleBlocked);
+	EXPECT_TRUE(Wizard->Mappings.Data[0].input == NDefinedInput::Button(EBD_Joystick, 1));
+	EXPECT_TRUE(Wizard->Mappings.Data[4].input == NDefinedInput::Axis(EIA_JoyPOVHatY, -1.0f));
+	EXPECT_EQ(Wizard->Mappings.Data[12].promptKind, EIT_Axis);
+	EXPECT_EQ(std::string(Wizard->Mappings.Data[23].name.getString()), "start");
+	EXPECT_EQ(std::string(Wizard->GuideLabel->Text.getString()), "Now press the button shown below:");
+	EXPECT_EQ(Wizard->FooterText.getString()[std::string(Wizard->FooterText.getString()).find("meaning.") + 8], '\n');
+
+	Key(9);
+	Key(40);
+	EXPECT_EQ(Wizard->CurrentStep, 0) << "keys never answer";
+	F.Cancel();
+	Frame();
+	EXPECT_EQ(Mgr()->TopMenu(), Wizard) << "Cancel does not close the wizard";
+}
+
+TEST_F(GlyphWizardTest, TheSameButtonTwiceQuicklyAnswersOneStepTwoButtonsTwo)
+{
+	// A press and its release take two frames of 0.05 s.
+	F.Game().FrameDelta = 0.05f;
+	Button(5);
+	EXPECT_EQ(Wizard->CurrentStep, 1);
+	Button(5);
+	EXPECT_EQ(Wizard->CurrentStep, 1) << "the same button within 0.2 s";
+	Button(6);
+	EXPECT_EQ(Wizard->CurrentStep, 2) << "another button at once";
+	for (int i = 0; i < 4; ++i)
+		Frame();
+	Button(6);
+	EXPECT_EQ(Wizard->CurrentStep, 3) << "the same button once the guard ran out";
+}
+
+TEST_F(GlyphWizardTest, SkippingEveryStepLeavesNoTranslationAndClosesOnlyTheWizard)
+{
+	NInputTranslator::GetInstance()->AddTranslationForSelectedDevice(NDefinedInput::Button(EBD_Joystick, 1),
+	                                                                 NDefinedInput::Button(EBD_Joystick, 7));
+	for (int i = 0; i < 24; ++i)
+		Key(42);
+	EXPECT_EQ(Wizard->CurrentStep, 24);
+	EXPECT_EQ(std::string(Wizard->GuideLabel->Text.getString()), "");
+	EXPECT_EQ(std::string(Wizard->GlyphLabel->Text.getString()), "");
+	EXPECT_EQ(Translations(), 0u);
+	// Escape during the closing fade must not queue a second close.
+	Key(41);
+	F.Settle();
+	EXPECT_EQ(Mgr()->TopMenu(), Joysticks) << "the joystick page stays";
+	EXPECT_FALSE(F.Game().bConsoleToggleBlocked);
+}
+
+TEST_F(GlyphWizardTest, DifferingAnswersBecomeTranslationsAndEscapeKeepsThePreviousOnes)
+{
+	Button(5); // "a" expected joystick button 1
+	Button(1); // "b" expected 2
+	for (int i = 2; i < 24; ++i)
+		Key(42);
+	const NTranslatedDevice& device = NInputTranslator::GetInstance()->GetTranslationsForSelectedDevice();
+	ASSERT_EQ(device.translations.Count, 2u);
+	EXPECT_TRUE(device.translations.Data[0].defInput == NDefinedInput::Button(EBD_Joystick, 1));
+	EXPECT_TRUE(device.translations.Data[0].newInput == NDefinedInput::Button(EBD_Joystick, 5));
+	EXPECT_TRUE(device.translations.Data[1].defInput == NDefinedInput::Button(EBD_Joystick, 2));
+	EXPECT_TRUE(device.translations.Data[1].newInput == NDefinedInput::Button(EBD_Joystick, 1));
+	F.Settle();
+	ASSERT_EQ(Mgr()->TopMenu(), Joysticks);
+
+	// A second visit stopped with Escape changes nothing.
+	F.Open(new NGlyphWizardMenu());
+	Wizard = F.Top<NGlyphWizardMenu>();
+	ReleaseButtons();
+	Button(3);
+	Key(41);
+	F.Settle();
+	EXPECT_EQ(Mgr()->TopMenu(), Joysticks);
+	EXPECT_EQ(Translations(), 2u);
+}
