@@ -5,6 +5,7 @@
 #include "app/NDefaultControlGroupsMenu.h"
 #include "app/NDefaultControlsTopMenu.h"
 #include "app/NDefaultJoysticksMenu.h"
+#include "app/NDefaultLanguageMenu.h"
 #include "app/QeskTextInput.h"
 #include "data/NConfigFile.h"
 #include "ui/NDefaultAboutMenu.h"
@@ -95,6 +96,11 @@ NGameMenu* NBaseGame::GetControlGroupsMenu()
 NGameMenu* NBaseGame::GetControlBindingsMenu(NHashedString group, NHashedString control)
 {
 	return new NDefaultBindingMenu(group, control);
+}
+
+NGameMenu* NBaseGame::GetLanguageMenu()
+{
+	return new NDefaultLanguageMenu();
 }
 
 NGameMenu* NBaseGame::GetJoysticksMenu()
