@@ -14,14 +14,19 @@
 #include "app/NDefaultControlGroupsMenu.h"
 #include "app/NDefaultControlsTopMenu.h"
 #include "app/NDefaultJoysticksMenu.h"
+#include "app/NDefaultLanguageHelpMenu.h"
+#include "app/NDefaultLanguageMenu.h"
 #include "app/NGlyphWizardMenu.h"
+#include "support/TestSupport.h"
 #include "data/NConfigFile.h"
+#include "data/NFileIO.h"
 #include "data/NLocMgr.h"
 #include "input/NControlConfig.h"
 #include "input/NEngineControls.h"
 #include "input/NInputHandler.h"
 #include "input/NInputTranslator.h"
 #include "ui/NDefaultConfirmationMenu.h"
+#include "ui/NDefaultMessageBoxMenu.h"
 #include "ui/NDefaultMouseMenu.h"
 #include "ui/NMenuButton.h"
 #include "ui/NMenuUnderlay.h"
@@ -586,4 +591,130 @@ TEST_F(GlyphWizardTest, DifferingAnswersBecomeTranslationsAndEscapeKeepsThePrevi
 	F.Settle();
 	EXPECT_EQ(Mgr()->TopMenu(), Joysticks);
 	EXPECT_EQ(Translations(), 2u);
+}
+
+// ---- Language ----
+
+class LanguageMenuTest : public ControlMenusTest
+{
+protected:
+	// A language folder of the user's with its "Startup" table.
+	void AddLanguage(const char* name, const char* caption, const char* sample)
+	{
+		char folder[NFILEIO_PATH_SIZE];
+		ASSERT_TRUE(GetLocalAppDataPath(folder, F.Game().GetLocalAppDataPathName(),
+		                                F.Game().GetLocalizationFolderName(), true));
+		const std::string path = std::string(folder) + name;
+		Home.Write(path.substr(Home.Path().size() + 1) + "/Startup.txt",
+		           std::string("Autoglottonym = ") + caption + "\nSplashText = " + sample + "\n");
+	}
+	NDefaultLanguageMenu* Open()
+	{
+		F.Open(F.Game().GetLanguageMenu());
+		return F.Top<NDefaultLanguageMenu>();
+	}
+
+	testsupport::TempDataHome Home;
+};
+
+TEST_F(LanguageMenuTest, TheColumnIsCentredForAnyNumberOfLanguages)
+{
+	NDefaultLanguageMenu* alone = Open();
+	ASSERT_NE(alone, nullptr);
+	EXPECT_EQ(DumpLayout(*alone),
+	          (Lines{"0 NMenuButton LANG_English 'English' 0@(512.00,229.00)", "1 NMenuLabel - '' 0@(512.00,365.80)",
+	                 "2 NMenuButton Help 'Help' 0@(512.00,502.60)", "3 NMenuButton Back 'Back' 0@(512.00,539.00)"}));
+	EXPECT_EQ(alone->Underlays.Count, 3u);
+	EXPECT_EQ(alone->SplashUnderlay->Width, 960.0f);
+	Mgr()->CloseMenu(MenuNav_Back);
+	F.Settle();
+
+	AddLanguage("Brollish", "Brollo", "Fo\\nbar");
+	AddLanguage("Vantic", "Vantiko", "Zel");
+	NDefaultLanguageMenu* two = Open();
+	const Lines layout = DumpLayout(*two);
+	ASSERT_EQ(layout.size(), 6u);
+	EXPECT_EQ(layout[0], "0 NMenuButton LANG_English 'English' 0@(512.00,192.60)");
+	EXPECT_EQ(layout[1], "1 NMenuButton LANG_Brollish 'Brollo' 0@(512.00,229.00)");
+	EXPECT_EQ(layout[2], "2 NMenuButton LANG_Vantic 'Vantiko' 0@(512.00,265.40)");
+	EXPECT_EQ(layout[3], "3 NMenuLabel - '' 0@(512.00,402.20)");
+	EXPECT_EQ(layout[4], "4 NMenuButton Help 'Help' 0@(512.00,539.00)");
+	EXPECT_EQ(layout[5], "5 NMenuButton Back 'Back' 0@(512.00,575.40)");
+
+	// The sample follows the cursor: the language's own text, nothing on English or Help.
+	struct Hover
+	{
+		int Index;
+		const char* Sample;
+	};
+	const Hover hovers[] = {{0, ""}, {1, "Fo\nbar"}, {2, "Zel"}, {4, ""}, {1, "Fo\nbar"}, {0, ""}};
+	for (const Hover& h : hovers)
+	{
+		two->Select(h.Index);
+		F.Settle();
+		EXPECT_EQ(std::string(two->SplashLabel->Text.getString()), h.Sample) << h.Index;
+		EXPECT_EQ(two->LastHoveredIndex, h.Index);
+	}
+}
+
+TEST_F(LanguageMenuTest, ChoosingALanguageStoresItClosesEveryMenuAndReopensTheTitle)
+{
+	AddLanguage("Brollish", "Brollo", "Fo");
+	F.Open(F.Game().GetTitleScreenMenu(false));
+	NDefaultLanguageMenu* menu = Open();
+	menu->Select(1);
+	F.Accept();
+	F.Settle();
+	EXPECT_EQ(NConfigFile::GetInstance()->GetVariableValue_String(gNullStr, N("Language")), N("Brollish"));
+	EXPECT_FALSE(NLocMgr::GetInstance()->bXOut);
+	const std::vector<std::string>& log = F.Game().Log;
+	EXPECT_NE(std::find(log.begin(), log.end(), "title 1"), log.end()) << "the title screen comes back";
+	ASSERT_NE(Mgr()->TopMenu(), nullptr);
+	EXPECT_TRUE(Mgr()->TopMenu()->IsTitleScreenMenu());
+	EXPECT_EQ(Mgr()->TopMenu()->GetButton(0)->Text.getString(), std::string("New Game"));
+
+	// From the pause side (no title open) English closes every menu and stores the empty name.
+	Mgr()->CloseAll(MenuNav_Back);
+	F.Settle();
+	menu = Open();
+	menu->Select(0);
+	F.Accept();
+	F.Settle();
+	EXPECT_EQ(Mgr()->TopMenu(), nullptr);
+	EXPECT_EQ(NConfigFile::GetInstance()->GetVariableValue_String(gNullStr, N("Language")), NHashedString(""));
+}
+
+TEST_F(LanguageMenuTest, HelpExportsTheTablesAndClosesWithItsMessage)
+{
+	NDefaultLanguageMenu* menu = Open();
+	menu->Select(2);
+	F.Accept();
+	F.Settle();
+	NDefaultLanguageHelpMenu* help = F.Top<NDefaultLanguageHelpMenu>();
+	ASSERT_NE(help, nullptr);
+	EXPECT_EQ(DumpLayout(*help), (Lines{"0 NMenuButton Export 'Export' 0@(320.00,640.00)",
+	                                    "1 NMenuButton Back 'Back' 0@(704.00,640.00)"}));
+	ASSERT_EQ(help->Underlays.Count, 1u);
+	EXPECT_EQ(help->Underlays.Data[0]->Width, 1024.0f);
+	const std::string text = help->HelpText.getString();
+	EXPECT_EQ(text.find("%s"), std::string::npos);
+	EXPECT_EQ(text.rfind(F.Game().GetProjectName(), 0), 0u) << text;
+	EXPECT_NE(text.find('\n'), std::string::npos) << "escape sequences resolved";
+
+	help->Select(0);
+	F.Accept();
+	F.Settle();
+	NDefaultMessageBoxMenu* box = F.Top<NDefaultMessageBoxMenu>();
+	ASSERT_NE(box, nullptr);
+	char folder[NFILEIO_PATH_SIZE];
+	ASSERT_TRUE(
+	    GetLocalAppDataPath(folder, F.Game().GetLocalAppDataPathName(), F.Game().GetLocalizationFolderName(), false));
+	const std::string english = std::string(folder) + "English/";
+	EXPECT_EQ(std::string(box->MessageLabel->Text.getString()), "The string tables were written to:\n" + english);
+	EXPECT_EQ(testsupport::ReadFile(english + "Menus.txt"),
+	          testsupport::ReadFile(TAVRIN_SOURCE_DIR "/content/engine/Menus.txt"));
+	F.Cancel();
+	F.Settle();
+	EXPECT_EQ(Mgr()->TopMenu(), menu) << "the box and the help close together";
+	EXPECT_EQ(menu->SelectedIndex, 0) << "back on English";
 }
