@@ -1,6 +1,8 @@
 // The joystick page and the glyph wizard with SDL's virtual pads: the rows of two plain pads, choosing
 // one (its identifier stored and its row marked), the identifiers shown on request, and the wizard's
-// choice of steps by the way the selected pad is driven.
+// choice of steps by the way the selected pad is driven; and the binding menu fed by real keys sent
+// with xdotool into a focused window.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,8 @@
 #include "app/NGlyphWizardMenu.h"
 #include "data/NConfigFile.h"
 #include "data/NLocMgr.h"
+#include "input/NControlConfig.h"
+#include "input/NEngineControls.h"
 #include "input/NInputHandler.h"
 #include "ui/NMenuButton.h"
 #include "ui/NMenuMgr.h"
@@ -112,5 +116,86 @@ TEST_F(JoysticksPadTest, TheWizardAsksAGameControllerForItsOwnInputs)
 		NMenuMgr::GetInstance()->CloseAll(MenuNav_Back);
 		F.Settle();
 		NInputHandler::GetInstance()->UnassignJoystick();
+	}
+}
+
+// ---- Real keys ----
+
+namespace
+{
+
+class BindingKeysTest : public testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		inputtest::InitSDL();
+		Window = std::make_unique<inputtest::FocusedWindow>();
+		NLocMgr::GetInstance()->AddStringFile("EngineControls.txt");
+		NLocMgr::GetInstance()->AddStringFile("Input.txt");
+		NLocMgr::GetInstance()->SetDefaultPath("", false);
+		NControlConfig::DestroyInstance();
+		NEngineControls::CreateControls();
+		NControlConfig::GetInstance()->ResetToDefaults();
+	}
+	void TearDown() override
+	{
+		NMenuMgr::DestroyInstance();
+		Window.reset();
+		inputtest::ResetInput();
+	}
+	// Presses the key through the X server, lets the handler poll and the menu draw, then releases it.
+	void Press(const char* key, SDL_Scancode code)
+	{
+		ASSERT_TRUE(Window->KeyDown(key, code)) << key;
+		NInputHandler::GetInstance()->poll(0.016f, EHLD_None);
+		F.Settle();
+		ASSERT_TRUE(Window->KeyUp(key, code)) << key;
+		NInputHandler::GetInstance()->poll(0.016f, EHLD_None);
+		F.Settle();
+	}
+	std::vector<std::string> Bound()
+	{
+		std::vector<std::string> names;
+		NInputControl* inputs = NControlConfig::GetInstance()->GetControl(N("Utility"), N("OpenConsole"));
+		for (uint32_t i = 0; inputs != nullptr && i < inputs->boundInputs.Count; ++i)
+		{
+			NHashedString section;
+			names.push_back(inputs->boundInputs.Data[i].GetString_Inner(section).getString());
+		}
+		return names;
+	}
+
+	settingstest::MenusFixture F;
+	std::unique_ptr<inputtest::FocusedWindow> Window;
+};
+
+} // namespace
+
+TEST_F(BindingKeysTest, EscapeBackspaceAndRealKeysBindThroughTheMenu)
+{
+	if (!Window->Ok())
+		GTEST_SKIP() << "no focused window";
+	struct Case
+	{
+		const char* Key;
+		SDL_Scancode Code;
+		std::vector<std::string> After;
+	};
+	const Case cases[] = {
+	    {"Escape", SDL_SCANCODE_ESCAPE, {"Qesk_Key53", "Qesk_Key148"}},
+	    {"F5", SDL_SCANCODE_F5, {"Qesk_Key53", "Qesk_Key148", "Qesk_Key62"}},
+	    {"BackSpace", SDL_SCANCODE_BACKSPACE, {}},
+	    {"grave", SDL_SCANCODE_GRAVE, {"Qesk_Key53"}},
+	};
+	for (const Case& c : cases)
+	{
+		F.Open(F.Game().GetControlBindingsMenu(N("Utility"), N("OpenConsole")));
+		EXPECT_TRUE(F.Game().bConsoleToggleBlocked) << c.Key;
+		NInputHandler::GetInstance()->poll(0.016f, EHLD_None);
+		Press(c.Key, c.Code);
+		EXPECT_EQ(NMenuMgr::GetInstance()->TopMenu(), nullptr) << c.Key;
+		EXPECT_EQ(Bound(), c.After) << c.Key;
+		EXPECT_FALSE(F.Game().bConsoleToggleBlocked) << c.Key;
 	}
 }
