@@ -48,7 +48,8 @@ NDefaultBindingMenu::NDefaultBindingMenu(NHashedString group, NHashedString cont
 	// stray directive in a translated table cannot read arguments that were never passed.
 	label->SetText(NString::ResolveEscapeChars(NString(formatText).Replace(NString("%s"), NString(nameText))));
 	AddButton(label);
-	bDone = found == nullptr;
+	bDone = false;
+	bKnownGroup = found != nullptr;
 	AddEncompassingUnderlay(NVec2(80.0f, 64.0f));
 }
 
@@ -79,6 +80,9 @@ void NDefaultBindingMenu::Capture()
 		mgr->CloseMenu(MenuNav_Back);
 		return;
 	}
+	// A group that is not registered has nothing to bind or clear: only Escape leaves.
+	if (!bKnownGroup)
+		return;
 	NControlConfig* config = NControlConfig::GetInstance();
 	if (handler->KeyPressed(ScancodeBackspace))
 	{

@@ -11,7 +11,7 @@ class NDefaultBindingMenu : public NGameMenu
 {
 public:
 	// Blocks the console key, restarts input, locks Cancel and builds the instruction line. A group that
-	// is not registered gives the "Controls" texts and a menu that binds nothing.
+	// is not registered gives the "Controls" texts and a menu that binds nothing and only Escape closes.
 	NDefaultBindingMenu(NHashedString group, NHashedString control);
 	// Lifts the console-key block.
 	~NDefaultBindingMenu() override;
@@ -26,4 +26,6 @@ public:
 
 private:
 	void Capture();
+	// Whether the group is registered; without it only Escape is answered.
+	bool bKnownGroup = false;
 };

@@ -290,11 +290,16 @@ TEST_F(ControlMenusTest, AnUnregisteredGroupGivesNoRowsAndBindsNothing)
 	EXPECT_TRUE(menu->ControlButtons.Count == 0);
 
 	NDefaultBindingMenu* binding = new NDefaultBindingMenu(N("Nowhere"), N("Jump"));
+	EXPECT_NE(Text(*binding, 0).find("Controls"), std::string::npos) << "the name is asked of the game's table";
 	F.Open(binding);
-	EXPECT_TRUE(binding->bDone);
 	Press(62);
-	EXPECT_EQ(Mgr()->TopMenu(), binding) << "nothing was bound, nothing closes it but Escape";
+	Press(42);
+	EXPECT_EQ(Mgr()->TopMenu(), binding) << "nothing is bound or cleared";
+	EXPECT_FALSE(binding->bDone);
 	EXPECT_EQ(NControlConfig::GetInstance()->GetControl(N("Nowhere"), N("Jump")), nullptr);
+	Press(41);
+	F.Settle();
+	EXPECT_EQ(Mgr()->TopMenu(), menu) << "Escape still leaves";
 }
 
 // ---- Capturing an input ----
