@@ -20,6 +20,7 @@
 #include "support/TestSupport.h"
 #include "data/NConfigFile.h"
 #include "data/NFileIO.h"
+#include "data/NLangSens.h"
 #include "data/NLocMgr.h"
 #include "input/NControlConfig.h"
 #include "input/NEngineControls.h"
@@ -722,4 +723,39 @@ TEST_F(LanguageMenuTest, HelpExportsTheTablesAndClosesWithItsMessage)
 	F.Settle();
 	EXPECT_EQ(Mgr()->TopMenu(), menu) << "the box and the help close together";
 	EXPECT_EQ(menu->SelectedIndex, 0) << "back on English";
+}
+
+namespace
+{
+
+int gLanguageCallbacks = 0;
+
+// Counts the notices of a language change.
+class CountingLangSens : public NLangSens
+{
+public:
+	void OnLanguageChanged() override { ++Notices; }
+	int Notices = 0;
+};
+
+} // namespace
+
+TEST_F(LanguageMenuTest, TheCurrentLanguageReloadsAndNotifiesWithoutTheChangeCallback)
+{
+	AddLanguage("Brollish", "Brollo", "Fo");
+	ConfigVariable* language = NConfigFile::GetInstance()->Access(gNullStr, N("Language"));
+	ASSERT_NE(language, nullptr);
+	gLanguageCallbacks = 0;
+	language->Callback = []() { ++gLanguageCallbacks; };
+	CountingLangSens prompt;
+	for (int visit = 1; visit <= 2; ++visit)
+	{
+		NDefaultLanguageMenu* menu = Open();
+		menu->Select(1);
+		F.Accept();
+		F.Settle();
+		EXPECT_EQ(prompt.Notices, visit) << "every choice notifies";
+		EXPECT_EQ(gLanguageCallbacks, 1) << "only the first choice changed the variable";
+	}
+	language->Callback = nullptr;
 }
