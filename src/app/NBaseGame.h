@@ -388,8 +388,8 @@ public:
 	virtual NDefaultConfirmationMenu* GetConfirmationMenu(bool hasCancel);
 	// New menus of the engine's front end and settings pages, owned by the caller until opened: the
 	// options hub (its buttons set up), the pause menu and the game-options, video, audio,
-	// accessibility, brightness and about pages. The controls and language pages answer null while the
-	// engine has none. A game answers its own where it replaces one.
+	// accessibility, brightness and about pages, the controls hub and the language page.
+	// A game answers its own where it replaces one.
 	virtual NGameMenu* GetOptionsMenu();
 	virtual NGameMenu* GetPauseMenu();
 	virtual NGameMenu* GetGameOptionsMenu();
@@ -398,8 +398,14 @@ public:
 	virtual NGameMenu* GetAccessibilityMenu();
 	virtual NGameMenu* GetBrightnessMenu();
 	virtual NGameMenu* GetAboutMenu();
-	virtual NGameMenu* GetTopLevelControlsMenu() { return nullptr; }
-	virtual NGameMenu* GetLanguageMenu() { return nullptr; }
+	virtual NGameMenu* GetTopLevelControlsMenu();
+	virtual NGameMenu* GetLanguageMenu();
+	// The controls pages, new and owned by the caller until opened: the binding overview, the capture of
+	// one input for a control, the mouse page and the joystick page.
+	virtual NGameMenu* GetControlGroupsMenu();
+	virtual NGameMenu* GetControlBindingsMenu(NHashedString group, NHashedString control);
+	virtual NGameMenu* GetMouseControlsMenu();
+	virtual NGameMenu* GetJoysticksMenu();
 	// Ends a game in progress; nothing in the base.
 	virtual void TerminateGameInProgress() {}
 	// Logs "Exiting", EndGame(true), sets NCore::WantsToQuit, OnQuit, hides the window, clears bWindowLive,

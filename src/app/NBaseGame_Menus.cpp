@@ -1,6 +1,11 @@
 // The menu framework's side of the application: its hooks, the engine's menu factories.
 #include "app/NBaseGame.h"
 
+#include "app/NDefaultBindingMenu.h"
+#include "app/NDefaultControlGroupsMenu.h"
+#include "app/NDefaultControlsTopMenu.h"
+#include "app/NDefaultJoysticksMenu.h"
+#include "app/NDefaultLanguageMenu.h"
 #include "app/QeskTextInput.h"
 #include "data/NConfigFile.h"
 #include "ui/NDefaultAboutMenu.h"
@@ -11,6 +16,7 @@
 #include "ui/NDefaultFont.h"
 #include "ui/NDefaultGameOptionsMenu.h"
 #include "ui/NDefaultMenuHooks.h"
+#include "ui/NDefaultMouseMenu.h"
 #include "ui/NDefaultOptionsMenu.h"
 #include "ui/NDefaultPauseMenu.h"
 #include "ui/NDefaultTextEntryMenu.h"
@@ -75,6 +81,36 @@ NGameMenu* NBaseGame::GetBrightnessMenu()
 NGameMenu* NBaseGame::GetAboutMenu()
 {
 	return new NDefaultAboutMenu();
+}
+
+NGameMenu* NBaseGame::GetTopLevelControlsMenu()
+{
+	return new NDefaultControlsTopMenu();
+}
+
+NGameMenu* NBaseGame::GetControlGroupsMenu()
+{
+	return new NDefaultControlGroupsMenu();
+}
+
+NGameMenu* NBaseGame::GetControlBindingsMenu(NHashedString group, NHashedString control)
+{
+	return new NDefaultBindingMenu(group, control);
+}
+
+NGameMenu* NBaseGame::GetLanguageMenu()
+{
+	return new NDefaultLanguageMenu();
+}
+
+NGameMenu* NBaseGame::GetJoysticksMenu()
+{
+	return new NDefaultJoysticksMenu();
+}
+
+NGameMenu* NBaseGame::GetMouseControlsMenu()
+{
+	return new NDefaultMouseMenu();
 }
 
 namespace

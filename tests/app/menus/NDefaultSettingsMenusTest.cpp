@@ -407,8 +407,8 @@ TEST_F(SettingsMenusTest, OptionsOpensEveryPageAndSkipsAbsentOnes)
 		const char* Name;
 		bool Opens;
 	};
-	const Case cases[] = {{"Game", true},      {"Video", true},     {"Audio", true},
-	                      {"Controls", false}, {"Language", false}, {"About", true}};
+	const Case cases[] = {{"Game", true},     {"Video", true},    {"Audio", true},
+	                      {"Controls", true}, {"Language", true}, {"About", true}};
 	NDefaultOptionsMenu* options = static_cast<NDefaultOptionsMenu*>(F.Game().GetOptionsMenu());
 	F.Open(options);
 	for (const Case& c : cases)
