@@ -12,7 +12,7 @@ program=$1
 lock=$2
 home=$(mktemp -d) || exit 1
 trap 'rm -rf "$home"' EXIT
-base="$home/Drellwick Games/Vorn Base Game"
+base="$home/Drellwick Games/Varnholt Selvane"
 log="$base/Logs/Log.txt"
 
 fail() { echo "check_run: $*" >&2; [ -f "$log" ] && cat "$log" >&2; exit 1; }
