@@ -7,9 +7,13 @@
 #include "core/NString.h"
 #include "world/TavrinWorld.h"
 
+#include <cstdint>
+
+class NAudioInterface;
 class NCamera;
 class NEntity;
 class NGameMenu;
+class NMesh;
 
 class TavrinGame : public NBaseGame
 {
@@ -37,6 +41,26 @@ public:
 	int deinit() override;
 	void addStreamSources() override;
 	void CreateRenderPasses() override;
+
+	// The engine's variables, then the game's 59 (sections CRT, NTSC, Lighting, the root, Audio, Reverb).
+	void registerConfigVars() override;
+
+	// Change callbacks: each reaches the game through the singleton slot and does nothing while its
+	// target (renderer, camera, multi-synth, monitor, downsample quad) is missing.
+	static void ConfigCallback_CRTSim();
+	static void ConfigCallback_PixelSharpness();
+	static void ConfigCallback_CameraEffects();
+	static void ConfigCallback_CRTFOV();
+	static void ConfigCallback_RebuildNTSCLUT();
+	static void ConfigCallback_Reverb();
+	static void ConfigCallback_ShowBorder();
+	static void ConfigCallback_BloomBufferScale();
+
+	// The multi-synth's reverb word: high delay in bits 20-29, low delay 12-19, dry mix x 15 in 8-11,
+	// wet mix x 15 in 4-7, attenuation speed 0-3, each field clamped to its width and truncated toward
+	// zero (0 for a value not above 0, NaN too); 0 when the reverb is off.
+	static uint32_t BuildReverbWord(bool enabled, float highDelay, float lowDelay, float dryMix, float wetMix,
+	                                float attenSpeed);
 
 	const char* GetSplashScreenFileName() override { return "splash.bmp"; }
 	const char* GetLanguageListFileName() override { return "Tavrin Language List.ini"; }
@@ -79,6 +103,11 @@ public:
 	NCamera* worldCamera = nullptr;
 	NEntity* playerEntity = nullptr;
 	NEntity* worldEntity = nullptr;
+	// The TV monitor's mesh and the entity that owns it.
+	NMesh* monitorMesh = nullptr;
+	NEntity* monitorEntity = nullptr;
+	// The streaming synthesizer that plays the music.
+	NAudioInterface* multiSynth = nullptr;
 	bool compositeParity = false;
 	bool tunerShown = false;
 	bool introFinished = false;
