@@ -14,6 +14,7 @@ class NCamera;
 class NEntity;
 class NGameMenu;
 class NMesh;
+class NWander;
 
 class TavrinGame : public NBaseGame
 {
@@ -62,6 +63,23 @@ public:
 	static uint32_t BuildReverbWord(bool enabled, float highDelay, float lowDelay, float dryMix, float wetMix,
 	                                float attenSpeed);
 
+	// Whether the picture goes through the CRT chain: CRT.Sim on and the high-performance mode off.
+	bool UseCRTSim();
+	// CRT.PixelAspectRatioCRT with the CRT chain, else CRT.PixelAspectRatioNoCRT.
+	float GetPixelAspectRatio();
+	// How strongly the camera effects apply now: 0, or at least 0.0001 while a menu, an intro or the
+	// attract mode shows; CRT.CameraEffects when forced; always 0 without the CRT chain.
+	float GetModifiedFilmicScalar();
+	// The field of view in degrees between CRT.NormalFOV and CRT.FilmicFOV by the filmic scalar,
+	// interpolated on the tangent of the half angle.
+	float GetEffectiveCameraFOV();
+	// Places the monitor camera on -x at the distance where the effective field of view spans a
+	// half-height of 1; nothing without the camera.
+	void OnSetFOV() override;
+	// The shaky camera: resets the camera's axes, then (with a filmic scalar above 0, or forced)
+	// turns it by the three wanders and widens its field of view.
+	void UpdateWandering(bool force);
+
 	const char* GetSplashScreenFileName() override { return "splash.bmp"; }
 	const char* GetLanguageListFileName() override { return "Tavrin Language List.ini"; }
 	const char* GetProjectName() override { return "Varnholt Selvane"; }
@@ -106,6 +124,10 @@ public:
 	// The TV monitor's mesh and the entity that owns it.
 	NMesh* monitorMesh = nullptr;
 	NEntity* monitorEntity = nullptr;
+	// The noise sources of the shaky camera.
+	NWander* shakyCamWander1 = nullptr;
+	NWander* shakyCamWander2 = nullptr;
+	NWander* shakyCamWander3 = nullptr;
 	// The streaming synthesizer that plays the music.
 	NAudioInterface* multiSynth = nullptr;
 	bool compositeParity = false;

@@ -162,11 +162,6 @@ void TavrinGame::ConfigCallback_PixelSharpness()
 	ConfigCallback_CRTSim();
 }
 
-void TavrinGame::ConfigCallback_CameraEffects()
-{
-	// The camera-effects pass arrives with the game's picture chain; until then there is nothing to switch.
-}
-
 void TavrinGame::ConfigCallback_CRTFOV()
 {
 	TavrinGame* game = static_cast<TavrinGame*>(NCore::Instance);
