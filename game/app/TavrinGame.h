@@ -43,6 +43,11 @@ public:
 	void addStreamSources() override;
 	void CreateRenderPasses() override;
 
+	// The groups "Gameplay" and "Overworld" before the engine's; their 81 default inputs after the
+	// engine's defaults.
+	void CreateControls() override;
+	void SetUpDefaultControlBindings() override;
+
 	// The engine's variables, then the game's 59 (sections CRT, NTSC, Lighting, the root, Audio, Reverb).
 	void registerConfigVars() override;
 
