@@ -9,6 +9,7 @@
 #include "app/TavrinGame.h"
 #include "audio/NAudioInterface.h"
 #include "data/NConfigFile.h"
+#include "support/TestSupport.h"
 
 namespace
 {
@@ -176,4 +177,17 @@ TEST_F(GameConfig, CallbacksFindNoTargetAndDoNothing)
 	on->TryCallback();
 	EXPECT_EQ(synth.Last, 0x0C828F35u);
 	game.multiSynth = nullptr;
+}
+
+// A fresh "Config.ini" of the game: the engine's variables, then the game's, in the store's layout.
+TEST_F(GameConfig, AFreshConfigFileMatchesTheGolden)
+{
+	TavrinGame game;
+	Register(game);
+	testsupport::TempDir dir;
+	const std::string path = dir.File("Config.ini");
+	NConfigFile::GetInstance()->SaveConfigFile(path.c_str());
+	const std::string golden = testsupport::ReadFile(TAVRIN_GAME_GOLDEN_DIR "/Config.ini");
+	ASSERT_FALSE(golden.empty());
+	EXPECT_EQ(testsupport::ReadFile(path), golden);
 }
