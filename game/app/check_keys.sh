@@ -11,7 +11,7 @@ program=$1
 lock=$2
 home=$(mktemp -d) || exit 1
 trap 'rm -rf "$home"' EXIT
-base="$home/Drellwick Games/Vorn Base Game"
+base="$home/Drellwick Games/Varnholt Selvane"
 log="$base/Logs/Log.txt"
 mkdir -p "$base/Config"
 printf 'DoLogging: true\nShowInitWarnings: false\n' > "$base/Config/Config.ini"
@@ -29,7 +29,7 @@ start() {
 	while [ -z "$window" ]; do
 		tries=$((tries + 1))
 		[ "$tries" -lt 300 ] || fail "no window appeared ($(tail -n 1 "$home/search.txt" 2> /dev/null))"
-		window=$(xdotool search --name '^Vorn Base Game$' 2> "$home/search.txt" | head -n 1)
+		window=$(xdotool search --name '^Varnholt Selvane$' 2> "$home/search.txt" | head -n 1)
 		[ -n "$window" ] || sleep 0.1
 	done
 	# Frames run once the start-up throttling has ended.

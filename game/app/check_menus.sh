@@ -12,7 +12,7 @@ program=$1
 lock=$2
 home=$(mktemp -d) || exit 1
 trap 'rm -rf "$home"' EXIT
-base="$home/Drellwick Games/Vorn Base Game"
+base="$home/Drellwick Games/Varnholt Selvane"
 log="$base/Logs/Log.txt"
 
 fail() { echo "check_menus: $*" >&2; [ -f "$log" ] && cat "$log" >&2; exit 1; }
@@ -50,7 +50,7 @@ start() {
 	while [ -z "$window" ]; do
 		tries=$((tries + 1))
 		[ "$tries" -lt 300 ] || fail "no window appeared"
-		window=$(xdotool search --name '^Vorn Base Game$' 2> /dev/null | head -n 1)
+		window=$(xdotool search --name '^Varnholt Selvane$' 2> /dev/null | head -n 1)
 		[ -n "$window" ] || sleep 0.1
 	done
 	tries=0

@@ -12,7 +12,7 @@ program=$1
 lock=$2
 home=$(mktemp -d) || exit 1
 trap 'rm -rf "$home"' EXIT
-base="$home/Drellwick Games/Vorn Base Game"
+base="$home/Drellwick Games/Varnholt Selvane"
 log="$base/Logs/Log.txt"
 
 fail() { echo "check_run: $*" >&2; [ -f "$log" ] && cat "$log" >&2; exit 1; }
@@ -65,6 +65,12 @@ for text in 'preinit$' 'Initializing localization\.\.\. \(CRITICAL\)$' 'Initiali
 	previous=$line
 done
 grep -q 'Dev Error' "$log" && fail "the run logged an error"
+# The game names itself and its build in the log's version line.
+grep -q -E '^[0-9.]+: Varnholt Selvane \(0\.01\.1100\) ' "$home/log.txt" || fail "the log does not name the game and its version"
+# The game's sections are in the saved settings.
+for section in CRT NTSC Lighting Reverb; do
+	grep -q "^\[$section\]" "$base/Config/Config.ini" || fail "the saved Config.ini has no [$section]"
+done
 for file in Config/Config.ini Config/ControlBindings.bnd Config/ConsoleMemory.txt; do
 	[ -f "$base/$file" ] || fail "missing after the run: $file"
 done

@@ -12,7 +12,7 @@ set -u
 program=$1
 home=$(mktemp -d) || exit 1
 trap 'rm -rf "$home"' EXIT
-base="$home/Drellwick Games/Vorn Base Game"
+base="$home/Drellwick Games/Varnholt Selvane"
 log="$base/Logs/Log.txt"
 mkdir -p "$base/Config"
 printf 'DoLogging: true\nShowInitWarnings: false\n[Video]\nFullscreen: false\nWidthWindowed: 1024\nHeightWindowed: 768\n' \
@@ -45,7 +45,7 @@ tries=0
 while [ -z "$window" ]; do
 	tries=$((tries + 1))
 	[ "$tries" -lt 300 ] || fail "no window appeared"
-	window=$(xdotool search --name '^Vorn Base Game$' 2> /dev/null | head -n 1)
+	window=$(xdotool search --name '^Varnholt Selvane$' 2> /dev/null | head -n 1)
 	[ -n "$window" ] || sleep 0.1
 done
 tries=0

@@ -4,34 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/NBaseGame.h"
-#include "app/NWindow.h"
+#include "app/TavrinGame.h"
 #include "core/NCore.h"
 #include "core/NLog.h"
 #include "core/NLogger.h"
 
 namespace
 {
-
-// The program's game object. Until the game's own class arrives it answers the engine's names.
-class TavrinProgram : public NBaseGame
-{
-public:
-	void init() override
-	{
-		NBaseGame::init();
-		// Without a window nothing can be shown or played: end at once, with an error code.
-		if (Window == nullptr)
-		{
-			NLogDevError("The window could not be made; is there a display?");
-			std::fprintf(stderr, "tavrin: the window could not be made; is there a display?\n");
-			ExitCode = 1;
-			QuitGame();
-		}
-	}
-
-	int ExitCode = 0;
-};
 
 // What standard output shows of the log: the start-up milestones, errors and warnings. Every line,
 // these included, goes to the log file.
@@ -92,14 +71,17 @@ int main(int argc, char** argv)
 	if (parsed >= 0)
 		return parsed;
 
-	TavrinProgram* game = new TavrinProgram();
+	TavrinGame* game = TavrinGame::GetInstance();
 	game->MaxFrames = frames;
 	NLogger::GetInstance()->SetConsoleFilter(IsConsoleLine);
 	// The game's command-line passes get the empty line: options are the entry's, not the console's.
 	char commandLine[1] = {'\0'};
 	game->run(nullptr, nullptr, commandLine, 1);
 	const int exitCode = game->ExitCode;
-	delete game;
-	NCore::Instance = nullptr;
+	if (NCore::Instance != nullptr)
+	{
+		delete NCore::Instance;
+		NCore::Instance = nullptr;
+	}
 	return exitCode;
 }

@@ -37,6 +37,7 @@
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialResource.h"
 #include "input/NControlConfig.h"
+#include "input/NEngineControls.h"
 #include "input/NInputHandler.h"
 #include "input/NInputHooks.h"
 #include "presentation/NColorBlind.h"
@@ -82,6 +83,15 @@ bool GamePausedHook()
 {
 	NBaseGame* game = NBaseGame::GetInstance();
 	return game != nullptr && game->GamePaused();
+}
+
+// The control configuration's defaults are the game's: its override adds its own to the engine's.
+void DefaultBindingsHook()
+{
+	if (NBaseGame* game = NBaseGame::GetInstance())
+		game->SetUpDefaultControlBindings();
+	else
+		NEngineControls::SetUpDefaultControlBindings();
 }
 
 NFont* MenuFontHook()
@@ -660,6 +670,7 @@ void NBaseGame::InstallEngineHooks()
 	NComponentGameHooks::IsFixedGameStep = FixedGameStepHook;
 	NComponentGameHooks::GetRenderSurface = RenderSurfaceHook;
 	NInputHooks::GamePaused = GamePausedHook;
+	NInputHooks::SetUpDefaultControlBindings = DefaultBindingsHook;
 	NInputHooks::OnPrimaryDeviceChanged = PrimaryDeviceHook;
 	NSubroutineHooks::GetDefaultMenuFont = MenuFontHook;
 	NSplashHooks::GetNextSplashCinematic = NextSplashHook;
@@ -696,6 +707,7 @@ void NBaseGame::RemoveEngineHooks()
 	if (NPhysicsClock::Installed == &gPhysicsClock)
 		NPhysicsClock::Installed = nullptr;
 	NInputHooks::GamePaused = nullptr;
+	NInputHooks::SetUpDefaultControlBindings = nullptr;
 	NInputHooks::OnPrimaryDeviceChanged = nullptr;
 	NSubroutineHooks::GetDefaultMenuFont = nullptr;
 	NSplashHooks::Reset();

@@ -45,10 +45,10 @@ TEST(VersionInfo, ChangelistNumberTable)
 	EXPECT_EQ(NVersionInfo::GetChangelistNumber(), 0) << "no version INI loaded";
 }
 
-// The engine pack carries the number.
-TEST(VersionInfo, EnginePackHoldsTheChangelist)
+// The build's version pack carries the number.
+TEST(VersionInfo, VersionPackHoldsTheChangelist)
 {
-	NStreamMgr::GetInstance()->AddSourcePack(TAVRIN_ENGINE_PACK);
+	NStreamMgr::GetInstance()->AddSourcePack(TAVRIN_VERSION_PACK);
 	NINIFile ini;
 	ini.LoadINIFile("Version.ini", false, false, false);
 	NVersionInfo::VersionINI = &ini;

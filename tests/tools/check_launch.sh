@@ -11,11 +11,11 @@ home=$(mktemp -d) || exit 1
 group=
 # A failed check leaves nothing running: the launcher takes a termination signal as Ctrl+C.
 trap '[ -n "$group" ] && kill -TERM "$group" 2> /dev/null && sleep 3; rm -rf "$home"' EXIT
-log="$home/Drellwick Games/Vorn Base Game/Logs/Log.txt"
+log="$home/Drellwick Games/Varnholt Selvane/Logs/Log.txt"
 mkdir "$home/tmp"
 # Logging on for the run (a new settings file turns it off).
-mkdir -p "$home/Drellwick Games/Vorn Base Game/Config"
-printf 'DoLogging: true\nShowInitWarnings: false\n' > "$home/Drellwick Games/Vorn Base Game/Config/Config.ini"
+mkdir -p "$home/Drellwick Games/Varnholt Selvane/Config"
+printf 'DoLogging: true\nShowInitWarnings: false\n' > "$home/Drellwick Games/Varnholt Selvane/Config/Config.ini"
 
 fail() { echo "check_launch: $*" >&2; cat "$home/out.txt" >&2; [ -f "$log" ] && cat "$log" >&2; exit 1; }
 

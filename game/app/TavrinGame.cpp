@@ -1,0 +1,129 @@
+#include "app/TavrinGame.h"
+
+#include <cstdio>
+
+#include "app/TavrinVersion.h"
+#include "components/NEntityFactory.h"
+#include "components/NHealthComponent.h"
+#include "core/NEntity.h"
+#include "core/NLog.h"
+#include "core/NStringMgr.h"
+#include "data/NStreamMgr.h"
+#include "entity/NDefinitionApplicator.h"
+#include "entity/NLogicCore.h"
+#include "frontend/TavrinMenus.h"
+#include "presentation/NPostMaterialApplicator.h"
+#include "presentation/NRenderPathApplicator.h"
+#include "tables/TavrinTables.h"
+#include "ui/NMenuMgr.h"
+
+TavrinGame::TavrinGame() : saveProfile("etc") {}
+
+TavrinGame::~TavrinGame() = default;
+
+void TavrinGame::AddGameCallbacks()
+{
+	NEntityFactory::AddEntityCreationCallback(TavrinEntityCreationCallbacks::ExtendedEntityCreation);
+	NDefinitionApplicator::AddCreationCallback(TavrinCreationCallbacks::ExtendedCreation);
+	NLogicApplicator::AddActionCallback(TavrinActionCallbacks::ExtendedAction);
+	NLogicApplicator::AddQueryCallback(TavrinQueryCallbacks::ExtendedQuery);
+	NRenderPathApplicator::AddHandler(TavrinRenderPathHandlers::ExtendedHandler);
+	NPostMaterialApplicator::AddHandler(TavrinPostMaterialHandlers::ExtendedHandler);
+	NHealthComponent::dModifyDamage.Functions.push(TavrinDamageModifiers::ModifyDamage);
+}
+
+void TavrinGame::preinit()
+{
+	NBaseGame::preinit();
+	AddGameCallbacks();
+}
+
+void TavrinGame::init()
+{
+	NBaseGame::init();
+	// Without a window nothing can be shown or played: end at once, with an error code.
+	if (Window == nullptr)
+	{
+		NLogDevError("The window could not be made; is there a display?");
+		std::fprintf(stderr, "tavrin: the window could not be made; is there a display?\n");
+		ExitCode = 1;
+		QuitGame();
+		return;
+	}
+	CreateAssets();
+	OnRenderPipelineChanged();
+}
+
+void TavrinGame::postinit()
+{
+	NBaseGame::postinit();
+}
+
+int TavrinGame::deinit()
+{
+	if (NMenuMgr* menus = NMenuMgr::GetInstance())
+		menus->PrepareForShutdown();
+	DeleteAssets();
+	return NBaseGame::deinit();
+}
+
+void TavrinGame::addStreamSources()
+{
+	NBaseGame::addStreamSources();
+	NStreamMgr* streams = NStreamMgr::GetInstance();
+	streams->AddSourcePack("Tavrin.npk");
+	streams->AddSourcePack("TavrinVersion.npk");
+	// Extra packs come last, so none of them hides a file of the game's own packs.
+	NUtilVector<NString> extras;
+	streams->ListFiles(extras, "*.xpk", false);
+	for (uint32_t i = 0; i < extras.Count; ++i)
+		streams->AddSourcePack(extras.Data[i].getString());
+}
+
+void TavrinGame::CreateRenderPasses()
+{
+	NBaseGame::CreateRenderPasses();
+	NRenderPathApplicator::LoadAndApplyRenderPathData("RenderPath_Tavrin.ndd");
+}
+
+const char* TavrinGame::GetProjectVersion()
+{
+	return Text("%d.%02d.%04d", 0, 1, GetProjectChangelist());
+}
+
+int TavrinGame::GetProjectChangelist()
+{
+	return TavrinVersion::GetChangelistNumber();
+}
+
+NGameMenu* TavrinGame::GetTitleScreenMenu(bool flag)
+{
+	return new TavrinTitleScreenMenu(flag);
+}
+
+NGameMenu* TavrinGame::GetOptionsMenu()
+{
+	TavrinOptionsMenu* menu = new TavrinOptionsMenu();
+	menu->SetUpButtons();
+	return menu;
+}
+
+NGameMenu* TavrinGame::GetAudioMenu()
+{
+	return new TavrinAudioMenu();
+}
+
+NGameMenu* TavrinGame::GetGameOptionsMenu()
+{
+	return new TavrinGameOptionsMenu();
+}
+
+NHandle TavrinGame::GetPlayerHandle()
+{
+	return playerEntity != nullptr ? playerEntity->GetHandle() : NHandle();
+}
+
+NHandle TavrinGame::GetWorldHandle()
+{
+	return worldEntity != nullptr ? worldEntity->GetHandle() : NHandle();
+}

@@ -1,0 +1,160 @@
+#pragma once
+
+// The game: the one application object, on the framework's life cycle. It adds the game's packs, its
+// version, its callback tables, its menus and its constant answers to the engine's.
+#include "app/NBaseGame.h"
+#include "core/NHandle.h"
+#include "core/NString.h"
+#include "world/TavrinWorld.h"
+
+#include <cstdint>
+
+class NAudioInterface;
+class NCamera;
+class NEntity;
+class NGameMenu;
+class NMesh;
+class NWander;
+
+class TavrinGame : public NBaseGame
+{
+public:
+	TavrinGame();
+	~TavrinGame() override;
+
+	// The game object, made on first use: every part of the game reaches it through here.
+	static TavrinGame* GetInstance()
+	{
+		if (NCore::Instance == nullptr)
+			new TavrinGame();
+		return static_cast<TavrinGame*>(NCore::Instance);
+	}
+
+	// Joins the game's callback tables and damage modifier behind the engine's defaults.
+	static void AddGameCallbacks();
+
+	const char* GetLocalAppDataPathName() override { return "Varnholt Selvane"; }
+	void DebuggerHook() override {}
+
+	void preinit() override;
+	void init() override;
+	void postinit() override;
+	int deinit() override;
+	void addStreamSources() override;
+	void CreateRenderPasses() override;
+
+	// The groups "Gameplay" and "Overworld" before the engine's; their 81 default inputs after the
+	// engine's defaults.
+	void CreateControls() override;
+	void SetUpDefaultControlBindings() override;
+
+	// The engine's variables, then the game's 59 (sections CRT, NTSC, Lighting, the root, Audio, Reverb).
+	void registerConfigVars() override;
+
+	// Change callbacks: each reaches the game through the singleton slot and does nothing while its
+	// target (renderer, camera, multi-synth, monitor, downsample quad) is missing.
+	static void ConfigCallback_CRTSim();
+	static void ConfigCallback_PixelSharpness();
+	static void ConfigCallback_CameraEffects();
+	static void ConfigCallback_CRTFOV();
+	static void ConfigCallback_RebuildNTSCLUT();
+	static void ConfigCallback_Reverb();
+	static void ConfigCallback_ShowBorder();
+	static void ConfigCallback_BloomBufferScale();
+
+	// The multi-synth's reverb word: high delay in bits 20-29, low delay 12-19, dry mix x 15 in 8-11,
+	// wet mix x 15 in 4-7, attenuation speed 0-3, each field clamped to its width and truncated toward
+	// zero (0 for a value not above 0, NaN too); 0 when the reverb is off.
+	static uint32_t BuildReverbWord(bool enabled, float highDelay, float lowDelay, float dryMix, float wetMix,
+	                                float attenSpeed);
+
+	// Whether the picture goes through the CRT chain: CRT.Sim on and the high-performance mode off.
+	bool UseCRTSim();
+	// CRT.PixelAspectRatioCRT with the CRT chain, else CRT.PixelAspectRatioNoCRT.
+	float GetPixelAspectRatio();
+	// How strongly the camera effects apply now: 0, or at least 0.0001 while a menu, an intro or the
+	// attract mode shows; CRT.CameraEffects when forced; always 0 without the CRT chain.
+	float GetModifiedFilmicScalar();
+	// The field of view in degrees between CRT.NormalFOV and CRT.FilmicFOV by the filmic scalar,
+	// interpolated on the tangent of the half angle.
+	float GetEffectiveCameraFOV();
+	// Places the monitor camera on -x at the distance where the effective field of view spans a
+	// half-height of 1; nothing without the camera.
+	void OnSetFOV() override;
+	// The shaky camera: resets the camera's axes, then (with a filmic scalar above 0, or forced)
+	// turns it by the three wanders and widens its field of view.
+	void UpdateWandering(bool force);
+
+	const char* GetSplashScreenFileName() override { return "splash.bmp"; }
+	const char* GetLanguageListFileName() override { return "Tavrin Language List.ini"; }
+	const char* GetProjectName() override { return "Varnholt Selvane"; }
+	const char* GetProjectVersion() override;
+	int GetProjectChangelist() override;
+
+	void ResetGame(bool b) override { NBaseGame::ResetGame(b); }
+	void InitGame(bool b) override { NBaseGame::InitGame(b); }
+	void OnPauseGame(bool paused) override { NBaseGame::OnPauseGame(paused); }
+	void OnSetScreenRes() override { SetViewports(); }
+
+	NCamera* GetDefaultCameraForComponents() override { return spriteCamera; }
+	float GetDefaultCameraFOV() override { return 15.0f; }
+	NVec4 GetDefaultBackgroundColor() override { return NVec4(0.0f, 0.0f, 0.0f, 1.0f); }
+	bool GetDefaultHighPerfMode() override { return true; }
+	int GetZephrinID() override { return 4; }
+	void* GetAppIcon() override { return nullptr; }
+	bool AllowConsoleInDemoMode() override { return true; }
+	bool DrawTextualTitle() override { return false; }
+	bool DrawTexturalTitle() override { return false; }
+	const char* GetDefaultTitleScreenTextureFilename() override { return "title_text.dds"; }
+	const char* GetDefaultCalibrationTextureFilename() override { return "calibration.dds"; }
+	float GetDefaultMainVolume() override { return 0.7f; }
+	float GetDefaultBGMVolume() override { return 0.4f; }
+	float GetDefaultSFXVolume() override { return 0.7f; }
+	NHashedString GetSpriteRenderableGroupName() override { return NHashedString("World Sprites Group"); }
+
+	NGameMenu* GetTitleScreenMenu(bool flag) override;
+	NGameMenu* GetOptionsMenu() override;
+	NGameMenu* GetAudioMenu() override;
+	NGameMenu* GetGameOptionsMenu() override;
+
+	NHandle GetPlayerHandle() override;
+	NHandle GetPlayerProxyHandle() override { return NHandle(); }
+	NHandle GetWorldHandle() override;
+
+	// Made by the game's start-up and assets (null until then).
+	NCamera* spriteCamera = nullptr;
+	NCamera* worldCamera = nullptr;
+	NEntity* playerEntity = nullptr;
+	NEntity* worldEntity = nullptr;
+	// The TV monitor's mesh and the entity that owns it.
+	NMesh* monitorMesh = nullptr;
+	NEntity* monitorEntity = nullptr;
+	// The noise sources of the shaky camera.
+	NWander* shakyCamWander1 = nullptr;
+	NWander* shakyCamWander2 = nullptr;
+	NWander* shakyCamWander3 = nullptr;
+	// The streaming synthesizer that plays the music.
+	NAudioInterface* multiSynth = nullptr;
+	bool compositeParity = false;
+	bool tunerShown = false;
+	bool introFinished = false;
+	bool endingMusicHeld = false;
+	bool seedRerollPending = false;
+	bool seedRerollArgument = false;
+	// The save profile through which every save of the game is addressed.
+	NHashedString saveProfile;
+	TavrinWorld world;
+	NString campaignFile;
+	NString selectedMap;
+	NString playerKernelFile;
+	NString mapPlayerKernelFile;
+	NString campaignPrefix;
+	NString kernelPrefix;
+
+	// The process's exit code: 1 when no window could be made (nothing can be shown or played).
+	int ExitCode = 0;
+
+	// The assets of the game: made at the end of init, released at the start of deinit.
+	void CreateAssets() {}
+	void DeleteAssets() {}
+};

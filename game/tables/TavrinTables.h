@@ -1,0 +1,69 @@
+#pragma once
+
+// The game's callback tables, each joined behind the engine's default in its list at the end of
+// start-up. Rows arrive as the game's classes do; a table without a row for a name answers as the
+// list expects of a name that is not its own (null or false), so the next table is asked.
+#include "components/DamageInstance.h"
+#include "core/NHashedString.h"
+#include "core/NUtilVector.h"
+#include "core/NHandle.h"
+#include "presentation/NRenderPathApplicator.h"
+
+class NDefFileNode;
+class NDefinedComponent;
+class NEntity;
+class NPostMaterial;
+class NRenderPathAsset;
+class NString;
+
+class TavrinEntityCreationCallbacks
+{
+public:
+	// The game's entity classes by class name; null for a name that is not the game's.
+	static NEntity* ExtendedEntityCreation(NHashedString className);
+};
+
+class TavrinCreationCallbacks
+{
+public:
+	// The game's components by definition tag; null for a tag that is not the game's.
+	static NDefinedComponent* ExtendedCreation(NEntity* entity, NHashedString tag);
+};
+
+class TavrinActionCallbacks
+{
+public:
+	// The game's script verbs: true when the verb is the game's (its handler has run).
+	static bool ExtendedAction(const NHashedString& verb, const NUtilVector<NString>& tokens, NHandle self,
+	                           NHandle other);
+};
+
+class TavrinQueryCallbacks
+{
+public:
+	// The game's script queries: true, with the answer in result, when the word is the game's.
+	static bool ExtendedQuery(bool& result, const NHashedString& verb, const NUtilVector<NString>& tokens, NHandle self,
+	                          NHandle other);
+};
+
+class TavrinRenderPathHandlers
+{
+public:
+	// The game's render-path nodes by tag; null for a tag that is not the game's.
+	static NRenderPathAsset* ExtendedHandler(NHashedString tag, const NDefFileNode& node,
+	                                         const NRenderPathApplicator::AssetList& parents);
+};
+
+class TavrinPostMaterialHandlers
+{
+public:
+	// The game's post materials by class name; null for a name that is not the game's.
+	static NPostMaterial* ExtendedHandler(NHashedString className, const NDefFileNode& node);
+};
+
+class TavrinDamageModifiers
+{
+public:
+	// The game's say on every hit, after the engine's modifiers. It leaves the hit as it is for now.
+	static void ModifyDamage(DamageInstance& damage);
+};
