@@ -5,7 +5,6 @@
 #include "components/NComponentGameHooks.h"
 #include "components/NFacingComponent.h"
 #include "components/NHandlerComponent.h"
-#include "components/NSpawnComponent.h"
 #include "core/NEntity.h"
 #include "core/NLeading.h"
 #include "data/NDefMgr.h"
@@ -139,9 +138,7 @@ void NAnimSequence::UpdateAttachmentsForFrame(const NUtilVector<NAttachmentPoint
 			if (spawned != nullptr && I.Template.HardAttach && IsAttachmentInSet(I.Template.Name, active, index))
 				active.Data[index].Attached = ::GetHandle(spawned);
 			// A spawner keeps what its own attachment points spawn under one of its trap names.
-			NSpawnComponent* spawner = spawned != nullptr ? Resolve<NSpawnComponent>(E) : nullptr;
-			if (spawner != nullptr)
-				spawner->TryTrapping(spawned, spawnName);
+			NAnimServices::TryTrapping(E, spawned, spawnName);
 		}
 	}
 

@@ -1,6 +1,7 @@
 #include "components/NAnimServices.h"
 
 #include "components/NEntityFactory.h"
+#include "components/NSpawnComponent.h"
 #include "core/NEntity.h"
 #include "core/NHandle.h"
 #include "presentation/NSpriteComponent.h"
@@ -27,4 +28,10 @@ bool NAnimServices::HasTag(const NUtilVector<NHashedString>& definitions, NHashe
 void NAnimServices::Destroy(NEntity* entity)
 {
 	NEntityFactory::DestroyEntity(entity);
+}
+
+void NAnimServices::TryTrapping(NEntity* spawner, NEntity* spawned, const NHashedString& name)
+{
+	if (NSpawnComponent* spawns = spawned != nullptr ? Resolve<NSpawnComponent>(spawner) : nullptr)
+		spawns->TryTrapping(spawned, name);
 }

@@ -20,4 +20,7 @@ struct NAnimServices
 	static bool HasTag(const NUtilVector<NHashedString>& definitions, NHashedString tag);
 	// Destroys the entity as the factory does.
 	static void Destroy(NEntity* entity);
+	// Hands what spawner's own attachment point spawned under name to spawner's spawn component, which
+	// keeps it when the name is one of its trap names (spawners come with the factory).
+	static void TryTrapping(NEntity* spawner, NEntity* spawned, const NHashedString& name);
 };

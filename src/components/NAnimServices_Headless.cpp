@@ -17,3 +17,6 @@ bool NAnimServices::HasTag(const NUtilVector<NHashedString>&, NHashedString)
 
 // Nothing is built headless, so no attachment entity exists to destroy.
 void NAnimServices::Destroy(NEntity*) {}
+
+// Nothing is spawned headless.
+void NAnimServices::TryTrapping(NEntity*, NEntity*, const NHashedString&) {}
