@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/NMat4.h"
+#include "core/NMathUtil.h"
 #include "core/NTickable.h"
 #include "core/NVector.h"
 #include "entity/NDefinitionApplicator.h"
@@ -75,8 +76,8 @@ public:
 	static const NComponentTableRow CreationRow;
 
 	static NCameraShake Shake;
-	// sin(2 pi i / 256) to six decimal places.
-	static const float sintable[256];
+	// The shared table of sin(2 pi i / 256) (gSineTable256).
+	static constexpr const float* sintable = gSineTable256;
 
 	// The camera the entity is drawn with; not owned.
 	NCamera* camera = nullptr;

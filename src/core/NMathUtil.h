@@ -27,3 +27,7 @@ const NFloatAnalysis& AnalyzeFloat(float f);
 // Writes the low n bits of bits (n from 1 to 32), highest first, as n '0'/'1' characters and a zero.
 // buffer must hold n + 1 characters; a negative n writes nothing, and positions above bit 31 are '0'.
 void OutputFloatBits(uint32_t bits, char* buffer, int n);
+
+// sin(2 pi i / 256) for i = 0 to 255, to six decimal places: the table the camera shake, the walk
+// cycle and the lifetime flicker interpolate in.
+extern const float gSineTable256[256];

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/NHashedString.h"
+#include "core/NMathUtil.h"
 #include "core/NVector.h"
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
@@ -42,8 +43,8 @@ public:
 	static FootstepPlayer PlayFootstep;
 	static bool PlayFootstepSound(const NHashedString& name, float volume);
 
-	// sin(2 pi i / 256) to six decimal places.
-	static const float sintable[256];
+	// The shared table of sin(2 pi i / 256) (gSineTable256).
+	static constexpr const float* sintable = gSineTable256;
 
 	// Distance still to walk before the next footstep; a step is due at or below 0.
 	float StepCountdown = -1.0f;
