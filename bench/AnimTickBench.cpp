@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "components/NAnimComponent.h"
+#include "BenchRoom.h"
 #include "core/NEntity.h"
 #include "data/NDefFileNode.h"
 #include "physics/NCollisionComponent.h"
@@ -20,63 +21,7 @@
 
 namespace
 {
-
-class StepClock : public NPhysicsClock
-{
-public:
-	float GetGameTime() const override { return Time; }
-	float GetStepLength() const override { return 1.0f / 60.0f; }
-	float GetInterpolationFraction() const override { return 1.0f; }
-	float Time = 0.0f;
-};
-
-NDefFileNode Block(const char* name, std::initializer_list<std::pair<const char*, std::string>> keys = {})
-{
-	NDefFileNode node;
-	node.Name = NHashedString(name, false);
-	for (const auto& key : keys)
-		node.SetKeyValue(NHashedString(key.first, false), key.second.c_str());
-	return node;
-}
-
-NDefFileNode Vector(const NVec3& v)
-{
-	return Block("Vector", {{"X", std::to_string(v.x)}, {"Y", std::to_string(v.y)}, {"Z", std::to_string(v.z)}});
-}
-
-// An entity with a spatial component at position and one box of the given half extents.
-std::unique_ptr<NEntity> BoxEntity(const NVec3& position, const NVec3& extents, bool blocker, bool physics)
-{
-	std::unique_ptr<NEntity> entity(new NEntity(EEnforcement_None));
-	NDefFileNode spatial = Block("Spatial");
-	NDefFileNode place = Block("Position");
-	place.AddChild(Vector(position));
-	spatial.AddChild(place);
-	NDefFileNode collision = Block("Collision", {{"Blocker", blocker ? "True" : "False"}});
-	NDefFileNode primitive = Block("Primitive", {{"Name", "Body"}, {"Type", "Box"}, {"Default", "True"}});
-	NDefFileNode size = Block("Extents");
-	size.AddChild(Vector(extents));
-	primitive.AddChild(size);
-	collision.AddChild(primitive);
-
-	const NUtilVector<NString> noTemplates;
-	NDefinedComponent* spatialComponent = NSpatialComponent::CreationRow.Make(entity.get());
-	NDefinedComponent* collisionComponent = NCollisionComponent::CreationRow.Make(entity.get());
-	NDefinedComponent* physicsComponent = physics ? NPhysicsComponent::CreationRow.Make(entity.get()) : nullptr;
-	spatialComponent->ApplyDefinitionData(spatial, noTemplates, false);
-	collisionComponent->ApplyDefinitionData(collision, noTemplates, false);
-	if (physicsComponent != nullptr)
-	{
-		NDefFileNode block = Block("Physics");
-		NDefFileNode constants =
-		    Block("Constants", {{"FootSpeed", "60"}, {"JumpTime", "0.3"}, {"ShortJumpScalar", "0.5"}});
-		constants.AddChild(Block("Jump", {{"Height", "32"}}));
-		constants.AddChild(Block("Jump", {{"Height", "16"}}));
-		block.AddChild(constants);
-		physicsComponent->ApplyDefinitionData(block, noTemplates, false);
-	}
-	return entity;
-}
+using namespace benchroom;
 
 // A sequence of count equal frames over duration; the frames from first to last hold the point.
 NAnimSequence* MakeSequence(NAnimComponent* anim, const char* name, int count, float duration, float priority,
