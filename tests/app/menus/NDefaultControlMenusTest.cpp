@@ -358,6 +358,35 @@ TEST_F(ControlMenusTest, BindingMenuTextCancelAndConsoleKey)
 	EXPECT_EQ(Bound("Utility", "OpenConsole"), (std::vector<std::string>{"Qesk_Key53"}));
 }
 
+TEST_F(ControlMenusTest, TheConsoleKeyBindsWhileTheMenuIsOpenAndOpensTheConsoleOnceItIsGone)
+{
+	NBaseGame& game = F.Game();
+	game.Console.bOpen = false;
+	F.Open(game.GetControlBindingsMenu(N("Utility"), N("OpenConsole")));
+	// One frame in the main loop's order with the grave key (scancode 53) down or up: the controls
+	// read the snapshot, the menus update and draw, then the console key is looked at.
+	auto frame = [&game, this](bool down)
+	{
+		NInputHandler* handler = NInputHandler::GetInstance();
+		handler->PreviousState.Keys[53] = handler->CurrentState.Keys[53];
+		handler->CurrentState.Keys[53] = down ? 1 : 0;
+		NControlConfig::GetInstance()->Tick(0.016f, F.T, 1);
+		F.T += 0.016f;
+		Mgr()->Update(F.T);
+		game.update_engine();
+	};
+	frame(true);
+	F.Settle();
+	EXPECT_FALSE(game.Console.bOpen) << "the key the menu captures does not open the console";
+	EXPECT_EQ(Mgr()->TopMenu(), nullptr);
+	EXPECT_EQ(Bound("Utility", "OpenConsole"), (std::vector<std::string>{"Qesk_Key148", "Qesk_Key53"}))
+	    << "captured like any key: moved to the end of the list";
+	frame(false);
+	frame(true);
+	EXPECT_TRUE(game.Console.bOpen) << "the console key works again once the menu is gone";
+	game.Console.Toggle();
+}
+
 TEST_F(ControlMenusTest, BindingMenuStoresTheDefinedInputOfATranslatedDevice)
 {
 	RegisterMoveGroup();
