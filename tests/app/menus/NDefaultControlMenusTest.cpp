@@ -22,6 +22,7 @@
 #include "data/NFileIO.h"
 #include "data/NLangSens.h"
 #include "data/NLocMgr.h"
+#include "input/NCachedControlString.h"
 #include "input/NControlConfig.h"
 #include "input/NEngineControls.h"
 #include "input/NInputHandler.h"
@@ -787,4 +788,35 @@ TEST_F(LanguageMenuTest, TheCurrentLanguageReloadsAndNotifiesWithoutTheChangeCal
 		EXPECT_EQ(gLanguageCallbacks, 1) << "only the first choice changed the variable";
 	}
 	language->Callback = nullptr;
+}
+
+TEST_F(LanguageMenuTest, ACachedPromptTurnsToTheChosenLanguagesText)
+{
+	AddLanguage("Brollish", "Brollo", "Fo");
+	char folder[NFILEIO_PATH_SIZE];
+	ASSERT_TRUE(
+	    GetLocalAppDataPath(folder, F.Game().GetLocalAppDataPathName(), F.Game().GetLocalizationFolderName(), false));
+	const std::string input = std::string(folder) + "Brollish/Input.txt";
+	Home.Write(input.substr(Home.Path().size() + 1), "[Keyboard]\nQesk_Key41 = Fluchto\n");
+	NCachedControlString prompt;
+	prompt.group = N("General");
+	prompt.control = N("Pause");
+	prompt.brackets = true;
+	bool changed = false;
+	ASSERT_EQ(std::string(prompt.GetString(&changed)->getString()), "[Escape]");
+	prompt.GetString(&changed);
+	EXPECT_FALSE(changed) << "cached";
+
+	NDefaultLanguageMenu* menu = Open();
+	menu->Select(1);
+	F.Accept();
+	F.Settle();
+	EXPECT_EQ(std::string(prompt.GetString(&changed)->getString()), "[Fluchto]");
+	EXPECT_TRUE(changed) << "the language menu's notice dropped the cached text";
+
+	menu = Open();
+	menu->Select(0);
+	F.Accept();
+	F.Settle();
+	EXPECT_EQ(std::string(prompt.GetString(&changed)->getString()), "[Escape]") << "back to English";
 }
