@@ -755,6 +755,29 @@ TEST_F(LanguageMenuTest, HelpExportsTheTablesAndClosesWithItsMessage)
 	EXPECT_EQ(menu->SelectedIndex, 0) << "back on English";
 }
 
+TEST_F(LanguageMenuTest, ALongUserFolderIsWrittenToAndNamedWhole)
+{
+	// Two long folder names put the localization folder far past 260 bytes.
+	const std::string home = Home.Path() + "/" + std::string(200, 'd') + "/" + std::string(200, 'e');
+	setenv("XDG_DATA_HOME", home.c_str(), 1);
+	Open()->Select(2);
+	F.Accept();
+	F.Settle();
+	F.Top<NDefaultLanguageHelpMenu>()->Select(0);
+	F.Accept();
+	F.Settle();
+	NDefaultMessageBoxMenu* box = F.Top<NDefaultMessageBoxMenu>();
+	ASSERT_NE(box, nullptr);
+	const std::string english = home + "/" + F.Game().GetPublisherName() + "/" + F.Game().GetLocalAppDataPathName() +
+	                            "/" + F.Game().GetLocalizationFolderName() + "English/";
+	ASSERT_GT(english.size(), 400u);
+	EXPECT_EQ(std::string(box->MessageLabel->Text.getString()), "The string tables were written to:\n" + english);
+	EXPECT_EQ(testsupport::ReadFile(english + "Menus.txt"),
+	          testsupport::ReadFile(TAVRIN_SOURCE_DIR "/content/engine/Menus.txt"))
+	    << "the tables are where the message says";
+	EXPECT_FALSE(testsupport::Exists("English")) << "nothing beside the working folder";
+}
+
 namespace
 {
 
