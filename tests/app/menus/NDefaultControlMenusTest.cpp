@@ -565,6 +565,18 @@ TEST_F(GlyphWizardTest, WithoutAControllerTheJoystickStepsAreAsked)
 	Key(9);
 	Key(40);
 	EXPECT_EQ(Wizard->CurrentStep, 0) << "keys never answer";
+	// A left click, then a wide sweep of the mouse, each held over a frame.
+	for (int sweep = 0; sweep < 2; ++sweep)
+	{
+		Handler()->CurrentState.Mouse.buttons = sweep == 0 ? SDL_BUTTON_LMASK : 0u;
+		Handler()->CurrentState.Mouse.x = sweep == 1 ? 60 : 0;
+		Frame();
+		Handler()->PreviousState.Mouse = Handler()->CurrentState.Mouse;
+		Handler()->CurrentState.Mouse = QeskMouseState();
+		Frame();
+		Handler()->PreviousState.Mouse = QeskMouseState();
+	}
+	EXPECT_EQ(Wizard->CurrentStep, 0) << "the mouse never answers";
 	F.Cancel();
 	Frame();
 	EXPECT_EQ(Mgr()->TopMenu(), Wizard) << "Cancel does not close the wizard";
