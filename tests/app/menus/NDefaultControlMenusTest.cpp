@@ -346,7 +346,7 @@ TEST_F(ControlMenusTest, BindingMenuCapturesEscapeBackspaceAndAKey)
 TEST_F(ControlMenusTest, BindingMenuTextCancelAndConsoleKey)
 {
 	NGameMenu* binding = F.Game().GetControlBindingsMenu(N("Utility"), N("OpenConsole"));
-	EXPECT_EQ(Text(*binding, 0), "Press an input for Open console.\nEscape: keep the bindings. Backspace: clear them.");
+	EXPECT_EQ(Text(*binding, 0), "Press an input for\nOpen console.\nEscape: keep as is.\nBackspace: clear it.");
 	EXPECT_EQ(binding->GetButton(0)->Pin, Pin_Top);
 	F.Open(binding);
 	F.Cancel();
