@@ -40,15 +40,20 @@ await() {
 # Takes a screenshot of the window with 8-bit samples into the file.
 shot() { import -window "$window" -depth 8 "$1" 2> /dev/null; }
 
-# Waits until two screenshots 0.3 s apart are the same, at most 60 seconds; leaves the last in the
-# file given.
+# Waits until three screenshots 0.3 s apart are the same (a slow frame alone does not pass for the
+# end of a fade), at most 60 seconds; leaves the last in the file given.
 settle() {
 	shot "$home/a.ppm" || fail "no screenshot"
 	tries=0
-	while :; do
+	same=0
+	while [ "$same" -lt 2 ]; do
 		sleep 0.3
 		shot "$home/b.ppm" || fail "no screenshot"
-		cmp -s "$home/a.ppm" "$home/b.ppm" && break
+		if cmp -s "$home/a.ppm" "$home/b.ppm"; then
+			same=$((same + 1))
+		else
+			same=0
+		fi
 		mv "$home/b.ppm" "$home/a.ppm"
 		tries=$((tries + 1))
 		[ "$tries" -lt 200 ] || fail "the window never stood still"
