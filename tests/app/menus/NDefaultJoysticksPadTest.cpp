@@ -92,6 +92,79 @@ TEST_F(JoysticksPadTest, TwoPadsAreListedAndTheChosenOneIsStoredAndMarked)
 	EXPECT_EQ(NConfigFile::GetInstance()->GetVariableValue_String(N("Input"), N("Controller")), gNullStr);
 }
 
+TEST_F(JoysticksPadTest, ARowShowsTheInputsOfThePadInUse)
+{
+	NControlConfig::DestroyInstance();
+	NEngineControls::CreateControls();
+	NControlConfig* config = NControlConfig::GetInstance();
+	config->RemoveAllInputsFromControlInGroup(N("Utility"), N("OpenConsole"));
+	const NDefinedInput joystick = NDefinedInput::Button(EBD_Joystick, 2);
+	const NDefinedInput gamepad = NDefinedInput::Button(EBD_Xbox, 0);
+	config->AddInputForControl(N("Utility"), N("OpenConsole"), NDefinedInput::Button(EBD_Keyboard, 62));
+	config->AddInputForControl(N("Utility"), N("OpenConsole"), joystick);
+	config->AddInputForControl(N("Utility"), N("OpenConsole"), gamepad);
+	// The text of the input as the row shows it.
+	auto name = [](const NDefinedInput& input)
+	{
+		NHashedString section;
+		NHashedString key;
+		bool pad = false;
+		input.GetDisplayString(section, key, pad);
+		return NLocMgr::GetInstance()->GetString(N("Input"), section, key);
+	};
+	auto bytes = [](const NString& text) { return std::string(text.getString(), (size_t)text.GetLength()); };
+	struct Case
+	{
+		bool Gamepad;
+		NDefinedInput Shown;
+	};
+	const Case cases[] = {{false, joystick}, {true, gamepad}};
+	for (const Case& c : cases)
+	{
+		inputtest::VirtualPad pad(c.Gamepad ? 0x045e : 0x1234, c.Gamepad ? 0x028e : 0x0006, 6, 15, 1, "Row Pad",
+		                          c.Gamepad);
+		ASSERT_GE(pad.DeviceIndex(), 0) << SDL_GetError();
+		F.Open(F.Game().GetJoysticksMenu());
+		F.Top<NDefaultJoysticksMenu>()->Select(3);
+		F.Accept();
+		NMenuMgr::GetInstance()->CloseAll(MenuNav_Back);
+		F.Settle();
+		F.Open(F.Game().GetControlGroupsMenu());
+		NDefaultControlGroupsMenu* groups = F.Top<NDefaultControlGroupsMenu>();
+		ASSERT_NE(groups, nullptr);
+		ASSERT_EQ(NInputHandler::GetInstance()->IsGameControllerSelected(), c.Gamepad);
+		groups->SelectedGroup = config->FindGroupIndex(N("Utility"));
+		groups->SetUpButtons(false);
+		const NString expected = NString::ResolveMarkup(NString("Open console: F5, ") + name(c.Shown));
+		EXPECT_EQ(bytes(groups->GetButton(8)->Text), bytes(expected))
+		    << "the keyboard and the " << (c.Gamepad ? "game controller's" : "joystick's") << " input only";
+		NMenuMgr::GetInstance()->CloseAll(MenuNav_Back);
+		F.Settle();
+		NInputHandler::GetInstance()->UnassignJoystick();
+		ASSERT_TRUE(NConfigFile::GetInstance()->SetVariableValue(N("Input"), N("Controller"), ""));
+	}
+}
+
+TEST_F(JoysticksPadTest, AKnownPadIsListedUnderItsLocalizedName)
+{
+	// The engine's hooks register the name lookup of the string file "Input", section "Devices".
+	F.Game().InstallEngineHooks();
+	F.Game().InstallEngineHooks();
+	inputtest::VirtualPad known(0x054c, 0x05c4, 6, 15, 1, "Raw Device Name");
+	inputtest::VirtualPad unknown(0x1234, 0x0005, 2, 12, 1, "Delta Stick");
+	ASSERT_GE(unknown.DeviceIndex(), 0) << SDL_GetError();
+	F.Open(F.Game().GetJoysticksMenu());
+	ASSERT_NE(F.Top<NDefaultJoysticksMenu>(), nullptr);
+	EXPECT_EQ(Text(3), "Twin-Grip Pad, Fourth Edition");
+	EXPECT_EQ(Text(4), "Delta Stick") << "a pad of no known model keeps its own name";
+	EXPECT_EQ(AvailableEnumedJoystick::dProductNameOverride.Functions.Count, 1u) << "registered once";
+	NMenuMgr::GetInstance()->CloseAll(MenuNav_Back);
+	F.Settle();
+	F.Game().RemoveEngineHooks();
+	F.Game().InstallMenuHooks();
+	EXPECT_EQ(AvailableEnumedJoystick::dProductNameOverride.Functions.Count, 0u);
+}
+
 TEST_F(JoysticksPadTest, TheWizardAsksAGameControllerForItsOwnInputs)
 {
 	struct Case
