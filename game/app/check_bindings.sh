@@ -71,7 +71,7 @@ start() {
 	# frames whatever the machine's speed.
 	printf 'DoLogging: true\nShowInitWarnings: false\nQuickStart: true\nFixedEngineFPS: 60\n[Video]\nFullscreen: false\nWidthWindowed: %d\nHeightWindowed: %d\n' \
 		"$width" "$height" > "$base/Config/Config.ini"
-	XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout 170 "$program" > "$home/stdout.txt" 2>&1 &
+	XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout 270 "$program" > "$home/stdout.txt" 2>&1 &
 	pid=$!
 	# A search can fail while another client's window goes away; ask again, a bounded number of times.
 	window=
