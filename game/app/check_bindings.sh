@@ -98,6 +98,7 @@ start() {
 	press Prior
 }
 
+[ -x "$program" ] || fail "there is no program at $program"
 exec 9> "$lock"
 flock 9
 
