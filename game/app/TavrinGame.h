@@ -9,12 +9,20 @@
 
 #include <cstdint>
 
+class DemoHashtagFont;
+class FuturaFont;
+class GameFont;
+class HUDGlyphs;
 class NAudioInterface;
 class NCamera;
 class NEntity;
 class NGameMenu;
+class NGenGlyphs;
 class NMesh;
+class NPSGlyphs;
+class NTexture;
 class NWander;
+class NXboxGlyphs;
 
 class TavrinGame : public NBaseGame
 {
@@ -112,6 +120,19 @@ public:
 	float GetDefaultSFXVolume() override { return 0.7f; }
 	NHashedString GetSpriteRenderableGroupName() override { return NHashedString("World Sprites Group"); }
 
+	// After the framework's glyph sets and fonts: the game's four glyph sets in "Glyph Group" (registered
+	// as xbox_pixel, ps_pixel, gen_pixel, hud_glyphs), the menu and hashtag fonts in the menu group and
+	// the in-game font in "Font Group". Nothing without a running renderer.
+	void PreLoadEngineAssets() override;
+	// The menu font and the in-game font (null before PreLoadEngineAssets).
+	NFont* GetDefaultMenuFont() override;
+	NFont* GetDefaultInGameFont() override;
+	// A new TavrinUnderlayMaterial each call; the caller owns it.
+	NMaterialInterface* GetMeshUnderlayMaterial() override;
+	// Releases what PreLoadEngineAssets built, glyph sets first (each out of its render groups and the
+	// glyph-set registry, its material, then itself), then the fonts; the members become null.
+	void DeleteGameFonts();
+
 	NGameMenu* GetTitleScreenMenu(bool flag) override;
 	NGameMenu* GetOptionsMenu() override;
 	NGameMenu* GetAudioMenu() override;
@@ -121,6 +142,14 @@ public:
 	NHandle GetPlayerProxyHandle() override { return NHandle(); }
 	NHandle GetWorldHandle() override;
 
+	// Made by PreLoadEngineAssets (null until then and after DeleteGameFonts).
+	FuturaFont* menuFont = nullptr;
+	GameFont* inGameFont = nullptr;
+	DemoHashtagFont* demoHashtagFont = nullptr;
+	NXboxGlyphs* xboxGlyphs = nullptr;
+	NPSGlyphs* psGlyphs = nullptr;
+	NGenGlyphs* genGlyphs = nullptr;
+	HUDGlyphs* hudGlyphs = nullptr;
 	// Made by the game's start-up and assets (null until then).
 	NCamera* spriteCamera = nullptr;
 	NCamera* worldCamera = nullptr;
@@ -156,5 +185,5 @@ public:
 
 	// The assets of the game: made at the end of init, released at the start of deinit.
 	void CreateAssets() {}
-	void DeleteAssets() {}
+	void DeleteAssets() { DeleteGameFonts(); }
 };
