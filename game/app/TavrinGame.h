@@ -18,6 +18,7 @@ class NCamera;
 class NEntity;
 class NGameMenu;
 class NGenGlyphs;
+class NImage;
 class NMesh;
 class NPSGlyphs;
 class NTexture;
@@ -69,6 +70,15 @@ public:
 	static void ConfigCallback_Reverb();
 	static void ConfigCallback_ShowBorder();
 	static void ConfigCallback_BloomBufferScale();
+
+	// Size of the NTSC look-up image and texture, in texels.
+	static constexpr int NTSCLUTWidth = 1024;
+	static constexpr int NTSCLUTHeight = 32;
+	// Copies the look-up image into level 0 of the texture, texel (x, y) from getPixel(x, y), rows from
+	// y = 0. Only an image and a texture of exactly NTSCLUTWidth x NTSCLUTHeight are copied; anything
+	// else (an empty image from a missing palette file) leaves the texture as it was, logs a
+	// "Dev Error: " line and answers false.
+	static bool CopyNTSCLUT(NTexture* texture, const NImage& image);
 
 	// The multi-synth's reverb word: high delay in bits 20-29, low delay 12-19, dry mix x 15 in 8-11,
 	// wet mix x 15 in 4-7, attenuation speed 0-3, each field clamped to its width and truncated toward
@@ -151,6 +161,8 @@ public:
 	NGenGlyphs* genGlyphs = nullptr;
 	HUDGlyphs* hudGlyphs = nullptr;
 	// Made by the game's start-up and assets (null until then).
+	// The look-up texture the NTSC pass reads.
+	NTexture* ntscLUTTexture = nullptr;
 	NCamera* spriteCamera = nullptr;
 	NCamera* worldCamera = nullptr;
 	NEntity* playerEntity = nullptr;
