@@ -171,11 +171,12 @@ inline bool WriteDDS(const std::string& path, const Canvas& canvas)
 	return WriteFile(path, d);
 }
 
-// An uncompressed 24-bit BMP (blue, green, red bytes, rows bottom-up, each padded to 4 bytes); the
-// canvas's alpha is dropped.
-inline bool WriteBMP24(const std::string& path, const Canvas& canvas)
+// An uncompressed 24-bit BMP (blue, green, red bytes, rows bottom-up, each padded to 4 bytes), the
+// canvas's alpha dropped; or, with alpha, a 32-bit one (blue, green, red, alpha).
+inline bool WriteBMP(const std::string& path, const Canvas& canvas, bool alpha)
 {
-	const uint32_t stride = ((uint32_t)canvas.Width * 3 + 3) & ~3u;
+	const uint32_t bytes = alpha ? 4u : 3u;
+	const uint32_t stride = ((uint32_t)canvas.Width * bytes + 3) & ~3u;
 	const uint32_t pixelBytes = stride * (uint32_t)canvas.Height;
 	std::string b = "BM";
 	Put32(b, 54 + pixelBytes);
@@ -186,7 +187,7 @@ inline bool WriteBMP24(const std::string& path, const Canvas& canvas)
 	Put32(b, (uint32_t)canvas.Height);
 	b.push_back(1); // planes
 	b.push_back(0);
-	b.push_back(24); // bits per pixel
+	b.push_back((char)(bytes * 8)); // bits per pixel
 	b.push_back(0);
 	Put32(b, 0); // uncompressed
 	Put32(b, pixelBytes);
@@ -202,8 +203,10 @@ inline bool WriteBMP24(const std::string& path, const Canvas& canvas)
 			b.push_back((char)c.B);
 			b.push_back((char)c.G);
 			b.push_back((char)c.R);
+			if (alpha)
+				b.push_back((char)c.A);
 		}
-		for (uint32_t pad = (uint32_t)canvas.Width * 3; pad < stride; ++pad)
+		for (uint32_t pad = (uint32_t)canvas.Width * bytes; pad < stride; ++pad)
 			b.push_back(0);
 	}
 	return WriteFile(path, b);

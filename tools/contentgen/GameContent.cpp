@@ -301,7 +301,38 @@ bool WriteSplash(const std::string& path)
 	canvas.Text("TAVRIN", 256 + 5, 100 + 5, 10, Colour{8, 8, 24, 255});
 	canvas.Text("TAVRIN", 256, 100, 10, Colour{248, 216, 120, 255});
 	canvas.Text("VARNHOLT SELVANE", 256, 200, 2, Colour{200, 200, 220, 255});
-	return WriteBMP24(path, canvas);
+	return WriteBMP(path, canvas, false);
+}
+
+// The CRT tuner's back plate: a 64 x 128 test card of colour bars over a grey step wedge, with a
+// light frame, so every setting of the CRT look shows on it. Opaque, 24-bit.
+bool WriteTunerBack(const std::string& path)
+{
+	Canvas canvas(64, 128);
+	const Colour bars[8] = {{232, 232, 232, 255}, {232, 232, 40, 255}, {40, 232, 232, 255}, {40, 232, 40, 255},
+	                        {232, 40, 232, 255},  {232, 40, 40, 255},  {40, 40, 232, 255},  {24, 24, 24, 255}};
+	for (int k = 0; k < 8; ++k)
+		canvas.FillRect(k * 8, 0, 8, 80, bars[k]);
+	for (int k = 0; k < 8; ++k)
+	{
+		const uint8_t v = (uint8_t)(k * 255 / 7);
+		canvas.FillRect(k * 8, 80, 8, 48, Colour{v, v, v, 255});
+	}
+	const Colour frame{248, 248, 248, 255};
+	canvas.FillRect(0, 0, 64, 1, frame);
+	canvas.FillRect(0, 127, 64, 1, frame);
+	canvas.FillRect(0, 0, 1, 128, frame);
+	canvas.FillRect(63, 0, 1, 128, frame);
+	return WriteBMP(path, canvas, false);
+}
+
+// The CRT tuner's ball: a 16 x 16 white disc with a darker rim on a clear ground, 32-bit with alpha.
+bool WriteTunerBall(const std::string& path)
+{
+	Canvas canvas(16, 16);
+	canvas.Circle(8.0f, 8.0f, 7.5f, 0.0f, Colour{96, 96, 112, 255});
+	canvas.Circle(8.0f, 8.0f, 6.0f, 0.0f, Colour{248, 248, 248, 255});
+	return WriteBMP(path, canvas, true);
 }
 
 } // namespace
@@ -320,5 +351,7 @@ bool WriteGameContent(const std::string& folder)
 	ok = WriteTavrinUnderlay(folder + "/tavrin_underlay.dds") && ok;
 	ok = WriteFontOverlay(folder + "/tavrin_font_overlay.dds") && ok;
 	ok = WriteSplash(folder + "/splash.bmp") && ok;
+	ok = WriteTunerBack(folder + "/crttuner_back.bmp") && ok;
+	ok = WriteTunerBall(folder + "/crttuner_ball.bmp") && ok;
 	return ok;
 }
