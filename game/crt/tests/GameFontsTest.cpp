@@ -9,6 +9,7 @@
 
 #include "AppTestSupport.h"
 #include "DrawTestGL.h"
+#include "GamePacks.h"
 #include "app/TavrinFonts.h"
 #include "app/TavrinGame.h"
 #include "crt/GameFont.h"
@@ -61,13 +62,7 @@ protected:
 	void SetUp() override
 	{
 		REQUIRE_DRAW_GL();
-		static bool bPacksAdded = false;
-		if (!bPacksAdded)
-		{
-			NStreamMgr::GetInstance()->AddSourcePack(TAVRIN_ENGINE_PACK);
-			NStreamMgr::GetInstance()->AddSourcePack(TAVRIN_GAME_PACK);
-		}
-		bPacksAdded = true;
+		gametest::AddGamePacks();
 		Game = new TavrinGame();
 		Fixture = new apptest::GameFixture(1920, 1080, true, Game);
 		Game->InstallEngineHooks();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DrawTestGL.h"
+#include "GamePacks.h"
 #include "core/NMat4.h"
 #include "frontend/TunerMaterial.h"
 #include "render/NShaderParam.h"
@@ -32,7 +33,8 @@ public:
 TEST(TunerMaterial, LoadsItsResourcesAndPlacesTheQuadInTheCanvas)
 {
 	REQUIRE_DRAW_GL();
-	// The packs are the font tests' (same program): the game's pack holds the shader set and pictures.
+	// The game's pack holds the shader set and the pictures.
+	gametest::AddGamePacks();
 	TunerBackMaterial back(EEnforcement_None);
 	EXPECT_EQ(back.GetClassName(), N("TunerBackMaterial"));
 	EXPECT_TRUE(back.IsA(N("TunerMaterial")));
