@@ -49,12 +49,18 @@ uint32_t ReverbField(long double value, uint32_t max)
 	return static_cast<uint32_t>(value);
 }
 
-// The look-up image of the current NTSC.Tint, IScalar and QScalar. Its synthesis belongs to the CRT
-// code's palette generation (PaletteGen::MakePalette, then MakePaletteLUT), which is not part of this
-// build yet: the image stays empty, and the copy refuses it with a "Dev Error: " line.
+// The look-up image: 1024 x 32, three bytes a pixel, a 32 x 32 x 32 colour cube in which pixel (x, y)
+// stands for red level x mod 32, blue level x div 32 and green level y, level l being the value
+// floor(255 l / 31). The NTSC palette's synthesis from NTSC.Tint, IScalar and QScalar (the CRT code's
+// PaletteGen) maps each cell to its nearest palette colour; until that is part of the build, every cell
+// keeps its own colour, so the look-up changes nothing.
 void MakeNTSCLUTImage(NImage& image)
 {
-	(void)image;
+	(void)image.init(TavrinGame::NTSCLUTWidth, TavrinGame::NTSCLUTHeight, 3, 0);
+	auto level = [](int l) { return static_cast<uint8_t>(255 * l / 31); };
+	for (int y = 0; y < TavrinGame::NTSCLUTHeight; ++y)
+		for (int x = 0; x < TavrinGame::NTSCLUTWidth; ++x)
+			image.setPixel(x, y, NColor8(level(x % 32), level(y), level(x / 32), 255));
 }
 
 } // namespace
