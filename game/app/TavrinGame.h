@@ -9,12 +9,21 @@
 
 #include <cstdint>
 
+class DemoHashtagFont;
+class FuturaFont;
+class GameFont;
+class HUDGlyphs;
 class NAudioInterface;
 class NCamera;
 class NEntity;
 class NGameMenu;
+class NGenGlyphs;
+class NImage;
 class NMesh;
+class NPSGlyphs;
+class NTexture;
 class NWander;
+class NXboxGlyphs;
 
 class TavrinGame : public NBaseGame
 {
@@ -61,6 +70,15 @@ public:
 	static void ConfigCallback_Reverb();
 	static void ConfigCallback_ShowBorder();
 	static void ConfigCallback_BloomBufferScale();
+
+	// Size of the NTSC look-up image and texture, in texels.
+	static constexpr int NTSCLUTWidth = 1024;
+	static constexpr int NTSCLUTHeight = 32;
+	// Copies the look-up image into level 0 of the texture, texel (x, y) from getPixel(x, y), rows from
+	// y = 0. Only an image and a texture of exactly NTSCLUTWidth x NTSCLUTHeight are copied; anything
+	// else (an empty image from a missing palette file) leaves the texture as it was, logs a
+	// "Dev Error: " line and answers false.
+	static bool CopyNTSCLUT(NTexture* texture, const NImage& image);
 
 	// The multi-synth's reverb word: high delay in bits 20-29, low delay 12-19, dry mix x 15 in 8-11,
 	// wet mix x 15 in 4-7, attenuation speed 0-3, each field clamped to its width and truncated toward
@@ -112,6 +130,19 @@ public:
 	float GetDefaultSFXVolume() override { return 0.7f; }
 	NHashedString GetSpriteRenderableGroupName() override { return NHashedString("World Sprites Group"); }
 
+	// After the framework's glyph sets and fonts: the game's four glyph sets in "Glyph Group" (registered
+	// as xbox_pixel, ps_pixel, gen_pixel, hud_glyphs), the menu and hashtag fonts in the menu group and
+	// the in-game font in "Font Group". Nothing without a running renderer.
+	void PreLoadEngineAssets() override;
+	// The menu font and the in-game font (null before PreLoadEngineAssets).
+	NFont* GetDefaultMenuFont() override;
+	NFont* GetDefaultInGameFont() override;
+	// A new TavrinUnderlayMaterial each call; the caller owns it.
+	NMaterialInterface* GetMeshUnderlayMaterial() override;
+	// Releases what PreLoadEngineAssets built, glyph sets first (each out of its render groups and the
+	// glyph-set registry, its material, then itself), then the fonts; the members become null.
+	void DeleteGameFonts();
+
 	NGameMenu* GetTitleScreenMenu(bool flag) override;
 	NGameMenu* GetOptionsMenu() override;
 	NGameMenu* GetAudioMenu() override;
@@ -121,7 +152,17 @@ public:
 	NHandle GetPlayerProxyHandle() override { return NHandle(); }
 	NHandle GetWorldHandle() override;
 
+	// Made by PreLoadEngineAssets (null until then and after DeleteGameFonts).
+	FuturaFont* menuFont = nullptr;
+	GameFont* inGameFont = nullptr;
+	DemoHashtagFont* demoHashtagFont = nullptr;
+	NXboxGlyphs* xboxGlyphs = nullptr;
+	NPSGlyphs* psGlyphs = nullptr;
+	NGenGlyphs* genGlyphs = nullptr;
+	HUDGlyphs* hudGlyphs = nullptr;
 	// Made by the game's start-up and assets (null until then).
+	// The look-up texture the NTSC pass reads.
+	NTexture* ntscLUTTexture = nullptr;
 	NCamera* spriteCamera = nullptr;
 	NCamera* worldCamera = nullptr;
 	NEntity* playerEntity = nullptr;
@@ -156,5 +197,5 @@ public:
 
 	// The assets of the game: made at the end of init, released at the start of deinit.
 	void CreateAssets() {}
-	void DeleteAssets() {}
+	void DeleteAssets() { DeleteGameFonts(); }
 };

@@ -4,12 +4,15 @@
 #include "app/TavrinGame.h"
 #include "audio/NAudioInterface.h"
 #include "core/NEntity.h"
+#include "core/NLog.h"
 #include "data/NConfigFile.h"
 #include "presentation/NResSensQuad.h"
 #include "render/NCamera.h"
+#include "render/NImage.h"
 #include "render/NMesh.h"
 #include "render/NRenderPass.h"
 #include "render/NRenderer.h"
+#include "render/NTexture.h"
 
 namespace
 {
@@ -44,6 +47,20 @@ uint32_t ReverbField(long double value, uint32_t max)
 	if (value >= static_cast<long double>(max))
 		return max;
 	return static_cast<uint32_t>(value);
+}
+
+// The look-up image: 1024 x 32, three bytes a pixel, a 32 x 32 x 32 colour cube in which pixel (x, y)
+// stands for red level x mod 32, blue level x div 32 and green level y, level l being the value
+// floor(255 l / 31). The NTSC palette's synthesis from NTSC.Tint, IScalar and QScalar (the CRT code's
+// PaletteGen) maps each cell to its nearest palette colour; until that is part of the build, every cell
+// keeps its own colour, so the look-up changes nothing.
+void MakeNTSCLUTImage(NImage& image)
+{
+	(void)image.init(TavrinGame::NTSCLUTWidth, TavrinGame::NTSCLUTHeight, 3, 0);
+	auto level = [](int l) { return static_cast<uint8_t>(255 * l / 31); };
+	for (int y = 0; y < TavrinGame::NTSCLUTHeight; ++y)
+		for (int x = 0; x < TavrinGame::NTSCLUTWidth; ++x)
+			image.setPixel(x, y, NColor8(level(x % 32), level(y), level(x / 32), 255));
 }
 
 } // namespace
@@ -177,7 +194,46 @@ void TavrinGame::ConfigCallback_CRTFOV()
 
 void TavrinGame::ConfigCallback_RebuildNTSCLUT()
 {
-	// The look-up texture and the palette synthesis arrive with the game's picture chain.
+	TavrinGame* game = static_cast<TavrinGame*>(NCore::Instance);
+	if (game == nullptr || game->ntscLUTTexture == nullptr)
+		return;
+	NImage image;
+	MakeNTSCLUTImage(image);
+	CopyNTSCLUT(game->ntscLUTTexture, image);
+}
+
+bool TavrinGame::CopyNTSCLUT(NTexture* texture, const NImage& image)
+{
+	if (texture == nullptr)
+		return false;
+	// The texture holds exactly this many texels: a smaller image would be read past its end, and a
+	// larger one would be cut without a word.
+	if (image.getWidth() != NTSCLUTWidth || image.getHeight() != NTSCLUTHeight)
+	{
+		NLogDevErrorf("The NTSC look-up image is %d x %d, not %d x %d; the look-up texture is left as it was.",
+		              image.getWidth(), image.getHeight(), NTSCLUTWidth, NTSCLUTHeight);
+		return false;
+	}
+	if (texture->Width != NTSCLUTWidth || texture->Height != NTSCLUTHeight)
+	{
+		NLogDevErrorf("The NTSC look-up texture is %d x %d, not %d x %d; it is left as it was.", texture->Width,
+		              texture->Height, NTSCLUTWidth, NTSCLUTHeight);
+		return false;
+	}
+	uint8_t* out = static_cast<uint8_t*>(texture->lock(0));
+	if (out == nullptr)
+		return false;
+	for (int y = 0; y < NTSCLUTHeight; ++y)
+		for (int x = 0; x < NTSCLUTWidth; ++x)
+		{
+			const NColor8 c = image.getPixel(x, y);
+			*out++ = c.r;
+			*out++ = c.g;
+			*out++ = c.b;
+			*out++ = c.a;
+		}
+	texture->unlock(0);
+	return true;
 }
 
 void TavrinGame::ConfigCallback_Reverb()

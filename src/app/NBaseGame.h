@@ -25,6 +25,7 @@ class NCamera;
 class NRenderable;
 class NConsoleBackdrop;
 class NDefaultFont;
+class NFont;
 class NMaterialInterface;
 class NSubroutine;
 class NDefaultSplashCinematic;
@@ -720,9 +721,10 @@ public:
 	virtual NCamera* GetCameraForPass(NHashedString) { return Camera; }
 	virtual NCamera* GetDefaultCameraForComponents() { return Camera; }
 	virtual NDefaultFont* GetDefaultFont() { return DefaultFont; }
-	virtual NDefaultFont* GetDefaultMenuFont() { return MenuFont; }
+	// The menu font and the in-game font (the default font); a game may answer fonts of its own.
+	virtual NFont* GetDefaultMenuFont();
 	virtual NDefaultFont* GetDefaultConsoleFont() { return ConsoleFont; }
-	virtual NDefaultFont* GetDefaultInGameFont() { return DefaultFont; }
+	virtual NFont* GetDefaultInGameFont();
 	virtual bool GameWantsDepthBackdrop() { return true; }
 	// A new depth-backdrop quad (null while the renderer is not running) and a new backdrop material;
 	// the caller owns them.

@@ -362,6 +362,16 @@ NMaterialInterface* NBaseGame::GetNewDepthBackdropMaterial()
 	return new NDepthBackdropMaterial(EEnforcement_None);
 }
 
+NFont* NBaseGame::GetDefaultMenuFont()
+{
+	return MenuFont;
+}
+
+NFont* NBaseGame::GetDefaultInGameFont()
+{
+	return DefaultFont;
+}
+
 NMaterialInterface* NBaseGame::GetMeshUnderlayMaterial()
 {
 	return NHUDMaterialFactory::BuildHUDMaterial<NMenuUnderlayMaterial>();

@@ -84,7 +84,7 @@ TEST_F(EngineAssets, TheFontsGlyphSetsBackdropAndCameraAreBuiltAndReleased)
 	struct FontCase
 	{
 		const char* Name;
-		NDefaultFont* Font;
+		NFont* Font;
 		const char* Context;
 	} fonts[] = {{"default", Game->GetDefaultFont(), "hud"},
 	             {"menu", Game->GetDefaultMenuFont(), "menu"},
