@@ -216,8 +216,9 @@ void TavrinWorld::OpenMapFile(char* path)
 	if (width != PrefabColumns || height != PrefabRows)
 	{
 		char message[160];
-		snprintf(message, sizeof(message), "Map dimensions mismatch.\nExpected (%d, %d), got (%d, %d).\nMay not load properly.",
-		         PrefabColumns, PrefabRows, width, height);
+		snprintf(message, sizeof(message),
+		         "Map dimensions mismatch.\nExpected (%d, %d), got (%d, %d).\nMay not load properly.", PrefabColumns,
+		         PrefabRows, width, height);
 		NMessageBox::Show(message, "Warning", NMessageBoxStyle_Warning);
 	}
 	// A larger prefab in the file is centred and cropped, a smaller one centred (division truncating
@@ -230,14 +231,15 @@ void TavrinWorld::OpenMapFile(char* path)
 	static const NHashedString tagName("Tag");
 	static const NHashedString nameKey("Name");
 	static const NHashedString spawnTemplates[] = {
-	    NHashedString("Op Spawn Point"),     NHashedString("Enemy Spawn Point"), NHashedString("Chest Spawn Point"),
+	    NHashedString("Op Spawn Point"),      NHashedString("Enemy Spawn Point"),  NHashedString("Chest Spawn Point"),
 	    NHashedString("Hanging Spawn Point"), NHashedString("Flying Spawn Point"), NHashedString("NPC Spawn Point"),
 	    NHashedString("Reward Spawn Point")};
-	static const NHashedString tagNames[] = {NHashedString("Enemy"), NHashedString("Hanging"), NHashedString("Flying"),
-	                                         NHashedString("Chest"), NHashedString("NPC"),
-	                                         NHashedString("ChallengeReward")};
+	static const NHashedString tagNames[] = {NHashedString("Enemy"),  NHashedString("Hanging"),
+	                                         NHashedString("Flying"), NHashedString("Chest"),
+	                                         NHashedString("NPC"),    NHashedString("ChallengeReward")};
 
-	const NString prefix = TavrinWorldHooks::GetCampaignPrefix != nullptr ? TavrinWorldHooks::GetCampaignPrefix() : NString();
+	const NString prefix =
+	    TavrinWorldHooks::GetCampaignPrefix != nullptr ? TavrinWorldHooks::GetCampaignPrefix() : NString();
 	// One name buffer for every instance; snprintf cuts a long prefix at its end.
 	char defName[256];
 
@@ -268,8 +270,8 @@ void TavrinWorld::OpenMapFile(char* path)
 				break;
 			prefab.Entities.push(EntityInstance{id, -1, 0, 0});
 
-			snprintf(defName, sizeof(defName), "%sEntInst_%08x.ndd", prefix.getString() != nullptr ? prefix.getString() : "",
-			         static_cast<uint32_t>(id));
+			snprintf(defName, sizeof(defName), "%sEntInst_%08x.ndd",
+			         prefix.getString() != nullptr ? prefix.getString() : "", static_cast<uint32_t>(id));
 			const NDefFileNode& def = NDefMgr::GetInstance()->GetDefMapRef(NHashedString(defName));
 			if (def.IsDummy)
 				continue;

@@ -321,7 +321,8 @@ public:
 		else if (Kind == "map")
 			bOk = Map();
 		else
-			return In.Fail(header.Number, "unknown kind \"" + Kind + "\": expected collision, animations, customs or map");
+			return In.Fail(header.Number,
+			               "unknown kind \"" + Kind + "\": expected collision, animations, customs or map");
 		if (bOk)
 			bytes = Out.Bytes;
 		return bOk;
@@ -378,7 +379,8 @@ private:
 			return In.Fail(line.Number, std::string("missing ") + what);
 		const std::string& text = line.Tokens[index].Text;
 		if (text.size() != size * 2)
-			return In.Fail(line.Number, std::string(what) + ": expected " + std::to_string(size * 2) + " hexadecimal digits");
+			return In.Fail(line.Number,
+			               std::string(what) + ": expected " + std::to_string(size * 2) + " hexadecimal digits");
 		out.assign(size, '\0');
 		for (size_t i = 0; i < size; ++i)
 		{
@@ -413,7 +415,8 @@ private:
 	bool Count(const Line& line, size_t want)
 	{
 		if (line.Tokens.size() != want)
-			return In.Fail(line.Number, "\"" + line.Tokens[0].Text + "\" takes " + std::to_string(want - 1) + " values");
+			return In.Fail(line.Number,
+			               "\"" + line.Tokens[0].Text + "\" takes " + std::to_string(want - 1) + " values");
 		return true;
 	}
 
@@ -451,7 +454,8 @@ private:
 					std::string raw;
 					int number = line.Number;
 					if (!In.NextRaw(raw, number) || raw.size() != static_cast<size_t>(columns))
-						return In.Fail(number, "grid row " + std::to_string(r) + ": expected " + std::to_string(columns) + " characters");
+						return In.Fail(number, "grid row " + std::to_string(r) + ": expected " +
+						                           std::to_string(columns) + " characters");
 					for (int32_t c = 0; c < columns; ++c)
 					{
 						const auto found = legend.find(raw[c]);
@@ -606,15 +610,17 @@ private:
 	{
 		int values[5] = {};
 		char extra = 0;
-		if (sscanf(text.c_str(), "%d,%d,%d,%d,%d%c", &values[0], &values[1], &values[2], &values[3], &values[4], &extra) != 5)
+		if (sscanf(text.c_str(), "%d,%d,%d,%d,%d%c", &values[0], &values[1], &values[2], &values[3], &values[4],
+		           &extra) != 5)
 			return In.Fail(line.Number, "cell \"" + text + "\": expected u,v,source,palette,sub");
 		for (int v : values)
 		{
 			if (v < -128 || v > 255)
 				return In.Fail(line.Number, "cell \"" + text + "\": each value must be -128..255");
 		}
-		cell = CellBytes{static_cast<uint8_t>(values[0]), static_cast<uint8_t>(values[1]), static_cast<uint8_t>(values[2]),
-		                 static_cast<uint8_t>(values[3]), static_cast<uint8_t>(values[4])};
+		cell =
+		    CellBytes{static_cast<uint8_t>(values[0]), static_cast<uint8_t>(values[1]), static_cast<uint8_t>(values[2]),
+		              static_cast<uint8_t>(values[3]), static_cast<uint8_t>(values[4])};
 		return true;
 	}
 
@@ -628,9 +634,8 @@ private:
 		std::vector<std::pair<int32_t, int32_t>> pairs;
 		std::map<char, CellBytes> legend;
 		legend['.'] = CellBytes();
-		const auto cellCount = [&]() -> size_t {
-			return width > 0 && height > 0 && layers > 0 ? size_t(width) * size_t(height) * size_t(layers) : 0;
-		};
+		const auto cellCount = [&]() -> size_t
+		{ return width > 0 && height > 0 && layers > 0 ? size_t(width) * size_t(height) * size_t(layers) : 0; };
 		Line line;
 		while (In.Next(line))
 		{
@@ -665,7 +670,8 @@ private:
 			{
 				CellBytes cell;
 				if (line.Tokens.size() < 5 || line.Tokens.size() > 7 || line.Tokens[1].Text.size() != 1 ||
-				    !Byte(line, 2, cell.U, "u") || !Byte(line, 3, cell.V, "v") || !Byte(line, 4, cell.Source, "source") ||
+				    !Byte(line, 2, cell.U, "u") || !Byte(line, 3, cell.V, "v") ||
+				    !Byte(line, 4, cell.Source, "source") ||
 				    (line.Tokens.size() > 5 && !Byte(line, 5, cell.Palette, "palette")) ||
 				    (line.Tokens.size() > 6 && !Byte(line, 6, cell.Sub, "sub-palette")))
 					return In.Fail(line.Number, "expected \"legend <character> <u> <v> <source> [palette] [sub]\"");
@@ -676,7 +682,9 @@ private:
 				RegionText region;
 				if (line.Tokens.size() < 5 || !I32(line, 1, region.X, "x") || !I32(line, 2, region.Y, "y") ||
 				    !I32(line, 3, region.W, "width") || !I32(line, 4, region.H, "height"))
-					return In.Fail(line.Number, "expected \"region <x> <y> <width> <height> [byte N] [color 0xAARRGGBB] [meta <text>]\"");
+					return In.Fail(
+					    line.Number,
+					    "expected \"region <x> <y> <width> <height> [byte N] [color 0xAARRGGBB] [meta <text>]\"");
 				for (size_t i = 5; i < line.Tokens.size(); i += 2)
 				{
 					const std::string& key = line.Tokens[i].Text;
@@ -741,7 +749,8 @@ private:
 					std::string raw;
 					int number = line.Number;
 					if (!In.NextRaw(raw, number) || raw.size() != static_cast<size_t>(width))
-						return In.Fail(number, "grid row " + std::to_string(y) + ": expected " + std::to_string(width) + " characters");
+						return In.Fail(number, "grid row " + std::to_string(y) + ": expected " + std::to_string(width) +
+						                           " characters");
 					for (int32_t x = 0; x < width; ++x)
 					{
 						const auto found = legend.find(raw[x]);
@@ -757,10 +766,12 @@ private:
 				if (!Int(line, 1, 0, layers - 1, layer, "layer") || !Int(line, 2, 0, height - 1, y, "row"))
 					return false;
 				if (line.Tokens.size() != static_cast<size_t>(width) + 3)
-					return In.Fail(line.Number, "\"cells\" takes a layer, a row and " + std::to_string(width) + " cells");
+					return In.Fail(line.Number,
+					               "\"cells\" takes a layer, a row and " + std::to_string(width) + " cells");
 				for (int32_t x = 0; x < width; ++x)
 				{
-					if (!CellEntry(line, line.Tokens[3 + x].Text, prefab->Cells[(size_t(layer) * width + x) * height + y]))
+					if (!CellEntry(line, line.Tokens[3 + x].Text,
+					               prefab->Cells[(size_t(layer) * width + x) * height + y]))
 						return false;
 				}
 			}
@@ -774,9 +785,11 @@ private:
 				for (size_t i = 3; i < line.Tokens.size();)
 				{
 					const std::string& key = line.Tokens[i].Text;
-					if (key == "pair" && I32(line, i + 1, edge.Pair[0], "pair") && I32(line, i + 2, edge.Pair[1], "pair"))
+					if (key == "pair" && I32(line, i + 1, edge.Pair[0], "pair") &&
+					    I32(line, i + 2, edge.Pair[1], "pair"))
 						i += 3;
-					else if (key == "pair2" && I32(line, i + 1, edge.Pair2[0], "pair") && I32(line, i + 2, edge.Pair2[1], "pair"))
+					else if (key == "pair2" && I32(line, i + 1, edge.Pair2[0], "pair") &&
+					         I32(line, i + 2, edge.Pair2[1], "pair"))
 						i += 3;
 					else if (key == "name" && Text(line, i + 1, edge.Name, "name"))
 						i += 2;
