@@ -68,7 +68,8 @@ TEST_F(TileFilesTest, CollisionGridIsColumnByColumnAndASecondFileFreesTheFirst)
 	EXPECT_EQ(datum.GetCollisionType(2, 0), 0) << "a column past the grid";
 
 	// The second grid replaces the first (the sanitizer build reports the first if it leaks).
-	World.LoadCollisionFile(Put("b.col", Pack("collision 1.0\nsize 2 3\nlegend # 1\nlegend ~ 4\ngrid\n#~.\n..#\n")), datum);
+	World.LoadCollisionFile(Put("b.col", Pack("collision 1.0\nsize 2 3\nlegend # 1\nlegend ~ 4\ngrid\n#~.\n..#\n")),
+	                        datum);
 	EXPECT_EQ(datum.CollisionRows, 2);
 	EXPECT_EQ(datum.CollisionColumns, 3);
 	EXPECT_EQ(datum.GetCollisionType(0, 0), 1);
@@ -118,7 +119,8 @@ TEST_F(TileFilesTest, CustomTilesCarryTheirXMLAsDefinitionNodes)
 	EXPECT_FALSE(door.Definition.GetChildByName(NHashedString("NoClimb")).IsDummy);
 	ASSERT_EQ(door.States.Count, 3u);
 	EXPECT_EQ(door.States.Data[0].Name, "Shut");
-	EXPECT_EQ(door.States.Data[0].Definition.GetChildByName(NHashedString("Ghost")).GetKeyValue(NHashedString("Time")), "1");
+	EXPECT_EQ(door.States.Data[0].Definition.GetChildByName(NHashedString("Ghost")).GetKeyValue(NHashedString("Time")),
+	          "1");
 	EXPECT_EQ(door.States.Data[2].CellU, 5);
 	EXPECT_EQ(door.States.Data[2].CellV, 6);
 
@@ -162,8 +164,8 @@ TEST_F(TileFilesTest, MissingFilesLeaveEmptyDataAndNameTheFile)
 TEST_F(TileFilesTest, CollisionSizesBeyondTheFileReadNothing)
 {
 	PerPaletteDatum datum;
-	const std::string huge = std::string("\x01\x00", 2) + Pack("collision 1.0\nsize 65536 65536\n").substr(2, 8) +
-	                         std::string(16, '\x01');
+	const std::string huge =
+	    std::string("\x01\x00", 2) + Pack("collision 1.0\nsize 65536 65536\n").substr(2, 8) + std::string(16, '\x01');
 	World.LoadCollisionFile(Put("huge.col", huge), datum);
 	EXPECT_EQ(datum.CollisionGrid, nullptr);
 	EXPECT_EQ(datum.CollisionRows, 0);
@@ -175,7 +177,8 @@ TEST_F(TileFilesTest, CollisionSizesBeyondTheFileReadNothing)
 TEST_F(TileFilesTest, MapFilesOfEveryVersionReadBack)
 {
 	tilefixtures::WriteInstanceDef(Dir, "CX_", 0x1a, "Enemy Spawn Point", {"Enemy", "Enemy", "Flying", ""});
-	tilefixtures::WriteInstanceDef(Dir, "CX_", 0x1b, "Chest Spawn Point", {"Chest", "NPC", "Hanging", "ChallengeReward"});
+	tilefixtures::WriteInstanceDef(Dir, "CX_", 0x1b, "Chest Spawn Point",
+	                               {"Chest", "NPC", "Hanging", "ChallengeReward"});
 	tilefixtures::WriteInstanceDef(Dir, "CX_", 0x1c, "Door", {"Enemy"});
 	tilefixtures::WriteInstanceDef(Dir, "CX_", 0x1d, "Enemy Spawn Point", {});
 	const std::string body = "legend # 1 2 0 3 7\n"
@@ -360,8 +363,8 @@ TEST_F(TileFilesTest, AFileThatEndsEarlyKeepsWhatItRead)
 
 	// Huge counts in a short file end at the file's end.
 	const std::string header = Pack(MapText("5.1", "")).substr(0, 2 + 12 + 16);
-	std::string counts = header + std::string("\xff\xff\xff\x7f", 4) + std::string("\x01\x00\x00\x00\x02\x00\x00\x00", 8) +
-	                     std::string("\xff\xff\xff\x7f", 4);
+	std::string counts = header + std::string("\xff\xff\xff\x7f", 4) +
+	                     std::string("\x01\x00\x00\x00\x02\x00\x00\x00", 8) + std::string("\xff\xff\xff\x7f", 4);
 	World.OpenMapFile(Put("counts.map", counts));
 	EXPECT_EQ(World.Prefabs.Count, 1u);
 	EXPECT_EQ(World.Prefabs[1][2].Entities.Count, 0u);
