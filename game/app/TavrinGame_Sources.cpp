@@ -68,6 +68,7 @@ NString TavrinGame::ResolveLocSource(const char* file, NHashedString section, NH
 	}
 	char text[1024];
 	snprintf(text, sizeof(text), "[Unable to resolve string %s.%s.%s.]", file != nullptr ? file : "",
-	         section.getString() != nullptr ? section.getString() : "", key.getString() != nullptr ? key.getString() : "");
+	         section.getString() != nullptr ? section.getString() : "",
+	         key.getString() != nullptr ? key.getString() : "");
 	return NString(text);
 }

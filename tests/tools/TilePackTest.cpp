@@ -18,23 +18,24 @@ std::string PackOrFail(const std::string& text, const std::string& version = "")
 	return bytes;
 }
 
-const char* const MapBody = "legend # 1 2 0 3 7\n"
-                            "prefab 1 -1\n"
-                            "instance 0x2a a \"A\" b \"B\\n\\x01\" c \"C\" reserved 00ff00ff00ff00ff extra 0102030405060708\n"
-                            "grid 1\n"
-                            "################\n"
-                            "#..............#\n#..............#\n#..............#\n#..............#\n"
-                            "#..............#\n#..............#\n#..............#\n#..............#\n"
-                            "#..............#\n#..............#\n#..............#\n#..............#\n"
-                            "################\n"
-                            "edge 3 255 pair -1 2 name \"n\" name2 \"\" pair2 7 8\n"
-                            "edge 0 2 name \"Exit\"\n"
-                            "flags 9 8 7 6 5 4 3 2 1\n"
-                            "tail 4\n"
-                            "legacy 100 deadbeef\n"
-                            "region -3 2 5 1 byte 1 color 0x7f010203 meta <<XML\n<BossRoom/>\n<Crumble Revive=\"3.5\"/>\nXML\n"
-                            "region 0 0 1 1\n"
-                            "pair 1 2\n";
+const char* const MapBody =
+    "legend # 1 2 0 3 7\n"
+    "prefab 1 -1\n"
+    "instance 0x2a a \"A\" b \"B\\n\\x01\" c \"C\" reserved 00ff00ff00ff00ff extra 0102030405060708\n"
+    "grid 1\n"
+    "################\n"
+    "#..............#\n#..............#\n#..............#\n#..............#\n"
+    "#..............#\n#..............#\n#..............#\n#..............#\n"
+    "#..............#\n#..............#\n#..............#\n#..............#\n"
+    "################\n"
+    "edge 3 255 pair -1 2 name \"n\" name2 \"\" pair2 7 8\n"
+    "edge 0 2 name \"Exit\"\n"
+    "flags 9 8 7 6 5 4 3 2 1\n"
+    "tail 4\n"
+    "legacy 100 deadbeef\n"
+    "region -3 2 5 1 byte 1 color 0x7f010203 meta <<XML\n<BossRoom/>\n<Crumble Revive=\"3.5\"/>\nXML\n"
+    "region 0 0 1 1\n"
+    "pair 1 2\n";
 
 TEST(TilePack, TextToFileToDumpToFileGivesTheSameBytes)
 {
@@ -48,8 +49,11 @@ TEST(TilePack, TextToFileToDumpToFileGivesTheSameBytes)
 	    {"collision", "collision", "collision 1.0\nsize 4 2\ntypes 1 2 3 4 5 6 7 8\n"},
 	    {"collision grid", "collision", "collision 2.7\nsize 2 3\nlegend # 1\nlegend ~ 4\ngrid\n#~.\n..#\n"},
 	    {"animations", "animations",
-	     "animations 1.0\ntile \"W\" cycle 0.1 random 1\nframe 0 1\nframe -1 2\ntile \"N\" cycle 0x7fc00001 random 9\n"},
-	    {"customs", "customs", "customs 1.0\ntile \"D\" meta \"<Replace Visual=\\\"2\\\"/>\"\nstate \"a\" 1 2\nstate \"b\" 3 4 meta <<E\n<Ghost/>\r\nE\ntile \"E\"\n"},
+	     "animations 1.0\ntile \"W\" cycle 0.1 random 1\nframe 0 1\nframe -1 2\ntile \"N\" cycle 0x7fc00001 random "
+	     "9\n"},
+	    {"customs", "customs",
+	     "customs 1.0\ntile \"D\" meta \"<Replace Visual=\\\"2\\\"/>\"\nstate \"a\" 1 2\nstate \"b\" 3 4 meta "
+	     "<<E\n<Ghost/>\r\nE\ntile \"E\"\n"},
 	};
 	for (const char* version : {"2.0", "3.1", "3.2", "3.3", "3.4", "4.3", "4.4", "5.0", "5.1"})
 		cases.push_back({version, "map", std::string("map ") + version + "\n" + MapBody});
@@ -70,7 +74,8 @@ TEST(TilePack, TextToFileToDumpToFileGivesTheSameBytes)
 
 TEST(TilePack, FieldsLandWhereTheFormatPutsThem)
 {
-	EXPECT_EQ(PackOrFail("collision 1.2\nsize 2 1\ntypes 7 9\n"), std::string("\x01\x02\x02\0\0\0\x01\0\0\0\x07\x09", 12));
+	EXPECT_EQ(PackOrFail("collision 1.2\nsize 2 1\ntypes 7 9\n"),
+	          std::string("\x01\x02\x02\0\0\0\x01\0\0\0\x07\x09", 12));
 	EXPECT_EQ(PackOrFail("customs 0.0\ntile \"A\"\n"), std::string("\0\0\x01\0\0\0\x01\0\0\0A\0\0\0\0\0\0\0\0", 19));
 	// --version replaces the text's: a 2.0 map carries the 3072-byte block, a 5.1 map does not.
 	const std::string text = "map 5.1\nprefab 0 0\n";

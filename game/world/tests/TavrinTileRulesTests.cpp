@@ -84,7 +84,8 @@ TEST(TavrinTileRules, CustomTileStates)
 	};
 	for (const Case& c : cases)
 	{
-		EXPECT_EQ(TavrinTileRules::ChooseCustomTileState(c.tile, CustomTileSwitch_Visual), NPoint(c.visual, 0)) << c.what;
+		EXPECT_EQ(TavrinTileRules::ChooseCustomTileState(c.tile, CustomTileSwitch_Visual), NPoint(c.visual, 0))
+		    << c.what;
 		EXPECT_EQ(TavrinTileRules::ChooseCustomTileState(c.tile, CustomTileSwitch_Collision), NPoint(c.collision, 0))
 		    << c.what;
 	}
