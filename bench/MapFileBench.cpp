@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <malloc.h>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -140,10 +141,16 @@ void BM_ReadRawMap(benchmark::State& state)
 }
 BENCHMARK(BM_ReadRawMap);
 
-// Both in turn, batches of 20 each, so both see the same load; reports their ratio.
+// Both in turn, batches of 20 each, so both see the same load; reports their ratio. Each map load frees
+// the last map's 64 prefabs (about 860 KB) first; with the C library's default settings that memory
+// goes back to the kernel and the next load faults it in again, which on a virtual machine costs
+// more than the reading. Argument 1 has the allocator keep freed memory for the run (the reading
+// alone); argument 0 measures with the defaults.
 void BM_OpenMapOverRawReadInTurn(benchmark::State& state)
 {
 	Fixture& f = Shared();
+	if (state.range(0) == 1)
+		mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
 	using Clock = std::chrono::steady_clock;
 	double mapSeconds = 0.0;
 	double rawSeconds = 0.0;
@@ -160,8 +167,10 @@ void BM_OpenMapOverRawReadInTurn(benchmark::State& state)
 		rawSeconds += std::chrono::duration<double>(c - b).count();
 	}
 	state.counters["ratio"] = rawSeconds > 0.0 ? mapSeconds / rawSeconds : 0.0;
+	if (state.range(0) == 1)
+		mallopt(M_TRIM_THRESHOLD, 128 * 1024);
 }
-BENCHMARK(BM_OpenMapOverRawReadInTurn);
+BENCHMARK(BM_OpenMapOverRawReadInTurn)->Arg(0)->Arg(1);
 
 } // namespace
 
