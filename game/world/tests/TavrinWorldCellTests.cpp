@@ -152,6 +152,9 @@ TEST_F(CellQueryTest, ExistenceCases)
 	EXPECT_EQ(TypeAt(0, 1, 3, 3), TT_VKill);
 	EXPECT_EQ(TypeAt(1, -1, 7, 5), TT_None);
 	EXPECT_EQ(TypeAt(0, -1, 7, 5), TT_Solid) << "above the bounds reads row 0 below";
+	EXPECT_EQ(&World.GetSafeTile(0, -1, 7, 5, RoomSet_Primary, &Bounds), &below.Tiles[1][7][0]);
+	EXPECT_EQ(&World.GetSafeTile(0, 0, 7, -21, RoomSet_Primary, &Bounds), &below.Tiles[1][7][0]) << "wrapped first";
+	EXPECT_EQ(World.GetExistence(0, 0, 7, -1, RoomSet_Primary, &Bounds), RoomExistence_Above);
 	RoomExistence existence = RoomExistence_Exists;
 	World.GetTileAt(NPoint(0, -1), NPoint(0, 0), 1, existence, RoomSet_Primary, &Bounds);
 	EXPECT_EQ(existence, RoomExistence_Above);
