@@ -133,13 +133,15 @@ TEST_F(TileLinesTest, IceOverridesTheGroundFriction)
 TEST_F(TileLinesTest, KillAndDeadlyLinesSitInsideTheirCell)
 {
 	SetType(2, 2, TT_VKill);
-	ExpectLines(LinesOf(2, 2),
-	            {{NVec3(16, 18, 0), NVec3(24, 18, 0), PM_XTT_VKill}, {NVec3(24, 22, 0), NVec3(16, 22, 0), PM_XTT_VKill}},
-	            "a vertical-kill cell: top and bottom only");
+	ExpectLines(
+	    LinesOf(2, 2),
+	    {{NVec3(16, 18, 0), NVec3(24, 18, 0), PM_XTT_VKill}, {NVec3(24, 22, 0), NVec3(16, 22, 0), PM_XTT_VKill}},
+	    "a vertical-kill cell: top and bottom only");
 	SetType(6, 2, TT_HKill);
-	ExpectLines(LinesOf(6, 2),
-	            {{NVec3(50, 24, 0), NVec3(50, 16, 0), PM_XTT_HKill}, {NVec3(54, 16, 0), NVec3(54, 24, 0), PM_XTT_HKill}},
-	            "a horizontal-kill cell: its sides only");
+	ExpectLines(
+	    LinesOf(6, 2),
+	    {{NVec3(50, 24, 0), NVec3(50, 16, 0), PM_XTT_HKill}, {NVec3(54, 16, 0), NVec3(54, 24, 0), PM_XTT_HKill}},
+	    "a horizontal-kill cell: its sides only");
 	SetType(10, 2, TT_Deadly);
 	ExpectLines(LinesOf(10, 2),
 	            {{NVec3(80, 18, 0), NVec3(88, 18, 0), PM_XTT_Deadly},
@@ -184,7 +186,7 @@ TEST_F(TileLinesTest, ACellsLinesAreMadeOnceAndKeptUntilTheNextInstance)
 
 TEST_F(TileLinesTest, BoxMoversGetLinesPushedOutByTheirHalfExtents)
 {
-	Paint(5, {"~~~"}, 6);
+	Paint(5, {"~~~", "~~~"}, 6);
 	std::unique_ptr<NEntity> mover = physicstest::MoverBox(NVec3(60, 30, 0), NVec3(3, 4, 1));
 	NCollisionInterface* box = physicstest::Collision(mover)->GetActivePrimitive();
 
@@ -208,8 +210,12 @@ TEST_F(TileLinesTest, BoxMoversGetLinesPushedOutByTheirHalfExtents)
 
 TEST_F(TileLinesTest, GatheringCoversTheBoxWidenedByACellAndSkipsReportedWater)
 {
-	Paint(5, {"~~~~"}, 4);
-	SetType(5, 8, TT_Solid);
+	const char* pool = "################################";
+	Paint(5, {pool, pool, pool, pool});
+	for (int column = 0; column < 32; ++column)
+		for (int row = 5; row < 9; ++row)
+			SetType(column, row, TT_Water);
+	SetType(5, 1, TT_Solid);
 	CollisionDynamic& tiles = Tiles();
 	NAABB box;
 	box.Min = NVec3(41, 35, 0);
@@ -219,12 +225,13 @@ TEST_F(TileLinesTest, GatheringCoversTheBoxWidenedByACellAndSkipsReportedWater)
 	ASSERT_TRUE(tiles.GatherExpandedGeometry(earlier, out, nullptr, nullptr, box));
 	std::vector<NExpandedCollision> lines(out.Data, out.Data + out.Count);
 	EXPECT_EQ(WithSurface(lines, PM_XTT_Water).size(), 3u) << "columns 4 to 6 of the pool's surface";
-	EXPECT_EQ(WithSurface(lines, PM_XTT_Solid).size(), 0u) << "row 8 is two cells below the box";
-	box.Max.y = 57.0f;
+	EXPECT_EQ(WithSurface(lines, PM_XTT_Water_Exit).size(), 3u) << "and the air cells above them";
+	EXPECT_EQ(WithSurface(lines, PM_XTT_Solid).size(), 0u) << "row 1 is two cells above the box";
+	box.Min.y = 16.0f;
 	out.setSize(0);
 	ASSERT_TRUE(tiles.GatherExpandedGeometry(earlier, out, nullptr, nullptr, box));
 	lines.assign(out.Data, out.Data + out.Count);
-	EXPECT_EQ(WithSurface(lines, PM_XTT_Solid).size(), 4u) << "row 8 within one cell of the box";
+	EXPECT_EQ(WithSurface(lines, PM_XTT_Solid).size(), 4u) << "row 1 within one cell of the box";
 
 	// One water line and one solid line reported earlier by this object: only the water line goes.
 	NCollisionResult water;
@@ -263,10 +270,10 @@ protected:
 		WalkerAI = Walker->AddComponent<NAIComponent>();
 		WalkerPhysics = Walker->GetComponent<NPhysicsComponent>();
 		Hero.reset(new Player(EEnforcement_None));
-		physicstest::ApplyBlocks(Hero.get(), {physicstest::SpatialBlock(NVec3()),
-		                                      physicstest::CollisionBlock(
-		                                          {}, {physicstest::BoxPrimitive("Body", NVec3(3, 4, 1),
-		                                                                         {{"Default", "True"}})})});
+		physicstest::ApplyBlocks(Hero.get(),
+		                         {physicstest::SpatialBlock(NVec3()),
+		                          physicstest::CollisionBlock(
+		                              {}, {physicstest::BoxPrimitive("Body", NVec3(3, 4, 1), {{"Default", "True"}})})});
 	}
 	void TearDown() override
 	{
@@ -310,20 +317,22 @@ TEST_F(TileVerdictTest, EachSurfaceIsReportedAndBlocksByItsRule)
 	NCollisionInterface* plain = BoxOf(Plain);
 	for (const NHashedString* solid : {&PM_XTT_Solid, &PM_XTT_Ice, &PM_XTT_NoClimb, &PM_XTT_NoEffects, &PM_XTT_Soft,
 	                                   &PM_XTT_Hard, &PM_XTT_VoidSolid, &PM_XTT_Crumbling})
-		EXPECT_EQ(Verdicts(plain, *solid), "PBR") << solid->GetString() << " stops every mover";
+		EXPECT_EQ(Verdicts(plain, *solid), "PBR") << solid->getString() << " stops every mover";
 	for (const NHashedString* liquid : {&PM_XTT_Water, &PM_XTT_Water_Exit, &PM_XTT_Toxic, &PM_XTT_VKill, &PM_XTT_HKill})
-		EXPECT_EQ(Verdicts(plain, *liquid), "P--") << liquid->GetString() << " is reported, never blocks";
+		EXPECT_EQ(Verdicts(plain, *liquid), "P--") << liquid->getString() << " is reported, never blocks";
 	for (const NHashedString* none : {&PM_XTT_None, &PM_XTT_Quantum, &PM_XTT_Reserved, &PM_XTT_Custom})
-		EXPECT_EQ(Verdicts(plain, *none), "---") << none->GetString();
+		EXPECT_EQ(Verdicts(plain, *none), "---") << none->getString();
 	EXPECT_EQ(Verdicts(plain, NHashedString()), "---") << "the empty name";
 
 	EXPECT_TRUE(Tiles().PingsOther(plain, nullptr)) << "without a result";
 	EXPECT_TRUE(Tiles().BlocksOther(plain, nullptr)) << "without a result";
-	EXPECT_TRUE(Tiles().RetestNonBlocking([] {
-		NCollisionResult r;
-		r.Feature.Surface = PM_XTT_Toxic;
-		return r;
-	}()));
+	EXPECT_TRUE(Tiles().RetestNonBlocking(
+	    []
+	    {
+		    NCollisionResult r;
+		    r.Feature.Surface = PM_XTT_Toxic;
+		    return r;
+	    }()));
 	EXPECT_FALSE(Tiles().RetestNonBlocking(NCollisionResult())) << "only water, toxic and water exits";
 }
 

@@ -102,14 +102,14 @@ std::vector<NExpandedCollision> TileRoomTest::LinesOf(int column, int row, NColl
 	return lines;
 }
 
-std::unique_ptr<NEntity> Actor(const NVec3& position)
+std::unique_ptr<NEntity> Actor(const NVec3& position, float jumpTime)
 {
 	std::unique_ptr<NEntity> actor(new TavrinEntity(EEnforcement_None));
 	physicstest::ApplyBlocks(
 	    actor.get(),
 	    {physicstest::SpatialBlock(position),
 	     physicstest::CollisionBlock({}, {physicstest::BoxPrimitive("Body", NVec3(3, 4, 1), {{"Default", "True"}})}),
-	     physicstest::PhysicsBlock(60.0f, {32.0f})});
+	     physicstest::PhysicsBlock(60.0f, {32.0f}, jumpTime)});
 	return actor;
 }
 

@@ -27,9 +27,9 @@ protected:
 	}
 
 	// An actor at position whose AI wishes to move right, ignoring hint edges when told to.
-	std::unique_ptr<NEntity> Walker(const NVec3& position, bool ignoreHints)
+	std::unique_ptr<NEntity> Walker(const NVec3& position, bool ignoreHints, float jumpTime = 0.3f)
 	{
-		std::unique_ptr<NEntity> walker = Actor(position);
+		std::unique_ptr<NEntity> walker = Actor(position, jumpTime);
 		NAIComponent* ai = walker->AddComponent<NAIComponent>();
 		ai->MoveAttempt = NVec3(1, 0, 0);
 		ai->bIgnoreHintWalls = ignoreHints;
@@ -107,13 +107,24 @@ TEST_F(TileSweepTest, AFallingWalkerPassesAHintEdge)
 {
 	Paint(20, {"##########"}, 2);
 	Tiles();
-	// In the air beside the hint edge (x 96, rows 19 to 20), moving right.
-	std::unique_ptr<NEntity> walker = Walker(NVec3(90, 150, 0), false);
-	walker->GetComponent<NSpatialComponent>()->Game_Curr.Velocity = NVec3(60, 0, 0);
+	// In the air above the platform's end, moving right and sinking slowly (a gravity of 64): its box
+	// meets the hint edge up the left side of cell (12, 19), which for its centre lies at x 93 from
+	// y 148 to 164.
+	std::unique_ptr<NEntity> walker = Walker(NVec3(88, 150, 0), false, 1.0f);
 	ASSERT_FALSE(Grounded(walker));
-	ASSERT_TRUE(StepUntilGrounded(walker, 120));
+	bool crossedTheHint = false;
+	for (int i = 0; i < 240 && !Grounded(walker); ++i)
+	{
+		const NVec3 before = Position(walker);
+		Step(Clock, *walker);
+		const NVec3 after = Position(walker);
+		if (before.x < 93.0f && after.x >= 93.0f && after.y >= 148.0f && after.y <= 164.0f)
+			crossedTheHint = true;
+	}
+	EXPECT_TRUE(crossedTheHint) << "went through the hint edge's span";
+	ASSERT_TRUE(Grounded(walker));
 	EXPECT_NEAR(Position(walker).y, 192.0f - HalfHeight, 0.05f) << "fell past the platform's end to the floor";
-	EXPECT_GT(Position(walker).x, 96.0f);
+	EXPECT_GT(Position(walker).x, 99.0f);
 }
 
 TEST_F(TileSweepTest, ALedgeHoldsAnActorUnlessItIgnoresShallowLedges)
@@ -125,8 +136,7 @@ TEST_F(TileSweepTest, ALedgeHoldsAnActorUnlessItIgnoresShallowLedges)
 	EXPECT_NEAR(Position(actor).y, 128.0f - HalfHeight, 0.05f) << "standing on the ledge's top at y 128";
 
 	std::unique_ptr<NEntity> diver = Actor(NVec3(60, 100, 0));
-	diver->GetComponent<NPhysicsComponent>()->dIgnoreShallowLedges.Functions.push(
-	    [](NEntity*) { return true; });
+	diver->GetComponent<NPhysicsComponent>()->dIgnoreShallowLedges.Functions.push([](NEntity*) { return true; });
 	ASSERT_TRUE(StepUntilGrounded(diver, 120));
 	EXPECT_NEAR(Position(diver).y, 192.0f - HalfHeight, 0.05f) << "dropped through the ledge to the floor";
 }
