@@ -162,6 +162,8 @@ bool CollisionDynamic::GatherExpandedGeometry(const NUtilVector<NCollisionResult
 void CollisionDynamic::GetCachedGeometry(NUtilVector<NExpandedCollision>& out, NCollisionInterface* mover, int roomX,
                                          int roomY, int column, int row)
 {
+	if (World == nullptr)
+		return;
 	const int32_t key = CacheKey(column, row);
 	GeomCacheDatum* datum = GeomCache(key);
 	if (datum == nullptr)

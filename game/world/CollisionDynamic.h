@@ -56,7 +56,7 @@ public:
 	bool PassesFilters(uint32_t mask);
 
 	// Appends the lines of cell (column, row) of the current room (roomX, roomY), making and caching
-	// them on the first call; expanded copies for a box mover.
+	// them on the first call; expanded copies for a box mover. Nothing without a World.
 	void GetCachedGeometry(NUtilVector<NExpandedCollision>& out, NCollisionInterface* mover, int roomX, int roomY,
 	                       int column, int row);
 	// Adds the line of one side of a cell, from corner (x0, y0) to (x1, y1) in cells relative to the
