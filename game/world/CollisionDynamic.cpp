@@ -159,8 +159,8 @@ bool CollisionDynamic::GatherExpandedGeometry(const NUtilVector<NCollisionResult
 	return true;
 }
 
-void CollisionDynamic::GetCachedGeometry(NUtilVector<NExpandedCollision>& out, NCollisionInterface* mover,
-                                         int roomX, int roomY, int column, int row)
+void CollisionDynamic::GetCachedGeometry(NUtilVector<NExpandedCollision>& out, NCollisionInterface* mover, int roomX,
+                                         int roomY, int column, int row)
 {
 	const int32_t key = CacheKey(column, row);
 	GeomCacheDatum* datum = GeomCache(key);
@@ -206,8 +206,8 @@ void CollisionDynamic::GetCachedGeometry(NUtilVector<NExpandedCollision>& out, N
 }
 
 void CollisionDynamic::CreateGeometryForTiles(GeomCacheDatum& datum, int column, int row, TavrinTileType cell,
-                                              TavrinTileType neighbour, bool isTop, const NVec3& facing,
-                                              const NVec3&, int x0, int x1, int y0, int y1)
+                                              TavrinTileType neighbour, bool isTop, const NVec3& facing, const NVec3&,
+                                              int x0, int x1, int y0, int y1)
 {
 	const TileOrientation orientation = x0 == x1   ? TileOrientation_Vertical
 	                                    : y0 == y1 ? TileOrientation_Horizontal
@@ -239,8 +239,8 @@ void CollisionDynamic::CreateGeometryForPattern(GeomCacheDatum& datum, int colum
 		    block[3] != pattern.Types[3])
 			continue;
 		if (column == blockX + pattern.OwnerX && row == blockY + pattern.OwnerY)
-			AddPatternedLine(datum, blockX + pattern.X0, blockY + pattern.Y0, blockX + pattern.X1,
-			                 blockY + pattern.Y1, 0.0f, pattern.LineType);
+			AddPatternedLine(datum, blockX + pattern.X0, blockY + pattern.Y0, blockX + pattern.X1, blockY + pattern.Y1,
+			                 0.0f, pattern.LineType);
 		return;
 	}
 }
@@ -250,8 +250,7 @@ void CollisionDynamic::AddPatternedLine(GeomCacheDatum& datum, int x0, int y0, i
 {
 	const NVec3 shift(offset * CellPixels * static_cast<float>(y1 - y0),
 	                  -offset * CellPixels * static_cast<float>(x1 - x0), 0.0f);
-	const NVec3 start =
-	    NVec3(CellPixels * static_cast<float>(x0), CellPixels * static_cast<float>(y0), 0.0f) + shift;
+	const NVec3 start = NVec3(CellPixels * static_cast<float>(x0), CellPixels * static_cast<float>(y0), 0.0f) + shift;
 	const NVec3 end = NVec3(CellPixels * static_cast<float>(x1), CellPixels * static_cast<float>(y1), 0.0f) + shift;
 	NExpandedCollision line = NExpandedCollision::MakeLine(start, end);
 	line.Surface = TavrinWorld::GetPhysMatForTileType(type);
@@ -261,9 +260,8 @@ void CollisionDynamic::AddPatternedLine(GeomCacheDatum& datum, int x0, int y0, i
 bool CollisionDynamic::InternalPingBlockFunction(NCollisionInterface* mover, bool fromSweep, bool blocking,
                                                  NHashedString surface)
 {
-	if (surface == PM_XTT_Solid || surface == PM_XTT_Ice || surface == PM_XTT_NoClimb ||
-	    surface == PM_XTT_NoEffects || surface == PM_XTT_Soft || surface == PM_XTT_Hard ||
-	    surface == PM_XTT_VoidSolid || surface == PM_XTT_Crumbling)
+	if (surface == PM_XTT_Solid || surface == PM_XTT_Ice || surface == PM_XTT_NoClimb || surface == PM_XTT_NoEffects ||
+	    surface == PM_XTT_Soft || surface == PM_XTT_Hard || surface == PM_XTT_VoidSolid || surface == PM_XTT_Crumbling)
 		return true;
 	if (surface == PM_XTT_HintEdge || surface == PM_XTT_HintWall)
 	{
@@ -277,8 +275,8 @@ bool CollisionDynamic::InternalPingBlockFunction(NCollisionInterface* mover, boo
 		// A falling or jumping walker passes a hint edge; a grounded one stays on its platform.
 		return !ai->bIgnoreHintWalls && (physics->bGrounded || physics->bOldGrounded);
 	}
-	if (surface == PM_XTT_Water || surface == PM_XTT_Water_Exit || surface == PM_XTT_Toxic ||
-	    surface == PM_XTT_VKill || surface == PM_XTT_HKill)
+	if (surface == PM_XTT_Water || surface == PM_XTT_Water_Exit || surface == PM_XTT_Toxic || surface == PM_XTT_VKill ||
+	    surface == PM_XTT_HKill)
 		return !blocking;
 	if (surface == PM_XTT_Ledge || surface == PM_XTT_Ladder)
 	{
