@@ -22,6 +22,12 @@ DynWorldEntity::~DynWorldEntity()
 	WorldMeshPair::DeleteMeshes(GetComponent<NRenderableComponent>());
 }
 
+void DynWorldEntity::PostBuildEntity()
+{
+	NEntity::PostBuildEntity();
+	Meshes.HideSpares(RenderableComp);
+}
+
 void DynWorldEntity::ConstructMeshAndCollision(const TavrinWorld& world, RECT rect,
                                                const NUtilVector<TileLayer>& layers)
 {

@@ -16,6 +16,8 @@ public:
 	explicit DynWorldEntity(EEnforcement);
 	~DynWorldEntity() override;
 
+	// Hides the spare meshes again: the renderable component's loading has just shown all six.
+	void PostBuildEntity() override;
 	// Rebuilds the current meshes of the listed layers (empty: all).
 	virtual void ConstructMeshAndCollision(const TavrinWorld& world, RECT rect, const NUtilVector<TileLayer>& layers);
 	// Nothing: the dynamic world has no collision.
