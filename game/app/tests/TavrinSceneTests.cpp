@@ -38,7 +38,8 @@ namespace
 
 void SetBool(const char* section, const char* name, bool value)
 {
-	NConfigFile::GetInstance()->Access(section != nullptr ? NHashedString(section) : gNullStr, NHashedString(name))
+	NConfigFile::GetInstance()
+	    ->Access(section != nullptr ? NHashedString(section) : gNullStr, NHashedString(name))
 	    ->Value.Bool = value;
 }
 
@@ -214,8 +215,8 @@ TEST_F(Scene, ThePictureChainFollowsTheCRTSettingAndTheIntro)
 		bool OptOut;
 	};
 	const Case cases[] = {
-	    {true, false, false, true, false, false, true},  {true, false, true, true, true, false, true},
-	    {true, true, false, false, false, false, false}, {true, true, true, false, false, true, false},
+	    {true, false, false, true, false, false, true},   {true, false, true, true, true, false, true},
+	    {true, true, false, false, false, false, false},  {true, true, true, false, false, true, false},
 	    {false, false, false, false, false, false, true}, {false, false, true, false, false, true, true},
 	    {false, true, true, false, false, true, false},
 	};
@@ -350,8 +351,10 @@ TEST_F(Scene, ALayerListRebuildsItsLayersButAlwaysANewCollision)
 	EXPECT_TRUE(dynamic_cast<CollisionDynamic*>(*firstCollision) != nullptr);
 	EXPECT_EQ((*firstCollision)->GetCollisionFilterType(), 2u);
 
-	auto meshOf = [&](int layer)
-	{ return static_cast<WorldMesh*>(world->RenderableComp->GetRenderableByName(world->Meshes.CurrentMeshNames[layer])); };
+	auto meshOf = [&](int layer) {
+		return static_cast<WorldMesh*>(
+		    world->RenderableComp->GetRenderableByName(world->Meshes.CurrentMeshNames[layer]));
+	};
 	for (int layer = 0; layer < 3; ++layer)
 		EXPECT_NE(meshOf(layer)->VertBuf, nullptr) << "layer " << layer << " built";
 	NVertBuf* before[3] = {meshOf(0)->VertBuf, meshOf(1)->VertBuf, meshOf(2)->VertBuf};
@@ -510,13 +513,13 @@ TEST_F(Scene, ARoomOfTilesDrawsIntoTheCleanFrame)
 		for (auto& column : layer)
 			for (TavrinTile& tile : column)
 				tile = TavrinWorld::EmptyTile;
-	room.Tiles[1][2][3] = TavrinTile{0, 0, TileSource_Plain, 0, 0};    // grass
-	room.Tiles[0][5][3] = TavrinTile{0, 0, TileSource_Plain, 0, 0};    // grass behind ...
-	room.Tiles[1][5][3] = TavrinTile{1, 0, TileSource_Plain, 0, 0};    // ... a masked tile
-	room.Tiles[1][6][3] = TavrinTile{1, 0, TileSource_Plain, 0, 0};    // a masked tile alone
-	room.Tiles[1][8][3] = TavrinTile{2, 0, TileSource_Plain, 0, 0};    // the sub-palette's channels
+	room.Tiles[1][2][3] = TavrinTile{0, 0, TileSource_Plain, 0, 0};     // grass
+	room.Tiles[0][5][3] = TavrinTile{0, 0, TileSource_Plain, 0, 0};     // grass behind ...
+	room.Tiles[1][5][3] = TavrinTile{1, 0, TileSource_Plain, 0, 0};     // ... a masked tile
+	room.Tiles[1][6][3] = TavrinTile{1, 0, TileSource_Plain, 0, 0};     // a masked tile alone
+	room.Tiles[1][8][3] = TavrinTile{2, 0, TileSource_Plain, 0, 0};     // the sub-palette's channels
 	room.Tiles[1][10][3] = TavrinTile{0, 0, TileSource_Animated, 0, 0}; // ember at half a cycle
-	room.Tiles[2][31][25] = TavrinTile{0, 0, TileSource_Plain, 0, 0};  // the bottom-right corner
+	room.Tiles[2][31][25] = TavrinTile{0, 0, TileSource_Plain, 0, 0};   // the bottom-right corner
 	tiles.CurrentRect = RECT{0, 0, 1, 1};
 	const NUtilVector<TileLayer> all;
 	Cast<WorldEntity>(game->worldEntity)->ConstructMeshAndCollision(tiles, tiles.CurrentRect, all);
@@ -569,8 +572,8 @@ TEST_F(Scene, AWorldEntityWithoutItsComponentsSkipsWhatIsMissing)
 	TavrinGame* game = rig.Game();
 	game->CreateAssets();
 	// Built by class alone: no renderable, camera, collision or spatial component.
-	NEntity* bare = NEntityFactory::BuildEntity(NUtilVector<NHashedString>(), NHashedString("WorldEntity"), NHandle(),
-	                                            0xFFFFFFFFu);
+	NEntity* bare =
+	    NEntityFactory::BuildEntity(NUtilVector<NHashedString>(), NHashedString("WorldEntity"), NHandle(), 0xFFFFFFFFu);
 	WorldEntity* world = Cast<WorldEntity>(bare);
 	ASSERT_NE(world, nullptr);
 	EXPECT_EQ(world->RenderableComp, nullptr);
