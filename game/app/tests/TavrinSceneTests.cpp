@@ -8,11 +8,15 @@
 
 #include "TavrinSceneRig.h"
 #include "app/TavrinGame.h"
+#include "audio/NAudioMgr.h"
 #include "components/NCameraComponent.h"
 #include "components/NEntityFactory.h"
 #include "core/NMat4.h"
 #include "crt/TavrinSpriteMaterials.h"
 #include "data/NConfigFile.h"
+#include "data/NDefFile.h"
+#include "data/NLocMgr.h"
+#include "data/NStreamMgr.h"
 #include "physics/NCollisionComponent.h"
 #include "presentation/NRenderableComponent.h"
 #include "render/NCamera.h"
@@ -24,6 +28,8 @@
 #include "render/NShaderParam.h"
 #include "render/NTexMgr.h"
 #include "render/NVertBuf.h"
+#include "support/TestSupport.h"
+#include "ui/NMenuMgr.h"
 #include "world/CollisionDynamic.h"
 #include "world/DynWorldEntity.h"
 #include "world/WorldEntity.h"
@@ -590,4 +596,85 @@ TEST_F(Scene, AWorldEntityWithoutItsComponentsSkipsWhatIsMissing)
 	EXPECT_EQ(probe.Writes, 0);
 	NEntityFactory::DestroyEntity(bare);
 	tiles.Rooms.clear();
+}
+
+TEST_F(Scene, TheMenuHooksAndSoundAreTheGamesOnly)
+{
+	scenetest::TavrinSceneRig rig;
+	TavrinGame* game = rig.Game();
+	NMenuMgr* menus = NMenuMgr::GetInstance();
+	menus->dPreOpenMenu.Functions.push(nullptr);
+	menus->dPreOpenMenu.Functions.push(nullptr);
+	menus->dPostMessages.Functions.push(nullptr);
+	game->CreateAssets();
+	ASSERT_EQ(menus->dPreOpenMenu.Functions.Count, 1u);
+	EXPECT_EQ(menus->dPreOpenMenu.Functions.Data[0], &TavrinGame::PreOpenMenu);
+	ASSERT_EQ(menus->dPostMessages.Functions.Count, 1u);
+	EXPECT_EQ(menus->dPostMessages.Functions.Data[0], &TavrinGame::PostMenuMessages);
+	EXPECT_EQ(menus->MenuSound, NHashedString("Boop"));
+	EXPECT_NE(NAudioMgr::GetInstance()->GetSound(NHashedString("Boop")), nullptr) << "menu.wav loaded as Boop";
+	game->DeleteAssets();
+	EXPECT_EQ(NAudioMgr::GetInstance()->GetSound(NHashedString("Boop")), nullptr) << "unloaded";
+}
+
+TEST_F(Scene, TheHighPerformanceSwitchReachesThePictureChain)
+{
+	scenetest::TavrinSceneRig rig;
+	TavrinGame* game = rig.Game();
+	game->CreateAssets();
+	EXPECT_FALSE(PassOn("NTSC Pass")) << "a new configuration shows the plain picture";
+	NConfigFile::GetInstance()->Access(gNullStr, NHashedString("HighPerfMode"))->Value.Bool = false;
+	NBaseGame::ConfigCallback_HighPerfMode();
+	EXPECT_TRUE(PassOn("NTSC Pass"));
+	EXPECT_TRUE(PassOn("Composite Pass"));
+	EXPECT_TRUE(PassOn("HighPerfOptOut"));
+}
+
+TEST_F(Scene, CampaignAndKernelDefinitionsAddTheirStringTables)
+{
+	scenetest::TavrinSceneRig rig;
+	TavrinGame* game = rig.Game();
+	testsupport::TempDir folder;
+	struct File
+	{
+		const char* Name;
+		const char* Campaign; // null: no block
+		const char* Kernel;
+	};
+	const File files[] = {{"Both.xdd", "Alpha", "Ignored"},
+	                      {"KernelOnly.xdd", nullptr, "Beta"},
+	                      {"Neither.xdd", nullptr, nullptr},
+	                      {"EmptyCampaign.xdd", "", nullptr}};
+	for (const File& f : files)
+	{
+		NDefFile file;
+		if (f.Campaign != nullptr)
+			file.GetChildForOutput(NHashedString("Campaign")).SetKeyValue(NHashedString("ID"), f.Campaign);
+		if (f.Kernel != nullptr)
+			file.GetChildForOutput(NHashedString("Kernel")).SetKeyValue(NHashedString("ID"), f.Kernel);
+		file.GetChildForOutput(NHashedString("Other")).SetKeyValue(NHashedString("ID"), "Nope");
+		ASSERT_TRUE(file.SaveCooked(folder.File(f.Name).c_str())) << f.Name;
+	}
+	NStreamMgr::GetInstance()->AddSourceFolder(folder.Path().c_str());
+	NLocMgr::DestroyInstance();
+	game->AddLocStringFiles();
+	NUtilVector<NString> names;
+	NLocMgr::GetInstance()->GetTableOfContents(names);
+	NStreamMgr::GetInstance()->RemoveSourceFolder((folder.Path() + "/").c_str());
+	NStreamMgr::GetInstance()->RemoveSourceFolder(folder.Path().c_str());
+	auto has = [&](const char* name)
+	{
+		for (uint32_t i = 0; i < names.Count; ++i)
+			if (names.Data[i] ^ name)
+				return true;
+		return false;
+	};
+	for (const char* table : {"Controls.txt", "TavrinMenus.txt", "TavrinGame.txt", "Vendors.txt", "SessionEvents.txt"})
+		EXPECT_TRUE(has(table)) << table;
+	EXPECT_TRUE(has("Alpha_Strings.txt")) << "the campaign's ID wins";
+	EXPECT_FALSE(has("Ignored_Strings.txt"));
+	EXPECT_TRUE(has("Beta_Strings.txt")) << "the kernel's ID when there is no campaign";
+	EXPECT_FALSE(has("Nope_Strings.txt"));
+	EXPECT_TRUE(has("_Strings.txt")) << "an empty ID still counts as an ID";
+	NLocMgr::DestroyInstance();
 }
