@@ -21,6 +21,7 @@ class NEntity;
 class NGameMenu;
 class NGenGlyphs;
 class NMaterialInterface;
+class NImage;
 class NMesh;
 class NPSGlyphs;
 class NRenderable;
@@ -74,6 +75,15 @@ public:
 	static void ConfigCallback_Reverb();
 	static void ConfigCallback_ShowBorder();
 	static void ConfigCallback_BloomBufferScale();
+
+	// Size of the NTSC look-up image and texture, in texels.
+	static constexpr int NTSCLUTWidth = 1024;
+	static constexpr int NTSCLUTHeight = 32;
+	// Copies the look-up image into level 0 of the texture, texel (x, y) from getPixel(x, y), rows from
+	// y = 0. Only an image and a texture of exactly NTSCLUTWidth x NTSCLUTHeight are copied; anything
+	// else (an empty image from a missing palette file) leaves the texture as it was, logs a
+	// "Dev Error: " line and answers false.
+	static bool CopyNTSCLUT(NTexture* texture, const NImage& image);
 
 	// The multi-synth's reverb word: high delay in bits 20-29, low delay 12-19, dry mix x 15 in 8-11,
 	// wet mix x 15 in 4-7, attenuation speed 0-3, each field clamped to its width and truncated toward
@@ -156,6 +166,8 @@ public:
 	NGenGlyphs* genGlyphs = nullptr;
 	HUDGlyphs* hudGlyphs = nullptr;
 	// Made by the game's start-up and assets (null until then).
+	// The look-up texture the NTSC pass reads.
+	NTexture* ntscLUTTexture = nullptr;
 	NCamera* spriteCamera = nullptr;
 	NCamera* worldCamera = nullptr;
 	NEntity* playerEntity = nullptr;
@@ -234,7 +246,6 @@ public:
 	NMesh* hudClearMesh = nullptr;
 	NMesh* screenMesh = nullptr;
 	NEntity* screenEntity = nullptr;
-	NTexture* ntscLUTTexture = nullptr;
 	NEntity* groupManager = nullptr;
 	DynWorldEntity* dynWorldEntity = nullptr;
 	// Sprite templates and materials by name (owned; null entries are names asked for and not known).

@@ -4,12 +4,16 @@
 #include "app/TavrinGame.h"
 #include "audio/NAudioInterface.h"
 #include "core/NEntity.h"
+#include "core/NLog.h"
+#include "crt/PaletteGen.h"
 #include "data/NConfigFile.h"
 #include "presentation/NResSensQuad.h"
 #include "render/NCamera.h"
+#include "render/NImage.h"
 #include "render/NMesh.h"
 #include "render/NRenderPass.h"
 #include "render/NRenderer.h"
+#include "render/NTexture.h"
 
 namespace
 {
@@ -44,6 +48,13 @@ uint32_t ReverbField(long double value, uint32_t max)
 	if (value >= static_cast<long double>(max))
 		return max;
 	return static_cast<uint32_t>(value);
+}
+
+// The look-up image of the current NTSC.Tint, IScalar and QScalar. Until the palette synthesis of the
+// CRT code arrives, the cube is the identity (PaletteGen's least form), whatever the settings.
+void MakeNTSCLUTImage(NImage& image)
+{
+	PaletteGen::MakeIdentityLUT(image);
 }
 
 } // namespace
@@ -177,7 +188,46 @@ void TavrinGame::ConfigCallback_CRTFOV()
 
 void TavrinGame::ConfigCallback_RebuildNTSCLUT()
 {
-	// The look-up texture and the palette synthesis arrive with the game's picture chain.
+	TavrinGame* game = static_cast<TavrinGame*>(NCore::Instance);
+	if (game == nullptr || game->ntscLUTTexture == nullptr)
+		return;
+	NImage image;
+	MakeNTSCLUTImage(image);
+	CopyNTSCLUT(game->ntscLUTTexture, image);
+}
+
+bool TavrinGame::CopyNTSCLUT(NTexture* texture, const NImage& image)
+{
+	if (texture == nullptr)
+		return false;
+	// The texture holds exactly this many texels: a smaller image would be read past its end, and a
+	// larger one would be cut without a word.
+	if (image.getWidth() != NTSCLUTWidth || image.getHeight() != NTSCLUTHeight)
+	{
+		NLogDevErrorf("The NTSC look-up image is %d x %d, not %d x %d; the look-up texture is left as it was.",
+		              image.getWidth(), image.getHeight(), NTSCLUTWidth, NTSCLUTHeight);
+		return false;
+	}
+	if (texture->Width != NTSCLUTWidth || texture->Height != NTSCLUTHeight)
+	{
+		NLogDevErrorf("The NTSC look-up texture is %d x %d, not %d x %d; it is left as it was.", texture->Width,
+		              texture->Height, NTSCLUTWidth, NTSCLUTHeight);
+		return false;
+	}
+	uint8_t* out = static_cast<uint8_t*>(texture->lock(0));
+	if (out == nullptr)
+		return false;
+	for (int y = 0; y < NTSCLUTHeight; ++y)
+		for (int x = 0; x < NTSCLUTWidth; ++x)
+		{
+			const NColor8 c = image.getPixel(x, y);
+			*out++ = c.r;
+			*out++ = c.g;
+			*out++ = c.b;
+			*out++ = c.a;
+		}
+	texture->unlock(0);
+	return true;
 }
 
 void TavrinGame::ConfigCallback_Reverb()

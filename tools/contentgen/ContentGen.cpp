@@ -3,7 +3,8 @@
 // and the maker's logo splash (pictures, mesh and stinger). Everything is drawn here from
 // the pixel font and simple shapes; nothing is read from elsewhere.
 //
-// Usage: tavrin_contentgen <output folder>
+// Usage: tavrin_contentgen <output folder> <palette table>; with --game <output folder>, the game's
+// drawn content (GameContent.h).
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -11,166 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "ContentCanvas.h"
+#include "GameContent.h"
 #include "PixelFont.h"
+
+using namespace contentgen;
 
 namespace
 {
-
-struct Colour
-{
-	uint8_t R = 0, G = 0, B = 0, A = 0;
-};
-
-constexpr Colour White{255, 255, 255, 255};
-constexpr Colour Clear{0, 0, 0, 0};
-
-// An RGBA picture, row 0 at the top.
-class Canvas
-{
-public:
-	Canvas(int width, int height) : Width(width), Height(height), Pixels((size_t)width * height) {}
-
-	void Set(int x, int y, Colour c)
-	{
-		if (x >= 0 && y >= 0 && x < Width && y < Height)
-			Pixels[(size_t)y * Width + x] = c;
-	}
-	Colour Get(int x, int y) const { return Pixels[(size_t)y * Width + x]; }
-
-	void FillRect(int x0, int y0, int w, int h, Colour c)
-	{
-		for (int y = y0; y < y0 + h; ++y)
-			for (int x = x0; x < x0 + w; ++x)
-				Set(x, y, c);
-	}
-	// Filled disc (inner radius 0) or ring, centred on a pixel-corner position.
-	void Circle(float cx, float cy, float outer, float inner, Colour c)
-	{
-		for (int y = (int)(cy - outer) - 1; y <= (int)(cy + outer) + 1; ++y)
-			for (int x = (int)(cx - outer) - 1; x <= (int)(cx + outer) + 1; ++x)
-			{
-				const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
-				const float d = std::sqrt(dx * dx + dy * dy);
-				if (d <= outer && d >= inner)
-					Set(x, y, c);
-			}
-	}
-	// A rectangle with corners cut by radius r.
-	void RoundRect(int x0, int y0, int w, int h, int r, Colour c)
-	{
-		for (int y = 0; y < h; ++y)
-			for (int x = 0; x < w; ++x)
-			{
-				const int cx = x < r ? r - x : (x >= w - r ? x - (w - r - 1) : 0);
-				const int cy = y < r ? r - y : (y >= h - r ? y - (h - r - 1) : 0);
-				if (cx * cx + cy * cy <= r * r)
-					Set(x0 + x, y0 + y, c);
-			}
-	}
-	// A filled triangle pointing in a direction (0 up, 1 down, 2 left, 3 right) inside a box.
-	void Arrow(int x0, int y0, int size, int direction, Colour c)
-	{
-		for (int i = 0; i < size; ++i)
-			for (int j = 0; j < size; ++j)
-			{
-				const int half = size / 2;
-				int along = 0, across = 0;
-				switch (direction)
-				{
-				case 0:
-					along = j;
-					across = i - half;
-					break;
-				case 1:
-					along = size - 1 - j;
-					across = i - half;
-					break;
-				case 2:
-					along = i;
-					across = j - half;
-					break;
-				default:
-					along = size - 1 - i;
-					across = j - half;
-					break;
-				}
-				if (std::abs(across) * 2 <= along)
-					Set(x0 + i, y0 + j, c);
-			}
-	}
-	// Text in the pixel font at a scale, its box centred on (cx, cy).
-	void Text(const char* text, int cx, int cy, int scale, Colour c)
-	{
-		const int n = (int)strlen(text);
-		const int w = (n * (pixelfont::GlyphWidth + 1) - 1) * scale;
-		const int h = pixelfont::GlyphHeight * scale;
-		int x = cx - w / 2;
-		const int y = cy - h / 2;
-		for (int k = 0; k < n; ++k, x += (pixelfont::GlyphWidth + 1) * scale)
-		{
-			const uint8_t* rows = pixelfont::Rows((unsigned char)text[k]);
-			for (int r = 0; r < pixelfont::GlyphHeight; ++r)
-				for (int col = 0; col < pixelfont::GlyphWidth; ++col)
-					if (rows[r] & (0x10 >> col))
-						FillRect(x + col * scale, y + r * scale, scale, scale, c);
-		}
-	}
-
-	int Width, Height;
-	std::vector<Colour> Pixels;
-};
-
-void Put32(std::string& out, uint32_t v)
-{
-	for (int i = 0; i < 4; ++i)
-		out.push_back((char)((v >> (8 * i)) & 0xFF));
-}
-
-bool WriteFile(const std::string& path, const std::string& bytes)
-{
-	FILE* f = fopen(path.c_str(), "wb");
-	if (!f)
-	{
-		fprintf(stderr, "contentgen: cannot write %s\n", path.c_str());
-		return false;
-	}
-	const bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-	return fclose(f) == 0 && ok;
-}
-
-// An uncompressed 32-bit DDS (blue, green, red, alpha bytes), one level, top row first.
-bool WriteDDS(const std::string& path, const Canvas& canvas)
-{
-	std::string d = "DDS ";
-	Put32(d, 124);
-	Put32(d, 0x1 | 0x2 | 0x4 | 0x8 | 0x1000); // caps, height, width, pitch, pixel format
-	Put32(d, (uint32_t)canvas.Height);
-	Put32(d, (uint32_t)canvas.Width);
-	Put32(d, (uint32_t)canvas.Width * 4);
-	Put32(d, 0);
-	Put32(d, 1);
-	for (int i = 0; i < 11; ++i)
-		Put32(d, 0);
-	Put32(d, 32);
-	Put32(d, 0x41); // RGB with alpha
-	Put32(d, 0);
-	Put32(d, 32);
-	Put32(d, 0x00FF0000);
-	Put32(d, 0x0000FF00);
-	Put32(d, 0x000000FF);
-	Put32(d, 0xFF000000);
-	Put32(d, 0x1000); // texture
-	for (int i = 0; i < 4; ++i)
-		Put32(d, 0);
-	for (const Colour& c : canvas.Pixels)
-	{
-		d.push_back((char)c.B);
-		d.push_back((char)c.G);
-		d.push_back((char)c.R);
-		d.push_back((char)c.A);
-	}
-	return WriteFile(path, d);
-}
 
 // The default font: 8-pixel lines, glyph cells of 16 x 16 on a 256 x 256 atlas.
 bool WriteFont(const std::string& folder)
@@ -992,7 +841,7 @@ bool WriteMenuQuad(const std::string& path)
 	return WriteDDS(path, canvas);
 }
 
-// ---- The game's generated content (written by the "--game" mode) ----
+// ---- The game's scene content (written by the "--game" mode beside the drawn content) ----
 
 // An uncompressed 32-bit BMP of one colour, stored bottom row first.
 bool WriteSolidBMP(const std::string& path, uint32_t width, uint32_t height, Colour colour)
@@ -1136,7 +985,7 @@ bool WriteMenuBlip(const std::string& path)
 	return WriteFile(path, d);
 }
 
-bool WriteGameContent(const std::string& folder)
+bool WriteGameSceneContent(const std::string& folder)
 {
 	bool ok = WriteSolidBMP(folder + "/blank.bmp", 8, 8, Colour{255, 255, 255, 255});
 	ok = WriteScreenMesh(folder + "/Screen.m3d") && ok;
@@ -1149,20 +998,24 @@ bool WriteGameContent(const std::string& folder)
 
 int main(int argc, char** argv)
 {
-	// The game's pack content, into the folder given.
-	if (argc == 3 && std::string(argv[1]) == "--game")
-		return WriteGameContent(argv[2]) ? 0 : 1;
 	// The test fixtures' modes: one picture to the path given.
 	if (argc == 3 && std::string(argv[1]) == "--hurt-palettes")
 		return WriteHurtPalettes(argv[2]) ? 0 : 1;
 	if (argc == 3 && std::string(argv[1]) == "--anim-test-sheet")
 		return WriteAnimTestSheet(argv[2]) ? 0 : 1;
+	// The game's drawn and scene content, into the folder given.
+	if (argc == 3 && std::string(argv[1]) == "--game")
+	{
+		const bool drawn = WriteGameContent(argv[2]);
+		const bool scene = WriteGameSceneContent(argv[2]);
+		return drawn && scene ? 0 : 1;
+	}
 	if (argc != 3)
 	{
 		fprintf(stderr, "usage: tavrin_contentgen <output folder> <palette table>\n"
+		                "       tavrin_contentgen --game <output folder>\n"
 		                "       tavrin_contentgen --hurt-palettes <output bmp>\n"
-		                "       tavrin_contentgen --anim-test-sheet <output file>\n"
-		                "       tavrin_contentgen --game <output folder>\n");
+		                "       tavrin_contentgen --anim-test-sheet <output file>\n");
 		return 2;
 	}
 	const std::string folder = argv[1];

@@ -12,6 +12,7 @@
 #include "components/NCameraComponent.h"
 #include "components/NEntityFactory.h"
 #include "core/NMat4.h"
+#include "crt/PaletteGen.h"
 #include "crt/TavrinSpriteMaterials.h"
 #include "data/NConfigFile.h"
 #include "data/NDefFile.h"
@@ -677,4 +678,26 @@ TEST_F(Scene, CampaignAndKernelDefinitionsAddTheirStringTables)
 	EXPECT_FALSE(has("Nope_Strings.txt"));
 	EXPECT_TRUE(has("_Strings.txt")) << "an empty ID still counts as an ID";
 	NLocMgr::DestroyInstance();
+}
+
+TEST_F(Scene, TheNTSCLookUpStartsAsTheIdentityCube)
+{
+	NImage image;
+	PaletteGen::MakeIdentityLUT(image);
+	ASSERT_EQ(image.getWidth(), 1024);
+	ASSERT_EQ(image.getHeight(), 32);
+	struct Cell
+	{
+		int X, Y;
+		NColor8 Expected;
+	};
+	const Cell cells[] = {{0, 0, NColor8(0, 0, 0, 255)},    {1, 0, NColor8(8, 0, 0, 255)},
+	                      {31, 0, NColor8(255, 0, 0, 255)}, {32, 0, NColor8(0, 0, 8, 255)},
+	                      {5, 9, NColor8(41, 74, 0, 255)},  {1023, 31, NColor8(255, 255, 255, 255)}};
+	for (const Cell& c : cells)
+	{
+		const NColor8 got = image.getPixel(c.X, c.Y);
+		EXPECT_TRUE(got.r == c.Expected.r && got.g == c.Expected.g && got.b == c.Expected.b)
+		    << "(" << c.X << ", " << c.Y << "): " << Describe(got) << ", expected " << Describe(c.Expected);
+	}
 }
