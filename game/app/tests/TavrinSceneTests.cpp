@@ -3,6 +3,7 @@
 // buffering, and a room of tiles drawn through the game's render path into "Clean Frame".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -21,6 +22,7 @@
 #include "physics/NCollisionComponent.h"
 #include "presentation/NRenderableComponent.h"
 #include "render/NCamera.h"
+#include "render/NDrawStats.h"
 #include "render/NImage.h"
 #include "render/NM3D.h"
 #include "render/NRenderGroup.h"
@@ -700,4 +702,41 @@ TEST_F(Scene, TheNTSCLookUpStartsAsTheIdentityCube)
 		EXPECT_TRUE(got.r == c.Expected.r && got.g == c.Expected.g && got.b == c.Expected.b)
 		    << "(" << c.X << ", " << c.Y << "): " << Describe(got) << ", expected " << Describe(c.Expected);
 	}
+}
+
+TEST_F(Scene, ThreeHundredAnimatedTilesDrawInBatchesOf128)
+{
+	scenetest::TavrinSceneRig rig;
+	TavrinGame* game = rig.Game();
+	game->CreateAssets();
+	TavrinWorld& tiles = game->world;
+	PerPaletteDatum palette;
+	palette.ScaleU = palette.ScaleV = 1.0f / 64.0f;
+	AnimatedTile water;
+	water.Frames.push(AnimatedTileFrame{0, 0});
+	water.CycleTime = 1.0f;
+	palette.AnimatedTiles.push(water);
+	tiles.Palettes.push(palette);
+	TavrinRoom& room = tiles.Rooms[0][0];
+	for (auto& layer : room.Tiles)
+		for (auto& column : layer)
+			for (TavrinTile& tile : column)
+				tile = TavrinWorld::EmptyTile;
+	for (int k = 0; k < 300; ++k)
+		room.Tiles[1][k % 32][k / 32] = TavrinTile{0, 0, TileSource_Animated, 0, 255};
+	game->dynWorldEntity->ConstructMeshAndCollision(tiles, RECT{0, 0, 1, 1}, NUtilVector<TileLayer>());
+
+	NDrawStats::Enable(true);
+	NDrawStats::Reset();
+	scenetest::TavrinSceneRig::RenderFrame();
+	const std::vector<int> calls = NDrawStats::Calls();
+	NDrawStats::Enable(false);
+	// 256, 256 and 88 triangles: 768, 768 and 264 indices, one after the other.
+	const std::vector<int> batches{768, 768, 264};
+	bool found = false;
+	for (size_t i = 0; i + 3 <= calls.size() && !found; ++i)
+		found = std::equal(batches.begin(), batches.end(), calls.begin() + static_cast<std::ptrdiff_t>(i));
+	EXPECT_TRUE(found) << "the frame's draw calls hold the three batches in turn";
+	tiles.ClearMapData();
+	tiles.Rooms.clear();
 }
