@@ -8,6 +8,7 @@
 #include <string>
 
 #include "TavrinSceneRig.h"
+#include "TileFixtures.h"
 #include "app/TavrinGame.h"
 #include "audio/NAudioMgr.h"
 #include "components/NCameraComponent.h"
@@ -739,4 +740,81 @@ TEST_F(Scene, ThreeHundredAnimatedTilesDrawInBatchesOf128)
 	EXPECT_TRUE(found) << "the frame's draw calls hold the three batches in turn";
 	tiles.ClearMapData();
 	tiles.Rooms.clear();
+}
+
+TEST_F(Scene, ATilepackMapDrawsThroughTheRenderPath)
+{
+	scenetest::TavrinSceneRig rig;
+	TavrinGame* game = rig.Game();
+	game->CreateAssets();
+	Replace("Texture_WorldTiles", TileAtlas());
+	// Two prefabs laid side by side into rows 12 to 25 of the room: '#' the grass cell on layer 1, '~' the
+	// masked cell on layer 1 over grass on layer 0.
+	std::string body = "legend # 0 0 0 0 0\nlegend ~ 1 0 0 0 0\n";
+	for (int px = 0; px < 2; ++px)
+	{
+		body += "prefab " + std::to_string(px) + " 0\ngrid 1\n";
+		for (int r = 0; r < 14; ++r)
+			body += r == 3 ? "..####~~~~......\n" : "................\n";
+		body += "grid 0\n";
+		for (int r = 0; r < 14; ++r)
+			body += r == 3 ? "......####......\n" : "................\n";
+	}
+	testsupport::TempDir dir;
+	dir.Write("Scene.map", tilefixtures::Pack(tilefixtures::MapText("5.1", body)));
+	NStreamMgr::GetInstance()->AddSourceFolder(dir.Path().c_str());
+	TavrinWorld& tiles = game->world;
+	std::string path = "Scene.map";
+	tiles.OpenMapFile(path.data());
+	NStreamMgr::GetInstance()->RemoveSourceFolder((dir.Path() + "/").c_str());
+	NStreamMgr::GetInstance()->RemoveSourceFolder(dir.Path().c_str());
+	PerPaletteDatum palette;
+	palette.ScaleU = 1.0f / 32.0f;
+	palette.ScaleV = 1.0f / 8.0f;
+	tiles.Palettes.push(palette);
+	TavrinRoom& room = tiles.Rooms[0][0];
+	for (auto& layer : room.Tiles)
+		for (auto& column : layer)
+			for (TavrinTile& tile : column)
+				tile = TavrinWorld::EmptyTile;
+	for (int px = 0; px < 2; ++px)
+	{
+		ASSERT_TRUE(tiles.Prefabs.exists(px) && tiles.Prefabs[px].exists(0)) << "prefab " << px << " read";
+		const TavrinPrefab& prefab = tiles.Prefabs[px][0];
+		for (int layer = 0; layer < 3; ++layer)
+			for (int c = 0; c < PrefabColumns; ++c)
+				for (int r = 0; r < PrefabRows; ++r)
+					room.Tiles[layer][px * PrefabColumns + c][12 + r] = prefab.Tiles[layer][c][r];
+	}
+	tiles.CurrentRect = RECT{0, 0, 1, 1};
+	Cast<WorldEntity>(game->worldEntity)->ConstructMeshAndCollision(tiles, tiles.CurrentRect, NUtilVector<TileLayer>());
+
+	scenetest::TavrinSceneRig::RenderFrame();
+	int width = 0, height = 0;
+	const std::vector<NColor8> frame = scenetest::TavrinSceneRig::ReadTexture("Clean Frame", width, height);
+	ASSERT_EQ(width, 256);
+	ASSERT_EQ(height, 240);
+	auto at = [&](int x, int y) { return frame[static_cast<size_t>(239 - (32 + y)) * 256 + x]; };
+	// Row 3 of a prefab is room row 15: pixels 120 to 127.
+	const struct
+	{
+		const char* Name;
+		int X;
+		NColor8 Expected;
+	} probes[] = {
+	    {"grass of the first prefab", 20, Grass},
+	    {"left of it: empty", 12, NColor8(0, 0, 0, 255)},
+	    {"the masked tile over grass", 52, Grass},
+	    {"the second prefab's grass, 128 pixels on", 148, Grass},
+	    {"the second prefab's masked tile over grass", 200, Grass},
+	    {"past the second prefab's tiles", 220, NColor8(0, 0, 0, 255)},
+	};
+	for (const auto& p : probes)
+	{
+		const NColor8 got = at(p.X, 124);
+		EXPECT_TRUE(got.r == p.Expected.r && got.g == p.Expected.g && got.b == p.Expected.b)
+		    << p.Name << ": " << Describe(got) << ", expected " << Describe(p.Expected);
+	}
+	tiles.ClearMapData();
+	tiles.Reset();
 }
