@@ -5,6 +5,7 @@
 #include "audio/NAudioInterface.h"
 #include "core/NEntity.h"
 #include "core/NLog.h"
+#include "crt/PaletteGen.h"
 #include "data/NConfigFile.h"
 #include "presentation/NResSensQuad.h"
 #include "render/NCamera.h"
@@ -49,18 +50,11 @@ uint32_t ReverbField(long double value, uint32_t max)
 	return static_cast<uint32_t>(value);
 }
 
-// The look-up image: 1024 x 32, three bytes a pixel, a 32 x 32 x 32 colour cube in which pixel (x, y)
-// stands for red level x mod 32, blue level x div 32 and green level y, level l being the value
-// floor(255 l / 31). The NTSC palette's synthesis from NTSC.Tint, IScalar and QScalar (the CRT code's
-// PaletteGen) maps each cell to its nearest palette colour; until that is part of the build, every cell
-// keeps its own colour, so the look-up changes nothing.
+// The look-up image of the current NTSC.Tint, IScalar and QScalar. Until the palette synthesis of the
+// CRT code arrives, the cube is the identity (PaletteGen's least form), whatever the settings.
 void MakeNTSCLUTImage(NImage& image)
 {
-	(void)image.init(TavrinGame::NTSCLUTWidth, TavrinGame::NTSCLUTHeight, 3, 0);
-	auto level = [](int l) { return static_cast<uint8_t>(255 * l / 31); };
-	for (int y = 0; y < TavrinGame::NTSCLUTHeight; ++y)
-		for (int x = 0; x < TavrinGame::NTSCLUTWidth; ++x)
-			image.setPixel(x, y, NColor8(level(x % 32), level(y), level(x / 32), 255));
+	PaletteGen::MakeIdentityLUT(image);
 }
 
 } // namespace
