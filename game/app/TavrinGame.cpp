@@ -17,9 +17,15 @@
 #include "tables/TavrinTables.h"
 #include "ui/NMenuMgr.h"
 
-TavrinGame::TavrinGame() : saveProfile("etc") {}
+TavrinGame::TavrinGame() : saveProfile("etc")
+{
+	InstallWorldHooks();
+}
 
-TavrinGame::~TavrinGame() = default;
+TavrinGame::~TavrinGame()
+{
+	RemoveWorldHooks();
+}
 
 void TavrinGame::AddGameCallbacks()
 {

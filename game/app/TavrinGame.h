@@ -5,6 +5,7 @@
 #include "app/NBaseGame.h"
 #include "core/NHandle.h"
 #include "core/NString.h"
+#include "world/TavrinTileRules.h"
 #include "world/TavrinWorld.h"
 
 #include <cstdint>
@@ -147,6 +148,31 @@ public:
 	NGameMenu* GetOptionsMenu() override;
 	NGameMenu* GetAudioMenu() override;
 	NGameMenu* GetGameOptionsMenu() override;
+
+	// The file name to open for a data file named without prefix: the name itself, else with the kernel's
+	// prefix, else with the campaign's, the first that a stream source holds; empty when none does.
+	NString ResolveSource(const NString& name) override;
+	// "XK_" + name + ".ndd", whatever kernel is selected.
+	NString GuessFilename(const NString& name) override;
+	// The string from the kernel's table (kernelPrefix + file), else the campaign's; else the text
+	// "[Unable to resolve string <file>.<section>.<key>.]".
+	NString ResolveLocSource(const char* file, NHashedString section, NHashedString key) override;
+	// Installs (in the constructor) and removes (in the destructor) the tile world's hooks into the game.
+	void InstallWorldHooks();
+	void RemoveWorldHooks();
+	// The tile-edge and custom-tile rules (world/TavrinTileRules.h), as the world and the meshes ask them.
+	TavrinTileType GetLineDefTypeForEdge(TavrinTileType cell, TavrinTileType neighbour)
+	{
+		return TavrinTileRules::GetLineDefTypeForEdge(cell, neighbour);
+	}
+	bool NeedsLineDef(TavrinTileType cell, TavrinTileType neighbour, TileOrientation orientation)
+	{
+		return TavrinTileRules::NeedsLineDef(cell, neighbour, orientation);
+	}
+	NPoint ChooseCustomTileState(const CustomTile& tile, const CustomTileSwitch& which)
+	{
+		return TavrinTileRules::ChooseCustomTileState(tile, which);
+	}
 
 	NHandle GetPlayerHandle() override;
 	NHandle GetPlayerProxyHandle() override { return NHandle(); }

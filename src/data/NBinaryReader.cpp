@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstring>
 
+#include "core/NString.h"
 #include "data/NFileIO.h"
 #include "data/NStreamMgr.h"
 
@@ -227,6 +228,28 @@ bool NBinaryReader::ReadU32BE(uint32_t& out)
 		return false;
 	out = (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | uint32_t(b[3]);
 	return true;
+}
+
+bool NBinaryReader::ReadLengthPrefixedString(NString& out)
+{
+	out = NString();
+	int32_t length = 0;
+	if (!ReadI32LE(length))
+		return false;
+	if (length <= 0)
+		return true;
+	// A count beyond the bytes left is damage, not a reason to allocate it.
+	if (length > Remaining())
+	{
+		(void)Skip(Remaining());
+		return false;
+	}
+	char* text = new char[static_cast<size_t>(length)];
+	const bool bOk = ReadBytes(text, length);
+	if (bOk)
+		out = NString(text, length);
+	delete[] text;
+	return bOk;
 }
 
 bool NBinaryReader::Skip(int64_t count)

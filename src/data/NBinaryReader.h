@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
+class NString;
+
 // Reads one binary file field by field, never past the file's own end. The file comes by name
 // through the stream manager (packs and folders), from a plain path, from a byte range of a
 // file (a pack entry streamed in place), or from memory the caller keeps alive. A handle opened
@@ -53,6 +55,10 @@ public:
 	[[nodiscard]] bool ReadF32LE(float& out);
 	[[nodiscard]] bool ReadU16BE(uint16_t& out);
 	[[nodiscard]] bool ReadU32BE(uint32_t& out);
+	// Reads a text stored as an int32 little-endian byte count and that many bytes (no terminator). A
+	// count of 0 or less is the empty text. False, with out empty and the position at the end, when the
+	// count or its bytes run past the end.
+	[[nodiscard]] bool ReadLengthPrefixedString(NString& out);
 	// Reads up to count bytes; returns how many were read (short only at the end of the file).
 	int64_t ReadSome(void* out, int64_t count);
 	// Skips count bytes; false when fewer remain (the position then stands at the end).

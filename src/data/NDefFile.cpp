@@ -264,6 +264,22 @@ void NDefFile::BuildFromXMLFile_TreeArray(NDefFileNode& node, NUtilVector<NXMLTr
 	}
 }
 
+void NDefFile::BuildFromXMLText(NDefFileNode& node, const char* text, int length)
+{
+	if (text == nullptr || length <= 0)
+		return;
+	// The parser needs a writable, zero-terminated copy.
+	char* copy = new char[static_cast<size_t>(length) + 1];
+	memcpy(copy, text, static_cast<size_t>(length));
+	copy[length] = 0;
+	NUtilVector<NXMLTree*> trees;
+	NXMLFile::ParseTreesFromText(trees, copy, length, nullptr);
+	BuildFromXMLFile_TreeArray(node, trees);
+	for (uint32_t i = 0; i < trees.Count; ++i)
+		delete trees.Data[i];
+	delete[] copy;
+}
+
 void NDefFile::BuildFromXMLFile(const char* path, bool plainFile)
 {
 	KeyValues.clear();

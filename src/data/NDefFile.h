@@ -68,6 +68,9 @@ public:
 	void BuildFromXMLFile(const char* path, bool plainFile);
 	// Appends one child per element tree, in order.
 	static void BuildFromXMLFile_TreeArray(NDefFileNode& node, NUtilVector<NXMLTree*> trees);
+	// Parses length bytes of XML text (no zero byte needed) and appends one child per top-level element
+	// to node, as BuildFromXMLFile does for a file; the parse trees are freed. Empty text adds nothing.
+	static void BuildFromXMLText(NDefFileNode& node, const char* text, int length);
 	// Stores the element's attributes as keys (a repeated name keeps the last) and converts its children.
 	static void BuildFromXMLFile_Tree(NDefFileNode& node, NXMLTree* tree);
 	// Replaces the keys and children with one child per section of an INI file, in section-id order.

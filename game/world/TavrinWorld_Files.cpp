@@ -1,0 +1,401 @@
+// The readers of the tile world's files: the three palette files and the map file. Every field is
+// read on its own, little-endian, through the bounded reader; a file that ends early stops the
+// reading where it ends and leaves every later field at its default.
+#include "world/TavrinWorld.h"
+
+#include "core/NLog.h"
+#include "core/NMessageBox.h"
+#include "data/NBinaryReader.h"
+#include "data/NDefFile.h"
+#include "data/NDefMgr.h"
+#include "world/TavrinWorldHooks.h"
+
+#include <cstdio>
+
+namespace
+{
+
+// Reads fields until the file ends; after that every read answers the field's default, and Ended
+// tells the loops to stop.
+class FieldReader
+{
+public:
+	explicit FieldReader(NBinaryReader& file) : File(file) {}
+
+	uint8_t U8()
+	{
+		uint8_t value = 0;
+		if (!Ended && !File.ReadU8(value))
+			Stop();
+		return value;
+	}
+	int32_t I32()
+	{
+		int32_t value = 0;
+		if (!Ended && !File.ReadI32LE(value))
+			Stop();
+		return value;
+	}
+	float F32()
+	{
+		float value = 0.0f;
+		if (!Ended && !File.ReadF32LE(value))
+			Stop();
+		return value;
+	}
+	NString String()
+	{
+		NString value;
+		if (!Ended && !File.ReadLengthPrefixedString(value))
+			Stop();
+		return value;
+	}
+	void Skip(int64_t count)
+	{
+		if (!Ended && count > 0 && !File.Skip(count))
+			Stop();
+	}
+	// Skips a length-prefixed text without keeping it.
+	void SkipString()
+	{
+		const int32_t length = I32();
+		if (length > 0)
+			Skip(length);
+	}
+	int64_t Remaining() const { return Ended ? 0 : File.Remaining(); }
+
+	bool Ended = false;
+
+private:
+	void Stop() { Ended = true; }
+
+	NBinaryReader& File;
+};
+
+bool OpenNamed(NBinaryReader& file, const char* path, const char* what)
+{
+	if (file.Open(path))
+		return true;
+	NLogDevErrorf("%s \"%s\" not found; its data stays empty", what, path);
+	return false;
+}
+
+// A major.minor version at least major m, minor n.
+bool AtLeast(uint8_t major, uint8_t minor, int m, int n)
+{
+	return major > m || (major == m && minor >= n);
+}
+
+// The metadata text parsed into a fresh definition node (empty for an empty text).
+void ParseMetadata(const NString& text, NDefFileNode& node)
+{
+	node = NDefFileNode();
+	NDefFile::BuildFromXMLText(node, text.getString(), text.GetLength());
+}
+
+// 32-bit wrapping sum, as the region's right and bottom edges are stored.
+int32_t WrapAdd(int32_t a, int32_t b)
+{
+	return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+} // namespace
+
+void TavrinWorld::LoadCollisionFile(char* path, PerPaletteDatum& datum)
+{
+	datum.FreeCollisionGrid();
+	if (path == nullptr || path[0] == 0)
+		return;
+	NBinaryReader file;
+	if (!OpenNamed(file, path, "Collision file"))
+		return;
+	FieldReader in(file);
+	in.Skip(2);
+	const int32_t rows = in.I32();
+	const int32_t columns = in.I32();
+	if (rows <= 0 || columns <= 0)
+		return;
+	// The grid's size comes from the file: it must fit the bytes that follow.
+	const int64_t size = static_cast<int64_t>(rows) * columns;
+	if (size > in.Remaining())
+	{
+		NLogDevErrorf("Collision file \"%s\": %d x %d cells, but only %lld bytes follow; no collision grid", path, rows,
+		              columns, static_cast<long long>(in.Remaining()));
+		return;
+	}
+	uint8_t* grid = new uint8_t[static_cast<size_t>(size)]();
+	if (!file.ReadBytes(grid, size))
+	{
+		delete[] grid;
+		return;
+	}
+	datum.CollisionRows = rows;
+	datum.CollisionColumns = columns;
+	datum.CollisionGrid = grid;
+}
+
+void TavrinWorld::LoadAnimationsFile(char* path, PerPaletteDatum& datum)
+{
+	datum.AnimatedTiles.clear();
+	if (path == nullptr || path[0] == 0)
+		return;
+	NBinaryReader file;
+	if (!OpenNamed(file, path, "Animations file"))
+		return;
+	FieldReader in(file);
+	in.Skip(2);
+	const int32_t count = in.I32();
+	for (int32_t i = 0; i < count && !in.Ended; ++i)
+	{
+		AnimatedTile tile;
+		tile.Name = in.String();
+		const int32_t frames = in.I32();
+		for (int32_t f = 0; f < frames && !in.Ended; ++f)
+		{
+			AnimatedTileFrame frame;
+			frame.CellU = in.I32();
+			frame.CellV = in.I32();
+			if (!in.Ended)
+				tile.Frames.push(frame);
+		}
+		tile.CycleTime = in.F32();
+		tile.RandomPhase = in.U8() != 0;
+		datum.AnimatedTiles.push(tile);
+	}
+}
+
+void TavrinWorld::LoadCustomsFile(char* path, PerPaletteDatum& datum)
+{
+	datum.CustomTiles.clear();
+	if (path == nullptr || path[0] == 0)
+		return;
+	NBinaryReader file;
+	if (!OpenNamed(file, path, "Customs file"))
+		return;
+	FieldReader in(file);
+	in.Skip(2);
+	const int32_t count = in.I32();
+	for (int32_t i = 0; i < count && !in.Ended; ++i)
+	{
+		datum.CustomTiles.push(CustomTile());
+		CustomTile& tile = datum.CustomTiles.Data[datum.CustomTiles.Count - 1];
+		tile.Name = in.String();
+		tile.Metadata = in.String();
+		const int32_t states = in.I32();
+		for (int32_t s = 0; s < states && !in.Ended; ++s)
+		{
+			tile.States.push(CustomTileState());
+			CustomTileState& state = tile.States.Data[tile.States.Count - 1];
+			state.Name = in.String();
+			state.Metadata = in.String();
+			state.CellU = in.I32();
+			state.CellV = in.I32();
+			ParseMetadata(state.Metadata, state.Definition);
+		}
+		ParseMetadata(tile.Metadata, tile.Definition);
+	}
+}
+
+void TavrinWorld::OpenMapFile(char* path)
+{
+	if (path == nullptr || path[0] == 0)
+		return;
+	Reset();
+	NBinaryReader file;
+	if (!OpenNamed(file, path, "Map file"))
+		return;
+	FieldReader in(file);
+
+	const uint8_t major = in.U8();
+	const uint8_t minor = in.U8();
+	const int32_t width = in.I32();
+	const int32_t height = in.I32();
+	const int32_t layers = in.I32();
+	in.Skip(16);
+	const int32_t prefabCount = in.I32();
+	if (width != PrefabColumns || height != PrefabRows)
+	{
+		char message[160];
+		snprintf(message, sizeof(message),
+		         "Map dimensions mismatch.\nExpected (%d, %d), got (%d, %d).\nMay not load properly.", PrefabColumns,
+		         PrefabRows, width, height);
+		NMessageBox::Show(message, "Warning", NMessageBoxStyle_Warning);
+	}
+	// A larger prefab in the file is centred and cropped, a smaller one centred (division truncating
+	// toward zero, in 64 bits so that no declared size overflows).
+	const int64_t shiftX = (static_cast<int64_t>(width) - PrefabColumns) / 2;
+	const int64_t shiftY = (static_cast<int64_t>(height) - PrefabRows) / 2;
+
+	static const NHashedString entInstName("EntInst");
+	static const NHashedString templateKey("Template");
+	static const NHashedString tagName("Tag");
+	static const NHashedString nameKey("Name");
+	static const NHashedString spawnTemplates[] = {
+	    NHashedString("Op Spawn Point"),      NHashedString("Enemy Spawn Point"),  NHashedString("Chest Spawn Point"),
+	    NHashedString("Hanging Spawn Point"), NHashedString("Flying Spawn Point"), NHashedString("NPC Spawn Point"),
+	    NHashedString("Reward Spawn Point")};
+	static const NHashedString tagNames[] = {NHashedString("Enemy"),  NHashedString("Hanging"),
+	                                         NHashedString("Flying"), NHashedString("Chest"),
+	                                         NHashedString("NPC"),    NHashedString("ChallengeReward")};
+
+	const NString prefix =
+	    TavrinWorldHooks::GetCampaignPrefix != nullptr ? TavrinWorldHooks::GetCampaignPrefix() : NString();
+	// One name buffer for every instance; snprintf cuts a long prefix at its end.
+	char defName[256];
+
+	for (int32_t p = 0; p < prefabCount && !in.Ended; ++p)
+	{
+		const int32_t px = in.I32();
+		const int32_t py = in.I32();
+		if (in.Ended)
+			break;
+		TavrinPrefab& prefab = Prefabs[px][py];
+		int32_t* const counters[] = {&prefab.EnemyTags, &prefab.HangingTags, &prefab.FlyingTags,
+		                             &prefab.ChestTags, &prefab.NPCTags,     &prefab.ChallengeRewardTags};
+		static_assert(sizeof(counters) / sizeof(counters[0]) == sizeof(tagNames) / sizeof(tagNames[0]),
+		              "one counter per tag name");
+
+		const int32_t instances = in.I32();
+		for (int32_t i = 0; i < instances && !in.Ended; ++i)
+		{
+			in.SkipString();
+			in.SkipString();
+			if (AtLeast(major, minor, 3, 4))
+				in.SkipString();
+			const int32_t id = in.I32();
+			in.Skip(8);
+			if (AtLeast(major, minor, 3, 3))
+				in.Skip(8);
+			if (in.Ended)
+				break;
+			prefab.Entities.push(EntityInstance{id, -1, 0, 0});
+
+			snprintf(defName, sizeof(defName), "%sEntInst_%08x.ndd",
+			         prefix.getString() != nullptr ? prefix.getString() : "", static_cast<uint32_t>(id));
+			const NDefFileNode& def = NDefMgr::GetInstance()->GetDefMapRef(NHashedString(defName));
+			if (def.IsDummy)
+				continue;
+			const NDefFileNode& entInst = def.GetChildByName(entInstName);
+			if (entInst.IsDummy)
+				continue;
+			const NHashedString templateName(entInst.GetKeyValue(templateKey).getString());
+			bool bSpawnPoint = false;
+			for (const NHashedString& spawn : spawnTemplates)
+				bSpawnPoint = bSpawnPoint || templateName == spawn;
+			if (!bSpawnPoint)
+				continue;
+			const NDefFileNode& tags = def.GetChildByName(tagName);
+			if (tags.IsDummy)
+				continue;
+			for (NDefFileNodeIterator it = tags.IterBegin(tagName); it; it.Advance())
+			{
+				const NString& name = it.Get().GetKeyValue(nameKey);
+				if (name.IsEmpty())
+					continue;
+				const NHashedString hashed(name.getString());
+				for (size_t t = 0; t < sizeof(tagNames) / sizeof(tagNames[0]); ++t)
+				{
+					if (hashed == tagNames[t])
+						++*counters[t];
+				}
+			}
+		}
+
+		for (int64_t x = 0; x < width && !in.Ended; ++x)
+		{
+			for (int64_t y = 0; y < height && !in.Ended; ++y)
+			{
+				for (int64_t layer = 0; layer < layers && !in.Ended; ++layer)
+				{
+					TavrinTile tile;
+					tile.CellU = static_cast<int8_t>(in.U8());
+					tile.CellV = static_cast<int8_t>(in.U8());
+					tile.Source = in.U8();
+					tile.Palette = AtLeast(major, minor, 3, 2) ? in.U8() : 0;
+					tile.SubPalette = 0;
+					if (AtLeast(major, minor, 4, 3))
+					{
+						const uint8_t sub = in.U8();
+						tile.SubPalette = sub == 255 ? 255 : sub + 1;
+					}
+					if (in.Ended)
+						break;
+					const int64_t column = x - shiftX;
+					const int64_t row = y - shiftY;
+					if (layer < TileLayerCount && column >= 0 && column < PrefabColumns && row >= 0 && row < PrefabRows)
+						prefab.Tiles[layer][column][row] = tile;
+				}
+			}
+		}
+
+		for (int edge = 0; edge < 4 && !in.Ended; ++edge)
+		{
+			in.U8();
+			const uint8_t flags = in.U8();
+			if (flags & 1)
+				in.Skip(8);
+			if (flags & 2)
+				in.SkipString();
+			if (flags & 4)
+				in.SkipString();
+			if (flags & 8)
+				in.Skip(8);
+		}
+
+		if (AtLeast(major, minor, 5, 0))
+		{
+			for (uint8_t& flag : prefab.Flags)
+				flag = in.U8();
+		}
+		if (AtLeast(major, minor, 5, 1))
+			in.Skip(1);
+	}
+
+	if (major == 2)
+		in.Skip(3072);
+
+	static const NHashedString bossName("BossRoom");
+	static const NHashedString miniBossName("MiniBossRoom");
+	static const NHashedString narrativeName("Narrative");
+	static const NHashedString crumbleName("Crumble");
+	static const NHashedString reviveKey("Revive");
+	MapRegions.clear();
+	const int32_t regionCount = in.I32();
+	for (int32_t r = 0; r < regionCount && !in.Ended; ++r)
+	{
+		ScrollRegion region;
+		region.Left = in.I32();
+		region.Top = in.I32();
+		region.Right = WrapAdd(region.Left, in.I32());
+		region.Bottom = WrapAdd(region.Top, in.I32());
+		if (in.Ended)
+			break;
+		if (AtLeast(major, minor, 3, 1))
+		{
+			region.HasColor = in.U8();
+			const uint32_t color = static_cast<uint32_t>(in.I32());
+			if (!in.Ended)
+				region.Color = NColor8(uint8_t(color >> 16), uint8_t(color >> 8), uint8_t(color), uint8_t(color >> 24));
+			region.Metadata = in.String();
+			ParseMetadata(region.Metadata, region.Definition);
+		}
+		const int32_t index = static_cast<int32_t>(MapRegions.Count);
+		if (!region.Definition.GetChildByName(bossName).IsDummy)
+			BossRegions.push(index);
+		if (!region.Definition.GetChildByName(miniBossName).IsDummy)
+			MiniBossRegions.push(index);
+		if (!region.Definition.GetChildByName(narrativeName).IsDummy)
+			NarrativeRegions.push(index);
+		const NDefFileNode& crumble = region.Definition.GetChildByName(crumbleName);
+		if (!crumble.IsDummy && !crumble.GetKeyValue(reviveKey).IsEmpty())
+			region.ReviveDelay = crumble.GetKeyValue(reviveKey).GetFloat();
+		MapRegions.push(region);
+	}
+
+	if (AtLeast(major, minor, 4, 4))
+	{
+		const int32_t pairs = in.I32();
+		if (pairs > 0)
+			in.Skip(static_cast<int64_t>(pairs) * 8);
+	}
+}
