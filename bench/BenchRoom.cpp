@@ -26,6 +26,12 @@ NDefFileNode Vector(const NVec3& v)
 std::unique_ptr<NEntity> BoxEntity(const NVec3& position, const NVec3& extents, bool blocker, bool physics)
 {
 	std::unique_ptr<NEntity> entity(new NEntity(EEnforcement_None));
+	MakeBoxEntity(entity.get(), position, extents, blocker, physics);
+	return entity;
+}
+
+void MakeBoxEntity(NEntity* entity, const NVec3& position, const NVec3& extents, bool blocker, bool physics)
+{
 	NDefFileNode spatial = Block("Spatial");
 	NDefFileNode place = Block("Position");
 	place.AddChild(Vector(position));
@@ -38,9 +44,9 @@ std::unique_ptr<NEntity> BoxEntity(const NVec3& position, const NVec3& extents, 
 	collision.AddChild(primitive);
 
 	const NUtilVector<NString> noTemplates;
-	NDefinedComponent* spatialComponent = NSpatialComponent::CreationRow.Make(entity.get());
-	NDefinedComponent* collisionComponent = NCollisionComponent::CreationRow.Make(entity.get());
-	NDefinedComponent* physicsComponent = physics ? NPhysicsComponent::CreationRow.Make(entity.get()) : nullptr;
+	NDefinedComponent* spatialComponent = NSpatialComponent::CreationRow.Make(entity);
+	NDefinedComponent* collisionComponent = NCollisionComponent::CreationRow.Make(entity);
+	NDefinedComponent* physicsComponent = physics ? NPhysicsComponent::CreationRow.Make(entity) : nullptr;
 	spatialComponent->ApplyDefinitionData(spatial, noTemplates, false);
 	collisionComponent->ApplyDefinitionData(collision, noTemplates, false);
 	if (physicsComponent != nullptr)
@@ -53,7 +59,6 @@ std::unique_ptr<NEntity> BoxEntity(const NVec3& position, const NVec3& extents, 
 		block.AddChild(constants);
 		physicsComponent->ApplyDefinitionData(block, noTemplates, false);
 	}
-	return entity;
 }
 
 } // namespace benchroom

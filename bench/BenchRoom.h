@@ -30,5 +30,7 @@ NDefFileNode Vector(const NVec3& v);
 // An entity with a spatial component at position and one box of the given half extents; physics adds
 // a physics component that walks at 60 and jumps 32 or 16 high.
 std::unique_ptr<NEntity> BoxEntity(const NVec3& position, const NVec3& extents, bool blocker, bool physics);
+// The same components given to an entity made elsewhere (an entity class of the game).
+void MakeBoxEntity(NEntity* entity, const NVec3& position, const NVec3& extents, bool blocker, bool physics);
 
 } // namespace benchroom

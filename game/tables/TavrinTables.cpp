@@ -1,9 +1,24 @@
 #include "tables/TavrinTables.h"
 
+#include "core/NEntity.h"
 #include "core/NString.h"
+#include "entity/NDefinitionApplicator.h"
+#include "world/TavrinEntity.h"
 
-NEntity* TavrinEntityCreationCallbacks::ExtendedEntityCreation(NHashedString)
+namespace
 {
+const NEntityTableRow* const EntityRows[] = {
+    &TavrinEntity::CreationRow,
+};
+} // namespace
+
+NEntity* TavrinEntityCreationCallbacks::ExtendedEntityCreation(NHashedString className)
+{
+	for (const NEntityTableRow* row : EntityRows)
+	{
+		if (NHashedString(row->ClassName, false) == className)
+			return row->Make();
+	}
 	return nullptr;
 }
 

@@ -80,7 +80,8 @@ public:
 	void ApplyKnockback(DamageInstance& hit);
 	// One step of dt seconds of knockback, from the owning entity's commit pass: above 10 the speed is
 	// added to the velocity's x (and collision slides), then it decays by dt * falloff and ends below 4.
-	void KnockbackUpkeep(float dt);
+	// Virtual so tests can record the owner's calls.
+	virtual void KnockbackUpkeep(float dt);
 	void KillKnockback();
 	// Ends the knockback unless the contact's normal points along it (signs of x compared).
 	void ConditionalKillKnockback(const NCollisionResult& contact);

@@ -124,7 +124,8 @@ public:
 	NVec3 RawNormal;
 	// Fraction (0 to 1) of the pass's segment at which the contact happens.
 	float Time = std::numeric_limits<float>::infinity();
-	int32_t Reserved = 0;
+	// Overlap queries: the share of the mover, across the feature, that lies behind it. 0 in sweeps.
+	float Fraction = 0.0f;
 	// A copy of the feature that was hit.
 	NExpandedCollision Feature;
 };

@@ -131,6 +131,14 @@ bool NCollisionSpace::SweepInner_1_CanEarlyOut(const NUtilVector<NCollisionResul
 {
 	if (other == mover || other->IsTracePrimitive() || !other->PassesFilters(flags, mask))
 		return true;
+	// The box test comes before the look-ups of owners and components below: it answers for most of
+	// the primitives of a room, and the questions after it only ever add reasons to skip (they ask,
+	// they change nothing), so the answer is the same whichever is asked first.
+	const NVec3 position = other->GetStandardPosition();
+	const NAABB box = other->GetStandardTraversalAABB(position, position, 1);
+	// Boxes that only touch are still tested; z is never compared.
+	if (box.Min.x > area.Max.x || box.Min.y > area.Max.y || area.Min.x > box.Max.x || area.Min.y > box.Max.y)
+		return true;
 	if (mover != nullptr && mover->GetController() != nullptr && other->GetController() != nullptr)
 	{
 		NSpatialComponent* moverOwner = Cast<NSpatialComponent>(mover->GetController()->GetCollisionOwner());
@@ -167,10 +175,7 @@ bool NCollisionSpace::SweepInner_1_CanEarlyOut(const NUtilVector<NCollisionResul
 		    earlier.HitPrimitive.Get() == other && !other->RetestNonBlocking(earlier))
 			return true;
 	}
-	const NVec3 position = other->GetStandardPosition();
-	const NAABB box = other->GetStandardTraversalAABB(position, position, 1);
-	// Boxes that only touch are still tested; z is never compared.
-	return box.Min.x > area.Max.x || box.Min.y > area.Max.y || area.Min.x > box.Max.x || area.Min.y > box.Max.y;
+	return false;
 }
 
 void NCollisionSpace::SweepInner_2_TestPrimitive(const NUtilVector<NCollisionResult>& results,

@@ -110,25 +110,26 @@ public:
 	// Every saved value as an EZ entry, in a fixed order.
 	void CollateSerialData(NDefFileNode& block, NUtilVector<NString>& strings) override;
 
-	// ---- The fixed step (calling order: 1, 2 or 2_NonSentient, 3; then 4, 5, 6, 7) ----
+	// ---- The fixed step (calling order: 1, 2 or 2_NonSentient, 3; then 4, 5, 6, 7; virtual so tests can
+	// record the owner's calls) ----
 
 	// Settles the current jump's height when the button is released or the rise time has passed.
-	void Function1_GravityUpkeep(bool jumpHeld);
+	virtual void Function1_GravityUpkeep(bool jumpHeld);
 	// Ground and air control: the collision response and the velocity from the move attempt.
-	void Function2_ApplyMoveAttempt(const NVec3& moveAttempt, bool jumpPressed, bool jumpHeld, bool downJump, float dt,
-	                                bool climbing);
+	virtual void Function2_ApplyMoveAttempt(const NVec3& moveAttempt, bool jumpPressed, bool jumpHeld, bool downJump,
+	                                        float dt, bool climbing);
 	// The response of an entity without a mover: penetrate kept, else bounce or stop.
-	void Function2_NonSentient();
+	virtual void Function2_NonSentient();
 	// Jumps (or buffers the press) and sets the spatial acceleration to the gravity in effect.
-	void Function3_PrepareIntegration(const NVec3& moveAttempt, bool jumpPressed, bool climbing);
+	virtual void Function3_PrepareIntegration(const NVec3& moveAttempt, bool jumpPressed, bool climbing);
 	// Runs down the wall-jump push.
-	void Function4_CommitUpkeep(float dt);
+	virtual void Function4_CommitUpkeep(float dt);
 	// Integrates the spatial component (with a zero step while motion is suppressed).
-	void Function5_Integrate(float dt);
+	virtual void Function5_Integrate(float dt);
 	// Limits the fall speed.
-	void Function6_ApplyTerminalVelocity();
+	virtual void Function6_ApplyTerminalVelocity();
 	// Counts the grace timers down, not below -1.
-	void Function7_TickGracePeriods(float dt);
+	virtual void Function7_TickGracePeriods(float dt);
 
 	// The gravity vector now in effect; zero without a spatial component.
 	NVec3 GetEffectiveGravity();

@@ -38,8 +38,9 @@ public:
 	// Copies Game_Curr into Game_Prev and both drawing states: the entity is placed, not moved.
 	void Init();
 	// One fixed step of motion over dt seconds: velocity-Verlet, the swept move, then the queued
-	// pushes and the riders; CarriedDeltas are settled in every step, also with dt 0.
-	void Integrate(float dt);
+	// pushes and the riders; CarriedDeltas are settled in every step, also with dt 0. Virtual so tests
+	// can record the owner's calls.
+	virtual void Integrate(float dt);
 	// Moves the entity from `from` to `to` against the collision space and handles every contact.
 	// May run inside another swept move's callbacks (each call has its own work lists).
 	void DoSweptMove(const NVec3& from, const NVec3& to);

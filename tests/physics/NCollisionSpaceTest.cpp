@@ -363,3 +363,36 @@ TEST_F(PhysicsTest, ASweepStartedFromACallbackLeavesTheOuterSweepIntact)
 	EXPECT_EQ(results.Data[1].HitPrimitive.Get(), &wall.Box);
 	EXPECT_NEAR(results.Data[2].Position.x, 12.0f - 2.015f, 1e-4f);
 }
+
+namespace
+{
+int gBlockQuestions = 0;
+bool CountedBlock(NCollisionInterface*, NCollisionInterface*)
+{
+	++gBlockQuestions;
+	return true;
+}
+} // namespace
+
+TEST_F(PhysicsTest, PrimitivesOutsideTheSweptBoxAreSkippedBeforeAnyQuestion)
+{
+	// Two blocking entity boxes with a collision component each; the sweep skips those that do not
+	// block (flag 4), which asks each one it reaches whether it blocks.
+	std::unique_ptr<NEntity> nearBox = physicstest::BlockerBox(NVec3(5, 0, 0), NVec3(1, 1, 1));
+	std::unique_ptr<NEntity> farBox = physicstest::BlockerBox(NVec3(5, 40, 0), NVec3(1, 1, 1));
+	std::unique_ptr<NEntity> mover = physicstest::MoverBox(NVec3(), NVec3(1, 1, 1));
+	auto* farPrimitive = static_cast<NCollisionInstance*>(physicstest::Collision(farBox)->GetActivePrimitive());
+	farPrimitive->dIBlockOther.Functions.free();
+	farPrimitive->dIBlockOther.Functions.push(&CountedBlock);
+	gBlockQuestions = 0;
+	NUtilVector<NCollisionResult> results;
+	EXPECT_FALSE(NCollisionSpace::GetInstance()->Sweep(results, physicstest::Collision(mover)->GetActivePrimitive(),
+	                                                   NVec3(), NVec3(10, 0, 0), 4, AllTypes));
+	ASSERT_GE(results.Count, 2u);
+	EXPECT_EQ(results.Data[0].HitPrimitive.Get(), physicstest::Collision(nearBox)->GetActivePrimitive())
+	    << "the box in the way still stops the mover";
+	ExpectVec(results.Data[results.Count - 1].Position, NVec3(3 - NCollisionSpace::GetInstance()->SkinWidth, 0, 0),
+	          "stopped before it", 1e-3f);
+	EXPECT_EQ(gBlockQuestions, 0) << "a box 40 units off the path is not asked anything";
+	results.free();
+}

@@ -96,18 +96,23 @@ NDefinedComponent* ComponentFor(NEntity* entity, const NHashedString& tag)
 }
 } // namespace
 
-std::unique_ptr<NEntity> BuildEntity(const std::vector<NDefFileNode>& blocks)
+void ApplyBlocks(NEntity* entity, const std::vector<NDefFileNode>& blocks)
 {
-	std::unique_ptr<NEntity> entity(new NEntity(EEnforcement_None));
 	std::vector<NDefinedComponent*> components;
 	for (const NDefFileNode& block : blocks)
-		components.push_back(ComponentFor(entity.get(), block.Name));
+		components.push_back(ComponentFor(entity, block.Name));
 	const NUtilVector<NString> noTemplates;
 	for (size_t i = 0; i < blocks.size(); ++i)
 	{
 		if (components[i] != nullptr)
 			components[i]->ApplyDefinitionData(blocks[i], noTemplates, false);
 	}
+}
+
+std::unique_ptr<NEntity> BuildEntity(const std::vector<NDefFileNode>& blocks)
+{
+	std::unique_ptr<NEntity> entity(new NEntity(EEnforcement_None));
+	ApplyBlocks(entity.get(), blocks);
 	return entity;
 }
 

@@ -56,6 +56,8 @@ NDefFileNode CollisionBlock(std::initializer_list<std::pair<const char*, const c
 // "Collision", "Pusher", "Basing", "SurfaceOverride", "Attachment", "Physics"), then each block
 // applied in order.
 std::unique_ptr<NEntity> BuildEntity(std::initializer_list<NDefFileNode> blocks);
+// The same on an entity made elsewhere (an entity class of a later layer).
+void ApplyBlocks(NEntity* entity, const std::vector<NDefFileNode>& blocks);
 std::unique_ptr<NEntity> BuildEntity(const std::vector<NDefFileNode>& blocks);
 // A blocking box entity ("Blocker" True) of the given half extents at position.
 std::unique_ptr<NEntity> BlockerBox(const NVec3& position, const NVec3& extents);

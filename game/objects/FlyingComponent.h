@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/NHashedString.h"
+#include "entity/NSerialComponent.h"
+
+// Makes an entity fly after the player. Only its switch is here yet: the game's base entity reads
+// bActive to decide whether a flyer without active physics takes knockback before it integrates.
+class FlyingComponent : public NSerialComponent
+{
+	NRTTI_DECLARE(FlyingComponent, NSerialComponent)
+
+public:
+	explicit FlyingComponent(EEnforcement);
+	~FlyingComponent() override = default;
+
+	// The base, then "bActive" from the node's saved values when present.
+	void ApplyDefinitionData(const NDefFileNode& node, const NUtilVector<NString>& templates, bool bFromSave) override;
+	// "Flying".
+	NHashedString GetSerialDataTag() override;
+	// "bActive".
+	void CollateSerialData(NDefFileNode& block, NUtilVector<NString>& strings) override;
+
+	// Whether the flyer flies.
+	bool bActive = true;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/NHashedString.h"
+#include "entity/NSerialComponent.h"
+
+// Moves a wall crawler around the outline of solid tiles. The game's base entity drives it in place
+// of the platformer physics while the entity has no physics component or one whose physics is
+// suppressed: PrepareMove in its calculate pass, Integrate in its commit pass. The surface following
+// itself is not here yet: PrepareMove keeps the velocity as it is.
+class CrawlComponent : public NSerialComponent
+{
+	NRTTI_DECLARE(CrawlComponent, NSerialComponent)
+
+public:
+	explicit CrawlComponent(EEnforcement);
+	~CrawlComponent() override = default;
+
+	// The crawl step's preparation, before every commit pass of the fixed step.
+	virtual void PrepareMove(float dt);
+	// The crawl step's integration: the spatial component's, unless the entity's health suppresses
+	// motion. Nothing without a spatial component.
+	virtual void Integrate(float dt);
+
+	// "Crawl".
+	NHashedString GetSerialDataTag() override;
+	// Nothing yet.
+	void CollateSerialData(NDefFileNode& block, NUtilVector<NString>& strings) override;
+};

@@ -1,0 +1,126 @@
+#include "TileRoomSupport.h"
+
+#include "physics/NSpatialComponent.h"
+#include "world/TavrinEntity.h"
+
+namespace tiletest
+{
+
+namespace
+{
+NPoint RoomZero()
+{
+	return NPoint(0, 0);
+}
+} // namespace
+
+TavrinTileType TypeOf(char c)
+{
+	switch (c)
+	{
+	case '#':
+		return TT_Solid;
+	case 'D':
+		return TT_Deadly;
+	case '=':
+		return TT_Ledge;
+	case '~':
+		return TT_Water;
+	case 'I':
+		return TT_Ice;
+	case 'T':
+		return TT_Toxic;
+	case 'H':
+		return TT_Ladder;
+	case 'V':
+		return TT_VKill;
+	case 'K':
+		return TT_HKill;
+	default:
+		return TT_None;
+	}
+}
+
+void TileRoomTest::SetUp()
+{
+	PlatformerTest::SetUp();
+	PerPaletteDatum palette;
+	palette.CollisionRows = 1;
+	palette.CollisionColumns = 256;
+	palette.CollisionGrid = new uint8_t[256];
+	for (int u = 0; u < 256; ++u)
+		palette.CollisionGrid[u] = static_cast<uint8_t>(u);
+	World.Palettes.push(palette);
+	// A fresh room holds zeros: palette cell (0, 0), type 0, in every cell.
+	(void)World.Rooms[0][0];
+	World.CurrentRect = RECT{0, 0, 1, 1};
+	CollisionDynamic::CurrentRoom = &RoomZero;
+}
+
+void TileRoomTest::TearDown()
+{
+	Dynamic.reset();
+	CollisionDynamic::CurrentRoom = nullptr;
+	PlatformerTest::TearDown();
+}
+
+void TileRoomTest::Paint(int top, std::initializer_list<const char*> rows, int left)
+{
+	int row = top;
+	for (const char* text : rows)
+	{
+		for (int column = left; *text != '\0'; ++text, ++column)
+			SetType(column, row, TypeOf(*text));
+		++row;
+	}
+}
+
+void TileRoomTest::SetType(int column, int row, TavrinTileType type)
+{
+	World.Rooms[0][0].Tiles[1][column][row] = TavrinTile{type, 0, TileSource_Plain, 0, 0};
+}
+
+CollisionDynamic& TileRoomTest::Tiles()
+{
+	if (Dynamic == nullptr)
+	{
+		Dynamic.reset(new CollisionDynamic(EEnforcement_None));
+		Dynamic->World = &World;
+		Dynamic->SetCollisionFilterType(2);
+		Dynamic->SetController(&Place);
+		Dynamic->dOtherHitMe.Functions.push(&CollisionDynamic::OnHitByOther);
+	}
+	return *Dynamic;
+}
+
+std::vector<NExpandedCollision> TileRoomTest::LinesOf(int column, int row, NCollisionInterface* mover)
+{
+	NUtilVector<NExpandedCollision> out;
+	Tiles().GetCachedGeometry(out, mover, 0, 0, column, row);
+	std::vector<NExpandedCollision> lines(out.Data, out.Data + out.Count);
+	out.free();
+	return lines;
+}
+
+std::unique_ptr<NEntity> Actor(const NVec3& position, float jumpTime)
+{
+	std::unique_ptr<NEntity> actor(new TavrinEntity(EEnforcement_None));
+	physicstest::ApplyBlocks(
+	    actor.get(),
+	    {physicstest::SpatialBlock(position),
+	     physicstest::CollisionBlock({}, {physicstest::BoxPrimitive("Body", NVec3(3, 4, 1), {{"Default", "True"}})}),
+	     physicstest::PhysicsBlock(60.0f, {32.0f}, jumpTime)});
+	return actor;
+}
+
+void Step(physicstest::TestClock& clock, NEntity& actor)
+{
+	const float dt = 1.0f / 60.0f;
+	clock.Time += dt;
+	clock.Step = dt;
+	TavrinEntity& entity = static_cast<TavrinEntity&>(actor);
+	entity.Tick_CalcUpdate(dt, 2);
+	entity.Tick_CommitUpdate(dt, 2);
+}
+
+} // namespace tiletest
