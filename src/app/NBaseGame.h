@@ -104,8 +104,9 @@ public:
 	void ResaveConfig();
 	// Whether the brightness may be adjusted: not in the cheaper render pipeline.
 	virtual bool HACK_CanAdjustPostEffects();
-	// The localized product name of a joystick: file "Input", section "Devices", the key.
-	NString GetJoystickNameOverride(NHashedString key);
+	// The localized product name of a joystick: file "Input", section "Devices", the key. Registered
+	// in AvailableEnumedJoystick::dProductNameOverride while the engine's hooks are installed.
+	static NString GetJoystickNameOverride(NHashedString key);
 
 	// Change callbacks: each reaches the game through GetInstance() and does nothing without one.
 	static void ConfigCallback_Language();

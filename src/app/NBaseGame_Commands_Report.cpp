@@ -403,6 +403,15 @@ void NBaseGame::DumpStringTable()
 	NUtilVector<NString> files;
 	NLocMgr::GetInstance()->GetTableOfContents(files);
 	NStreamMgr* streams = NStreamMgr::GetInstance();
+	// The folder is built as a string of its own length, so a long user path is written to whole;
+	// without a user folder nothing is written (never into the working folder).
+	const NString englishFolder =
+	    GetGameDataPath(NString(GetLocalizationFolderName()) + "English/", PATH_TARGET_FOLDER);
+	if (englishFolder.IsEmpty())
+	{
+		Console.ConsoleLogf("String tables not dumped: there is no user folder");
+		return;
+	}
 	for (uint32_t i = 0; i < files.Count; ++i)
 	{
 		const char* fileName = Text(files.Data[i]);
@@ -416,13 +425,7 @@ void NBaseGame::DumpStringTable()
 			delete[] contents;
 			continue;
 		}
-		char folder[NFILEIO_PATH_SIZE];
-		if (!GetLocalAppDataPath(folder, GetLocalAppDataPathName(), GetLocalizationFolderName(), true))
-			folder[0] = '\0';
-		char englishFolder[NFILEIO_PATH_SIZE];
-		std::snprintf(englishFolder, sizeof(englishFolder), "%sEnglish", folder);
-		XCreateFolder(englishFolder);
-		const NString path = NString(englishFolder) + "/" + fileName;
+		const NString path = englishFolder + fileName;
 		// A name too short for an extension is used whole.
 		const int nameLength = static_cast<int>(std::strlen(fileName));
 		const int shownLength = nameLength >= 4 ? nameLength - 4 : nameLength;

@@ -672,6 +672,9 @@ void NBaseGame::InstallEngineHooks()
 	NInputHooks::GamePaused = GamePausedHook;
 	NInputHooks::SetUpDefaultControlBindings = DefaultBindingsHook;
 	NInputHooks::OnPrimaryDeviceChanged = PrimaryDeviceHook;
+	// Once, however often the hooks are installed: known pads are shown under their localized names.
+	AvailableEnumedJoystick::dProductNameOverride.Functions.eraseElement(&NBaseGame::GetJoystickNameOverride);
+	AvailableEnumedJoystick::dProductNameOverride.Functions.push(&NBaseGame::GetJoystickNameOverride);
 	NSubroutineHooks::GetDefaultMenuFont = MenuFontHook;
 	NSplashHooks::GetNextSplashCinematic = NextSplashHook;
 	NSplashHooks::QuickStart = QuickStartHook;
@@ -709,6 +712,7 @@ void NBaseGame::RemoveEngineHooks()
 	NInputHooks::GamePaused = nullptr;
 	NInputHooks::SetUpDefaultControlBindings = nullptr;
 	NInputHooks::OnPrimaryDeviceChanged = nullptr;
+	AvailableEnumedJoystick::dProductNameOverride.Functions.eraseElement(&NBaseGame::GetJoystickNameOverride);
 	NSubroutineHooks::GetDefaultMenuFont = nullptr;
 	NSplashHooks::Reset();
 	NDepthBackdropHooks::Reset();

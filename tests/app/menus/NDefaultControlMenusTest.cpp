@@ -22,6 +22,7 @@
 #include "data/NFileIO.h"
 #include "data/NLangSens.h"
 #include "data/NLocMgr.h"
+#include "input/NCachedControlString.h"
 #include "input/NControlConfig.h"
 #include "input/NEngineControls.h"
 #include "input/NInputHandler.h"
@@ -345,7 +346,7 @@ TEST_F(ControlMenusTest, BindingMenuCapturesEscapeBackspaceAndAKey)
 TEST_F(ControlMenusTest, BindingMenuTextCancelAndConsoleKey)
 {
 	NGameMenu* binding = F.Game().GetControlBindingsMenu(N("Utility"), N("OpenConsole"));
-	EXPECT_EQ(Text(*binding, 0), "Press an input for Open console.\nEscape: keep the bindings. Backspace: clear them.");
+	EXPECT_EQ(Text(*binding, 0), "Press an input for\nOpen console.\nEscape: keep as is.\nBackspace: clear it.");
 	EXPECT_EQ(binding->GetButton(0)->Pin, Pin_Top);
 	F.Open(binding);
 	F.Cancel();
@@ -356,6 +357,35 @@ TEST_F(ControlMenusTest, BindingMenuTextCancelAndConsoleKey)
 	F.Settle();
 	EXPECT_EQ(Mgr()->TopMenu(), nullptr);
 	EXPECT_EQ(Bound("Utility", "OpenConsole"), (std::vector<std::string>{"Qesk_Key53"}));
+}
+
+TEST_F(ControlMenusTest, TheConsoleKeyBindsWhileTheMenuIsOpenAndOpensTheConsoleOnceItIsGone)
+{
+	NBaseGame& game = F.Game();
+	game.Console.bOpen = false;
+	F.Open(game.GetControlBindingsMenu(N("Utility"), N("OpenConsole")));
+	// One frame in the main loop's order with the grave key (scancode 53) down or up: the controls
+	// read the snapshot, the menus update and draw, then the console key is looked at.
+	auto frame = [&game, this](bool down)
+	{
+		NInputHandler* handler = NInputHandler::GetInstance();
+		handler->PreviousState.Keys[53] = handler->CurrentState.Keys[53];
+		handler->CurrentState.Keys[53] = down ? 1 : 0;
+		NControlConfig::GetInstance()->Tick(0.016f, F.T, 1);
+		F.T += 0.016f;
+		Mgr()->Update(F.T);
+		game.update_engine();
+	};
+	frame(true);
+	F.Settle();
+	EXPECT_FALSE(game.Console.bOpen) << "the key the menu captures does not open the console";
+	EXPECT_EQ(Mgr()->TopMenu(), nullptr);
+	EXPECT_EQ(Bound("Utility", "OpenConsole"), (std::vector<std::string>{"Qesk_Key148", "Qesk_Key53"}))
+	    << "captured like any key: moved to the end of the list";
+	frame(false);
+	frame(true);
+	EXPECT_TRUE(game.Console.bOpen) << "the console key works again once the menu is gone";
+	game.Console.Toggle();
 }
 
 TEST_F(ControlMenusTest, BindingMenuStoresTheDefinedInputOfATranslatedDevice)
@@ -535,6 +565,18 @@ TEST_F(GlyphWizardTest, WithoutAControllerTheJoystickStepsAreAsked)
 	Key(9);
 	Key(40);
 	EXPECT_EQ(Wizard->CurrentStep, 0) << "keys never answer";
+	// A left click, then a wide sweep of the mouse, each held over a frame.
+	for (int sweep = 0; sweep < 2; ++sweep)
+	{
+		Handler()->CurrentState.Mouse.buttons = sweep == 0 ? SDL_BUTTON_LMASK : 0u;
+		Handler()->CurrentState.Mouse.x = sweep == 1 ? 60 : 0;
+		Frame();
+		Handler()->PreviousState.Mouse = Handler()->CurrentState.Mouse;
+		Handler()->CurrentState.Mouse = QeskMouseState();
+		Frame();
+		Handler()->PreviousState.Mouse = QeskMouseState();
+	}
+	EXPECT_EQ(Wizard->CurrentStep, 0) << "the mouse never answers";
 	F.Cancel();
 	Frame();
 	EXPECT_EQ(Mgr()->TopMenu(), Wizard) << "Cancel does not close the wizard";
@@ -725,6 +767,29 @@ TEST_F(LanguageMenuTest, HelpExportsTheTablesAndClosesWithItsMessage)
 	EXPECT_EQ(menu->SelectedIndex, 0) << "back on English";
 }
 
+TEST_F(LanguageMenuTest, ALongUserFolderIsWrittenToAndNamedWhole)
+{
+	// Two long folder names put the localization folder far past 260 bytes.
+	const std::string home = Home.Path() + "/" + std::string(200, 'd') + "/" + std::string(200, 'e');
+	setenv("XDG_DATA_HOME", home.c_str(), 1);
+	Open()->Select(2);
+	F.Accept();
+	F.Settle();
+	F.Top<NDefaultLanguageHelpMenu>()->Select(0);
+	F.Accept();
+	F.Settle();
+	NDefaultMessageBoxMenu* box = F.Top<NDefaultMessageBoxMenu>();
+	ASSERT_NE(box, nullptr);
+	const std::string english = home + "/" + F.Game().GetPublisherName() + "/" + F.Game().GetLocalAppDataPathName() +
+	                            "/" + F.Game().GetLocalizationFolderName() + "English/";
+	ASSERT_GT(english.size(), 400u);
+	EXPECT_EQ(std::string(box->MessageLabel->Text.getString()), "The string tables were written to:\n" + english);
+	EXPECT_EQ(testsupport::ReadFile(english + "Menus.txt"),
+	          testsupport::ReadFile(TAVRIN_SOURCE_DIR "/content/engine/Menus.txt"))
+	    << "the tables are where the message says";
+	EXPECT_FALSE(testsupport::Exists("English")) << "nothing beside the working folder";
+}
+
 namespace
 {
 
@@ -758,4 +823,35 @@ TEST_F(LanguageMenuTest, TheCurrentLanguageReloadsAndNotifiesWithoutTheChangeCal
 		EXPECT_EQ(gLanguageCallbacks, 1) << "only the first choice changed the variable";
 	}
 	language->Callback = nullptr;
+}
+
+TEST_F(LanguageMenuTest, ACachedPromptTurnsToTheChosenLanguagesText)
+{
+	AddLanguage("Brollish", "Brollo", "Fo");
+	char folder[NFILEIO_PATH_SIZE];
+	ASSERT_TRUE(
+	    GetLocalAppDataPath(folder, F.Game().GetLocalAppDataPathName(), F.Game().GetLocalizationFolderName(), false));
+	const std::string input = std::string(folder) + "Brollish/Input.txt";
+	Home.Write(input.substr(Home.Path().size() + 1), "[Keyboard]\nQesk_Key41 = Fluchto\n");
+	NCachedControlString prompt;
+	prompt.group = N("General");
+	prompt.control = N("Pause");
+	prompt.brackets = true;
+	bool changed = false;
+	ASSERT_EQ(std::string(prompt.GetString(&changed)->getString()), "[Escape]");
+	prompt.GetString(&changed);
+	EXPECT_FALSE(changed) << "cached";
+
+	NDefaultLanguageMenu* menu = Open();
+	menu->Select(1);
+	F.Accept();
+	F.Settle();
+	EXPECT_EQ(std::string(prompt.GetString(&changed)->getString()), "[Fluchto]");
+	EXPECT_TRUE(changed) << "the language menu's notice dropped the cached text";
+
+	menu = Open();
+	menu->Select(0);
+	F.Accept();
+	F.Settle();
+	EXPECT_EQ(std::string(prompt.GetString(&changed)->getString()), "[Escape]") << "back to English";
 }

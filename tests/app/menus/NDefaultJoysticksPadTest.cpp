@@ -10,6 +10,8 @@
 
 #include "InputTestSupport.h"
 #include "SettingsMenusTestSupport.h"
+#include "app/NDefaultBindingMenu.h"
+#include "app/NDefaultControlGroupsMenu.h"
 #include "app/NDefaultJoysticksMenu.h"
 #include "app/NGlyphWizardMenu.h"
 #include "data/NConfigFile.h"
@@ -17,6 +19,7 @@
 #include "input/NControlConfig.h"
 #include "input/NEngineControls.h"
 #include "input/NInputHandler.h"
+#include "input/NInputTranslator.h"
 #include "ui/NMenuButton.h"
 #include "ui/NMenuMgr.h"
 
@@ -34,6 +37,7 @@ protected:
 	void SetUp() override
 	{
 		inputtest::InitSDL();
+		NLocMgr::GetInstance()->AddStringFile("EngineControls.txt");
 		NLocMgr::GetInstance()->AddStringFile("Input.txt");
 		NLocMgr::GetInstance()->SetDefaultPath("", false);
 		NConfigFile* config = NConfigFile::GetInstance();
@@ -88,6 +92,79 @@ TEST_F(JoysticksPadTest, TwoPadsAreListedAndTheChosenOneIsStoredAndMarked)
 	EXPECT_EQ(NConfigFile::GetInstance()->GetVariableValue_String(N("Input"), N("Controller")), gNullStr);
 }
 
+TEST_F(JoysticksPadTest, ARowShowsTheInputsOfThePadInUse)
+{
+	NControlConfig::DestroyInstance();
+	NEngineControls::CreateControls();
+	NControlConfig* config = NControlConfig::GetInstance();
+	config->RemoveAllInputsFromControlInGroup(N("Utility"), N("OpenConsole"));
+	const NDefinedInput joystick = NDefinedInput::Button(EBD_Joystick, 2);
+	const NDefinedInput gamepad = NDefinedInput::Button(EBD_Xbox, 0);
+	config->AddInputForControl(N("Utility"), N("OpenConsole"), NDefinedInput::Button(EBD_Keyboard, 62));
+	config->AddInputForControl(N("Utility"), N("OpenConsole"), joystick);
+	config->AddInputForControl(N("Utility"), N("OpenConsole"), gamepad);
+	// The text of the input as the row shows it.
+	auto name = [](const NDefinedInput& input)
+	{
+		NHashedString section;
+		NHashedString key;
+		bool pad = false;
+		input.GetDisplayString(section, key, pad);
+		return NLocMgr::GetInstance()->GetString(N("Input"), section, key);
+	};
+	auto bytes = [](const NString& text) { return std::string(text.getString(), (size_t)text.GetLength()); };
+	struct Case
+	{
+		bool Gamepad;
+		NDefinedInput Shown;
+	};
+	const Case cases[] = {{false, joystick}, {true, gamepad}};
+	for (const Case& c : cases)
+	{
+		inputtest::VirtualPad pad(c.Gamepad ? 0x045e : 0x1234, c.Gamepad ? 0x028e : 0x0006, 6, 15, 1, "Row Pad",
+		                          c.Gamepad);
+		ASSERT_GE(pad.DeviceIndex(), 0) << SDL_GetError();
+		F.Open(F.Game().GetJoysticksMenu());
+		F.Top<NDefaultJoysticksMenu>()->Select(3);
+		F.Accept();
+		NMenuMgr::GetInstance()->CloseAll(MenuNav_Back);
+		F.Settle();
+		F.Open(F.Game().GetControlGroupsMenu());
+		NDefaultControlGroupsMenu* groups = F.Top<NDefaultControlGroupsMenu>();
+		ASSERT_NE(groups, nullptr);
+		ASSERT_EQ(NInputHandler::GetInstance()->IsGameControllerSelected(), c.Gamepad);
+		groups->SelectedGroup = config->FindGroupIndex(N("Utility"));
+		groups->SetUpButtons(false);
+		const NString expected = NString::ResolveMarkup(NString("Open console: F5, ") + name(c.Shown));
+		EXPECT_EQ(bytes(groups->GetButton(8)->Text), bytes(expected))
+		    << "the keyboard and the " << (c.Gamepad ? "game controller's" : "joystick's") << " input only";
+		NMenuMgr::GetInstance()->CloseAll(MenuNav_Back);
+		F.Settle();
+		NInputHandler::GetInstance()->UnassignJoystick();
+		ASSERT_TRUE(NConfigFile::GetInstance()->SetVariableValue(N("Input"), N("Controller"), ""));
+	}
+}
+
+TEST_F(JoysticksPadTest, AKnownPadIsListedUnderItsLocalizedName)
+{
+	// The engine's hooks register the name lookup of the string file "Input", section "Devices".
+	F.Game().InstallEngineHooks();
+	F.Game().InstallEngineHooks();
+	inputtest::VirtualPad known(0x054c, 0x05c4, 6, 15, 1, "Raw Device Name");
+	inputtest::VirtualPad unknown(0x1234, 0x0005, 2, 12, 1, "Delta Stick");
+	ASSERT_GE(unknown.DeviceIndex(), 0) << SDL_GetError();
+	F.Open(F.Game().GetJoysticksMenu());
+	ASSERT_NE(F.Top<NDefaultJoysticksMenu>(), nullptr);
+	EXPECT_EQ(Text(3), "Twin-Grip Pad, Fourth Edition");
+	EXPECT_EQ(Text(4), "Delta Stick") << "a pad of no known model keeps its own name";
+	EXPECT_EQ(AvailableEnumedJoystick::dProductNameOverride.Functions.Count, 1u) << "registered once";
+	NMenuMgr::GetInstance()->CloseAll(MenuNav_Back);
+	F.Settle();
+	F.Game().RemoveEngineHooks();
+	F.Game().InstallMenuHooks();
+	EXPECT_EQ(AvailableEnumedJoystick::dProductNameOverride.Functions.Count, 0u);
+}
+
 TEST_F(JoysticksPadTest, TheWizardAsksAGameControllerForItsOwnInputs)
 {
 	struct Case
@@ -117,6 +194,69 @@ TEST_F(JoysticksPadTest, TheWizardAsksAGameControllerForItsOwnInputs)
 		F.Settle();
 		NInputHandler::GetInstance()->UnassignJoystick();
 	}
+}
+
+TEST_F(JoysticksPadTest, APadWithATranslationBindsTheDefinedInputAndItsRowShowsIt)
+{
+	inputtest::VirtualPad pad(0x1234, 0x0004, 2, 12, 1, "Gamma Stick");
+	ASSERT_GE(pad.DeviceIndex(), 0) << SDL_GetError();
+	F.Open(F.Game().GetJoysticksMenu());
+	F.Top<NDefaultJoysticksMenu>()->Select(3);
+	F.Accept();
+	NMenuMgr::GetInstance()->CloseAll(MenuNav_Back);
+	F.Settle();
+	ASSERT_GE(NInputHandler::GetInstance()->SelectedJoystick, 0);
+
+	NControlConfig::DestroyInstance();
+	NEngineControls::CreateControls();
+	NControlConfig* config = NControlConfig::GetInstance();
+	config->ResetToDefaults();
+	// The layout's button 1 is this pad's button 4.
+	const NDefinedInput layout = NDefinedInput::Button(EBD_Joystick, 1);
+	const NDefinedInput device = NDefinedInput::Button(EBD_Joystick, 4);
+	NInputTranslator::GetInstance()->AddTranslationForSelectedDevice(layout, device);
+
+	F.Open(F.Game().GetControlGroupsMenu());
+	NDefaultControlGroupsMenu* groups = F.Top<NDefaultControlGroupsMenu>();
+	ASSERT_NE(groups, nullptr);
+	groups->SelectedGroup = config->FindGroupIndex(N("Utility"));
+	groups->SetUpButtons(false);
+	// The fixed five, the three group buttons, then the "OpenConsole" row.
+	groups->Select(8);
+	F.Accept();
+	F.Settle();
+	ASSERT_NE(F.Top<NDefaultBindingMenu>(), nullptr);
+	NInputHandler* handler = NInputHandler::GetInstance();
+	ASSERT_GE(handler->SelectedJoystick, 0) << "the restarted handler selects the pad again";
+	handler->poll(0.016f, EHLD_None);
+	pad.SetButton(4, 1);
+	handler->poll(0.016f, EHLD_None);
+	F.Settle();
+	pad.SetButton(4, 0);
+	handler->poll(0.016f, EHLD_None);
+	F.Settle();
+	ASSERT_EQ(NMenuMgr::GetInstance()->TopMenu(), groups) << "the pad's button was captured";
+
+	std::vector<std::string> bound;
+	const NInputControl* inputs = config->GetControl(N("Utility"), N("OpenConsole"));
+	for (uint32_t i = 0; inputs != nullptr && i < inputs->boundInputs.Count; ++i)
+	{
+		NHashedString section;
+		bound.push_back(inputs->boundInputs.Data[i].GetString_Inner(section).getString());
+	}
+	NHashedString section;
+	const std::string defined = layout.GetString_Inner(section).getString();
+	EXPECT_EQ(bound, (std::vector<std::string>{"Qesk_Key53", "Qesk_Key148", defined}));
+
+	// A resolved glyph is a code with its set's and glyph's ids, which may hold zero bytes.
+	auto bytes = [](const NString& text) { return std::string(text.getString(), (size_t)text.GetLength()); };
+	const std::string row = bytes(groups->GetButton(8)->Text);
+	const std::string shown = bytes(NString::ResolveMarkup(NString("<img>Gen:Button2<img>")));
+	const std::string pressed = bytes(NString::ResolveMarkup(NString("<img>Gen:Button5<img>")));
+	EXPECT_EQ(row.rfind("Open console: Grave, Zenkaku/Hankaku, ", 0), 0u) << row;
+	EXPECT_NE(row.find(shown), std::string::npos) << "the row names the layout's button: " << row;
+	EXPECT_EQ(row.find(pressed), std::string::npos) << "not the pad's own: " << row;
+	NInputTranslator::GetInstance()->ClearTranslationsForSelectedDevice();
 }
 
 // ---- Real keys ----
