@@ -19,12 +19,24 @@ NString CampaignPrefixHook()
 	return gHookedGame != nullptr ? gHookedGame->campaignPrefix : NString();
 }
 
+const NUtilVector<NDefFileNode>* CampaignMapsHook()
+{
+	return gHookedGame != nullptr ? &gHookedGame->campaignMaps : nullptr;
+}
+
+TavrinWorld* WorldHook()
+{
+	return gHookedGame != nullptr ? &gHookedGame->world : nullptr;
+}
+
 } // namespace
 
 void TavrinGame::InstallWorldHooks()
 {
 	gHookedGame = this;
 	TavrinWorldHooks::GetCampaignPrefix = CampaignPrefixHook;
+	TavrinWorldHooks::GetCampaignMaps = CampaignMapsHook;
+	TavrinWorldHooks::GetWorld = WorldHook;
 }
 
 void TavrinGame::RemoveWorldHooks()
@@ -33,6 +45,8 @@ void TavrinGame::RemoveWorldHooks()
 		return;
 	gHookedGame = nullptr;
 	TavrinWorldHooks::GetCampaignPrefix = nullptr;
+	TavrinWorldHooks::GetCampaignMaps = nullptr;
+	TavrinWorldHooks::GetWorld = nullptr;
 }
 
 NString TavrinGame::ResolveSource(const NString& name)

@@ -3,12 +3,16 @@
 #include "core/NEntity.h"
 #include "core/NString.h"
 #include "entity/NDefinitionApplicator.h"
+#include "player/MapPlayer.h"
+#include "player/Player.h"
 #include "world/TavrinEntity.h"
 
 namespace
 {
 const NEntityTableRow* const EntityRows[] = {
     &TavrinEntity::CreationRow,
+    &Player::CreationRow,
+    &MapPlayer::CreationRow,
 };
 } // namespace
 
