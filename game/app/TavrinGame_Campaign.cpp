@@ -96,7 +96,8 @@ void TavrinGame::SelectCampaign(NString const& campaignName)
 	campaignPrefix = campaignCopy.GetKeyValue(NHashedString("ID")) + "_";
 	kernelPrefix = kernel.GetKeyValue(NHashedString("ID")) + "_";
 
-	const NDefFileNode& subpalettes = defs->GetDefMapRef(NHashedString((campaignPrefix + "Subpalettes.ndd").getString()));
+	const NDefFileNode& subpalettes =
+	    defs->GetDefMapRef(NHashedString((campaignPrefix + "Subpalettes.ndd").getString()));
 	const NDefFileNode subpaletteCopy = subpalettes;
 	const NString atlasFile = campaignPrefix + "Subpalettes.bmp";
 	NImage atlas;
@@ -105,7 +106,7 @@ void TavrinGame::SelectCampaign(NString const& campaignName)
 	NSpriteComponent::UploadSubPalAtlas(subpaletteCopy, atlas);
 	FlushRenderable(worldEntity);
 	FlushRenderable(dynWorldEntity);
-	if (NRenderer* renderer = NRenderer::GetInstance())
+	if (NRenderer* renderer = NRenderer::Instance; renderer != nullptr && renderer->IsInitialised())
 	{
 		renderer->unloadTexture(NHashedString("Texture_Subpalette_Atlas"));
 		(void)renderer->loadTexture(atlasFile.getString(), NHashedString("Texture_Subpalette_Atlas"), nullptr);

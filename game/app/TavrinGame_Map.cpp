@@ -172,9 +172,13 @@ bool TavrinGame::LoadMap(NString const& mapName)
 	}
 
 	world.BackColor = FromHex(backColor.getString());
-	NRenderer* renderer = NRenderer::GetInstance();
+	// Without a running renderer (headless tools and tests) the atlas is laid out and the palette data
+	// loaded, but no texture is made.
+	NRenderer* renderer =
+	    NRenderer::Instance != nullptr && NRenderer::Instance->IsInitialised() ? NRenderer::Instance : nullptr;
 	if (renderer != nullptr)
-		if (NRenderPass_Clear* clear = renderer->GetRenderPass<NRenderPass_Clear>(NHashedString("Clear Pass (Game Scene)")))
+		if (NRenderPass_Clear* clear =
+		        renderer->GetRenderPass<NRenderPass_Clear>(NHashedString("Clear Pass (Game Scene)")))
 			clear->Color = world.BackColor;
 	FlushRenderable(worldEntity);
 	if (renderer != nullptr)
