@@ -126,8 +126,8 @@ struct SheetCell
 
 // Row 0 of the sheet; the collision file content/game/world/XP_Tiles.collision.txt gives each its type.
 const SheetCell Cells[] = {
-    {0, Brick, 0},  {1, Ledge, 0},   {2, Ladder, 0}, {3, Water, 0},    {4, Water, 1},   {5, Ice, 0},  {6, Soft, 0},
-    {7, Hard, 0},   {8, Crumble, 0}, {9, Lever, 0},  {10, Lever, 1},   {11, Backdrop, 0}, {12, Spikes, 0},
+    {0, Brick, 0}, {1, Ledge, 0},   {2, Ladder, 0}, {3, Water, 0},  {4, Water, 1},     {5, Ice, 0},     {6, Soft, 0},
+    {7, Hard, 0},  {8, Crumble, 0}, {9, Lever, 0},  {10, Lever, 1}, {11, Backdrop, 0}, {12, Spikes, 0},
 };
 
 bool WriteTileSheet(const std::string& path, const uint8_t palette[256][4])
