@@ -21,9 +21,9 @@ public:
 	// is not called again). Turns the world's up axis to (0, -1, 0): y grows downward on the screen.
 	// May run again on another build; it must not destroy the player.
 	virtual void PostDefinition();
-	// Called when a level begins (the quick start and the end of a run pass true, -1.0, false): faces
-	// right and grounds the player. The reset flag and play time take effect once health and play
-	// time exist; the third argument is ignored.
+	// Called when a level begins (the quick start and the end of a run pass true, -1.0, false):
+	// grounds the player. The reset flag and play time take effect once health and play time exist;
+	// the third argument is ignored.
 	virtual void OnInitialLevelLoad(bool reset, float playTime, bool ignored);
 	// Called after every room load. Sorts starts with SortStartHandles (when installed); moves the
 	// player to the entity named entry among them, else to the first start's entity, else to (128, 120);

@@ -6,6 +6,7 @@
 
 #include <random>
 
+#include "core/NMessageBox.h"
 #include "data/NStreamMgr.h"
 #include "physics/NCollisionResult.h"
 #include "player/MapPlayer.h"
@@ -214,6 +215,22 @@ TEST_F(MapLoading, WaterFlagsAndUnknownMaps)
 	EXPECT_TRUE(Game.world.BGMusic.IsEmpty());
 	EXPECT_TRUE(Game.LoadMap(NString("")));
 	EXPECT_EQ(Game.world.Palettes.Count, 0u) << "an empty name matches nothing";
+}
+
+TEST_F(MapLoading, SheetsBeyondTheLargestAtlasAreLeftOutWithOneBox)
+{
+	WriteSheet("wide.bmp", 8192, 1, 1);
+	Game.campaignSwatches.Data[0].AddChild(Node("Palette", {{"Name", "Wide"}}));
+	Game.campaignPalettes.push(Node("Palette", {{"Name", "Wide"}, {"Src", "wide.bmp"}}));
+	testsupport::ClearShownBoxes();
+	EXPECT_TRUE(Game.LoadMap(NString("City")));
+	const std::vector<testsupport::ShownBox> boxes = testsupport::ShownBoxes();
+	ASSERT_EQ(boxes.size(), 1u);
+	EXPECT_EQ(boxes[0].Message, "Dev Error: Texture atlas out of space.");
+	EXPECT_EQ(boxes[0].Title, "Dev Error");
+	EXPECT_EQ(boxes[0].Style, int(NMessageBoxStyle_Error));
+	ASSERT_EQ(Game.world.Palettes.Count, 4u) << "the sheet left out keeps its palette's place";
+	EXPECT_FLOAT_EQ(Game.world.Palettes.Data[0].ScaleU, 1.0f / 4096.0f) << "the atlas grew to the largest side";
 }
 
 TEST(PlayerKinds, PostDefinitionTurnsTheWorldUpward)
