@@ -6,6 +6,7 @@
 
 #include "data/NLocMgr.h"
 #include "data/NStreamMgr.h"
+#include "player/PlayerBase.h"
 #include "world/TavrinWorldHooks.h"
 
 namespace
@@ -29,6 +30,11 @@ TavrinWorld* WorldHook()
 	return gHookedGame != nullptr ? &gHookedGame->world : nullptr;
 }
 
+const NUtilVector<NEntity*>* DynamicEntitiesHook()
+{
+	return gHookedGame != nullptr ? &gHookedGame->DynamicEntities : nullptr;
+}
+
 } // namespace
 
 void TavrinGame::InstallWorldHooks()
@@ -37,6 +43,7 @@ void TavrinGame::InstallWorldHooks()
 	TavrinWorldHooks::GetCampaignPrefix = CampaignPrefixHook;
 	TavrinWorldHooks::GetCampaignMaps = CampaignMapsHook;
 	TavrinWorldHooks::GetWorld = WorldHook;
+	PlayerBase::GetDynamicEntities = DynamicEntitiesHook;
 }
 
 void TavrinGame::RemoveWorldHooks()
@@ -47,6 +54,7 @@ void TavrinGame::RemoveWorldHooks()
 	TavrinWorldHooks::GetCampaignPrefix = nullptr;
 	TavrinWorldHooks::GetCampaignMaps = nullptr;
 	TavrinWorldHooks::GetWorld = nullptr;
+	PlayerBase::GetDynamicEntities = nullptr;
 }
 
 NString TavrinGame::ResolveSource(const NString& name)

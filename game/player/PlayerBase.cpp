@@ -2,6 +2,8 @@
 
 #include "components/NNameComponent.h"
 #include "core/NEntity.h"
+#include "physics/NCollisionComponent.h"
+#include "physics/NCollisionInterface.h"
 #include "physics/NCollisionResult.h"
 #include "physics/NPhysicsComponent.h"
 #include "physics/NSpatialComponent.h"
@@ -9,6 +11,7 @@
 #include <cmath>
 
 int (*PlayerBase::SortStartHandles)(const NHandle*, const NHandle*, void*) = nullptr;
+const NUtilVector<NEntity*>* (*PlayerBase::GetDynamicEntities)() = nullptr;
 
 PlayerBase::PlayerBase(EEnforcement) : NActorEntity(EEnforcement_None) {}
 
@@ -29,26 +32,40 @@ void PlayerBase::OnRoomLoad(NUtilVector<NHandle>& starts, NHashedString entry)
 	NSpatialComponent* spatial = GetComponent<NSpatialComponent>();
 	if (spatial == nullptr)
 		return;
-	NEntity* start = nullptr;
-	for (uint32_t i = 0; i < starts.Count && start == nullptr; ++i)
+	NVec3 position(DefaultStartX, DefaultStartY, 0.0f);
+	if (entry != gNullStr)
 	{
-		NEntity* candidate = Resolve<NEntity>(starts.Data[i].Get());
-		NNameComponent* name = candidate != nullptr ? candidate->GetComponent<NNameComponent>() : nullptr;
-		if (name != nullptr && entry != gNullStr && name->MyName == entry)
-			start = candidate;
+		// The last dynamic entity that bears the entry's name wins; none leaves the default.
+		const NUtilVector<NEntity*>* entities = GetDynamicEntities != nullptr ? GetDynamicEntities() : nullptr;
+		for (uint32_t i = 0; entities != nullptr && i < entities->Count; ++i)
+		{
+			NEntity* candidate = entities->Data[i];
+			NNameComponent* name = candidate != nullptr ? candidate->GetComponent<NNameComponent>() : nullptr;
+			NSpatialComponent* place = candidate != nullptr ? candidate->GetComponent<NSpatialComponent>() : nullptr;
+			if (name != nullptr && place != nullptr && name->MyName == entry)
+				position = place->GetPosition();
+		}
 	}
-	if (start == nullptr && starts.Count > 0)
-		start = Resolve<NEntity>(starts.Data[0].Get());
-	NSpatialComponent* startSpatial = start != nullptr ? start->GetComponent<NSpatialComponent>() : nullptr;
-	NVec3 position = startSpatial != nullptr ? startSpatial->GetPosition()
-	                                         : NVec3(DefaultStartX, DefaultStartY, spatial->Game_Curr.Position.z);
+	else if (starts.Count > 0)
+	{
+		if (NSpatialComponent* place = Resolve<NSpatialComponent>(starts.Data[0].Get()))
+			position = place->GetPosition();
+	}
+	position.z = 0.0f;
 	spatial->Game_Curr.Position = position;
 	spatial->Game_Curr.Velocity = NVec3();
 	spatial->Game_Curr.Acceleration = NVec3();
 	spatial->Init();
 	if (NPhysicsComponent* physics = GetComponent<NPhysicsComponent>())
 		physics->bGrounded = false;
-	TryGround(4.0f, 12.0f);
+	// A box stands on its lower edge: lift it by its half height less 4 so that it starts just above
+	// the floor it stands on.
+	float lift = 4.0f;
+	if (NCollisionComponent* collision = GetComponent<NCollisionComponent>())
+		if (NCollisionInterface* active = collision->GetActivePrimitive();
+		    active != nullptr && active->IsA(NCollisionBox::StaticGetClassName()))
+			lift = static_cast<NCollisionBox*>(active)->HalfExtents.y - 4.0f;
+	TryGround(lift, 12.0f);
 }
 
 bool PlayerBase::TryGround(float lift, float reach)

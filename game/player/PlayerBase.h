@@ -25,9 +25,10 @@ public:
 	// grounds the player. The reset flag and play time take effect once health and play time exist;
 	// the third argument is ignored.
 	virtual void OnInitialLevelLoad(bool reset, float playTime, bool ignored);
-	// Called after every room load. Sorts starts with SortStartHandles (when installed); moves the
-	// player to the entity named entry among them, else to the first start's entity, else to (128, 120);
-	// then stops it, re-initialises its spatial and collision state and grounds it.
+	// Called after every room load. Sorts starts with SortStartHandles (when installed). With an entry
+	// name the player goes to the last dynamic entity bearing that name (none: (128, 120)); without
+	// one to the first start, else to (128, 120). Then it stops, its spatial state is re-initialised
+	// and it is grounded (lifted by its box's half height less 4, else 4, and let fall 12 more).
 	virtual void OnRoomLoad(NUtilVector<NHandle>& starts, NHashedString entry);
 	// Places the player on the ground below it: lifts it by lift pixels, then lets it fall at most
 	// lift + reach pixels through the collision space. Answers whether ground was found; without
@@ -36,6 +37,8 @@ public:
 
 	// The order of the start points when a room loads; the game installs it (null: list order).
 	static int (*SortStartHandles)(const NHandle* a, const NHandle* b, void* context);
+	// The game's dynamic entities, searched for a named entry; the game installs it (null: none).
+	static const NUtilVector<NEntity*>* (*GetDynamicEntities)();
 	// The position of a player entered without any start point, in room pixels.
 	static constexpr float DefaultStartX = 128.0f;
 	static constexpr float DefaultStartY = 120.0f;

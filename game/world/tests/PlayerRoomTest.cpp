@@ -72,19 +72,35 @@ TEST_F(PlayerRoomTest, WithoutStartsARoomLoadGroundsThePlayerUnder128By120)
 	EXPECT_NEAR(Position().x, placed.x, 0.01f) << "no creeping without input";
 }
 
-TEST_F(PlayerRoomTest, ANamedStartWinsOverTheFirstAndTheDefault)
+NUtilVector<NEntity*> gDynamicEntities;
+const NUtilVector<NEntity*>* DynamicEntitiesHook()
 {
-	std::unique_ptr<NEntity> first = physicstest::BuildEntity({physicstest::SpatialBlock(NVec3(200, 110, 0))});
-	std::unique_ptr<NEntity> named = physicstest::BuildEntity({physicstest::SpatialBlock(NVec3(60, 118, 0))});
-	named->AddComponent<NNameComponent>()->MyName = NHashedString("East Door");
+	return &gDynamicEntities;
+}
+
+TEST_F(PlayerRoomTest, AnEntryNameFindsTheLastDynamicEntityBearingItElseTheFirstStart)
+{
+	std::unique_ptr<NEntity> start = physicstest::BuildEntity({physicstest::SpatialBlock(NVec3(200, 110, 0))});
+	std::unique_ptr<NEntity> door1 = physicstest::BuildEntity({physicstest::SpatialBlock(NVec3(60, 118, 0))});
+	std::unique_ptr<NEntity> door2 = physicstest::BuildEntity({physicstest::SpatialBlock(NVec3(90, 118, 0))});
+	door1->AddComponent<NNameComponent>()->MyName = NHashedString("East Door");
+	door2->AddComponent<NNameComponent>()->MyName = NHashedString("East Door");
+	gDynamicEntities.clear();
+	gDynamicEntities.push(door1.get());
+	gDynamicEntities.push(door2.get());
+	PlayerBase::GetDynamicEntities = DynamicEntitiesHook;
 	NUtilVector<NHandle> starts;
-	starts.push(GetHandle(first.get()));
-	starts.push(GetHandle(named.get()));
+	starts.push(GetHandle(start.get()));
+
 	player->OnRoomLoad(starts, NHashedString("East Door"));
-	EXPECT_NEAR(Position().x, 60.0f, 0.001f);
+	EXPECT_NEAR(Position().x, 90.0f, 0.001f) << "the last match wins";
 	EXPECT_NEAR(Position().y, 128.0f - HalfHeight, 0.05f);
 	player->OnRoomLoad(starts, NHashedString("Nowhere"));
-	EXPECT_NEAR(Position().x, 200.0f, 0.001f) << "an entry no start bears takes the first start";
+	EXPECT_NEAR(Position().x, 128.0f, 0.001f) << "an entry nothing bears leaves (128, 120)";
+	player->OnRoomLoad(starts, gNullStr);
+	EXPECT_NEAR(Position().x, 200.0f, 0.001f) << "without an entry the first start";
+	PlayerBase::GetDynamicEntities = nullptr;
+	gDynamicEntities.clear();
 }
 
 TEST_F(PlayerRoomTest, HoldingMoveRightWalksRightAndJumpLeavesTheFloor)
