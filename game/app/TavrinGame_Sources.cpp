@@ -6,6 +6,7 @@
 
 #include "data/NLocMgr.h"
 #include "data/NStreamMgr.h"
+#include "player/EventLockComponent.h"
 #include "player/PlayerBase.h"
 #include "world/TavrinWorldHooks.h"
 
@@ -35,6 +36,14 @@ const NUtilVector<NEntity*>* DynamicEntitiesHook()
 	return gHookedGame != nullptr ? &gHookedGame->DynamicEntities : nullptr;
 }
 
+// A lock that starts or ends changes which cells beside the room count as void: the background layer
+// is rebuilt on the next update.
+void LockChangedHook(EventLockComponent*)
+{
+	if (gHookedGame != nullptr)
+		gHookedGame->world.RebuildRequested = true;
+}
+
 } // namespace
 
 void TavrinGame::InstallWorldHooks()
@@ -44,6 +53,7 @@ void TavrinGame::InstallWorldHooks()
 	TavrinWorldHooks::GetCampaignMaps = CampaignMapsHook;
 	TavrinWorldHooks::GetWorld = WorldHook;
 	PlayerBase::GetDynamicEntities = DynamicEntitiesHook;
+	EventLockComponent::LockChanged = LockChangedHook;
 }
 
 void TavrinGame::RemoveWorldHooks()
@@ -55,6 +65,7 @@ void TavrinGame::RemoveWorldHooks()
 	TavrinWorldHooks::GetCampaignMaps = nullptr;
 	TavrinWorldHooks::GetWorld = nullptr;
 	PlayerBase::GetDynamicEntities = nullptr;
+	EventLockComponent::LockChanged = nullptr;
 }
 
 NString TavrinGame::ResolveSource(const NString& name)

@@ -3,16 +3,23 @@
 #include "core/NEntity.h"
 #include "core/NString.h"
 #include "entity/NDefinitionApplicator.h"
+#include "crt/TavrinCRTMaterials.h"
 #include "player/MapPlayer.h"
 #include "player/Player.h"
+#include "procgen/SeedComponent.h"
+#include "world/DynWorldEntity.h"
 #include "world/TavrinEntity.h"
+#include "world/WorldEntity.h"
 
 namespace
 {
 const NEntityTableRow* const EntityRows[] = {
-    &TavrinEntity::CreationRow,
-    &Player::CreationRow,
-    &MapPlayer::CreationRow,
+    &TavrinEntity::CreationRow, &Player::CreationRow,         &MapPlayer::CreationRow,
+    &WorldEntity::CreationRow,  &DynWorldEntity::CreationRow,
+};
+
+const NComponentTableRow* const ComponentRows[] = {
+    &SeedComponent::CreationRow,
 };
 } // namespace
 
@@ -26,8 +33,12 @@ NEntity* TavrinEntityCreationCallbacks::ExtendedEntityCreation(NHashedString cla
 	return nullptr;
 }
 
-NDefinedComponent* TavrinCreationCallbacks::ExtendedCreation(NEntity*, NHashedString)
+NDefinedComponent* TavrinCreationCallbacks::ExtendedCreation(NEntity* entity, NHashedString tag)
 {
+	for (const NComponentTableRow* row : ComponentRows)
+		for (const char* name : row->Tags)
+			if (name != nullptr && NHashedString(name, false) == tag)
+				return row->Make(entity);
 	return nullptr;
 }
 
@@ -47,9 +58,9 @@ NRenderPathAsset* TavrinRenderPathHandlers::ExtendedHandler(NHashedString, const
 	return nullptr;
 }
 
-NPostMaterial* TavrinPostMaterialHandlers::ExtendedHandler(NHashedString, const NDefFileNode&)
+NPostMaterial* TavrinPostMaterialHandlers::ExtendedHandler(NHashedString className, const NDefFileNode& node)
 {
-	return nullptr;
+	return TavrinPostMaterials::Construct(className, node);
 }
 
 void TavrinDamageModifiers::ModifyDamage(DamageInstance&) {}
