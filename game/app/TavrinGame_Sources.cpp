@@ -6,6 +6,7 @@
 
 #include "data/NLocMgr.h"
 #include "data/NStreamMgr.h"
+#include "input/NControlConfig.h"
 #include "player/EventLockComponent.h"
 #include "player/PlayerBase.h"
 #include "world/TavrinWorldHooks.h"
@@ -31,6 +32,13 @@ TavrinWorld* WorldHook()
 	return gHookedGame != nullptr ? &gHookedGame->world : nullptr;
 }
 
+// A control counts as held from half its travel.
+bool ControlDownHook(NHashedString group, NHashedString control)
+{
+	NControlConfig* controls = NControlConfig::GetInstance();
+	return controls != nullptr && controls->IsDown(group, control, 0.5f);
+}
+
 const NUtilVector<NEntity*>* DynamicEntitiesHook()
 {
 	return gHookedGame != nullptr ? &gHookedGame->DynamicEntities : nullptr;
@@ -53,6 +61,7 @@ void TavrinGame::InstallWorldHooks()
 	TavrinWorldHooks::GetCampaignMaps = CampaignMapsHook;
 	TavrinWorldHooks::GetWorld = WorldHook;
 	PlayerBase::GetDynamicEntities = DynamicEntitiesHook;
+	PlayerBase::IsControlDown = ControlDownHook;
 	EventLockComponent::LockChanged = LockChangedHook;
 }
 
@@ -65,6 +74,7 @@ void TavrinGame::RemoveWorldHooks()
 	TavrinWorldHooks::GetCampaignMaps = nullptr;
 	TavrinWorldHooks::GetWorld = nullptr;
 	PlayerBase::GetDynamicEntities = nullptr;
+	PlayerBase::IsControlDown = nullptr;
 	EventLockComponent::LockChanged = nullptr;
 }
 
