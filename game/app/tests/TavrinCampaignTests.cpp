@@ -169,4 +169,15 @@ TEST_F(Campaign, TheZeroContentCampaignLoadsCityWithItsAtlasesAndPlayer)
 	EXPECT_EQ(game->playerEntity, player) << "a side-view map keeps the side-view player";
 }
 
+TEST_F(Campaign, APlayerDefinitionOfAnotherClassCountsAsNoPlayerAndLeavesNothingBuilt)
+{
+	TavrinGame* game = Game();
+	game->playerKernelFile = NString("XP_EntInst_00000001.ndd"); // a TavrinEntity crate
+	game->SelectCampaign(NString("XP_Tavrin Prefabs.xdd"));
+	const uint32_t before = NEntityFactory::AllEntities.Count;
+	ASSERT_TRUE(game->LoadMap(NString("City")));
+	EXPECT_EQ(game->playerEntity, nullptr);
+	EXPECT_EQ(NEntityFactory::AllEntities.Count, before) << "the stray entity is destroyed, not left unowned";
+}
+
 } // namespace
