@@ -6,7 +6,9 @@
 
 #include "data/NLocMgr.h"
 #include "data/NStreamMgr.h"
+#include "input/NControlConfig.h"
 #include "player/EventLockComponent.h"
+#include "player/PlayerBase.h"
 #include "world/TavrinWorldHooks.h"
 
 namespace
@@ -18,6 +20,28 @@ TavrinGame* gHookedGame = nullptr;
 NString CampaignPrefixHook()
 {
 	return gHookedGame != nullptr ? gHookedGame->campaignPrefix : NString();
+}
+
+const NUtilVector<NDefFileNode>* CampaignMapsHook()
+{
+	return gHookedGame != nullptr ? &gHookedGame->campaignMaps : nullptr;
+}
+
+TavrinWorld* WorldHook()
+{
+	return gHookedGame != nullptr ? &gHookedGame->world : nullptr;
+}
+
+// A control counts as held from half its travel.
+bool ControlDownHook(NHashedString group, NHashedString control)
+{
+	NControlConfig* controls = NControlConfig::GetInstance();
+	return controls != nullptr && controls->IsDown(group, control, 0.5f);
+}
+
+const NUtilVector<NEntity*>* DynamicEntitiesHook()
+{
+	return gHookedGame != nullptr ? &gHookedGame->DynamicEntities : nullptr;
 }
 
 // A lock that starts or ends changes which cells beside the room count as void: the background layer
@@ -34,6 +58,10 @@ void TavrinGame::InstallWorldHooks()
 {
 	gHookedGame = this;
 	TavrinWorldHooks::GetCampaignPrefix = CampaignPrefixHook;
+	TavrinWorldHooks::GetCampaignMaps = CampaignMapsHook;
+	TavrinWorldHooks::GetWorld = WorldHook;
+	PlayerBase::GetDynamicEntities = DynamicEntitiesHook;
+	PlayerBase::IsControlDown = ControlDownHook;
 	EventLockComponent::LockChanged = LockChangedHook;
 }
 
@@ -43,6 +71,10 @@ void TavrinGame::RemoveWorldHooks()
 		return;
 	gHookedGame = nullptr;
 	TavrinWorldHooks::GetCampaignPrefix = nullptr;
+	TavrinWorldHooks::GetCampaignMaps = nullptr;
+	TavrinWorldHooks::GetWorld = nullptr;
+	PlayerBase::GetDynamicEntities = nullptr;
+	PlayerBase::IsControlDown = nullptr;
 	EventLockComponent::LockChanged = nullptr;
 }
 

@@ -4,6 +4,8 @@
 #include "core/NString.h"
 #include "entity/NDefinitionApplicator.h"
 #include "crt/TavrinCRTMaterials.h"
+#include "player/MapPlayer.h"
+#include "player/Player.h"
 #include "procgen/SeedComponent.h"
 #include "world/DynWorldEntity.h"
 #include "world/TavrinEntity.h"
@@ -12,9 +14,8 @@
 namespace
 {
 const NEntityTableRow* const EntityRows[] = {
-    &TavrinEntity::CreationRow,
-    &WorldEntity::CreationRow,
-    &DynWorldEntity::CreationRow,
+    &TavrinEntity::CreationRow, &Player::CreationRow,         &MapPlayer::CreationRow,
+    &WorldEntity::CreationRow,  &DynWorldEntity::CreationRow,
 };
 
 const NComponentTableRow* const ComponentRows[] = {
