@@ -3,11 +3,13 @@
 // The game: the one application object, on the framework's life cycle. It adds the game's packs, its
 // version, its callback tables, its menus and its constant answers to the engine's.
 #include "app/NBaseGame.h"
+#include "app/NBaseGame_Zephrin.h"
 #include "core/NHandle.h"
 #include "core/NString.h"
 #include "world/TavrinTileRules.h"
 #include "world/TavrinWorld.h"
 
+#include <atomic>
 #include <cstdint>
 
 class DemoHashtagFont;
@@ -224,4 +226,119 @@ public:
 	// The assets of the game: made at the end of init, released at the start of deinit.
 	void CreateAssets() {}
 	void DeleteAssets() { DeleteGameFonts(); }
+	// The active room of the world component, installed by it; "currentroom" reports no room without.
+	static bool (*CurrentRoomQuery)(NPoint& room);
+	// What the command line's quick start asks for: a campaign file, a map and a room, and whether the
+	// generator is to use the prefab at that room.
+	struct QuickStartRequest
+	{
+		NString Campaign;
+		NString Map;
+		NPoint Room;
+		bool bUsePrefab = false;
+	};
+	// Starts the quick-start run through QuickStartHook (installed by the map commit); the request is
+	// kept in LastQuickStart either way.
+	void QuickStartAt(const NString& campaign, const NString& map, const NPoint& room, bool usePrefab);
+	static void (*QuickStartHook)(TavrinGame& game, const QuickStartRequest& request);
+	QuickStartRequest LastQuickStart;
+
+	// ---- Frame hooks ----
+
+	// The engine's step, the deferred actions, then (unless paused) the quick save and quick load keys.
+	void update_game() override;
+	// The composite frame alternation, the engine's frame, the play-time key, the shaky camera and the
+	// music volume under menus; the dailies replies that arrived are handled here too.
+	void update_engine() override;
+	// Points "Composite Pass" at "Composite Frame 2" when compositeParity is set, else at "Composite
+	// Frame 1", then flips compositeParity; what does not exist is skipped.
+	void AlternateCompositeFrames();
+	// One frame of the menu volume rule: every 0.1 s (frameTime counts nextVolumeUpdate down) the
+	// volume becomes 1 - 0.65 x opacity, left alone while endingMusicHeld. Answers whether the
+	// multi-synth is to be given newVolume now (the value changed).
+	bool StepMenuVolume(float frameTime, float backdropOpacity, float& newVolume);
+	// Ctrl and a T that went down this frame invert ShowPlayTime and rewrite "Config.ini".
+	void CheckPlayTimeToggle();
+	// The play-time text "<caption>: <seconds>" (two decimals) in a buffer of size bytes; answers the
+	// number of characters written, the length to draw.
+	static int FormatPlayTime(char* buffer, int size, const char* caption, float seconds);
+	// The title theme "theme.nm2" as "TitleThemeTune", tune usage 1, unless it plays already.
+	void PlayTitleTheme();
+	void StopTitleTheme();
+	// Cues 1 and 6 stop the dialog text tune; the others do nothing.
+	void PlayDialogAudio(int32_t cue) override;
+	// campaignPrefix + "Strings".
+	NHashedString GetDialogLocFilename() override;
+	// Tells the composite quad's, the screen's and the monitor's materials which composite frame is
+	// written this frame (installed by the CRT chain's assets).
+	static void (*CompositeParityHook)(TavrinGame& game, bool parity);
+	// The quick save: every live entity into the live data set, then "quicksave" of the profile.
+	static void DoQuickSave();
+	// The reload tear-down, "quicksave" of the profile into the data sets, then the world entity
+	// reads its state back.
+	void DoQuickLoad();
+	float nextVolumeUpdate = 0.0f;
+	float previousVolume = 0.0f;
+
+	// ---- Game flow ----
+
+	// The end of the intro: the picture's render groups follow the CRT setting (a missing group is
+	// skipped and logged), the cameras go home and the depth backdrop takes the configured colour.
+	void PostIntro();
+	// Home of spriteCamera and worldCamera: the centre of a 256 x 208 room, 17 units in front.
+	static NVec3 GetRoomCameraHome() { return NVec3(128.0f, 104.0f, -17.0f); }
+	// Before a save is loaded into the running game: the dynamic entities, the tile data and the player
+	// go, then what ReloadTearDownHook adds (records, session entities, the world component).
+	void ReloadTearDown();
+	static void (*ReloadTearDownHook)(TavrinGame& game);
+
+	// ---- Console commands and command line ----
+
+	// The engine's commands, then the game's table (nukesave … attract).
+	void RegisterConsoleCommands() override;
+	// The game's inline words (crtref, gifmode, ungifmode, pack, unpack, testpack, currentroom, room,
+	// which, glitch), case ignored, before the command table; a matched word runs alone.
+	void runConsoleCommand(NUtilVector<char*>& words) override;
+	// The engine's words, then "QuickStart": the first pass forces the quick start and shows the
+	// picture; the second also starts the campaign, map and room the next four words name.
+	void runCommandLine(NUtilVector<char*>& words, bool secondPass) override;
+	// The base 32 text of a 64-bit record: a random mask word, then the mask XOR value.
+	static NString PackShareValue(uint32_t value, uint32_t mask);
+	// The value packed by PackShareValue; false (value untouched) for a text shorter than 64 bits.
+	static bool UnpackShareValue(const char* text, uint32_t& value);
+
+	static void CC_NukeSave(NUtilVector<char*>& words, void* userData);
+	static void CC_ForceSave(NUtilVector<char*>& words, void* userData);
+	static void CC_ForceLoad(NUtilVector<char*>& words, void* userData);
+	static void CC_ForceRebuild(NUtilVector<char*>& words, void* userData);
+	static void CC_MultiSynthDebug(NUtilVector<char*>& words, void* userData);
+	static void CC_Respawn(NUtilVector<char*>& words, void* userData);
+	static void CC_GodMode(NUtilVector<char*>& words, void* userData);
+	static void CC_InfiniteLives(NUtilVector<char*>& words, void* userData);
+	static void CC_NoGameOver(NUtilVector<char*>& words, void* userData);
+	static void CC_RefillAll(NUtilVector<char*>& words, void* userData);
+	static void CC_Attract(NUtilVector<char*>& words, void* userData);
+
+	// ---- Daily challenge requests ----
+
+	typedef void (*DailiesCallback)(NSXMLElement& reply, void* game);
+	// Main thread. Stores the handler (replacing an earlier one), completes the form with "context" and
+	// "id_client" and posts it to "/dailies/index.php" on ZephrinHost.
+	virtual void OpenTavrinDailiesRequest(NUtilMap<NString, NString> form, DailiesCallback callback);
+	// Run on the main thread by PumpDailiesReplies: the reply goes to the stored handler, which is taken
+	// (and so cleared) at once; a failure logs "TAVRIN DAILIES CONNECTION FAILED." and drops the handler.
+	static void OnTavrinDailiesRequestOpened(char* data, int length, void* user);
+	static void OnTavrinDailiesConnectionFailed(void* user);
+	// Main thread, once per frame: handles every dailies reply that arrived, in arrival order.
+	void PumpDailiesReplies();
+	// The console command "daily": check | claim.
+	static void CC_TavrinDailies(NUtilVector<char*>& words, void* userData);
+	// The command's reply handler: dumps the reply to the console.
+	static void DEBUG_DailiesCallback(NSXMLElement& element, void* user);
+	// Console lines of an element at depth (four blanks each), cut to 255 characters.
+	static void DEBUG_DailiesCallback_RecConsoleLog(NSXMLElement element, int depth);
+	// The handler of the request in flight; null when none waits.
+	std::atomic<DailiesCallback> dailiesReplyCallback{nullptr};
+	// The dailies replies on their way from the request threads to the main thread.
+	NZephrinReplyQueue DailiesReplies;
 };
