@@ -20,10 +20,17 @@
 TavrinGame::TavrinGame() : saveProfile("etc")
 {
 	InstallWorldHooks();
+	NEntityFactory::GameObject = this;
+	NEntityFactory::GameCompareEntitiesForSaveOrder = &TavrinGame::GameCompareEntitiesForSaveOrder;
 }
 
 TavrinGame::~TavrinGame()
 {
+	if (NEntityFactory::GameObject == this)
+	{
+		NEntityFactory::GameObject = nullptr;
+		NEntityFactory::GameCompareEntitiesForSaveOrder = nullptr;
+	}
 	RemoveWorldHooks();
 }
 

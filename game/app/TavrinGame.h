@@ -23,6 +23,8 @@ class NGameMenu;
 class NGenGlyphs;
 class NImage;
 class NMesh;
+class NPlayerProfile;
+struct NSerialDataSet;
 class NPSGlyphs;
 class NTexture;
 class NWander;
@@ -279,6 +281,32 @@ public:
 	void DoQuickLoad();
 	float nextVolumeUpdate = 0.0f;
 	float previousVolume = 0.0f;
+
+	// ---- Saves ----
+
+	// The persistent package, the one part of a profile's data that outlives a run.
+	static constexpr unsigned int PersistentPackageGUID = 0x80000007u;
+	// Whether the profile's "defaultsave" holds the persistent package in "set_persistent_metadata"
+	// and was written by engine changelist 3470 or later and project changelist 1096 or later; on true
+	// name becomes "set_persistent_metadata", else it is left alone.
+	bool GetBothSaves(const NPlayerProfile& profile, NHashedString& name);
+	// Removes every package of the set but the persistent package.
+	void ValidatePersistentMetadata(NSerialDataSet& set);
+	// The checkpoint's entity becomes the world's next checkpoint (through CheckpointHook) while every
+	// live entity is saved; cleared again after.
+	void GameDoCheckpoint(NHandle checkpoint, NHandle other, const NString& name) override;
+	static void (*CheckpointHook)(TavrinGame& game, NHandle checkpointEntity);
+	// The save order: a "WorldEntity" after every other entity; 0 for null pointers or entities.
+	static int GameCompareEntitiesForSaveOrder(NEntity* const* a, NEntity* const* b);
+	// Empty while the three-slot screen runs, else "TerminationWarning" of "PauseMenu" in "TavrinMenus".
+	NString GetAdditionalDataForReset() override;
+	// An abandoned run ends like a game over: (unless the three-slot screen runs) the player's run
+	// closes (TerminateRunHook), every entity is saved, the live set keeps only the persistent package,
+	// which is copied to "set_persistent_metadata", and "defaultsave" of the profile is written.
+	void TerminateGameInProgress() override;
+	static void (*TerminateRunHook)(TavrinGame& game);
+	// Set while the three-slot save screen runs.
+	NGameMenu* threeSlotScreen = nullptr;
 
 	// ---- Game flow ----
 
