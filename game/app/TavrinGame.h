@@ -315,6 +315,36 @@ public:
 	void PostIntro();
 	// Home of spriteCamera and worldCamera: the centre of a 256 x 208 room, 17 units in front.
 	static NVec3 GetRoomCameraHome() { return NVec3(128.0f, 104.0f, -17.0f); }
+	// The maker-logo splash, then the game's intro sequence.
+	void QueueIntroCinematics() override;
+	// The framework's clearing, PostIntro, the tile data and world dropped, the world entities, the
+	// player and the dynamic entities hidden and gone, the session entities destroyed, the subroutines
+	// finished, the music cleared (unless the ending's is held), the title theme, the cameras home and
+	// the save profile "etc".
+	void OnTitleScreenOpened(NGameMenu* menu) override;
+	// Frees the room records and hides the tuner; answers false.
+	bool OnNewGameStart() override;
+	// With full, the player and the pending entities go; then the framework's dynamic entities and the
+	// tile world.
+	void EndGame(bool full) override;
+	// Unloads "MultiSynth", then the framework's quit.
+	void QuitGame() override;
+	// The zero-content preset: "XK_Vireo.ndd", "XK_Mapfarer.ndd", "XP_Tavrin Prefabs.xdd".
+	void PreSelectZeroContent();
+	void SetUpAchievements() override;
+	// "pname": the player's title (false without a title, through PlayerTitleQuery); "bossmusic": the
+	// current map's boss music; nothing else.
+	bool VirtualLiteralHandler(NHandle self, NHandle other, const NString& name, GenericData& value) override;
+	static bool (*PlayerTitleQuery)(NHandle player, NString& title);
+	// The current map's boss music, taken over from its generation details when a map is committed.
+	NString bossMusic;
+	// The extra work of the title screen and a new game on what other parts own: the session entities,
+	// the room records, the world component, the group manager, the tuner quads.
+	static void (*TitleScreenHook)(TavrinGame& game);
+	static void (*NewGameHook)(TavrinGame& game);
+	// Where the monitor camera looks from at the title: (-2.35, 0, 0) along +x.
+	static NVec3 GetMonitorCameraHome() { return NVec3(-2.35f, 0.0f, 0.0f); }
+
 	// Before a save is loaded into the running game: the dynamic entities, the tile data and the player
 	// go, then what ReloadTearDownHook adds (records, session entities, the world component).
 	void ReloadTearDown();

@@ -3,17 +3,11 @@
 #include <cstdint>
 
 #include "core/NVector.h"
+#include "player/EdgeTransition.h"
 #include "ui/NTimedSubroutine.h"
 
 class NCamera;
 class NEntity;
-
-// How a room change shows: a cut, or a scroll timed by TransitionSpeed.
-enum TransitionType : int32_t
-{
-	TransitionType_Cut = 0,
-	TransitionType_Scroll = 1,
-};
 
 // What a transition's paths are computed from: the follow camera's position in the room entered (A)
 // and now (B), the re-centring offsets measured against each, the player's position and how far the

@@ -15,6 +15,7 @@
 #include "data/NURLEncoder.h"
 #include "player/Player.h"
 #include "render/NCamera.h"
+#include "render/NRenderer.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackServer.h"
 
@@ -37,6 +38,7 @@ protected:
 		EXPECT_TRUE(nettest::WaitUntil([] { return NHTTPMgr::GetThreadCount() == 0; }, 15.0));
 		TavrinGame::CurrentRoomQuery = nullptr;
 		delete Console;
+		NRenderer::DestroyInstance();
 	}
 
 	std::vector<std::string> Run(const char* line) { return Console->Run(line); }

@@ -8,7 +8,10 @@
 #include <limits>
 
 #include "audio/NAudioInterface.h"
+#include "entity/GenericData.h"
 #include "render/NCamera.h"
+#include "render/NRenderGroup.h"
+#include "render/NRenderer.h"
 #include "support/LogCapture.h"
 
 namespace
@@ -27,6 +30,8 @@ protected:
 	{
 		Game->multiSynth = nullptr;
 		delete Game;
+		// PostIntro and the title screen ask the renderer for its groups, which makes one.
+		NRenderer::DestroyInstance();
 	}
 	TavrinGame* Game = nullptr;
 };
@@ -99,4 +104,58 @@ TEST_F(FlowFrame, DialogCuesAndTitleThemeNeedTheSynth)
 	Game->StopTitleTheme();
 	Game->campaignPrefix = "XP_Test_";
 	EXPECT_EQ(Game->GetDialogLocFilename(), NHashedString("XP_Test_Strings"));
+}
+
+TEST_F(FlowFrame, PostIntroShowsTheGroupOfThePictureInUseAndSkipsAMissingOne)
+{
+	NRenderer* renderer = NRenderer::GetInstance();
+	// Only "No CRT Group" exists: the missing screen group is skipped (and logged), the other set.
+	NRenderGroup* plain = renderer->CreateRenderGroup(NHashedString("No CRT Group"));
+	plain->bVisible = false;
+	Game->PostIntro();
+	EXPECT_EQ(plain->bVisible, !Game->UseCRTSim());
+	NRenderGroup* screen = renderer->CreateRenderGroup(NHashedString("Screen Group"));
+	Game->PostIntro();
+	EXPECT_EQ(screen->bVisible, Game->UseCRTSim());
+	EXPECT_NE(screen->bVisible, plain->bVisible) << "exactly one of the two pictures shows";
+	renderer->DestroyRenderGroup(NHashedString("Screen Group"));
+	renderer->DestroyRenderGroup(NHashedString("No CRT Group"));
+}
+
+TEST_F(FlowFrame, TitleScreenSendsEverythingHome)
+{
+	NCamera sprite;
+	NCamera world;
+	sprite.setPos(NVec3(900.0f, 5.0f, 1.0f));
+	Game->spriteCamera = &sprite;
+	Game->worldCamera = &world;
+	Game->saveProfile = NHashedString("slot2");
+	Game->OnTitleScreenOpened(nullptr);
+	EXPECT_EQ(Game->saveProfile, NHashedString("etc"));
+	EXPECT_EQ(sprite.Pos.x, 128.0f);
+	EXPECT_EQ(sprite.Pos.y, 104.0f);
+	EXPECT_EQ(world.Pos.z, -17.0f);
+	EXPECT_TRUE(Game->introFinished);
+	EXPECT_FALSE(Game->OnNewGameStart()) << "a new game answers false";
+	Game->spriteCamera = nullptr;
+	Game->worldCamera = nullptr;
+}
+
+TEST_F(FlowFrame, LiteralsPresetAndIntroQueue)
+{
+	GenericData value;
+	value.Type = GenDataType_Int;
+	value.Data.Int = 7;
+	EXPECT_FALSE(Game->VirtualLiteralHandler(NHandle(), NHandle(), NString("PName"), value)) << "no title";
+	EXPECT_EQ(value.Type, GenDataType_Int) << "the value is left as it was";
+	EXPECT_EQ(value.Data.Int, 7);
+	Game->bossMusic = "BossTheme";
+	ASSERT_TRUE(Game->VirtualLiteralHandler(NHandle(), NHandle(), NString("BOSSMUSIC"), value));
+	EXPECT_STREQ(value.GetString().getString(), "BossTheme");
+	EXPECT_FALSE(Game->VirtualLiteralHandler(NHandle(), NHandle(), NString("other"), value));
+
+	Game->PreSelectZeroContent();
+	EXPECT_STREQ(Game->playerKernelFile.getString(), "XK_Vireo.ndd");
+	EXPECT_STREQ(Game->mapPlayerKernelFile.getString(), "XK_Mapfarer.ndd");
+	EXPECT_STREQ(Game->campaignFile.getString(), "XP_Tavrin Prefabs.xdd");
 }

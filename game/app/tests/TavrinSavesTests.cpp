@@ -88,14 +88,18 @@ TEST_F(Saves, DefaultSaveCountsFromChangelists3470And1096WithThePersistentPackag
 		bool Usable;
 	};
 	const Case cases[] = {
-	    {3470, 1096, true, true}, {3469, 2000, true, false}, {4000, 1095, true, false}, {5000, 5000, false, false},
+	    {3470, 1096, true, true},
+	    {3469, 2000, true, false},
+	    {4000, 1095, true, false},
+	    {5000, 5000, false, false},
 	};
 	for (const Case& c : cases)
 	{
 		WriteDefaultSave(c.Engine, c.Project, c.Persistent);
 		name = NHashedString("untouched");
 		EXPECT_EQ(Game->GetBothSaves(profile, name), c.Usable) << c.Engine << "/" << c.Project;
-		EXPECT_EQ(name, NHashedString(c.Usable ? "set_persistent_metadata" : "untouched")) << c.Engine << "/" << c.Project;
+		EXPECT_EQ(name, NHashedString(c.Usable ? "set_persistent_metadata" : "untouched"))
+		    << c.Engine << "/" << c.Project;
 	}
 }
 
