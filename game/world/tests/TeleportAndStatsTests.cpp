@@ -10,10 +10,15 @@
 #include <sstream>
 #include <string>
 
+#include "components/NNameComponent.h"
+#include "core/NEntity.h"
 #include "core/NMessageBox.h"
+#include "objects/TeleportComponent.h"
+#include "physics/NSpatialComponent.h"
 #include "procgen/LayoutStats.h"
 #include "support/TestSupport.h"
 #include "world/DoorWiring.h"
+#include "world/TeleportHelperComponent.h"
 
 namespace
 {
@@ -169,4 +174,61 @@ TEST(LayoutStats, AFileThatCannotBeCreatedIsSkipped)
 {
 	ProcGenStats stats;
 	EXPECT_EQ(WriteLayoutStats(stats, NString("/nonexistent-folder/")), 0);
+}
+
+namespace
+{
+
+NUtilVector<DoorLink> gLinks;
+const NUtilVector<DoorLink>* Links()
+{
+	return &gLinks;
+}
+bool RoomTwoThree(NString& map, NPoint& room)
+{
+	map = "TestMap";
+	room = NPoint(2, 3);
+	return true;
+}
+
+} // namespace
+
+TEST(TeleportHelper, DoorOfAProxyIsNamedAndTargetsTheOtherSide)
+{
+	gLinks.clear();
+	gLinks.push(DoorLink{NPoint(3, 2), NPoint(4, 2)});
+	gLinks.push(DoorLink{NPoint(5, 5), NPoint(3, 2)});
+	TeleportHelperComponent::WorldLocationQuery = &RoomTwoThree;
+	TeleportHelperComponent::DoorLinksQuery = &Links;
+
+	NEntity proxyEntity(EEnforcement_None);
+	DoorProxyComponent* proxy = proxyEntity.AddComponent<DoorProxyComponent>();
+	NSpatialComponent* spatial = proxyEntity.AddComponent<NSpatialComponent>();
+	spatial->Game_Curr.Position = NVec3(300.0f, -10.0f, 0.0f);
+
+	NEntity door(EEnforcement_None);
+	TeleportHelperComponent* helper = door.AddComponent<TeleportHelperComponent>();
+	helper->PostLoad(proxy->GetHandle(), false);
+	NNameComponent* name = door.GetComponent<NNameComponent>();
+	TeleportComponent* teleport = door.GetComponent<TeleportComponent>();
+	ASSERT_NE(name, nullptr);
+	ASSERT_NE(teleport, nullptr);
+	EXPECT_EQ(name->MyName, NHashedString("_AUTO_DOOR_1_SideB"));
+	const TeleportDestination* destination = teleport->GetDestination(gNullStr);
+	ASSERT_NE(destination, nullptr);
+	EXPECT_EQ(destination->Room, NPoint(5, 5));
+	EXPECT_STREQ(destination->Entity.getString(), "_AUTO_DOOR_1_SideA");
+	EXPECT_STREQ(destination->Map.getString(), "TestMap");
+
+	// Built by something that is not a door proxy: the components only.
+	NEntity other(EEnforcement_None);
+	TeleportHelperComponent* plain = other.AddComponent<TeleportHelperComponent>();
+	plain->PostLoad(door.GetHandle(), false);
+	ASSERT_NE(other.GetComponent<TeleportComponent>(), nullptr);
+	EXPECT_NE(other.GetComponent<NNameComponent>(), nullptr);
+	EXPECT_EQ(other.GetComponent<TeleportComponent>()->GetDestination(gNullStr), nullptr);
+
+	TeleportHelperComponent::WorldLocationQuery = nullptr;
+	TeleportHelperComponent::DoorLinksQuery = nullptr;
+	gLinks.free();
 }
