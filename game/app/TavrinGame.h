@@ -24,6 +24,7 @@ class NGenGlyphs;
 class NImage;
 class NMesh;
 class NPlayerProfile;
+struct ProcGenStats;
 struct NSerialDataSet;
 class NPSGlyphs;
 class NTexture;
@@ -376,6 +377,10 @@ public:
 	static void CC_NoGameOver(NUtilVector<char*>& words, void* userData);
 	static void CC_RefillAll(NUtilVector<char*>& words, void* userData);
 	static void CC_Attract(NUtilVector<char*>& words, void* userData);
+	// The developer command "procgenstats": the generation statistics run through GenerateForStats
+	// (installed by level generation), its files written to the working folder.
+	static void CC_ProcGenStats(NUtilVector<char*>& words, void* userData);
+	static void (*GenerateForStats)(ProcGenStats& stats, void* user);
 
 	// ---- Daily challenge requests ----
 

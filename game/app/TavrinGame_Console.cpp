@@ -21,6 +21,7 @@
 #include "input/NInputRecorder.h"
 #include "audio/NStreamingAudio_NMS.h"
 #include "player/Player.h"
+#include "procgen/LayoutStats.h"
 #include "presentation/NRenderableComponent.h"
 #include "render/NRenderable.h"
 #include "render/NCamera.h"
@@ -153,6 +154,7 @@ void TavrinGame::RegisterConsoleCommands()
 	RegisterConsoleCommand(NHashedString("nogameover"), &CC_NoGameOver, none, true);
 	RegisterConsoleCommand(NHashedString("refill"), &CC_RefillAll, none, true);
 	RegisterConsoleCommand(NHashedString("attract"), &CC_Attract, NString("record|play|stop name"), true);
+	RegisterConsoleCommand(NHashedString("procgenstats"), &CC_ProcGenStats, none, true);
 }
 
 void TavrinGame::runConsoleCommand(NUtilVector<char*>& words)
@@ -428,4 +430,19 @@ void TavrinGame::runCommandLine(NUtilVector<char*>& words, bool secondPass)
 		const NPoint room(NString(words.Data[i + 3]).GetInt(), NString(words.Data[i + 4]).GetInt());
 		QuickStartAt(NString(words.Data[i + 1]), NString(words.Data[i + 2]), room, usePrefab);
 	}
+}
+
+// ---- Generation statistics ----
+
+void (*TavrinGame::GenerateForStats)(ProcGenStats& stats, void* user) = nullptr;
+
+void TavrinGame::CC_ProcGenStats(NUtilVector<char*>&, void*)
+{
+	TavrinGame* game = GetInstance();
+	if (GenerateForStats == nullptr)
+	{
+		game->Console.ConsoleLog("\"procgenstats\" needs the level generator, which is not installed");
+		return;
+	}
+	RunLayoutStats(GenerateForStats, game, NString(""));
 }
