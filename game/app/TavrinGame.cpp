@@ -15,6 +15,7 @@
 #include "presentation/NPostMaterialApplicator.h"
 #include "presentation/NRenderPathApplicator.h"
 #include "sequences/TavrinIntroSequence.h"
+#include "render/NRenderer.h"
 #include "tables/TavrinTables.h"
 #include "world/Transition.h"
 #include "ui/NMenuMgr.h"
@@ -102,6 +103,10 @@ void TavrinGame::addStreamSources()
 void TavrinGame::CreateRenderPasses()
 {
 	NBaseGame::CreateRenderPasses();
+	// The game's path has render targets of fixed size, which are made on the device at once: without a
+	// running renderer (no display) there is nothing to make them on.
+	if (NRenderer::Instance == nullptr || !NRenderer::Instance->IsInitialised())
+		return;
 	NRenderPathApplicator::LoadAndApplyRenderPathData("RenderPath_Tavrin.ndd");
 }
 

@@ -1,11 +1,18 @@
 #pragma once
 
-#include "core/NVector.h"
+#include "core/NHashedString.h"
 
-// A door link between generated rooms: a door in room A leads to the door in room B and back. Level
-// generation fills in its ends; the tile world keeps the list and empties it.
+#include <cstdint>
+
+// A door link between generated rooms: the room of the main layout that holds the door, the anchor room
+// of the door room it leads to, and the names of the two door ends. Level generation fills the list;
+// the tile world keeps it and empties it.
 struct DoorLink
 {
-	NPoint RoomA;
-	NPoint RoomB;
+	int32_t fromX = 0;
+	int32_t fromY = 0;
+	int32_t toX = 0;
+	int32_t toY = 0;
+	NHashedString sideA;
+	NHashedString sideB;
 };

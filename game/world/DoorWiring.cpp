@@ -31,15 +31,17 @@ DoorWiring WireDoor(const NUtilVector<DoorLink>& links, const NPoint& room)
 	for (int n = 0; n < links.Count; ++n)
 	{
 		const DoorLink& link = links.Data[n];
-		if (link.RoomA == room)
+		const NPoint roomA(link.fromX, link.fromY);
+		const NPoint roomB(link.toX, link.toY);
+		if (roomA == room)
 		{
-			wiring.TargetRoom = link.RoomB;
+			wiring.TargetRoom = roomB;
 			wiring.OwnName = DoorName(n, "A");
 			wiring.TargetName = DoorName(n, "B");
 		}
-		else if (link.RoomB == room)
+		else if (roomB == room)
 		{
-			wiring.TargetRoom = link.RoomA;
+			wiring.TargetRoom = roomA;
 			wiring.OwnName = DoorName(n, "B");
 			wiring.TargetName = DoorName(n, "A");
 		}

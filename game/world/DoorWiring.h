@@ -17,6 +17,6 @@ struct DoorWiring
 
 // The proxy's room: the current room plus (floor(x / 256), floor(y / 208)) of the proxy's position.
 NPoint GetDoorProxyRoom(const NPoint& currentRoom, const NVec3& proxyPosition);
-// The wiring of a door in room: every link whose side A or side B is that room names the door, in
+// The wiring of a door in room: every link whose side A (from) or side B (to) is that room names the door, in
 // list order, so the last matching link wins; side A is tested first within a link.
 DoorWiring WireDoor(const NUtilVector<DoorLink>& links, const NPoint& room);

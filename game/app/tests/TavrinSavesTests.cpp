@@ -21,13 +21,15 @@ uint32_t Project()
 	return gProject;
 }
 
-// The one class the save order puts last, by its class name.
-class WorldEntity : public NEntity
+// An entity that answers to the class the save order puts last.
+class StandInWorldEntity : public NEntity
 {
-	NRTTI_DECLARE(WorldEntity, NEntity)
-
 public:
-	WorldEntity() : NEntity(EEnforcement_None) {}
+	StandInWorldEntity() : NEntity(EEnforcement_None) {}
+	bool IsA(const NHashedString& name) const override
+	{
+		return name == NHashedString("WorldEntity") || NEntity::IsA(name);
+	}
 };
 
 NSerialDataPackage Package()
@@ -134,7 +136,7 @@ TEST_F(Saves, AnAbandonedRunKeepsOnlyThePersistentPackage)
 TEST_F(Saves, TheWorldEntityIsSavedLast)
 {
 	NEntity plain(EEnforcement_None);
-	WorldEntity world;
+	StandInWorldEntity world;
 	NEntity* a = &plain;
 	NEntity* w = &world;
 	NEntity* none = nullptr;

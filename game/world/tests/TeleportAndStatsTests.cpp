@@ -61,6 +61,17 @@ void Replay(ProcGenStats& stats, void* user)
 	stats.Selected.push(NUtilMap<int, PartialLayout>());
 }
 
+// A door link from room A (the main layout's side) to room B.
+DoorLink Link(NPoint a, NPoint b)
+{
+	DoorLink link;
+	link.fromX = a.x;
+	link.fromY = a.y;
+	link.toX = b.x;
+	link.toY = b.y;
+	return link;
+}
+
 std::string gBoxMessage;
 void RecordBox(const char* message, const char*, int)
 {
@@ -101,8 +112,8 @@ TEST(DoorWiring, ProxyRoomAndTheLastMatchingLinkWins)
 {
 	EXPECT_EQ(GetDoorProxyRoom(NPoint(2, 3), NVec3(300.0f, -10.0f, 0.0f)), NPoint(3, 2));
 	NUtilVector<DoorLink> links;
-	links.push(DoorLink{NPoint(3, 2), NPoint(4, 2)});
-	links.push(DoorLink{NPoint(5, 5), NPoint(3, 2)});
+	links.push(Link(NPoint(3, 2), NPoint(4, 2)));
+	links.push(Link(NPoint(5, 5), NPoint(3, 2)));
 	const DoorWiring wiring = WireDoor(links, NPoint(3, 2));
 	EXPECT_EQ(wiring.TargetRoom, NPoint(5, 5));
 	EXPECT_STREQ(wiring.OwnName.getString(), "_AUTO_DOOR_1_SideB");
@@ -196,8 +207,8 @@ bool RoomTwoThree(NString& map, NPoint& room)
 TEST(TeleportHelper, DoorOfAProxyIsNamedAndTargetsTheOtherSide)
 {
 	gLinks.clear();
-	gLinks.push(DoorLink{NPoint(3, 2), NPoint(4, 2)});
-	gLinks.push(DoorLink{NPoint(5, 5), NPoint(3, 2)});
+	gLinks.push(Link(NPoint(3, 2), NPoint(4, 2)));
+	gLinks.push(Link(NPoint(5, 5), NPoint(3, 2)));
 	TeleportHelperComponent::WorldLocationQuery = &RoomTwoThree;
 	TeleportHelperComponent::DoorLinksQuery = &Links;
 
