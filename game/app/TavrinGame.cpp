@@ -14,17 +14,30 @@
 #include "frontend/TavrinMenus.h"
 #include "presentation/NPostMaterialApplicator.h"
 #include "presentation/NRenderPathApplicator.h"
+#include "sequences/TavrinIntroSequence.h"
 #include "render/NRenderer.h"
 #include "tables/TavrinTables.h"
+#include "world/Transition.h"
 #include "ui/NMenuMgr.h"
 
 TavrinGame::TavrinGame() : saveProfile("etc")
 {
 	InstallWorldHooks();
+	NEntityFactory::GameObject = this;
+	NEntityFactory::GameCompareEntitiesForSaveOrder = &TavrinGame::GameCompareEntitiesForSaveOrder;
+	TavrinIntroSequence::OnStart = [] { GetInstance()->PostIntro(); };
+	Transition::GetWorldCamera = [] { return GetInstance()->worldCamera; };
+	Transition::GetSpriteCamera = [] { return GetInstance()->spriteCamera; };
+	Transition::GetPlayer = [] { return GetInstance()->playerEntity; };
 }
 
 TavrinGame::~TavrinGame()
 {
+	if (NEntityFactory::GameObject == this)
+	{
+		NEntityFactory::GameObject = nullptr;
+		NEntityFactory::GameCompareEntitiesForSaveOrder = nullptr;
+	}
 	RemoveWorldHooks();
 }
 

@@ -3,6 +3,7 @@
 // The game: the one application object, on the framework's life cycle. It adds the game's packs, its
 // version, its callback tables, its menus and its constant answers to the engine's.
 #include "app/NBaseGame.h"
+#include "app/NBaseGame_Zephrin.h"
 #include "core/NHandle.h"
 #include "core/NString.h"
 #include "core/NUtilMap.h"
@@ -11,6 +12,7 @@
 #include "world/TavrinTileRules.h"
 #include "world/TavrinWorld.h"
 
+#include <atomic>
 #include <cstdint>
 
 class DemoHashtagFont;
@@ -26,6 +28,9 @@ class NGenGlyphs;
 class NMaterialInterface;
 class NImage;
 class NMesh;
+class NPlayerProfile;
+struct ProcGenStats;
+struct NSerialDataSet;
 class NPSGlyphs;
 class NRenderable;
 class NTexture;
@@ -349,4 +354,179 @@ public:
 	// Entity GUID to the packed quarter cell it belongs to; emptied by SelectCampaign, filled by room
 	// compilation.
 	NUtilMap<NPoint, unsigned int> guidQCells;
+	// The active room of the world component, installed by it; "currentroom" reports no room without.
+	static bool (*CurrentRoomQuery)(NPoint& room);
+	// What the command line's quick start asks for: a campaign file, a map and a room, and whether the
+	// generator is to use the prefab at that room.
+	struct QuickStartRequest
+	{
+		NString Campaign;
+		NString Map;
+		NPoint Room;
+		bool bUsePrefab = false;
+	};
+	// Starts the quick-start run through QuickStartHook (installed by the map commit); the request is
+	// kept in LastQuickStart either way.
+	void QuickStartAt(const NString& campaign, const NString& map, const NPoint& room, bool usePrefab);
+	static void (*QuickStartHook)(TavrinGame& game, const QuickStartRequest& request);
+	QuickStartRequest LastQuickStart;
+
+	// ---- Frame hooks ----
+
+	// The engine's step, the deferred actions, then (unless paused) the quick save and quick load keys.
+	void update_game() override;
+	// The composite frame alternation, the engine's frame, the play-time key, the shaky camera and the
+	// music volume under menus; the dailies replies that arrived are handled here too.
+	void update_engine() override;
+	// Points "Composite Pass" at "Composite Frame 2" when compositeParity is set, else at "Composite
+	// Frame 1", then flips compositeParity; what does not exist is skipped.
+	void AlternateCompositeFrames();
+	// One frame of the menu volume rule: every 0.1 s (frameTime counts nextVolumeUpdate down) the
+	// volume becomes 1 - 0.65 x opacity, left alone while endingMusicHeld. Answers whether the
+	// multi-synth is to be given newVolume now (the value changed).
+	bool StepMenuVolume(float frameTime, float backdropOpacity, float& newVolume);
+	// Ctrl and a T that went down this frame invert ShowPlayTime and rewrite "Config.ini".
+	void CheckPlayTimeToggle();
+	// The play-time text "<caption>: <seconds>" (two decimals) in a buffer of size bytes; answers the
+	// number of characters written, the length to draw.
+	static int FormatPlayTime(char* buffer, int size, const char* caption, float seconds);
+	// The title theme "theme.nm2" as "TitleThemeTune", tune usage 1, unless it plays already.
+	void PlayTitleTheme();
+	void StopTitleTheme();
+	// Cues 1 and 6 stop the dialog text tune; the others do nothing.
+	void PlayDialogAudio(int32_t cue) override;
+	// campaignPrefix + "Strings".
+	NHashedString GetDialogLocFilename() override;
+	// Tells the composite quad's, the screen's and the monitor's materials which composite frame is
+	// written this frame (installed by the CRT chain's assets).
+	static void (*CompositeParityHook)(TavrinGame& game, bool parity);
+	// The quick save: every live entity into the live data set, then "quicksave" of the profile.
+	static void DoQuickSave();
+	// The reload tear-down, "quicksave" of the profile into the data sets, then the world entity
+	// reads its state back.
+	void DoQuickLoad();
+	float nextVolumeUpdate = 0.0f;
+	float previousVolume = 0.0f;
+
+	// ---- Saves ----
+
+	// The persistent package, the one part of a profile's data that outlives a run.
+	static constexpr unsigned int PersistentPackageGUID = 0x80000007u;
+	// Whether the profile's "defaultsave" holds the persistent package in "set_persistent_metadata"
+	// and was written by engine changelist 3470 or later and project changelist 1096 or later; on true
+	// name becomes "set_persistent_metadata", else it is left alone.
+	bool GetBothSaves(const NPlayerProfile& profile, NHashedString& name);
+	// Removes every package of the set but the persistent package.
+	void ValidatePersistentMetadata(NSerialDataSet& set);
+	// The checkpoint's entity becomes the world's next checkpoint (through CheckpointHook) while every
+	// live entity is saved; cleared again after.
+	void GameDoCheckpoint(NHandle checkpoint, NHandle other, const NString& name) override;
+	static void (*CheckpointHook)(TavrinGame& game, NHandle checkpointEntity);
+	// The save order: a "WorldEntity" after every other entity; 0 for null pointers or entities.
+	static int GameCompareEntitiesForSaveOrder(NEntity* const* a, NEntity* const* b);
+	// Empty while the three-slot screen runs, else "TerminationWarning" of "PauseMenu" in "TavrinMenus".
+	NString GetAdditionalDataForReset() override;
+	// An abandoned run ends like a game over: (unless the three-slot screen runs) the player's run
+	// closes (TerminateRunHook), every entity is saved, the live set keeps only the persistent package,
+	// which is copied to "set_persistent_metadata", and "defaultsave" of the profile is written.
+	void TerminateGameInProgress() override;
+	static void (*TerminateRunHook)(TavrinGame& game);
+	// Set while the three-slot save screen runs.
+	NGameMenu* threeSlotScreen = nullptr;
+
+	// ---- Game flow ----
+
+	// The end of the intro: the picture's render groups follow the CRT setting (a missing group is
+	// skipped and logged), the cameras go home and the depth backdrop takes the configured colour.
+	void PostIntro();
+	// Home of spriteCamera and worldCamera: the centre of a 256 x 208 room, 17 units in front.
+	static NVec3 GetRoomCameraHome() { return NVec3(128.0f, 104.0f, -17.0f); }
+	// The maker-logo splash, then the game's intro sequence.
+	void QueueIntroCinematics() override;
+	// The framework's clearing, PostIntro, the tile data and world dropped, the world entities, the
+	// player and the dynamic entities hidden and gone, the session entities destroyed, the subroutines
+	// finished, the music cleared (unless the ending's is held), the title theme, the cameras home and
+	// the save profile "etc".
+	void OnTitleScreenOpened(NGameMenu* menu) override;
+	// Frees the room records and hides the tuner; answers false.
+	bool OnNewGameStart() override;
+	// With full, the player and the pending entities go; then the framework's dynamic entities and the
+	// tile world.
+	void EndGame(bool full) override;
+	// Unloads "MultiSynth", then the framework's quit.
+	void QuitGame() override;
+	// The zero-content preset: "XK_Vireo.ndd", "XK_Mapfarer.ndd", "XP_Tavrin Prefabs.xdd".
+	void PreSelectZeroContent();
+	void SetUpAchievements() override;
+	// "pname": the player's title (false without a title, through PlayerTitleQuery); "bossmusic": the
+	// current map's boss music; nothing else.
+	bool VirtualLiteralHandler(NHandle self, NHandle other, const NString& name, GenericData& value) override;
+	static bool (*PlayerTitleQuery)(NHandle player, NString& title);
+	// The current map's boss music, taken over from its generation details when a map is committed.
+	NString bossMusic;
+	// The extra work of the title screen and a new game on what other parts own: the session entities,
+	// the room records, the world component, the group manager, the tuner quads.
+	static void (*TitleScreenHook)(TavrinGame& game);
+	static void (*NewGameHook)(TavrinGame& game);
+	// Where the monitor camera looks from at the title: (-2.35, 0, 0) along +x.
+	static NVec3 GetMonitorCameraHome() { return NVec3(-2.35f, 0.0f, 0.0f); }
+
+	// Before a save is loaded into the running game: the dynamic entities, the tile data and the player
+	// go, then what ReloadTearDownHook adds (records, session entities, the world component).
+	void ReloadTearDown();
+	static void (*ReloadTearDownHook)(TavrinGame& game);
+
+	// ---- Console commands and command line ----
+
+	// The engine's commands, then the game's table (nukesave … attract).
+	void RegisterConsoleCommands() override;
+	// The game's inline words (crtref, gifmode, ungifmode, pack, unpack, testpack, currentroom, room,
+	// which, glitch), case ignored, before the command table; a matched word runs alone.
+	void runConsoleCommand(NUtilVector<char*>& words) override;
+	// The engine's words, then "QuickStart": the first pass forces the quick start and shows the
+	// picture; the second also starts the campaign, map and room the next four words name.
+	void runCommandLine(NUtilVector<char*>& words, bool secondPass) override;
+	// The base 32 text of a 64-bit record: a random mask word, then the mask XOR value.
+	static NString PackShareValue(uint32_t value, uint32_t mask);
+	// The value packed by PackShareValue; false (value untouched) for a text shorter than 64 bits.
+	static bool UnpackShareValue(const char* text, uint32_t& value);
+
+	static void CC_NukeSave(NUtilVector<char*>& words, void* userData);
+	static void CC_ForceSave(NUtilVector<char*>& words, void* userData);
+	static void CC_ForceLoad(NUtilVector<char*>& words, void* userData);
+	static void CC_ForceRebuild(NUtilVector<char*>& words, void* userData);
+	static void CC_MultiSynthDebug(NUtilVector<char*>& words, void* userData);
+	static void CC_Respawn(NUtilVector<char*>& words, void* userData);
+	static void CC_GodMode(NUtilVector<char*>& words, void* userData);
+	static void CC_InfiniteLives(NUtilVector<char*>& words, void* userData);
+	static void CC_NoGameOver(NUtilVector<char*>& words, void* userData);
+	static void CC_RefillAll(NUtilVector<char*>& words, void* userData);
+	static void CC_Attract(NUtilVector<char*>& words, void* userData);
+	// The developer command "procgenstats": the generation statistics run through GenerateForStats
+	// (installed by level generation), its files written to the working folder.
+	static void CC_ProcGenStats(NUtilVector<char*>& words, void* userData);
+	static void (*GenerateForStats)(ProcGenStats& stats, void* user);
+
+	// ---- Daily challenge requests ----
+
+	typedef void (*DailiesCallback)(NSXMLElement& reply, void* game);
+	// Main thread. Stores the handler (replacing an earlier one), completes the form with "context" and
+	// "id_client" and posts it to "/dailies/index.php" on ZephrinHost.
+	virtual void OpenTavrinDailiesRequest(NUtilMap<NString, NString> form, DailiesCallback callback);
+	// Run on the main thread by PumpDailiesReplies: the reply goes to the stored handler, which is taken
+	// (and so cleared) at once; a failure logs "TAVRIN DAILIES CONNECTION FAILED." and drops the handler.
+	static void OnTavrinDailiesRequestOpened(char* data, int length, void* user);
+	static void OnTavrinDailiesConnectionFailed(void* user);
+	// Main thread, once per frame: handles every dailies reply that arrived, in arrival order.
+	void PumpDailiesReplies();
+	// The console command "daily": check | claim.
+	static void CC_TavrinDailies(NUtilVector<char*>& words, void* userData);
+	// The command's reply handler: dumps the reply to the console.
+	static void DEBUG_DailiesCallback(NSXMLElement& element, void* user);
+	// Console lines of an element at depth (four blanks each), cut to 255 characters.
+	static void DEBUG_DailiesCallback_RecConsoleLog(NSXMLElement element, int depth);
+	// The handler of the request in flight; null when none waits.
+	std::atomic<DailiesCallback> dailiesReplyCallback{nullptr};
+	// The dailies replies on their way from the request threads to the main thread.
+	NZephrinReplyQueue DailiesReplies;
 };

@@ -1,5 +1,7 @@
 #include "player/Player.h"
 
+#include "components/DamageInstance.h"
+#include "components/NHealthComponent.h"
 #include "physics/NPhysicsComponent.h"
 #include "physics/NSpatialComponent.h"
 
@@ -62,4 +64,17 @@ void Player::Tick_CommitUpdate(float dt, unsigned char mask)
 bool Player::SetParam(NShaderParamMapping* mapping, NHashedString pass, NShaderParamInformant* informant)
 {
 	return NShaderParamInformant::SetParam(mapping, pass, informant);
+}
+
+void Player::Die(NHandle source, NHashedString cause)
+{
+	NHealthComponent* health = GetComponent<NHealthComponent>();
+	if (health == nullptr || health->Health + health->Shield <= 0.0f)
+		return;
+	DamageInstance hit;
+	hit.Instigator = source;
+	hit.Causer = source;
+	hit.Target = GetHandle();
+	hit.Type = cause;
+	health->Kill(hit);
 }

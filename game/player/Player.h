@@ -19,6 +19,9 @@ public:
 	void Tick_CalcUpdate(float dt, unsigned char mask) override;
 	// Fixed steps only: the physics commit sequence, or a plain integration without physics.
 	void Tick_CommitUpdate(float dt, unsigned char mask) override;
+	// Kills the player through its health component, source as the killer and cause as the hit's type;
+	// nothing without a health component or when health and shield are already gone.
+	void Die(NHandle source, NHashedString cause);
 	// The NShaderParamInformant base's answer.
 	bool SetParam(NShaderParamMapping* mapping, NHashedString pass, NShaderParamInformant* informant) override;
 

@@ -1,0 +1,153 @@
+// The game's per-step and per-frame work, the title theme and the dialog text tune.
+#include "app/TavrinGame.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include <SDL.h>
+
+#include "audio/NM2Tune.h"
+#include "audio/NStreamingAudio_NMS.h"
+#include "data/NConfigFile.h"
+#include "entity/NLogicCore.h"
+#include "input/NControlConfig.h"
+#include "input/NInputHandler.h"
+#include "render/NRenderPass.h"
+#include "render/NRenderer.h"
+#include "render/NTexMgr.h"
+#include "render/NTexture.h"
+#include "ui/NMenuMgr.h"
+
+namespace
+{
+
+// Seconds between two looks at the menu backdrop.
+constexpr float VolumeUpdateInterval = 0.1f;
+// How far a fully shown menu lowers the music.
+constexpr float MenuVolumeDip = 0.65f;
+
+NStreamingAudio_NMS* Synth(NAudioInterface* sound)
+{
+	return dynamic_cast<NStreamingAudio_NMS*>(sound);
+}
+
+} // namespace
+
+void TavrinGame::update_game()
+{
+	NBaseGame::update_game();
+	NLogicCore::RunDeferredActions();
+	if (GamePaused())
+		return;
+	// The group "GameUtil" is not registered, so these answer false in play; both may act in one step,
+	// the save first.
+	if (NControlConfig* controls = NControlConfig::GetInstance())
+	{
+		if (controls->IsDownEdge(NHashedString("GameUtil"), NHashedString("QuickSave"), 0.5f))
+			DoQuickSave();
+		if (controls->IsDownEdge(NHashedString("GameUtil"), NHashedString("QuickLoad"), 0.5f))
+			DoQuickLoad();
+	}
+}
+
+void TavrinGame::update_engine()
+{
+	AlternateCompositeFrames();
+	NBaseGame::update_engine();
+	PumpDailiesReplies();
+	CheckPlayTimeToggle();
+	UpdateWandering(false);
+	float volume = 0.0f;
+	if (StepMenuVolume(
+	        FrameDelta,
+	        NMenuMgr::GetInstance() != nullptr ? NMenuMgr::GetInstance()->GetOpacityForBackdrop(false) : 0.0f, volume))
+		multiSynth->SetVolume(volume);
+}
+
+void TavrinGame::AlternateCompositeFrames()
+{
+	NRenderer* renderer = NRenderer::GetInstance();
+	NTexMgr* textures = NTexMgr::GetInstance();
+	if (renderer != nullptr && textures != nullptr)
+	{
+		NTexture* frame = textures->get(NHashedString(compositeParity ? "Composite Frame 2" : "Composite Frame 1"));
+		NRenderPass_SetTarget* pass = renderer->GetRenderPass<NRenderPass_SetTarget>(NHashedString("Composite Pass"));
+		if (pass != nullptr && frame != nullptr && frame->Target != nullptr)
+			pass->Target = frame->Target;
+		if (CompositeParityHook != nullptr)
+			CompositeParityHook(*this, compositeParity);
+	}
+	compositeParity = !compositeParity;
+}
+
+bool TavrinGame::StepMenuVolume(float frameTime, float backdropOpacity, float& newVolume)
+{
+	nextVolumeUpdate -= frameTime;
+	if (nextVolumeUpdate > 0.0f)
+		return false;
+	nextVolumeUpdate = VolumeUpdateInterval;
+	if (multiSynth == nullptr || endingMusicHeld)
+		return false;
+	const float volume = 1.0f - MenuVolumeDip * backdropOpacity;
+	const bool changed = volume != previousVolume || std::isnan(volume) || std::isnan(previousVolume);
+	previousVolume = volume;
+	newVolume = volume;
+	return changed;
+}
+
+void TavrinGame::CheckPlayTimeToggle()
+{
+	NInputHandler* input = NInputHandler::GetInstance();
+	if (input == nullptr)
+		return;
+	const uint8_t* keys = input->CurrentState.Keys;
+	const bool ctrl = keys[SDL_SCANCODE_LCTRL] != 0 || keys[SDL_SCANCODE_RCTRL] != 0;
+	if (!ctrl || !input->KeyPressed(SDL_SCANCODE_T))
+		return;
+	NConfigFile* config = NConfigFile::GetInstance();
+	const bool shown = config->GetVariableValue_Bool(gNullStr, NHashedString("ShowPlayTime"));
+	if (ConfigVariable* variable = config->Access(gNullStr, NHashedString("ShowPlayTime")))
+		variable->Value.Bool = !shown;
+	ResaveConfig();
+}
+
+int TavrinGame::FormatPlayTime(char* buffer, int size, const char* caption, float seconds)
+{
+	if (buffer == nullptr || size <= 0)
+		return 0;
+	const int written = std::snprintf(buffer, static_cast<size_t>(size), "%s: %.2f", caption != nullptr ? caption : "",
+	                                  static_cast<double>(seconds));
+	// A cut text draws what the buffer holds, never past it.
+	if (written < 0)
+		return 0;
+	return written < size ? written : size - 1;
+}
+
+void TavrinGame::PlayTitleTheme()
+{
+	NStreamingAudio_NMS* synth = Synth(multiSynth);
+	if (synth == nullptr || synth->IsTunePlaying(NHashedString("TitleThemeTune")))
+		return;
+	const NM2Tune theme("theme.nm2");
+	synth->PlayTune(theme, NHashedString("TitleThemeTune"), NMSTuneUsage_Music);
+}
+
+void TavrinGame::StopTitleTheme()
+{
+	NStreamingAudio_NMS* synth = Synth(multiSynth);
+	if (synth != nullptr && synth->IsTunePlaying(NHashedString("TitleThemeTune")))
+		synth->StopTune(NHashedString("TitleThemeTune"));
+}
+
+void TavrinGame::PlayDialogAudio(int32_t cue)
+{
+	NStreamingAudio_NMS* synth = Synth(multiSynth);
+	if (synth != nullptr && (cue == 1 || cue == 6))
+		synth->StopTune(NHashedString("DialogText"));
+}
+
+NHashedString TavrinGame::GetDialogLocFilename()
+{
+	const NString name = campaignPrefix + "Strings";
+	return NHashedString(name.getString() != nullptr ? name.getString() : "Strings");
+}

@@ -1,0 +1,108 @@
+// Which saves exist and when they are written: the usable default save, the persistent metadata, the
+// checkpoint, the save order and the end of an abandoned run.
+#include "app/TavrinGame.h"
+
+#include "components/NEntityFactory.h"
+#include "core/NEntity.h"
+#include "core/NLog.h"
+#include "data/NLocMgr.h"
+#include "entity/NSerialResource.h"
+
+void (*TavrinGame::CheckpointHook)(TavrinGame& game, NHandle checkpointEntity) = nullptr;
+void (*TavrinGame::TerminateRunHook)(TavrinGame& game) = nullptr;
+
+namespace
+{
+
+// The oldest builds whose default save counts: their changelists must be above these.
+constexpr uint32_t LastUnusableEngineChangelist = 3469;
+constexpr uint32_t LastUnusableProjectChangelist = 1095;
+
+const NHashedString& PersistentSetName()
+{
+	static const NHashedString name("set_persistent_metadata");
+	return name;
+}
+
+} // namespace
+
+bool TavrinGame::GetBothSaves(const NPlayerProfile& profile, NHashedString& name)
+{
+	NSerialResource* store = NSerialResource::GetInstance();
+	NVersionComparison comparison;
+	comparison.FileEngineChangelist = 0xFFFFFFFFu;
+	comparison.FileProjectChangelist = 0xFFFFFFFFu;
+	comparison.EngineChangelist = 0xFFFFFFFFu;
+	comparison.ProjectChangelist = 0xFFFFFFFFu;
+	if (!store->HasSavedGame(profile, NHashedString("defaultsave")))
+		return false;
+	if (!store->HasDataSet(profile, store->GetSavedGame(profile, NHashedString("defaultsave")), PersistentSetName(),
+	                       &comparison))
+		return false;
+	if (comparison.FileEngineChangelist <= LastUnusableEngineChangelist ||
+	    comparison.FileProjectChangelist <= LastUnusableProjectChangelist)
+		return false;
+	name = PersistentSetName();
+	return true;
+}
+
+void TavrinGame::ValidatePersistentMetadata(NSerialDataSet& set)
+{
+	NUtilVector<unsigned int> doomed;
+	for (NUtilMapIter<NSerialDataPackage, unsigned int> it(set.Packages); it.IsValid(); it.next())
+		if (it.GetKey() != PersistentPackageGUID)
+			doomed.push(it.GetKey());
+	for (int i = 0; i < doomed.Count; ++i)
+		set.Packages.remove(doomed.Data[i]);
+}
+
+void TavrinGame::GameDoCheckpoint(NHandle checkpoint, NHandle other, const NString& name)
+{
+	NBaseGame::GameDoCheckpoint(checkpoint, other, name);
+	NEntity* entity = Resolve<NEntity>(checkpoint.Get());
+	if (CheckpointHook != nullptr)
+		CheckpointHook(*this, entity != nullptr ? entity->GetHandle() : NHandle());
+	NEntityFactory::ForceSaveAllEntities();
+	if (CheckpointHook != nullptr)
+		CheckpointHook(*this, NHandle());
+}
+
+int TavrinGame::GameCompareEntitiesForSaveOrder(NEntity* const* a, NEntity* const* b)
+{
+	if (a == nullptr || b == nullptr || *a == nullptr || *b == nullptr)
+		return 0;
+	const bool worldA = (*a)->IsA("WorldEntity");
+	const bool worldB = (*b)->IsA("WorldEntity");
+	if (worldA == worldB)
+		return 0;
+	return worldA ? 1 : -1;
+}
+
+NString TavrinGame::GetAdditionalDataForReset()
+{
+	if (threeSlotScreen != nullptr)
+		return NString("");
+	NLocMgr* strings = NLocMgr::GetInstance();
+	if (strings == nullptr)
+		return NString("");
+	return strings->GetString(NHashedString("TavrinMenus"), NHashedString("PauseMenu"),
+	                          NHashedString("TerminationWarning"));
+}
+
+void TavrinGame::TerminateGameInProgress()
+{
+	// Leaving the three-slot screen never writes a lost run.
+	if (threeSlotScreen != nullptr)
+		return;
+	if (TerminateRunHook != nullptr)
+		TerminateRunHook(*this);
+	NEntityFactory::ForceSaveAllEntities();
+	NSerialResource* store = NSerialResource::GetInstance();
+	NUtilVector<unsigned int> keep;
+	keep.push(PersistentPackageGUID);
+	store->ClearAllSerialData(keep, gNullStr);
+	store->CopyLiveDataSet(gNullStr, PersistentSetName());
+	const NPlayerProfile profile(saveProfile);
+	if (!store->Save(profile, store->GetSavedGame(profile, NHashedString("defaultsave"))))
+		NLogDevError("The default save of the abandoned run could not be written");
+}

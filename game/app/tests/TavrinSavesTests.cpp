@@ -1,0 +1,156 @@
+// Which default saves count, what an abandoned run leaves behind and the order entities are saved in.
+#include "app/TavrinGame.h"
+
+#include <gtest/gtest.h>
+
+#include "core/NEntity.h"
+#include "entity/NSerialResource.h"
+#include "support/TestSupport.h"
+
+namespace
+{
+
+uint32_t gEngine = 0;
+uint32_t gProject = 0;
+uint32_t Engine()
+{
+	return gEngine;
+}
+uint32_t Project()
+{
+	return gProject;
+}
+
+// An entity that answers to the class the save order puts last.
+class StandInWorldEntity : public NEntity
+{
+public:
+	StandInWorldEntity() : NEntity(EEnforcement_None) {}
+	bool IsA(const NHashedString& name) const override
+	{
+		return name == NHashedString("WorldEntity") || NEntity::IsA(name);
+	}
+};
+
+NSerialDataPackage Package()
+{
+	NSerialDataPackage package;
+	NDefFileNode node;
+	node.Name = NHashedString("Probe", false);
+	package.TopNode.AddChild(node);
+	return package;
+}
+
+class Saves : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		NSerialResource::DestroyInstance();
+		NSerialResource::GetEngineChangelist = &Engine;
+		NSerialResource::GetProjectChangelist = &Project;
+		Game = new TavrinGame();
+	}
+	void TearDown() override
+	{
+		delete Game;
+		NSerialResource::GetEngineChangelist = nullptr;
+		NSerialResource::GetProjectChangelist = nullptr;
+		NSerialResource::DestroyInstance();
+	}
+	NSerialResource& Store() { return *NSerialResource::GetInstance(); }
+	// Writes "defaultsave" of "etc" as a build of these changelists would.
+	void WriteDefaultSave(uint32_t engine, uint32_t project, bool persistent)
+	{
+		gEngine = engine;
+		gProject = project;
+		Store().ClearMemory();
+		Store().MergeSerialData(persistent ? TavrinGame::PersistentPackageGUID : 0xC0000001u, Package(),
+		                        NHashedString("set_persistent_metadata"));
+		const NPlayerProfile profile(NHashedString("etc"));
+		ASSERT_TRUE(Store().Save(profile, Store().GetSavedGame(profile, NHashedString("defaultsave"))));
+	}
+
+	testsupport::TempDataHome Home;
+	TavrinGame* Game = nullptr;
+};
+
+} // namespace
+
+TEST_F(Saves, DefaultSaveCountsFromChangelists3470And1096WithThePersistentPackage)
+{
+	const NPlayerProfile profile(NHashedString("etc"));
+	NHashedString name("untouched");
+	EXPECT_FALSE(Game->GetBothSaves(profile, name)) << "no save at all";
+	struct Case
+	{
+		uint32_t Engine;
+		uint32_t Project;
+		bool Persistent;
+		bool Usable;
+	};
+	const Case cases[] = {
+	    {3470, 1096, true, true},
+	    {3469, 2000, true, false},
+	    {4000, 1095, true, false},
+	    {5000, 5000, false, false},
+	};
+	for (const Case& c : cases)
+	{
+		WriteDefaultSave(c.Engine, c.Project, c.Persistent);
+		name = NHashedString("untouched");
+		EXPECT_EQ(Game->GetBothSaves(profile, name), c.Usable) << c.Engine << "/" << c.Project;
+		EXPECT_EQ(name, NHashedString(c.Usable ? "set_persistent_metadata" : "untouched"))
+		    << c.Engine << "/" << c.Project;
+	}
+}
+
+TEST_F(Saves, AnAbandonedRunKeepsOnlyThePersistentPackage)
+{
+	gEngine = 4000;
+	gProject = 2000;
+	Store().MergeSerialData(TavrinGame::PersistentPackageGUID, Package(), gNullStr);
+	Store().MergeSerialData(0xC0000001u, Package(), gNullStr);
+	Store().MergeSerialData(0xC0000002u, Package(), NHashedString("set_persistent_metadata"));
+	Game->threeSlotScreen = reinterpret_cast<NGameMenu*>(Game);
+	Game->TerminateGameInProgress();
+	EXPECT_TRUE(Store().HasSerialData(0xC0000001u, gNullStr)) << "the three-slot screen ignores termination";
+	Game->threeSlotScreen = nullptr;
+
+	Game->TerminateGameInProgress();
+	for (const NHashedString& set : {gNullStr, NHashedString("set_persistent_metadata")})
+	{
+		const NSerialDataSet copy = Store().GetDataSet(set);
+		EXPECT_EQ(copy.Packages.Count, 1) << set.getString();
+		EXPECT_TRUE(copy.Packages.exists(TavrinGame::PersistentPackageGUID)) << set.getString();
+	}
+	NHashedString name;
+	EXPECT_TRUE(Game->GetBothSaves(NPlayerProfile(NHashedString("etc")), name)) << "\"defaultsave\" is written";
+
+	NSerialDataSet set = Store().GetDataSet(gNullStr);
+	set.Packages[0xC0000009u] = Package();
+	Game->ValidatePersistentMetadata(set);
+	EXPECT_EQ(set.Packages.Count, 1);
+}
+
+TEST_F(Saves, TheWorldEntityIsSavedLast)
+{
+	NEntity plain(EEnforcement_None);
+	StandInWorldEntity world;
+	NEntity* a = &plain;
+	NEntity* w = &world;
+	NEntity* none = nullptr;
+	EXPECT_EQ(TavrinGame::GameCompareEntitiesForSaveOrder(&w, &a), 1);
+	EXPECT_EQ(TavrinGame::GameCompareEntitiesForSaveOrder(&a, &w), -1);
+	EXPECT_EQ(TavrinGame::GameCompareEntitiesForSaveOrder(&a, &a), 0);
+	EXPECT_EQ(TavrinGame::GameCompareEntitiesForSaveOrder(&w, &w), 0);
+	EXPECT_EQ(TavrinGame::GameCompareEntitiesForSaveOrder(&w, &none), 0);
+	EXPECT_EQ(TavrinGame::GameCompareEntitiesForSaveOrder(nullptr, &a), 0);
+}
+
+TEST_F(Saves, ResetWarningIsEmptyUnderTheThreeSlotScreen)
+{
+	Game->threeSlotScreen = reinterpret_cast<NGameMenu*>(Game);
+	EXPECT_TRUE(Game->GetAdditionalDataForReset().IsEmpty());
+	Game->threeSlotScreen = nullptr;
+}

@@ -1,0 +1,124 @@
+// The room transition's timing, paths and phases.
+#include "world/Transition.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "core/NEntity.h"
+#include "physics/NSpatialComponent.h"
+#include "render/NCamera.h"
+
+namespace
+{
+
+TransitionInputs Aligned(NVec3 player = NVec3(250.0f, 100.0f, 0.0f), float reach = 8.0f)
+{
+	TransitionInputs inputs;
+	inputs.CameraEntering = NVec3(128.0f + 256.0f, 104.0f, -17.0f);
+	inputs.CameraNow = NVec3(128.0f, 104.0f, -17.0f);
+	inputs.PlayerStart = player;
+	inputs.Reach = reach;
+	return inputs;
+}
+
+void ExpectVec(const NVec3& actual, const NVec3& expected, const char* what)
+{
+	EXPECT_NEAR(actual.x, expected.x, 1e-3f) << what;
+	EXPECT_NEAR(actual.y, expected.y, 1e-3f) << what;
+	EXPECT_NEAR(actual.z, expected.z, 1e-3f) << what;
+}
+
+NCamera gWorld;
+NCamera gSprite;
+NEntity* gPlayer = nullptr;
+
+} // namespace
+
+TEST(Transition, DurationsFollowTransitionSpeed)
+{
+	const NVec3 noShift(256.0f, 0.0f, 0.0f);
+	struct Case
+	{
+		TransitionType Type;
+		NPoint Step;
+		float Speed;
+		float Expected;
+	};
+	const float nan = std::numeric_limits<float>::quiet_NaN();
+	const float inf = std::numeric_limits<float>::infinity();
+	const Case cases[] = {
+	    {TransitionType_Scroll, NPoint(1, 0), 1.0f, 0.512f}, {TransitionType_Scroll, NPoint(0, -1), 1.0f, 0.416f},
+	    {TransitionType_Scroll, NPoint(1, 0), 2.0f, 1.024f}, {TransitionType_Scroll, NPoint(1, 0), 0.0f, 0.0f},
+	    {TransitionType_Scroll, NPoint(1, 0), -1.0f, 0.0f},  {TransitionType_Cut, NPoint(1, 0), 1.0f, 0.0f},
+	    {TransitionType_Scroll, NPoint(1, 0), nan, 0.0f},    {TransitionType_Scroll, NPoint(1, 0), inf, 0.0f},
+	};
+	for (const Case& c : cases)
+	{
+		TransitionInputs inputs = Aligned();
+		inputs.CameraEntering = inputs.CameraNow + NVec3(c.Step.x * 256.0f, c.Step.y * 208.0f, 0.0f);
+		Transition t(c.Type, c.Step, NVec3(), inputs, c.Speed);
+		EXPECT_NEAR(t.GetTimeLimit(), c.Expected, 1e-5f)
+		    << "type " << c.Type << " step (" << c.Step.x << ", " << c.Step.y << ") speed " << c.Speed;
+		EXPECT_EQ(t.NeedsRecord(), c.Expected > 0.0f) << "an instant transition needs no record";
+		EXPECT_EQ(t.updateMask, 4);
+	}
+	(void)noShift;
+}
+
+TEST(Transition, MisalignmentRecentresAcrossTheTravelInPhaseOne)
+{
+	TransitionInputs inputs = Aligned();
+	inputs.CameraEntering.y = 110.0f; // the room entered wants the view 6 units lower
+	inputs.DeltaEntering = NVec3(0.0f, -6.0f, 0.0f);
+	inputs.DeltaNow = NVec3(0.0f, -6.0f, 0.0f);
+	Transition t(TransitionType_Scroll, NPoint(1, 0), NVec3(), inputs, 1.0f);
+	EXPECT_NEAR(t.Phase1, 6.0f * 0.002f, 1e-6f);
+	EXPECT_NEAR(t.Phase2, 0.512f, 1e-6f);
+	ExpectVec(t.WorldMiddle, NVec3(384.0f, 104.0f, -17.0f), "world middle: only y re-centred");
+	ExpectVec(t.WorldEnd, NVec3(640.0f, 104.0f, -17.0f), "world end: one room along x");
+	ExpectVec(t.WorldCameraAt(t.Phase1), t.WorldMiddle, "at the end of phase 1 the cameras stand at their middles");
+	ExpectVec(t.SpriteCameraAt(t.Phase1), t.SpriteMiddle, "sprite middle");
+	ExpectVec(t.PlayerAt(t.Phase1 * 0.5f), inputs.PlayerStart, "the player waits through phase 1");
+	ExpectVec(t.PlayerAt(t.GetTimeLimit()), inputs.PlayerStart + NVec3(8.0f, 0.0f, 0.0f), "its reach in phase 2");
+
+	// Below 0.1 units the view counts as lined up: no phase 1.
+	TransitionInputs small = Aligned();
+	small.CameraEntering.y = 104.05f;
+	small.DeltaEntering = NVec3(0.0f, -0.05f, 0.0f);
+	Transition aligned(TransitionType_Scroll, NPoint(1, 0), NVec3(), small, 1.0f);
+	EXPECT_EQ(aligned.Phase1, 0.0f);
+}
+
+TEST(Transition, CutAndDeinitPlaceEverythingAtTheEnds)
+{
+	gPlayer = new NEntity(EEnforcement_None);
+	NSpatialComponent* spatial = gPlayer->AddComponent<NSpatialComponent>();
+	spatial->Game_Curr.Position = NVec3(250.0f, 100.0f, 0.0f);
+	Transition::GetWorldCamera = [] { return &gWorld; };
+	Transition::GetSpriteCamera = [] { return &gSprite; };
+	Transition::GetPlayer = [] { return gPlayer; };
+
+	Transition scroll(TransitionType_Scroll, NPoint(1, 0), NVec3(), Aligned(spatial->Game_Curr.Position), 1.0f);
+	scroll.Init();
+	scroll.Update(0.0f, 0.1f);
+	EXPECT_GT(spatial->Game_Curr.Position.x, 250.0f) << "phase 2 carries the player";
+	scroll.Deinit(true);
+	ExpectVec(gWorld.Pos, scroll.WorldEnd, "deinit: world camera at its end");
+	ExpectVec(gSprite.Pos, scroll.SpriteEnd, "deinit: sprite camera at its end");
+	ExpectVec(spatial->Game_Curr.Position, NVec3(258.0f, 100.0f, 0.0f), "deinit: the player its reach over");
+
+	// No follow camera installed: the room change cuts, the player stays.
+	spatial->Game_Curr.Position = NVec3(10.0f, 20.0f, 0.0f);
+	Transition cut(TransitionType_Scroll, NPoint(1, 0), NVec3());
+	EXPECT_EQ(cut.GetTimeLimit(), 0.0f);
+	cut.Deinit(false);
+	ExpectVec(spatial->Game_Curr.Position, NVec3(10.0f, 20.0f, 0.0f), "a cut without the follow camera");
+
+	Transition::GetWorldCamera = nullptr;
+	Transition::GetSpriteCamera = nullptr;
+	Transition::GetPlayer = nullptr;
+	delete gPlayer;
+	gPlayer = nullptr;
+}

@@ -1,0 +1,37 @@
+#include "objects/TeleportComponent.h"
+
+TeleportComponent::TeleportComponent(EEnforcement) : NSerialComponent(EEnforcement_None) {}
+
+void TeleportComponent::AddDestination(const NString& map, const NPoint& room, const NString& entity, bool wipe,
+                                       const NHashedString& name)
+{
+	if (!wipe && Destinations.exists(name))
+		return;
+	TeleportDestination& destination = Destinations[name];
+	destination.Map = map;
+	destination.Room = room;
+	destination.Entity = entity;
+}
+
+const TeleportDestination* TeleportComponent::GetDestination(const NHashedString& name) const
+{
+	return Destinations.exists(name) ? &Destinations[name] : nullptr;
+}
+
+NHashedString TeleportComponent::GetSerialDataTag()
+{
+	static const NHashedString tag("Teleport", false);
+	return tag;
+}
+
+void TeleportComponent::CollateSerialData(NDefFileNode&, NUtilVector<NString>&) {}
+
+DoorProxyComponent::DoorProxyComponent(EEnforcement) : NSerialComponent(EEnforcement_None) {}
+
+NHashedString DoorProxyComponent::GetSerialDataTag()
+{
+	static const NHashedString tag("DoorProxy", false);
+	return tag;
+}
+
+void DoorProxyComponent::CollateSerialData(NDefFileNode&, NUtilVector<NString>&) {}

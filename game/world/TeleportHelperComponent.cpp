@@ -1,0 +1,49 @@
+#include "world/TeleportHelperComponent.h"
+
+#include "components/NNameComponent.h"
+#include "core/NEntity.h"
+#include "objects/TeleportComponent.h"
+#include "physics/NSpatialComponent.h"
+#include "world/DoorWiring.h"
+
+bool (*TeleportHelperComponent::WorldLocationQuery)(NString& map, NPoint& room) = nullptr;
+const NUtilVector<DoorLink>* (*TeleportHelperComponent::DoorLinksQuery)() = nullptr;
+
+TeleportHelperComponent::TeleportHelperComponent(EEnforcement) : NSerialComponent(EEnforcement_None) {}
+
+void TeleportHelperComponent::PostLoad(NHandle builder, bool bHadPackage)
+{
+	NSerialComponent::PostLoad(builder, bHadPackage);
+	NEntity* owner = Resolve<NEntity>(this);
+	if (owner == nullptr)
+		return;
+	TeleportComponent* teleport = owner->AddComponent<TeleportComponent>();
+	NNameComponent* name = owner->AddComponent<NNameComponent>();
+
+	NString map;
+	NPoint room(0, 0);
+	if (WorldLocationQuery != nullptr && !WorldLocationQuery(map, room))
+		room = NPoint(0, 0);
+	NRTTIBase* proxy = builder.Get();
+	if (proxy == nullptr || !proxy->IsA("DoorProxyComponent"))
+		return;
+	if (NSpatialComponent* spatial = Resolve<NSpatialComponent>(proxy))
+		room = GetDoorProxyRoom(room, spatial->GetPosition());
+	const NUtilVector<DoorLink>* links = DoorLinksQuery != nullptr ? DoorLinksQuery() : nullptr;
+	const DoorWiring wiring = links != nullptr ? WireDoor(*links, room) : DoorWiring();
+	if (teleport != nullptr)
+		teleport->AddDestination(map, wiring.TargetRoom, wiring.TargetName, true, gNullStr);
+	if (name != nullptr)
+	{
+		const char* text = wiring.OwnName.getString();
+		name->MyName = NHashedString(text != nullptr ? text : "");
+	}
+}
+
+NHashedString TeleportHelperComponent::GetSerialDataTag()
+{
+	static const NHashedString tag("TeleportHelper", false);
+	return tag;
+}
+
+void TeleportHelperComponent::CollateSerialData(NDefFileNode&, NUtilVector<NString>&) {}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/NHashedString.h"
+#include "core/NString.h"
+#include "core/NUtilVector.h"
+#include "core/NVector.h"
+#include "entity/NSerialComponent.h"
+#include "procgen/DoorLink.h"
+
+// Wires the door a generated door proxy built: names it after the door link of the proxy's room and
+// gives its teleport a default destination at the door on the other side. Acts once per build; saves
+// nothing.
+class TeleportHelperComponent : public NSerialComponent
+{
+	NRTTI_DECLARE(TeleportHelperComponent, NSerialComponent)
+
+public:
+	explicit TeleportHelperComponent(EEnforcement);
+	~TeleportHelperComponent() override = default;
+
+	// The base's, then: the owner gets a teleport and a name component when it lacks them; when the
+	// builder is a door proxy, the teleport's default destination (wiped) is the other side's room
+	// and door of the current map, and the owner is named after its own side.
+	void PostLoad(NHandle builder, bool bHadPackage) override;
+	// "TeleportHelper".
+	NHashedString GetSerialDataTag() override;
+	// Writes nothing.
+	void CollateSerialData(NDefFileNode& block, NUtilVector<NString>& strings) override;
+
+	// Installed by the game: the current map's name and room, and the tile world's door links. Without
+	// them the map is empty, the room (0, 0) and there are no links.
+	static bool (*WorldLocationQuery)(NString& map, NPoint& room);
+	static const NUtilVector<DoorLink>* (*DoorLinksQuery)();
+};

@@ -1,0 +1,177 @@
+#include "world/Transition.h"
+
+#include <cmath>
+
+#include "core/NEntity.h"
+#include "data/NConfigFile.h"
+#include "physics/NSpatialComponent.h"
+#include "render/NCamera.h"
+
+NCamera* (*Transition::GetWorldCamera)() = nullptr;
+NCamera* (*Transition::GetSpriteCamera)() = nullptr;
+NEntity* (*Transition::GetPlayer)() = nullptr;
+void (*Transition::OnFinished)() = nullptr;
+bool (*Transition::GatherInputs)(NEntity*, NPoint, NVec3, TransitionType, TransitionInputs&) = nullptr;
+
+namespace
+{
+
+constexpr float RoomWidth = 256.0f;
+constexpr float RoomHeight = 208.0f;
+// Seconds per world unit at TransitionSpeed 1.
+constexpr float SecondsPerUnit = 0.002f;
+// Below this squared misalignment (0.1 units) the view is taken as lined up.
+constexpr float AlignedSquared = 0.01f;
+
+NSpatialComponent* PlayerSpatial()
+{
+	NEntity* player = Transition::GetPlayer != nullptr ? Transition::GetPlayer() : nullptr;
+	return player != nullptr ? player->GetComponent<NSpatialComponent>() : nullptr;
+}
+
+} // namespace
+
+Transition::Transition(TransitionType type, NPoint step, NVec3 shift)
+{
+	TransitionInputs inputs;
+	NEntity* player = GetPlayer != nullptr ? GetPlayer() : nullptr;
+	NSpatialComponent* spatial = player != nullptr ? player->GetComponent<NSpatialComponent>() : nullptr;
+	const bool gathered =
+	    spatial != nullptr && GatherInputs != nullptr && GatherInputs(player, step, shift, type, inputs);
+	// Without the follow camera or the body there is nothing to scroll from: the room change cuts.
+	if (!gathered)
+	{
+		inputs = TransitionInputs();
+		if (spatial != nullptr)
+			inputs.PlayerStart = spatial->Game_Curr.Position;
+		type = TransitionType_Cut;
+	}
+	const float speed = NConfigFile::GetInstance()->GetVariableValue_Float(gNullStr, NHashedString("TransitionSpeed"));
+	Build(type, step, shift, inputs, speed);
+	bHasPlayer = spatial != nullptr;
+}
+
+Transition::Transition(TransitionType type, NPoint step, NVec3 shift, const TransitionInputs& inputs, float speed)
+{
+	Build(type, step, shift, inputs, speed);
+	bHasPlayer = true;
+}
+
+void Transition::Build(TransitionType type, NPoint step, NVec3 shift, const TransitionInputs& inputs, float speed)
+{
+	updateMask = 4;
+	const float sx = static_cast<float>(step.x);
+	const float sy = static_cast<float>(step.y);
+	const NVec3& a = inputs.CameraEntering;
+	const NVec3& b = inputs.CameraNow;
+	NVec3 dA = type == TransitionType_Cut ? NVec3() : inputs.DeltaEntering;
+	NVec3 dB = type == TransitionType_Cut ? NVec3() : inputs.DeltaNow;
+
+	const float ex = step.y != 0 ? a.x + shift.x - b.x : 0.0f;
+	const float ey = step.x != 0 ? a.y + shift.y - b.y : 0.0f;
+	if (ex * ex + ey * ey < AlignedSquared)
+	{
+		dA.x = dA.y = 0.0f;
+		dB.x = dB.y = 0.0f;
+	}
+
+	const NVec3 travel(sx * RoomWidth, sy * RoomHeight, 0.0f);
+	WorldStart = a;
+	WorldMiddle = a;
+	if (step.y == 0)
+		WorldMiddle.y += dA.y;
+	if (step.x == 0)
+		WorldMiddle.x += dA.x;
+	WorldEnd = WorldMiddle + travel;
+
+	SpriteEnd = b;
+	if (step.y == 0)
+		SpriteEnd.y += dB.y;
+	if (step.x == 0)
+		SpriteEnd.x += dB.x;
+	SpriteMiddle = SpriteEnd - travel;
+	SpriteStart = SpriteMiddle;
+	if (step.y == 0)
+		SpriteStart.y -= dA.y;
+	if (step.x == 0)
+		SpriteStart.x -= dA.x;
+
+	Phase1 = 0.0f;
+	Phase2 = 0.0f;
+	if (type == TransitionType_Scroll)
+	{
+		// A speed that is not a number or infinite would never end the scroll: it counts as 0, a cut.
+		const float k = (!std::isfinite(speed) || speed < 0.0f) ? 0.0f : speed * SecondsPerUnit;
+		Phase1 = k * (std::fabs(WorldMiddle.x - WorldStart.x) + std::fabs(WorldMiddle.y - WorldStart.y));
+		Phase2 = k * (std::fabs(sx * RoomWidth) + std::fabs(sy * RoomHeight));
+	}
+	timeLimit = Phase1 + Phase2;
+
+	PlayerStart = inputs.PlayerStart;
+	PlayerEnd = PlayerStart + NVec3(sx * inputs.Reach, sy * inputs.Reach, 0.0f);
+}
+
+float Transition::PhaseTwoFraction(float t) const
+{
+	if (Phase2 <= 0.0f)
+		return 1.0f;
+	const float f = (t - Phase1) / Phase2;
+	return f < 0.0f ? 0.0f : (f > 1.0f ? 1.0f : f);
+}
+
+NVec3 Transition::WorldCameraAt(float t) const
+{
+	if (t < Phase1)
+	{
+		const float f = Phase1 > 0.0f ? std::fmin(std::fmax(t / Phase1, 0.0f), 1.0f) : 1.0f;
+		return Lerp(WorldStart, WorldMiddle, f);
+	}
+	return Lerp(WorldMiddle, WorldEnd, PhaseTwoFraction(t));
+}
+
+NVec3 Transition::SpriteCameraAt(float t) const
+{
+	if (t < Phase1)
+	{
+		const float f = Phase1 > 0.0f ? std::fmin(std::fmax(t / Phase1, 0.0f), 1.0f) : 1.0f;
+		return Lerp(SpriteStart, SpriteMiddle, f);
+	}
+	return Lerp(SpriteMiddle, SpriteEnd, PhaseTwoFraction(t));
+}
+
+NVec3 Transition::PlayerAt(float t) const
+{
+	if (t < Phase1)
+		return PlayerStart;
+	return Lerp(PlayerStart, PlayerEnd, PhaseTwoFraction(t));
+}
+
+void Transition::UpdateCameras(float t)
+{
+	if (NCamera* world = GetWorldCamera != nullptr ? GetWorldCamera() : nullptr)
+		world->setPos(WorldCameraAt(t));
+	if (NCamera* sprite = GetSpriteCamera != nullptr ? GetSpriteCamera() : nullptr)
+		sprite->setPos(SpriteCameraAt(t));
+	if (t < Phase1 || !bHasPlayer)
+		return;
+	if (NSpatialComponent* spatial = PlayerSpatial())
+	{
+		spatial->Game_Curr.Position = PlayerAt(t);
+		spatial->Init();
+	}
+}
+
+bool Transition::Update(float time, float dt)
+{
+	const bool running = NTimedSubroutine::Update(time, dt);
+	UpdateCameras(elapsedTime);
+	return running;
+}
+
+void Transition::Deinit(bool endedFromOutside)
+{
+	NTimedSubroutine::Deinit(endedFromOutside);
+	UpdateCameras(GetTimeLimit());
+	if (OnFinished != nullptr)
+		OnFinished();
+}

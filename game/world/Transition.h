@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/NVector.h"
+#include "player/EdgeTransition.h"
+#include "ui/NTimedSubroutine.h"
+
+class NCamera;
+class NEntity;
+
+// What a transition's paths are computed from: the follow camera's position in the room entered (A)
+// and now (B), the re-centring offsets measured against each, the player's position and how far the
+// player is carried over the edge.
+struct TransitionInputs
+{
+	NVec3 CameraEntering;
+	NVec3 CameraNow;
+	NVec3 DeltaEntering;
+	NVec3 DeltaNow;
+	NVec3 PlayerStart;
+	float Reach = 0.0f;
+};
+
+// The scroll from one room to the next: both cameras move first across the travel, to line the view up
+// with the new room, then one room (256 x 208) along it; the player is carried its reach over the edge
+// in the second phase only. Updated once per rendered frame (mask 4). Deinit leaves every path at its
+// end, finishes the double-buffered meshes and builds the new room's pending entities.
+class Transition : public NTimedSubroutine
+{
+public:
+	// Gathers the inputs from the game's player: its follow camera and spatial component. A player
+	// without either (or no player) makes a cut.
+	Transition(TransitionType type, NPoint step, NVec3 shift);
+	// The paths from given inputs and speed; a TransitionSpeed that is not finite counts as 0.
+	Transition(TransitionType type, NPoint step, NVec3 shift, const TransitionInputs& inputs, float speed);
+	~Transition() override = default;
+
+	bool Update(float time, float dt) override;
+	void Deinit(bool endedFromOutside) override;
+	float GetTimeLimit() override { return Phase1 + Phase2; }
+	// Places both cameras and, in phase 2, the player for t seconds into the transition.
+	void UpdateCameras(float t);
+	// Where the world camera, the sprite camera and the player stand t seconds into the transition.
+	NVec3 WorldCameraAt(float t) const;
+	NVec3 SpriteCameraAt(float t) const;
+	NVec3 PlayerAt(float t) const;
+
+	NVec3 WorldStart, WorldMiddle, WorldEnd;
+	NVec3 SpriteStart, SpriteMiddle, SpriteEnd;
+	float Phase1 = 0.0f;
+	float Phase2 = 0.0f;
+	NVec3 PlayerStart, PlayerEnd;
+	bool bHasPlayer = false;
+
+	// Installed by the game: the two cameras the transition moves (either may be null), the player
+	// entity, and the work of a finished transition (finish the meshes, build pending entities).
+	static NCamera* (*GetWorldCamera)();
+	static NCamera* (*GetSpriteCamera)();
+	static NEntity* (*GetPlayer)();
+	static void (*OnFinished)();
+	// Gathers a player's inputs; false when the player lacks what a scroll needs (the game installs it
+	// with the player's follow camera).
+	static bool (*GatherInputs)(NEntity* player, NPoint step, NVec3 shift, TransitionType type, TransitionInputs& out);
+
+private:
+	void Build(TransitionType type, NPoint step, NVec3 shift, const TransitionInputs& inputs, float speed);
+	static NVec3 Lerp(const NVec3& a, const NVec3& b, float t) { return a + (b - a) * t; }
+	float PhaseTwoFraction(float t) const;
+};
