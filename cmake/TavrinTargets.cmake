@@ -8,6 +8,19 @@ macro(tavrin_add_folder dir)
   endif()
 endmacro()
 
+# Picks the first linker of lld and gold that the compiler accepts (with the toolchain's flags, so the
+# 32-bit build checks its own) for every target of the tree; keeps the default when neither links.
+function(tavrin_fast_linker)
+  include(CheckLinkerFlag)
+  foreach(linker lld gold)
+    check_linker_flag(CXX "-fuse-ld=${linker}" TAVRIN_LINKER_${linker})
+    if(TAVRIN_LINKER_${linker})
+      add_link_options("-fuse-ld=${linker}")
+      return()
+    endif()
+  endforeach()
+endfunction()
+
 function(tavrin_target_options target)
   target_compile_features(${target} PUBLIC cxx_std_20)
   target_compile_options(${target} PRIVATE
@@ -56,6 +69,34 @@ function(tavrin_program name)
   tavrin_target_options(${name})
 endfunction()
 
+# tavrin_test_header(target OWN|REUSE): GoogleTest's header, the largest one every test source includes,
+# is compiled once per build folder, by the test support library (OWN), and every test executable
+# starts its sources from that compiled form (REUSE). It holds nothing but that header, so every test
+# target, whatever its definitions and include folders, can use it; the flags that must match (the
+# sanitizers, the optimisation, the C++ standard) are the same for all of them by tavrin_target_options.
+# A compiler cache needs to be told that the compiled header stands for its source (the sloppiness
+# below); sources compiled without a cache are not affected.
+function(tavrin_test_header target mode)
+  if(mode STREQUAL "OWN")
+    target_precompile_headers(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:<gtest/gtest.h$<ANGLE-R>>")
+  else()
+    # Once the whole tree is read: the game's tests are declared before tests/ declares the support
+    # library. (A deferred call reads its arguments when it runs: EVAL writes the name in now.)
+    cmake_language(EVAL CODE
+      "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL tavrin_reuse_test_header [[${target}]])")
+  endif()
+  if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
+      "${CMAKE_COMMAND};-E;env;CCACHE_SLOPPINESS=pch_defines,time_macros;${CMAKE_CXX_COMPILER_LAUNCHER}")
+  endif()
+endfunction()
+
+function(tavrin_reuse_test_header target)
+  if(TARGET tavrin_testsupport)
+    target_precompile_headers(${target} REUSE_FROM tavrin_testsupport)
+  endif()
+endfunction()
+
 # tavrin_test(name LABEL label SOURCES ... [LIBS ...] [ENVIRONMENT ...] [RESOURCE_LOCK lock]): one
 # GoogleTest executable, its cases discovered when CTest runs (so cross builds discover them through
 # the emulator).
@@ -68,6 +109,7 @@ function(tavrin_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} tavrin_testsupport GTest::gtest)
   tavrin_target_options(${name})
+  tavrin_test_header(${name} REUSE)
   # Only properties with a value: the discovered cases get them as one flat list, where an empty
   # value vanishes and every later name would be read as the value before it.
   set(properties LABELS "${ARG_LABEL}" TIMEOUT 120)

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev googletest libbenchmark-dev
   libsdl2-dev libglew-dev libvorbis-dev libgl1-mesa-dri mesa-utils
-  xvfb xauth xdotool clang-format ccache sox imagemagick python3
+  xvfb xauth xdotool clang-format ccache sox imagemagick python3 lld
 )
 
 want_i386=0
