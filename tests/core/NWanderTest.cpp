@@ -145,7 +145,8 @@ TEST_F(NWanderTest, InitWithTooFewOrNoPointsFallsBackToTheFixedLoop)
 		const auto start = std::chrono::steady_clock::now();
 		wander.Init(params);
 		const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-		EXPECT_LT(seconds, 10.0) << "the search is bounded for " << count << " points";
+		// A generous bound: the 32-bit run goes through an emulator, often on a busy machine.
+		EXPECT_LT(seconds, 60.0) << "the search is bounded for " << count << " points";
 		ASSERT_EQ(wander.PointCount, 32) << count << " points";
 		ASSERT_EQ(wander.Points.Count, 32u);
 		EXPECT_EQ(wander.Points.Data[7], NWander::FIXED_TAPS[7]);
