@@ -153,10 +153,13 @@ void BM_FullRoomStep(benchmark::State& state)
 		tiles->SetController(&origin);
 		tiles->dOtherHitMe.Functions.push(&CollisionDynamic::OnHitByOther);
 		// Twenty actors above each level's platforms.
-		RunRoom(state, clock, [](int i) {
-			const int level = i % 5;
-			return NVec3(12.0f + static_cast<float>(i / 5) * 11.5f, 155.5f - static_cast<float>(level) * 32.0f, 0.0f);
-		});
+		RunRoom(state, clock,
+		        [](int i)
+		        {
+			        const int level = i % 5;
+			        return NVec3(12.0f + static_cast<float>(i / 5) * 11.5f, 155.5f - static_cast<float>(level) * 32.0f,
+			                     0.0f);
+		        });
 		tiles.reset();
 		CollisionDynamic::CurrentRoom = nullptr;
 	}
@@ -173,8 +176,7 @@ void BM_FlatFloorStep(benchmark::State& state)
 	{
 		// One box under the room's width, its top at y 192.
 		std::unique_ptr<NEntity> floor = BoxEntity(NVec3(128.0f, 200.0f, 0.0f), NVec3(128.0f, 8.0f, 1.0f), true, false);
-		RunRoom(state, clock,
-		        [](int i) { return NVec3(12.0f + static_cast<float>(i) * 2.3f, 187.5f, 0.0f); });
+		RunRoom(state, clock, [](int i) { return NVec3(12.0f + static_cast<float>(i) * 2.3f, 187.5f, 0.0f); });
 	}
 	NPhysicsClock::Installed = nullptr;
 	NPhysicsGlobals::WorldUp = oldUp;

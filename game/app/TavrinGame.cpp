@@ -14,6 +14,7 @@
 #include "frontend/TavrinMenus.h"
 #include "presentation/NPostMaterialApplicator.h"
 #include "presentation/NRenderPathApplicator.h"
+#include "render/NRenderer.h"
 #include "tables/TavrinTables.h"
 #include "ui/NMenuMgr.h"
 
@@ -89,6 +90,10 @@ void TavrinGame::addStreamSources()
 void TavrinGame::CreateRenderPasses()
 {
 	NBaseGame::CreateRenderPasses();
+	// The game's path has render targets of fixed size, which are made on the device at once: without a
+	// running renderer (no display) there is nothing to make them on.
+	if (NRenderer::Instance == nullptr || !NRenderer::Instance->IsInitialised())
+		return;
 	NRenderPathApplicator::LoadAndApplyRenderPathData("RenderPath_Tavrin.ndd");
 }
 

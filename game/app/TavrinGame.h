@@ -5,12 +5,14 @@
 #include "app/NBaseGame.h"
 #include "core/NHandle.h"
 #include "core/NString.h"
+#include "core/NUtilMap.h"
 #include "world/TavrinTileRules.h"
 #include "world/TavrinWorld.h"
 
 #include <cstdint>
 
 class DemoHashtagFont;
+class DynWorldEntity;
 class FuturaFont;
 class GameFont;
 class HUDGlyphs;
@@ -19,12 +21,15 @@ class NCamera;
 class NEntity;
 class NGameMenu;
 class NGenGlyphs;
+class NMaterialInterface;
 class NImage;
 class NMesh;
 class NPSGlyphs;
+class NRenderable;
 class NTexture;
 class NWander;
 class NXboxGlyphs;
+class WorldEntity;
 
 class TavrinGame : public NBaseGame
 {
@@ -221,7 +226,81 @@ public:
 	// The process's exit code: 1 when no window could be made (nothing can be shown or played).
 	int ExitCode = 0;
 
-	// The assets of the game: made at the end of init, released at the start of deinit.
-	void CreateAssets() {}
-	void DeleteAssets() { DeleteGameFonts(); }
+	// ---- Assets and the picture chain (TavrinGame_Assets.cpp) ----
+
+	// Made once at the end of init: cameras, placeholder and look-up textures, the CRT screen and
+	// monitor, the tuner and HUD-clear quads, the sprite tables, the world entities, the menu sound and
+	// the multi-synth. Entities whose built class is not the expected one leave their member null.
+	void CreateAssets();
+	// Releases everything CreateAssets made, each only when present; every member ends null. A mesh
+	// leaves every render group and its entity's renderable component before it is deleted.
+	void DeleteAssets();
+	// The engine's string tables, the game's five, then "<ID>_Strings.txt" for every ".xdd" file whose
+	// "Campaign" (else "Kernel") block has an "ID".
+	void AddLocStringFiles() override;
+	// The monitor camera: perspective, CRT.NormalFOV, the current screen's aspect, near 0.01, far 1000.
+	void ConstructDefaultCamera() override;
+	// Switches between the CRT chain and the plain picture (see UseCRTSim); a pass or group the render
+	// path lacks is skipped with a "Dev Error: " line.
+	void OnRenderPipelineChanged() override;
+	// A new TavrinPreHUDPassMaterial at Video.FXAA; the caller owns it.
+	NMaterialInterface* GetNewPreHUDPassMaterial() override;
+	// A new TavrinBackdropMaterial; the caller owns it.
+	NMaterialInterface* GetNewDepthBackdropMaterial() override;
+	// The entry under name; a name not in the table gains a null entry and gives null.
+	NRenderable* GetSpriteRenderableTemplate(NHashedString name) override;
+	NMaterialInterface* GetSpriteRenderableMaterial(NHashedString name) override;
+	// Menu hooks: the camera effects and the shaky camera follow every menu change.
+	static void PreOpenMenu();
+	static void PostMenuMessages();
+	// Shows or hides the world meshes, the player's default renderable and the dynamic entities.
+	void ToggleGameAssetVisibility(bool visible);
+	// Both orthographic cameras back to the room's centre (128, 104, -17).
+	void ResetGameCameras();
+	// Sets up one of the two orthographic game cameras: 208 units high, pixel-snapped, at the room's
+	// centre looking along +z with y down, clipping 1 to 33.
+	static void SetUpGameCamera(NCamera& camera);
+	// Writes the enabled flag of a render pass or group by name; a missing one logs a "Dev Error: ".
+	static void SetPassEnabled(const char* name, bool enabled);
+	static void SetGroupEnabled(const char* name, bool enabled);
+
+	// The CRT tuner's two quads, the HUD's clearing quad, the CRT screen and their entities.
+	NMesh* tunerBackMesh = nullptr;
+	NEntity* tunerBackEntity = nullptr;
+	NMesh* tunerBallMesh = nullptr;
+	NEntity* tunerBallEntity = nullptr;
+	NMesh* hudClearMesh = nullptr;
+	NMesh* screenMesh = nullptr;
+	NEntity* screenEntity = nullptr;
+	NEntity* groupManager = nullptr;
+	DynWorldEntity* dynWorldEntity = nullptr;
+	// Sprite templates and materials by name (owned; null entries are names asked for and not known).
+	NUtilMap<NRenderable*, NHashedString> spriteTemplates;
+	NUtilMap<NMaterialInterface*, NHashedString> spriteMaterials;
+
+	// ---- Session entities and the fixed-time seed (TavrinGame_Session.cpp) ----
+
+	// The entity kept under the name in the persistent-entity map, or null.
+	NEntity* GetSessionEntity();
+	NEntity* GetProcGenEntity();
+	NEntity* GetWorldLootEntity();
+	NEntity* GetSessionEventEntity();
+	// Destroy the old entity (saving it), build a new one from its definition file, keep it under the
+	// name (even null) and return it.
+	NEntity* BuildSessionEntity();
+	NEntity* BuildProcGenEntity();
+	NEntity* BuildWorldLootEntity();
+	NEntity* BuildSessionEventEntity();
+	// Destroy the entity kept under the name (saving it) and forget the name.
+	void DestroySessionEntity();
+	void DestroyProcGenEntity();
+	void DestroyWorldLootEntity();
+	void DestroySessionEventEntity();
+	// The session event entity's handle, or none.
+	NHandle GetAchievementsOwnerHandle() override;
+	// Rerolls the session entity's seed; without one the request waits (seedRerollPending) for the
+	// next campaign selection.
+	void RerollFixedTimeSeed(bool step) override;
+	// The session entity's seed, or 0.
+	uint32_t GetFixedTimeSeed() override;
 };

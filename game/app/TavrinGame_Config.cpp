@@ -5,6 +5,7 @@
 #include "audio/NAudioInterface.h"
 #include "core/NEntity.h"
 #include "core/NLog.h"
+#include "crt/PaletteGen.h"
 #include "data/NConfigFile.h"
 #include "presentation/NResSensQuad.h"
 #include "render/NCamera.h"
@@ -49,12 +50,11 @@ uint32_t ReverbField(long double value, uint32_t max)
 	return static_cast<uint32_t>(value);
 }
 
-// The look-up image of the current NTSC.Tint, IScalar and QScalar. Its synthesis belongs to the CRT
-// code's palette generation (PaletteGen::MakePalette, then MakePaletteLUT), which is not part of this
-// build yet: the image stays empty, and the copy refuses it with a "Dev Error: " line.
+// The look-up image of the current NTSC.Tint, IScalar and QScalar. Until the palette synthesis of the
+// CRT code arrives, the cube is the identity (PaletteGen's least form), whatever the settings.
 void MakeNTSCLUTImage(NImage& image)
 {
-	(void)image;
+	PaletteGen::MakeIdentityLUT(image);
 }
 
 } // namespace

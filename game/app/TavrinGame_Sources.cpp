@@ -6,6 +6,7 @@
 
 #include "data/NLocMgr.h"
 #include "data/NStreamMgr.h"
+#include "player/EventLockComponent.h"
 #include "world/TavrinWorldHooks.h"
 
 namespace
@@ -19,12 +20,21 @@ NString CampaignPrefixHook()
 	return gHookedGame != nullptr ? gHookedGame->campaignPrefix : NString();
 }
 
+// A lock that starts or ends changes which cells beside the room count as void: the background layer
+// is rebuilt on the next update.
+void LockChangedHook(EventLockComponent*)
+{
+	if (gHookedGame != nullptr)
+		gHookedGame->world.RebuildRequested = true;
+}
+
 } // namespace
 
 void TavrinGame::InstallWorldHooks()
 {
 	gHookedGame = this;
 	TavrinWorldHooks::GetCampaignPrefix = CampaignPrefixHook;
+	EventLockComponent::LockChanged = LockChangedHook;
 }
 
 void TavrinGame::RemoveWorldHooks()
@@ -33,6 +43,7 @@ void TavrinGame::RemoveWorldHooks()
 		return;
 	gHookedGame = nullptr;
 	TavrinWorldHooks::GetCampaignPrefix = nullptr;
+	EventLockComponent::LockChanged = nullptr;
 }
 
 NString TavrinGame::ResolveSource(const NString& name)

@@ -3,12 +3,22 @@
 #include "core/NEntity.h"
 #include "core/NString.h"
 #include "entity/NDefinitionApplicator.h"
+#include "crt/TavrinCRTMaterials.h"
+#include "procgen/SeedComponent.h"
+#include "world/DynWorldEntity.h"
 #include "world/TavrinEntity.h"
+#include "world/WorldEntity.h"
 
 namespace
 {
 const NEntityTableRow* const EntityRows[] = {
     &TavrinEntity::CreationRow,
+    &WorldEntity::CreationRow,
+    &DynWorldEntity::CreationRow,
+};
+
+const NComponentTableRow* const ComponentRows[] = {
+    &SeedComponent::CreationRow,
 };
 } // namespace
 
@@ -22,8 +32,12 @@ NEntity* TavrinEntityCreationCallbacks::ExtendedEntityCreation(NHashedString cla
 	return nullptr;
 }
 
-NDefinedComponent* TavrinCreationCallbacks::ExtendedCreation(NEntity*, NHashedString)
+NDefinedComponent* TavrinCreationCallbacks::ExtendedCreation(NEntity* entity, NHashedString tag)
 {
+	for (const NComponentTableRow* row : ComponentRows)
+		for (const char* name : row->Tags)
+			if (name != nullptr && NHashedString(name, false) == tag)
+				return row->Make(entity);
 	return nullptr;
 }
 
@@ -43,9 +57,9 @@ NRenderPathAsset* TavrinRenderPathHandlers::ExtendedHandler(NHashedString, const
 	return nullptr;
 }
 
-NPostMaterial* TavrinPostMaterialHandlers::ExtendedHandler(NHashedString, const NDefFileNode&)
+NPostMaterial* TavrinPostMaterialHandlers::ExtendedHandler(NHashedString className, const NDefFileNode& node)
 {
-	return nullptr;
+	return TavrinPostMaterials::Construct(className, node);
 }
 
 void TavrinDamageModifiers::ModifyDamage(DamageInstance&) {}

@@ -63,6 +63,30 @@ public:
 			Skip(length);
 	}
 	int64_t Remaining() const { return Ended ? 0 : File.Remaining(); }
+	// Reads the cells of a width x height x layers block of cellBytes each into block, as many whole
+	// cells as the file still holds; returns the bytes read (the file has ended when that is short).
+	int64_t Block(NUtilVector<uint8_t>& block, int cellBytes, int64_t width, int64_t height, int64_t layers)
+	{
+		if (width <= 0 || height <= 0 || layers <= 0)
+			return 0;
+		const int64_t left = Remaining();
+		// Each factor is bounded by the bytes left before multiplying, so the product cannot overflow.
+		int64_t want = left + 1;
+		if (width <= left && height <= left && layers <= left && width * height <= left &&
+		    width * height * layers <= left)
+			want = width * height * layers * cellBytes;
+		int64_t take = want < left ? want : left;
+		take -= take % cellBytes;
+		block.setSize(static_cast<uint32_t>(take));
+		if (take > 0 && !File.ReadBytes(block.Data, take))
+		{
+			Stop();
+			return 0;
+		}
+		if (take < want)
+			Stop();
+		return take;
+	}
 
 	bool Ended = false;
 
@@ -72,13 +96,39 @@ private:
 	NBinaryReader& File;
 };
 
-bool OpenNamed(NBinaryReader& file, const char* path, const char* what)
+// The whole file, read at once through the stream manager, then parsed from memory: the fields are
+// small and many, and one read of the file costs far less than one per field.
+class FileBytes
 {
-	if (file.Open(path))
+public:
+	FileBytes() = default;
+	~FileBytes() { delete[] Data; }
+	FileBytes(const FileBytes&) = delete;
+	FileBytes& operator=(const FileBytes&) = delete;
+
+	// Opens path and leaves reader on its bytes; false (with a "Dev Error: " line naming the file) when
+	// no source holds it or it cannot be read.
+	bool Open(NBinaryReader& reader, const char* path, const char* what)
+	{
+		NBinaryReader file;
+		if (!file.Open(path))
+		{
+			NLogDevErrorf("%s \"%s\" not found; its data stays empty", what, path);
+			return false;
+		}
+		const int64_t size = file.GetSize();
+		Data = new unsigned char[static_cast<size_t>(size > 0 ? size : 1)];
+		if (!file.ReadBytes(Data, size) || !reader.OpenMemory(Data, size))
+		{
+			NLogDevErrorf("%s \"%s\" cannot be read; its data stays empty", what, path);
+			return false;
+		}
 		return true;
-	NLogDevErrorf("%s \"%s\" not found; its data stays empty", what, path);
-	return false;
-}
+	}
+
+private:
+	unsigned char* Data = nullptr;
+};
 
 // A major.minor version at least major m, minor n.
 bool AtLeast(uint8_t major, uint8_t minor, int m, int n)
@@ -106,8 +156,9 @@ void TavrinWorld::LoadCollisionFile(char* path, PerPaletteDatum& datum)
 	datum.FreeCollisionGrid();
 	if (path == nullptr || path[0] == 0)
 		return;
+	FileBytes bytes;
 	NBinaryReader file;
-	if (!OpenNamed(file, path, "Collision file"))
+	if (!bytes.Open(file, path, "Collision file"))
 		return;
 	FieldReader in(file);
 	in.Skip(2);
@@ -139,8 +190,9 @@ void TavrinWorld::LoadAnimationsFile(char* path, PerPaletteDatum& datum)
 	datum.AnimatedTiles.clear();
 	if (path == nullptr || path[0] == 0)
 		return;
+	FileBytes bytes;
 	NBinaryReader file;
-	if (!OpenNamed(file, path, "Animations file"))
+	if (!bytes.Open(file, path, "Animations file"))
 		return;
 	FieldReader in(file);
 	in.Skip(2);
@@ -169,8 +221,9 @@ void TavrinWorld::LoadCustomsFile(char* path, PerPaletteDatum& datum)
 	datum.CustomTiles.clear();
 	if (path == nullptr || path[0] == 0)
 		return;
+	FileBytes bytes;
 	NBinaryReader file;
-	if (!OpenNamed(file, path, "Customs file"))
+	if (!bytes.Open(file, path, "Customs file"))
 		return;
 	FieldReader in(file);
 	in.Skip(2);
@@ -201,8 +254,9 @@ void TavrinWorld::OpenMapFile(char* path)
 	if (path == nullptr || path[0] == 0)
 		return;
 	Reset();
+	FileBytes bytes;
 	NBinaryReader file;
-	if (!OpenNamed(file, path, "Map file"))
+	if (!bytes.Open(file, path, "Map file"))
 		return;
 	FieldReader in(file);
 
@@ -240,6 +294,9 @@ void TavrinWorld::OpenMapFile(char* path)
 
 	const NString prefix =
 	    TavrinWorldHooks::GetCampaignPrefix != nullptr ? TavrinWorldHooks::GetCampaignPrefix() : NString();
+	// Bytes per cell: u, v and source, then the palette from 3.2 and the sub-palette from 4.3.
+	const int cellBytes = 3 + (AtLeast(major, minor, 3, 2) ? 1 : 0) + (AtLeast(major, minor, 4, 3) ? 1 : 0);
+	NUtilVector<uint8_t> cellBlock;
 	// One name buffer for every instance; snprintf cuts a long prefix at its end.
 	char defName[256];
 
@@ -301,29 +358,28 @@ void TavrinWorld::OpenMapFile(char* path)
 			}
 		}
 
-		for (int64_t x = 0; x < width && !in.Ended; ++x)
+		// The cells come as one block, read at once and decoded field by field from memory; a block
+		// that runs past the end keeps the whole cells it holds.
+		const int64_t available = in.Block(cellBlock, cellBytes, width, height, layers);
+		int64_t at = 0;
+		for (int64_t x = 0; x < width && at < available; ++x)
 		{
-			for (int64_t y = 0; y < height && !in.Ended; ++y)
+			for (int64_t y = 0; y < height && at < available; ++y)
 			{
-				for (int64_t layer = 0; layer < layers && !in.Ended; ++layer)
+				for (int64_t layer = 0; layer < layers && at < available; ++layer, at += cellBytes)
 				{
-					TavrinTile tile;
-					tile.CellU = static_cast<int8_t>(in.U8());
-					tile.CellV = static_cast<int8_t>(in.U8());
-					tile.Source = in.U8();
-					tile.Palette = AtLeast(major, minor, 3, 2) ? in.U8() : 0;
-					tile.SubPalette = 0;
-					if (AtLeast(major, minor, 4, 3))
-					{
-						const uint8_t sub = in.U8();
-						tile.SubPalette = sub == 255 ? 255 : sub + 1;
-					}
-					if (in.Ended)
-						break;
+					const uint8_t* cell = cellBlock.Data + at;
 					const int64_t column = x - shiftX;
 					const int64_t row = y - shiftY;
-					if (layer < TileLayerCount && column >= 0 && column < PrefabColumns && row >= 0 && row < PrefabRows)
-						prefab.Tiles[layer][column][row] = tile;
+					if (layer >= TileLayerCount || column < 0 || column >= PrefabColumns || row < 0 ||
+					    row >= PrefabRows)
+						continue;
+					TavrinTile& tile = prefab.Tiles[layer][column][row];
+					tile.CellU = static_cast<int8_t>(cell[0]);
+					tile.CellV = static_cast<int8_t>(cell[1]);
+					tile.Source = cell[2];
+					tile.Palette = cellBytes > 3 ? cell[3] : 0;
+					tile.SubPalette = cellBytes > 4 ? (cell[4] == 255 ? 255 : cell[4] + 1) : 0;
 				}
 			}
 		}

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/NString.h"
 #include "data/NBinaryReader.h"
 #include "data/NPackFile.h"
 #include "data/NStreamMgr.h"
@@ -194,4 +195,33 @@ TEST_F(NBinaryReaderTest, BorrowedFileIsReadFromItsPositionAndStaysOpen)
 	std::fclose(file);
 	NBinaryReader reader;
 	EXPECT_FALSE(reader.OpenBorrowed(nullptr));
+}
+
+TEST(NBinaryReaderStrings, LengthPrefixedTextsStopAtTheEnd)
+{
+	struct Case
+	{
+		const char* what;
+		std::string bytes;
+		bool ok;
+		std::string text;
+		int64_t position;
+	};
+	const Case cases[] = {
+	    {"a text", testsupport::LenStr("cave") + "x", true, "cave", 8},
+	    {"empty", testsupport::I32(0), true, "", 4},
+	    {"a negative count reads nothing more", testsupport::I32(-5) + "abc", true, "", 4},
+	    {"a count past the end", testsupport::I32(9) + "abc", false, "", 7},
+	    {"a huge count", testsupport::I32(0x7FFFFFFF) + "abc", false, "", 7},
+	    {"no count", std::string("\x01\x00", 2), false, "", 2},
+	};
+	for (const Case& c : cases)
+	{
+		NBinaryReader reader;
+		ASSERT_TRUE(reader.OpenMemory(c.bytes.data(), static_cast<int64_t>(c.bytes.size())));
+		NString text("stale");
+		EXPECT_EQ(reader.ReadLengthPrefixedString(text), c.ok) << c.what;
+		EXPECT_EQ(std::string(text.getString() != nullptr ? text.getString() : ""), c.text) << c.what;
+		EXPECT_EQ(reader.Tell(), c.position) << c.what;
+	}
 }

@@ -434,3 +434,22 @@ TEST_F(NDefFileTest, ForkedNestingLoadsInTimeLinearInTheFile)
 	static_cast<NDefFileNode&>(copy) = copy.Children.Data[0];
 	EXPECT_EQ(ForkedDepth(copy), Depth - 1) << "assigned its own child";
 }
+
+TEST(NDefFileXMLText, TextBecomesChildrenWithoutAZeroByte)
+{
+	// The text is not terminated: the parse stops at its length.
+	const std::string text = "<Replace Visual=\"2\"/><Crumble Revive=\"3.5\"/>garbage-after";
+	NDefFileNode node;
+	NDefFile::BuildFromXMLText(node, text.data(), static_cast<int>(text.size() - 13));
+	ASSERT_EQ(node.Children.Count, 2u);
+	EXPECT_EQ(node.GetChildByName(NHashedString("Replace")).GetKeyValue(NHashedString("Visual")), "2");
+	EXPECT_EQ(node.GetChildByName(NHashedString("Crumble")).GetKeyValue(NHashedString("Revive")).GetFloat(), 3.5f);
+
+	NDefFileNode empty;
+	NDefFile::BuildFromXMLText(empty, "", 0);
+	NDefFile::BuildFromXMLText(empty, nullptr, 5);
+	NDefFile::BuildFromXMLText(empty, "<a/>", -1);
+	EXPECT_EQ(empty.Children.Count, 0u);
+	NDefFile::BuildFromXMLText(empty, "<unclosed", 9);
+	EXPECT_LE(empty.Children.Count, 1u) << "a damaged text leaves at most what it could read";
+}

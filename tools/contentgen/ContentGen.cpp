@@ -841,6 +841,159 @@ bool WriteMenuQuad(const std::string& path)
 	return WriteDDS(path, canvas);
 }
 
+// ---- The game's scene content (written by the "--game" mode beside the drawn content) ----
+
+// An uncompressed 32-bit BMP of one colour, stored bottom row first.
+bool WriteSolidBMP(const std::string& path, uint32_t width, uint32_t height, Colour colour)
+{
+	const uint32_t pixelBytes = width * height * 4;
+	std::string b = "BM";
+	Put32(b, 54 + pixelBytes);
+	Put32(b, 0);
+	Put32(b, 54);
+	Put32(b, 40);
+	Put32(b, width);
+	Put32(b, height);
+	Put16(b, 1);  // planes
+	Put16(b, 32); // bits per pixel
+	Put32(b, 0);  // uncompressed
+	Put32(b, pixelBytes);
+	Put32(b, 2835);
+	Put32(b, 2835);
+	Put32(b, 0);
+	Put32(b, 0);
+	for (uint32_t i = 0; i < width * height; ++i)
+	{
+		b.push_back((char)colour.B);
+		b.push_back((char)colour.G);
+		b.push_back((char)colour.R);
+		b.push_back((char)colour.A);
+	}
+	return WriteFile(path, b);
+}
+
+// A mesh file of quads with positions (usage 0) and texture coordinates (usage 5, v growing up the
+// picture as mesh files store it), 16-bit indices, two triangles per quad.
+struct QuadMesh
+{
+	std::vector<float> Positions;
+	std::vector<float> TexCoords;
+	std::vector<uint16_t> Indices;
+
+	// Corners in the order top-left, top-right, bottom-right, bottom-left, each (x, y, z, u, v).
+	void Quad(const float corners[4][5])
+	{
+		const uint16_t base = (uint16_t)(Positions.size() / 3);
+		for (int k = 0; k < 4; ++k)
+		{
+			Positions.insert(Positions.end(), corners[k], corners[k] + 3);
+			TexCoords.insert(TexCoords.end(), corners[k] + 3, corners[k] + 5);
+		}
+		const uint16_t tri[6] = {base, (uint16_t)(base + 1), (uint16_t)(base + 2),
+		                         base, (uint16_t)(base + 2), (uint16_t)(base + 3)};
+		Indices.insert(Indices.end(), tri, tri + 6);
+	}
+
+	bool Write(const std::string& path) const
+	{
+		std::string d = ".m3d";
+		d.push_back((char)2); // version 2.1
+		d.push_back((char)1);
+		Put16(d, 0);
+		Put32(d, 2);
+		Put32(d, (uint32_t)(Positions.size() / 3));
+		Put32(d, (uint32_t)Indices.size());
+		d.push_back((char)0); // no tangents
+		Put32(d, 2);
+		for (uint16_t i : Indices)
+			Put16(d, i);
+		Put32(d, 0);
+		Put32(d, 12);
+		for (float f : Positions)
+			PutFloat(d, f);
+		Put32(d, 5);
+		Put32(d, 8);
+		for (float f : TexCoords)
+			PutFloat(d, f);
+		return WriteFile(path, d);
+	}
+};
+
+// The CRT screen: a 4:3 picture in the plane x = 0, facing the monitor camera on -x (whose left is +y
+// and up +z), half a unit high on each side of the axis, so it fills the camera's view at the
+// distance the game places it.
+bool WriteScreenMesh(const std::string& path)
+{
+	const float w = 4.0f / 3.0f;
+	QuadMesh mesh;
+	const float screen[4][5] = {{0, w, 1, 0, 1}, {0, -w, 1, 1, 1}, {0, -w, -1, 1, 0}, {0, w, -1, 0, 0}};
+	mesh.Quad(screen);
+	return mesh.Write(path);
+}
+
+// The monitor's casing: a flat frame 0.25 wide around the screen, a hair nearer the camera.
+bool WriteMonitorMesh(const std::string& path)
+{
+	const float w = 4.0f / 3.0f, h = 1.0f, b = 0.25f, x = -0.001f;
+	const float ow = w + b, oh = h + b;
+	QuadMesh mesh;
+	auto frame = [&](float y0, float z0, float y1, float z1)
+	{
+		// y0 is the left (larger y) edge, z0 the top edge.
+		const float u0 = (ow - y0) / (2 * ow), u1 = (ow - y1) / (2 * ow);
+		const float v0 = (z0 + oh) / (2 * oh), v1 = (z1 + oh) / (2 * oh);
+		const float q[4][5] = {{x, y0, z0, u0, v0}, {x, y1, z0, u1, v0}, {x, y1, z1, u1, v1}, {x, y0, z1, u0, v1}};
+		mesh.Quad(q);
+	};
+	frame(ow, oh, -ow, h);   // top
+	frame(ow, -h, -ow, -oh); // bottom
+	frame(ow, h, w, -h);     // left
+	frame(-w, h, -ow, -h);   // right
+	return mesh.Write(path);
+}
+
+// The menu's blip: 60 ms of a 1320 Hz tone falling to 880 Hz, 16-bit mono PCM at 22050 Hz.
+bool WriteMenuBlip(const std::string& path)
+{
+	const uint32_t rate = 22050;
+	const uint32_t count = rate * 6 / 100;
+	std::string samples;
+	double phase = 0;
+	for (uint32_t n = 0; n < count; ++n)
+	{
+		const double t = (double)n / rate;
+		const double freq = 1320.0 - 440.0 * (t / 0.06);
+		phase += 2.0 * M_PI * freq / rate;
+		const double attack = t < 0.004 ? t / 0.004 : 1.0;
+		const double v = 0.45 * attack * std::exp(-40.0 * t) * (std::sin(phase) > 0 ? 1.0 : -1.0) * 0.5 +
+		                 0.25 * attack * std::exp(-30.0 * t) * std::sin(phase);
+		Put16(samples, (uint16_t)(int16_t)std::lround(v * 32000.0));
+	}
+	std::string d = "RIFF";
+	Put32(d, (uint32_t)(36 + samples.size()));
+	d += "WAVEfmt ";
+	Put32(d, 16);
+	Put16(d, 1);
+	Put16(d, 1);
+	Put32(d, rate);
+	Put32(d, rate * 2);
+	Put16(d, 2);
+	Put16(d, 16);
+	d += "data";
+	Put32(d, (uint32_t)samples.size());
+	d += samples;
+	return WriteFile(path, d);
+}
+
+bool WriteGameSceneContent(const std::string& folder)
+{
+	bool ok = WriteSolidBMP(folder + "/blank.bmp", 8, 8, Colour{255, 255, 255, 255});
+	ok = WriteScreenMesh(folder + "/Screen.m3d") && ok;
+	ok = WriteMonitorMesh(folder + "/Monitor4.m3d") && ok;
+	ok = WriteMenuBlip(folder + "/menu.wav") && ok;
+	return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -850,9 +1003,13 @@ int main(int argc, char** argv)
 		return WriteHurtPalettes(argv[2]) ? 0 : 1;
 	if (argc == 3 && std::string(argv[1]) == "--anim-test-sheet")
 		return WriteAnimTestSheet(argv[2]) ? 0 : 1;
-	// The game's drawn content, into the folder given.
+	// The game's drawn and scene content, into the folder given.
 	if (argc == 3 && std::string(argv[1]) == "--game")
-		return WriteGameContent(argv[2]) ? 0 : 1;
+	{
+		const bool drawn = WriteGameContent(argv[2]);
+		const bool scene = WriteGameSceneContent(argv[2]);
+		return drawn && scene ? 0 : 1;
+	}
 	if (argc != 3)
 	{
 		fprintf(stderr, "usage: tavrin_contentgen <output folder> <palette table>\n"

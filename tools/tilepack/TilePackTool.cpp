@@ -53,6 +53,18 @@ struct Line
 	std::vector<Token> Tokens;
 };
 
+// width x height x layers, or -1 when any is above limit (so the product never overflows); 0 when any
+// is 0 or less.
+int64_t CellCount(int32_t width, int32_t height, int32_t layers, int64_t limit)
+{
+	if (width <= 0 || height <= 0 || layers <= 0)
+		return 0;
+	if (width > limit || height > limit || layers > limit || int64_t(width) * height > limit ||
+	    int64_t(width) * height * layers > limit)
+		return -1;
+	return int64_t(width) * height * layers;
+}
+
 bool IsHex(char c)
 {
 	return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
@@ -435,6 +447,9 @@ private:
 			{
 				if (!Count(line, 3) || !I32(line, 1, rows, "rows") || !I32(line, 2, columns, "columns"))
 					return false;
+				// The tool holds the grid in memory; palettes are a few hundred cells.
+				if (rows > 0 && columns > 0 && int64_t(rows) * columns > 1 << 26)
+					return In.Fail(line.Number, "rows x columns too large for the tool");
 				bSized = true;
 			}
 			else if (word == "legend")
@@ -648,7 +663,7 @@ private:
 				if (!Count(line, 4) || !I32(line, 1, width, "width") || !I32(line, 2, height, "height") ||
 				    !I32(line, 3, layers, "layer count"))
 					return false;
-				if (int64_t(width) * height * layers > 1 << 24)
+				if (CellCount(width, height, layers, 1 << 24) < 0)
 					return In.Fail(line.Number, "prefab size too large for the tool");
 			}
 			else if (word == "reserved")
@@ -1132,8 +1147,9 @@ void DumpMap(Dumper& d, const Version& ver)
 		d.HexBytes(reserved);
 		d.Print("\n");
 	}
-	const int64_t cells = width > 0 && height > 0 && layers > 0 ? int64_t(width) * height * layers : 0;
 	const int cellBytes = 3 + (ver.AtLeast(3, 2) ? 1 : 0) + (ver.AtLeast(4, 3) ? 1 : 0);
+	// More cells than the file has bytes cannot be there; the count is bounded before it is multiplied.
+	const int64_t cells = CellCount(width, height, layers, d.File.Remaining());
 	for (int32_t p = 0; p < prefabs; ++p)
 	{
 		int32_t x = 0, y = 0, instances = 0;
@@ -1165,7 +1181,7 @@ void DumpMap(Dumper& d, const Version& ver)
 			}
 			d.Print("\n");
 		}
-		if (cells * cellBytes > d.File.Remaining())
+		if (cells < 0 || cells * cellBytes > d.File.Remaining())
 		{
 			d.Fail("the prefab's cells run past the end");
 			return;

@@ -244,6 +244,44 @@ TEST_F(GameFonts, MaterialsCarryTheirFactoryValuesAndTheirTexturesLoad)
 	delete underlay;
 }
 
+TEST_F(GameFonts, EveryGlyphOfTheGameSetsHasAPictureOnItsAtlas)
+{
+	const struct
+	{
+		NGlyphSet* Set;
+		const char* Texture;
+	} cases[] = {{Game->xboxGlyphs, "XBOX_BUTTONS_GLYPHS_PIXEL"},
+	             {Game->psGlyphs, "PS_BUTTONS_GLYPHS_PIXEL"},
+	             {Game->genGlyphs, "GEN_BUTTONS_GLYPHS_PIXEL"},
+	             {Game->hudGlyphs, "HUD_GLYPHS"}};
+	for (const auto& c : cases)
+	{
+		NTexture* texture = NTexMgr::GetInstance()->get(N(c.Texture));
+		ASSERT_NE(texture, nullptr) << c.Texture;
+		const uint8_t* texels = static_cast<const uint8_t*>(texture->lock(0));
+		ASSERT_NE(texels, nullptr) << c.Texture;
+		int glyphs = 0;
+		for (NUtilMapIter<NGlyph, NHashedString> it(c.Set->Glyphs); it.IsValid(); it.next())
+		{
+			const NGlyph& g = it.GetValue();
+			// "empty" is the HUD's blank cell on purpose.
+			if (it.GetKey() == N("empty"))
+				continue;
+			const int x0 = static_cast<int>(g.U * texture->Width), y0 = static_cast<int>(g.V * texture->Height);
+			const int x1 = static_cast<int>((g.U + g.UWidth) * texture->Width);
+			const int y1 = static_cast<int>((g.V + g.VHeight) * texture->Height);
+			int opaque = 0;
+			for (int y = y0; y < y1; ++y)
+				for (int x = x0; x < x1; ++x)
+					opaque += texels[((size_t)y * (size_t)texture->Width + (size_t)x) * 4 + 3] > 0 ? 1 : 0;
+			EXPECT_GT(opaque, 0) << c.Texture << " glyph " << it.GetKey().getString();
+			++glyphs;
+		}
+		texture->unlock(0);
+		EXPECT_GT(glyphs, 20) << c.Texture;
+	}
+}
+
 TEST_F(GameFonts, ScreenMaterialsPlaceTheirQuadsInTheGameScreen)
 {
 	for (NMaterialInterface* material :

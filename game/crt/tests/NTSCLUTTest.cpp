@@ -92,11 +92,27 @@ TEST(NTSCLUT, OtherSizesLeaveTheTextureAndLogADevError)
 	EXPECT_FALSE(TavrinGame::CopyNTSCLUT(nullptr, PatternImage(1024, 32)));
 }
 
-TEST(NTSCLUT, TheCallbackDoesNothingWithoutItsTexture)
+TEST(NTSCLUT, TheCallbackFillsTheGamesTextureWithTheColourCube)
 {
 	REQUIRE_DRAW_GL();
 	TavrinGame game;
 	ASSERT_EQ(game.ntscLUTTexture, nullptr);
+	TavrinGame::ConfigCallback_RebuildNTSCLUT(); // no texture, no work
+
+	NTexture texture(1024, 32, NTF_ARGB8, NHashedString("LUT test"), false, false, false);
+	game.ntscLUTTexture = &texture;
 	TavrinGame::ConfigCallback_RebuildNTSCLUT();
-	SUCCEED() << "no texture, no work";
+	game.ntscLUTTexture = nullptr;
+	// Pixel (x, y): red level x mod 32, green level y, blue level x div 32; level l is 255 l / 31.
+	const struct
+	{
+		int X, Y;
+		NColor8 Expected;
+	} cases[] = {{0, 0, NColor8(0, 0, 0, 255)},
+	             {33, 5, NColor8(8, 41, 8, 255)},
+	             {31, 31, NColor8(255, 255, 0, 255)},
+	             {1023, 31, NColor8(255, 255, 255, 255)},
+	             {992, 0, NColor8(0, 0, 255, 255)}};
+	for (const auto& c : cases)
+		EXPECT_EQ(Texel(texture, c.X, c.Y), c.Expected) << c.X << "," << c.Y;
 }

@@ -46,8 +46,10 @@ TEST_F(TileDamagedFilesTest, EveryReaderSurvivesEveryDamagedCopy)
 		int kind; // 0 collision, 1 animations, 2 customs, 3 map
 		uint32_t seed;
 	};
-	const Case cases[] = {{"Palette.collision.txt", 0, 381}, {"Palette.animations.txt", 1, 382},
-	                      {"Palette.customs.txt", 2, 383},   {"Map.txt", 3, 384}};
+	const Case cases[] = {{"Palette.collision.txt", 0, 381},
+	                      {"Palette.animations.txt", 1, 382},
+	                      {"Palette.customs.txt", 2, 383},
+	                      {"Map.txt", 3, 384}};
 	for (const Case& c : cases)
 	{
 		const std::string text = Fixture(c.fixture);

@@ -10,6 +10,7 @@
 #include "data/NDefMgr.h"
 #include "data/NStreamMgr.h"
 #include "support/LogCapture.h"
+#include "support/Bytes.h"
 #include "support/TestSupport.h"
 #include "world/TavrinWorldHooks.h"
 
@@ -164,8 +165,8 @@ TEST_F(TileFilesTest, MissingFilesLeaveEmptyDataAndNameTheFile)
 TEST_F(TileFilesTest, CollisionSizesBeyondTheFileReadNothing)
 {
 	PerPaletteDatum datum;
-	const std::string huge =
-	    std::string("\x01\x00", 2) + Pack("collision 1.0\nsize 65536 65536\n").substr(2, 8) + std::string(16, '\x01');
+	using testsupport::I32;
+	const std::string huge = std::string("\x01\x00", 2) + I32(65536) + I32(65536) + std::string(16, '\x01');
 	World.LoadCollisionFile(Put("huge.col", huge), datum);
 	EXPECT_EQ(datum.CollisionGrid, nullptr);
 	EXPECT_EQ(datum.CollisionRows, 0);

@@ -1,0 +1,278 @@
+// The cost of drawing a room of tiles through the game's render path against a floor of plain GL. On
+// a hidden 1280 x 720 window (run it under Xvfb; with LIBGL_ALWAYS_SOFTWARE=1 that is Mesa's llvmpipe):
+// - BM_TileFrame: one frame of the game's picture as a new configuration shows it (the plain picture)
+//   with a room of three full tile layers (2496 static tiles) and 128 animated tiles, after
+//   CreateAssets, with the engine's and the game's render paths from the built packs.
+// - BM_FloorPasses: as many full-screen passes as that frame has (the scene, the fade, the plain
+//   picture, the final pass), each one nearest read of a 1280 x 720 RGBA8 texture and one write.
+// - BM_TileThenFloorInTurn: both in turn, timed apart, so both see the same load; its "ratio" counter
+//   is the tile frame's time over the floor's (the aim is 1.5 or less).
+// Each frame ends with glFinish, so the time is the drawing's, not the queueing's.
+#include <benchmark/benchmark.h>
+
+#include <GL/glew.h>
+
+#include <chrono>
+
+#include "TavrinSceneRig.h"
+#include "app/TavrinGame.h"
+#include "render/NImage.h"
+#include "render/NRenderer.h"
+#include "world/DynWorldEntity.h"
+#include "world/WorldEntity.h"
+
+namespace
+{
+
+constexpr int FloorPassCount = 4;
+
+const char* const QuadVS = "#version 120\nattribute vec2 inPosition;\nattribute vec2 inTexCoord;\n"
+                           "varying vec2 vUV;\n"
+                           "void main() { vUV = inTexCoord; gl_Position = vec4(inPosition, 0.0, 1.0); }\n";
+const char* const CopyPS = "#version 120\nuniform sampler2D Source;\nvarying vec2 vUV;\n"
+                           "void main() { gl_FragColor = texture2D(Source, vUV); }\n";
+
+GLuint CopyProgram()
+{
+	auto compile = [](GLenum kind, const char* source)
+	{
+		const GLuint shader = glCreateShader(kind);
+		glShaderSource(shader, 1, &source, nullptr);
+		glCompileShader(shader);
+		return shader;
+	};
+	const GLuint program = glCreateProgram();
+	const GLuint v = compile(GL_VERTEX_SHADER, QuadVS), p = compile(GL_FRAGMENT_SHADER, CopyPS);
+	glAttachShader(program, v);
+	glAttachShader(program, p);
+	glBindAttribLocation(program, 0, "inPosition");
+	glBindAttribLocation(program, 1, "inTexCoord");
+	glLinkProgram(program);
+	glDeleteShader(v);
+	glDeleteShader(p);
+	GLint linked = 0;
+	glGetProgramiv(program, GL_LINK_STATUS, &linked);
+	return linked ? program : 0;
+}
+
+// The floor: full-screen copies between two 1280 x 720 RGBA8 targets, the last onto the window. The
+// GL state the renderer relies on is put back after each frame.
+class NFloorPasses
+{
+public:
+	NFloorPasses()
+	{
+		Program = CopyProgram();
+		for (int i = 0; i < 2; ++i)
+		{
+			glGenTextures(1, &Textures[i]);
+			glBindTexture(GL_TEXTURE_2D, Textures[i]);
+			glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, scenetest::WindowWidth, scenetest::WindowHeight, 0, GL_RGBA,
+			             GL_UNSIGNED_BYTE, nullptr);
+			glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+			glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+			glGenFramebuffers(1, &Framebuffers[i]);
+			glBindFramebuffer(GL_FRAMEBUFFER, Framebuffers[i]);
+			glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, Textures[i], 0);
+			bComplete = bComplete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+		}
+		glBindFramebuffer(GL_FRAMEBUFFER, 0);
+		glBindTexture(GL_TEXTURE_2D, 0);
+		const float quad[] = {-1, -1, 0, 0, 1, -1, 1, 0, -1, 1, 0, 1, 1, 1, 1, 1};
+		glGenVertexArrays(1, &VertexArray);
+		glBindVertexArray(VertexArray);
+		glGenBuffers(1, &Buffer);
+		glBindBuffer(GL_ARRAY_BUFFER, Buffer);
+		glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
+		glEnableVertexAttribArray(0);
+		glEnableVertexAttribArray(1);
+		glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+		glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
+		                      reinterpret_cast<const void*>(2 * sizeof(float)));
+		glBindVertexArray(0);
+		glBindBuffer(GL_ARRAY_BUFFER, 0);
+	}
+	~NFloorPasses()
+	{
+		glDeleteVertexArrays(1, &VertexArray);
+		glDeleteBuffers(1, &Buffer);
+		glDeleteFramebuffers(2, Framebuffers);
+		glDeleteTextures(2, Textures);
+		glDeleteProgram(Program);
+		glUseProgram(0);
+	}
+
+	bool Ready() const { return Program != 0 && bComplete; }
+
+	void Frame()
+	{
+		GLint program = 0, arrayBuffer = 0, texture = 0, framebuffer = 0;
+		GLint viewport[4] = {0, 0, 0, 0};
+		glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+		glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
+		glActiveTexture(GL_TEXTURE0);
+		glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+		glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+		glGetIntegerv(GL_VIEWPORT, viewport);
+		const GLenum flags[] = {GL_DEPTH_TEST, GL_CULL_FACE, GL_BLEND, GL_SCISSOR_TEST};
+		GLboolean enabled[4];
+		for (int i = 0; i < 4; ++i)
+		{
+			enabled[i] = glIsEnabled(flags[i]);
+			glDisable(flags[i]);
+		}
+		glViewport(0, 0, scenetest::WindowWidth, scenetest::WindowHeight);
+		glBindVertexArray(VertexArray);
+		glUseProgram(Program);
+		glUniform1i(glGetUniformLocation(Program, "Source"), 0);
+		for (int pass = 0; pass < FloorPassCount; ++pass)
+		{
+			const bool last = pass == FloorPassCount - 1;
+			glBindFramebuffer(GL_FRAMEBUFFER, last ? 0 : Framebuffers[pass % 2]);
+			glBindTexture(GL_TEXTURE_2D, Textures[(pass + 1) % 2]);
+			glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+		}
+		glFinish();
+		glBindVertexArray(0);
+		for (int i = 0; i < 4; ++i)
+			(enabled[i] ? glEnable : glDisable)(flags[i]);
+		glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+		glBindFramebuffer(GL_FRAMEBUFFER, (GLuint)framebuffer);
+		glBindTexture(GL_TEXTURE_2D, (GLuint)texture);
+		glBindBuffer(GL_ARRAY_BUFFER, (GLuint)arrayBuffer);
+		glUseProgram((GLuint)program);
+	}
+
+private:
+	GLuint Program = 0, Buffer = 0, VertexArray = 0;
+	GLuint Textures[2] = {0, 0};
+	GLuint Framebuffers[2] = {0, 0};
+	bool bComplete = true;
+};
+
+// The game with its assets and a room of three full layers and 128 animated tiles on a 64 x 64 atlas.
+class NTileRoom
+{
+public:
+	NTileRoom()
+	{
+		Game = Rig.Game();
+		Game->CreateAssets();
+		NImage atlas;
+		(void)atlas.init(64, 64, 4, 0);
+		for (int y = 0; y < 64; ++y)
+			for (int x = 0; x < 64; ++x)
+				atlas.setPixel(x, y, (x + y) % 16 == 0 ? NColor8(255, 0, 255, 255) : NColor8(x * 4, y * 4, 90, 255));
+		NRenderer* renderer = NRenderer::GetInstance();
+		renderer->unloadTexture(NHashedString("Texture_WorldTiles"));
+		renderer->makeTexture(atlas, NHashedString("Texture_WorldTiles"), nullptr);
+		TavrinWorld& world = Game->world;
+		PerPaletteDatum palette;
+		palette.ScaleU = palette.ScaleV = 1.0f / 64.0f;
+		AnimatedTile water;
+		for (int i = 0; i < 4; ++i)
+			water.Frames.push(AnimatedTileFrame{i, 7});
+		water.CycleTime = 0.8f;
+		water.RandomPhase = true;
+		palette.AnimatedTiles.push(water);
+		world.Palettes.push(palette);
+		TavrinRoom& room = world.Rooms[0][0];
+		for (int layer = 0; layer < 3; ++layer)
+			for (int c = 0; c < 32; ++c)
+				for (int r = 0; r < 26; ++r)
+					room.Tiles[layer][c][r] = TavrinTile{(c + layer) % 8, r % 7, TileSource_Plain, 0, 255};
+		for (int k = 0; k < 128; ++k)
+			room.Tiles[k % 3][k % 32][(k / 32) * 6 + 1] = TavrinTile{0, 0, TileSource_Animated, 0, 255};
+		world.CurrentRect = RECT{0, 0, 1, 1};
+		const NUtilVector<TileLayer> all;
+		if (WorldEntity* entity = Cast<WorldEntity>(Game->worldEntity))
+			entity->ConstructMeshAndCollision(world, world.CurrentRect, all);
+		if (Game->dynWorldEntity != nullptr)
+			Game->dynWorldEntity->ConstructMeshAndCollision(world, world.CurrentRect, all);
+		Game->introFinished = true;
+		Game->OnRenderPipelineChanged();
+	}
+	~NTileRoom()
+	{
+		Game->world.ClearMapData();
+		Game->world.Rooms.clear();
+	}
+
+	void Frame()
+	{
+		Game->GameTime += 1.0f / 60.0f;
+		NRenderer::GetInstance()->RenderAll();
+		glFinish();
+	}
+
+	scenetest::TavrinSceneRig Rig;
+	TavrinGame* Game = nullptr;
+};
+
+bool HaveWindow(benchmark::State& state)
+{
+	if (scenetest::Renderer() != nullptr)
+		return true;
+	state.SkipWithError((std::string("no GL window: ") + scenetest::GLFailure()).c_str());
+	return false;
+}
+
+void BM_TileFrame(benchmark::State& state)
+{
+	if (!HaveWindow(state))
+		return;
+	NTileRoom room;
+	for (auto _ : state)
+		room.Frame();
+}
+
+void BM_FloorPasses(benchmark::State& state)
+{
+	if (!HaveWindow(state))
+		return;
+	NFloorPasses floor;
+	if (!floor.Ready())
+	{
+		state.SkipWithError("the floor's GL passes could not be built");
+		return;
+	}
+	for (auto _ : state)
+		floor.Frame();
+}
+
+void BM_TileThenFloorInTurn(benchmark::State& state)
+{
+	using Clock = std::chrono::steady_clock;
+	if (!HaveWindow(state))
+		return;
+	NTileRoom room;
+	NFloorPasses floor;
+	if (!floor.Ready())
+	{
+		state.SkipWithError("the floor's GL passes could not be built");
+		return;
+	}
+	double tileSeconds = 0.0, floorSeconds = 0.0;
+	for (auto _ : state)
+	{
+		const Clock::time_point start = Clock::now();
+		room.Frame();
+		const Clock::time_point between = Clock::now();
+		floor.Frame();
+		const Clock::time_point end = Clock::now();
+		tileSeconds += std::chrono::duration<double>(between - start).count();
+		floorSeconds += std::chrono::duration<double>(end - between).count();
+	}
+	const double frames = static_cast<double>(state.iterations());
+	state.counters["tile_us"] = tileSeconds / frames * 1e6;
+	state.counters["floor_us"] = floorSeconds / frames * 1e6;
+	state.counters["ratio"] = floorSeconds > 0.0 ? tileSeconds / floorSeconds : 0.0;
+}
+
+} // namespace
+
+BENCHMARK(BM_TileFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_FloorPasses)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_TileThenFloorInTurn)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+BENCHMARK_MAIN();

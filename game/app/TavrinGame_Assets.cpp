@@ -1,0 +1,519 @@
+// The game's assets and the switch between the CRT picture chain and the plain picture.
+#include "app/TavrinGame.h"
+
+#include "audio/NAudioInterface.h"
+#include "audio/NAudioMgr.h"
+#include "components/NEntityFactory.h"
+#include "components/NGUIDComponent.h"
+#include "core/NLog.h"
+#include "core/NStringMgr.h"
+#include "core/NWander.h"
+#include "crt/TavrinCRTMaterials.h"
+#include "crt/TavrinSpriteMaterials.h"
+#include "data/NConfigFile.h"
+#include "data/NDefFile.h"
+#include "data/NLocMgr.h"
+#include "data/NStreamMgr.h"
+#include "frontend/TavrinFrontendMaterials.h"
+#include "presentation/NPlainEntity.h"
+#include "presentation/NRenderableComponent.h"
+#include "presentation/NResSensCamera.h"
+#include "render/NIndBuf.h"
+#include "render/NM3D.h"
+#include "render/NMesh.h"
+#include "render/NPrimGen.h"
+#include "render/NRenderGroup.h"
+#include "render/NRenderPass.h"
+#include "render/NRenderer.h"
+#include "render/NTexMgr.h"
+#include "render/NTexture.h"
+#include "render/NVertBuf.h"
+#include "ui/NDialogBackdrop.h"
+#include "ui/NMenuMgr.h"
+#include "world/DynWorldEntity.h"
+#include "world/TavrinWorldHooks.h"
+#include "world/WorldDrawHooks.h"
+#include "world/WorldEntity.h"
+
+namespace
+{
+bool ConfigBool(const char* section, const char* name)
+{
+	return NConfigFile::GetInstance()->GetVariableValue_Bool(section != nullptr ? NHashedString(section) : gNullStr,
+	                                                         NHashedString(name));
+}
+
+// The tuner's unit quad: corners (0, 0) to (1, 1), v running down the picture.
+void FillUnitQuad(NMesh& mesh)
+{
+	float positions[4][3] = {{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f}, {0.0f, 1.0f, 0.0f}};
+	float texCoords[4][2] = {{0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}};
+	NVertStr streams[2];
+	streams[0].Data = positions;
+	streams[0].ElementSize = 12;
+	streams[0].Usage = SU_POSITION;
+	streams[1].Data = texCoords;
+	streams[1].ElementSize = 8;
+	streams[1].Usage = SU_TEXCOORD0;
+	mesh.VertBuf = new NVertBuf(streams, 2, 4, false);
+	unsigned short indices[6] = {0, 1, 2, 0, 2, 3};
+	mesh.IndBuf = new NIndBuf(indices, 6, false);
+}
+
+// Mesh files store v growing up the picture; the screen and casing are drawn with v growing down.
+void FlipTextureV(NMesh& mesh)
+{
+	NVertBuf* buffer = mesh.VertBuf;
+	if (buffer == nullptr)
+		return;
+	const int stream = buffer->getStreamNumByUsage(SU_TEXCOORD0);
+	if (stream < 0 || buffer->ElementSizes[stream] < 8)
+		return;
+	auto* bytes = static_cast<unsigned char*>(buffer->lockStream(stream, false, false));
+	if (bytes == nullptr)
+		return;
+	for (int i = 0; i < buffer->VertexCount; ++i)
+	{
+		float* uv = reinterpret_cast<float*>(bytes + static_cast<size_t>(i) * buffer->ElementSizes[stream]);
+		uv[1] = 1.0f - uv[1];
+	}
+	buffer->unlockStream(stream);
+}
+
+// A plain entity that shows the mesh with the material in the group.
+NEntity* BuildPlainEntityFor(NMesh* mesh, NMaterialInterface* material, const char* group)
+{
+	NPlainEntity* entity =
+	    NEntityFactory::BuildEntity<NPlainEntity>(NUtilVector<NHashedString>(), NHandle(), NGUIDComponent::NoGUID);
+	if (entity != nullptr)
+		entity->AddRenderable(mesh, material, NHashedString(group));
+	else
+		delete material;
+	return entity;
+}
+
+// Takes the mesh out of every render group and out of the renderable component of the entity that
+// shows it, so neither keeps a freed pointer; then its material, buffers and the mesh go.
+void ReleaseMesh(NMesh*& mesh, NEntity* owner)
+{
+	if (mesh == nullptr)
+		return;
+	if (NRenderer::Instance != nullptr)
+		NRenderer::Instance->RemoveRenderableFromAll(mesh);
+	if (owner != nullptr)
+	{
+		if (NRenderableComponent* renderables = owner->GetComponent<NRenderableComponent>())
+		{
+			const NHashedString name = renderables->GetNameByRenderable(mesh);
+			if (name != gNullStr)
+				renderables->Renderables.remove(name);
+		}
+	}
+	mesh->SetDeferredSPI(nullptr);
+	delete mesh->Material;
+	mesh->Material = nullptr;
+	delete mesh->VertBuf;
+	mesh->VertBuf = nullptr;
+	delete mesh->IndBuf;
+	mesh->IndBuf = nullptr;
+	delete mesh;
+	mesh = nullptr;
+}
+
+template <class T> void DestroyMember(T*& entity)
+{
+	if (entity != nullptr)
+		NEntityFactory::DestroyEntity(entity);
+	entity = nullptr;
+}
+
+template <class T> T* BuildByClass(const char* className)
+{
+	NEntity* entity = NEntityFactory::BuildEntity(NUtilVector<NHashedString>(), NHashedString(className), NHandle(),
+	                                              NGUIDComponent::NoGUID);
+	if (entity == nullptr)
+		return nullptr;
+	if (!entity->IsA(NHashedString(className)))
+	{
+		NEntityFactory::DestroyEntity(entity);
+		return nullptr;
+	}
+	return static_cast<T*>(entity);
+}
+
+TavrinGame* Game()
+{
+	return static_cast<TavrinGame*>(NCore::Instance);
+}
+
+NCamera* SpriteCameraHook()
+{
+	return Game() != nullptr ? Game()->spriteCamera : nullptr;
+}
+
+NCamera* WorldCameraHook()
+{
+	return Game() != nullptr ? Game()->worldCamera : nullptr;
+}
+
+float GameTimeHook()
+{
+	return Game() != nullptr ? Game()->GameTime : 0.0f;
+}
+
+void PaletteDataClearedHook()
+{
+	if (Game() != nullptr && Game()->dynWorldEntity != nullptr)
+		Game()->dynWorldEntity->OnPaletteDataCleared();
+}
+} // namespace
+
+void TavrinGame::SetUpGameCamera(NCamera& camera)
+{
+	camera.toggleOrthographic(true, 208.0f);
+	camera.toggleOrthoQuantized(true);
+	camera.bWorldUpLock = false;
+	camera.bDirty = true;
+	camera.setPos(NVec3(128.0f, 104.0f, -17.0f));
+	camera.setUp(NVec3(0.0f, -1.0f, 0.0f));
+	camera.setForward(NVec3(0.0f, 0.0f, 1.0f));
+	camera.setNearClip(1.0f);
+	camera.setFarClip(33.0f);
+}
+
+void TavrinGame::SetPassEnabled(const char* name, bool enabled)
+{
+	NRenderPassInterface* pass = NRenderer::GetInstance()->GetRenderPass<NRenderPassInterface>(NHashedString(name));
+	if (pass == nullptr)
+	{
+		NLogDevErrorf("the render path has no pass '%s' to switch", name);
+		return;
+	}
+	pass->bVisible = enabled;
+}
+
+void TavrinGame::SetGroupEnabled(const char* name, bool enabled)
+{
+	NRenderGroup* group = NRenderer::GetInstance()->GetRenderGroup(NHashedString(name));
+	if (group == nullptr)
+	{
+		NLogDevErrorf("the render path has no group '%s' to switch", name);
+		return;
+	}
+	group->bVisible = enabled;
+}
+
+void TavrinGame::ConstructDefaultCamera()
+{
+	const float fov =
+	    NConfigFile::GetInstance()->GetVariableValue_Float(NHashedString("CRT"), NHashedString("NormalFOV"));
+	const float aspect = ModeHeight > 0 ? (float)ModeWidth / (float)ModeHeight : RenderAspect;
+	delete Camera;
+	NResSensCamera* camera = new NResSensCamera(fov, aspect, 0.01f, 1000.0f);
+	camera->update();
+	Camera = camera;
+}
+
+void TavrinGame::CreateAssets()
+{
+	// What the world's meshes and entities ask of the game.
+	WorldDrawHooks::SpriteCamera = &SpriteCameraHook;
+	WorldDrawHooks::WorldCamera = &WorldCameraHook;
+	WorldDrawHooks::GameTime = &GameTimeHook;
+	TavrinWorldHooks::OnPaletteDataCleared = &PaletteDataClearedHook;
+
+	NRenderer* renderer = NRenderer::GetInstance();
+	// 1. Placeholders until map loading and campaign selection put the real atlases there.
+	renderer->loadTexture("blank.bmp", NHashedString("Texture_WorldTiles"), nullptr);
+	renderer->loadTexture("blank.bmp", NHashedString("Texture_Subpalette_Atlas"), nullptr);
+
+	// 2. The menu hooks, each the only one of its list.
+	if (NMenuMgr* menus = NMenuMgr::GetInstance())
+	{
+		menus->dPostMessages.Functions.clear();
+		menus->dPostMessages.Functions.push(&TavrinGame::PostMenuMessages);
+		menus->dPreOpenMenu.Functions.clear();
+		menus->dPreOpenMenu.Functions.push(&TavrinGame::PreOpenMenu);
+	}
+
+	// 3. The monitor camera looks at the CRT model along +x with z up.
+	if (NCamera* camera = GetCamera())
+	{
+		camera->setUp(NVec3(0.0f, 0.0f, 1.0f));
+		camera->bWorldUpLock = false;
+		camera->bDirty = true;
+		camera->setNearClip(1.0f);
+		camera->setFarClip(5000.0f);
+		camera->setTargetAspectRatio(1.333333f);
+	}
+
+	// 4, 5.
+	compositeParity = false;
+	ConfigCallback_BloomBufferScale();
+	SetPassEnabled("NTSC Pass", UseCRTSim());
+	SetPassEnabled("Composite Pass", UseCRTSim());
+
+	// 6.
+	if (NCamera* camera = GetCamera())
+	{
+		camera->setPos(NVec3(-2.35f, 0.0f, 0.0f));
+		camera->setForward(NVec3(1.0f, 0.0f, 0.0f));
+		OnSetFOV();
+	}
+
+	// 7. The NTSC look-up texture, filled by its rebuild.
+	ntscLUTTexture = NTexMgr::GetInstance()->makeTexture(1024, 32, NTF_ARGB8, NHashedString("NTSC_LUT_Texture"), false,
+	                                                     false, false);
+	ConfigCallback_RebuildNTSCLUT();
+
+	// 8. The quad that clears the HUD's strip.
+	hudClearMesh = new NMesh(EEnforcement_None);
+	NPrimGen::CreateFullscreenQuad(*hudClearMesh, 256, 32, false);
+	hudClearMesh->Material = new HUDClearMaterial(EEnforcement_None);
+	renderer->AddRenderableToRenderGroup(hudClearMesh, NHashedString("HUD Clear Group"));
+
+	// 9, 10. The tuner's back plate and ball, hidden until the tuner menus show them.
+	tunerBackMesh = new NMesh(EEnforcement_None);
+	TunerBackMaterial* back = new TunerBackMaterial(EEnforcement_None);
+	back->TextureName = NHashedString("Tuner Texture (Back)");
+	back->Position = NVec3(160.0f, 64.0f, 0.0f);
+	back->Size = NVec3(64.0f, 128.0f, 1.0f);
+	tunerBackEntity = BuildPlainEntityFor(tunerBackMesh, back, "Tuner Back Group");
+	FillUnitQuad(*tunerBackMesh);
+	tunerBallMesh = new NMesh(EEnforcement_None);
+	TunerBallMaterial* ball = new TunerBallMaterial(EEnforcement_None);
+	ball->TextureName = NHashedString("Tuner Texture (Ball)");
+	ball->Position = NVec3(0.0f, 0.0f, 0.0f);
+	ball->Size = NVec3(16.0f, 16.0f, 1.0f);
+	tunerBallEntity = BuildPlainEntityFor(tunerBallMesh, ball, "Tuner Ball Group");
+	FillUnitQuad(*tunerBallMesh);
+	tunerBackMesh->bVisible = false;
+	tunerBallMesh->bVisible = false;
+
+	// 11, 12. The CRT screen and the monitor casing around it.
+	screenMesh = new NMesh(EEnforcement_None);
+	screenEntity = BuildPlainEntityFor(screenMesh, new ScreenMaterial(EEnforcement_None), "Screen Group");
+	LoadM3D("Screen.m3d", *screenMesh);
+	FlipTextureV(*screenMesh);
+	monitorMesh = new NMesh(EEnforcement_None);
+	monitorEntity = BuildPlainEntityFor(monitorMesh, new MonitorMaterial(EEnforcement_None), "Screen Group");
+	monitorMesh->bVisible = ConfigBool("Lighting", "ShowBorder");
+	LoadM3D("Monitor4.m3d", *monitorMesh);
+	FlipTextureV(*monitorMesh);
+
+	// 13. The menu sound.
+	if (NAudioMgr* audio = NAudioMgr::GetInstance())
+		audio->LoadSound("menu.wav", NHashedString("Boop"), GetAudioGroupSFX(), false);
+	if (NMenuMgr* menus = NMenuMgr::GetInstance())
+		menus->MenuSound = NHashedString("Boop");
+
+	// 14, 15.
+	shakyCamWander1 = new NWander();
+	shakyCamWander2 = new NWander();
+	shakyCamWander3 = new NWander();
+	delete spriteMaterials[NHashedString("SpriteMat")];
+	spriteMaterials[NHashedString("SpriteMat")] = new SpriteMaterial(EEnforcement_None);
+	delete spriteMaterials[NHashedString("SpriteMatNoDepthTest")];
+	spriteMaterials[NHashedString("SpriteMatNoDepthTest")] = new SpriteMaterialNoDepthTest(EEnforcement_None);
+	delete spriteTemplates[NHashedString("SpriteTemplate")];
+	spriteTemplates[NHashedString("SpriteTemplate")] = new TavrinSprite(EEnforcement_None);
+
+	// 16. The sprite and world cameras frame one room.
+	spriteCamera = new NCamera(90.0f, 16.0f / 13.0f, 0.1f, 100.0f);
+	SetUpGameCamera(*spriteCamera);
+	worldCamera = new NCamera(90.0f, 16.0f / 13.0f, 0.1f, 100.0f);
+	SetUpGameCamera(*worldCamera);
+
+	// 17-19.
+	groupManager = BuildByClass<NEntity>("GroupManager");
+	worldEntity =
+	    NEntityFactory::BuildEntity<WorldEntity>(NHashedString("World.ndd"), NHandle(), NGUIDComponent::NoGUID);
+	dynWorldEntity = BuildByClass<DynWorldEntity>("DynWorldEntity");
+
+	// 20, 21. Named entities of the framework, released by its own shutdown.
+	NEntity* reference = BuildByClass<NEntity>("CRTRef");
+	if (reference != nullptr)
+		if (NRenderableComponent* renderables = reference->GetComponent<NRenderableComponent>())
+			if (NRenderableInterface* renderable = renderables->GetRenderableByName(gNullStr))
+				renderable->bVisible = false;
+	PersistentEntities[NHashedString("Debug Background Entity")] = reference;
+	NDialogBackdrop* backdrop = BuildByClass<NDialogBackdrop>("NDialogBackdrop");
+	if (backdrop != nullptr)
+		backdrop->InitializeForRenderGroup(NHashedString("HUD Backdrop Group"));
+	PersistentEntities[NHashedString("Dialog Backdrop")] = backdrop;
+
+	// 22. The streaming multi-synth, started at once with the reverb settings.
+	if (NAudioMgr* audio = NAudioMgr::GetInstance())
+	{
+		multiSynth = audio->LoadSound(nullptr, NHashedString("MultiSynth"), gNullStr, true);
+		if (multiSynth != nullptr)
+			multiSynth->Play(true);
+	}
+	ConfigCallback_Reverb();
+}
+
+void TavrinGame::DeleteAssets()
+{
+	// 1. Each mesh first leaves the groups and the entity that show it, then the entity goes.
+	ReleaseMesh(tunerBackMesh, tunerBackEntity);
+	DestroyMember(tunerBackEntity);
+	ReleaseMesh(tunerBallMesh, tunerBallEntity);
+	DestroyMember(tunerBallEntity);
+	ReleaseMesh(hudClearMesh, nullptr);
+	ReleaseMesh(screenMesh, screenEntity);
+	DestroyMember(screenEntity);
+	ReleaseMesh(monitorMesh, monitorEntity);
+	DestroyMember(monitorEntity);
+
+	// 2. The glyph sets and fonts, each out of its groups and registry before it goes.
+	DeleteGameFonts();
+
+	// 3, 4.
+	DestroyMember(playerEntity);
+	ClearDynamicEntities(false);
+
+	// 5.
+	for (NUtilMapIter<NRenderable*, NHashedString> it(spriteTemplates); it.IsValid(); it.next())
+		delete it.GetValue();
+	spriteTemplates.clear();
+	for (NUtilMapIter<NMaterialInterface*, NHashedString> it(spriteMaterials); it.IsValid(); it.next())
+		delete it.GetValue();
+	spriteMaterials.clear();
+
+	// 6.
+	delete shakyCamWander1;
+	shakyCamWander1 = nullptr;
+	delete shakyCamWander2;
+	shakyCamWander2 = nullptr;
+	delete shakyCamWander3;
+	shakyCamWander3 = nullptr;
+	delete spriteCamera;
+	spriteCamera = nullptr;
+	delete worldCamera;
+	worldCamera = nullptr;
+
+	// 7.
+	DestroyMember(worldEntity);
+	DestroyMember(dynWorldEntity);
+
+	// 8.
+	if (NAudioMgr* audio = NAudioMgr::Instance)
+	{
+		audio->UnloadSound(NHashedString("Boop"));
+		audio->UnloadSound(NHashedString("MultiSynth"));
+	}
+	multiSynth = nullptr;
+
+	// 9.
+	if (NRenderer* renderer = NRenderer::Instance)
+	{
+		renderer->unloadTexture(NHashedString("Texture_WorldTiles"));
+		renderer->unloadTexture(NHashedString("NTSC_LUT_Texture"));
+		renderer->unloadTexture(NHashedString("Texture_Subpalette_Atlas"));
+	}
+	ntscLUTTexture = nullptr;
+
+	// 10.
+	DestroyMember(groupManager);
+}
+
+void TavrinGame::AddLocStringFiles()
+{
+	NBaseGame::AddLocStringFiles();
+	NLocMgr* loc = NLocMgr::GetInstance();
+	for (const char* file : {"Controls.txt", "TavrinMenus.txt", "TavrinGame.txt", "Vendors.txt", "SessionEvents.txt"})
+		loc->AddStringFile(file);
+
+	static const NHashedString Campaign("Campaign"), Kernel("Kernel"), ID("ID");
+	NUtilVector<NString> names;
+	NStreamMgr::GetInstance()->ListFiles(names, "*.xdd", false);
+	for (uint32_t i = 0; i < names.Count; ++i)
+	{
+		NDefFile file;
+		file.LoadCooked(names.Data[i].getString());
+		NString prefix;
+		const NDefFileNode& campaign = file.GetChildByName(Campaign);
+		const NDefFileNode& kernel = file.GetChildByName(Kernel);
+		if (campaign.KeyValues(ID) != nullptr)
+			prefix = campaign.GetKeyValue(ID);
+		else if (kernel.KeyValues(ID) != nullptr)
+			prefix = kernel.GetKeyValue(ID);
+		else
+			continue;
+		loc->AddStringFile(Text("%s_Strings.txt", prefix.getString()));
+	}
+}
+
+void TavrinGame::OnRenderPipelineChanged()
+{
+	NBaseGame::OnRenderPipelineChanged();
+	NRenderer* renderer = NRenderer::GetInstance();
+	if (NRenderableInterface* plain = renderer->ExpectSingleItemInGroup(NHashedString("No CRT Group")))
+	{
+		const bool crt = UseCRTSim();
+		SetPassEnabled("NTSC Pass", crt);
+		SetPassEnabled("Composite Pass", crt);
+		SetGroupEnabled("Screen Group", introFinished && crt);
+		SetGroupEnabled("No CRT Group", introFinished && !crt);
+		ConfigCallback_CameraEffects();
+		NMaterialInterface* material = plain->GetMaterial();
+		if (material != nullptr && material->IsA(NoCRTMaterial::StaticGetClassName()))
+			static_cast<NoCRTMaterial*>(material)->UpdateTechnique();
+	}
+	if (NRenderPassInterface* optOut = renderer->GetRenderPass<NRenderPassInterface>(NHashedString("HighPerfOptOut")))
+		optOut->bVisible = !ConfigBool(nullptr, "HighPerfMode");
+}
+
+NMaterialInterface* TavrinGame::GetNewPreHUDPassMaterial()
+{
+	const int level = NConfigFile::GetInstance()->GetVariableValue_Int(NHashedString("Video"), NHashedString("FXAA"));
+	return new TavrinPreHUDPassMaterial(EEnforcement_None, level);
+}
+
+NMaterialInterface* TavrinGame::GetNewDepthBackdropMaterial()
+{
+	return new TavrinBackdropMaterial(EEnforcement_None);
+}
+
+NRenderable* TavrinGame::GetSpriteRenderableTemplate(NHashedString name)
+{
+	return spriteTemplates[name];
+}
+
+NMaterialInterface* TavrinGame::GetSpriteRenderableMaterial(NHashedString name)
+{
+	return spriteMaterials[name];
+}
+
+void TavrinGame::PreOpenMenu()
+{
+	ConfigCallback_CameraEffects();
+	if (TavrinGame* game = static_cast<TavrinGame*>(NCore::Instance))
+		game->UpdateWandering(true);
+}
+
+void TavrinGame::PostMenuMessages()
+{
+	PreOpenMenu();
+}
+
+void TavrinGame::ToggleGameAssetVisibility(bool visible)
+{
+	if (WorldEntity* world = Cast<WorldEntity>(worldEntity))
+		world->ToggleVisFromGame(visible);
+	if (dynWorldEntity != nullptr)
+		dynWorldEntity->ToggleVisFromGame(visible);
+	if (playerEntity != nullptr)
+		if (NRenderableComponent* renderables = playerEntity->GetComponent<NRenderableComponent>())
+			if (NRenderableInterface* renderable = renderables->GetRenderableByName(gNullStr))
+				renderable->bVisible = visible;
+	ToggleDynamicEntityVisibility(visible);
+}
+
+void TavrinGame::ResetGameCameras()
+{
+	if (spriteCamera != nullptr)
+		spriteCamera->setPos(NVec3(128.0f, 104.0f, -17.0f));
+	if (worldCamera != nullptr)
+		worldCamera->setPos(NVec3(128.0f, 104.0f, -17.0f));
+}

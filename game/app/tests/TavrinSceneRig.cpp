@@ -1,0 +1,165 @@
+#include "TavrinSceneRig.h"
+
+#include "GLTestWindow.h"
+#include "app/TavrinGame.h"
+#include "audio/NAudioMgr.h"
+#include "audio/NStreamingAudioMgr.h"
+#include "components/NEntityFactory.h"
+#include "components/NHealthComponent.h"
+#include "core/NTimer.h"
+#include "data/NConfigFile.h"
+#include "data/NStreamMgr.h"
+#include "entity/NDefinitionApplicator.h"
+#include "entity/NLogicCore.h"
+#include "presentation/NColorBlind.h"
+#include "presentation/NDefaultPostMaterialHandlers.h"
+#include "presentation/NDefaultRenderPathHandlers.h"
+#include "presentation/NPostMaterialApplicator.h"
+#include "presentation/NRenderPathApplicator.h"
+#include "render/NCamera.h"
+#include "render/NRenderTarget.h"
+#include "render/NRenderer.h"
+#include "render/NTexMgr.h"
+#include "render/NTexture.h"
+#include "ui/NDefaultCreationCallbacks.h"
+#include "ui/NDefaultEntityCreationCallbacks.h"
+#include "ui/NSubroutineMgr.h"
+
+namespace scenetest
+{
+
+namespace
+{
+const gltest::NGLTestWindow& State()
+{
+	static const gltest::NGLTestWindow& state = []() -> const gltest::NGLTestWindow&
+	{
+		const gltest::NGLTestWindow& window = gltest::OpenGLTestWindow("scene", WindowWidth, WindowHeight);
+		if (window.Renderer != nullptr)
+		{
+			NStreamMgr::GetInstance()->AddSourcePack(TAVRIN_ENGINE_PACK);
+			NStreamMgr::GetInstance()->AddSourcePack(TAVRIN_GAME_PACK);
+		}
+		return window;
+	}();
+	return state;
+}
+
+void ClearTables()
+{
+	NEntityFactory::EntityCreationCallbacks.clear();
+	NDefinitionApplicator::CreationCallbacks.clear();
+	NLogicApplicator::ActionCallbacks.clear();
+	NLogicApplicator::QueryCallbacks.clear();
+	NRenderPathApplicator::ClearHandlers();
+	NPostMaterialApplicator::ClearHandlers();
+	NHealthComponent::dModifyDamage.Functions.clear();
+}
+
+void ClearRenderer()
+{
+	NRenderer* renderer = NRenderer::GetInstance();
+	renderer->DestroyAllAssets();
+	renderer->CreateRootPass();
+}
+} // namespace
+
+NRenderer* Renderer()
+{
+	return State().Renderer;
+}
+
+const char* GLFailure()
+{
+	return State().Failure.c_str();
+}
+
+TavrinSceneRig::TavrinSceneRig(bool gamePath)
+{
+	NAudioMgr::DestroyInstance();
+	NStreamingAudioMgr::ResetState();
+	if (gTimer->SecondsPerCount == 0.0)
+		gTimer->init();
+	gTimer->update();
+	NAudioMgr::GetInstance();
+
+	Fixture = new apptest::GameFixture(1920, 1080, true, new TavrinGame());
+	TavrinGame* game = Game();
+	NConfigFile* config = Fixture->Config;
+	const NHashedString video("Video");
+	config->Access(video, NHashedString("Fullscreen"))->Value.Bool = false;
+	config->Access(video, NHashedString("WidthWindowed"))->Value.Int = WindowWidth;
+	config->Access(video, NHashedString("HeightWindowed"))->Value.Int = WindowHeight;
+	game->SetCurrentScreenRes();
+	int width = WindowWidth, height = WindowHeight;
+	bool vsync = false;
+	NRenderer::GetInstance()->reset(State().Window, width, height, vsync);
+
+	NColorBlind::InitMatrices();
+	game->InstallEngineHooks();
+	NEntityFactory::InstallHooks();
+	ClearTables();
+	NEntityFactory::AddEntityCreationCallback(&NDefaultEntityCreationCallbacks::DefaultEntityCreation);
+	NDefinitionApplicator::AddCreationCallback(&NDefaultCreationCallbacks::DefaultCreation);
+	NRenderPathApplicator::AddHandler(NDefaultRenderPathHandlers::DefaultHandler);
+	NPostMaterialApplicator::AddHandler(&NDefaultPostMaterialHandlers::DefaultHandler);
+	TavrinGame::AddGameCallbacks();
+
+	ClearRenderer();
+	NRenderPathApplicator::LoadAndApplyRenderPathData("RenderPath_Engine.ndd");
+	if (gamePath)
+		NRenderPathApplicator::LoadAndApplyRenderPathData("RenderPath_Tavrin.ndd");
+	game->SetViewports();
+	game->OnRenderPipelineChanged();
+	game->ConstructDefaultCamera();
+}
+
+TavrinSceneRig::~TavrinSceneRig()
+{
+	TavrinGame* game = Game();
+	game->DeleteAssets();
+	game->ClearPersistentEntities(false);
+	delete game->Camera;
+	game->Camera = nullptr;
+	game->RemoveEngineHooks();
+	ClearTables();
+	ClearRenderer();
+	if (NAudioMgr* audio = NAudioMgr::Instance)
+	{
+		audio->StopAllSounds();
+		audio->UnloadAllSounds();
+		NStreamingAudioMgr::ServiceStreams();
+	}
+	NAudioMgr::DestroyInstance();
+	NStreamingAudioMgr::ResetState();
+	delete Fixture;
+	NSubroutineMgr::DestroyInstance();
+}
+
+TavrinGame* TavrinSceneRig::Game() const
+{
+	return static_cast<TavrinGame*>(Fixture->Game);
+}
+
+void TavrinSceneRig::RenderFrame()
+{
+	NRenderer::GetInstance()->RenderAll();
+}
+
+std::vector<NColor8> TavrinSceneRig::ReadTexture(const char* name, int& width, int& height)
+{
+	width = height = 0;
+	NTexture* texture = NTexMgr::GetInstance()->get(NHashedString(name));
+	if (texture == nullptr || texture->Texture == nullptr)
+		return {};
+	width = texture->Target != nullptr ? texture->Target->Width : texture->Width;
+	height = texture->Target != nullptr ? texture->Target->Height : texture->Height;
+	if (width <= 0 || height <= 0)
+		return {};
+	std::vector<NColor8> pixels(static_cast<size_t>(width) * height);
+	NRenderer::GetInstance()->CopySurfaceToBuffer(texture->Texture, pixels.data(),
+	                                              static_cast<unsigned>(pixels.size() * sizeof(NColor8)));
+	return pixels;
+}
+
+} // namespace scenetest

@@ -1,0 +1,47 @@
+#pragma once
+
+// The game on the real renderer: a TavrinGame at a 1280 x 720 test window with "Engine.npk" and
+// "Tavrin.npk" as stream sources, the engine's and the game's callback tables, both render paths
+// applied and the pipeline switch run, the monitor camera made as the framework makes it. The audio
+// manager is a fresh one without a device (SDL's dummy driver). CreateAssets is left to the tests.
+#include <vector>
+
+#include "AppTestSupport.h"
+#include "core/NColor.h"
+
+class NRenderer;
+class TavrinGame;
+
+namespace scenetest
+{
+
+constexpr int WindowWidth = 1280;
+constexpr int WindowHeight = 720;
+
+// The renderer on the shared hidden window (made on first use); null when there is none.
+NRenderer* Renderer();
+const char* GLFailure();
+
+class TavrinSceneRig
+{
+public:
+	// gamePath false applies only the engine's render path.
+	explicit TavrinSceneRig(bool gamePath = true);
+	// DeleteAssets, the persistent entities, the hooks, the tables and the renderer's assets go.
+	~TavrinSceneRig();
+	TavrinSceneRig(const TavrinSceneRig&) = delete;
+	TavrinSceneRig& operator=(const TavrinSceneRig&) = delete;
+
+	TavrinGame* Game() const;
+
+	// One frame of every pass.
+	static void RenderFrame();
+	// A render target's colour texture (or any texture) by name, bottom row first; empty when the
+	// name is unknown. width and height receive its size.
+	static std::vector<NColor8> ReadTexture(const char* name, int& width, int& height);
+
+private:
+	apptest::GameFixture* Fixture = nullptr;
+};
+
+} // namespace scenetest

@@ -1,0 +1,180 @@
+// The four session entities built from the game's definitions, and the fixed-time seed they carry.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "TavrinSceneRig.h"
+#include "app/TavrinGame.h"
+#include "components/NRNGComponent.h"
+#include "core/NEntity.h"
+#include "core/NHandle.h"
+#include "data/NConfigFile.h"
+#include "data/NDefFileNode.h"
+#include "procgen/SeedComponent.h"
+#include "render/NRenderer.h"
+
+namespace
+{
+
+uint32_t gClock = 0x5F000000u;
+uint32_t FixedClock()
+{
+	return gClock;
+}
+
+class Session : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		if (scenetest::Renderer() == nullptr)
+			GTEST_SKIP() << "no GL window: " << scenetest::GLFailure();
+		Saved = SeedComponent::Clock;
+		SeedComponent::Clock = &FixedClock;
+		gClock = 0x5F000000u;
+		Rig = new scenetest::TavrinSceneRig();
+	}
+	void TearDown() override
+	{
+		if (Rig != nullptr)
+		{
+			TavrinGame* game = Rig->Game();
+			game->DestroySessionEntity();
+			game->DestroyProcGenEntity();
+			game->DestroyWorldLootEntity();
+			game->DestroySessionEventEntity();
+		}
+		delete Rig;
+		Rig = nullptr;
+		SeedComponent::Clock = Saved;
+	}
+
+	TavrinGame* Game() const { return Rig->Game(); }
+	SeedComponent* Seed() const
+	{
+		NEntity* session = Game()->GetSessionEntity();
+		return session != nullptr ? session->GetComponent<SeedComponent>() : nullptr;
+	}
+
+	scenetest::TavrinSceneRig* Rig = nullptr;
+	uint32_t (*Saved)() = nullptr;
+};
+
+} // namespace
+
+TEST_F(Session, EachEntityIsBuiltFromItsDefinitionAndFoundByName)
+{
+	TavrinGame* game = Game();
+	EXPECT_EQ(game->GetSessionEntity(), nullptr) << "before the first build";
+	EXPECT_EQ(game->GetFixedTimeSeed(), 0u);
+	EXPECT_EQ(game->GetAchievementsOwnerHandle().Get(), nullptr);
+
+	NEntity* session = game->BuildSessionEntity();
+	NEntity* loot = game->BuildWorldLootEntity();
+	NEntity* procGen = game->BuildProcGenEntity();
+	NEntity* events = game->BuildSessionEventEntity();
+	ASSERT_NE(session, nullptr);
+	ASSERT_NE(loot, nullptr);
+	ASSERT_NE(procGen, nullptr);
+	ASSERT_NE(events, nullptr);
+	EXPECT_EQ(game->GetSessionEntity(), session);
+	EXPECT_EQ(game->GetWorldLootEntity(), loot);
+	EXPECT_EQ(game->GetProcGenEntity(), procGen);
+	EXPECT_EQ(game->GetSessionEventEntity(), events);
+	EXPECT_NE(session->GetComponent<SeedComponent>(), nullptr) << "Session.ndd carries the seed";
+	EXPECT_NE(procGen->GetComponent<NRNGComponent>(), nullptr) << "ProcGen.ndd carries the generation stream";
+	EXPECT_EQ(game->GetAchievementsOwnerHandle().Get(), events);
+}
+
+TEST_F(Session, BuildingTwiceLeavesOneEntityUnderTheName)
+{
+	TavrinGame* game = Game();
+	NEntity* first = game->BuildSessionEntity();
+	ASSERT_NE(first, nullptr);
+	const NHandle firstHandle = first->GetHandle();
+	NEntity* second = game->BuildSessionEntity();
+	ASSERT_NE(second, nullptr);
+	EXPECT_EQ(firstHandle.Get(), nullptr) << "the first entity was destroyed";
+	EXPECT_EQ(game->GetSessionEntity(), second);
+
+	game->DestroySessionEntity();
+	EXPECT_FALSE(game->PersistentEntities.exists(NHashedString("Session Entity"))) << "the name is forgotten";
+	EXPECT_EQ(game->GetSessionEntity(), nullptr);
+	game->DestroySessionEntity(); // nothing to destroy: nothing happens
+}
+
+TEST_F(Session, TheSeedRerollsByStepOrByTheClock)
+{
+	TavrinGame* game = Game();
+	game->BuildSessionEntity();
+	ASSERT_NE(Seed(), nullptr);
+	EXPECT_EQ(game->GetFixedTimeSeed(), 0x5F000000u) << "a new seed takes the clock";
+
+	game->RerollFixedTimeSeed(true);
+	EXPECT_EQ(game->GetFixedTimeSeed(), 0x5F000001u) << "stepped";
+	EXPECT_FALSE(game->seedRerollPending);
+
+	gClock = 0x60000000u;
+	game->RerollFixedTimeSeed(false);
+	EXPECT_EQ(game->GetFixedTimeSeed(), 0x60000000u) << "not stepped: the clock";
+
+	Seed()->fixedTimeSeed = 0;
+	gClock = 0x61000000u;
+	game->RerollFixedTimeSeed(true);
+	EXPECT_EQ(game->GetFixedTimeSeed(), 0x61000000u) << "a seed of 0 steps to the clock, not to 1";
+
+	Seed()->fixedTimeSeed = -1;
+	game->RerollFixedTimeSeed(true);
+	EXPECT_EQ(game->GetFixedTimeSeed(), 0u) << "stepping wraps at 32 bits";
+}
+
+TEST_F(Session, ARerollWithoutASessionWaitsForTheNextBuild)
+{
+	TavrinGame* game = Game();
+	game->RerollFixedTimeSeed(true);
+	EXPECT_TRUE(game->seedRerollPending);
+	EXPECT_TRUE(game->seedRerollArgument);
+	EXPECT_EQ(game->GetFixedTimeSeed(), 0u);
+
+	// The campaign selection builds the session entity and replays the waiting request.
+	gClock = 0x70000000u;
+	game->BuildSessionEntity();
+	gClock = 0x70000010u;
+	if (game->seedRerollPending)
+		game->RerollFixedTimeSeed(game->seedRerollArgument);
+	EXPECT_FALSE(game->seedRerollPending);
+	EXPECT_EQ(game->GetFixedTimeSeed(), 0x70000001u) << "stepped from the seed the build took";
+}
+
+TEST_F(Session, TheSeedIsSavedAsASignedDecimalAndReadBackToTheSameBits)
+{
+	SeedComponent seed(EEnforcement_None);
+	seed.fixedTimeSeed = static_cast<int32_t>(0x80000000u);
+	NDefFileNode block;
+	NUtilVector<NString> strings;
+	seed.CollateSerialData(block, strings);
+	const NString& text = block.GetChildByName(NHashedString("EZNode")).GetKeyValue(NHashedString("FixedTimeSeed"));
+	EXPECT_STREQ(text.getString(), "-2147483648");
+
+	SeedComponent restored(EEnforcement_None);
+	restored.ApplyDefinitionData(block, strings, true);
+	EXPECT_EQ(static_cast<uint32_t>(restored.fixedTimeSeed), 0x80000000u);
+
+	NDefFileNode empty;
+	restored.ApplyDefinitionData(empty, strings, true);
+	EXPECT_EQ(static_cast<uint32_t>(restored.fixedTimeSeed), 0x80000000u) << "no block: the seed stays";
+	EXPECT_EQ(restored.GetSerialDataTag(), NHashedString("Seed"));
+}
+
+TEST_F(Session, ARerollIsLoggedWhenLoggingIsOn)
+{
+	TavrinGame* game = Game();
+	game->BuildSessionEntity();
+	NConfigFile::GetInstance()->Access(gNullStr, NHashedString("DoLogging"))->Value.Bool = true;
+	gClock = 0x0000ABCDu;
+	testing::internal::CaptureStdout();
+	game->RerollFixedTimeSeed(false);
+	const std::string out = testing::internal::GetCapturedStdout();
+	NConfigFile::GetInstance()->Access(gNullStr, NHashedString("DoLogging"))->Value.Bool = false;
+	EXPECT_NE(out.find("#### Rerolled fixed time seed: 0x0000abcd"), std::string::npos) << out;
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+// The sprite side of the game's picture: the two sprite materials the sprite components look up by
+// name, the unit quad every sprite instance draws, the HUD's depth reset and the pre-HUD pass
+// material. The materials load "sprites.fxo" or "hudclear.fxo" under their shader names when built
+// (a current GL context is needed) and unload them by name when deleted.
+#include "presentation/NPreHUDPassMaterial.h"
+#include "render/NMaterial.h"
+#include "render/NMesh.h"
+
+class NShaderParamMapping;
+
+// What both sprite materials answer: magenta is the sprites' transparent key colour.
+class SpriteMaterialBase : public NMaterial
+{
+	NRTTI_DECLARE(SpriteMaterialBase, NMaterial)
+
+public:
+	explicit SpriteMaterialBase(EEnforcement) : NMaterial(EEnforcement_None) {}
+	~SpriteMaterialBase() override = default;
+
+	// "MaskColor" (1, 0, 1, 1); everything else goes to the informant chain.
+	bool SetParam(NShaderParamMapping* mapping, NHashedString pass, NShaderParamInformant* requester) override;
+};
+
+// Sprites depth-tested between the tile layers ("Sprites Shader", "SpriteTech").
+class SpriteMaterial : public SpriteMaterialBase
+{
+	NRTTI_DECLARE(SpriteMaterial, SpriteMaterialBase)
+
+public:
+	explicit SpriteMaterial(EEnforcement);
+	~SpriteMaterial() override;
+};
+
+// Sprites drawn over everything ("Sprites Shader No Depth Test", "SpriteTechNoDepthTest").
+class SpriteMaterialNoDepthTest : public SpriteMaterialBase
+{
+	NRTTI_DECLARE(SpriteMaterialNoDepthTest, SpriteMaterialBase)
+
+public:
+	explicit SpriteMaterialNoDepthTest(EEnforcement);
+	~SpriteMaterialNoDepthTest() override;
+};
+
+// The full-screen quad's material in "HUD Clear Group": it resets the depth under the HUD.
+class HUDClearMaterial : public NMaterial
+{
+	NRTTI_DECLARE(HUDClearMaterial, NMaterial)
+
+public:
+	explicit HUDClearMaterial(EEnforcement);
+	~HUDClearMaterial() override;
+};
+
+// The unit quad (-0.5, -0.5) to (0.5, 0.5), texture (0, 0) to (1, 1), that every sprite instance
+// draws, placed by its sprite component. Its buffers need a running renderer; without one it has none.
+class TavrinSprite : public NMesh
+{
+	NRTTI_DECLARE(TavrinSprite, NMesh)
+
+public:
+	explicit TavrinSprite(EEnforcement);
+	// Releases both buffers.
+	~TavrinSprite() override;
+};
+
+// The game's pre-HUD pass: the engine's anti-aliasing and fade at the given level.
+class TavrinPreHUDPassMaterial : public NPreHUDPassMaterial
+{
+	NRTTI_DECLARE(TavrinPreHUDPassMaterial, NPreHUDPassMaterial)
+
+public:
+	TavrinPreHUDPassMaterial(EEnforcement, int level) : NPreHUDPassMaterial(EEnforcement_None, level) {}
+	~TavrinPreHUDPassMaterial() override = default;
+};
