@@ -6,6 +6,8 @@
 #include "core/NHandle.h"
 #include "core/NString.h"
 #include "core/NUtilMap.h"
+#include "core/NUtilVector.h"
+#include "data/NDefFileNode.h"
 #include "world/TavrinTileRules.h"
 #include "world/TavrinWorld.h"
 
@@ -303,4 +305,49 @@ public:
 	void RerollFixedTimeSeed(bool step) override;
 	// The session entity's seed, or 0.
 	uint32_t GetFixedTimeSeed() override;
+
+	// ---- Campaign selection and map loading (TavrinGame_Campaign.cpp, TavrinGame_Map.cpp) ----
+
+	// Makes the named campaign current. Builds the session, world-loot, procedural-generation and
+	// session-event entities first (and issues a waiting seed reroll on the new session entity), also
+	// when no campaign file has that name; then replaces campaignMaps, campaignSwatches and
+	// campaignPalettes with the campaign's "Map", "Swatch" and "Palette" nodes followed by its kernel's,
+	// empties guidQCells, registers and fetches the campaign's pre-loads, runs its InitPlayer on a
+	// player with script and data components, sets both prefixes and installs "<prefix>Subpalettes"
+	// as the sprites' and world meshes' sub-palette atlas. Reports nothing: a missing campaign gives
+	// empty lists and the prefix "_".
+	void SelectCampaign(NString const& campaignName);
+	// Loads the map of the selected campaign named mapName (letter case ignored): packs the sheets of
+	// the palettes its swatches name (palette names with case) into "Texture_WorldTiles", loads each
+	// palette's collision, custom and animation files into the world's Palettes, opens the map file,
+	// makes sure the right kind of player exists (MapPlayer on an overworld map, else Player; a new one
+	// gets PostDefinition) and keeps the map's colour, tune and water settings. A sheet that is not
+	// 8-bit indexed is left out with a "Dev Error: " line. Always true.
+	bool LoadMap(NString const& mapName);
+
+	// Where the sheets go in the world tile atlas: Side (a power of two, at least 1) and one position
+	// per sheet, (-1, -1) for a sheet left out.
+	struct TileAtlasLayout
+	{
+		int32_t Side = 1;
+		NUtilVector<NPoint> Positions;
+		// Set when some sheet did not fit even at the largest side.
+		bool Overflow = false;
+	};
+	// The smallest power of two S with S × S at least area (1 for an area of 0 or 1).
+	static int32_t TileAtlasSideForArea(uint64_t area);
+	// Shelf packing in sheet order: sheets fill a row left to right, a sheet crossing the right edge
+	// starts a new row under the tallest sheet of the row. Starts at the side the total area asks for
+	// and doubles it while a sheet does not fit, up to maxSide; what does not fit at maxSide is left
+	// out. No sheet ever reaches outside the atlas.
+	static TileAtlasLayout LayOutTileAtlas(const NUtilVector<NPoint>& sheetSizes, int32_t maxSide);
+
+	// The selected campaign's "Map", "Swatch" and "Palette" nodes, the campaign's first, then its kernel's.
+	NUtilVector<NDefFileNode> campaignMaps;
+	NUtilVector<NDefFileNode> campaignSwatches;
+	NUtilVector<NDefFileNode> campaignPalettes;
+	// Entity GUID to the packed quarter cell it belongs to; emptied by SelectCampaign, filled by room
+	// compilation.
+	NUtilMap<NPoint, unsigned int> guidQCells;
+
 };

@@ -7,6 +7,7 @@
 #include "data/NLocMgr.h"
 #include "data/NStreamMgr.h"
 #include "player/EventLockComponent.h"
+#include "player/PlayerBase.h"
 #include "world/TavrinWorldHooks.h"
 
 namespace
@@ -26,6 +27,19 @@ void LockChangedHook(EventLockComponent*)
 {
 	if (gHookedGame != nullptr)
 		gHookedGame->world.RebuildRequested = true;
+const NUtilVector<NDefFileNode>* CampaignMapsHook()
+{
+	return gHookedGame != nullptr ? &gHookedGame->campaignMaps : nullptr;
+}
+
+TavrinWorld* WorldHook()
+{
+	return gHookedGame != nullptr ? &gHookedGame->world : nullptr;
+}
+
+const NUtilVector<NEntity*>* DynamicEntitiesHook()
+{
+	return gHookedGame != nullptr ? &gHookedGame->DynamicEntities : nullptr;
 }
 
 } // namespace
@@ -35,6 +49,9 @@ void TavrinGame::InstallWorldHooks()
 	gHookedGame = this;
 	TavrinWorldHooks::GetCampaignPrefix = CampaignPrefixHook;
 	EventLockComponent::LockChanged = LockChangedHook;
+	TavrinWorldHooks::GetCampaignMaps = CampaignMapsHook;
+	TavrinWorldHooks::GetWorld = WorldHook;
+	PlayerBase::GetDynamicEntities = DynamicEntitiesHook;
 }
 
 void TavrinGame::RemoveWorldHooks()
@@ -44,6 +61,9 @@ void TavrinGame::RemoveWorldHooks()
 	gHookedGame = nullptr;
 	TavrinWorldHooks::GetCampaignPrefix = nullptr;
 	EventLockComponent::LockChanged = nullptr;
+	TavrinWorldHooks::GetCampaignMaps = nullptr;
+	TavrinWorldHooks::GetWorld = nullptr;
+	PlayerBase::GetDynamicEntities = nullptr;
 }
 
 NString TavrinGame::ResolveSource(const NString& name)

@@ -1,10 +1,67 @@
 #include "player/Player.h"
 
-Player::Player(EEnforcement) : NActorEntity(EEnforcement_None) {}
+#include "input/NControlConfig.h"
+#include "physics/NPhysicsComponent.h"
+#include "physics/NSpatialComponent.h"
 
-void Player::Tick_CalcUpdate(float, unsigned char) {}
+const NEntityTableRow Player::CreationRow{"Player", &NEntityTableRow::Construct<Player>};
 
-void Player::Tick_CommitUpdate(float, unsigned char) {}
+namespace
+{
+// The fixed game step's bit of a tick mask.
+constexpr unsigned char FixedStepMask = 2;
+// A control counts as held from half its travel.
+constexpr float HeldThreshold = 0.5f;
+} // namespace
+
+Player::Player(EEnforcement) : PlayerBase(EEnforcement_None) {}
+
+Player::Wishes Player::ReadGameplayControls()
+{
+	Wishes wishes;
+	NControlConfig* controls = NControlConfig::GetInstance();
+	if (controls == nullptr)
+		return wishes;
+	const NHashedString group("Gameplay");
+	if (controls->IsDown(group, NHashedString("MoveLeft"), HeldThreshold))
+		wishes.MoveX -= 1.0f;
+	if (controls->IsDown(group, NHashedString("MoveRight"), HeldThreshold))
+		wishes.MoveX += 1.0f;
+	wishes.Jump = controls->IsDown(group, NHashedString("Jump"), HeldThreshold);
+	return wishes;
+}
+
+void Player::Tick_CalcUpdate(float dt, unsigned char mask)
+{
+	if ((mask & FixedStepMask) == 0)
+		return;
+	NPhysicsComponent* physics = GetComponent<NPhysicsComponent>();
+	if (physics == nullptr)
+		return;
+	physics->Function1_GravityUpkeep(false);
+	const Wishes wishes = ReadGameplayControls();
+	const NVec3 move(wishes.MoveX, 0.0f, 0.0f);
+	// Holding "Jump" is both the press and the hold, as an actor's jump attempt is.
+	physics->Function2_ApplyMoveAttempt(move, wishes.Jump, wishes.Jump, false, dt, false);
+	physics->Function3_PrepareIntegration(move, wishes.Jump, false);
+}
+
+void Player::Tick_CommitUpdate(float dt, unsigned char mask)
+{
+	if ((mask & FixedStepMask) == 0)
+		return;
+	NPhysicsComponent* physics = GetComponent<NPhysicsComponent>();
+	if (physics == nullptr)
+	{
+		if (NSpatialComponent* spatial = GetComponent<NSpatialComponent>())
+			spatial->Integrate(dt);
+		return;
+	}
+	physics->Function4_CommitUpkeep(dt);
+	physics->Function5_Integrate(dt);
+	physics->Function6_ApplyTerminalVelocity();
+	physics->Function7_TickGracePeriods(dt);
+}
 
 bool Player::SetParam(NShaderParamMapping* mapping, NHashedString pass, NShaderParamInformant* informant)
 {

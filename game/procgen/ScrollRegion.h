@@ -4,6 +4,7 @@
 #include "core/NString.h"
 #include "core/NUtilMap.h"
 #include "data/NDefFileNode.h"
+#include "procgen/OpportunityComponent.h"
 
 #include <cstdint>
 
@@ -25,6 +26,8 @@ struct ScrollRegion
 	float ReviveDelay = 12.0f;
 	bool bOpportunitiesSpawned = false;
 	uint32_t RandomSeed = 0;
+	// What generation assigned to be spawned the first time the region is entered.
+	NUtilVector<AssignedOpportunity> AssignedOpportunities;
 	// Sub-palette index to the sub-palette index drawn in its place.
 	NUtilMap<int, int> SubPaletteMap;
 };

@@ -6,6 +6,8 @@
 #include "crt/TavrinCRTMaterials.h"
 #include "procgen/SeedComponent.h"
 #include "world/DynWorldEntity.h"
+#include "player/MapPlayer.h"
+#include "player/Player.h"
 #include "world/TavrinEntity.h"
 #include "world/WorldEntity.h"
 
@@ -13,6 +15,8 @@ namespace
 {
 const NEntityTableRow* const EntityRows[] = {
     &TavrinEntity::CreationRow,
+    &Player::CreationRow,
+    &MapPlayer::CreationRow,
     &WorldEntity::CreationRow,
     &DynWorldEntity::CreationRow,
 };

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "core/NString.h"
+#include "core/NUtilVector.h"
+
+class NDefFileNode;
+class TavrinWorld;
 
 // What the tile world needs of the game above it: the game installs these when it is made and
 // clears them when it goes. A null hook answers false or an empty text and does nothing. Main thread
@@ -13,4 +17,8 @@ struct TavrinWorldHooks
 	static void (*OnPaletteDataCleared)();
 	// The selected campaign's prefix (its ID followed by "_"), which names the instance definitions.
 	static NString (*GetCampaignPrefix)();
+	// The "Map" nodes of the selected campaign and its kernel, in order (null: none).
+	static const NUtilVector<NDefFileNode>* (*GetCampaignMaps)();
+	// The game's tile world, into which level generation writes (null: none).
+	static TavrinWorld* (*GetWorld)();
 };

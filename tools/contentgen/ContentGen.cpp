@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ContentCanvas.h"
+#include "CampaignContent.h"
 #include "GameContent.h"
 #include "PixelFont.h"
 
@@ -1010,6 +1011,9 @@ int main(int argc, char** argv)
 		const bool scene = WriteGameSceneContent(argv[2]);
 		return drawn && scene ? 0 : 1;
 	}
+	// The zero-content campaign's tile sheet and sub-palettes, coloured from the master palette file.
+	if (argc == 4 && std::string(argv[1]) == "--campaign")
+		return WriteCampaignContent(argv[2], argv[3]) ? 0 : 1;
 	if (argc != 3)
 	{
 		fprintf(stderr, "usage: tavrin_contentgen <output folder> <palette table>\n"

@@ -1,0 +1,144 @@
+// The zero-content campaign as the build packs it: its campaign and kernel files, the master palette
+// its tiles are coloured from, and its City map loaded and laid out into rooms of known tiles.
+#include "app/TavrinGame.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "data/NDefMgr.h"
+#include "data/NStreamMgr.h"
+#include "procgen/TavrinProcGen.h"
+#include "render/NImage.h"
+
+namespace
+{
+
+class CampaignContent : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		NStreamMgr::DestroyInstance();
+		NDefMgr::DestroyInstance();
+		NStreamMgr::GetInstance()->AddSourcePack((std::string(TAVRIN_PACK_DIR) + "/Engine.npk").c_str());
+		NStreamMgr::GetInstance()->AddSourcePack((std::string(TAVRIN_PACK_DIR) + "/Tavrin.npk").c_str());
+	}
+	void TearDown() override
+	{
+		NDefMgr::DestroyInstance();
+		NStreamMgr::DestroyInstance();
+	}
+
+	// The campaign's lists as selection fills them, taken straight from the packed files.
+	void TakeLists()
+	{
+		const NDefFileNode campaign = NDefMgr::GetInstance()
+		                                  ->GetDefMapRef(NHashedString("XP_Tavrin Prefabs.xdd"))
+		                                  .GetChildByName(NHashedString("Campaign"));
+		for (auto [block, child, list] : {std::make_tuple("Maps", "Map", &Game.campaignMaps),
+		                                  std::make_tuple("Swatches", "Swatch", &Game.campaignSwatches),
+		                                  std::make_tuple("Palettes", "Palette", &Game.campaignPalettes)})
+			for (NDefFileNodeIterator it =
+			         campaign.GetChildByName(NHashedString(block)).IterBegin(NHashedString(child));
+			     it; it.Advance())
+				list->push(it.Get());
+		Game.campaignPrefix = NString("XP_");
+		Game.kernelPrefix = NString("XK_");
+	}
+
+	TavrinGame Game;
+};
+
+TEST_F(CampaignContent, CampaignAndKernelFilesNameEachOther)
+{
+	NDefMgr* defs = NDefMgr::GetInstance();
+	const NDefFileNode& campaign =
+	    defs->GetDefMapRef(NHashedString("XP_Tavrin Prefabs.xdd")).GetChildByName(NHashedString("Campaign"));
+	ASSERT_FALSE(campaign.IsDummy);
+	EXPECT_TRUE(campaign.GetKeyValue(NHashedString("ID")) == "XP");
+	const NString kernelName = campaign.GetChildByName(NHashedString("Kernel")).GetKeyValue(NHashedString("Cooked"));
+	EXPECT_TRUE(kernelName == "XK_Tavrin Kernel.xdd");
+	const NDefFileNode& kernel =
+	    defs->GetDefMapRef(NHashedString(kernelName.getString())).GetChildByName(NHashedString("Kernel"));
+	ASSERT_FALSE(kernel.IsDummy);
+	EXPECT_TRUE(kernel.GetKeyValue(NHashedString("ID")) == "XK");
+	const NDefFileNode& maps = campaign.GetChildByName(NHashedString("Maps"));
+	EXPECT_TRUE(maps.GetChildByName(NHashedString("Map"), 0).GetKeyValue(NHashedString("Name")) == "City");
+	EXPECT_TRUE(maps.GetChildByName(NHashedString("Map"), 1).GetKeyValue(NHashedString("Name")) == "Wilderness");
+	for (const char* file :
+	     {"XP_Subpalettes.ndd", "XK_Vireo.ndd", "XK_Mapfarer.ndd", "Subdued Sparkle.ndd", "XP_EntInst_00000001.ndd"})
+		EXPECT_FALSE(defs->GetDefMapRef(NHashedString(file)).IsDummy) << file;
+}
+
+TEST_F(CampaignContent, TheAtlasPaletteHasItsColoursAndTheSheetOnlyItsFourIndices)
+{
+	NImage atlas;
+	ASSERT_TRUE(atlas.init(4, 4, 1, 0));
+	ASSERT_EQ(atlas.getPaletteEntries(), 256);
+	atlas.loadPAL("nes_palette_w_trans.pal");
+	int coloured = 0;
+	for (int i = 0; i < 256; ++i)
+		coloured += atlas.Palette[i * 4] + atlas.Palette[i * 4 + 1] + atlas.Palette[i * 4 + 2] > 0 ? 1 : 0;
+	EXPECT_GT(coloured, 40) << "the master palette's 56 cells are (nearly all) not black";
+
+	NImage sheet;
+	ASSERT_TRUE(sheet.loadBMP("XP_Tiles.bmp"));
+	EXPECT_EQ(sheet.getBytesPerPixel(), 1);
+	EXPECT_EQ(sheet.getPaletteEntries(), 256);
+	EXPECT_EQ(sheet.getWidth(), 128);
+	EXPECT_EQ(sheet.getHeight(), 32);
+	std::set<int> used;
+	for (int y = 0; y < sheet.getHeight(); ++y)
+		for (int x = 0; x < sheet.getWidth(); ++x)
+			used.insert(sheet.getRow(y)[x]);
+	EXPECT_EQ(used, (std::set<int>{0, 13, 16, 32})) << "the three sub-palette channels and the mask";
+}
+
+TEST_F(CampaignContent, CityLoadsAndLaysOutRoomsOfKnownTiles)
+{
+	TakeLists();
+	ASSERT_TRUE(Game.LoadMap(NString("City")));
+	ASSERT_EQ(Game.world.Palettes.Count, 1u);
+	EXPECT_FLOAT_EQ(Game.world.Palettes.Data[0].ScaleU, 1.0f / 128.0f)
+	    << "one 128 x 32 sheet: its area asks for 64, its width for 128";
+	EXPECT_TRUE(Game.world.BGMusic == "city_theme");
+	EXPECT_FALSE(Game.world.bUnderwater);
+	EXPECT_EQ(Game.world.MapRegions.Count, 3u);
+
+	ProcGenDetails record;
+	TavrinProcGen::ProcGenMap(record, nullptr, nullptr);
+	ASSERT_EQ(Game.world.GeneratedRegions.Count, 3u);
+	EXPECT_FLOAT_EQ(Game.world.GeneratedRegions.Data[1].ReviveDelay, 6.0f);
+	RECT bounds;
+	bounds.right = 3;
+	bounds.bottom = 1;
+	struct Case
+	{
+		const char* what;
+		int roomX, cellX, cellY;
+		TavrinTileType type;
+	};
+	const Case cases[] = {
+	    {"the floor under (128, 120)", 0, 16, 16, TT_Solid},
+	    {"the air the player starts in", 0, 16, 14, TT_None},
+	    {"the ledge", 0, 10, 8, TT_Ledge},
+	    {"the ladder", 0, 28, 10, TT_Ladder},
+	    {"the Soft block", 0, 19, 15, TT_Soft},
+	    {"the Hard block", 0, 21, 15, TT_Hard},
+	    {"the lever (a custom tile)", 0, 24, 15, TT_Solid},
+	    {"the animated water", 1, 4, 17, TT_Water},
+	    {"the ice", 1, 12, 16, TT_Ice},
+	    {"a crumbling tile", 1, 17, 16, TT_Crumbling},
+	    {"the right wall", 2, 31, 10, TT_Solid},
+	};
+	for (const Case& c : cases)
+		EXPECT_EQ(Game.world.GetCellType(c.roomX, 0, c.cellX, c.cellY, RoomSet_Primary, &bounds), c.type) << c.what;
+	const TavrinRoom* room = Game.world.Rooms[0](0);
+	ASSERT_NE(room, nullptr);
+	ASSERT_EQ(room->Entities.Count, 1u) << "the crate of prefab (0, 0)";
+	EXPECT_EQ(room->Entities.Data[0].InstanceID, 1);
+}
+
+} // namespace

@@ -1,0 +1,172 @@
+// Campaign selection and map loading on the real renderer: the session entities built first, the
+// campaign and kernel lists and prefixes, the sub-palette atlas, and the zero-content campaign's City
+// loaded into the tile atlas with the side-view player.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "TavrinSceneRig.h"
+#include "app/TavrinGame.h"
+#include "components/NEntityFactory.h"
+#include "core/NEntity.h"
+#include "data/NDefFile.h"
+#include "data/NDefMgr.h"
+#include "data/NStreamMgr.h"
+#include "physics/NCollisionResult.h"
+#include "physics/NSpatialComponent.h"
+#include "player/MapPlayer.h"
+#include "player/Player.h"
+#include "procgen/SeedComponent.h"
+#include "render/NRenderer.h"
+#include "render/NTexMgr.h"
+#include "support/TestSupport.h"
+
+namespace
+{
+
+uint32_t gClock = 0x5F000000u;
+uint32_t FixedClock()
+{
+	return gClock;
+}
+
+NDefFileNode Node(const char* name, std::initializer_list<std::pair<const char*, const char*>> keys)
+{
+	NDefFileNode node;
+	node.Name = NHashedString(name);
+	for (const auto& key : keys)
+		node.SetKeyValue(NHashedString(key.first), key.second);
+	return node;
+}
+
+class Campaign : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		if (scenetest::Renderer() == nullptr)
+			GTEST_SKIP() << "no GL window: " << scenetest::GLFailure();
+		Saved = SeedComponent::Clock;
+		SeedComponent::Clock = &FixedClock;
+		Rig = new scenetest::TavrinSceneRig();
+		NStreamMgr::GetInstance()->AddSourceFolder(Dir.Path().c_str());
+	}
+	void TearDown() override
+	{
+		if (Rig != nullptr)
+		{
+			TavrinGame* game = Rig->Game();
+			if (game->playerEntity != nullptr)
+				NEntityFactory::DestroyEntity(game->playerEntity);
+			game->playerEntity = nullptr;
+			game->DestroySessionEntity();
+			game->DestroyProcGenEntity();
+			game->DestroyWorldLootEntity();
+			game->DestroySessionEventEntity();
+		}
+		delete Rig;
+		Rig = nullptr;
+		SeedComponent::Clock = Saved;
+	}
+
+	TavrinGame* Game() const { return Rig->Game(); }
+
+	// A cooked campaign (block "Campaign") or kernel (block "Kernel") file in the test's folder.
+	void WriteDef(const char* file, const NDefFileNode& root)
+	{
+		NDefFile def;
+		def.AddChild(root);
+		ASSERT_TRUE(def.SaveCooked(Dir.File(file).c_str())) << file;
+	}
+
+	testsupport::TempDir Dir;
+	scenetest::TavrinSceneRig* Rig = nullptr;
+	uint32_t (*Saved)() = nullptr;
+};
+
+TEST_F(Campaign, SessionEntitiesAreBuiltEvenWithoutACampaignFile)
+{
+	TavrinGame* game = Game();
+	game->campaignMaps.push(Node("Map", {{"Name", "Stale"}}));
+	game->SelectCampaign(NString("Nowhere.xdd"));
+	EXPECT_NE(game->GetSessionEntity(), nullptr);
+	EXPECT_NE(game->GetWorldLootEntity(), nullptr);
+	EXPECT_NE(game->GetProcGenEntity(), nullptr);
+	EXPECT_NE(game->GetSessionEventEntity(), nullptr);
+	EXPECT_EQ(game->campaignMaps.Count, 0u) << "the lists are replaced, here by nothing";
+	EXPECT_TRUE(game->campaignPrefix == "_");
+	EXPECT_TRUE(game->kernelPrefix == "_");
+}
+
+TEST_F(Campaign, APendingRerollReachesTheNewSessionEntitysSeed)
+{
+	TavrinGame* game = Game();
+	game->seedRerollPending = true;
+	game->seedRerollArgument = false;
+	gClock = 0x61234567u;
+	game->SelectCampaign(NString("XP_Tavrin Prefabs.xdd"));
+	EXPECT_EQ(game->GetFixedTimeSeed(), 0x61234567u);
+}
+
+TEST_F(Campaign, ListsTakeTheCampaignsNodesBeforeTheKernelsAndASecondCampaignReplacesThem)
+{
+	NDefFileNode first = Node("Campaign", {{"ID", "TA"}});
+	first.GetChildForOutput(NHashedString("Kernel")).SetKeyValue(NHashedString("Cooked"), "TK_Kernel.xdd");
+	NDefFileNode& maps = first.GetChildForOutput(NHashedString("Maps"));
+	maps.AddChild(Node("Map", {{"Name", "City"}, {"Src", "campaign.map"}}));
+	maps.AddChild(Node("Level", {{"Name", "Ignored"}}));
+	first.GetChildForOutput(NHashedString("Swatches")).AddChild(Node("Swatch", {{"Name", "A"}}));
+	WriteDef("TA_Campaign.xdd", first);
+	NDefFileNode kernel = Node("Kernel", {{"ID", "TK"}});
+	kernel.GetChildForOutput(NHashedString("Maps")).AddChild(Node("Map", {{"Name", "City"}, {"Src", "kernel.map"}}));
+	kernel.GetChildForOutput(NHashedString("Palettes")).AddChild(Node("Palette", {{"Name", "K"}}));
+	WriteDef("TK_Kernel.xdd", kernel);
+	NDefFileNode second = Node("Campaign", {{"ID", "TB"}});
+	second.GetChildForOutput(NHashedString("Maps")).AddChild(Node("Map", {{"Name", "Wilds"}}));
+	WriteDef("TB_Campaign.xdd", second);
+
+	TavrinGame* game = Game();
+	game->guidQCells.insert(NPoint(1, 1), 0x80010000u);
+	game->SelectCampaign(NString("TA_Campaign.xdd"));
+	ASSERT_EQ(game->campaignMaps.Count, 2u) << "a map listed by campaign and kernel is held twice";
+	EXPECT_TRUE(game->campaignMaps.Data[0].GetKeyValue(NHashedString("Src")) == "campaign.map");
+	EXPECT_TRUE(game->campaignMaps.Data[1].GetKeyValue(NHashedString("Src")) == "kernel.map");
+	EXPECT_EQ(game->campaignSwatches.Count, 1u);
+	EXPECT_EQ(game->campaignPalettes.Count, 1u);
+	EXPECT_TRUE(game->campaignPrefix == "TA_");
+	EXPECT_TRUE(game->kernelPrefix == "TK_");
+	EXPECT_EQ(game->guidQCells.Count, 0u);
+
+	game->SelectCampaign(NString("TB_Campaign.xdd"));
+	ASSERT_EQ(game->campaignMaps.Count, 1u);
+	EXPECT_TRUE(game->campaignMaps.Data[0].GetKeyValue(NHashedString("Name")) == "Wilds");
+	EXPECT_EQ(game->campaignSwatches.Count, 0u);
+	EXPECT_EQ(game->campaignPalettes.Count, 0u);
+	EXPECT_TRUE(game->campaignPrefix == "TB_");
+	EXPECT_TRUE(game->kernelPrefix == "_") << "no kernel file: the bare prefix";
+}
+
+TEST_F(Campaign, TheZeroContentCampaignLoadsCityWithItsAtlasesAndPlayer)
+{
+	TavrinGame* game = Game();
+	game->playerKernelFile = NString("XK_Vireo.ndd");
+	game->mapPlayerKernelFile = NString("XK_Mapfarer.ndd");
+	game->SelectCampaign(NString("XP_Tavrin Prefabs.xdd"));
+	EXPECT_TRUE(game->campaignPrefix == "XP_");
+	EXPECT_TRUE(game->kernelPrefix == "XK_");
+	EXPECT_FALSE(NDefMgr::GetInstance()->GetDefByName(NHashedString("Subdued Sparkle")).IsDummy)
+	    << "the pre-load is mapped to its file";
+	EXPECT_NE(NTexMgr::GetInstance()->get(NHashedString("Texture_Subpalette_Atlas")), nullptr);
+
+	NPhysicsGlobals::WorldUp = NVec3(0.0f, 0.0f, 1.0f);
+	ASSERT_TRUE(game->LoadMap(NString("city")));
+	EXPECT_NE(NTexMgr::GetInstance()->get(NHashedString("Texture_WorldTiles")), nullptr);
+	ASSERT_NE(game->playerEntity, nullptr);
+	EXPECT_TRUE(game->playerEntity->IsA(Player::StaticGetClassName()));
+	EXPECT_EQ(NPhysicsGlobals::WorldUp.y, -1.0f) << "PostDefinition ran on the new player";
+	NEntity* player = game->playerEntity;
+	ASSERT_TRUE(game->LoadMap(NString("Wilderness")));
+	EXPECT_EQ(game->playerEntity, player) << "a side-view map keeps the side-view player";
+}
+
+} // namespace

@@ -1,0 +1,51 @@
+#include "player/MapPlayer.h"
+
+#include "input/NControlConfig.h"
+#include "physics/NSpatialComponent.h"
+
+const NEntityTableRow MapPlayer::CreationRow{"MapPlayer", &NEntityTableRow::Construct<MapPlayer>};
+
+namespace
+{
+constexpr unsigned char FixedStepMask = 2;
+constexpr float HeldThreshold = 0.5f;
+// Walking speed on the map, in pixels per second.
+constexpr float WalkSpeed = 60.0f;
+} // namespace
+
+MapPlayer::MapPlayer(EEnforcement) : PlayerBase(EEnforcement_None) {}
+
+void MapPlayer::Tick_CalcUpdate(float dt, unsigned char mask)
+{
+	if ((mask & FixedStepMask) == 0)
+		return;
+	NSpatialComponent* spatial = GetComponent<NSpatialComponent>();
+	NControlConfig* controls = NControlConfig::GetInstance();
+	if (spatial == nullptr || controls == nullptr)
+		return;
+	const NHashedString group("Overworld");
+	NVec3 wish;
+	if (controls->IsDown(group, NHashedString("MoveWest"), HeldThreshold))
+		wish.x -= 1.0f;
+	if (controls->IsDown(group, NHashedString("MoveEast"), HeldThreshold))
+		wish.x += 1.0f;
+	if (controls->IsDown(group, NHashedString("MoveNorth"), HeldThreshold))
+		wish.y -= 1.0f;
+	if (controls->IsDown(group, NHashedString("MoveSouth"), HeldThreshold))
+		wish.y += 1.0f;
+	spatial->Game_Curr.Velocity = wish * WalkSpeed;
+	(void)dt;
+}
+
+void MapPlayer::Tick_CommitUpdate(float dt, unsigned char mask)
+{
+	if ((mask & FixedStepMask) == 0)
+		return;
+	if (NSpatialComponent* spatial = GetComponent<NSpatialComponent>())
+		spatial->Integrate(dt);
+}
+
+bool MapPlayer::SetParam(NShaderParamMapping* mapping, NHashedString pass, NShaderParamInformant* informant)
+{
+	return NShaderParamInformant::SetParam(mapping, pass, informant);
+}

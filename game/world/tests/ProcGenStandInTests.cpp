@@ -1,0 +1,291 @@
+// The stand-in generator: a session planned from the campaign's maps, and a map laid out prefab cell by
+// prefab cell into rooms and one-room scroll regions.
+#include "procgen/TavrinProcGen.h"
+
+#include <gtest/gtest.h>
+
+#include "data/NDefFileNode.h"
+#include "world/TavrinWorld.h"
+#include "world/TavrinWorldHooks.h"
+
+namespace
+{
+
+NUtilVector<NDefFileNode> gMaps;
+TavrinWorld* gWorld = nullptr;
+
+const NUtilVector<NDefFileNode>* MapsHook()
+{
+	return &gMaps;
+}
+
+TavrinWorld* WorldHook()
+{
+	return gWorld;
+}
+
+NDefFileNode MapNode(const char* name, const char* tune)
+{
+	NDefFileNode map;
+	map.Name = NHashedString("Map");
+	map.SetKeyValue(NHashedString("Name"), name);
+	if (tune != nullptr)
+		map.GetChildForOutput(NHashedString("Metadata"))
+		    .GetChildForOutput(NHashedString("BGMusic"))
+		    .SetKeyValue(NHashedString("Name"), tune);
+	return map;
+}
+
+// A prefab cell whose every tile of every layer carries id in its first word, with count instances.
+TavrinPrefab Prefab(int32_t id, int count)
+{
+	TavrinPrefab prefab;
+	for (int layer = 0; layer < TileLayerCount; ++layer)
+		for (int column = 0; column < PrefabColumns; ++column)
+			for (int row = 0; row < PrefabRows; ++row)
+				prefab.Tiles[layer][column][row].CellU = id * 1000 + row;
+	for (int k = 0; k < count; ++k)
+	{
+		EntityInstance instance;
+		instance.InstanceID = 0x20 + k;
+		prefab.Entities.push(instance);
+	}
+	return prefab;
+}
+
+class ProcGenStandIn : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		gMaps.clear();
+		world = new TavrinWorld();
+		gWorld = world;
+		TavrinWorldHooks::GetCampaignMaps = MapsHook;
+		TavrinWorldHooks::GetWorld = WorldHook;
+	}
+	void TearDown() override
+	{
+		TavrinWorldHooks::GetCampaignMaps = nullptr;
+		TavrinWorldHooks::GetWorld = nullptr;
+		gWorld = nullptr;
+		delete world;
+		gMaps.clear();
+	}
+
+	TavrinWorld* world = nullptr;
+};
+
+TEST_F(ProcGenStandIn, SessionHasOneRecordPerCampaignMapInOrder)
+{
+	gMaps.push(MapNode("City", "city_theme"));
+	gMaps.push(MapNode("Wilderness", nullptr));
+	NUtilVector<ProcGenDetails> session;
+	ProcGenDetails stale;
+	stale.StartRoomX = 7;
+	session.push(stale);
+	session.push(stale);
+	session.push(stale);
+
+	TavrinProcGen::ProcGenSession(session, nullptr, nullptr);
+
+	ASSERT_EQ(session.Count, 2u) << "the list is emptied, then one record per map";
+	EXPECT_EQ(session.Data[0].MapName, NHashedString("City"));
+	EXPECT_TRUE(session.Data[0].TuneName == "city_theme");
+	EXPECT_EQ(session.Data[1].MapName, NHashedString("Wilderness"));
+	EXPECT_TRUE(session.Data[1].TuneName.IsEmpty()) << "a map without BGMusic has no tune";
+	for (uint32_t i = 0; i < session.Count; ++i)
+	{
+		EXPECT_EQ(session.Data[i].StartRoomX, 0) << i;
+		EXPECT_EQ(session.Data[i].StartRoomY, 0) << i;
+	}
+}
+
+TEST_F(ProcGenStandIn, SessionWithoutCampaignIsEmpty)
+{
+	TavrinWorldHooks::GetCampaignMaps = nullptr;
+	NUtilVector<ProcGenDetails> session;
+	session.push(ProcGenDetails());
+	TavrinProcGen::ProcGenSession(session, nullptr, nullptr);
+	EXPECT_EQ(session.Count, 0u);
+}
+
+TEST_F(ProcGenStandIn, PrefabCellsFillTheirQuarterCells)
+{
+	world->Prefabs[0][0] = Prefab(1, 0);
+	world->Prefabs[1][1] = Prefab(2, 2);
+	world->Prefabs[2][0] = Prefab(3, 0);
+	ProcGenDetails record;
+
+	TavrinProcGen::ProcGenMap(record, nullptr, nullptr);
+
+	ASSERT_NE(world->Rooms(0), nullptr);
+	const TavrinRoom* room = world->Rooms[0](0);
+	ASSERT_NE(room, nullptr);
+	// Upper-left quarter: the top 12 rows of prefab (0, 0), every layer.
+	for (int layer = 0; layer < TileLayerCount; ++layer)
+	{
+		EXPECT_EQ(room->Tiles[layer][0][0].CellU, 1000) << layer;
+		EXPECT_EQ(room->Tiles[layer][15][11].CellU, 1011) << layer;
+	}
+	// Lower-right quarter: all 14 rows of prefab (1, 1), from column 16 and row 12.
+	EXPECT_EQ(room->Tiles[1][16][12].CellU, 2000);
+	EXPECT_EQ(room->Tiles[1][31][25].CellU, 2013);
+	// The quarters no prefab filled stay as a new room has them.
+	EXPECT_EQ(room->Tiles[1][16][0].CellU, 0);
+	EXPECT_EQ(room->Tiles[1][0][12].CellU, 0);
+	// Prefab (2, 0) lies in the room to the right.
+	ASSERT_NE(world->Rooms(1), nullptr);
+	ASSERT_NE(world->Rooms[1](0), nullptr);
+	EXPECT_EQ(world->Rooms[1](0)->Tiles[0][0][0].CellU, 3000);
+
+	ASSERT_EQ(room->Entities.Count, 2u);
+	for (uint32_t k = 0; k < 2; ++k)
+	{
+		const EntityInstance& instance = room->Entities.Data[k];
+		EXPECT_EQ(instance.InstanceID, int32_t(0x20 + k));
+		EXPECT_EQ(uint32_t(instance.GUID), k * 65536u + 1u * 256u + 1u) << "GUID of instance " << k;
+		EXPECT_EQ(instance.QuarterX, 1);
+		EXPECT_EQ(instance.QuarterY, 1);
+	}
+}
+
+TEST_F(ProcGenStandIn, NegativeCellsLandInNegativeRoomsWithTheirLowBytesInTheGUID)
+{
+	world->Prefabs[-1][-1] = Prefab(4, 1);
+	ProcGenDetails record;
+	TavrinProcGen::ProcGenMap(record, nullptr, nullptr);
+	ASSERT_NE(world->Rooms(-1), nullptr);
+	const TavrinRoom* room = world->Rooms[-1](-1);
+	ASSERT_NE(room, nullptr) << "quarter cell (-1, -1) is the lower-right quarter of room (-1, -1)";
+	EXPECT_EQ(room->Tiles[2][16][12].CellU, 4000);
+	ASSERT_EQ(room->Entities.Count, 1u);
+	EXPECT_EQ(uint32_t(room->Entities.Data[0].GUID), 0xFFu * 256u + 0xFFu);
+}
+
+TEST_F(ProcGenStandIn, EveryRoomBecomesAOneRoomRegionWithItsMapRegionsSettings)
+{
+	world->Prefabs[0][0] = Prefab(1, 0);
+	world->Prefabs[3][1] = Prefab(2, 0);
+	ScrollRegion source;
+	source.Left = 0;
+	source.Top = 0;
+	source.Right = 2;
+	source.Bottom = 2;
+	source.Metadata = "<Crumble Revive=\"3.5\"/>";
+	source.Definition.GetChildForOutput(NHashedString("Crumble"));
+	source.ReviveDelay = 3.5f;
+	world->MapRegions.push(source);
+
+	ProcGenDetails record;
+	TavrinProcGen::ProcGenMap(record, nullptr, nullptr);
+
+	ASSERT_EQ(world->GeneratedRegions.Count, 2u);
+	const ScrollRegion& first = world->GeneratedRegions.Data[0];
+	EXPECT_EQ(first.Left, 0);
+	EXPECT_EQ(first.Top, 0);
+	EXPECT_EQ(first.Right, 1);
+	EXPECT_EQ(first.Bottom, 1);
+	EXPECT_FLOAT_EQ(first.ReviveDelay, 3.5f) << "the map region of prefab (0, 0)";
+	EXPECT_TRUE(first.Metadata == "<Crumble Revive=\"3.5\"/>");
+	EXPECT_FALSE(first.Definition.GetChildByName(NHashedString("Crumble")).IsDummy);
+	const ScrollRegion& second = world->GeneratedRegions.Data[1];
+	EXPECT_EQ(second.Left, 1);
+	EXPECT_EQ(second.Top, 0);
+	EXPECT_FLOAT_EQ(second.ReviveDelay, 12.0f) << "prefab (2, 0) lies in no map region";
+	EXPECT_TRUE(second.Metadata.IsEmpty());
+}
+
+TEST_F(ProcGenStandIn, HintsAreSatisfiedWhereTheirPrefabLands)
+{
+	world->Prefabs[0][0] = Prefab(1, 0);
+	world->Prefabs[2][3] = Prefab(2, 0);
+	struct Case
+	{
+		const char* name;
+		ProcGenEditorHints hints;
+		bool placed;
+		int32_t startX, startY;
+	};
+	ProcGenEditorHints wanted;
+	wanted.prefabX = 2;
+	wanted.prefabY = 3;
+	wanted.triesLeft = 10;
+	ProcGenEditorHints absent = wanted;
+	absent.prefabX = 5;
+	ProcGenEditorHints already = wanted;
+	already.placed = true;
+	already.boardX = 9;
+	const Case cases[] = {
+	    {"the hinted cell lands in room (1, 1)", wanted, true, 1, 1},
+	    {"a cell the map lacks is never placed", absent, false, 0, 0},
+	    {"a satisfied hint leaves the start room", already, true, 0, 0},
+	};
+	for (const Case& c : cases)
+	{
+		world->ResetForNewProcGen();
+		ProcGenDetails record;
+		ProcGenEditorHints hints = c.hints;
+		TavrinProcGen::ProcGenMap(record, nullptr, &hints);
+		EXPECT_EQ(hints.placed, c.placed) << c.name;
+		EXPECT_EQ(record.StartRoomX, c.startX) << c.name;
+		EXPECT_EQ(record.StartRoomY, c.startY) << c.name;
+	}
+}
+
+TEST_F(ProcGenStandIn, StatisticsGainOneAvailableAndOneSelectedMapPerCall)
+{
+	TavrinPrefab open = Prefab(1, 0);
+	open.Flags[1] = 1; // open to the right
+	open.Flags[5] = 1; // open to the left
+	world->Prefabs[0][0] = open;
+	world->Prefabs[1][0] = open;
+	world->Prefabs[0][1] = Prefab(2, 0);
+	ProcGenStats stats;
+	ProcGenDetails record;
+	TavrinProcGen::ProcGenMap(record, &stats, nullptr);
+	world->ResetForNewProcGen();
+	TavrinProcGen::ProcGenMap(record, &stats, nullptr);
+
+	ASSERT_EQ(stats.availableLayouts.Count, 2u);
+	ASSERT_EQ(stats.selectedLayouts.Count, 2u);
+	PartialLayout corridor;
+	corridor.width = 1;
+	corridor.height = 1;
+	corridor.cells[0] = 3;
+	PartialLayout solid = corridor;
+	solid.cells[0] = 0;
+	EXPECT_EQ(stats.selectedLayouts.Data[1][corridor], 2);
+	EXPECT_EQ(stats.selectedLayouts.Data[1][solid], 1);
+	EXPECT_EQ(stats.selectedLayouts.Data[0].Count, 2u);
+}
+
+TEST(ProcGenLayoutCode, FlagBytesGiveTheirBits)
+{
+	const uint32_t bits[9] = {64, 2, 4, 16, 0, 1, 0, 32, 8};
+	for (int i = 0; i < 9; ++i)
+	{
+		uint8_t flags[9] = {};
+		flags[i] = 1;
+		EXPECT_EQ(TavrinProcGen::PrefabLayoutCode(flags), bits[i]) << "byte " << i;
+	}
+	const uint8_t all[9] = {1, 1, 1, 1, 1, 1, 1, 1, 1};
+	EXPECT_EQ(TavrinProcGen::PrefabLayoutCode(all), 127u);
+}
+
+TEST(ProcGenPartialLayout, OrdersByItsPackedCellsOnly)
+{
+	PartialLayout a;
+	a.cells[1] = 1;
+	PartialLayout b;
+	b.width = 2;
+	b.cells[0] = 0xFF;
+	EXPECT_EQ(a.Code(), 0x100u);
+	EXPECT_TRUE(b < a);
+	PartialLayout c = a;
+	c.width = 2;
+	c.height = 2;
+	EXPECT_TRUE(c == a) << "width and height take no part";
+}
+
+} // namespace
