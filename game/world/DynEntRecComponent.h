@@ -37,9 +37,8 @@ public:
 	                            const DynEntRecord& record);
 	// Appends the room's records to out, maps each GUID to the room's quarter cell (room × 2) in
 	// guidQCells, and empties the room's list.
-	void GatherDynamicEntitiesForSpawning(const NHashedString& campaign, const NHashedString& map,
-	                                      const NPoint& room, NUtilMap<NPoint, unsigned int>& guidQCells,
-	                                      NUtilVector<DynEntRecord>& out);
+	void GatherDynamicEntitiesForSpawning(const NHashedString& campaign, const NHashedString& map, const NPoint& room,
+	                                      NUtilMap<NPoint, unsigned int>& guidQCells, NUtilVector<DynEntRecord>& out);
 	// Empties the whole store.
 	void ClearAllRecords();
 

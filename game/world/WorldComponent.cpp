@@ -13,12 +13,9 @@ namespace
 const NHashedString& Key(int which)
 {
 	static const NHashedString keys[] = {
-	    NHashedString("NextLoc.Campaign", false),
-	    NHashedString("NextLoc.Map", false),
-	    NHashedString("NextLoc.Room.x", false),
-	    NHashedString("NextLoc.Room.y", false),
-	    NHashedString("NextLoc.Checkpoint", false),
-	    NHashedString("bAddRoomChangeFlagToNextCommit", false),
+	    NHashedString("NextLoc.Campaign", false),   NHashedString("NextLoc.Map", false),
+	    NHashedString("NextLoc.Room.x", false),     NHashedString("NextLoc.Room.y", false),
+	    NHashedString("NextLoc.Checkpoint", false), NHashedString("bAddRoomChangeFlagToNextCommit", false),
 	};
 	return keys[which];
 }
@@ -156,8 +153,7 @@ void WorldComponent::Generate(const LoadFlags& flags, bool planWithHints)
 		NLogDevErrorf("no session map to generate; the map is left as it is.");
 		return;
 	}
-	const ProcGenDetails& current =
-	    world->SessionDetails.Data[static_cast<uint32_t>(world->SessionMapIndex) % count];
+	const ProcGenDetails& current = world->SessionDetails.Data[static_cast<uint32_t>(world->SessionMapIndex) % count];
 	CurLoc.Map = current.MapName;
 	NextLoc.Map = current.MapName;
 	world->Reset();
@@ -224,8 +220,7 @@ void WorldComponent::PostLoad(NHandle handle, bool bHadPackage)
 		else if (mapChanged && world != nullptr)
 		{
 			const ProcGenDetails& current =
-			    world->SessionDetails
-			        .Data[static_cast<uint32_t>(world->SessionMapIndex) % world->SessionDetails.Count];
+			    world->SessionDetails.Data[static_cast<uint32_t>(world->SessionMapIndex) % world->SessionDetails.Count];
 			CurLoc.Map = current.MapName;
 			NextLoc.Map = current.MapName;
 			world->Reset();
@@ -261,8 +256,7 @@ void WorldComponent::ApplyDestructionRecordsForCurrentMap()
 					world->ApplyDestructionRecord(wx.GetKey(), wy.GetKey(), rx.GetKey(), ry.GetKey());
 }
 
-void WorldComponent::ApplyDefinitionData(const NDefFileNode& block, const NUtilVector<NString>& strings,
-                                         bool bFromSave)
+void WorldComponent::ApplyDefinitionData(const NDefFileNode& block, const NUtilVector<NString>& strings, bool bFromSave)
 {
 	NDefinedComponent::ApplyDefinitionData(block, strings, bFromSave);
 	NHashedString name;
