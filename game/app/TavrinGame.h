@@ -349,5 +349,4 @@ public:
 	// Entity GUID to the packed quarter cell it belongs to; emptied by SelectCampaign, filled by room
 	// compilation.
 	NUtilMap<NPoint, unsigned int> guidQCells;
-
 };

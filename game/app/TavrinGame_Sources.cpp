@@ -27,20 +27,20 @@ void LockChangedHook(EventLockComponent*)
 {
 	if (gHookedGame != nullptr)
 		gHookedGame->world.RebuildRequested = true;
-const NUtilVector<NDefFileNode>* CampaignMapsHook()
-{
-	return gHookedGame != nullptr ? &gHookedGame->campaignMaps : nullptr;
-}
+	const NUtilVector<NDefFileNode>* CampaignMapsHook()
+	{
+		return gHookedGame != nullptr ? &gHookedGame->campaignMaps : nullptr;
+	}
 
-TavrinWorld* WorldHook()
-{
-	return gHookedGame != nullptr ? &gHookedGame->world : nullptr;
-}
+	TavrinWorld* WorldHook()
+	{
+		return gHookedGame != nullptr ? &gHookedGame->world : nullptr;
+	}
 
-const NUtilVector<NEntity*>* DynamicEntitiesHook()
-{
-	return gHookedGame != nullptr ? &gHookedGame->DynamicEntities : nullptr;
-}
+	const NUtilVector<NEntity*>* DynamicEntitiesHook()
+	{
+		return gHookedGame != nullptr ? &gHookedGame->DynamicEntities : nullptr;
+	}
 
 } // namespace
 

@@ -14,11 +14,8 @@
 namespace
 {
 const NEntityTableRow* const EntityRows[] = {
-    &TavrinEntity::CreationRow,
-    &Player::CreationRow,
-    &MapPlayer::CreationRow,
-    &WorldEntity::CreationRow,
-    &DynWorldEntity::CreationRow,
+    &TavrinEntity::CreationRow, &Player::CreationRow,         &MapPlayer::CreationRow,
+    &WorldEntity::CreationRow,  &DynWorldEntity::CreationRow,
 };
 
 const NComponentTableRow* const ComponentRows[] = {
