@@ -15,6 +15,7 @@
 #include "render/NRenderPass.h"
 #include "render/NRenderer.h"
 #include "render/NTexture.h"
+#include "world/DynWorldEntity.h"
 
 namespace
 {
@@ -181,6 +182,7 @@ bool TavrinGame::LoadMap(NString const& mapName)
 		        renderer->GetRenderPass<NRenderPass_Clear>(NHashedString("Clear Pass (Game Scene)")))
 			clear->Color = world.BackColor;
 	FlushRenderable(worldEntity);
+	FlushRenderable(dynWorldEntity);
 	if (renderer != nullptr)
 		renderer->unloadTexture(NHashedString("Texture_WorldTiles"));
 

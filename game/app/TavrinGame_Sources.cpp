@@ -6,6 +6,7 @@
 
 #include "data/NLocMgr.h"
 #include "data/NStreamMgr.h"
+#include "input/NControlConfig.h"
 #include "player/EventLockComponent.h"
 #include "player/PlayerBase.h"
 #include "world/TavrinWorldHooks.h"
@@ -21,26 +22,35 @@ NString CampaignPrefixHook()
 	return gHookedGame != nullptr ? gHookedGame->campaignPrefix : NString();
 }
 
+const NUtilVector<NDefFileNode>* CampaignMapsHook()
+{
+	return gHookedGame != nullptr ? &gHookedGame->campaignMaps : nullptr;
+}
+
+TavrinWorld* WorldHook()
+{
+	return gHookedGame != nullptr ? &gHookedGame->world : nullptr;
+}
+
+// A control counts as held from half its travel.
+bool ControlDownHook(NHashedString group, NHashedString control)
+{
+	NControlConfig* controls = NControlConfig::GetInstance();
+	return controls != nullptr && controls->IsDown(group, control, 0.5f);
+}
+
+const NUtilVector<NEntity*>* DynamicEntitiesHook()
+{
+	return gHookedGame != nullptr ? &gHookedGame->DynamicEntities : nullptr;
+}
+
 // A lock that starts or ends changes which cells beside the room count as void: the background layer
 // is rebuilt on the next update.
 void LockChangedHook(EventLockComponent*)
 {
 	if (gHookedGame != nullptr)
 		gHookedGame->world.RebuildRequested = true;
-	const NUtilVector<NDefFileNode>* CampaignMapsHook()
-	{
-		return gHookedGame != nullptr ? &gHookedGame->campaignMaps : nullptr;
-	}
-
-	TavrinWorld* WorldHook()
-	{
-		return gHookedGame != nullptr ? &gHookedGame->world : nullptr;
-	}
-
-	const NUtilVector<NEntity*>* DynamicEntitiesHook()
-	{
-		return gHookedGame != nullptr ? &gHookedGame->DynamicEntities : nullptr;
-	}
+}
 
 } // namespace
 
@@ -48,10 +58,11 @@ void TavrinGame::InstallWorldHooks()
 {
 	gHookedGame = this;
 	TavrinWorldHooks::GetCampaignPrefix = CampaignPrefixHook;
-	EventLockComponent::LockChanged = LockChangedHook;
 	TavrinWorldHooks::GetCampaignMaps = CampaignMapsHook;
 	TavrinWorldHooks::GetWorld = WorldHook;
 	PlayerBase::GetDynamicEntities = DynamicEntitiesHook;
+	PlayerBase::IsControlDown = ControlDownHook;
+	EventLockComponent::LockChanged = LockChangedHook;
 }
 
 void TavrinGame::RemoveWorldHooks()
@@ -60,10 +71,11 @@ void TavrinGame::RemoveWorldHooks()
 		return;
 	gHookedGame = nullptr;
 	TavrinWorldHooks::GetCampaignPrefix = nullptr;
-	EventLockComponent::LockChanged = nullptr;
 	TavrinWorldHooks::GetCampaignMaps = nullptr;
 	TavrinWorldHooks::GetWorld = nullptr;
 	PlayerBase::GetDynamicEntities = nullptr;
+	PlayerBase::IsControlDown = nullptr;
+	EventLockComponent::LockChanged = nullptr;
 }
 
 NString TavrinGame::ResolveSource(const NString& name)

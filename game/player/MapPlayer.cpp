@@ -1,6 +1,5 @@
 #include "player/MapPlayer.h"
 
-#include "input/NControlConfig.h"
 #include "physics/NSpatialComponent.h"
 
 const NEntityTableRow MapPlayer::CreationRow{"MapPlayer", &NEntityTableRow::Construct<MapPlayer>};
@@ -8,7 +7,6 @@ const NEntityTableRow MapPlayer::CreationRow{"MapPlayer", &NEntityTableRow::Cons
 namespace
 {
 constexpr unsigned char FixedStepMask = 2;
-constexpr float HeldThreshold = 0.5f;
 // Walking speed on the map, in pixels per second.
 constexpr float WalkSpeed = 60.0f;
 } // namespace
@@ -20,18 +18,17 @@ void MapPlayer::Tick_CalcUpdate(float dt, unsigned char mask)
 	if ((mask & FixedStepMask) == 0)
 		return;
 	NSpatialComponent* spatial = GetComponent<NSpatialComponent>();
-	NControlConfig* controls = NControlConfig::GetInstance();
-	if (spatial == nullptr || controls == nullptr)
+	if (spatial == nullptr || IsControlDown == nullptr)
 		return;
 	const NHashedString group("Overworld");
 	NVec3 wish;
-	if (controls->IsDown(group, NHashedString("MoveWest"), HeldThreshold))
+	if (IsControlDown(group, NHashedString("MoveWest")))
 		wish.x -= 1.0f;
-	if (controls->IsDown(group, NHashedString("MoveEast"), HeldThreshold))
+	if (IsControlDown(group, NHashedString("MoveEast")))
 		wish.x += 1.0f;
-	if (controls->IsDown(group, NHashedString("MoveNorth"), HeldThreshold))
+	if (IsControlDown(group, NHashedString("MoveNorth")))
 		wish.y -= 1.0f;
-	if (controls->IsDown(group, NHashedString("MoveSouth"), HeldThreshold))
+	if (IsControlDown(group, NHashedString("MoveSouth")))
 		wish.y += 1.0f;
 	spatial->Game_Curr.Velocity = wish * WalkSpeed;
 	(void)dt;

@@ -1,6 +1,5 @@
 #include "player/Player.h"
 
-#include "input/NControlConfig.h"
 #include "physics/NPhysicsComponent.h"
 #include "physics/NSpatialComponent.h"
 
@@ -10,8 +9,6 @@ namespace
 {
 // The fixed game step's bit of a tick mask.
 constexpr unsigned char FixedStepMask = 2;
-// A control counts as held from half its travel.
-constexpr float HeldThreshold = 0.5f;
 } // namespace
 
 Player::Player(EEnforcement) : PlayerBase(EEnforcement_None) {}
@@ -19,15 +16,14 @@ Player::Player(EEnforcement) : PlayerBase(EEnforcement_None) {}
 Player::Wishes Player::ReadGameplayControls()
 {
 	Wishes wishes;
-	NControlConfig* controls = NControlConfig::GetInstance();
-	if (controls == nullptr)
+	if (IsControlDown == nullptr)
 		return wishes;
 	const NHashedString group("Gameplay");
-	if (controls->IsDown(group, NHashedString("MoveLeft"), HeldThreshold))
+	if (IsControlDown(group, NHashedString("MoveLeft")))
 		wishes.MoveX -= 1.0f;
-	if (controls->IsDown(group, NHashedString("MoveRight"), HeldThreshold))
+	if (IsControlDown(group, NHashedString("MoveRight")))
 		wishes.MoveX += 1.0f;
-	wishes.Jump = controls->IsDown(group, NHashedString("Jump"), HeldThreshold);
+	wishes.Jump = IsControlDown(group, NHashedString("Jump"));
 	return wishes;
 }
 

@@ -12,6 +12,7 @@
 
 int (*PlayerBase::SortStartHandles)(const NHandle*, const NHandle*, void*) = nullptr;
 const NUtilVector<NEntity*>* (*PlayerBase::GetDynamicEntities)() = nullptr;
+bool (*PlayerBase::IsControlDown)(NHashedString, NHashedString) = nullptr;
 
 PlayerBase::PlayerBase(EEnforcement) : NActorEntity(EEnforcement_None) {}
 

@@ -37,6 +37,9 @@ public:
 
 	// The order of the start points when a room loads; the game installs it (null: list order).
 	static int (*SortStartHandles)(const NHandle* a, const NHandle* b, void* context);
+	// Whether a control of a group is held; the game installs its control configuration's answer (the
+	// input layer is not part of every build). Null: nothing is held.
+	static bool (*IsControlDown)(NHashedString group, NHashedString control);
 	// The game's dynamic entities, searched for a named entry; the game installs it (null: none).
 	static const NUtilVector<NEntity*>* (*GetDynamicEntities)();
 	// The position of a player entered without any start point, in room pixels.

@@ -4,10 +4,10 @@
 #include "core/NString.h"
 #include "entity/NDefinitionApplicator.h"
 #include "crt/TavrinCRTMaterials.h"
-#include "procgen/SeedComponent.h"
-#include "world/DynWorldEntity.h"
 #include "player/MapPlayer.h"
 #include "player/Player.h"
+#include "procgen/SeedComponent.h"
+#include "world/DynWorldEntity.h"
 #include "world/TavrinEntity.h"
 #include "world/WorldEntity.h"
 

@@ -17,8 +17,19 @@ TEST(TavrinEntityTable, MakesTheGamesActorByClassNameInAnyCase)
 		EXPECT_TRUE(made->IsA(NHashedString("TavrinEntity"))) << name;
 		EXPECT_TRUE(made->IsA(NHashedString("NActorEntity"))) << name << ": an actor of the engine";
 	}
-	EXPECT_EQ(TavrinEntityCreationCallbacks::ExtendedEntityCreation(NHashedString("Player")), nullptr)
+	EXPECT_EQ(TavrinEntityCreationCallbacks::ExtendedEntityCreation(NHashedString("NoSuchActor")), nullptr)
 	    << "a class the table has no row for";
+}
+
+TEST(TavrinEntityTable, MakesBothKindsOfPlayer)
+{
+	for (const char* name : {"Player", "MapPlayer"})
+	{
+		std::unique_ptr<NEntity> made(TavrinEntityCreationCallbacks::ExtendedEntityCreation(NHashedString(name)));
+		ASSERT_NE(made, nullptr) << name;
+		EXPECT_TRUE(made->IsA(NHashedString(name))) << name;
+		EXPECT_TRUE(made->IsA(NHashedString("PlayerBase"))) << name;
+	}
 }
 
 TEST(TavrinEventLockHook, ALockStartingOrEndingAsksTheWorldForARebuild)

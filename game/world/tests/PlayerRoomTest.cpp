@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <string>
 
 #include "TileRoomSupport.h"
 #include "components/NNameComponent.h"
-#include "input/NControlConfig.h"
 #include "physics/NPhysicsComponent.h"
 #include "physics/NSpatialComponent.h"
 #include "player/Player.h"
@@ -37,7 +38,7 @@ protected:
 	void TearDown() override
 	{
 		player.reset();
-		NControlConfig::DestroyInstance();
+		PlayerBase::IsControlDown = nullptr;
 		TileRoomTest::TearDown();
 	}
 
@@ -70,6 +71,13 @@ TEST_F(PlayerRoomTest, WithoutStartsARoomLoadGroundsThePlayerUnder128By120)
 	}
 	EXPECT_NEAR(Position().y, placed.y, 0.01f) << "no sinking in 60 steps";
 	EXPECT_NEAR(Position().x, placed.x, 0.01f) << "no creeping without input";
+}
+
+// The controls a test holds, as "group.control".
+std::set<std::string> gHeld;
+bool HeldHook(NHashedString group, NHashedString control)
+{
+	return gHeld.count(std::string(group.getString()) + "." + control.getString()) > 0;
 }
 
 NUtilVector<NEntity*> gDynamicEntities;
@@ -107,19 +115,13 @@ TEST_F(PlayerRoomTest, HoldingMoveRightWalksRightAndJumpLeavesTheFloor)
 {
 	NUtilVector<NHandle> starts;
 	player->OnRoomLoad(starts, gNullStr);
-	NControlConfig* controls = NControlConfig::GetInstance();
-	ASSERT_NE(controls->RegisterGroup(NHashedString("Gameplay"), true, true, false, false), nullptr);
-	NNamedControl* right = controls->RegisterControl(NHashedString("Gameplay"), NHashedString("MoveRight"), false);
-	NNamedControl* jump = controls->RegisterControl(NHashedString("Gameplay"), NHashedString("Jump"), false);
-	ASSERT_NE(right, nullptr);
-	ASSERT_NE(jump, nullptr);
-	right->value = 1.0f;
+	PlayerBase::IsControlDown = HeldHook;
+	gHeld = {"Gameplay.MoveRight"};
 	for (int i = 0; i < 30; ++i)
 		StepPlayer();
 	EXPECT_GT(Position().x, 128.0f + 10.0f) << "half a second of walking right";
 	EXPECT_TRUE(Grounded());
-	right->value = 0.0f;
-	jump->value = 1.0f;
+	gHeld = {"Gameplay.Jump"};
 	bool left = false;
 	for (int i = 0; i < 20 && !left; ++i)
 	{
