@@ -21,10 +21,12 @@
 TavrinGame::TavrinGame() : saveProfile("etc")
 {
 	InstallWorldHooks();
+	InstallRoomHooks();
 }
 
 TavrinGame::~TavrinGame()
 {
+	RemoveRoomHooks();
 	RemoveWorldHooks();
 }
 

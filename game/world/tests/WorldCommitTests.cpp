@@ -170,8 +170,8 @@ TEST_F(WorldCommitTest, QuickStartSelectsPlansGeneratesAndCompilesTheStartRoom)
 	Component.NextLoc.Campaign = NHashedString("XP_Tavrin Prefabs.xdd", false);
 	Component.NextLoc.Map = NHashedString("Wilderness", false);
 	EXPECT_TRUE(Component.CommitPending("QuickStart", Flags(true, true, true)));
-	const std::vector<std::string> want = {"Clear",        "SelectCampaign XP_Tavrin Prefabs.xdd",
-	                                       "ProcGenSession", "LoadMap City",
+	const std::vector<std::string> want = {"Clear",           "SelectCampaign XP_Tavrin Prefabs.xdd",
+	                                       "ProcGenSession",  "LoadMap City",
 	                                       "ProcGenMap City", "CompileRoom 2,1 early"};
 	EXPECT_EQ(gCalls, want);
 	// The session's current map is generated whatever map was asked for.
