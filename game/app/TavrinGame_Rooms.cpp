@@ -167,8 +167,10 @@ NVec3 TavrinGame::RoomOffsetOf(uint32_t guid)
 		TavrinProcGen::PackQCoords(current, NPoint(0, 0), cell);
 	NPoint room, half;
 	TavrinProcGen::UnpackQCoords(cell, room, half);
-	const float dx = static_cast<float>(static_cast<int64_t>(room.x) - current.x) * RoomWidth + (half.x == 1 ? 128.0f : 0.0f);
-	const float dy = static_cast<float>(static_cast<int64_t>(room.y) - current.y) * RoomHeight + (half.y == 1 ? 96.0f : 0.0f);
+	const float dx =
+	    static_cast<float>(static_cast<int64_t>(room.x) - current.x) * RoomWidth + (half.x == 1 ? 128.0f : 0.0f);
+	const float dy =
+	    static_cast<float>(static_cast<int64_t>(room.y) - current.y) * RoomHeight + (half.y == 1 ? 96.0f : 0.0f);
 	return NVec3(dx, dy, 0.0f);
 }
 
@@ -235,9 +237,8 @@ NPoint TavrinGame::PositionToQCell(NVec3 const& position)
 {
 	const double qx = std::floor((static_cast<double>(position.x) - world.CurrentRegionExtent[2]) / 128.0);
 	const double qy = std::floor((static_cast<double>(position.y) - world.CurrentRegionExtent[0]) / 104.0);
-	auto clamp = [](double v) {
-		return static_cast<int32_t>(v < -2147483648.0 ? -2147483648.0 : (v > 2147483647.0 ? 2147483647.0 : v));
-	};
+	auto clamp = [](double v)
+	{ return static_cast<int32_t>(v < -2147483648.0 ? -2147483648.0 : (v > 2147483647.0 ? 2147483647.0 : v)); };
 	return NPoint(std::isfinite(qx) ? clamp(qx) : 0, std::isfinite(qy) ? clamp(qy) : 0);
 }
 
@@ -264,8 +265,8 @@ bool TavrinGame::CompileRoom(NPoint room, bool earlyPass)
 	NString music = world.BGMusic;
 	RECT view{room.x, room.y, room.x + 1, room.y + 1};
 	ScrollRegion* viewRegion = nullptr;
-	static const NHashedString bgMusicTag("BGMusic", false), nameKey("Name", false),
-	    underwaterTag("Underwater", false), toxicKey("Toxic", false);
+	static const NHashedString bgMusicTag("BGMusic", false), nameKey("Name", false), underwaterTag("Underwater", false),
+	    toxicKey("Toxic", false);
 	for (uint32_t i = 0; i < world.GeneratedRegions.Count; ++i)
 	{
 		ScrollRegion& region = world.GeneratedRegions.Data[i];
@@ -292,7 +293,8 @@ bool TavrinGame::CompileRoom(NPoint room, bool earlyPass)
 	(void)music;
 
 	if (NRenderer* renderer = NRenderer::Instance)
-		if (NRenderPass_Clear* clear = renderer->GetRenderPass<NRenderPass_Clear>(NHashedString("Clear Pass (Game Scene)")))
+		if (NRenderPass_Clear* clear =
+		        renderer->GetRenderPass<NRenderPass_Clear>(NHashedString("Clear Pass (Game Scene)")))
 			clear->Color = colour;
 
 	for (int i = 0; i < 4; ++i)

@@ -18,8 +18,8 @@ TEST(TavrinEntityHooks, EligibleGUIDs)
 		uint32_t guid;
 		bool eligible;
 	};
-	const Case cases[] = {{0x80010000u, true},  {0x8000FFFFu, false}, {0xFFFFFFFFu, true}, {0xBFFFFFFFu, true},
-	                      {0xC0000000u, true},  {0x80000001u, false}, {0u, false},         {0x7FFFFFFFu, false}};
+	const Case cases[] = {{0x80010000u, true}, {0x8000FFFFu, false}, {0xFFFFFFFFu, true}, {0xBFFFFFFFu, true},
+	                      {0xC0000000u, true}, {0x80000001u, false}, {0u, false},         {0x7FFFFFFFu, false}};
 	for (const Case& c : cases)
 		EXPECT_EQ(TavrinGame::IsEligibleForDynEntRec(c.guid), c.eligible) << std::hex << c.guid;
 }
