@@ -29,6 +29,7 @@ TavrinGame::TavrinGame() : saveProfile("etc")
 	Transition::GetWorldCamera = [] { return GetInstance()->worldCamera; };
 	Transition::GetSpriteCamera = [] { return GetInstance()->spriteCamera; };
 	Transition::GetPlayer = [] { return GetInstance()->playerEntity; };
+	InstallRoomHooks();
 }
 
 TavrinGame::~TavrinGame()
@@ -38,6 +39,7 @@ TavrinGame::~TavrinGame()
 		NEntityFactory::GameObject = nullptr;
 		NEntityFactory::GameCompareEntitiesForSaveOrder = nullptr;
 	}
+	RemoveRoomHooks();
 	RemoveWorldHooks();
 }
 

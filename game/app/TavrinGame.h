@@ -9,14 +9,18 @@
 #include "core/NUtilMap.h"
 #include "core/NUtilVector.h"
 #include "data/NDefFileNode.h"
+#include "world/DynEntRecComponent.h"
 #include "world/TavrinTileRules.h"
 #include "world/TavrinWorld.h"
+#include "world/WorldComponent.h"
+#include "world/WorldEntity.h"
 
 #include <atomic>
 #include <cstdint>
 
 class DemoHashtagFont;
 class DynWorldEntity;
+class NSerialDataPackage;
 class FuturaFont;
 class GameFont;
 class HUDGlyphs;
@@ -529,4 +533,47 @@ public:
 	std::atomic<DailiesCallback> dailiesReplyCallback{nullptr};
 	// The dailies replies on their way from the request threads to the main thread.
 	NZephrinReplyQueue DailiesReplies;
+
+	// ---- Entity hooks, room compilation and the map commit (TavrinGame_Rooms.cpp) ----
+
+	// A placed entity (spatial and GUID, no WorldComponent) moves from its quarter cell's frame into
+	// the current room's.
+	static void GamePostBuildEntity(NEntity* entity);
+	// Records an eligible entity for the current room (DynEntRecComponent) and moves it back into its
+	// cell's frame; an entity deleted for good is left alone.
+	static void GamePreDestroyEntity(NEntity* entity, bool saveOnly);
+	static void GameHotLoadEntityData(NEntity* entity, NSerialDataPackage& package);
+	// Whether the definitions may be built during a room transition.
+	static bool CanEarlyBuildEntity(NUtilVector<NHashedString> const& defs);
+	// GUIDs from 0x80010000 up to 0xFFFFFFFF.
+	static bool IsEligibleForDynEntRec(unsigned int guid);
+	// The quarter cell (128 x 104) of a position, counted from the compiled view's top-left corner.
+	NPoint PositionToQCell(NVec3 const& position);
+	// The offset from the GUID's quarter cell to the current room (zero without a cell).
+	NVec3 RoomOffsetOf(uint32_t guid);
+
+	// "<prefix>EntInst_%08x.ndd", cut to 255 bytes.
+	static NString InstanceDefinitionName(NString const& prefix, int32_t instanceID);
+	// Finds the room's scroll region (colour, music, water, view), builds meshes and collision over
+	// the view, gathers the view's placed and recorded entities and builds them. Always true.
+	bool CompileRoom(NPoint room, bool earlyPass);
+	// Builds the pending entities (only the early ones in an early pass) and, in a full pass, spawns
+	// the view region's opportunities once.
+	void CreatePendingEntities(bool earlyPass);
+	// Commits the map and room, then places the player at the named entry.
+	void PrimaryRoomLoad(NString const& mapName, NPoint room, NHashedString entryName, LoadFlags flags);
+	void ConstructWorldMeshes(TavrinWorld const& world, RECT rect, NUtilVector<TileLayer> const& layers);
+	void RebuildBackgroundLayer();
+	void BeginCycleMeshes();
+	void EndCycleMeshes();
+	// The world entity's components (null without the entity or the component).
+	WorldComponent* GetWorldComponent();
+	DynEntRecComponent* GetDynEntRecComponent();
+	// Installs and removes the factory's entity hooks, the map commit's steps and the world's game hooks.
+	void InstallRoomHooks();
+	void RemoveRoomHooks();
+
+	NUtilVector<NHandle> debugStarts;
+	NUtilVector<EntityInstance> pendingInstances;
+	NUtilVector<DynEntRecord> pendingDynEntRecords;
 };

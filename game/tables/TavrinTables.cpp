@@ -7,8 +7,10 @@
 #include "player/MapPlayer.h"
 #include "player/Player.h"
 #include "procgen/SeedComponent.h"
+#include "world/DynEntRecComponent.h"
 #include "world/DynWorldEntity.h"
 #include "world/TavrinEntity.h"
+#include "world/WorldComponent.h"
 #include "world/WorldEntity.h"
 
 namespace
@@ -20,6 +22,8 @@ const NEntityTableRow* const EntityRows[] = {
 
 const NComponentTableRow* const ComponentRows[] = {
     &SeedComponent::CreationRow,
+    &WorldComponent::CreationRow,
+    &DynEntRecComponent::CreationRow,
 };
 } // namespace
 

@@ -61,6 +61,8 @@ struct RevivingTile
 // data and the scroll regions. It answers what kind of tile lies at a cell of a room. One instance
 // lives in the game object; main thread only. Room coordinates are unbounded, x to the right and y
 // downward; cells are relative to their room (columns 0..31, rows 0..25).
+class WorldComponent;
+
 class TavrinWorld
 {
 public:
@@ -115,6 +117,29 @@ public:
 	void LoadAnimationsFile(char* path, PerPaletteDatum& datum);
 	void LoadCustomsFile(char* path, PerPaletteDatum& datum);
 
+	// ---- Destruction, crumbling and revival (TavrinWorld_Destruction.cpp) ----
+	// All work in the pixels and cells of the world component's current room (cells may run outside
+	// the room; they are wrapped when applied). Without a world component nothing is destroyed or
+	// crumbled. Blocks are 2 x 2 cells with an even top-left cell.
+
+	// Destroys the Soft tiles (and Hard ones when hard) of every block whose centre lies within radius
+	// of centre; a block on an edge of CurrentRect also takes the block beyond it. A radius that is not
+	// finite destroys nothing; the scan never reaches more than a room beyond CurrentRect.
+	void Destroy(const NVec2& centre, float radius, bool hard);
+	// The same for the blocks that the rectangle centre +- halfSize touches.
+	void Destroy(const NVec2& centre, const NVec2& halfSize, bool hard);
+	// Queues one cell of the current room when it is Soft (or Hard and hard is set); the top-left cell
+	// of a block drops its loot and leaves a sparkle.
+	void Destroy_Inner(WorldComponent* world, int cellX, int cellY, bool hard);
+	// Starts the crumbling cells of the blocks the rectangle touches, each cell once.
+	void Crumble(const NVec2& centre, const NVec2& halfSize);
+	// Empties the layer-1 tile of a recorded (wrapped) cell; a cell outside its room is ignored.
+	void ApplyDestructionRecord(int roomX, int roomY, int cellX, int cellY);
+	// Applies the destroyed tiles (recording them with the world component), steps the crumbling tiles
+	// every 0.125 s and brings emptied ones back after the current region's revive delay, then rebuilds
+	// the background layer when something changed or a rebuild was requested. dt is not read.
+	void Update(float dt);
+
 	// Outer key prefab x, inner key prefab y.
 	NUtilMap<NUtilMap<TavrinPrefab, int>, int> Prefabs;
 	// Outer key room x, inner key room y.
@@ -148,6 +173,9 @@ public:
 	NUtilVector<RevivingTile> RevivingTiles;
 	// Set when the event lock changes; the next update rebuilds the background layer.
 	bool RebuildRequested = false;
+
+	// The blocks an explosion reaches, shared by every call (emptied after each).
+	NUtilVector<NPoint> HitBlocks;
 
 	// The tile that every missing room and out-of-range look-up answers.
 	static const TavrinTile EmptyTile;

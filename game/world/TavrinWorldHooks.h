@@ -3,8 +3,12 @@
 #include "core/NString.h"
 #include "core/NUtilVector.h"
 
+#include <cstdint>
+
 class NDefFileNode;
+class NVec2;
 class TavrinWorld;
+class WorldComponent;
 
 // What the tile world needs of the game above it: the game installs these when it is made and
 // clears them when it goes. A null hook answers false or an empty text and does nothing. Main thread
@@ -21,4 +25,13 @@ struct TavrinWorldHooks
 	static const NUtilVector<NDefFileNode>* (*GetCampaignMaps)();
 	// The game's tile world, into which level generation writes (null: none).
 	static TavrinWorld* (*GetWorld)();
+	// The world entity's WorldComponent, which holds the current room (null: none).
+	static WorldComponent* (*GetWorldComponent)();
+	// The framework's running game clock, in seconds (null: 0).
+	static float (*GetGameTime)();
+	// A destructible block went: drop its loot ("Soft" for type 10, "Hard" for 11) and leave a sparkle
+	// at centre, a position in the current room's pixels.
+	static void (*OnBlockDestroyed)(const NVec2& centre, uint8_t type);
+	// Rebuilds the background tile layer of the world entities over the current rectangle.
+	static void (*RebuildBackgroundLayer)();
 };

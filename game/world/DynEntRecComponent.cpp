@@ -1,0 +1,176 @@
+#include "world/DynEntRecComponent.h"
+
+#include "entity/NSerialResource.h"
+#include "procgen/TavrinProcGen.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+
+const NHashedString& Name(int which)
+{
+	static const NHashedString names[] = {
+	    NHashedString("Campaign", false), NHashedString("Map", false),     NHashedString("Room", false),
+	    NHashedString("DynEnt", false),   NHashedString("DefFile", false), NHashedString("Name", false),
+	    NHashedString("X", false),        NHashedString("Y", false),       NHashedString("GUID", false),
+	};
+	return names[which];
+}
+enum
+{
+	N_Campaign,
+	N_Map,
+	N_Room,
+	N_DynEnt,
+	N_DefFile,
+	K_Name,
+	K_X,
+	K_Y,
+	K_GUID
+};
+
+const char* TextOf(const NHashedString& name)
+{
+	const char* text = name.getString();
+	return text != nullptr ? text : "";
+}
+
+NDefFileNode Named(int which)
+{
+	NDefFileNode node;
+	node.Name = Name(which);
+	return node;
+}
+
+} // namespace
+
+const NComponentTableRow DynEntRecComponent::CreationRow{&NComponentTableRow::Handle<DynEntRecComponent>,
+                                                         {"DynEntRec"}};
+
+DynEntRecComponent::DynEntRecComponent(EEnforcement) : NSerialComponent(EEnforcement_None) {}
+
+NUtilVector<DynEntRecord>& DynEntRecComponent::ListFor(const NHashedString& campaign, const NHashedString& map,
+                                                       const NPoint& room)
+{
+	return Records[campaign][map][room.x][room.y];
+}
+
+void DynEntRecComponent::AddDynEntRecordForRoom(const NHashedString& campaign, const NHashedString& map,
+                                                const NPoint& room, const DynEntRecord& record)
+{
+	NUtilVector<DynEntRecord>& list = ListFor(campaign, map, room);
+	for (uint32_t i = 0; i < list.Count; ++i)
+		if (list.Data[i].GUID == record.GUID)
+			return;
+	list.push(record);
+}
+
+void DynEntRecComponent::GatherDynamicEntitiesForSpawning(const NHashedString& campaign, const NHashedString& map,
+                                                          const NPoint& room,
+                                                          NUtilMap<NPoint, unsigned int>& guidQCells,
+                                                          NUtilVector<DynEntRecord>& out)
+{
+	NUtilVector<DynEntRecord>& list = ListFor(campaign, map, room);
+	NPoint cell;
+	TavrinProcGen::PackQCoords(room, NPoint(0, 0), cell);
+	for (uint32_t i = 0; i < list.Count; ++i)
+	{
+		out.push(list.Data[i]);
+		guidQCells[list.Data[i].GUID] = cell;
+	}
+	list.clear();
+}
+
+void DynEntRecComponent::ClearAllRecords()
+{
+	Records.clear();
+}
+
+void DynEntRecComponent::ApplyDefinitionData(const NDefFileNode& block, const NUtilVector<NString>& strings,
+                                             bool bFromSave)
+{
+	NDefinedComponent::ApplyDefinitionData(block, strings, bFromSave);
+	NSerialResource* store = NSerialResource::GetInstance();
+	for (NDefFileNodeIterator c = block.IterBegin(Name(N_Campaign)); c; c.Advance())
+	{
+		const NHashedString campaign(c.Get().GetKeyValue(Name(K_Name)).getString(), false);
+		for (NDefFileNodeIterator m = c.Get().IterBegin(Name(N_Map)); m; m.Advance())
+		{
+			const NHashedString map(m.Get().GetKeyValue(Name(K_Name)).getString(), false);
+			for (NDefFileNodeIterator r = m.Get().IterBegin(Name(N_Room)); r; r.Advance())
+			{
+				const NPoint room(r.Get().GetKeyValue(Name(K_X)).GetInt(), r.Get().GetKeyValue(Name(K_Y)).GetInt());
+				for (NDefFileNodeIterator e = r.Get().IterBegin(Name(N_DynEnt)); e; e.Advance())
+				{
+					DynEntRecord record;
+					const char* guidText = e.Get().GetKeyValue(Name(K_GUID)).getString();
+					record.GUID = static_cast<uint32_t>(std::strtoul(guidText != nullptr ? guidText : "", nullptr, 16));
+					for (NDefFileNodeIterator d = e.Get().IterBegin(Name(N_DefFile)); d; d.Advance())
+						record.DefFiles.push(NHashedString(d.Get().GetKeyValue(Name(N_DefFile)).getString(), false));
+					if (store != nullptr && store->HasSerialData(record.GUID, gNullStr))
+						ListFor(campaign, map, room).push(record);
+				}
+			}
+		}
+	}
+}
+
+NHashedString DynEntRecComponent::GetSerialDataTag()
+{
+	static const NHashedString tag("DynEntRec", false);
+	return tag;
+}
+
+void DynEntRecComponent::CollateSerialData(NDefFileNode& block, NUtilVector<NString>&)
+{
+	block.KeyValues.clear();
+	block.Children.clear();
+	for (NUtilMapIter c(Records); c.IsValid(); c.next())
+	{
+		NDefFileNode campaignNode = Named(N_Campaign);
+		campaignNode.SetKeyValue(Name(K_Name), TextOf(c.GetKey()));
+		for (NUtilMapIter m(c.GetValue()); m.IsValid(); m.next())
+		{
+			NDefFileNode mapNode = Named(N_Map);
+			mapNode.SetKeyValue(Name(K_Name), TextOf(m.GetKey()));
+			for (NUtilMapIter x(m.GetValue()); x.IsValid(); x.next())
+			{
+				for (NUtilMapIter y(x.GetValue()); y.IsValid(); y.next())
+				{
+					NUtilVector<DynEntRecord>& list = y.GetValue();
+					if (list.Count == 0)
+						continue;
+					NDefFileNode roomNode = Named(N_Room);
+					roomNode.SetKeyValue(Name(K_X), static_cast<int>(x.GetKey()));
+					roomNode.SetKeyValue(Name(K_Y), static_cast<int>(y.GetKey()));
+					for (uint32_t i = 0; i < list.Count;)
+					{
+						const DynEntRecord& record = list.Data[i];
+						NDefFileNode entNode = Named(N_DynEnt);
+						char guid[16];
+						std::snprintf(guid, sizeof(guid), "%08x", record.GUID);
+						entNode.SetKeyValue(Name(K_GUID), guid);
+						for (uint32_t d = 0; d < record.DefFiles.Count; ++d)
+						{
+							NDefFileNode defNode = Named(N_DefFile);
+							defNode.SetKeyValue(Name(N_DefFile), TextOf(record.DefFiles.Data[d]));
+							entNode.AddChild(defNode);
+						}
+						roomNode.AddChild(entNode);
+						if (record.SaveOnly)
+							list.erase(i, 1);
+						else
+							++i;
+					}
+					mapNode.AddChild(roomNode);
+				}
+			}
+			if (mapNode.Children.Count > 0)
+				campaignNode.AddChild(mapNode);
+		}
+		if (campaignNode.Children.Count > 0)
+			block.AddChild(campaignNode);
+	}
+}

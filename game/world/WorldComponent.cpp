@@ -1,0 +1,336 @@
+#include "world/WorldComponent.h"
+
+#include "core/NLog.h"
+#include "world/TavrinWorld.h"
+#include "world/TavrinWorldHooks.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+
+const NHashedString& Key(int which)
+{
+	static const NHashedString keys[] = {
+	    NHashedString("NextLoc.Campaign", false),   NHashedString("NextLoc.Map", false),
+	    NHashedString("NextLoc.Room.x", false),     NHashedString("NextLoc.Room.y", false),
+	    NHashedString("NextLoc.Checkpoint", false), NHashedString("bAddRoomChangeFlagToNextCommit", false),
+	};
+	return keys[which];
+}
+
+const NHashedString& DestRecName()
+{
+	static const NHashedString name("DestRec", false);
+	return name;
+}
+
+TavrinWorld* World()
+{
+	return TavrinWorldHooks::GetWorld != nullptr ? TavrinWorldHooks::GetWorld() : nullptr;
+}
+
+const char* TextOf(const NHashedString& name)
+{
+	const char* text = name.getString();
+	return text != nullptr ? text : "";
+}
+
+// The number after a node name's three-letter prefix ("wx_-3" gives -3); nothing after it gives 0.
+int NumberAfterPrefix(const NHashedString& name)
+{
+	const NString text(TextOf(name));
+	if (text.GetLength() <= 3)
+		return 0;
+	return text.Mid(3, static_cast<unsigned>(text.GetLength() - 3)).GetInt();
+}
+
+NHashedString NumberedName(const char* prefix, int value)
+{
+	char buffer[32];
+	std::snprintf(buffer, sizeof(buffer), "%s%d", prefix, value);
+	return NHashedString(buffer, false);
+}
+
+constexpr int HintAttempts = 10;
+
+} // namespace
+
+WorldCommitSteps WorldComponent::Steps;
+
+const NComponentTableRow WorldComponent::CreationRow{&NComponentTableRow::Handle<WorldComponent>, {"World"}};
+
+WorldComponent::WorldComponent(EEnforcement) : NSerialComponent(EEnforcement_None) {}
+
+void WorldComponent::Clear()
+{
+	CurLoc = WorldLocation();
+	NextLoc = WorldLocation();
+	DestRec.clear();
+}
+
+bool WorldComponent::CommitPending(const NString&, LoadFlags flags)
+{
+	const bool campaignChanged = NextLoc.Campaign != CurLoc.Campaign;
+	bool reload = false;
+	bool generate = false;
+	if (campaignChanged || NextLoc.Map != CurLoc.Map)
+	{
+		reload = true;
+		generate = true;
+	}
+	else if (flags.bForceReload || NextLoc.Room != CurLoc.Room || flags.bRegenerate)
+	{
+		reload = true;
+		generate = flags.bRegenerate;
+	}
+	else
+	{
+		CurLoc = NextLoc;
+	}
+
+	if (reload)
+	{
+		if (Steps.ClearDynamicEntities != nullptr)
+			Steps.ClearDynamicEntities();
+		CurLoc = NextLoc;
+	}
+	if (reload && campaignChanged && Steps.SelectCampaign != nullptr)
+		Steps.SelectCampaign(NString(TextOf(CurLoc.Campaign)));
+
+	TavrinWorld* world = World();
+	if (flags.bNewSession)
+	{
+		if (world != nullptr)
+		{
+			if (Steps.ProcGenSession != nullptr)
+				Steps.ProcGenSession(world->SessionDetails, nullptr, nullptr);
+			world->SessionMapIndex = 0;
+		}
+		generate = true;
+	}
+	if (generate)
+		Generate(flags, flags.bUseHints);
+	if (reload && Steps.CompileRoom != nullptr)
+		Steps.CompileRoom(CurLoc.Room, flags.bEarlyBuild);
+	return reload;
+}
+
+bool WorldComponent::GenerateOnce(ProcGenEditorHints* hints, bool roomChange)
+{
+	TavrinWorld* world = World();
+	if (world == nullptr)
+		return false;
+	const uint32_t count = world->SessionDetails.Count;
+	if (count == 0)
+	{
+		NLogDevErrorf("no session map to generate; the map is left as it is.");
+		return false;
+	}
+	const uint32_t index = static_cast<uint32_t>(world->SessionMapIndex) % count;
+	ProcGenDetails& record = world->SessionDetails.Data[index];
+	if (Steps.ProcGenMap != nullptr)
+		Steps.ProcGenMap(record, nullptr, hints);
+	if (roomChange)
+	{
+		CurLoc.Room = NPoint(record.StartRoomX, record.StartRoomY);
+		NextLoc.Room = CurLoc.Room;
+	}
+	world->CurrentDetails = record;
+	world->BGMusic = record.TuneName + ".nm2";
+	return true;
+}
+
+void WorldComponent::Generate(const LoadFlags& flags, bool planWithHints)
+{
+	TavrinWorld* world = World();
+	if (world == nullptr)
+		return;
+	const uint32_t count = world->SessionDetails.Count;
+	if (count == 0)
+	{
+		NLogDevErrorf("no session map to generate; the map is left as it is.");
+		return;
+	}
+	const ProcGenDetails& current = world->SessionDetails.Data[static_cast<uint32_t>(world->SessionMapIndex) % count];
+	CurLoc.Map = current.MapName;
+	NextLoc.Map = current.MapName;
+	world->Reset();
+	if (Steps.LoadMap != nullptr)
+		Steps.LoadMap(NString(TextOf(CurLoc.Map)));
+
+	ProcGenEditorHints hints;
+	ProcGenEditorHints* useHints = nullptr;
+	if (planWithHints)
+	{
+		hints.prefabX = flags.HintX;
+		hints.prefabY = flags.HintY;
+		hints.triesLeft = HintAttempts;
+		hints.placed = false;
+		hints.boardX = 0;
+		hints.boardY = 0;
+		useHints = &hints;
+	}
+
+	for (;;)
+	{
+		world->ResetForNewProcGen();
+		if (useHints != nullptr)
+		{
+			world->SessionMapIndex = 0;
+			if (Steps.ProcGenSession != nullptr)
+				Steps.ProcGenSession(world->SessionDetails, nullptr, useHints);
+			world->Reset();
+			if (Steps.LoadMap != nullptr)
+				Steps.LoadMap(NString(TextOf(CurLoc.Map)));
+		}
+		if (!GenerateOnce(useHints, flags.bRoomChange))
+			return;
+		if (useHints == nullptr || useHints->placed)
+			break;
+		if (--useHints->triesLeft <= 0)
+			break;
+	}
+	ApplyDestructionRecordsForCurrentMap();
+}
+
+void WorldComponent::PostLoad(NHandle handle, bool bHadPackage)
+{
+	NSerialComponent::PostLoad(handle, bHadPackage);
+	const bool roomChange = bAddRoomChangeFlagToNextCommit;
+	bAddRoomChangeFlagToNextCommit = false;
+	const bool campaignChanged = NextLoc.Campaign != CurLoc.Campaign;
+	const bool mapChanged = campaignChanged || NextLoc.Map != CurLoc.Map;
+
+	if (!mapChanged && NextLoc.Room == CurLoc.Room)
+	{
+		CurLoc = NextLoc;
+	}
+	else
+	{
+		if (Steps.ClearDynamicEntities != nullptr)
+			Steps.ClearDynamicEntities();
+		CurLoc = NextLoc;
+		if (campaignChanged && Steps.SelectCampaign != nullptr)
+			Steps.SelectCampaign(NString(TextOf(CurLoc.Campaign)));
+		TavrinWorld* world = World();
+		if (mapChanged && world != nullptr && world->SessionDetails.Count == 0)
+			NLogDevErrorf("no session map to generate; the map is left as it is.");
+		else if (mapChanged && world != nullptr)
+		{
+			const ProcGenDetails& current =
+			    world->SessionDetails.Data[static_cast<uint32_t>(world->SessionMapIndex) % world->SessionDetails.Count];
+			CurLoc.Map = current.MapName;
+			NextLoc.Map = current.MapName;
+			world->Reset();
+			if (Steps.LoadMap != nullptr)
+				Steps.LoadMap(NString(TextOf(CurLoc.Map)));
+			world->ResetForNewProcGen();
+			if (GenerateOnce(nullptr, roomChange))
+				ApplyDestructionRecordsForCurrentMap();
+		}
+		if (Steps.CompileRoom != nullptr)
+			Steps.CompileRoom(CurLoc.Room, true);
+	}
+
+	if (Steps.ArriveAtCheckpoint != nullptr && Steps.ArriveAtCheckpoint(CurLoc.Checkpoint))
+		NextLoc.Checkpoint = NHandle();
+}
+
+void WorldComponent::RecordDestructionForCurrentMap(int roomX, int roomY, int tileX, int tileY)
+{
+	DestRec[CurLoc.Map][roomX][roomY][tileX][tileY] = true;
+}
+
+void WorldComponent::ApplyDestructionRecordsForCurrentMap()
+{
+	TavrinWorld* world = World();
+	auto* rooms = DestRec(CurLoc.Map);
+	if (world == nullptr || rooms == nullptr)
+		return;
+	for (NUtilMapIter wx(*rooms); wx.IsValid(); wx.next())
+		for (NUtilMapIter wy(wx.GetValue()); wy.IsValid(); wy.next())
+			for (NUtilMapIter rx(wy.GetValue()); rx.IsValid(); rx.next())
+				for (NUtilMapIter ry(rx.GetValue()); ry.IsValid(); ry.next())
+					world->ApplyDestructionRecord(wx.GetKey(), wy.GetKey(), rx.GetKey(), ry.GetKey());
+}
+
+void WorldComponent::ApplyDefinitionData(const NDefFileNode& block, const NUtilVector<NString>& strings, bool bFromSave)
+{
+	NDefinedComponent::ApplyDefinitionData(block, strings, bFromSave);
+	NHashedString name;
+	if (DoEZLoad(block, Key(0), name))
+		NextLoc.Campaign = name;
+	if (DoEZLoad(block, Key(1), name))
+		NextLoc.Map = name;
+	int value = 0;
+	if (DoEZLoad(block, Key(2), value))
+		NextLoc.Room.x = value;
+	if (DoEZLoad(block, Key(3), value))
+		NextLoc.Room.y = value;
+	NHandle checkpoint;
+	if (DoEZLoad(block, Key(4), checkpoint))
+		NextLoc.Checkpoint = checkpoint;
+	bool flag = false;
+	if (DoEZLoad(block, Key(5), flag))
+		bAddRoomChangeFlagToNextCommit = flag;
+
+	for (uint32_t i = 0; i < block.Children.Count; ++i)
+	{
+		const NDefFileNode& dest = block.Children.Data[i];
+		if (dest.Name != DestRecName())
+			continue;
+		for (uint32_t im = 0; im < dest.Children.Count; ++im)
+		{
+			const NDefFileNode& m = dest.Children.Data[im];
+			for (uint32_t ia = 0; ia < m.Children.Count; ++ia)
+			{
+				const NDefFileNode& a = m.Children.Data[ia];
+				for (uint32_t ib = 0; ib < a.Children.Count; ++ib)
+				{
+					const NDefFileNode& b = a.Children.Data[ib];
+					for (uint32_t ic = 0; ic < b.Children.Count; ++ic)
+					{
+						const NDefFileNode& c = b.Children.Data[ic];
+						for (uint32_t id = 0; id < c.Children.Count; ++id)
+							DestRec[m.Name][NumberAfterPrefix(a.Name)][NumberAfterPrefix(b.Name)]
+							       [NumberAfterPrefix(c.Name)][NumberAfterPrefix(c.Children.Data[id].Name)] = true;
+					}
+				}
+			}
+		}
+	}
+}
+
+NHashedString WorldComponent::GetSerialDataTag()
+{
+	static const NHashedString tag("World", false);
+	return tag;
+}
+
+void WorldComponent::CollateSerialData(NDefFileNode& block, NUtilVector<NString>&)
+{
+	DoEZSave(block, Key(0), NextLoc.Campaign);
+	DoEZSave(block, Key(1), NextLoc.Map);
+	DoEZSave(block, Key(2), static_cast<int>(NextLoc.Room.x));
+	DoEZSave(block, Key(3), static_cast<int>(NextLoc.Room.y));
+	DoEZSave(block, Key(4), NextLoc.Checkpoint);
+	DoEZSave(block, Key(5), bAddRoomChangeFlagToNextCommit);
+
+	static const NHashedString destKey("Dest", false);
+	for (NUtilMapIter m(DestRec); m.IsValid(); m.next())
+		for (NUtilMapIter wx(m.GetValue()); wx.IsValid(); wx.next())
+			for (NUtilMapIter wy(wx.GetValue()); wy.IsValid(); wy.next())
+				for (NUtilMapIter rx(wy.GetValue()); rx.IsValid(); rx.next())
+					for (NUtilMapIter ry(rx.GetValue()); ry.IsValid(); ry.next())
+					{
+						NDefFileNode& node = block.GetChildForOutput(DestRecName())
+						                         .GetChildForOutput(NHashedString(TextOf(m.GetKey()), false))
+						                         .GetChildForOutput(NumberedName("wx_", wx.GetKey()))
+						                         .GetChildForOutput(NumberedName("wy_", wy.GetKey()))
+						                         .GetChildForOutput(NumberedName("rx_", rx.GetKey()))
+						                         .GetChildForOutput(NumberedName("ry_", ry.GetKey()));
+						node.SetKeyValue(destKey, "true");
+					}
+}
