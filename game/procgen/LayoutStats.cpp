@@ -25,17 +25,17 @@ void CellLines(uint32_t cell, char lines[4][7])
 
 void DrawLayout(FILE* file, const PartialLayout& layout)
 {
-	const int rows = layout.Height == 2 ? 2 : 1;
+	const int rows = layout.height == 2 ? 2 : 1;
 	for (int y = 0; y < rows; ++y)
 	{
 		char left[4][7];
 		char right[4][7];
-		CellLines(layout.Cells[0 * 2 + y], left);
-		if (layout.Width == 2)
-			CellLines(layout.Cells[1 * 2 + y], right);
+		CellLines(layout.cells[0 * 2 + y], left);
+		if (layout.width == 2)
+			CellLines(layout.cells[1 * 2 + y], right);
 		for (int line = 0; line < 4; ++line)
 		{
-			if (layout.Width == 2)
+			if (layout.width == 2)
 				std::fprintf(file, "%s%s\n", left[line], right[line]);
 			else
 				std::fprintf(file, "%s\n", left[line]);
@@ -72,13 +72,13 @@ void SortAndSplit(NUtilMap<SortableCountedLayout, PartialLayout>& aggregate,
 	{
 		const PartialLayout& layout = all.Data[i].Layout;
 		int slot = -1;
-		if (layout.Width == 2 && layout.Height == 2)
+		if (layout.width == 2 && layout.height == 2)
 			slot = 0;
-		else if (layout.Width == 2 && layout.Height == 1)
+		else if (layout.width == 2 && layout.height == 1)
 			slot = 1;
-		else if (layout.Width == 1 && layout.Height == 2)
+		else if (layout.width == 1 && layout.height == 2)
 			slot = 2;
-		else if (layout.Width == 1 && layout.Height == 1)
+		else if (layout.width == 1 && layout.height == 1)
 			slot = 3;
 		if (slot >= 0)
 			bySize[slot].push(all.Data[i]);
@@ -156,8 +156,8 @@ int WriteLayoutStats(const ProcGenStats& stats, const NString& folder)
 {
 	NUtilMap<SortableCountedLayout, PartialLayout> available;
 	NUtilMap<SortableCountedLayout, PartialLayout> selected;
-	Aggregate(stats.Available, available);
-	Aggregate(stats.Selected, selected);
+	Aggregate(stats.availableLayouts, available);
+	Aggregate(stats.selectedLayouts, selected);
 	NUtilVector<SortableCountedLayout> availableBySize[4];
 	NUtilVector<SortableCountedLayout> selectedBySize[4];
 	SortAndSplit(available, availableBySize);

@@ -34,12 +34,12 @@ std::string ReadFile(const std::string& path)
 PartialLayout Layout(int width, int height, uint32_t c0, uint32_t c1 = 0, uint32_t c2 = 0, uint32_t c3 = 0)
 {
 	PartialLayout layout;
-	layout.Width = width;
-	layout.Height = height;
-	layout.Cells[0] = c0;
-	layout.Cells[1] = c1;
-	layout.Cells[2] = c2;
-	layout.Cells[3] = c3;
+	layout.width = width;
+	layout.height = height;
+	layout.cells[0] = c0;
+	layout.cells[1] = c1;
+	layout.cells[2] = c2;
+	layout.cells[3] = c3;
 	return layout;
 }
 
@@ -57,8 +57,8 @@ void Replay(ProcGenStats& stats, void* user)
 		for (const auto& entry : recorded->Maps[recorded->Next])
 			map[entry.first] = entry.second;
 	++recorded->Next;
-	stats.Available.push(map);
-	stats.Selected.push(NUtilMap<int, PartialLayout>());
+	stats.availableLayouts.push(map);
+	stats.selectedLayouts.push(NUtilMap<int, PartialLayout>());
 }
 
 // A door link from room A (the main layout's side) to room B.
