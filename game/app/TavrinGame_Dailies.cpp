@@ -4,7 +4,6 @@
 // the console are only touched on the main thread.
 #include "app/TavrinGame.h"
 
-#include <cstdio>
 
 #include "core/NLog.h"
 #include "data/NHTTPMsg.h"
@@ -19,8 +18,6 @@ const char* const DailiesReferer = "TavrinDailies";
 const char* const DailiesContentType = "application/x-www-form-urlencoded";
 const char* const DailiesContext = "drellwick_client";
 constexpr float DailiesTimeoutSeconds = 10.0f;
-// Console lines of the reply dump: 255 characters and the terminator.
-constexpr int DumpLineBytes = 256;
 
 const char* OrEmpty(const NString& text)
 {
@@ -117,23 +114,6 @@ void TavrinGame::DEBUG_DailiesCallback(NSXMLElement& element, void*)
 
 void TavrinGame::DEBUG_DailiesCallback_RecConsoleLog(NSXMLElement element, int depth)
 {
-	TavrinGame* game = GetInstance();
-	const int indent = depth * 4;
-	char line[DumpLineBytes];
-	for (NUtilMapIter<NString, NString> it(element.Attributes); it.IsValid(); it.next())
-	{
-		std::snprintf(line, sizeof(line), "%*s%s: %s", indent, "", OrEmpty(it.GetKey()), OrEmpty(it.GetValue()));
-		game->Console.ConsoleLog(line);
-	}
-	if (!element.Content.IsEmpty())
-	{
-		std::snprintf(line, sizeof(line), "%*s%s", indent, "", OrEmpty(element.Content));
-		game->Console.ConsoleLog(line);
-	}
-	for (NUtilMapIter<NSXMLElement, NString> it(element.Children); it.IsValid(); it.next())
-	{
-		std::snprintf(line, sizeof(line), "%*s[%s]", indent, "", OrEmpty(it.GetKey()));
-		game->Console.ConsoleLog(line);
-		DEBUG_DailiesCallback_RecConsoleLog(it.GetValue(), depth + 1);
-	}
+	// The same dump as the online exchange's replies: attributes, content, then each child indented.
+	NBaseGame::DEBUG_ZephCallback_RecConsoleLog(element, depth);
 }
