@@ -4,7 +4,6 @@
 // the console are only touched on the main thread.
 #include "app/TavrinGame.h"
 
-
 #include "core/NLog.h"
 #include "data/NHTTPMsg.h"
 #include "data/NSXMLElement.h"
