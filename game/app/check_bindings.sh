@@ -24,18 +24,7 @@ height=480
 
 fail() { echo "check_bindings: $*" >&2; [ -f "$log" ] && tail -n 40 "$log" >&2; exit 1; }
 
-# Counts the log lines that are exactly this text after their time stamp.
-count() { tr -d '\r' < "$log" 2> /dev/null | grep -c "^[0-9.]*: $1\$"; }
-
-# Waits until the log holds at least n lines of the text, at most 60 seconds.
-await() {
-	tries=0
-	until [ "$(count "$1")" -ge "$2" ]; do
-		tries=$((tries + 1))
-		[ "$tries" -lt 600 ] || fail "$3"
-		sleep 0.1
-	done
-}
+. "$(dirname "$0")/xdrive.sh"
 
 # Takes a screenshot of the window with 8-bit samples into the file.
 shot() { import -window "$window" -depth 8 "$1" 2> /dev/null; }
@@ -71,23 +60,9 @@ start() {
 	# frames whatever the machine's speed.
 	printf 'DoLogging: true\nShowInitWarnings: false\nQuickStart: true\nFixedEngineFPS: 60\n[Video]\nFullscreen: false\nWidthWindowed: %d\nHeightWindowed: %d\n' \
 		"$width" "$height" > "$base/Config/Config.ini"
-	XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout 270 "$program" > "$home/stdout.txt" 2>&1 &
-	pid=$!
-	# A search can fail while another client's window goes away; ask again, a bounded number of times.
-	window=
-	tries=0
-	while [ -z "$window" ]; do
-		tries=$((tries + 1))
-		[ "$tries" -lt 300 ] || fail "no window appeared"
-		window=$(xdotool search --name '^Varnholt Selvane$' 2> /dev/null | head -n 1)
-		[ -n "$window" ] || sleep 0.1
-	done
-	tries=0
-	until grep -qF 'Startup throttling threshold reached' "$log" 2> /dev/null; do
-		tries=$((tries + 1))
-		[ "$tries" -lt 600 ] || fail "the program never reached its frame loop"
-		sleep 0.1
-	done
+	launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout 270 "$program" > "$home/stdout.txt" 2>&1
+	await_window
+	await_text 'Startup throttling threshold reached' "the program never reached its frame loop"
 	await Pausing 1 "the title screen did not pause the game"
 	# The pointer stays still, away from the window: no hover moves the selection, and no motion
 	# reaches the binding menu, which would bind a mouse axis.

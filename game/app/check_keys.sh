@@ -18,27 +18,15 @@ printf 'DoLogging: true\nShowInitWarnings: false\n' > "$base/Config/Config.ini"
 
 fail() { echo "check_keys: $*" >&2; [ -f "$log" ] && cat "$log" >&2; exit 1; }
 
+. "$(dirname "$0")/xdrive.sh"
+
 # Starts the program in the background and waits for its window and its first frames; sets pid and
 # window.
 start() {
-	XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout 60 "$program" > "$home/stdout.txt" 2>&1 &
-	pid=$!
-	# A search can fail while another client's window goes away; ask again, a bounded number of times.
-	window=
-	tries=0
-	while [ -z "$window" ]; do
-		tries=$((tries + 1))
-		[ "$tries" -lt 300 ] || fail "no window appeared ($(tail -n 1 "$home/search.txt" 2> /dev/null))"
-		window=$(xdotool search --name '^Varnholt Selvane$' 2> "$home/search.txt" | head -n 1)
-		[ -n "$window" ] || sleep 0.1
-	done
+	launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout 120 "$program" > "$home/stdout.txt" 2>&1
+	await_window
 	# Frames run once the start-up throttling has ended.
-	tries=0
-	until grep -qF 'Startup throttling threshold reached' "$log" 2>/dev/null; do
-		tries=$((tries + 1))
-		[ "$tries" -lt 300 ] || fail "the program never reached its frame loop"
-		sleep 0.1
-	done
+	await_text 'Startup throttling threshold reached' "the program never reached its frame loop"
 }
 
 press() { xdotool keydown "$@" && sleep 0.2 && xdotool keyup "$@" && sleep 0.2; }
@@ -49,18 +37,11 @@ flock 9
 start
 xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
 press grave
-tries=0
-until grep -qF 'Pausing' "$log"; do
-	tries=$((tries + 1))
-	[ "$tries" -lt 50 ] || fail "the grave key did not open the console"
-	sleep 0.1
-done
+await_text Pausing "the grave key did not open the console"
 xdotool type --delay 120 version
 press Return
-tries=0
 until grep -qF 'MemoryLine00: version' "$base/Config/ConsoleMemory.txt" 2>/dev/null; do
-	tries=$((tries + 1))
-	[ "$tries" -lt 50 ] || fail "\"version\" did not reach the console ($(cat "$base/Config/ConsoleMemory.txt" 2>/dev/null))"
+	kill -0 "$pid" 2> /dev/null || fail "\"version\" did not reach the console ($(cat "$base/Config/ConsoleMemory.txt" 2>/dev/null))"
 	sleep 0.1
 done
 xdotool keydown alt keydown F4 && sleep 0.3 && xdotool keyup F4 keyup alt

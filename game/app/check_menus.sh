@@ -17,18 +17,7 @@ log="$base/Logs/Log.txt"
 
 fail() { echo "check_menus: $*" >&2; [ -f "$log" ] && cat "$log" >&2; exit 1; }
 
-# Counts the log lines that are exactly this text after their time stamp.
-count() { tr -d '\r' < "$log" 2> /dev/null | grep -c "^[0-9.]*: $1\$"; }
-
-# Waits until the log holds at least n lines of the text.
-await() {
-	tries=0
-	until [ "$(count "$1")" -ge "$2" ]; do
-		tries=$((tries + 1))
-		[ "$tries" -lt 100 ] || fail "$3"
-		sleep 0.1
-	done
-}
+. "$(dirname "$0")/xdrive.sh"
 
 # Held over a frame or more and followed by time for the menus' fades (software GL draws slowly).
 press() { xdotool keydown "$1" && sleep 0.1 && xdotool keyup "$1" && sleep 1.5; }
@@ -43,22 +32,9 @@ start() {
 	# below the 21 frames (0.35 s) after which the menus repeat it up to 200 frames a second.
 	printf 'DoLogging: true\nShowInitWarnings: false\nQuickStart: true\nFixedEngineFPS: 60\n[Video]\nFullscreen: false\nWidthWindowed: 640\nHeightWindowed: 480\n' \
 		> "$base/Config/Config.ini"
-	XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout 120 "$program" > "$home/stdout.txt" 2>&1 &
-	pid=$!
-	window=
-	tries=0
-	while [ -z "$window" ]; do
-		tries=$((tries + 1))
-		[ "$tries" -lt 300 ] || fail "no window appeared"
-		window=$(xdotool search --name '^Varnholt Selvane$' 2> /dev/null | head -n 1)
-		[ -n "$window" ] || sleep 0.1
-	done
-	tries=0
-	until grep -qF 'Startup throttling threshold reached' "$log" 2> /dev/null; do
-		tries=$((tries + 1))
-		[ "$tries" -lt 300 ] || fail "the program never reached its frame loop"
-		sleep 0.1
-	done
+	launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout 120 "$program" > "$home/stdout.txt" 2>&1
+	await_window
+	await_text 'Startup throttling threshold reached' "the program never reached its frame loop"
 	await Pausing 1 "the title screen did not pause the game"
 	# The pointer stays still, away from the window, so no hover changes the selection.
 	xdotool mousemove 0 0

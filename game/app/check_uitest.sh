@@ -20,15 +20,9 @@ printf 'DoLogging: true\nShowInitWarnings: false\n[Video]\nFullscreen: false\nWi
 
 fail() { echo "check_uitest: $*" >&2; [ -f "$log" ] && tail -n 30 "$log" >&2; exit 1; }
 press() { xdotool keydown "$@" && sleep 0.05 && xdotool keyup "$@" && sleep 0.3; }
-# Waits until the log has the line, at most five seconds.
-await() {
-	tries=0
-	until grep -qF "$1" "$log" 2>/dev/null; do
-		tries=$((tries + 1))
-		[ "$tries" -lt 50 ] || fail "log misses: $1"
-		sleep 0.1
-	done
-}
+. "$(dirname "$0")/xdrive.sh"
+# Waits while the program runs until the log has the line.
+await_line() { await_text "$1" "log misses: $1"; }
 # The window pixel at (x, y) as "srgb(r,g,b)".
 pixel() { convert "$home/shot.png" -format "%[pixel:p{$1,$2}]" info:; }
 # The pixels at (x1, y1) and (x2, y2) differ.
@@ -38,25 +32,12 @@ differs() {
 	[ "$a" != "$b" ] || fail "$5: ($1, $2) and ($3, $4) are both $a"
 }
 
-XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout 60 "$program" > "$home/stdout.txt" 2>&1 &
-pid=$!
-window=
-tries=0
-while [ -z "$window" ]; do
-	tries=$((tries + 1))
-	[ "$tries" -lt 300 ] || fail "no window appeared"
-	window=$(xdotool search --name '^Varnholt Selvane$' 2> /dev/null | head -n 1)
-	[ -n "$window" ] || sleep 0.1
-done
-tries=0
-until grep -qF 'Startup throttling threshold reached' "$log" 2>/dev/null; do
-	tries=$((tries + 1))
-	[ "$tries" -lt 300 ] || fail "the program never reached its frame loop"
-	sleep 0.1
-done
+launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout 120 "$program" > "$home/stdout.txt" 2>&1
+await_window
+await_line 'Startup throttling threshold reached'
 xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
 press grave
-await 'Pausing'
+await_line 'Pausing'
 xdotool type --delay 120 uitest
 press Return
 press grave
@@ -78,7 +59,7 @@ sleep 0.5
 grep -qF 'Unpausing' "$log" && fail "Escape closed a menu without Cancel"
 press Down
 press Return
-await 'Unpausing'
+await_line 'Unpausing'
 
 xdotool keydown alt keydown F4 && sleep 0.3 && xdotool keyup F4 keyup alt
 wait "$pid"

@@ -1,0 +1,48 @@
+# Sourced by the scripts that drive the program through the X server. The caller sets log (the
+# program's log file) and defines fail.
+#
+# A run gets a window class of its own (SDL names the window's class after SDL_VIDEO_X11_WMCLASS),
+# so a search never takes another program's window for ours, and every wait lasts as long as the
+# program runs, however slow the machine: the program's own timeout bounds it.
+
+# Runs the command given in the background with the window class set; sets pid and class.
+xdrive_seq=0
+launch() {
+	xdrive_seq=$((xdrive_seq + 1))
+	class="tavrin-check-$$-$xdrive_seq"
+	SDL_VIDEO_X11_WMCLASS="$class" "$@" &
+	pid=$!
+}
+
+# Counts the log lines that are exactly this text after their time stamp.
+count() { tr -d '\r' < "$log" 2> /dev/null | grep -c "^[0-9.]*: $1\$"; }
+
+# Waits for the program's main window (the splash window before it has no title) while the program
+# runs; sets window.
+await_window() {
+	window=
+	while [ -z "$window" ]; do
+		kill -0 "$pid" 2> /dev/null || fail "the program ended before its window appeared"
+		for found in $(xdotool search --classname "$class" 2> /dev/null); do
+			[ "$(xdotool getwindowname "$found" 2> /dev/null)" = "Varnholt Selvane" ] && window=$found
+		done
+		[ -n "$window" ] || sleep 0.1
+	done
+}
+
+# Waits while the program runs until the log holds at least n lines that are exactly the text;
+# fails with the message given otherwise.
+await() {
+	until [ "$(count "$1")" -ge "$2" ]; do
+		kill -0 "$pid" 2> /dev/null || fail "$3"
+		sleep 0.1
+	done
+}
+
+# Waits while the program runs until the log holds a line containing the text.
+await_text() {
+	until grep -qF "$1" "$log" 2> /dev/null; do
+		kill -0 "$pid" 2> /dev/null || fail "$2"
+		sleep 0.1
+	done
+}
