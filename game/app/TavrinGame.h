@@ -369,11 +369,22 @@ public:
 		NPoint Room;
 		bool bUsePrefab = false;
 	};
-	// Starts the quick-start run through QuickStartHook (installed by the map commit); the request is
-	// kept in LastQuickStart either way.
+	// Starts the quick-start run: the first character, the campaign, map and room as the new session's
+	// start (with usePrefab, the generator is asked for the prefab at that room), then the first room's
+	// entities and the player. The request is kept in LastQuickStart; without a world component
+	// nothing starts (a "Dev Error: " line).
 	void QuickStartAt(const NString& campaign, const NString& map, const NPoint& room, bool usePrefab);
-	static void (*QuickStartHook)(TavrinGame& game, const QuickStartRequest& request);
 	QuickStartRequest LastQuickStart;
+	// The player definition files of the first playable character (kept when already chosen).
+	void SelectFirstCharacter();
+	// After a commit that starts a run: every pending entity of the room is built, the player takes
+	// its place in the room and begins the level.
+	void EnterFirstRoom();
+	// The title screen's "NewGame": the new-game hook, every menu closed, the zero-content preset
+	// committed as a new session, then the first room entered.
+	void StartNewGameFromTitle();
+	// Logs "<event>: map <map>, room (x, y), player at (x, y)" of the world component's current place.
+	void LogRunPlace(const char* event);
 
 	// ---- Frame hooks ----
 
@@ -401,9 +412,6 @@ public:
 	void PlayDialogAudio(int32_t cue) override;
 	// campaignPrefix + "Strings".
 	NHashedString GetDialogLocFilename() override;
-	// Tells the composite quad's, the screen's and the monitor's materials which composite frame is
-	// written this frame (installed by the CRT chain's assets).
-	static void (*CompositeParityHook)(TavrinGame& game, bool parity);
 	// The quick save: every live entity into the live data set, then "quicksave" of the profile.
 	static void DoQuickSave();
 	// The reload tear-down, "quicksave" of the profile into the data sets, then the world entity
@@ -422,19 +430,18 @@ public:
 	bool GetBothSaves(const NPlayerProfile& profile, NHashedString& name);
 	// Removes every package of the set but the persistent package.
 	void ValidatePersistentMetadata(NSerialDataSet& set);
-	// The checkpoint's entity becomes the world's next checkpoint (through CheckpointHook) while every
-	// live entity is saved; cleared again after.
+	// The checkpoint's entity becomes the world component's next checkpoint while every live entity is
+	// saved; cleared again after. Nothing without a world component.
 	void GameDoCheckpoint(NHandle checkpoint, NHandle other, const NString& name) override;
-	static void (*CheckpointHook)(TavrinGame& game, NHandle checkpointEntity);
 	// The save order: a "WorldEntity" after every other entity; 0 for null pointers or entities.
 	static int GameCompareEntitiesForSaveOrder(NEntity* const* a, NEntity* const* b);
 	// Empty while the three-slot screen runs, else "TerminationWarning" of "PauseMenu" in "TavrinMenus".
 	NString GetAdditionalDataForReset() override;
-	// An abandoned run ends like a game over: (unless the three-slot screen runs) the player's run
-	// closes (TerminateRunHook), every entity is saved, the live set keeps only the persistent package,
-	// which is copied to "set_persistent_metadata", and "defaultsave" of the profile is written.
+	// An abandoned run ends like a game over: (unless the three-slot screen runs) the player's level
+	// begins again and its script's "OnSessionCompleted" runs, every entity is saved, the session event
+	// entity once more, the live set keeps only the persistent package, which is copied to
+	// "set_persistent_metadata", and "defaultsave" of the profile is written.
 	void TerminateGameInProgress() override;
-	static void (*TerminateRunHook)(TavrinGame& game);
 	// Set while the three-slot save screen runs.
 	NGameMenu* threeSlotScreen = nullptr;
 
@@ -447,15 +454,15 @@ public:
 	static NVec3 GetRoomCameraHome() { return NVec3(128.0f, 104.0f, -17.0f); }
 	// The maker-logo splash, then the game's intro sequence.
 	void QueueIntroCinematics() override;
-	// The framework's clearing, PostIntro, the tile data and world dropped, the world entities, the
-	// player and the dynamic entities hidden and gone, the session entities destroyed, the subroutines
+	// The framework's clearing, PostIntro, the tile data and world component cleared, the world
+	// entities, the player and the dynamic entities hidden and gone, the session entities destroyed, the subroutines
 	// finished, the music cleared (unless the ending's is held), the title theme, the cameras home and
 	// the save profile "etc".
 	void OnTitleScreenOpened(NGameMenu* menu) override;
-	// Frees the room records and hides the tuner; answers false.
+	// Frees the room records and hides the tuner quads; answers false.
 	bool OnNewGameStart() override;
-	// With full, the player and the pending entities go; then the framework's dynamic entities and the
-	// tile world.
+	// With full, the player and the pending entities go; then the framework's dynamic entities, the
+	// world entities' meshes and collision, and the tile world.
 	void EndGame(bool full) override;
 	// Unloads "MultiSynth", then the framework's quit.
 	void QuitGame() override;
@@ -468,17 +475,12 @@ public:
 	static bool (*PlayerTitleQuery)(NHandle player, NString& title);
 	// The current map's boss music, taken over from its generation details when a map is committed.
 	NString bossMusic;
-	// The extra work of the title screen and a new game on what other parts own: the session entities,
-	// the room records, the world component, the group manager, the tuner quads.
-	static void (*TitleScreenHook)(TavrinGame& game);
-	static void (*NewGameHook)(TavrinGame& game);
 	// Where the monitor camera looks from at the title: (-2.35, 0, 0) along +x.
 	static NVec3 GetMonitorCameraHome() { return NVec3(-2.35f, 0.0f, 0.0f); }
 
-	// Before a save is loaded into the running game: the dynamic entities, the tile data and the player
-	// go, then what ReloadTearDownHook adds (records, session entities, the world component).
+	// Before a save is loaded into the running game: the dynamic entities, the room records, the tile
+	// data, the player and the session entities go, and the world component is cleared.
 	void ReloadTearDown();
-	static void (*ReloadTearDownHook)(TavrinGame& game);
 
 	// ---- Console commands and command line ----
 

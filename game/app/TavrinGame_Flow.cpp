@@ -12,7 +12,12 @@
 #include "render/NRenderPass.h"
 #include "render/NRenderable.h"
 #include "sequences/TavrinIntroSequence.h"
+#include "ui/NMenuMgr.h"
 #include "ui/NSubroutineMgr.h"
+#include "physics/NSpatialComponent.h"
+#include "player/PlayerBase.h"
+#include "render/NMesh.h"
+#include "world/DynWorldEntity.h"
 #include "core/NEntity.h"
 #include "core/NLog.h"
 #include "entity/NSerialResource.h"
@@ -21,9 +26,6 @@
 #include "render/NRenderer.h"
 
 bool (*TavrinGame::CurrentRoomQuery)(NPoint& room) = nullptr;
-void (*TavrinGame::QuickStartHook)(TavrinGame& game, const QuickStartRequest& request) = nullptr;
-void (*TavrinGame::ReloadTearDownHook)(TavrinGame& game) = nullptr;
-void (*TavrinGame::CompositeParityHook)(TavrinGame& game, bool parity) = nullptr;
 
 namespace
 {
@@ -45,10 +47,27 @@ NSavedGame QuickSaveOf(const NPlayerProfile& profile)
 	return NSerialResource::GetInstance()->GetSavedGame(profile, NHashedString("quicksave"));
 }
 
+// The session entities go in this order wherever a run's world is torn down.
+void DestroySessionEntities(TavrinGame& game)
+{
+	game.DestroySessionEntity();
+	game.DestroyWorldLootEntity();
+	game.DestroyProcGenEntity();
+	game.DestroySessionEventEntity();
+}
+
+void ClearRoomRecords(TavrinGame& game)
+{
+	if (DynEntRecComponent* records = game.GetDynEntRecComponent())
+		records->ClearAllRecords();
+}
+
 } // namespace
 
 void TavrinGame::PostIntro()
 {
+	if (!introFinished)
+		NLog("End of the intro");
 	introFinished = true;
 	if (NRenderer* renderer = NRenderer::GetInstance())
 	{
@@ -68,24 +87,98 @@ void TavrinGame::QuickStartAt(const NString& campaign, const NString& map, const
 	LastQuickStart.Map = map;
 	LastQuickStart.Room = room;
 	LastQuickStart.bUsePrefab = usePrefab;
-	if (QuickStartHook != nullptr)
-		QuickStartHook(*this, LastQuickStart);
-	else
-		NLogDevErrorf("QuickStart: no map commit is installed; \"%s\" is not started",
+	WorldComponent* wc = GetWorldComponent();
+	if (wc == nullptr)
+	{
+		NLogDevErrorf("QuickStart: the world entity has no world component; \"%s\" is not started",
 		              campaign.getString() != nullptr ? campaign.getString() : "");
+		return;
+	}
+	SelectFirstCharacter();
+	wc->NextLoc.Campaign = NHashedString(campaign.getString() != nullptr ? campaign.getString() : "", false);
+	wc->NextLoc.Map = NHashedString(map.getString() != nullptr ? map.getString() : "", false);
+	wc->NextLoc.Room = room;
+	LoadFlags flags;
+	flags.bEarlyBuild = true;
+	flags.bRoomChange = true;
+	flags.bNewSession = true;
+	flags.bUseHints = usePrefab;
+	flags.HintX = room.x;
+	flags.HintY = room.y;
+	wc->CommitPending(NString("QuickStart"), flags);
+	EnterFirstRoom();
+	LogRunPlace("Quick start");
+}
+
+void TavrinGame::SelectFirstCharacter()
+{
+	// The character list's first entry; until it can be read the zero-content characters stand in.
+	if (playerKernelFile.GetLength() == 0)
+		playerKernelFile = "XK_Vireo.ndd";
+	if (mapPlayerKernelFile.GetLength() == 0)
+		mapPlayerKernelFile = "XK_Mapfarer.ndd";
+}
+
+void TavrinGame::EnterFirstRoom()
+{
+	// The early pass of the commit left the entities that may not appear during a transition.
+	CreatePendingEntities(false);
+	if (PlayerBase* player = Cast<PlayerBase>(playerEntity))
+	{
+		player->OnRoomLoad(debugStarts, gNullStr);
+		player->OnInitialLevelLoad(true, -1.0f, false);
+	}
+}
+
+void TavrinGame::StartNewGameFromTitle()
+{
+	OnNewGameStart();
+	if (NMenuMgr* menus = NMenuMgr::GetInstance())
+		menus->CloseAll(MenuNav_Forward);
+	PreSelectZeroContent();
+	WorldComponent* wc = GetWorldComponent();
+	if (wc == nullptr)
+	{
+		NLogDevError("New game: the world entity has no world component; no run starts");
+		return;
+	}
+	wc->NextLoc.Campaign = NHashedString(campaignFile.getString(), false);
+	LoadFlags flags;
+	flags.bEarlyBuild = true;
+	flags.bRoomChange = true;
+	flags.bNewSession = true;
+	wc->CommitPending(NString("ThreeSlot"), flags);
+	EnterFirstRoom();
+	LogRunPlace("New game");
+}
+
+void TavrinGame::LogRunPlace(const char* event)
+{
+	const WorldComponent* wc = GetWorldComponent();
+	const char* map = wc != nullptr && wc->CurLoc.Map.getString() != nullptr ? wc->CurLoc.Map.getString() : "";
+	const NPoint room = wc != nullptr ? wc->CurLoc.Room : NPoint();
+	NVec3 at;
+	const NSpatialComponent* spatial =
+	    playerEntity != nullptr ? playerEntity->GetComponent<NSpatialComponent>() : nullptr;
+	if (spatial != nullptr)
+		at = spatial->Game_Curr.Position;
+	NLogf("%s: map %s, room (%d, %d), player at (%.1f, %.1f)", event, map, room.x, room.y, static_cast<double>(at.x),
+	      static_cast<double>(at.y));
 }
 
 void TavrinGame::ReloadTearDown()
 {
 	ClearDynamicEntities(false);
+	ClearRoomRecords(*this);
 	world.ClearMapData();
 	if (playerEntity != nullptr)
 	{
 		NEntityFactory::DestroyEntity(playerEntity);
 		playerEntity = nullptr;
 	}
-	if (ReloadTearDownHook != nullptr)
-		ReloadTearDownHook(*this);
+	DestroySessionEntities(*this);
+	if (WorldComponent* wc = GetWorldComponent())
+		wc->Clear();
 }
 
 void TavrinGame::DoQuickSave()
@@ -109,8 +202,6 @@ void TavrinGame::DoQuickLoad()
 // ---- Title screen, new game, end and quit ----
 
 bool (*TavrinGame::PlayerTitleQuery)(NHandle player, NString& title) = nullptr;
-void (*TavrinGame::TitleScreenHook)(TavrinGame& game) = nullptr;
-void (*TavrinGame::NewGameHook)(TavrinGame& game) = nullptr;
 
 void TavrinGame::QueueIntroCinematics()
 {
@@ -121,17 +212,22 @@ void TavrinGame::QueueIntroCinematics()
 void TavrinGame::OnTitleScreenOpened(NGameMenu* menu)
 {
 	NBaseGame::OnTitleScreenOpened(menu);
+	NLog("Title screen opened");
 	PostIntro();
 	world.ClearMapData();
+	if (WorldComponent* wc = GetWorldComponent())
+		wc->Clear();
+	if (WorldEntity* tiles = Cast<WorldEntity>(worldEntity))
+		tiles->ToggleVisFromGame(false);
+	if (dynWorldEntity != nullptr)
+		dynWorldEntity->ToggleVisFromGame(false);
 	if (playerEntity != nullptr)
 		if (NRenderableComponent* renderables = playerEntity->GetComponent<NRenderableComponent>())
 			if (NRenderableInterface* body = renderables->GetRenderableByName(gNullStr))
 				body->bVisible = false;
 	ToggleDynamicEntityVisibility(false);
 	ClearDynamicEntities(false);
-	// The session entities, the world component, the group manager and the world entities' visibility.
-	if (TitleScreenHook != nullptr)
-		TitleScreenHook(*this);
+	DestroySessionEntities(*this);
 	if (NSubroutineMgr* subroutines = NSubroutineMgr::GetInstance())
 		subroutines->FinishAllSubroutines(false);
 	if (NStreamingAudio_NMS* synth = dynamic_cast<NStreamingAudio_NMS*>(multiSynth))
@@ -157,19 +253,31 @@ void TavrinGame::OnTitleScreenOpened(NGameMenu* menu)
 bool TavrinGame::OnNewGameStart()
 {
 	// The framework's default, which shows the dynamic entities, does not run.
-	if (NewGameHook != nullptr)
-		NewGameHook(*this);
+	ClearRoomRecords(*this);
+	if (tunerBackMesh != nullptr)
+		tunerBackMesh->bVisible = false;
+	if (tunerBallMesh != nullptr)
+		tunerBallMesh->bVisible = false;
 	return false;
 }
 
 void TavrinGame::EndGame(bool full)
 {
-	if (full && playerEntity != nullptr)
+	if (full)
 	{
-		NEntityFactory::DestroyEntity(playerEntity);
-		playerEntity = nullptr;
+		if (playerEntity != nullptr)
+		{
+			NEntityFactory::DestroyEntity(playerEntity);
+			playerEntity = nullptr;
+		}
+		pendingInstances.clear();
+		pendingDynEntRecords.clear();
 	}
 	NBaseGame::EndGame(full);
+	if (WorldEntity* tiles = Cast<WorldEntity>(worldEntity))
+		tiles->DestroyMeshAndCollision();
+	if (dynWorldEntity != nullptr)
+		dynWorldEntity->DestroyMeshAndCollision();
 	world.Reset();
 }
 

@@ -8,6 +8,8 @@
 
 #include "audio/NM2Tune.h"
 #include "audio/NStreamingAudio_NMS.h"
+#include "crt/TavrinCRTMaterials.h"
+#include "render/NMesh.h"
 #include "data/NConfigFile.h"
 #include "entity/NLogicCore.h"
 #include "input/NControlConfig.h"
@@ -37,6 +39,7 @@ void TavrinGame::update_game()
 {
 	NBaseGame::update_game();
 	NLogicCore::RunDeferredActions();
+	world.Update(FixedStep);
 	if (GamePaused())
 		return;
 	// The group "GameUtil" is not registered, so these answer false in play; both may act in one step,
@@ -74,9 +77,11 @@ void TavrinGame::AlternateCompositeFrames()
 		NRenderPass_SetTarget* pass = renderer->GetRenderPass<NRenderPass_SetTarget>(NHashedString("Composite Pass"));
 		if (pass != nullptr && frame != nullptr && frame->Target != nullptr)
 			pass->Target = frame->Target;
-		if (CompositeParityHook != nullptr)
-			CompositeParityHook(*this, compositeParity);
 	}
+	// The screen shows the frame the composite pass writes this frame.
+	if (screenMesh != nullptr)
+		if (ScreenMaterial* screen = Cast<ScreenMaterial>(screenMesh->Material))
+			screen->FrameName = NHashedString(compositeParity ? "Composite Frame 2" : "Composite Frame 1");
 	compositeParity = !compositeParity;
 }
 

@@ -6,10 +6,9 @@
 #include "core/NEntity.h"
 #include "core/NLog.h"
 #include "data/NLocMgr.h"
+#include "entity/NScriptComponent.h"
 #include "entity/NSerialResource.h"
-
-void (*TavrinGame::CheckpointHook)(TavrinGame& game, NHandle checkpointEntity) = nullptr;
-void (*TavrinGame::TerminateRunHook)(TavrinGame& game) = nullptr;
+#include "player/PlayerBase.h"
 
 namespace
 {
@@ -59,12 +58,17 @@ void TavrinGame::ValidatePersistentMetadata(NSerialDataSet& set)
 void TavrinGame::GameDoCheckpoint(NHandle checkpoint, NHandle other, const NString& name)
 {
 	NBaseGame::GameDoCheckpoint(checkpoint, other, name);
+	WorldComponent* wc = GetWorldComponent();
+	if (wc == nullptr)
+	{
+		NLogDevError("Checkpoint: the world entity has no world component; nothing is saved");
+		return;
+	}
 	NEntity* entity = Resolve<NEntity>(checkpoint.Get());
-	if (CheckpointHook != nullptr)
-		CheckpointHook(*this, entity != nullptr ? entity->GetHandle() : NHandle());
+	wc->NextLoc.Checkpoint = entity != nullptr ? entity->GetHandle() : NHandle();
+	// The world component is saved with the others, so the saved world names the checkpoint.
 	NEntityFactory::ForceSaveAllEntities();
-	if (CheckpointHook != nullptr)
-		CheckpointHook(*this, NHandle());
+	wc->NextLoc.Checkpoint = NHandle();
 }
 
 int TavrinGame::GameCompareEntitiesForSaveOrder(NEntity* const* a, NEntity* const* b)
@@ -94,9 +98,17 @@ void TavrinGame::TerminateGameInProgress()
 	// Leaving the three-slot screen never writes a lost run.
 	if (threeSlotScreen != nullptr)
 		return;
-	if (TerminateRunHook != nullptr)
-		TerminateRunHook(*this);
+	LogRunPlace("Run abandoned");
+	if (PlayerBase* player = Cast<PlayerBase>(playerEntity))
+	{
+		player->OnInitialLevelLoad(true, -1.0f, false);
+		if (NScriptComponent* script = player->GetComponent<NScriptComponent>())
+			script->RunFunction(NString("OnSessionCompleted"), player->GetHandle(), NHandle());
+	}
 	NEntityFactory::ForceSaveAllEntities();
+	// The session event entity is written once more: what the close of the run left on it belongs in the save.
+	if (NEntity* events = GetSessionEventEntity())
+		NEntityFactory::ForceSaveEntity(events);
 	NSerialResource* store = NSerialResource::GetInstance();
 	NUtilVector<unsigned int> keep;
 	keep.push(PersistentPackageGUID);

@@ -1,5 +1,8 @@
 #include "frontend/TavrinMenus.h"
 
+#include "app/TavrinGame.h"
+#include "ui/NMenuButton.h"
+
 void TavrinOptionsMenu::AssembleSubMenuData(NUtilVector<NSubMenuDatum>& list)
 {
 	NDefaultOptionsMenu::AssembleSubMenuData(list);
@@ -8,4 +11,16 @@ void TavrinOptionsMenu::AssembleSubMenuData(NUtilVector<NSubMenuDatum>& list)
 bool TavrinOptionsMenu::HandleSubMenu(NHashedString name)
 {
 	return NDefaultOptionsMenu::HandleSubMenu(name);
+}
+
+void TavrinTitleScreenMenu::Handle(const EMenuMessage& message, void* data)
+{
+	NMenuButton* selected = message.Code == MenuMsg_Accept ? GetButton(SelectedIndex) : nullptr;
+	if (selected == nullptr || selected->Name != NHashedString("NewGame"))
+	{
+		NDefaultTitleScreenMenu::Handle(message, data);
+		return;
+	}
+	NGameMenu::Handle(message, data);
+	TavrinGame::GetInstance()->StartNewGameFromTitle();
 }

@@ -11,6 +11,9 @@ class TavrinTitleScreenMenu : public NDefaultTitleScreenMenu
 {
 public:
 	explicit TavrinTitleScreenMenu(bool flag) : NDefaultTitleScreenMenu(flag) {}
+	// "NewGame" starts a run in the zero-content campaign (TavrinGame::StartNewGameFromTitle); every
+	// other message is the engine's.
+	void Handle(const EMenuMessage& message, void* data) override;
 };
 
 // The options hub: the engine's list of pages, to which the game's own pages are added as they land.

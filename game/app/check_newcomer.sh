@@ -1,0 +1,82 @@
+#!/bin/sh
+# A newcomer's first run of the program as shipped, driven through the X server with xdotool: a fresh
+# per-user folder, the disk audio driver writing into the temporary folder. The maker-logo splash
+# lasts its five seconds, the intro follows, the title opens with its theme (the audio written while
+# the title shows is not silence); Return starts a run in the City room, the arrows and Space move the
+# player; Alt+F4 ends the run, which writes "defaultsave" holding the persistent package alone, and
+# the program exits with 0. Keyboard focus is one per display, so the run holds the input tests' lock.
+# Usage: check_newcomer.sh program lockfile savecheck
+#   savecheck: the flow tests' executable, whose NewcomerSave case reads the save the run leaves.
+set -u
+program=$1
+lock=$2
+savecheck=$3
+home=$(mktemp -d) || exit 1
+trap 'rm -rf "$home"' EXIT
+base="$home/Drellwick Games/Varnholt Selvane"
+log="$base/Logs/Log.txt"
+audio="$home/audio.raw"
+mkdir -p "$base/Config"
+printf 'DoLogging: true\nShowInitWarnings: false\n' > "$base/Config/Config.ini"
+
+fail() { echo "check_newcomer: $*" >&2; [ -f "$log" ] && cat "$log" >&2; exit 1; }
+
+. "$(dirname "$0")/xdrive.sh"
+
+# The time stamp of the first log line that is exactly the text after its stamp.
+stamp() { tr -d '\r' < "$log" | grep -m 1 "^[0-9.]*: $1\$" | cut -d: -f1; }
+# The last log line that starts with the text after its stamp, without the stamp.
+line() { tr -d '\r' < "$log" | grep "^[0-9.]*: $1" | tail -n 1 | cut -d' ' -f2-; }
+# Whether the audio file holds a byte other than zero after its first skip bytes.
+sounds() { tail -c +"$(($1 + 1))" "$audio" | tr -d '\000' | head -c 1 | grep -q .; }
+hold() { xdotool keydown "$1" && sleep "$2" && xdotool keyup "$1" && sleep 0.2; }
+
+exec 9> "$lock"
+flock 9
+
+launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" timeout 240 "$program" \
+	> "$home/stdout.txt" 2>&1
+await_window
+await "Title screen opened" 1 "the title screen never opened"
+start=$(stamp 'Startup throttling threshold reached')
+intro=$(stamp 'End of the intro')
+title=$(stamp 'Title screen opened')
+[ -n "$start" ] && [ -n "$intro" ] || fail "the log misses the start of the frames or the intro"
+# The splash runs from the first frames; the intro starts when its five seconds are over, and the
+# title once the intro has run.
+awk -v a="$start" -v b="$intro" -v c="$title" 'BEGIN { exit !(b - a >= 4.9 && c > b) }' ||
+	fail "splash from $start, intro at $intro, title at $title: not five seconds of splash, then the intro"
+
+# The theme plays under the title: what the audio device writes from now on is not silence.
+written=$(wc -c < "$audio" 2> /dev/null || echo 0)
+sleep 2
+sounds "$written" || fail "the title's audio output is silent"
+
+xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
+hold Return 0.2
+await_text "New game: map " "Return on the title did not start a run"
+started=$(line "New game: ")
+case "$started" in
+"New game: map City, room (0, 0), "*) ;;
+*) fail "the run did not start in the City room: $started" ;;
+esac
+sleep 1
+hold Right 1.5
+hold space 0.3
+hold Left 0.5
+hold Right 0.5
+
+xdotool keydown alt keydown F4 && sleep 0.3 && xdotool keyup F4 keyup alt
+wait "$pid"
+code=$?
+[ "$code" = 0 ] || fail "the run ended by Alt+F4 exited with $code"
+ended=$(line "Run abandoned: ")
+[ -n "$ended" ] || fail "Alt+F4 did not end the run as abandoned"
+[ "${started#New game: map City, room (0, 0), player at }" != "${ended#Run abandoned: map *, room (*), player at }" ] ||
+	fail "the arrows and Space did not move the player: $started / $ended"
+save="$base/Saves/etc/defaultsave/packages.nsd"
+[ -f "$save" ] || fail "no default save was written"
+TAVRIN_NEWCOMER_SAVE="$save" "$savecheck" --gtest_filter='NewcomerSave.*' > "$home/savecheck.txt" 2>&1 ||
+	fail "the default save: $(cat "$home/savecheck.txt")"
+grep -q '\[  PASSED  \] 1 test' "$home/savecheck.txt" || fail "the save check did not run: $(cat "$home/savecheck.txt")"
+exit 0
