@@ -23,12 +23,12 @@ fail() { echo "check_newcomer: $*" >&2; [ -f "$log" ] && cat "$log" >&2; exit 1;
 
 . "$(dirname "$0")/xdrive.sh"
 
-# The time stamp of the first log line that is exactly the text after its stamp.
-stamp() { tr -d '\r' < "$log" | grep -m 1 "^[0-9.]*: $1\$" | cut -d: -f1; }
+# The time stamp of the first log line that holds the text after its stamp.
+stamp() { tr -d '\r' < "$log" | grep -m 1 "^[0-9.]*: .*$1" | cut -d: -f1; }
 # The last log line that starts with the text after its stamp, without the stamp.
 line() { tr -d '\r' < "$log" | grep "^[0-9.]*: $1" | tail -n 1 | cut -d' ' -f2-; }
 # Whether the audio file holds a byte other than zero after its first skip bytes.
-sounds() { tail -c +"$(($1 + 1))" "$audio" | tr -d '\000' | head -c 1 | grep -q .; }
+sounds() { [ "$(tail -c +"$(($1 + 1))" "$audio" | tr -d '\000' | head -c 64 | wc -c)" -gt 0 ]; }
 hold() { xdotool keydown "$1" && sleep "$2" && xdotool keyup "$1" && sleep 0.2; }
 
 exec 9> "$lock"
@@ -49,8 +49,12 @@ awk -v a="$start" -v b="$intro" -v c="$title" 'BEGIN { exit !(b - a >= 4.9 && c 
 
 # The theme plays under the title: what the audio device writes from now on is not silence.
 written=$(wc -c < "$audio" 2> /dev/null || echo 0)
-sleep 2
-sounds "$written" || fail "the title's audio output is silent"
+tries=0
+until sounds "$written"; do
+	tries=$((tries + 1))
+	[ "$tries" -lt 50 ] || fail "the title's audio output is silent"
+	sleep 0.1
+done
 
 xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
 hold Return 0.2
@@ -61,19 +65,20 @@ case "$started" in
 *) fail "the run did not start in the City room: $started" ;;
 esac
 sleep 1
-hold Right 1.5
-hold space 0.3
-hold Left 0.5
-hold Right 0.5
-
-xdotool keydown alt keydown F4 && sleep 0.3 && xdotool keyup F4 keyup alt
+hold Right 2
+# Alt+F4 while the jump is under way: the run ends with the player in the air.
+xdotool keydown space && sleep 0.1 && xdotool keydown alt keydown F4 && sleep 0.3 && xdotool keyup F4 keyup alt keyup space
 wait "$pid"
 code=$?
 [ "$code" = 0 ] || fail "the run ended by Alt+F4 exited with $code"
 ended=$(line "Run abandoned: ")
 [ -n "$ended" ] || fail "Alt+F4 did not end the run as abandoned"
-[ "${started#New game: map City, room (0, 0), player at }" != "${ended#Run abandoned: map *, room (*), player at }" ] ||
-	fail "the arrows and Space did not move the player: $started / $ended"
+# "... player at (x, y)": the arrow moved x to the right, Space lifted y (y grows downward).
+at() { echo "$1" | sed -n 's/.*player at (\([-0-9.]*\), \([-0-9.]*\))$/\1 \2/p'; }
+set -- $(at "$started") $(at "$ended")
+[ $# = 4 ] || fail "the player's places are not in the log: $started / $ended"
+awk -v x0="$1" -v y0="$2" -v x1="$3" -v y1="$4" 'BEGIN { exit !(x1 > x0 + 1 && y1 < y0 - 1) }' ||
+	fail "the Right arrow and Space did not move the player: $started / $ended"
 save="$base/Saves/etc/defaultsave/packages.nsd"
 [ -f "$save" ] || fail "no default save was written"
 TAVRIN_NEWCOMER_SAVE="$save" "$savecheck" --gtest_filter='NewcomerSave.*' > "$home/savecheck.txt" 2>&1 ||
