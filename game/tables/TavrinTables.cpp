@@ -6,6 +6,7 @@
 #include "crt/TavrinCRTMaterials.h"
 #include "player/MapPlayer.h"
 #include "player/Player.h"
+#include "player/TransitionComponent.h"
 #include "procgen/SeedComponent.h"
 #include "world/DynEntRecComponent.h"
 #include "world/DynWorldEntity.h"
@@ -24,6 +25,7 @@ const NComponentTableRow* const ComponentRows[] = {
     &SeedComponent::CreationRow,
     &WorldComponent::CreationRow,
     &DynEntRecComponent::CreationRow,
+    &TransitionComponent::CreationRow,
 };
 } // namespace
 
