@@ -5,6 +5,8 @@
 # the title shows is not silence); Return starts a run in the City room, the arrows and Space move the
 # player; Alt+F4 ends the run, which writes "defaultsave" holding the persistent package alone, and
 # the program exits with 0. Keyboard focus is one per display, so the run holds the input tests' lock.
+# Walking out of the first room is not driven here: at the player's foot speed the walk to City's right
+# edge takes longer than a run should, and the room change has tests of its own.
 # Usage: check_newcomer.sh program lockfile savecheck
 #   savecheck: the flow tests' executable, whose NewcomerSave case reads the save the run leaves.
 set -u

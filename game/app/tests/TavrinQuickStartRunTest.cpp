@@ -17,6 +17,8 @@
 #include "core/NCore.h"
 #include "core/NEntity.h"
 #include "core/NMessageBox.h"
+#include "crt/TavrinCRTMaterials.h"
+#include "render/NMesh.h"
 #include "entity/NSerialResource.h"
 #include "render/NCamera.h"
 #include "frontend/TavrinMenus.h"
@@ -94,6 +96,9 @@ public:
 	{
 		TavrinGame::render();
 		++Frames;
+		if (Frames == 3 || Frames == 4)
+			if (ScreenMaterial* screen = screenMesh != nullptr ? Cast<ScreenMaterial>(screenMesh->Material) : nullptr)
+				ScreenFrames += std::string(screen->FrameName.getString()) + ";";
 		if (Frames == 5)
 		{
 			Started = Look();
@@ -142,6 +147,8 @@ public:
 	std::string TitleProfile;
 	NVec3 SpriteCameraAt;
 	bool bCheckpointCleared = false;
+	// The composite frame the screen showed in frames 3 and 4.
+	std::string ScreenFrames;
 	std::string SavedCheckpoint;
 };
 
@@ -163,6 +170,7 @@ TEST(TavrinQuickStartRun, TheCommandLineStartsTheTestCampaignsFirstMapAndAQuickL
 	const std::string titleProfile = game->TitleProfile, savedCheckpoint = game->SavedCheckpoint;
 	const bool checkpointCleared = game->bCheckpointCleared;
 	const NVec3 spriteCameraAt = game->SpriteCameraAt;
+	const std::string screenFrames = game->ScreenFrames;
 	delete game;
 	NCore::WantsToQuit = false;
 	NMessageBox::SetSink(previous);
@@ -194,6 +202,9 @@ TEST(TavrinQuickStartRun, TheCommandLineStartsTheTestCampaignsFirstMapAndAQuickL
 		EXPECT_EQ(shot->DoubledGUIDs, 0) << when;
 	}
 
+	EXPECT_TRUE(screenFrames == "Composite Frame 1;Composite Frame 2;" ||
+	            screenFrames == "Composite Frame 2;Composite Frame 1;")
+	    << "the screen follows the composite frame written, one then the other: " << screenFrames;
 	EXPECT_EQ(savedCheckpoint, "80000007") << "the world's saved state names the checkpoint's GUID";
 	EXPECT_TRUE(checkpointCleared) << "the next checkpoint is empty after the checkpoint";
 
