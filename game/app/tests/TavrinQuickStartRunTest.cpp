@@ -16,6 +16,7 @@
 #include "components/NGUIDComponent.h"
 #include "core/NCore.h"
 #include "core/NEntity.h"
+#include "audio/NStreamingAudio_NMS.h"
 #include "core/NMessageBox.h"
 #include "crt/TavrinCRTMaterials.h"
 #include "render/NMesh.h"
@@ -102,6 +103,7 @@ public:
 		if (Frames == 5)
 		{
 			Started = Look();
+			bThemeAtStart = ThemePlaying();
 			Checkpoint();
 			DoQuickSave();
 			DoQuickLoad();
@@ -117,8 +119,22 @@ public:
 			AtTitle = Look();
 			TitleProfile = Text(saveProfile);
 			SpriteCameraAt = spriteCamera != nullptr ? spriteCamera->Pos : NVec3();
+			bThemeAtTitle = ThemePlaying();
+			NMenuMgr::GetInstance()->CloseAll(MenuNav_Forward);
+		}
+		// Menus close after their fade: the theme is looked at once no menu is left.
+		if (Frames > 11 && (NMenuMgr::GetInstance()->TopMenu() == nullptr || Frames == 300))
+		{
+			bTitleClosed = NMenuMgr::GetInstance()->TopMenu() == nullptr;
+			bThemeAfterTitle = ThemePlaying();
 			QuitGame();
 		}
+	}
+
+	bool ThemePlaying()
+	{
+		NStreamingAudio_NMS* synth = dynamic_cast<NStreamingAudio_NMS*>(multiSynth);
+		return synth != nullptr && synth->IsTunePlaying(NHashedString("TitleThemeTune"));
 	}
 
 	// The session event entity reached as a checkpoint: the world's saved state names it while the
@@ -147,6 +163,10 @@ public:
 	std::string TitleProfile;
 	NVec3 SpriteCameraAt;
 	bool bCheckpointCleared = false;
+	bool bThemeAtStart = true;
+	bool bThemeAtTitle = false;
+	bool bThemeAfterTitle = true;
+	bool bTitleClosed = false;
 	// The composite frame the screen showed in frames 3 and 4.
 	std::string ScreenFrames;
 	std::string SavedCheckpoint;
@@ -171,11 +191,13 @@ TEST(TavrinQuickStartRun, TheCommandLineStartsTheTestCampaignsFirstMapAndAQuickL
 	const bool checkpointCleared = game->bCheckpointCleared;
 	const NVec3 spriteCameraAt = game->SpriteCameraAt;
 	const std::string screenFrames = game->ScreenFrames;
+	const bool themeAtStart = game->bThemeAtStart, themeAtTitle = game->bThemeAtTitle;
+	const bool themeAfterTitle = game->bThemeAfterTitle, titleClosed = game->bTitleClosed;
 	delete game;
 	NCore::WantsToQuit = false;
 	NMessageBox::SetSink(previous);
 
-	ASSERT_GE(frames, 11) << "the run went on after the quick load and the title";
+	ASSERT_GE(frames, 12) << "the run went on after the quick load and the title";
 	EXPECT_EQ(started.Campaign, "XP_Test.xdd");
 	EXPECT_EQ(started.Map, "TestMap") << "the test campaign's first map";
 	EXPECT_EQ(started.Room, NPoint(0, 0));
@@ -214,6 +236,10 @@ TEST(TavrinQuickStartRun, TheCommandLineStartsTheTestCampaignsFirstMapAndAQuickL
 	EXPECT_EQ(title.Dynamic, 0u);
 	EXPECT_EQ(title.Map, Text(gNullStr)) << "the world component is cleared";
 	EXPECT_EQ(titleProfile, "etc");
+	EXPECT_FALSE(themeAtStart) << "a quick start plays no title theme";
+	EXPECT_TRUE(themeAtTitle) << "the title plays its theme";
+	EXPECT_TRUE(titleClosed);
+	EXPECT_FALSE(themeAfterTitle) << "and stops it when it closes";
 	EXPECT_EQ(spriteCameraAt.x, 128.0f);
 	EXPECT_EQ(spriteCameraAt.y, 104.0f);
 	EXPECT_EQ(spriteCameraAt.z, -17.0f);
