@@ -375,8 +375,6 @@ public:
 	// nothing starts (a "Dev Error: " line).
 	void QuickStartAt(const NString& campaign, const NString& map, const NPoint& room, bool usePrefab);
 	QuickStartRequest LastQuickStart;
-	// The player definition files of the first playable character (kept when already chosen).
-	void SelectFirstCharacter();
 	// After a commit that starts a run: every pending entity of the room is built, the player takes
 	// its place in the room and begins the level.
 	void EnterFirstRoom();
@@ -448,7 +446,7 @@ public:
 	// ---- Game flow ----
 
 	// The end of the intro: the picture's render groups follow the CRT setting (a missing group is
-	// skipped and logged), the cameras go home and the depth backdrop takes the configured colour.
+	// skipped and logged) and the cameras go home.
 	void PostIntro();
 	// Home of spriteCamera and worldCamera: the centre of a 256 x 208 room, 17 units in front.
 	static NVec3 GetRoomCameraHome() { return NVec3(128.0f, 104.0f, -17.0f); }

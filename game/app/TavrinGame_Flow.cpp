@@ -94,7 +94,11 @@ void TavrinGame::QuickStartAt(const NString& campaign, const NString& map, const
 		              campaign.getString() != nullptr ? campaign.getString() : "");
 		return;
 	}
-	SelectFirstCharacter();
+	// The first playable character; until the character list is read, the zero-content one.
+	if (playerKernelFile.GetLength() == 0)
+		playerKernelFile = "XK_Vireo.ndd";
+	if (mapPlayerKernelFile.GetLength() == 0)
+		mapPlayerKernelFile = "XK_Mapfarer.ndd";
 	wc->NextLoc.Campaign = NHashedString(campaign.getString() != nullptr ? campaign.getString() : "", false);
 	wc->NextLoc.Map = NHashedString(map.getString() != nullptr ? map.getString() : "", false);
 	wc->NextLoc.Room = room;
@@ -108,15 +112,6 @@ void TavrinGame::QuickStartAt(const NString& campaign, const NString& map, const
 	wc->CommitPending(NString("QuickStart"), flags);
 	EnterFirstRoom();
 	LogRunPlace("Quick start");
-}
-
-void TavrinGame::SelectFirstCharacter()
-{
-	// The character list's first entry; until it can be read the zero-content characters stand in.
-	if (playerKernelFile.GetLength() == 0)
-		playerKernelFile = "XK_Vireo.ndd";
-	if (mapPlayerKernelFile.GetLength() == 0)
-		mapPlayerKernelFile = "XK_Mapfarer.ndd";
 }
 
 void TavrinGame::EnterFirstRoom()
