@@ -10,6 +10,7 @@
 #include "audio/NAudioInterface.h"
 #include "entity/GenericData.h"
 #include "render/NCamera.h"
+#include "render/NMesh.h"
 #include "render/NRenderGroup.h"
 #include "render/NRenderer.h"
 #include "support/LogCapture.h"
@@ -158,4 +159,29 @@ TEST_F(FlowFrame, LiteralsPresetAndIntroQueue)
 	EXPECT_STREQ(Game->playerKernelFile.getString(), "XK_Vireo.ndd");
 	EXPECT_STREQ(Game->mapPlayerKernelFile.getString(), "XK_Mapfarer.ndd");
 	EXPECT_STREQ(Game->campaignFile.getString(), "XP_Tavrin Prefabs.xdd");
+}
+
+TEST_F(FlowFrame, NewGameHidesTheTunerAndAFullEndForgetsWhatWasPending)
+{
+	NMesh back(EEnforcement_None);
+	NMesh ball(EEnforcement_None);
+	back.bVisible = true;
+	ball.bVisible = true;
+	Game->tunerBackMesh = &back;
+	Game->tunerBallMesh = &ball;
+	EXPECT_FALSE(Game->OnNewGameStart());
+	EXPECT_FALSE(back.bVisible) << "the tuner's back quad";
+	EXPECT_FALSE(ball.bVisible) << "the tuner's ball";
+	Game->tunerBackMesh = nullptr;
+	Game->tunerBallMesh = nullptr;
+
+	EntityInstance instance;
+	instance.InstanceID = 3;
+	Game->pendingInstances.push(instance);
+	Game->pendingDynEntRecords.push(DynEntRecord());
+	Game->EndGame(false);
+	EXPECT_EQ(Game->pendingInstances.Count, 1u) << "a partial end keeps what waits to be built";
+	Game->EndGame(true);
+	EXPECT_EQ(Game->pendingInstances.Count, 0u) << "a full end forgets the pending instances";
+	EXPECT_EQ(Game->pendingDynEntRecords.Count, 0u) << "and the pending records";
 }
