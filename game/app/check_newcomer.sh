@@ -68,8 +68,9 @@ case "$started" in
 esac
 sleep 1
 hold Right 2
-# Alt+F4 while the jump is under way: the run ends with the player in the air.
-xdotool keydown space && sleep 0.1 && xdotool keydown alt keydown F4 && sleep 0.3 && xdotool keyup F4 keyup alt keyup space
+# Alt+F4 while Space is still held: the held jump keeps the player off the floor, so the run ends with
+# the player in the air.
+xdotool keydown space && sleep 0.8 && xdotool keydown alt keydown F4 && sleep 0.3 && xdotool keyup F4 keyup alt keyup space
 wait "$pid"
 code=$?
 [ "$code" = 0 ] || fail "the run ended by Alt+F4 exited with $code"
