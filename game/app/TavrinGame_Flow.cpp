@@ -1,29 +1,29 @@
-// The game's flow: the end of the intro, the quick start and the saves that tear the world down and
-// build it again.
+// The game's flow: the end of the intro, the quick start, the title's new game, the title screen, the
+// end of the game world, and the saves that tear the world down and build it again.
 #include "app/TavrinGame.h"
 
 #include "audio/NAudioMgr.h"
 #include "audio/NStreamingAudio_NMS.h"
 #include "components/NEntityFactory.h"
+#include "core/NEntity.h"
+#include "core/NLog.h"
 #include "core/NSteamworks.h"
 #include "crt/DrellwickIntroSplash_LaserGrid.h"
 #include "entity/GenericData.h"
+#include "entity/NSerialResource.h"
+#include "physics/NSpatialComponent.h"
+#include "player/PlayerBase.h"
 #include "presentation/NRenderableComponent.h"
+#include "render/NCamera.h"
+#include "render/NMesh.h"
+#include "render/NRenderGroup.h"
 #include "render/NRenderPass.h"
 #include "render/NRenderable.h"
+#include "render/NRenderer.h"
 #include "sequences/TavrinIntroSequence.h"
 #include "ui/NMenuMgr.h"
 #include "ui/NSubroutineMgr.h"
-#include "physics/NSpatialComponent.h"
-#include "player/PlayerBase.h"
-#include "render/NMesh.h"
 #include "world/DynWorldEntity.h"
-#include "core/NEntity.h"
-#include "core/NLog.h"
-#include "entity/NSerialResource.h"
-#include "render/NCamera.h"
-#include "render/NRenderGroup.h"
-#include "render/NRenderer.h"
 
 bool (*TavrinGame::CurrentRoomQuery)(NPoint& room) = nullptr;
 
