@@ -101,10 +101,7 @@ protected:
 		NCollisionSpace::DestroyInstance();
 		gRec = nullptr;
 	}
-	std::vector<EdgeTransition>& AddRoom(int x, int y)
-	{
-		return Rec.Rooms[{x, y}] = std::vector<EdgeTransition>(4);
-	}
+	std::vector<EdgeTransition>& AddRoom(int x, int y) { return Rec.Rooms[{x, y}] = std::vector<EdgeTransition>(4); }
 	// One step of the player from one position to another (velocity 60 along it).
 	void Step(NVec3 from, NVec3 to)
 	{
@@ -148,8 +145,8 @@ TEST_F(PlayerRoomChange, CrossingsByEdge)
 	     NPoint(-1, 0), NPoint(-1, 0), NVec3(256, 60, 0)},
 	    {"falling out of the bottom with nothing below", NVec3(100, 200, 0), NVec3(100, 216, 0), false, false, false,
 	     false, false, NPoint(), NPoint(), NVec3()},
-	    {"falling out of an open bottom edge", NVec3(100, 200, 0), NVec3(100, 216, 0), false, false, false, true,
-	     true, NPoint(0, 1), NPoint(0, 1), NVec3(100, 0, 0)},
+	    {"falling out of an open bottom edge", NVec3(100, 200, 0), NVec3(100, 216, 0), false, false, false, true, true,
+	     NPoint(0, 1), NPoint(0, 1), NVec3(100, 0, 0)},
 	    {"falling into the room below", NVec3(100, 204, 0), NVec3(100, 212, 0), false, true, false, false, true,
 	     NPoint(0, 1), NPoint(0, 1), NVec3(100, 0, 0)},
 	    {"jumping into the room above", NVec3(30, 4, 0), NVec3(30, -4, 0), false, false, true, false, true,
