@@ -182,7 +182,6 @@ void WorldEntity::ConstructMeshAndCollision(const TavrinWorld& world, RECT rect,
 	{
 		CollisionComp->DeletePrimitives();
 		CollisionDynamic* collision = new CollisionDynamic(EEnforcement_None);
-		collision->World = const_cast<TavrinWorld*>(&world);
 		collision->SetCollisionFilterType(2);
 		collision->dOtherHitMe.Functions.push(&CollisionDynamic::OnHitByOther);
 		collision->SetController(SpatialComp);
