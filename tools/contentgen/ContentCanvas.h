@@ -212,4 +212,76 @@ inline bool WriteBMP(const std::string& path, const Canvas& canvas, bool alpha)
 	return WriteFile(path, b);
 }
 
+// The styles of the controller glyph atlases.
+enum class PadStyle
+{
+	Xbox,
+	PlayStation,
+	Generic
+};
+
+// The text a labelled controller button shows in each style; Round ones sit on a disc.
+struct PadLabel
+{
+	const char* Name;
+	const char* Xbox;
+	const char* PlayStation;
+	const char* Generic;
+	bool Round;
+
+	const char* For(PadStyle style) const
+	{
+		return style == PadStyle::Xbox ? Xbox : style == PadStyle::PlayStation ? PlayStation : Generic;
+	}
+};
+
+// The entry of labels named name, or null.
+template <size_t N> const PadLabel* FindPadLabel(const PadLabel (&labels)[N], const std::string& name)
+{
+	for (const PadLabel& label : labels)
+	{
+		if (name == label.Name)
+			return &label;
+	}
+	return nullptr;
+}
+
+// Calls draw(column, row, widthInCells, name) for every picture of the engine's controller grid
+// (4 x 8 cells) in the order and places of style's layout.
+template <class Draw> void LayOutControllerGrid(PadStyle style, Draw draw)
+{
+	static const char* grid[4][4] = {
+	    {"a", "b", "x", "y"},
+	    {"dp_up", "dp_down", "dp_left", "dp_right"},
+	    {"lsy-", "lsy+", "lsx-", "lsx+"},
+	    {"rsy-", "rsy+", "rsx-", "rsx+"},
+	};
+	for (int r = 0; r < 4; ++r)
+		for (int c = 0; c < 4; ++c)
+			draw(c, r, 1, grid[r][c]);
+	if (style == PadStyle::PlayStation)
+	{
+		draw(0, 4, 1, "lsb");
+		draw(1, 4, 1, "rsb");
+		draw(0, 5, 1, "lb");
+		draw(1, 5, 1, "rb");
+		draw(2, 5, 1, "lt");
+		draw(3, 5, 1, "rt");
+		draw(0, 6, 2, "touchpad");
+		draw(2, 6, 1, "home");
+		draw(0, 7, 2, "back");
+		draw(2, 7, 2, "start");
+	}
+	else
+	{
+		const char* row4[4] = {"lsb", "rsb", "back", "start"};
+		const char* row5[4] = {"lb", "rb", "lt", "rt"};
+		for (int c = 0; c < 4; ++c)
+		{
+			draw(c, 4, 1, row4[c]);
+			draw(c, 5, 1, row5[c]);
+		}
+	}
+}
+
 } // namespace contentgen
