@@ -125,6 +125,12 @@ inline void Put32(std::string& out, uint32_t v)
 		out.push_back((char)((v >> (8 * i)) & 0xFF));
 }
 
+inline void Put16(std::string& out, uint16_t v)
+{
+	out.push_back((char)(v & 0xFF));
+	out.push_back((char)(v >> 8));
+}
+
 inline bool WriteFile(const std::string& path, const std::string& bytes)
 {
 	FILE* f = fopen(path.c_str(), "wb");
@@ -210,6 +216,25 @@ inline bool WriteBMP(const std::string& path, const Canvas& canvas, bool alpha)
 			b.push_back(0);
 	}
 	return WriteFile(path, b);
+}
+
+// A 16-bit mono PCM WAV file at rate samples a second; samples holds the little-endian samples.
+inline bool WriteWAV(const std::string& path, uint32_t rate, const std::string& samples)
+{
+	std::string d = "RIFF";
+	Put32(d, (uint32_t)(36 + samples.size()));
+	d += "WAVEfmt ";
+	Put32(d, 16);
+	Put16(d, 1); // PCM
+	Put16(d, 1); // mono
+	Put32(d, rate);
+	Put32(d, rate * 2);
+	Put16(d, 2);
+	Put16(d, 16);
+	d += "data";
+	Put32(d, (uint32_t)samples.size());
+	d += samples;
+	return WriteFile(path, d);
 }
 
 // The styles of the controller glyph atlases.

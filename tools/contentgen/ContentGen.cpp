@@ -532,12 +532,6 @@ void PutFloat(std::string& out, float v)
 	Put32(out, bits);
 }
 
-void Put16(std::string& out, uint16_t v)
-{
-	out.push_back((char)(v & 0xFF));
-	out.push_back((char)(v >> 8));
-}
-
 // The maker's 3D logo: the emblem of the flat logo, a diamond ring around a small diamond, as a
 // flat-shaded solid 0.2 thick in z, in the x-y plane about the origin (outer corners at 1).
 // Streams: positions (usage 0), normals (usage 1), texture coordinates (usage 5, the x-y plane
@@ -651,20 +645,7 @@ bool WriteDrellwickStinger(const std::string& path)
 		const double clipped = v > 1.0 ? 1.0 : (v < -1.0 ? -1.0 : v);
 		Put16(samples, (uint16_t)(int16_t)std::lround(clipped * 32000.0));
 	}
-	std::string d = "RIFF";
-	Put32(d, (uint32_t)(36 + samples.size()));
-	d += "WAVEfmt ";
-	Put32(d, 16);
-	Put16(d, 1);
-	Put16(d, 1);
-	Put32(d, rate);
-	Put32(d, rate * 2);
-	Put16(d, 2);
-	Put16(d, 16);
-	d += "data";
-	Put32(d, (uint32_t)samples.size());
-	d += samples;
-	return WriteFile(path, d);
+	return WriteWAV(path, rate, samples);
 }
 
 // The master palette: a RIFF "PAL " file of 256 entries (red, green, blue, alpha) whose entry
@@ -738,33 +719,10 @@ bool WriteHurtPalettes(const std::string& path)
 	    {0xD8, 0x00, 0xCC}, {0xF8, 0x78, 0xF8}, {0x94, 0x00, 0x84}, // Dying Boss 2
 	    {0x00, 0xA8, 0x00}, {0x58, 0xD8, 0x54}, {0x00, 0x68, 0x00}, // Dying Boss 3
 	};
-	const uint32_t width = 18;
-	const uint32_t pixelBytes = width * 4;
-	std::string b = "BM";
-	Put32(b, 54 + pixelBytes);
-	Put32(b, 0);
-	Put32(b, 54);
-	Put32(b, 40);
-	Put32(b, width);
-	Put32(b, 1);    // one row
-	b.push_back(1); // planes
-	b.push_back(0);
-	b.push_back(32); // bits per pixel
-	b.push_back(0);
-	Put32(b, 0); // uncompressed
-	Put32(b, pixelBytes);
-	Put32(b, 2835);
-	Put32(b, 2835);
-	Put32(b, 0);
-	Put32(b, 0);
-	for (const auto& key : keys)
-	{
-		b.push_back((char)key[2]);
-		b.push_back((char)key[1]);
-		b.push_back((char)key[0]);
-		b.push_back((char)0xFF);
-	}
-	return WriteFile(path, b);
+	Canvas canvas(18, 1);
+	for (int x = 0; x < 18; ++x)
+		canvas.Set(x, 0, Colour{keys[x][0], keys[x][1], keys[x][2], 0xFF});
+	return WriteBMP(path, canvas, true);
 }
 
 // The animation tests' sheet: 256 x 128, eight columns by four rows of 32 x 32 cells, cell (c, r)
@@ -920,20 +878,7 @@ bool WriteMenuBlip(const std::string& path)
 		                 0.25 * attack * std::exp(-30.0 * t) * std::sin(phase);
 		Put16(samples, (uint16_t)(int16_t)std::lround(v * 32000.0));
 	}
-	std::string d = "RIFF";
-	Put32(d, (uint32_t)(36 + samples.size()));
-	d += "WAVEfmt ";
-	Put32(d, 16);
-	Put16(d, 1);
-	Put16(d, 1);
-	Put32(d, rate);
-	Put32(d, rate * 2);
-	Put16(d, 2);
-	Put16(d, 16);
-	d += "data";
-	Put32(d, (uint32_t)samples.size());
-	d += samples;
-	return WriteFile(path, d);
+	return WriteWAV(path, rate, samples);
 }
 
 bool WriteGameSceneContent(const std::string& folder)
