@@ -4,11 +4,19 @@
 #include "core/NString.h"
 #include "entity/NDefinitionApplicator.h"
 #include "crt/TavrinCRTMaterials.h"
+#include "objects/DebugStartComponent.h"
+#include "objects/FlyingComponent.h"
+#include "objects/PlayTimeComponent.h"
+#include "objects/TeleportComponent.h"
+#include "player/CrawlComponent.h"
+#include "player/EventLockComponent.h"
 #include "player/MapPlayer.h"
 #include "player/Player.h"
 #include "procgen/SeedComponent.h"
 #include "world/DynEntRecComponent.h"
 #include "world/DynWorldEntity.h"
+#include "world/TeleportEntryComponent.h"
+#include "world/TeleportHelperComponent.h"
 #include "world/TavrinEntity.h"
 #include "world/WorldComponent.h"
 #include "world/WorldEntity.h"
@@ -21,9 +29,10 @@ const NEntityTableRow* const EntityRows[] = {
 };
 
 const NComponentTableRow* const ComponentRows[] = {
-    &SeedComponent::CreationRow,
-    &WorldComponent::CreationRow,
-    &DynEntRecComponent::CreationRow,
+    &DebugStartComponent::CreationRow, &TeleportComponent::CreationRow,       &TeleportEntryComponent::CreationRow,
+    &DynEntRecComponent::CreationRow,  &CrawlComponent::CreationRow,          &FlyingComponent::CreationRow,
+    &WorldComponent::CreationRow,      &PlayTimeComponent::CreationRow,       &SeedComponent::CreationRow,
+    &EventLockComponent::CreationRow,  &TeleportHelperComponent::CreationRow, &DoorProxyComponent::CreationRow,
 };
 } // namespace
 
