@@ -461,10 +461,10 @@ public:
 	void QuitGame() override;
 	// The zero-content preset: "XK_Vireo.ndd", "XK_Mapfarer.ndd", "XP_Tavrin Prefabs.xdd".
 	void PreSelectZeroContent();
-	// The first playable character of "_Tuning_Characters.ndd" becomes playerKernelFile and
-	// mapPlayerKernelFile; without one (file missing or damaged) a "Dev Error: " line is logged and the
-	// built-in "XK_Vireo.ndd" and "XK_Mapfarer.ndd" are used. Answers whether the list gave it.
-	bool SelectFirstCharacter();
+	// The player definition files of the first playable character of "_Tuning_Characters.ndd" become
+	// playerKernelFile and mapPlayerKernelFile; without one (file missing or damaged) a "Dev Error: "
+	// line is logged and the built-in "XK_Vireo.ndd" and "XK_Mapfarer.ndd" are used.
+	void SelectFirstCharacter();
 	void SetUpAchievements() override;
 	// "pname": the player's title (false without a title, through PlayerTitleQuery); "bossmusic": the
 	// current map's boss music; nothing else.

@@ -11,7 +11,7 @@ constexpr const char* BuiltInPlayer = "XK_Vireo.ndd";
 constexpr const char* BuiltInMapPlayer = "XK_Mapfarer.ndd";
 } // namespace
 
-bool TavrinGame::SelectFirstCharacter()
+void TavrinGame::SelectFirstCharacter()
 {
 	NUtilVector<CharacterInfo> characters;
 	CharSelMenu::EnumerateCharacters(characters);
@@ -22,9 +22,8 @@ bool TavrinGame::SelectFirstCharacter()
 		              BuiltInPlayer);
 		playerKernelFile = BuiltInPlayer;
 		mapPlayerKernelFile = BuiltInMapPlayer;
-		return false;
+		return;
 	}
 	playerKernelFile = characters.Data[0].Definition;
 	mapPlayerKernelFile = characters.Data[0].MapDef;
-	return true;
 }

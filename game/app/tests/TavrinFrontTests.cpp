@@ -1,17 +1,22 @@
-// The character list, the demo idle prompt and the intro's pages, read from cooked definitions.
+// The character list, the demo idle prompt with its key, and the intro's pages, read from cooked
+// definitions.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include <SDL.h>
+
 #include "FactoryTestSupport.h"
 #include "app/NBaseGame.h"
 #include "app/TavrinGame.h"
+#include "data/NConfigFile.h"
 #include "data/NDefMgr.h"
 #include "data/NStreamMgr.h"
 #include "frontend/CharSelMenu.h"
 #include "frontend/DemoIdleMenu.h"
+#include "input/NInputHandler.h"
 #include "sequences/TavrinIntroSequence.h"
 #include "support/LogCapture.h"
 #include "ui/NMenuButton.h"
@@ -66,9 +71,16 @@ TEST(TavrinCharacters, TheShippedListStartsARunAsVireo)
 	defs.Add("_Tuning_Characters.ndd", GameContent("defs/_Tuning_Characters.xml"));
 	TavrinGame game;
 	game.playerKernelFile = "Other.ndd";
-	EXPECT_TRUE(game.SelectFirstCharacter());
+	game.SelectFirstCharacter();
 	EXPECT_STREQ(game.playerKernelFile.getString(), "XK_Vireo.ndd");
 	EXPECT_STREQ(game.mapPlayerKernelFile.getString(), "XK_Mapfarer.ndd");
+
+	defs.Add("_Tuning_Characters.ndd", Characters({"<Character Name=\"A.B.C\" Definition=\"Other.ndd\"/>",
+	                                               "<Character Name=\"A.B.D\" Definition=\"XK_Vireo.ndd\"/>"}));
+	NDefMgr::DestroyInstance();
+	game.SelectFirstCharacter();
+	EXPECT_STREQ(game.playerKernelFile.getString(), "Other.ndd") << "the list's first, whatever it is";
+	EXPECT_TRUE(game.mapPlayerKernelFile.IsEmpty()) << "its MapDef, empty when it names none";
 }
 
 // A list that gives no character: a clear "Dev Error: " line and the built-in character; no crash.
@@ -104,7 +116,7 @@ TEST(TavrinCharacters, ADamagedOrMissingListFallsBackToTheBuiltInCharacter)
 		testsupport::NLogCapture log;
 		game.playerKernelFile = "Stale.ndd";
 		game.mapPlayerKernelFile = "Stale.ndd";
-		EXPECT_FALSE(game.SelectFirstCharacter()) << c.Name;
+		game.SelectFirstCharacter();
 		EXPECT_STREQ(game.playerKernelFile.getString(), "XK_Vireo.ndd") << c.Name;
 		EXPECT_STREQ(game.mapPlayerKernelFile.getString(), "XK_Mapfarer.ndd") << c.Name;
 		EXPECT_NE(log.Text().find("Dev Error: \"_Tuning_Characters.ndd\" lists no character"), std::string::npos)
@@ -240,4 +252,53 @@ TEST(TavrinIntro, AMissingOrBlocklessFileIsTheLeadInOnly)
 	TavrinIntroSequence blockless(false);
 	EXPECT_EQ(blockless.Pages.Count, 0u);
 	EXPECT_FLOAT_EQ(blockless.timeLimit, 1.5f);
+}
+
+namespace
+{
+
+void SetRootFlag(const char* name, bool value)
+{
+	NConfigFile* config = NConfigFile::GetInstance();
+	if (config->Access(gNullStr, NHashedString(name)) == nullptr)
+		config->RegisterConfigVariable(gNullStr, NHashedString(name), false, nullptr);
+	config->Access(gNullStr, NHashedString(name))->Value.Bool = value;
+}
+
+} // namespace
+
+TEST_F(DemoIdle, CtrlRInDemoModeClosesTheMenusAndOpensTheShortPromptOnce)
+{
+	TavrinGame game;
+	NInputHandler* input = NInputHandler::GetInstance();
+	input->CurrentState.Keys[SDL_SCANCODE_RCTRL] = 1;
+	input->CurrentState.Keys[SDL_SCANCODE_R] = 1;
+	input->PreviousState.Keys[SDL_SCANCODE_R] = 0;
+	const NUtilVector<NMenuMgr::APIMessage>& queue = NMenuMgr::GetInstance()->Queue;
+
+	SetRootFlag("DemoMode", false);
+	game.DrawDemoOverlay();
+	EXPECT_EQ(queue.Count, 0u) << "only in demo mode";
+
+	SetRootFlag("DemoMode", true);
+	game.DrawDemoOverlay();
+	ASSERT_EQ(queue.Count, 2u);
+	EXPECT_EQ(queue.Data[0].Kind, NMenuMgr::Request_CloseAll);
+	EXPECT_EQ(queue.Data[1].Kind, NMenuMgr::Request_Open);
+	const DemoIdleMenu* prompt = dynamic_cast<const DemoIdleMenu*>(queue.Data[1].Menu);
+	ASSERT_NE(prompt, nullptr);
+	EXPECT_FLOAT_EQ(prompt->RemainingTime, 5.99f);
+	EXPECT_TRUE(prompt->bCancelLocked) << "no resume";
+
+	input->PreviousState.Keys[SDL_SCANCODE_R] = 1;
+	game.DrawDemoOverlay();
+	EXPECT_EQ(queue.Count, 2u) << "a held R opens nothing more";
+	input->CurrentState.Keys[SDL_SCANCODE_RCTRL] = 0;
+	input->PreviousState.Keys[SDL_SCANCODE_R] = 0;
+	game.DrawDemoOverlay();
+	EXPECT_EQ(queue.Count, 2u) << "R without Ctrl";
+
+	SetRootFlag("DemoMode", false);
+	NMenuMgr::DestroyInstance();
+	NInputHandler::DestroyInstance();
 }
