@@ -13,6 +13,7 @@
 #include "physics/NSpatialComponent.h"
 #include "player/PlayerBase.h"
 #include "tables/TavrinTables.h"
+#include "ui/NDefaultCreationCallbacks.h"
 
 namespace
 {
@@ -68,6 +69,17 @@ TEST_F(ObjectRows, EveryTagOfTheGameBuildsItsClassFromADefinition)
 	}
 	NEntity entity(EEnforcement_None);
 	EXPECT_EQ(TavrinCreationCallbacks::ExtendedCreation(&entity, NHashedString("NoSuchTag")), nullptr);
+}
+
+TEST_F(ObjectRows, NoTagOfTheGameIsAlsoAnEngineTag)
+{
+	TavrinCreationCallbacks::TryInitMap();
+	EXPECT_EQ(TavrinCreationCallbacks::TagMap.Count, sizeof(Rows) / sizeof(Rows[0]))
+	    << "the table holds exactly these tags, each once";
+	// The engine's table is asked first: a shared tag would never reach the game's row.
+	NEntity entity(EEnforcement_None);
+	for (const Row& row : Rows)
+		EXPECT_EQ(NDefaultCreationCallbacks::DefaultCreation(&entity, NHashedString(row.Tag)), nullptr) << row.Tag;
 }
 
 TEST_F(ObjectRows, StartAndDebugStartShareOneComponentAndReadItsPriority)
