@@ -2,6 +2,8 @@
 // player tries them, and when the play time counts.
 #include "app/TavrinGame.h"
 
+#include <cstdint>
+
 #include "physics/NSpatialComponent.h"
 #include "core/NEntity.h"
 #include "objects/DebugStartComponent.h"
@@ -17,7 +19,15 @@ int TavrinGame::SortDebugStartHandles(NHandle const* a, NHandle const* b, void*)
 	if (first == nullptr || second == nullptr)
 		return 0;
 	if (first->Priority != second->Priority)
-		return second->Priority - first->Priority;
+	{
+		// Priorities come from definitions: far-apart ones would overflow an int difference.
+		const int64_t difference = static_cast<int64_t>(second->Priority) - static_cast<int64_t>(first->Priority);
+		if (difference > INT32_MAX)
+			return INT32_MAX;
+		if (difference < INT32_MIN)
+			return INT32_MIN;
+		return static_cast<int>(difference);
+	}
 	NSpatialComponent* left = Resolve<NSpatialComponent>(a->Get());
 	NSpatialComponent* right = Resolve<NSpatialComponent>(b->Get());
 	if (left == nullptr || right == nullptr)

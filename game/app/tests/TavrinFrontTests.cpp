@@ -221,6 +221,8 @@ TEST_F(DemoIdle, RunningOutResetsTheGameOnceAndOpensTheTitle)
 	EXPECT_EQ(queue.Data[0].Kind, NMenuMgr::Request_CloseAll);
 	EXPECT_EQ(queue.Data[1].Kind, NMenuMgr::Request_Open);
 	EXPECT_EQ(queue.Data[1].Menu, game.Title);
+	// The queued menus go while the game that made them still stands.
+	NMenuMgr::DestroyInstance();
 }
 
 TEST(TavrinIntro, PagesTimeTheIntroFromTheLeadIn)

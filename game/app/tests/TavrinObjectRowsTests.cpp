@@ -1,6 +1,7 @@
 // The game's component rows built from definitions, the order of start points and the play time.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -156,9 +157,15 @@ TEST(TavrinStartPoints, EqualXAnswersOneBothWaysAndNoPlaceAnswersZero)
 	placeless.AddComponent<DebugStartComponent>()->Priority = 2;
 	const NHandle c = placeless.GetComponent<DebugStartComponent>()->GetHandle();
 	EXPECT_EQ(TavrinGame::SortDebugStartHandles(&a, &c, nullptr), 0) << "equal priority, one without a spatial";
+	StartPoint top(INT32_MAX, 0.0f);
+	StartPoint bottom(INT32_MIN, 0.0f);
+	const NHandle t = top.Start()->GetHandle();
+	const NHandle u = bottom.Start()->GetHandle();
+	EXPECT_LT(TavrinGame::SortDebugStartHandles(&t, &u, nullptr), 0) << "the extreme priorities keep their order";
+	EXPECT_GT(TavrinGame::SortDebugStartHandles(&u, &t, nullptr), 0);
 	// The engine's sort stays bounded with these answers.
 	game.debugStarts.sort(PlayerBase::SortStartHandles, nullptr, false);
-	EXPECT_EQ(game.debugStarts.Count, 3u);
+	EXPECT_EQ(game.debugStarts.Count, 5u);
 }
 
 TEST(TavrinPlayTime, CountsEngineFramesOnlyWhileThePlayerPlaysAndSavesTheSeconds)
