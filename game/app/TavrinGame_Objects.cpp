@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-#include "physics/NSpatialComponent.h"
 #include "core/NEntity.h"
 #include "objects/DebugStartComponent.h"
 #include "objects/PlayTimeComponent.h"
+#include "physics/NSpatialComponent.h"
 #include "player/PlayerBase.h"
 
 int TavrinGame::SortDebugStartHandles(NHandle const* a, NHandle const* b, void*)
