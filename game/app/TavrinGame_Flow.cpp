@@ -68,6 +68,7 @@ void TavrinGame::QuickStartAt(const NString& campaign, const NString& map, const
 	LastQuickStart.Map = map;
 	LastQuickStart.Room = room;
 	LastQuickStart.bUsePrefab = usePrefab;
+	SelectFirstCharacter();
 	if (QuickStartHook != nullptr)
 		QuickStartHook(*this, LastQuickStart);
 	else
