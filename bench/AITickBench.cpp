@@ -48,21 +48,12 @@ NDefFileNode PatrolBlock()
 
 void BM_AITicksOfARoomStep(benchmark::State& state)
 {
-	const NVec3 oldUp = NPhysicsGlobals::WorldUp;
-	NPhysicsGlobals::WorldUp = NVec3(0.0f, -1.0f, 0.0f);
 	StepClock clock;
-	NPhysicsClock::Installed = &clock;
+	const RoomGlobals globals(clock);
 	InstallDefaultVocabulary();
 
 	std::vector<std::unique_ptr<NEntity>> tiles;
-	for (int i = 0; i < 150; ++i)
-		tiles.push_back(BoxEntity(NVec3(static_cast<float>(i) * 2.0f, 40.0f, 0.0f), NVec3(1, 1, 1), true, false));
-	for (int i = 0; i < 50; ++i)
-	{
-		const float x = i % 2 == 0 ? -2.0f : 300.0f;
-		tiles.push_back(
-		    BoxEntity(NVec3(x, 40.0f - static_cast<float>(i / 2) * 2.0f, 0.0f), NVec3(1, 1, 1), true, false));
-	}
+	AddTileRoom(tiles, false);
 	const NUtilVector<NString> noTemplates;
 	const NDefFileNode patrol = PatrolBlock();
 	std::vector<std::unique_ptr<NEntity>> bodies;
@@ -70,8 +61,7 @@ void BM_AITicksOfARoomStep(benchmark::State& state)
 	std::vector<NAIComponent*> ais;
 	for (int i = 0; i < 100; ++i)
 	{
-		bodies.push_back(
-		    BoxEntity(NVec3(4.0f + static_cast<float>(i) * 2.9f, 36.0f, 0.0f), NVec3(0.5f, 1.0f, 0.5f), false, true));
+		bodies.push_back(RoomBody(i));
 		NEntity* body = bodies.back().get();
 		NFacingComponent* facing = body->AddComponent<NFacingComponent>();
 		facing->Facing = i % 2 == 0 ? NFacingComponent::Facing_Right : NFacingComponent::Facing_Left;
@@ -111,13 +101,7 @@ void BM_AITicksOfARoomStep(benchmark::State& state)
 		for (NAIComponent* ai : ais)
 			ai->Tick_CommitUpdate(dt, ETickGroup_GameFixed);
 		const auto commitEnd = std::chrono::steady_clock::now();
-		for (NPhysicsComponent* body : physics)
-		{
-			body->Function4_CommitUpkeep(dt);
-			body->Function5_Integrate(dt);
-			body->Function6_ApplyTerminalVelocity();
-			body->Function7_TickGracePeriods(dt);
-		}
+		CommitBodies(physics, dt);
 		const auto stepEnd = std::chrono::steady_clock::now();
 		aiSeconds += std::chrono::duration<double>(aiEnd - aiStart).count() +
 		             std::chrono::duration<double>(commitEnd - commitStart).count();
@@ -131,8 +115,6 @@ void BM_AITicksOfARoomStep(benchmark::State& state)
 	bodies.clear();
 	tiles.clear();
 	RemoveDefaultVocabulary();
-	NPhysicsClock::Installed = nullptr;
-	NPhysicsGlobals::WorldUp = oldUp;
 }
 
 } // namespace

@@ -66,29 +66,17 @@ void AddAnimation(NEntity* entity)
 
 void BM_AnimTicksOfARoomStep(benchmark::State& state)
 {
-	const NVec3 oldUp = NPhysicsGlobals::WorldUp;
-	NPhysicsGlobals::WorldUp = NVec3(0.0f, -1.0f, 0.0f);
 	StepClock clock;
-	NPhysicsClock::Installed = &clock;
+	const RoomGlobals globals(clock);
 
 	std::vector<std::unique_ptr<NEntity>> tiles;
-	for (int i = 0; i < 150; ++i)
-		tiles.push_back(BoxEntity(NVec3(static_cast<float>(i) * 2.0f, 40.0f, 0.0f), NVec3(1, 1, 1), true, false));
-	for (int i = 0; i < 100; ++i)
-		tiles.push_back(BoxEntity(NVec3(static_cast<float>(i) * 3.0f, 0.0f, 0.0f), NVec3(1, 1, 1), true, false));
-	for (int i = 0; i < 50; ++i)
-	{
-		const float x = i % 2 == 0 ? -2.0f : 300.0f;
-		tiles.push_back(
-		    BoxEntity(NVec3(x, 40.0f - static_cast<float>(i / 2) * 2.0f, 0.0f), NVec3(1, 1, 1), true, false));
-	}
+	AddTileRoom(tiles, true);
 	std::vector<std::unique_ptr<NEntity>> bodies;
 	std::vector<NPhysicsComponent*> physics;
 	std::vector<NAnimComponent*> anims;
 	for (int i = 0; i < 100; ++i)
 	{
-		bodies.push_back(
-		    BoxEntity(NVec3(4.0f + static_cast<float>(i) * 2.9f, 36.0f, 0.0f), NVec3(0.5f, 1.0f, 0.5f), false, true));
+		bodies.push_back(RoomBody(i));
 		physics.push_back(bodies.back()->GetComponent<NPhysicsComponent>());
 		physics.back()->MaxJumps = 2;
 		physics.back()->PostLoad(NHandle(), false);
@@ -124,24 +112,8 @@ void BM_AnimTicksOfARoomStep(benchmark::State& state)
 			anim->DoAnimUpdate(dt);
 		}
 		const auto animEnd = std::chrono::steady_clock::now();
-		for (size_t i = 0; i < physics.size(); ++i)
-		{
-			NPhysicsComponent* body = physics[i];
-			const int64_t phase = step + static_cast<int64_t>(i) * 7;
-			const NVec3 move((phase / 90) % 2 == 0 ? 1.0f : -1.0f, 0.0f, 0.0f);
-			const bool pressed = phase % 50 == 0;
-			const bool held = phase % 50 < 15;
-			body->Function1_GravityUpkeep(held);
-			body->Function2_ApplyMoveAttempt(move, pressed, held, false, dt, false);
-			body->Function3_PrepareIntegration(move, pressed, false);
-		}
-		for (NPhysicsComponent* body : physics)
-		{
-			body->Function4_CommitUpkeep(dt);
-			body->Function5_Integrate(dt);
-			body->Function6_ApplyTerminalVelocity();
-			body->Function7_TickGracePeriods(dt);
-		}
+		WalkAndJump(physics, step, dt);
+		CommitBodies(physics, dt);
 		const auto stepEnd = std::chrono::steady_clock::now();
 		animSeconds += std::chrono::duration<double>(animEnd - animStart).count();
 		stepSeconds += std::chrono::duration<double>(stepEnd - stepStart).count();
@@ -153,8 +125,6 @@ void BM_AnimTicksOfARoomStep(benchmark::State& state)
 
 	bodies.clear();
 	tiles.clear();
-	NPhysicsClock::Installed = nullptr;
-	NPhysicsGlobals::WorldUp = oldUp;
 }
 
 } // namespace

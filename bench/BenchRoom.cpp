@@ -61,4 +61,64 @@ void MakeBoxEntity(NEntity* entity, const NVec3& position, const NVec3& extents,
 	}
 }
 
+RoomGlobals::RoomGlobals(StepClock& clock) : OldUp(NPhysicsGlobals::WorldUp)
+{
+	NPhysicsGlobals::WorldUp = NVec3(0.0f, -1.0f, 0.0f);
+	NPhysicsClock::Installed = &clock;
+}
+
+RoomGlobals::~RoomGlobals()
+{
+	NPhysicsClock::Installed = nullptr;
+	NPhysicsGlobals::WorldUp = OldUp;
+}
+
+void AddTileRoom(std::vector<std::unique_ptr<NEntity>>& tiles, bool ceiling)
+{
+	for (int i = 0; i < 150; ++i)
+		tiles.push_back(BoxEntity(NVec3(static_cast<float>(i) * 2.0f, 40.0f, 0.0f), NVec3(1, 1, 1), true, false));
+	if (ceiling)
+	{
+		for (int i = 0; i < 100; ++i)
+			tiles.push_back(BoxEntity(NVec3(static_cast<float>(i) * 3.0f, 0.0f, 0.0f), NVec3(1, 1, 1), true, false));
+	}
+	for (int i = 0; i < 50; ++i)
+	{
+		const float x = i % 2 == 0 ? -2.0f : 300.0f;
+		tiles.push_back(
+		    BoxEntity(NVec3(x, 40.0f - static_cast<float>(i / 2) * 2.0f, 0.0f), NVec3(1, 1, 1), true, false));
+	}
+}
+
+std::unique_ptr<NEntity> RoomBody(int i)
+{
+	return BoxEntity(NVec3(4.0f + static_cast<float>(i) * 2.9f, 36.0f, 0.0f), NVec3(0.5f, 1.0f, 0.5f), false, true);
+}
+
+void WalkAndJump(const std::vector<NPhysicsComponent*>& physics, int64_t step, float dt)
+{
+	for (size_t i = 0; i < physics.size(); ++i)
+	{
+		NPhysicsComponent* body = physics[i];
+		const int64_t phase = step + static_cast<int64_t>(i) * 7;
+		const NVec3 move((phase / 90) % 2 == 0 ? 1.0f : -1.0f, 0.0f, 0.0f);
+		const bool pressed = phase % 50 == 0;
+		const bool held = phase % 50 < 15;
+		body->Function1_GravityUpkeep(held);
+		body->Function2_ApplyMoveAttempt(move, pressed, held, false, dt, false);
+		body->Function3_PrepareIntegration(move, pressed, false);
+	}
+}
+
+void CommitBodies(const std::vector<NPhysicsComponent*>& physics, float dt)
+{
+	for (NPhysicsComponent* body : physics)
+	{
+		body->Function4_CommitUpkeep(dt);
+		body->Function5_Integrate(dt);
+		body->Function6_ApplyTerminalVelocity();
+		body->Function7_TickGracePeriods(dt);
+	}
+}
+
 } // namespace benchroom

@@ -28,6 +28,7 @@
 #include <unistd.h>
 
 #include "EnginePathRig.h"
+#include "RawGLPasses.h"
 #include "render/NRenderer.h"
 
 using pipelinetest::WindowHeight;
@@ -36,12 +37,7 @@ using pipelinetest::WindowWidth;
 namespace
 {
 
-const char* const SolidVS = "#version 120\nattribute vec2 inPosition;\nattribute vec2 inTexCoord;\n"
-                            "varying vec2 vUV;\n"
-                            "void main() { vUV = inTexCoord; gl_Position = vec4(inPosition, 0.0, 1.0); }\n";
 const char* const SolidPS = "#version 120\nuniform vec4 Color;\nvoid main() { gl_FragColor = Color; }\n";
-const char* const CopyPS = "#version 120\nuniform sampler2D Source;\nvarying vec2 vUV;\n"
-                           "void main() { gl_FragColor = texture2D(Source, vUV); }\n";
 // The copy with the final pass's colour work: two colour matrices blended in and the brightness curve
 // (given identities, intensities 0 and brightness 1, as the engine's defaults are).
 const char* const FinalMathsPS =
@@ -52,31 +48,6 @@ const char* const FinalMathsPS =
     "  colour = mix(colour, (SimulationMatrix * vec4(colour, 0.0)).rgb, SimulationIntensity);\n"
     "  colour = pow(clamp(colour, 0.0, 1.0), vec3(Brightness));\n  gl_FragColor = vec4(colour, texel.a);\n}\n";
 
-GLuint Compile(GLenum kind, const char* source)
-{
-	const GLuint shader = glCreateShader(kind);
-	glShaderSource(shader, 1, &source, nullptr);
-	glCompileShader(shader);
-	return shader;
-}
-
-GLuint Program(const char* vs, const char* ps)
-{
-	const GLuint program = glCreateProgram();
-	const GLuint v = Compile(GL_VERTEX_SHADER, vs);
-	const GLuint p = Compile(GL_FRAGMENT_SHADER, ps);
-	glAttachShader(program, v);
-	glAttachShader(program, p);
-	glBindAttribLocation(program, 0, "inPosition");
-	glBindAttribLocation(program, 1, "inTexCoord");
-	glLinkProgram(program);
-	glDeleteShader(v);
-	glDeleteShader(p);
-	GLint linked = 0;
-	glGetProgramiv(program, GL_LINK_STATUS, &linked);
-	return linked ? program : 0;
-}
-
 // The raw loop's GL objects: two RGBA8 targets, a full-screen quad and the two programs. The
 // renderer's record of the bound buffer and program is put back on destruction by binding nothing.
 class NRawPasses
@@ -85,9 +56,9 @@ public:
 	// With finalMaths, the copy onto the window does the final pass's colour work.
 	explicit NRawPasses(bool finalMaths)
 	{
-		Solid = Program(SolidVS, SolidPS);
-		Copy = Program(SolidVS, CopyPS);
-		Last = finalMaths ? Program(SolidVS, FinalMathsPS) : Copy;
+		Solid = rawgl::Program(rawgl::QuadVS, SolidPS);
+		Copy = rawgl::Program(rawgl::QuadVS, rawgl::CopyPS);
+		Last = finalMaths ? rawgl::Program(rawgl::QuadVS, FinalMathsPS) : Copy;
 		if (finalMaths && Last != 0)
 		{
 			const GLfloat identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -99,42 +70,9 @@ public:
 			glUniform1f(glGetUniformLocation(Last, "Brightness"), 1.0f);
 			glUseProgram(0);
 		}
-		for (int i = 0; i < 2; ++i)
-		{
-			glGenTextures(1, &Textures[i]);
-			glBindTexture(GL_TEXTURE_2D, Textures[i]);
-			glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, WindowWidth, WindowHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-			glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-			glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-			glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-			glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-			glGenFramebuffers(1, &Framebuffers[i]);
-			glBindFramebuffer(GL_FRAMEBUFFER, Framebuffers[i]);
-			glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, Textures[i], 0);
-			bComplete = bComplete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-		}
-		glBindFramebuffer(GL_FRAMEBUFFER, 0);
-		glBindTexture(GL_TEXTURE_2D, 0);
-		const float quad[] = {-1, -1, 0, 0, 1, -1, 1, 0, -1, 1, 0, 1, 1, 1, 1, 1};
-		glGenVertexArrays(1, &VertexArray);
-		glBindVertexArray(VertexArray);
-		glGenBuffers(1, &Buffer);
-		glBindBuffer(GL_ARRAY_BUFFER, Buffer);
-		glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
-		glEnableVertexAttribArray(0);
-		glEnableVertexAttribArray(1);
-		glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
-		glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
-		                      reinterpret_cast<const void*>(2 * sizeof(float)));
-		glBindVertexArray(0);
-		glBindBuffer(GL_ARRAY_BUFFER, 0);
 	}
 	~NRawPasses()
 	{
-		glDeleteVertexArrays(1, &VertexArray);
-		glDeleteBuffers(1, &Buffer);
-		glDeleteFramebuffers(2, Framebuffers);
-		glDeleteTextures(2, Textures);
 		glDeleteProgram(Solid);
 		if (Last != Copy)
 			glDeleteProgram(Last);
@@ -142,76 +80,47 @@ public:
 		glUseProgram(0);
 	}
 
-	bool Ready() const { return Solid != 0 && Copy != 0 && Last != 0 && bComplete; }
+	bool Ready() const { return Solid != 0 && Copy != 0 && Last != 0 && Passes.Complete(); }
 
 	// One frame, with the GL state the renderer relies on put back afterwards, so engine frames can
 	// run between raw ones.
 	void Frame()
 	{
-		GLint program = 0, arrayBuffer = 0, activeTexture = 0, texture = 0, framebuffer = 0;
-		GLint viewport[4] = {0, 0, 0, 0}, scissor[4] = {0, 0, 0, 0};
-		glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-		glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
-		glGetIntegerv(GL_ACTIVE_TEXTURE, &activeTexture);
-		glActiveTexture(GL_TEXTURE0);
-		glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
-		glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
-		glGetIntegerv(GL_VIEWPORT, viewport);
-		glGetIntegerv(GL_SCISSOR_BOX, scissor);
-		const GLenum flags[] = {GL_DEPTH_TEST, GL_CULL_FACE, GL_BLEND, GL_SCISSOR_TEST};
-		GLboolean enabled[4];
-		for (int i = 0; i < 4; ++i)
-			enabled[i] = glIsEnabled(flags[i]);
+		const rawgl::SavedState saved;
 		Draw();
-		for (int i = 0; i < 4; ++i)
-			(enabled[i] ? glEnable : glDisable)(flags[i]);
-		glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
-		glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-		glBindFramebuffer(GL_FRAMEBUFFER, (GLuint)framebuffer);
-		glBindTexture(GL_TEXTURE_2D, (GLuint)texture);
-		glActiveTexture((GLenum)activeTexture);
-		glBindBuffer(GL_ARRAY_BUFFER, (GLuint)arrayBuffer);
-		glUseProgram((GLuint)program);
 	}
 
 private:
 	void Draw()
 	{
-		glDisable(GL_DEPTH_TEST);
-		glDisable(GL_CULL_FACE);
-		glDisable(GL_BLEND);
-		glDisable(GL_SCISSOR_TEST);
 		glViewport(0, 0, WindowWidth, WindowHeight);
-		glBindVertexArray(VertexArray);
+		glBindVertexArray(Passes.VertexArray);
 		glActiveTexture(GL_TEXTURE0);
 
-		glBindFramebuffer(GL_FRAMEBUFFER, Framebuffers[0]);
+		glBindFramebuffer(GL_FRAMEBUFFER, Passes.Framebuffers[0]);
 		glClearColor(0, 0, 0, 1);
 		glClear(GL_COLOR_BUFFER_BIT);
 		glUseProgram(Solid);
 		glUniform4f(glGetUniformLocation(Solid, "Color"), 0.8f, 0.4f, 0.2f, 1.0f);
 		glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 
-		glBindFramebuffer(GL_FRAMEBUFFER, Framebuffers[1]);
+		glBindFramebuffer(GL_FRAMEBUFFER, Passes.Framebuffers[1]);
 		glUseProgram(Copy);
 		glUniform1i(glGetUniformLocation(Copy, "Source"), 0);
-		glBindTexture(GL_TEXTURE_2D, Textures[0]);
+		glBindTexture(GL_TEXTURE_2D, Passes.Textures[0]);
 		glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 
 		glBindFramebuffer(GL_FRAMEBUFFER, 0);
 		glClear(GL_COLOR_BUFFER_BIT);
 		glUseProgram(Last);
 		glUniform1i(glGetUniformLocation(Last, "Source"), 0);
-		glBindTexture(GL_TEXTURE_2D, Textures[1]);
+		glBindTexture(GL_TEXTURE_2D, Passes.Textures[1]);
 		glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 		glFinish();
-		glBindVertexArray(0);
 	}
 
-	GLuint Solid = 0, Copy = 0, Last = 0, Buffer = 0, VertexArray = 0;
-	GLuint Textures[2] = {0, 0};
-	GLuint Framebuffers[2] = {0, 0};
-	bool bComplete = true;
+	rawgl::Targets Passes{WindowWidth, WindowHeight};
+	GLuint Solid = 0, Copy = 0, Last = 0;
 };
 
 void EnginePathFrame(benchmark::State& state)

@@ -14,6 +14,7 @@
 
 #include <chrono>
 
+#include "RawGLPasses.h"
 #include "TavrinSceneRig.h"
 #include "app/TavrinGame.h"
 #include "render/NImage.h"
@@ -26,128 +27,43 @@ namespace
 
 constexpr int FloorPassCount = 4;
 
-const char* const QuadVS = "#version 120\nattribute vec2 inPosition;\nattribute vec2 inTexCoord;\n"
-                           "varying vec2 vUV;\n"
-                           "void main() { vUV = inTexCoord; gl_Position = vec4(inPosition, 0.0, 1.0); }\n";
-const char* const CopyPS = "#version 120\nuniform sampler2D Source;\nvarying vec2 vUV;\n"
-                           "void main() { gl_FragColor = texture2D(Source, vUV); }\n";
-
-GLuint CopyProgram()
-{
-	auto compile = [](GLenum kind, const char* source)
-	{
-		const GLuint shader = glCreateShader(kind);
-		glShaderSource(shader, 1, &source, nullptr);
-		glCompileShader(shader);
-		return shader;
-	};
-	const GLuint program = glCreateProgram();
-	const GLuint v = compile(GL_VERTEX_SHADER, QuadVS), p = compile(GL_FRAGMENT_SHADER, CopyPS);
-	glAttachShader(program, v);
-	glAttachShader(program, p);
-	glBindAttribLocation(program, 0, "inPosition");
-	glBindAttribLocation(program, 1, "inTexCoord");
-	glLinkProgram(program);
-	glDeleteShader(v);
-	glDeleteShader(p);
-	GLint linked = 0;
-	glGetProgramiv(program, GL_LINK_STATUS, &linked);
-	return linked ? program : 0;
-}
-
 // The floor: full-screen copies between two 1280 x 720 RGBA8 targets, the last onto the window. The
 // GL state the renderer relies on is put back after each frame.
 class NFloorPasses
 {
 public:
-	NFloorPasses()
+	NFloorPasses() : Passes(scenetest::WindowWidth, scenetest::WindowHeight)
 	{
-		Program = CopyProgram();
-		for (int i = 0; i < 2; ++i)
-		{
-			glGenTextures(1, &Textures[i]);
-			glBindTexture(GL_TEXTURE_2D, Textures[i]);
-			glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, scenetest::WindowWidth, scenetest::WindowHeight, 0, GL_RGBA,
-			             GL_UNSIGNED_BYTE, nullptr);
-			glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-			glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-			glGenFramebuffers(1, &Framebuffers[i]);
-			glBindFramebuffer(GL_FRAMEBUFFER, Framebuffers[i]);
-			glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, Textures[i], 0);
-			bComplete = bComplete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-		}
-		glBindFramebuffer(GL_FRAMEBUFFER, 0);
-		glBindTexture(GL_TEXTURE_2D, 0);
-		const float quad[] = {-1, -1, 0, 0, 1, -1, 1, 0, -1, 1, 0, 1, 1, 1, 1, 1};
-		glGenVertexArrays(1, &VertexArray);
-		glBindVertexArray(VertexArray);
-		glGenBuffers(1, &Buffer);
-		glBindBuffer(GL_ARRAY_BUFFER, Buffer);
-		glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
-		glEnableVertexAttribArray(0);
-		glEnableVertexAttribArray(1);
-		glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
-		glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
-		                      reinterpret_cast<const void*>(2 * sizeof(float)));
-		glBindVertexArray(0);
-		glBindBuffer(GL_ARRAY_BUFFER, 0);
+		Program = rawgl::Program(rawgl::QuadVS, rawgl::CopyPS);
 	}
 	~NFloorPasses()
 	{
-		glDeleteVertexArrays(1, &VertexArray);
-		glDeleteBuffers(1, &Buffer);
-		glDeleteFramebuffers(2, Framebuffers);
-		glDeleteTextures(2, Textures);
 		glDeleteProgram(Program);
 		glUseProgram(0);
 	}
 
-	bool Ready() const { return Program != 0 && bComplete; }
+	bool Ready() const { return Program != 0 && Passes.Complete(); }
 
 	void Frame()
 	{
-		GLint program = 0, arrayBuffer = 0, texture = 0, framebuffer = 0;
-		GLint viewport[4] = {0, 0, 0, 0};
-		glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-		glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
-		glActiveTexture(GL_TEXTURE0);
-		glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
-		glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
-		glGetIntegerv(GL_VIEWPORT, viewport);
-		const GLenum flags[] = {GL_DEPTH_TEST, GL_CULL_FACE, GL_BLEND, GL_SCISSOR_TEST};
-		GLboolean enabled[4];
-		for (int i = 0; i < 4; ++i)
-		{
-			enabled[i] = glIsEnabled(flags[i]);
-			glDisable(flags[i]);
-		}
+		const rawgl::SavedState saved;
 		glViewport(0, 0, scenetest::WindowWidth, scenetest::WindowHeight);
-		glBindVertexArray(VertexArray);
+		glBindVertexArray(Passes.VertexArray);
 		glUseProgram(Program);
 		glUniform1i(glGetUniformLocation(Program, "Source"), 0);
 		for (int pass = 0; pass < FloorPassCount; ++pass)
 		{
 			const bool last = pass == FloorPassCount - 1;
-			glBindFramebuffer(GL_FRAMEBUFFER, last ? 0 : Framebuffers[pass % 2]);
-			glBindTexture(GL_TEXTURE_2D, Textures[(pass + 1) % 2]);
+			glBindFramebuffer(GL_FRAMEBUFFER, last ? 0 : Passes.Framebuffers[pass % 2]);
+			glBindTexture(GL_TEXTURE_2D, Passes.Textures[(pass + 1) % 2]);
 			glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 		}
 		glFinish();
-		glBindVertexArray(0);
-		for (int i = 0; i < 4; ++i)
-			(enabled[i] ? glEnable : glDisable)(flags[i]);
-		glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-		glBindFramebuffer(GL_FRAMEBUFFER, (GLuint)framebuffer);
-		glBindTexture(GL_TEXTURE_2D, (GLuint)texture);
-		glBindBuffer(GL_ARRAY_BUFFER, (GLuint)arrayBuffer);
-		glUseProgram((GLuint)program);
 	}
 
 private:
-	GLuint Program = 0, Buffer = 0, VertexArray = 0;
-	GLuint Textures[2] = {0, 0};
-	GLuint Framebuffers[2] = {0, 0};
-	bool bComplete = true;
+	rawgl::Targets Passes;
+	GLuint Program = 0;
 };
 
 // The game with its assets and a room of three full layers and 128 animated tiles on a 64 x 64 atlas.

@@ -138,10 +138,8 @@ template <class Place> void RunRoom(benchmark::State& state, StepClock& clock, P
 
 void BM_FullRoomStep(benchmark::State& state)
 {
-	const NVec3 oldUp = NPhysicsGlobals::WorldUp;
-	NPhysicsGlobals::WorldUp = NVec3(0.0f, -1.0f, 0.0f);
 	StepClock clock;
-	NPhysicsClock::Installed = &clock;
+	const RoomGlobals globals(clock);
 	{
 		TavrinWorld world;
 		PaintRoom(world);
@@ -163,23 +161,17 @@ void BM_FullRoomStep(benchmark::State& state)
 		tiles.reset();
 		CollisionDynamic::CurrentRoom = nullptr;
 	}
-	NPhysicsClock::Installed = nullptr;
-	NPhysicsGlobals::WorldUp = oldUp;
 }
 
 void BM_FlatFloorStep(benchmark::State& state)
 {
-	const NVec3 oldUp = NPhysicsGlobals::WorldUp;
-	NPhysicsGlobals::WorldUp = NVec3(0.0f, -1.0f, 0.0f);
 	StepClock clock;
-	NPhysicsClock::Installed = &clock;
+	const RoomGlobals globals(clock);
 	{
 		// One box under the room's width, its top at y 192.
 		std::unique_ptr<NEntity> floor = BoxEntity(NVec3(128.0f, 200.0f, 0.0f), NVec3(128.0f, 8.0f, 1.0f), true, false);
 		RunRoom(state, clock, [](int i) { return NVec3(12.0f + static_cast<float>(i) * 2.3f, 187.5f, 0.0f); });
 	}
-	NPhysicsClock::Installed = nullptr;
-	NPhysicsGlobals::WorldUp = oldUp;
 }
 
 } // namespace

@@ -30,6 +30,7 @@ TavrinGame::TavrinGame() : saveProfile("etc")
 	Transition::GetSpriteCamera = [] { return GetInstance()->spriteCamera; };
 	Transition::GetPlayer = [] { return GetInstance()->playerEntity; };
 	InstallRoomHooks();
+	InstallObjectHooks();
 }
 
 TavrinGame::~TavrinGame()
@@ -39,6 +40,7 @@ TavrinGame::~TavrinGame()
 		NEntityFactory::GameObject = nullptr;
 		NEntityFactory::GameCompareEntitiesForSaveOrder = nullptr;
 	}
+	RemoveObjectHooks();
 	RemoveRoomHooks();
 	RemoveWorldHooks();
 }

@@ -466,6 +466,10 @@ public:
 	void QuitGame() override;
 	// The zero-content preset: "XK_Vireo.ndd", "XK_Mapfarer.ndd", "XP_Tavrin Prefabs.xdd".
 	void PreSelectZeroContent();
+	// The player definition files of the first playable character of "_Tuning_Characters.ndd" become
+	// playerKernelFile and mapPlayerKernelFile; without one (file missing or damaged) a "Dev Error: "
+	// line is logged and the built-in "XK_Vireo.ndd" and "XK_Mapfarer.ndd" are used.
+	void SelectFirstCharacter();
 	void SetUpAchievements() override;
 	// "pname": the player's title (false without a title, through PlayerTitleQuery); "bossmusic": the
 	// current map's boss music; nothing else.
@@ -572,6 +576,29 @@ public:
 	// Installs and removes the factory's entity hooks, the map commit's steps and the world's game hooks.
 	void InstallRoomHooks();
 	void RemoveRoomHooks();
+
+	// The order of two start points for the player's room placement (negative: a first): 0 when either
+	// handle or its DebugStartComponent does not resolve; else b's priority minus a's; on equal priority
+	// -1 when a lies left of b, else 1 (so equal x answers 1 both ways), 0 when either has no spatial.
+	static int SortDebugStartHandles(NHandle const* a, NHandle const* b, void* context);
+	// ---- Overlays of the frame ----
+
+	// While DemoMode is on: the game's handle at the top right in demoHashtagFont, and Ctrl+R (R went
+	// down this frame) closes every menu and opens the demo idle prompt of 5.99 s without resume.
+	void DrawDemoOverlay();
+	// While ShowPlayTime is on and the session event entity has a PlayTimeComponent: "<caption>:
+	// <seconds>" in the default font, shadowed, at (8, 4 line heights + 8); the caption is looked up
+	// once per run.
+	void DrawPlayTimeOverlay();
+	// The handle drawn in demo mode.
+	static constexpr const char* DemoHandle = "#Tavrin";
+	NString playTimeCaption;
+	bool playTimeCaptionPending = true;
+
+	// Makes debugStarts the list the start points enter and SortDebugStartHandles the player's start
+	// order; the removal undoes both when they are still this game's.
+	void InstallObjectHooks();
+	void RemoveObjectHooks();
 
 	NUtilVector<NHandle> debugStarts;
 	NUtilVector<EntityInstance> pendingInstances;

@@ -94,11 +94,7 @@ void TavrinGame::QuickStartAt(const NString& campaign, const NString& map, const
 		              campaign.getString() != nullptr ? campaign.getString() : "");
 		return;
 	}
-	// The first playable character; until the character list is read, the zero-content one.
-	if (playerKernelFile.GetLength() == 0)
-		playerKernelFile = "XK_Vireo.ndd";
-	if (mapPlayerKernelFile.GetLength() == 0)
-		mapPlayerKernelFile = "XK_Mapfarer.ndd";
+	SelectFirstCharacter();
 	wc->NextLoc.Campaign = NHashedString(campaign.getString() != nullptr ? campaign.getString() : "", false);
 	wc->NextLoc.Map = NHashedString(map.getString() != nullptr ? map.getString() : "", false);
 	wc->NextLoc.Room = room;

@@ -59,12 +59,14 @@ void TavrinGame::update_engine()
 	NBaseGame::update_engine();
 	PumpDailiesReplies();
 	CheckPlayTimeToggle();
+	DrawDemoOverlay();
 	UpdateWandering(false);
 	float volume = 0.0f;
 	if (StepMenuVolume(
 	        FrameDelta,
 	        NMenuMgr::GetInstance() != nullptr ? NMenuMgr::GetInstance()->GetOpacityForBackdrop(false) : 0.0f, volume))
 		multiSynth->SetVolume(volume);
+	DrawPlayTimeOverlay();
 }
 
 void TavrinGame::AlternateCompositeFrames()

@@ -1,5 +1,7 @@
 #include "objects/FlyingComponent.h"
 
+const NComponentTableRow FlyingComponent::CreationRow{&NComponentTableRow::Handle<FlyingComponent>, {"Flying"}};
+
 FlyingComponent::FlyingComponent(EEnforcement) : NSerialComponent(EEnforcement_None) {}
 
 void FlyingComponent::ApplyDefinitionData(const NDefFileNode& node, const NUtilVector<NString>& templates,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/NHashedString.h"
+#include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
 
 // Makes an entity fly after the player. Only its switch is here yet: the game's base entity reads
@@ -22,4 +23,7 @@ public:
 
 	// Whether the flyer flies.
 	bool bActive = true;
+
+	// The definition tag "Flying".
+	static const NComponentTableRow CreationRow;
 };

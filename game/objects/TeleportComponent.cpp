@@ -1,5 +1,7 @@
 #include "objects/TeleportComponent.h"
 
+const NComponentTableRow TeleportComponent::CreationRow{&NComponentTableRow::Handle<TeleportComponent>, {"Teleport"}};
+
 TeleportComponent::TeleportComponent(EEnforcement) : NSerialComponent(EEnforcement_None) {}
 
 void TeleportComponent::AddDestination(const NString& map, const NPoint& room, const NString& entity, bool wipe,
@@ -25,6 +27,9 @@ NHashedString TeleportComponent::GetSerialDataTag()
 }
 
 void TeleportComponent::CollateSerialData(NDefFileNode&, NUtilVector<NString>&) {}
+
+const NComponentTableRow DoorProxyComponent::CreationRow{&NComponentTableRow::Handle<DoorProxyComponent>,
+                                                         {"DoorProxy"}};
 
 DoorProxyComponent::DoorProxyComponent(EEnforcement) : NSerialComponent(EEnforcement_None) {}
 

@@ -4,6 +4,7 @@
 #include "core/NString.h"
 #include "core/NUtilMap.h"
 #include "core/NVector.h"
+#include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
 
 // Where a teleport leads: a map, a room of it and the entity to arrive at.
@@ -37,6 +38,9 @@ public:
 	void CollateSerialData(NDefFileNode& block, NUtilVector<NString>& strings) override;
 
 	NUtilMap<TeleportDestination, NHashedString> Destinations;
+
+	// The definition tag "Teleport".
+	static const NComponentTableRow CreationRow;
 };
 
 // The stand-in of a door in a generated room: it builds the real door from its definition and passes
@@ -53,4 +57,7 @@ public:
 	NHashedString GetSerialDataTag() override;
 	// Writes nothing.
 	void CollateSerialData(NDefFileNode& block, NUtilVector<NString>& strings) override;
+
+	// The definition tag "DoorProxy".
+	static const NComponentTableRow CreationRow;
 };

@@ -4,6 +4,8 @@
 #include "core/NEntity.h"
 #include "physics/NSpatialComponent.h"
 
+const NComponentTableRow CrawlComponent::CreationRow{&NComponentTableRow::Handle<CrawlComponent>, {"Crawl"}};
+
 CrawlComponent::CrawlComponent(EEnforcement) : NSerialComponent(EEnforcement_None) {}
 
 void CrawlComponent::PrepareMove(float) {}

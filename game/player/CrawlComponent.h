@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/NHashedString.h"
+#include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
 
 // Moves a wall crawler around the outline of solid tiles. The game's base entity drives it in place
@@ -25,4 +26,7 @@ public:
 	NHashedString GetSerialDataTag() override;
 	// Nothing yet.
 	void CollateSerialData(NDefFileNode& block, NUtilVector<NString>& strings) override;
+
+	// The definition tag "Crawl".
+	static const NComponentTableRow CreationRow;
 };

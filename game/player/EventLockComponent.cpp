@@ -2,6 +2,9 @@
 
 EventLockComponent::LockChangedHook EventLockComponent::LockChanged = nullptr;
 
+const NComponentTableRow EventLockComponent::CreationRow{&NComponentTableRow::Handle<EventLockComponent>,
+                                                         {"EventLock"}};
+
 EventLockComponent::EventLockComponent(EEnforcement) : NSerialComponent(EEnforcement_None) {}
 
 void EventLockComponent::SetLocked(bool bLock)

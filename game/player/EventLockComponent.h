@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/NHashedString.h"
+#include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
 
 // Counts the scripted events that lock the room; it sits on the game's world entity. The room is
@@ -35,4 +36,7 @@ public:
 	static LockChangedHook LockChanged;
 
 	int LockCounter = 0;
+
+	// The definition tag "EventLock".
+	static const NComponentTableRow CreationRow;
 };

@@ -5,7 +5,9 @@
 // list expects of a name that is not its own (null or false), so the next table is asked.
 #include "components/DamageInstance.h"
 #include "core/NHashedString.h"
+#include "core/NUtilMap.h"
 #include "core/NUtilVector.h"
+#include "entity/NDefinitionApplicator.h"
 #include "core/NHandle.h"
 #include "presentation/NRenderPathApplicator.h"
 
@@ -28,6 +30,10 @@ class TavrinCreationCallbacks
 public:
 	// The game's components by definition tag; null for a tag that is not the game's.
 	static NDefinedComponent* ExtendedCreation(NEntity* entity, NHashedString tag);
+	// Fills TagMap from the rows of the game's component classes when it is empty; a tag already
+	// taken is refused with a "Dev Error: " line and the first row keeps it.
+	static void TryInitMap();
+	static NUtilMap<NComponentTableRow::Handler, NHashedString> TagMap;
 };
 
 class TavrinActionCallbacks

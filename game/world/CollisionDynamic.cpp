@@ -86,22 +86,35 @@ NExpandedCollision MakeTileLine(const NVec3& start, const NVec3& end, TavrinTile
 void AppendLine(GeomCacheDatum& datum, const NExpandedCollision& line)
 {
 	// Four sides and four blocks: a ninth line cannot be made, but the array must never be overrun.
-	if (datum.Count < 8)
-		datum.Lines[datum.Count++] = line;
+	if (datum.Count >= 8)
+		return;
+	const NVec3& start = line.Shape.Line.Start;
+	const NVec3& end = line.Shape.Line.End;
+	datum.Directions[datum.Count] = Normalize(NVec3(end.x - start.x, end.y - start.y, 0.0f));
+	datum.Lines[datum.Count++] = line;
 }
 
 // The line moved out along its facing by the box's half extent on each axis and grown by the half
 // extent at both ends, so that sweeping the box's centre against it equals sweeping the box. A
-// water-exit line moves against its facing instead.
-void ExpandForBox(NExpandedCollision& line, const NVec3& half)
+// water-exit line moves against its facing instead. d is the line's unit direction.
+void ExpandForBox(NExpandedCollision& line, const NVec3& d, const NVec3& half)
 {
 	NVec3& start = line.Shape.Line.Start;
 	NVec3& end = line.Shape.Line.End;
-	const NVec3 d = Normalize(NVec3(end.x - start.x, end.y - start.y, 0.0f));
 	const NVec3 n(d.y, -d.x, 0.0f);
 	const float s = line.Surface == PM_XTT_Water_Exit ? -1.0f : 1.0f;
 	start += NVec3((s * n.x - d.x) * half.x, (s * n.y - d.y) * half.y, 0.0f);
 	end += NVec3((s * n.x + d.x) * half.x, (s * n.y + d.y) * half.y, 0.0f);
+}
+// Appends the cell's lines, expanded for box when the mover is one.
+void AppendCellLines(NUtilVector<NExpandedCollision>& out, const GeomCacheDatum& datum, const NCollisionBox* box)
+{
+	for (int i = 0; i < datum.Count; ++i)
+	{
+		out.push(datum.Lines[i]);
+		if (box != nullptr)
+			ExpandForBox(out.Data[out.Count - 1], datum.Directions[i], box->HalfExtents);
+	}
 }
 } // namespace
 
@@ -132,10 +145,14 @@ bool CollisionDynamic::GatherExpandedGeometry(const NUtilVector<NCollisionResult
 	const int c1 = FloorCell(box.Max.x) + 1;
 	const int r0 = FloorCell(box.Min.y) - 1;
 	const int r1 = FloorCell(box.Max.y) + 1;
+	// The mover's kind is asked once for the whole box, not once per cell.
+	const NCollisionBox* boxMover = Cast<NCollisionBox>(mover);
 	for (int c = c0; c <= c1; ++c)
 	{
 		for (int r = r0; r <= r1; ++r)
-			GetCachedGeometry(out, mover, room.x, room.y, c, r);
+		{
+			AppendCellLines(out, CellLines(room.x, room.y, c, r), boxMover);
+		}
 	}
 
 	// A sweep does not meet again a water, toxic or water-exit line it has already reported.
@@ -163,6 +180,18 @@ void CollisionDynamic::GetCachedGeometry(NUtilVector<NExpandedCollision>& out, N
 {
 	if (World == nullptr)
 		return;
+	AppendCellLines(out, CellLines(roomX, roomY, column, row), Cast<NCollisionBox>(mover));
+}
+
+const GeomCacheDatum& CollisionDynamic::CellLines(int roomX, int roomY, int column, int row)
+{
+	const int nearColumn = column + NearMargin;
+	const int nearRow = row + NearMargin;
+	const bool bNear = nearColumn >= 0 && nearColumn < NearWidth && nearRow >= 0 && nearRow < NearHeight;
+	GeomCacheDatum** slot = bNear ? &Near[nearRow * NearWidth + nearColumn] : nullptr;
+	if (slot != nullptr && *slot != nullptr)
+		return **slot;
+
 	const int32_t key = CacheKey(column, row);
 	GeomCacheDatum* datum = GeomCache(key);
 	if (datum == nullptr)
@@ -196,14 +225,9 @@ void CollisionDynamic::GetCachedGeometry(NUtilVector<NExpandedCollision>& out, N
 		GeomCache.insert(made, key);
 		datum = GeomCache(key);
 	}
-
-	NCollisionBox* box = Cast<NCollisionBox>(mover);
-	for (int i = 0; i < datum->Count; ++i)
-	{
-		out.push(datum->Lines[i]);
-		if (box != nullptr)
-			ExpandForBox(out.Data[out.Count - 1], box->HalfExtents);
-	}
+	if (slot != nullptr)
+		*slot = datum;
+	return *datum;
 }
 
 void CollisionDynamic::CreateGeometryForTiles(GeomCacheDatum& datum, int column, int row, TavrinTileType cell,

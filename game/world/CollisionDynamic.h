@@ -14,6 +14,8 @@ struct GeomCacheDatum
 {
 	int Count = 0;
 	NExpandedCollision Lines[8];
+	// Each line's unit direction from start to end, kept for widening it for a box mover.
+	NVec3 Directions[8];
 };
 
 // The tile world as collision geometry, made on demand: when a primitive sweeps or tests for overlap,
@@ -82,6 +84,17 @@ public:
 
 	// The tile world asked for cell types, with its CurrentRect as bounds. Not owned.
 	TavrinWorld* World = nullptr;
-	// Cell key to the cell's lines; never changed once made.
+	// Cell key to the cell's lines; never changed once made (entries are neither replaced nor removed).
 	NUtilMap<GeomCacheDatum, int> GeomCache;
+
+private:
+	// The cached lines of cell (column, row) of room (roomX, roomY), made on the first call. World is set.
+	const GeomCacheDatum& CellLines(int roomX, int roomY, int column, int row);
+
+	// Cells this far around the room find their GeomCache entry here without a search; the entries
+	// never move while the cache holds them. Indexed by (row + margin) * width + column + margin.
+	static constexpr int NearMargin = 4;
+	static constexpr int NearWidth = RoomColumns + 2 * NearMargin;
+	static constexpr int NearHeight = RoomRows + 2 * NearMargin;
+	GeomCacheDatum* Near[NearWidth * NearHeight] = {};
 };

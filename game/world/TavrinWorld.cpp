@@ -288,6 +288,13 @@ NHashedString TavrinWorld::GetPhysMatForTileType(TavrinTileType type)
 
 void TavrinWorld::Reset()
 {
+	// The prefabs' nodes (some 13 KB each) are kept for the next map: freed, the C library hands the
+	// memory back to the system and the next load faults every page of it in again.
+	for (NUtilMapIter<NUtilMap<TavrinPrefab, int>, int> it(Prefabs); it.IsValid(); it.next())
+	{
+		it.GetValue().clearKeepingNodes();
+		SparePrefabs.takeSpareNodes(it.GetValue());
+	}
 	Prefabs.clear();
 	Rooms.clear();
 	BossRegions.clear();
@@ -299,6 +306,15 @@ void TavrinWorld::Reset()
 	CrumblingTiles.clear();
 	RevivingTiles.clear();
 	DoorLinks.clear();
+}
+
+TavrinPrefab& TavrinWorld::PrefabSlot(int32_t x, int32_t y)
+{
+	NUtilMap<TavrinPrefab, int>& column = Prefabs[x];
+	column.takeSpareNodes(SparePrefabs);
+	TavrinPrefab& prefab = column[y];
+	SparePrefabs.takeSpareNodes(column);
+	return prefab;
 }
 
 void TavrinWorld::ResetForNewProcGen()

@@ -179,4 +179,11 @@ public:
 
 	// The tile that every missing room and out-of-range look-up answers.
 	static const TavrinTile EmptyTile;
+
+private:
+	// The prefab of (x, y), added (zeroed, on a kept node when there is one) when absent.
+	TavrinPrefab& PrefabSlot(int32_t x, int32_t y);
+
+	// Holds no entries: the nodes of the prefabs that Reset emptied, for the next map to reuse.
+	NUtilMap<TavrinPrefab, int> SparePrefabs;
 };

@@ -306,7 +306,7 @@ void TavrinWorld::OpenMapFile(char* path)
 		const int32_t py = in.I32();
 		if (in.Ended)
 			break;
-		TavrinPrefab& prefab = Prefabs[px][py];
+		TavrinPrefab& prefab = PrefabSlot(px, py);
 		int32_t* const counters[] = {&prefab.EnemyTags, &prefab.HangingTags, &prefab.FlyingTags,
 		                             &prefab.ChestTags, &prefab.NPCTags,     &prefab.ChallengeRewardTags};
 		static_assert(sizeof(counters) / sizeof(counters[0]) == sizeof(tagNames) / sizeof(tagNames[0]),

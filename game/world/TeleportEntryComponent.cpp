@@ -11,6 +11,9 @@ constexpr float BusyMargin = 0.075f;
 
 } // namespace
 
+const NComponentTableRow TeleportEntryComponent::CreationRow{&NComponentTableRow::Handle<TeleportEntryComponent>,
+                                                             {"TeleportEntry"}};
+
 TeleportEntryComponent::TeleportEntryComponent(EEnforcement) : NSerialComponent(EEnforcement_None) {}
 
 void TeleportEntryComponent::Init(const NVec2& target)

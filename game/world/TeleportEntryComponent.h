@@ -2,6 +2,7 @@
 
 #include "core/NHashedString.h"
 #include "core/NVector.h"
+#include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
 
 // The entry walk after arriving through a teleport: for 0.3 s it steers the player's horizontal move
@@ -30,4 +31,7 @@ public:
 	// Seconds left of the current entry; -1 when idle.
 	float EntryTimer = -1.0f;
 	NVec2 Target;
+
+	// The definition tag "TeleportEntry".
+	static const NComponentTableRow CreationRow;
 };

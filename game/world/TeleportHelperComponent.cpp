@@ -9,6 +9,9 @@
 bool (*TeleportHelperComponent::WorldLocationQuery)(NString& map, NPoint& room) = nullptr;
 const NUtilVector<DoorLink>* (*TeleportHelperComponent::DoorLinksQuery)() = nullptr;
 
+const NComponentTableRow TeleportHelperComponent::CreationRow{&NComponentTableRow::Handle<TeleportHelperComponent>,
+                                                              {"TeleportHelper"}};
+
 TeleportHelperComponent::TeleportHelperComponent(EEnforcement) : NSerialComponent(EEnforcement_None) {}
 
 void TeleportHelperComponent::PostLoad(NHandle builder, bool bHadPackage)

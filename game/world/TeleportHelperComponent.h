@@ -4,6 +4,7 @@
 #include "core/NString.h"
 #include "core/NUtilVector.h"
 #include "core/NVector.h"
+#include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
 #include "procgen/DoorLink.h"
 
@@ -31,4 +32,7 @@ public:
 	// them the map is empty, the room (0, 0) and there are no links.
 	static bool (*WorldLocationQuery)(NString& map, NPoint& room);
 	static const NUtilVector<DoorLink>* (*DoorLinksQuery)();
+
+	// The definition tag "TeleportHelper".
+	static const NComponentTableRow CreationRow;
 };

@@ -356,11 +356,7 @@ void NBaseGame::CC_SetLanguage(NUtilVector<char*>& words, void*)
 	// Set in place rather than parsed: a language named "def" is a folder, not the default.
 	ConfigVariable* language = NConfigFile::GetInstance()->Access(gNullStr, NHashedString("Language"));
 	const NHashedString chosen(text);
-	if (language->Value.StringID != chosen.getID())
-	{
-		language->Value.StringID = chosen.getID();
-		language->TryCallback();
-	}
+	language->AssignString(chosen);
 	NLocMgr* loc = NLocMgr::GetInstance();
 	const bool xOut = EqualsIgnoringCase(text, "xxx");
 	loc->SetLocalizedPath(xOut ? "" : text, false);

@@ -496,12 +496,7 @@ int NBaseGame::deinit()
 	{
 		if (ConfigVariable* controller = config->Access(NHashedString("Input"), NHashedString("Controller")))
 		{
-			const int32_t id = NInputHandler::Instance->GetSelectedJoystickGUID().getID();
-			if (controller->Value.StringID != id)
-			{
-				controller->Value.StringID = id;
-				controller->TryCallback();
-			}
+			controller->AssignString(NInputHandler::Instance->GetSelectedJoystickGUID());
 		}
 	}
 	char path[260] = {};

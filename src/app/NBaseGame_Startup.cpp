@@ -70,26 +70,14 @@ SDL_Window* GameWindow(NWindow* window)
 void StoreString(const NHashedString& section, const char* name, const NHashedString& value)
 {
 	if (ConfigVariable* variable = NConfigFile::GetInstance()->Access(section, NHashedString(name)))
-	{
-		if (variable->Value.StringID != value.getID())
-		{
-			variable->Value.StringID = value.getID();
-			variable->TryCallback();
-		}
-	}
+		variable->AssignString(value);
 }
 
 // Stores a bool in a configuration variable, running its callback when it changed.
 void StoreBool(const NHashedString& section, const char* name, bool value)
 {
 	if (ConfigVariable* variable = NConfigFile::GetInstance()->Access(section, NHashedString(name)))
-	{
-		if (variable->Value.Bool != value)
-		{
-			variable->Value.Bool = value;
-			variable->TryCallback();
-		}
-	}
+		variable->AssignBool(value);
 }
 
 // A font with its material, render group and the glyph-set variants of its context.

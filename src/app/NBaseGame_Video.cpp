@@ -156,19 +156,10 @@ void NBaseGame::SetAllVideoOptions(int width, int height, bool vsync, bool fulls
 	ConfigVariable* tateVar = config->Access(video, NHashedString("Tate"));
 	const int clampedFxaa = fxaa < 0 ? 0 : (fxaa > 4 ? 4 : fxaa);
 	// Each change queues its callback, which runs when the suppression is lifted.
-	auto store = [](ConfigVariable* variable, bool changed)
-	{
-		if (changed)
-			variable->TryCallback();
-	};
-	store(vsyncVar, vsyncVar->Value.Bool != vsync);
-	vsyncVar->Value.Bool = vsync;
-	store(fullscreenVar, fullscreenVar->Value.Bool != fullscreen);
-	fullscreenVar->Value.Bool = fullscreen;
-	store(fxaaVar, fxaaVar->Value.Int != clampedFxaa);
-	fxaaVar->Value.Int = clampedFxaa;
-	store(tateVar, tateVar->Value.Int != tate);
-	tateVar->Value.Int = tate;
+	vsyncVar->AssignBool(vsync);
+	fullscreenVar->AssignBool(fullscreen);
+	fxaaVar->AssignInt(clampedFxaa);
+	tateVar->AssignInt(tate);
 	if (!bWasSuppressed)
 		config->ToggleSuppressCallbacks(false);
 

@@ -142,11 +142,7 @@ void NBaseGame::ResetRenderer()
 	int height = WindowHeight;
 	renderer->reset(Window != nullptr ? Window->Window : nullptr, width, height, vsync);
 	ConfigVariable* vsyncVar = NConfigFile::GetInstance()->Access(NHashedString("Video"), NHashedString("VSync"));
-	if (vsyncVar->Value.Bool != vsync)
-	{
-		vsyncVar->Value.Bool = vsync;
-		vsyncVar->TryCallback();
-	}
+	vsyncVar->AssignBool(vsync);
 }
 
 void NBaseGame::OnPreResetRenderer()

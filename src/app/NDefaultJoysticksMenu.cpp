@@ -46,25 +46,13 @@ const NHashedString& InputSection()
 void AssignString(const char* name, const NHashedString& value)
 {
 	if (ConfigVariable* variable = NConfigFile::GetInstance()->Access(InputSection(), NHashedString(name)))
-	{
-		if (variable->Value.StringID != value.getID())
-		{
-			variable->Value.StringID = value.getID();
-			variable->TryCallback();
-		}
-	}
+		variable->AssignString(value);
 }
 
 void AssignBool(const char* name, bool value)
 {
 	if (ConfigVariable* variable = NConfigFile::GetInstance()->Access(InputSection(), NHashedString(name)))
-	{
-		if (variable->Value.Bool != value)
-		{
-			variable->Value.Bool = value;
-			variable->TryCallback();
-		}
-	}
+		variable->AssignBool(value);
 }
 
 NMenuButton* AddWidget(NGameMenu& menu, NMenuButton* widget, EPinLocation pin, float x, float y, float scale,

@@ -167,11 +167,7 @@ void NDefaultLanguageMenu::Choose(const NHashedString& name)
 		if (ConfigVariable* variable = NConfigFile::GetInstance()->Access(gNullStr, NHashedString("Language")))
 		{
 			// The change callback runs only for a different language.
-			if (variable->Value.StringID != language.getID())
-			{
-				variable->Value.StringID = language.getID();
-				variable->TryCallback();
-			}
+			variable->AssignString(language);
 		}
 		NLocMgr* loc = NLocMgr::GetInstance();
 		loc->SetLocalizedPath(text, false);

@@ -32,26 +32,45 @@ public:
 	bool exists(const K& key) { return Tree::Find(this, key) != nullptr; }
 
 	// Adds the entry to this subtree, or assigns value to the entry of key; returns the subtree's
-	// root after balancing.
-	NUtilMapNode* insert(const V& value, const K& key)
+	// root after balancing. A new entry takes the first node of the spare chain (linked through Left)
+	// when one is given and not empty, else a new node.
+	NUtilMapNode* insert(const V& value, const K& key, NUtilMapNode** spare = nullptr)
 	{
 		if (Tree::Order::Equal(key, Key))
 			Value = value;
 		else if (Tree::Order::Less(key, Key))
 		{
 			if (Left != nullptr)
-				Left = Left->insert(value, key);
+				Left = Left->insert(value, key, spare);
 			else
-				Left = new NUtilMapNode(value, key, this);
+				Left = Make(value, key, this, spare);
 		}
 		else if (Tree::Order::Less(Key, key))
 		{
 			if (Right != nullptr)
-				Right = Right->insert(value, key);
+				Right = Right->insert(value, key, spare);
 			else
-				Right = new NUtilMapNode(value, key, this);
+				Right = Make(value, key, this, spare);
 		}
 		return balance();
+	}
+
+	// A detached node holding (value, key) under parent: the first spare node when the chain has one,
+	// else a new one.
+	static NUtilMapNode* Make(const V& value, const K& key, NUtilMapNode* parent, NUtilMapNode** spare)
+	{
+		if (spare == nullptr || *spare == nullptr)
+			return new NUtilMapNode(value, key, parent);
+		NUtilMapNode* node = *spare;
+		*spare = node->Left;
+		node->Value = value;
+		node->Key = key;
+		node->Left = nullptr;
+		node->Right = nullptr;
+		node->Parent = parent;
+		node->LeftHeight = 0;
+		node->RightHeight = 0;
+		return node;
 	}
 
 	// Refreshes this node's heights from its children's, then rotates it when it leans by two;
@@ -104,13 +123,13 @@ public:
 	{
 		if (Root == nullptr)
 		{
-			Root = new Node(value, key, nullptr);
+			Root = Node::Make(value, key, nullptr, &Spare);
 			Count = 1;
 			return;
 		}
 		if (Root->find(key) == nullptr)
 			++Count;
-		Root = Root->insert(value, key);
+		Root = Root->insert(value, key, &Spare);
 	}
 
 	// The value of key, first inserting a default-constructed value when the key is absent.
@@ -150,12 +169,41 @@ public:
 	// The rightmost node of node's left subtree, else the leftmost of its right subtree, else null.
 	Node* findSwapNode(Node* node) const { return Tree::FindSwapNode(node); }
 
-	// Deletes every entry.
+	// Deletes every entry and every kept node.
 	void clear()
 	{
 		delete Root;
 		Root = nullptr;
 		Count = 0;
+		while (Spare != nullptr)
+		{
+			// Freed one by one: the chain runs through Left, which a node's destructor would follow.
+			Node* next = Spare->Left;
+			Spare->Left = nullptr;
+			delete Spare;
+			Spare = next;
+		}
+	}
+
+	// Empties the map but keeps its nodes (values as they were) for the next inserts, so a map that is
+	// filled and emptied over and over with large values does not hand its memory back each time.
+	void clearKeepingNodes()
+	{
+		Keep(Root);
+		Root = nullptr;
+		Count = 0;
+	}
+
+	// Moves the nodes that other keeps for reuse to this map.
+	void takeSpareNodes(NUtilMap& other)
+	{
+		if (&other == this || other.Spare == nullptr)
+			return;
+		Node** tail = &Spare;
+		while (*tail != nullptr)
+			tail = &(*tail)->Left;
+		*tail = other.Spare;
+		other.Spare = nullptr;
 	}
 
 	// Inserts every entry of other in ascending key order without clearing first.
@@ -176,6 +224,23 @@ public:
 
 	uint32_t Count = 0;
 	Node* Root = nullptr;
+
+private:
+	// Puts node's subtree on the spare chain.
+	void Keep(Node* node)
+	{
+		if (node == nullptr)
+			return;
+		Keep(node->Left);
+		Keep(node->Right);
+		node->Left = Spare;
+		node->Right = nullptr;
+		node->Parent = nullptr;
+		Spare = node;
+	}
+
+	// Nodes kept by clearKeepingNodes, linked through Left; not entries of the map.
+	Node* Spare = nullptr;
 };
 
 // Walks a map in ascending key order:

@@ -81,6 +81,33 @@ void ConfigVariable::TryCallback() const
 	NConfigFile::GetInstance()->TryCallback(*this);
 }
 
+bool ConfigVariable::AssignBool(bool value)
+{
+	if (Value.Bool == value)
+		return false;
+	Value.Bool = value;
+	TryCallback();
+	return true;
+}
+
+bool ConfigVariable::AssignInt(int32_t value)
+{
+	if (Value.Int == value)
+		return false;
+	Value.Int = value;
+	TryCallback();
+	return true;
+}
+
+bool ConfigVariable::AssignString(const NHashedString& value)
+{
+	if (Value.StringID == value.getID())
+		return false;
+	Value.StringID = value.getID();
+	TryCallback();
+	return true;
+}
+
 bool ConfigVariable::DiffersFromDefault() const
 {
 	switch (Type)

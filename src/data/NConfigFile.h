@@ -48,6 +48,11 @@ struct ConfigVariable
 	// Dispatches the callback: nothing without one, queued while callbacks are suppressed, else called.
 	// Code that changes Value through NConfigFile::Access calls this itself when the value changed.
 	void TryCallback() const;
+	// Each stores value in Value and, only when it differs from what was there, dispatches the
+	// callback; returns whether it differed.
+	bool AssignBool(bool value);
+	bool AssignInt(int32_t value);
+	bool AssignString(const NHashedString& value);
 	// Whether Value differs from Default by the type's rule (floats: relative 1e-5; vectors: the sum of
 	// squared differences above 1e-5). Placeholders never differ.
 	bool DiffersFromDefault() const;

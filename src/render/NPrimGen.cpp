@@ -375,6 +375,23 @@ void CreateFullscreenQuad(NMesh& mesh, int, int, bool flip)
 	Upload(mesh, BuildFullscreenQuad(flip));
 }
 
+void CreateBackdropQuad(NMesh& mesh, float z)
+{
+	// The buffers copy the data, so it is handed over from scratch arrays.
+	float positions[4][3] = {{-1.0f, 1.0f, z}, {1.0f, 1.0f, z}, {-1.0f, -1.0f, z}, {1.0f, -1.0f, z}};
+	float texCoords[4][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}};
+	NVertStr streams[2];
+	streams[0].Data = positions;
+	streams[0].ElementSize = 12;
+	streams[0].Usage = SU_POSITION;
+	streams[1].Data = texCoords;
+	streams[1].ElementSize = 8;
+	streams[1].Usage = SU_TEXCOORD0;
+	mesh.VertBuf = new NVertBuf(streams, 2, 4, false);
+	unsigned short indices[6] = {0, 2, 1, 1, 2, 3};
+	mesh.IndBuf = new NIndBuf(indices, 6, false);
+}
+
 void CreateGrid(NMesh& mesh, int horizontal, int vertical)
 {
 	Upload(mesh, BuildGrid(horizontal, vertical));

@@ -110,11 +110,7 @@ void NDefaultAccessibilityMenu::TrySpin_Mode(int delta)
 		return;
 	CurrentMode += delta;
 	ConfigVariable* mode = ModeVariable();
-	if (mode->Value.Int != CurrentMode)
-	{
-		mode->Value.Int = CurrentMode;
-		mode->TryCallback();
-	}
+	mode->AssignInt(CurrentMode);
 	CurrentMode = mode->Value.Int;
 	selected->SetText(GetModeText());
 }

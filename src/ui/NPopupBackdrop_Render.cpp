@@ -3,6 +3,7 @@
 #include "core/NVector.h"
 #include "presentation/NRenderableComponent.h"
 #include "render/NIndBuf.h"
+#include "render/NPrimGen.h"
 #include "render/NRenderer.h"
 #include "render/NShaderParam.h"
 #include "render/NVertBuf.h"
@@ -10,18 +11,7 @@
 
 PopupBackdropQuad::PopupBackdropQuad(EEnforcement) : NMesh(EEnforcement_None)
 {
-	float positions[4][3] = {{-1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f}, {-1.0f, -1.0f, 1.0f}, {1.0f, -1.0f, 1.0f}};
-	float texCoords[4][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}};
-	NVertStr streams[2];
-	streams[0].Data = positions;
-	streams[0].ElementSize = 12;
-	streams[0].Usage = SU_POSITION;
-	streams[1].Data = texCoords;
-	streams[1].ElementSize = 8;
-	streams[1].Usage = SU_TEXCOORD0;
-	VertBuf = new NVertBuf(streams, 2, 4, false);
-	unsigned short indices[6] = {0, 2, 1, 1, 2, 3};
-	IndBuf = new NIndBuf(indices, 6, false);
+	NPrimGen::CreateBackdropQuad(*this, 1.0f);
 	Material = new PopupBackdropMaterial(EEnforcement_None);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,52 @@ TEST(NUtilMap, CopiesAndAssignment)
 	src.clear();
 	EXPECT_EQ(Keys(copy), (std::vector<int>{2, 3}));
 	EXPECT_EQ(CheckTree(copy.Root), "");
+}
+
+TEST(NUtilMap, ClearingKeepsNodesForTheNextInserts)
+{
+	IntMap map = MapOf({1, 2, 3, 4, 5});
+	std::vector<const int*> kept;
+	for (NUtilMapIter<int, int> it(map); it.IsValid(); it.next())
+		kept.push_back(&it.GetValue());
+	map.clearKeepingNodes();
+	EXPECT_EQ(map.Root, nullptr);
+	EXPECT_EQ(map.Count, 0u);
+	EXPECT_EQ(Keys(map), std::vector<int>{});
+
+	// Other keys land on the kept nodes, in a valid tree with fresh values.
+	for (int k : {9, 7, 8, 6, 5})
+		map.insert(k, k);
+	EXPECT_EQ(Keys(map), (std::vector<int>{5, 6, 7, 8, 9}));
+	EXPECT_EQ(CheckTree(map.Root), "");
+	EXPECT_EQ(map.Count, 5u);
+	for (NUtilMapIter<int, int> it(map); it.IsValid(); it.next())
+	{
+		EXPECT_EQ(it.GetValue(), it.GetKey());
+		EXPECT_NE(std::find(kept.begin(), kept.end(), &it.GetValue()), kept.end()) << "key " << it.GetKey();
+	}
+	// Beyond the kept nodes inserts allocate; operator[] takes kept nodes too.
+	map.clearKeepingNodes();
+	for (int k = 0; k < 8; ++k)
+		map[k] = -k;
+	EXPECT_EQ(Keys(map), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+	EXPECT_EQ(map[3], -3);
+	EXPECT_EQ(CheckTree(map.Root), "");
+
+	// Kept nodes move between maps; the map that holds them frees them (the leak checker watches).
+	IntMap other;
+	map.clearKeepingNodes();
+	other.takeSpareNodes(map);
+	other.takeSpareNodes(other);
+	other.insert(40, 4);
+	EXPECT_NE(std::find(kept.begin(), kept.end(), &other[4]), kept.end());
+	map.insert(1, 1);
+	EXPECT_EQ(Keys(map), std::vector<int>{1});
+	IntMap third = MapOf({1, 2});
+	third.clearKeepingNodes();
+	third.takeSpareNodes(other);
+	third.clear();
+	EXPECT_EQ(third.Count, 0u);
 }
 
 TEST(NUtilMap, HashedStringKeysOrderBySignedId)

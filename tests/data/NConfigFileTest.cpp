@@ -268,6 +268,34 @@ TEST_F(ConfigFileTest, SuppressionQueuesEveryDueCallback)
 	EXPECT_EQ(Config->GetDeferredCallbacks().Count, 0u);
 }
 
+TEST_F(ConfigFileTest, AssigningRunsTheCallbackOnlyOnAChange)
+{
+	RegisterSample();
+	Config->RegisterConfigVariable(Video, NHashedString("Mode"), NHashedString("abc"), &CallbackB);
+	ConfigVariable* count = Config->Access(gNullStr, NHashedString("Count"));
+	ConfigVariable* flag = Config->Access(gNullStr, NHashedString("Flag"));
+	ConfigVariable* mode = Config->Access(Video, NHashedString("Mode"));
+	gCallsA = gCallsB = 0;
+	EXPECT_FALSE(count->AssignInt(3)) << "the same value";
+	EXPECT_FALSE(flag->AssignBool(false));
+	EXPECT_FALSE(mode->AssignString(NHashedString("abc")));
+	EXPECT_EQ(gCallsA + gCallsB, 0);
+	EXPECT_TRUE(count->AssignInt(4));
+	EXPECT_EQ(count->Value.Int, 4);
+	EXPECT_EQ(gCallsA, 1);
+	EXPECT_TRUE(flag->AssignBool(true));
+	EXPECT_TRUE(mode->AssignString(NHashedString("def")));
+	EXPECT_EQ(mode->Value.StringID, NHashedString("def").getID());
+	EXPECT_EQ(gCallsB, 2);
+	// While callbacks are suppressed a change queues its callback with the value already stored.
+	Config->ToggleSuppressCallbacks(true);
+	EXPECT_TRUE(count->AssignInt(5));
+	EXPECT_EQ(gCallsA, 1);
+	EXPECT_EQ(Config->GetDeferredCallbacks().Count, 1u);
+	Config->ToggleSuppressCallbacks(false);
+	EXPECT_EQ(gCallsA, 2);
+}
+
 TEST_F(ConfigFileTest, AccessPointersSurviveGrowth)
 {
 	RegisterSample();

@@ -125,6 +125,12 @@ inline void Put32(std::string& out, uint32_t v)
 		out.push_back((char)((v >> (8 * i)) & 0xFF));
 }
 
+inline void Put16(std::string& out, uint16_t v)
+{
+	out.push_back((char)(v & 0xFF));
+	out.push_back((char)(v >> 8));
+}
+
 inline bool WriteFile(const std::string& path, const std::string& bytes)
 {
 	FILE* f = fopen(path.c_str(), "wb");
@@ -210,6 +216,97 @@ inline bool WriteBMP(const std::string& path, const Canvas& canvas, bool alpha)
 			b.push_back(0);
 	}
 	return WriteFile(path, b);
+}
+
+// A 16-bit mono PCM WAV file at rate samples a second; samples holds the little-endian samples.
+inline bool WriteWAV(const std::string& path, uint32_t rate, const std::string& samples)
+{
+	std::string d = "RIFF";
+	Put32(d, (uint32_t)(36 + samples.size()));
+	d += "WAVEfmt ";
+	Put32(d, 16);
+	Put16(d, 1); // PCM
+	Put16(d, 1); // mono
+	Put32(d, rate);
+	Put32(d, rate * 2);
+	Put16(d, 2);
+	Put16(d, 16);
+	d += "data";
+	Put32(d, (uint32_t)samples.size());
+	d += samples;
+	return WriteFile(path, d);
+}
+
+// The styles of the controller glyph atlases.
+enum class PadStyle
+{
+	Xbox,
+	PlayStation,
+	Generic
+};
+
+// The text a labelled controller button shows in each style; Round ones sit on a disc.
+struct PadLabel
+{
+	const char* Name;
+	const char* Xbox;
+	const char* PlayStation;
+	const char* Generic;
+	bool Round;
+
+	const char* For(PadStyle style) const
+	{
+		return style == PadStyle::Xbox ? Xbox : style == PadStyle::PlayStation ? PlayStation : Generic;
+	}
+};
+
+// The entry of labels named name, or null.
+template <size_t N> const PadLabel* FindPadLabel(const PadLabel (&labels)[N], const std::string& name)
+{
+	for (const PadLabel& label : labels)
+	{
+		if (name == label.Name)
+			return &label;
+	}
+	return nullptr;
+}
+
+// Calls draw(column, row, widthInCells, name) for every picture of the engine's controller grid
+// (4 x 8 cells) in the order and places of style's layout.
+template <class Draw> void LayOutControllerGrid(PadStyle style, Draw draw)
+{
+	static const char* grid[4][4] = {
+	    {"a", "b", "x", "y"},
+	    {"dp_up", "dp_down", "dp_left", "dp_right"},
+	    {"lsy-", "lsy+", "lsx-", "lsx+"},
+	    {"rsy-", "rsy+", "rsx-", "rsx+"},
+	};
+	for (int r = 0; r < 4; ++r)
+		for (int c = 0; c < 4; ++c)
+			draw(c, r, 1, grid[r][c]);
+	if (style == PadStyle::PlayStation)
+	{
+		draw(0, 4, 1, "lsb");
+		draw(1, 4, 1, "rsb");
+		draw(0, 5, 1, "lb");
+		draw(1, 5, 1, "rb");
+		draw(2, 5, 1, "lt");
+		draw(3, 5, 1, "rt");
+		draw(0, 6, 2, "touchpad");
+		draw(2, 6, 1, "home");
+		draw(0, 7, 2, "back");
+		draw(2, 7, 2, "start");
+	}
+	else
+	{
+		const char* row4[4] = {"lsb", "rsb", "back", "start"};
+		const char* row5[4] = {"lb", "rb", "lt", "rt"};
+		for (int c = 0; c < 4; ++c)
+		{
+			draw(c, 4, 1, row4[c]);
+			draw(c, 5, 1, row5[c]);
+		}
+	}
 }
 
 } // namespace contentgen

@@ -74,17 +74,10 @@ bool WriteFont(const std::string& folder)
 	return WriteFile(folder + "/Font_Tahoma_8_256.uv", uv) && WriteDDS(folder + "/Font_Tahoma_8_256.dds", atlas);
 }
 
-enum class Style
-{
-	Xbox,
-	PlayStation,
-	Generic
-};
-
 constexpr int GlyphCell = 32;
 
 // Draws one controller picture into the cell at column c, row r (w cells wide).
-void DrawButton(Canvas& canvas, int c, int r, int wCells, const std::string& name, Style style)
+void DrawButton(Canvas& canvas, int c, int r, int wCells, const std::string& name, PadStyle style)
 {
 	const int x0 = c * GlyphCell, y0 = r * GlyphCell;
 	const int w = wCells * GlyphCell;
@@ -93,14 +86,14 @@ void DrawButton(Canvas& canvas, int c, int r, int wCells, const std::string& nam
 	if (name == "a" || name == "b" || name == "x" || name == "y")
 	{
 		const int face = name == "a" ? 0 : name == "b" ? 1 : name == "x" ? 2 : 3;
-		if (style == Style::Xbox)
+		if (style == PadStyle::Xbox)
 		{
 			const Colour fills[4] = {{60, 170, 60, 255}, {200, 50, 50, 255}, {50, 90, 200, 255}, {220, 190, 40, 255}};
 			const char* labels[4] = {"A", "B", "X", "Y"};
 			canvas.Circle(cx, cy, 14, 0, fills[face]);
 			canvas.Text(labels[face], (int)cx, (int)cy, 2, light);
 		}
-		else if (style == Style::Generic)
+		else if (style == PadStyle::Generic)
 		{
 			const char* labels[4] = {"1", "2", "3", "4"};
 			canvas.Circle(cx, cy, 14, 0, Colour{110, 110, 120, 255});
@@ -161,72 +154,29 @@ void DrawButton(Canvas& canvas, int c, int r, int wCells, const std::string& nam
 		canvas.Arrow(ax[dir], ay[dir], 7, dir, Colour{250, 210, 80, 255});
 		return;
 	}
-	struct Label
-	{
-		const char* Name;
-		const char* Xbox;
-		const char* PlayStation;
-		const char* Generic;
-		bool Round;
-	};
-	static const Label labels[] = {
+	static const PadLabel labels[] = {
 	    {"lsb", "LS", "L3", "L3", true},       {"rsb", "RS", "R3", "R3", true},
 	    {"back", "BK", "SHARE", "SEL", false}, {"start", "ST", "OPTIONS", "ST", false},
 	    {"lb", "LB", "L1", "L1", false},       {"rb", "RB", "R1", "R1", false},
 	    {"lt", "LT", "L2", "L2", false},       {"rt", "RT", "R2", "R2", false},
 	    {"touchpad", "", "PAD", "", false},    {"home", "", "PS", "", true},
 	};
-	for (const Label& label : labels)
-	{
-		if (name != label.Name)
-			continue;
-		const char* text = style == Style::Xbox          ? label.Xbox
-		                   : style == Style::PlayStation ? label.PlayStation
-		                                                 : label.Generic;
-		if (label.Round)
-			canvas.Circle(cx, cy, 14, 0, dark);
-		else
-			canvas.RoundRect(x0 + 2, y0 + 6, w - 4, GlyphCell - 12, 5, dark);
-		canvas.Text(text, (int)cx, (int)cy, (int)strlen(text) * 12 + 4 <= w - 4 ? 2 : 1, light);
+	const PadLabel* label = FindPadLabel(labels, name);
+	if (label == nullptr)
 		return;
-	}
+	const char* text = label->For(style);
+	if (label->Round)
+		canvas.Circle(cx, cy, 14, 0, dark);
+	else
+		canvas.RoundRect(x0 + 2, y0 + 6, w - 4, GlyphCell - 12, 5, dark);
+	canvas.Text(text, (int)cx, (int)cy, (int)strlen(text) * 12 + 4 <= w - 4 ? 2 : 1, light);
 }
 
-bool WriteControllerAtlas(const std::string& path, Style style)
+bool WriteControllerAtlas(const std::string& path, PadStyle style)
 {
 	Canvas canvas(4 * GlyphCell, 8 * GlyphCell);
-	static const char* grid[4][4] = {
-	    {"a", "b", "x", "y"},
-	    {"dp_up", "dp_down", "dp_left", "dp_right"},
-	    {"lsy-", "lsy+", "lsx-", "lsx+"},
-	    {"rsy-", "rsy+", "rsx-", "rsx+"},
-	};
-	for (int r = 0; r < 4; ++r)
-		for (int c = 0; c < 4; ++c)
-			DrawButton(canvas, c, r, 1, grid[r][c], style);
-	if (style == Style::PlayStation)
-	{
-		DrawButton(canvas, 0, 4, 1, "lsb", style);
-		DrawButton(canvas, 1, 4, 1, "rsb", style);
-		DrawButton(canvas, 0, 5, 1, "lb", style);
-		DrawButton(canvas, 1, 5, 1, "rb", style);
-		DrawButton(canvas, 2, 5, 1, "lt", style);
-		DrawButton(canvas, 3, 5, 1, "rt", style);
-		DrawButton(canvas, 0, 6, 2, "touchpad", style);
-		DrawButton(canvas, 2, 6, 1, "home", style);
-		DrawButton(canvas, 0, 7, 2, "back", style);
-		DrawButton(canvas, 2, 7, 2, "start", style);
-	}
-	else
-	{
-		const char* row4[4] = {"lsb", "rsb", "back", "start"};
-		const char* row5[4] = {"lb", "rb", "lt", "rt"};
-		for (int c = 0; c < 4; ++c)
-		{
-			DrawButton(canvas, c, 4, 1, row4[c], style);
-			DrawButton(canvas, c, 5, 1, row5[c], style);
-		}
-	}
+	LayOutControllerGrid(style, [&](int c, int r, int wCells, const char* name)
+	                     { DrawButton(canvas, c, r, wCells, name, style); });
 	return WriteDDS(path, canvas);
 }
 
@@ -582,12 +532,6 @@ void PutFloat(std::string& out, float v)
 	Put32(out, bits);
 }
 
-void Put16(std::string& out, uint16_t v)
-{
-	out.push_back((char)(v & 0xFF));
-	out.push_back((char)(v >> 8));
-}
-
 // The maker's 3D logo: the emblem of the flat logo, a diamond ring around a small diamond, as a
 // flat-shaded solid 0.2 thick in z, in the x-y plane about the origin (outer corners at 1).
 // Streams: positions (usage 0), normals (usage 1), texture coordinates (usage 5, the x-y plane
@@ -701,20 +645,7 @@ bool WriteDrellwickStinger(const std::string& path)
 		const double clipped = v > 1.0 ? 1.0 : (v < -1.0 ? -1.0 : v);
 		Put16(samples, (uint16_t)(int16_t)std::lround(clipped * 32000.0));
 	}
-	std::string d = "RIFF";
-	Put32(d, (uint32_t)(36 + samples.size()));
-	d += "WAVEfmt ";
-	Put32(d, 16);
-	Put16(d, 1);
-	Put16(d, 1);
-	Put32(d, rate);
-	Put32(d, rate * 2);
-	Put16(d, 2);
-	Put16(d, 16);
-	d += "data";
-	Put32(d, (uint32_t)samples.size());
-	d += samples;
-	return WriteFile(path, d);
+	return WriteWAV(path, rate, samples);
 }
 
 // The master palette: a RIFF "PAL " file of 256 entries (red, green, blue, alpha) whose entry
@@ -788,33 +719,10 @@ bool WriteHurtPalettes(const std::string& path)
 	    {0xD8, 0x00, 0xCC}, {0xF8, 0x78, 0xF8}, {0x94, 0x00, 0x84}, // Dying Boss 2
 	    {0x00, 0xA8, 0x00}, {0x58, 0xD8, 0x54}, {0x00, 0x68, 0x00}, // Dying Boss 3
 	};
-	const uint32_t width = 18;
-	const uint32_t pixelBytes = width * 4;
-	std::string b = "BM";
-	Put32(b, 54 + pixelBytes);
-	Put32(b, 0);
-	Put32(b, 54);
-	Put32(b, 40);
-	Put32(b, width);
-	Put32(b, 1);    // one row
-	b.push_back(1); // planes
-	b.push_back(0);
-	b.push_back(32); // bits per pixel
-	b.push_back(0);
-	Put32(b, 0); // uncompressed
-	Put32(b, pixelBytes);
-	Put32(b, 2835);
-	Put32(b, 2835);
-	Put32(b, 0);
-	Put32(b, 0);
-	for (const auto& key : keys)
-	{
-		b.push_back((char)key[2]);
-		b.push_back((char)key[1]);
-		b.push_back((char)key[0]);
-		b.push_back((char)0xFF);
-	}
-	return WriteFile(path, b);
+	Canvas canvas(18, 1);
+	for (int x = 0; x < 18; ++x)
+		canvas.Set(x, 0, Colour{keys[x][0], keys[x][1], keys[x][2], 0xFF});
+	return WriteBMP(path, canvas, true);
 }
 
 // The animation tests' sheet: 256 x 128, eight columns by four rows of 32 x 32 cells, cell (c, r)
@@ -970,20 +878,7 @@ bool WriteMenuBlip(const std::string& path)
 		                 0.25 * attack * std::exp(-30.0 * t) * std::sin(phase);
 		Put16(samples, (uint16_t)(int16_t)std::lround(v * 32000.0));
 	}
-	std::string d = "RIFF";
-	Put32(d, (uint32_t)(36 + samples.size()));
-	d += "WAVEfmt ";
-	Put32(d, 16);
-	Put16(d, 1);
-	Put16(d, 1);
-	Put32(d, rate);
-	Put32(d, rate * 2);
-	Put16(d, 2);
-	Put16(d, 16);
-	d += "data";
-	Put32(d, (uint32_t)samples.size());
-	d += samples;
-	return WriteFile(path, d);
+	return WriteWAV(path, rate, samples);
 }
 
 bool WriteGameSceneContent(const std::string& folder)
@@ -1027,9 +922,9 @@ int main(int argc, char** argv)
 	for (Colour& c : white.Pixels)
 		c = White;
 	bool ok = WriteFont(folder);
-	ok = WriteControllerAtlas(folder + "/xbox_dxt5.dds", Style::Xbox) && ok;
-	ok = WriteControllerAtlas(folder + "/ps_dxt5.dds", Style::PlayStation) && ok;
-	ok = WriteControllerAtlas(folder + "/gen_dxt5.dds", Style::Generic) && ok;
+	ok = WriteControllerAtlas(folder + "/xbox_dxt5.dds", PadStyle::Xbox) && ok;
+	ok = WriteControllerAtlas(folder + "/ps_dxt5.dds", PadStyle::PlayStation) && ok;
+	ok = WriteControllerAtlas(folder + "/gen_dxt5.dds", PadStyle::Generic) && ok;
 	ok = WriteInterfaceAtlas(folder + "/uiglyphs.dds") && ok;
 	ok = WriteMenuUnderlay(folder + "/menu_underlay.dds") && ok;
 	ok = WriteDialogBox(folder + "/dialog_box.dds") && ok;

@@ -110,13 +110,6 @@ bool WriteVariableFont(const std::string& folder, const FontLayout& layout)
 	return WriteFile(stem + ".uv", uv) && WriteDDS(stem + ".dds", atlas);
 }
 
-enum class PadStyle
-{
-	Xbox,
-	PlayStation,
-	Generic
-};
-
 constexpr int PixelCell = 16;
 
 // One controller picture in pixel style in the 16-pixel cell at column c, row r, wCells wide.
@@ -191,72 +184,28 @@ void DrawPixelButton(Canvas& canvas, int c, int r, int wCells, const std::string
 		canvas.Arrow(ax[dir], ay[dir], 3, dir, yellow);
 		return;
 	}
-	struct Label
-	{
-		const char* Name;
-		const char* Xbox;
-		const char* PlayStation;
-		const char* Generic;
-		bool Round;
-	};
-	static const Label labels[] = {
+	static const PadLabel labels[] = {
 	    {"lsb", "LS", "L3", "L3", true},     {"rsb", "RS", "R3", "R3", true}, {"back", "BK", "SHARE", "SL", false},
 	    {"start", "ST", "OPT", "ST", false}, {"lb", "LB", "L1", "L1", false}, {"rb", "RB", "R1", "R1", false},
 	    {"lt", "LT", "L2", "L2", false},     {"rt", "RT", "R2", "R2", false}, {"touchpad", "", "PAD", "", false},
 	    {"home", "", "PS", "", true},
 	};
-	for (const Label& label : labels)
-	{
-		if (name != label.Name)
-			continue;
-		const char* text = style == PadStyle::Xbox          ? label.Xbox
-		                   : style == PadStyle::PlayStation ? label.PlayStation
-		                                                    : label.Generic;
-		if (label.Round)
-			canvas.Circle((float)cx, (float)cy, 7.5f, 0, dark);
-		else
-			canvas.FillRect(x0 + 1, y0 + 3, w - 2, PixelCell - 6, dark);
-		canvas.Text(text, cx + 1, cy + 1, 1, light);
+	const PadLabel* label = FindPadLabel(labels, name);
+	if (label == nullptr)
 		return;
-	}
+	if (label->Round)
+		canvas.Circle((float)cx, (float)cy, 7.5f, 0, dark);
+	else
+		canvas.FillRect(x0 + 1, y0 + 3, w - 2, PixelCell - 6, dark);
+	canvas.Text(label->For(style), cx + 1, cy + 1, 1, light);
 }
 
 // The controller glyphs on the engine's controller grid (4 x 8 cells), here of 16 pixels: 64 x 128.
 bool WritePixelControllerAtlas(const std::string& path, PadStyle style)
 {
 	Canvas canvas(4 * PixelCell, 8 * PixelCell);
-	static const char* grid[4][4] = {
-	    {"a", "b", "x", "y"},
-	    {"dp_up", "dp_down", "dp_left", "dp_right"},
-	    {"lsy-", "lsy+", "lsx-", "lsx+"},
-	    {"rsy-", "rsy+", "rsx-", "rsx+"},
-	};
-	for (int r = 0; r < 4; ++r)
-		for (int c = 0; c < 4; ++c)
-			DrawPixelButton(canvas, c, r, 1, grid[r][c], style);
-	if (style == PadStyle::PlayStation)
-	{
-		DrawPixelButton(canvas, 0, 4, 1, "lsb", style);
-		DrawPixelButton(canvas, 1, 4, 1, "rsb", style);
-		DrawPixelButton(canvas, 0, 5, 1, "lb", style);
-		DrawPixelButton(canvas, 1, 5, 1, "rb", style);
-		DrawPixelButton(canvas, 2, 5, 1, "lt", style);
-		DrawPixelButton(canvas, 3, 5, 1, "rt", style);
-		DrawPixelButton(canvas, 0, 6, 2, "touchpad", style);
-		DrawPixelButton(canvas, 2, 6, 1, "home", style);
-		DrawPixelButton(canvas, 0, 7, 2, "back", style);
-		DrawPixelButton(canvas, 2, 7, 2, "start", style);
-	}
-	else
-	{
-		const char* row4[4] = {"lsb", "rsb", "back", "start"};
-		const char* row5[4] = {"lb", "rb", "lt", "rt"};
-		for (int c = 0; c < 4; ++c)
-		{
-			DrawPixelButton(canvas, c, 4, 1, row4[c], style);
-			DrawPixelButton(canvas, c, 5, 1, row5[c], style);
-		}
-	}
+	LayOutControllerGrid(style, [&](int c, int r, int wCells, const char* name)
+	                     { DrawPixelButton(canvas, c, r, wCells, name, style); });
 	return WriteDDS(path, canvas);
 }
 

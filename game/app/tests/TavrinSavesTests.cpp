@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 #include "core/NEntity.h"
 #include "entity/NSerialResource.h"
+#include "support/Bytes.h"
 #include "support/TestSupport.h"
 
 namespace
@@ -103,6 +107,35 @@ TEST_F(Saves, DefaultSaveCountsFromChangelists3470And1096WithThePersistentPackag
 		EXPECT_EQ(name, NHashedString(c.Usable ? "set_persistent_metadata" : "untouched"))
 		    << c.Engine << "/" << c.Project;
 	}
+}
+
+// A save file of format 1.2 holds no changelists (they read as 0) and only the live set, even when its
+// one set carries the persistent package: never usable.
+TEST_F(Saves, ADefaultSaveOlderThanFormat13IsNotUsable)
+{
+	using namespace testsupport;
+	WriteDefaultSave(5000, 5000, true);
+	const NPlayerProfile profile(NHashedString("etc"));
+	char path[260];
+	ASSERT_TRUE(
+	    Store().FillOutNSDFilename(path, profile, Store().GetSavedGame(profile, NHashedString("defaultsave")), false));
+	const std::string file =
+	    std::string(".nsd") + I16(1) + I16(2) + U32(0xC0000010u) + U32(1) + U32(TavrinGame::PersistentPackageGUID);
+	{
+		std::ofstream out(path, std::ios::binary | std::ios::trunc);
+		out.write(file.data(), static_cast<std::streamsize>(file.size()));
+	}
+	NVersionComparison comparison;
+	comparison.FileEngineChangelist = 77;
+	comparison.FileProjectChangelist = 77;
+	Store().LoadFromDisk(path, &comparison);
+	EXPECT_EQ(comparison.FileEngineChangelist, 0u) << "no changelists before 1.3";
+	EXPECT_EQ(comparison.FileProjectChangelist, 0u);
+	EXPECT_TRUE(Store().HasSerialData(TavrinGame::PersistentPackageGUID, gNullStr)) << "the file was read";
+
+	NHashedString name("untouched");
+	EXPECT_FALSE(Game->GetBothSaves(profile, name));
+	EXPECT_EQ(name, NHashedString("untouched"));
 }
 
 TEST_F(Saves, AnAbandonedRunKeepsOnlyThePersistentPackage)

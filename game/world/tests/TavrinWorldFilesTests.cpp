@@ -372,3 +372,43 @@ TEST_F(TileFilesTest, AFileThatEndsEarlyKeepsWhatItRead)
 }
 
 } // namespace
+
+TEST_F(TileFilesTest, AReloadStartsEveryPrefabFromZeros)
+{
+	// The first map fills every cell, flag, tag and instance list of two prefabs; the second reuses
+	// their storage for a prefab the file cuts short and one it never fills.
+	tilefixtures::WriteInstanceDef(Dir, "CX_", 0x1a, "Enemy Spawn Point", {"Enemy", "Chest"});
+	std::string first = "legend # 1 2 0 3 7\n";
+	for (const char* at : {"prefab 4 5\n", "prefab 2 3\n", "prefab 9 9\n"})
+	{
+		first += std::string(at) + "instance 0x1a\ninstance 0x1a\nflags 1 2 3 4 5 6 7 8 9\n";
+		for (int layer = 0; layer < 3; ++layer)
+		{
+			first += "grid " + std::to_string(layer) + "\n";
+			for (int row = 0; row < 14; ++row)
+				first += std::string(16, '#') + "\n";
+		}
+	}
+	World.OpenMapFile(Put("full.map", Pack(MapText("5.1", first))));
+	ASSERT_EQ(World.Prefabs.Count, 3u);
+	ASSERT_EQ(World.Prefabs[4][5].EnemyTags, 2);
+
+	const std::string second = Pack(MapText("5.1", "prefab 2 3\nprefab 4 5\nregion 0 0 1 1\n"));
+	// Cut inside the second prefab's cells.
+	World.OpenMapFile(Put("cut.map", second.substr(0, second.size() - 4 - 20 - 4 - 300)));
+	ASSERT_EQ(World.Prefabs.Count, 2u);
+	EXPECT_EQ(World.Prefabs(9), nullptr) << "a prefab of the first map only is gone";
+	for (const int x : {2, 4})
+	{
+		SCOPED_TRACE(x);
+		const TavrinPrefab& prefab = World.Prefabs[x][x + 1];
+		EXPECT_EQ(prefab.Entities.Count, 0u);
+		EXPECT_EQ(prefab.EnemyTags, 0);
+		EXPECT_EQ(prefab.ChestTags, 0);
+		EXPECT_EQ(prefab.Flags[0], 0);
+		EXPECT_EQ(prefab.Flags[8], 0);
+		EXPECT_EQ(prefab.Tiles[1][0][0], (TavrinTile{-1, -1, 3, 0, 255})) << "the file's empty cell";
+	}
+	EXPECT_EQ(World.Prefabs[4][5].Tiles[2][15][13], (TavrinTile{0, 0, 0, 0, 0})) << "cells past the cut stay zero";
+	EXPECT_EQ(World.Prefabs[2][3].Tiles[2][15][13], (TavrinTile{-1, -1, 3, 0, 255}));
+}

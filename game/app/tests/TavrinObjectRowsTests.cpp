@@ -1,0 +1,209 @@
+// The game's component rows built from definitions, the order of start points and the play time.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "FactoryTestSupport.h"
+#include "app/TavrinGame.h"
+#include "core/NEntity.h"
+#include "entity/NDefinitionApplicator.h"
+#include "objects/DebugStartComponent.h"
+#include "objects/PlayTimeComponent.h"
+#include "physics/NSpatialComponent.h"
+#include "player/PlayerBase.h"
+#include "tables/TavrinTables.h"
+#include "ui/NDefaultCreationCallbacks.h"
+
+namespace
+{
+
+NUtilVector<NHashedString> Names(std::initializer_list<const char*> names)
+{
+	NUtilVector<NHashedString> list;
+	for (const char* name : names)
+		list.push(NHashedString(name, false));
+	return list;
+}
+
+// Every tag the game's table answers, with the class it makes.
+struct Row
+{
+	const char* Tag;
+	const char* ClassName;
+};
+const Row Rows[] = {
+    {"Start", "DebugStartComponent"},    {"DebugStart", "DebugStartComponent"},
+    {"Teleport", "TeleportComponent"},   {"TeleportEntry", "TeleportEntryComponent"},
+    {"DynEntRec", "DynEntRecComponent"}, {"Crawl", "CrawlComponent"},
+    {"Flying", "FlyingComponent"},       {"World", "WorldComponent"},
+    {"PlayTime", "PlayTimeComponent"},   {"Seed", "SeedComponent"},
+    {"EventLock", "EventLockComponent"}, {"TeleportHelper", "TeleportHelperComponent"},
+    {"DoorProxy", "DoorProxyComponent"},
+};
+
+class ObjectRows : public ::testing::Test
+{
+protected:
+	void SetUp() override { NDefinitionApplicator::AddCreationCallback(&TavrinCreationCallbacks::ExtendedCreation); }
+
+	entitytest::CookedDefs Defs;
+};
+
+} // namespace
+
+TEST_F(ObjectRows, EveryTagOfTheGameBuildsItsClassFromADefinition)
+{
+	for (const Row& row : Rows)
+	{
+		const std::string file = std::string("Row_") + row.Tag + ".ndd";
+		Defs.Add(file, std::string("<") + row.Tag + "/>");
+		NEntity entity(EEnforcement_None);
+		NDefinitionApplicator::ApplyDefinitions(&entity, Names({file.c_str()}));
+		NUtilVector<NComponent*> components;
+		entity.FillOutComponentList(components);
+		ASSERT_EQ(components.Count, 1u) << row.Tag << ": one component";
+		EXPECT_TRUE(components.Data[0]->IsA(NHashedString(row.ClassName))) << row.Tag << " makes " << row.ClassName;
+		EXPECT_EQ(NDefinitionApplicator::GetComponent(&entity, NHashedString(row.Tag)), components.Data[0])
+		    << row.Tag << ": asking again answers the same component";
+	}
+	NEntity entity(EEnforcement_None);
+	EXPECT_EQ(TavrinCreationCallbacks::ExtendedCreation(&entity, NHashedString("NoSuchTag")), nullptr);
+}
+
+TEST_F(ObjectRows, NoTagOfTheGameIsAlsoAnEngineTag)
+{
+	TavrinCreationCallbacks::TryInitMap();
+	EXPECT_EQ(TavrinCreationCallbacks::TagMap.Count, sizeof(Rows) / sizeof(Rows[0]))
+	    << "the table holds exactly these tags, each once";
+	// The engine's table is asked first: a shared tag would never reach the game's row.
+	NEntity entity(EEnforcement_None);
+	for (const Row& row : Rows)
+		EXPECT_EQ(NDefaultCreationCallbacks::DefaultCreation(&entity, NHashedString(row.Tag)), nullptr) << row.Tag;
+}
+
+TEST_F(ObjectRows, StartAndDebugStartShareOneComponentAndReadItsPriority)
+{
+	Defs.Add("Start.ndd", "<Start Priority=\"-3\"/><DebugStart/>");
+	Defs.Add("Plain.ndd", "<DebugStart/>");
+	NEntity entity(EEnforcement_None);
+	NDefinitionApplicator::ApplyDefinitions(&entity, Names({"Start.ndd"}));
+	const DebugStartComponent* start = entity.GetComponent<DebugStartComponent>();
+	ASSERT_NE(start, nullptr);
+	EXPECT_EQ(start->Priority, -3) << "a block without the key keeps the value";
+	NEntity other(EEnforcement_None);
+	NDefinitionApplicator::ApplyDefinitions(&other, Names({"Plain.ndd"}));
+	ASSERT_NE(other.GetComponent<DebugStartComponent>(), nullptr);
+	EXPECT_EQ(other.GetComponent<DebugStartComponent>()->Priority, 0);
+}
+
+namespace
+{
+
+// An entity with a start point of a priority at an x.
+struct StartPoint
+{
+	StartPoint(int priority, float x) : Entity(new NEntity(EEnforcement_None))
+	{
+		Entity->AddComponent<NSpatialComponent>()->Game_Curr.Position = NVec3(x, 100.0f, 0.0f);
+		Entity->AddComponent<DebugStartComponent>()->Priority = priority;
+	}
+	DebugStartComponent* Start() const { return Entity->GetComponent<DebugStartComponent>(); }
+	std::unique_ptr<NEntity> Entity;
+};
+
+} // namespace
+
+TEST(TavrinStartPoints, EnterTheGamesListAndSortByPriorityThenX)
+{
+	TavrinGame game;
+	EXPECT_EQ(PlayerBase::SortStartHandles, &TavrinGame::SortDebugStartHandles) << "the player sorts with the game's";
+	{
+		StartPoint low(1, 10.0f);
+		StartPoint far(5, 40.0f);
+		StartPoint near(5, 20.0f);
+		ASSERT_EQ(game.debugStarts.Count, 3u) << "each start point enters the list when it is made";
+		game.debugStarts.sort(PlayerBase::SortStartHandles, nullptr, false);
+		EXPECT_EQ(game.debugStarts.Data[0].Get(), near.Start()) << "priority 5 at x 20";
+		EXPECT_EQ(game.debugStarts.Data[1].Get(), far.Start()) << "priority 5 at x 40";
+		EXPECT_EQ(game.debugStarts.Data[2].Get(), low.Start()) << "priority 1";
+
+		const NHandle a = near.Start()->GetHandle();
+		const NHandle b = low.Start()->GetHandle();
+		EXPECT_EQ(TavrinGame::SortDebugStartHandles(&a, &b, nullptr), -4) << "b's priority minus a's";
+		EXPECT_EQ(TavrinGame::SortDebugStartHandles(&b, &a, nullptr), 4);
+		EXPECT_EQ(TavrinGame::SortDebugStartHandles(&a, nullptr, nullptr), 0);
+		const NHandle nothing;
+		EXPECT_EQ(TavrinGame::SortDebugStartHandles(&nothing, &a, nullptr), 0) << "a handle that does not resolve";
+		NEntity bare(EEnforcement_None);
+		const NHandle noStart = bare.GetHandle();
+		EXPECT_EQ(TavrinGame::SortDebugStartHandles(&a, &noStart, nullptr), 0) << "no start component";
+	}
+	EXPECT_EQ(game.debugStarts.Count, 0u) << "each leaves the list when it is destroyed";
+}
+
+TEST(TavrinStartPoints, EqualXAnswersOneBothWaysAndNoPlaceAnswersZero)
+{
+	TavrinGame game;
+	StartPoint first(2, 30.0f);
+	StartPoint second(2, 30.0f);
+	const NHandle a = first.Start()->GetHandle();
+	const NHandle b = second.Start()->GetHandle();
+	EXPECT_EQ(TavrinGame::SortDebugStartHandles(&a, &b, nullptr), 1);
+	EXPECT_EQ(TavrinGame::SortDebugStartHandles(&b, &a, nullptr), 1);
+
+	NEntity placeless(EEnforcement_None);
+	placeless.AddComponent<DebugStartComponent>()->Priority = 2;
+	const NHandle c = placeless.GetComponent<DebugStartComponent>()->GetHandle();
+	EXPECT_EQ(TavrinGame::SortDebugStartHandles(&a, &c, nullptr), 0) << "equal priority, one without a spatial";
+	StartPoint top(INT32_MAX, 0.0f);
+	StartPoint bottom(INT32_MIN, 0.0f);
+	const NHandle t = top.Start()->GetHandle();
+	const NHandle u = bottom.Start()->GetHandle();
+	EXPECT_LT(TavrinGame::SortDebugStartHandles(&t, &u, nullptr), 0) << "the extreme priorities keep their order";
+	EXPECT_GT(TavrinGame::SortDebugStartHandles(&u, &t, nullptr), 0);
+	// The engine's sort stays bounded with these answers.
+	game.debugStarts.sort(PlayerBase::SortStartHandles, nullptr, false);
+	EXPECT_EQ(game.debugStarts.Count, 5u);
+}
+
+TEST(TavrinPlayTime, CountsEngineFramesOnlyWhileThePlayerPlaysAndSavesTheSeconds)
+{
+	PlayTimeComponent playTime(EEnforcement_None);
+	bool playing = false;
+	static bool* gPlaying = nullptr;
+	gPlaying = &playing;
+	auto* previous = PlayTimeComponent::IsPlayerPlaying;
+	PlayTimeComponent::IsPlayerPlaying = [] { return *gPlaying; };
+	playTime.Tick_CalcUpdate(0.5f, ETickGroup_Engine);
+	EXPECT_EQ(playTime.PlayTime, 0.0f) << "no play, no time";
+	playing = true;
+	playTime.Tick_CalcUpdate(0.5f, ETickGroup_Engine);
+	playTime.Tick_CalcUpdate(0.25f, ETickGroup_GameFixed);
+	EXPECT_EQ(playTime.PlayTime, 0.5f) << "engine frames only";
+	PlayTimeComponent::IsPlayerPlaying = nullptr;
+	playTime.Tick_CalcUpdate(0.5f, ETickGroup_Engine);
+	EXPECT_EQ(playTime.PlayTime, 0.5f) << "without the game's answer the time stands";
+	PlayTimeComponent::IsPlayerPlaying = previous;
+
+	NDefFileNode block;
+	NUtilVector<NString> strings;
+	playTime.PlayTime = 12.25f;
+	playTime.CollateSerialData(block, strings);
+	PlayTimeComponent restored(EEnforcement_None);
+	restored.ApplyDefinitionData(block, strings, true);
+	EXPECT_EQ(restored.PlayTime, 12.25f) << "saved under \"PlayTime\" and read back";
+	EXPECT_EQ(restored.GetSerialDataTag(), NHashedString("PlayTime"));
+}
+
+TEST(TavrinPlayTime, TheGameCountsWhileItHasAPlayerAndIsNotPaused)
+{
+	TavrinGame game;
+	ASSERT_NE(PlayTimeComponent::IsPlayerPlaying, nullptr);
+	EXPECT_FALSE(PlayTimeComponent::IsPlayerPlaying()) << "no player";
+	NEntity player(EEnforcement_None);
+	game.playerEntity = &player;
+	EXPECT_TRUE(PlayTimeComponent::IsPlayerPlaying());
+	game.playerEntity = nullptr;
+}

@@ -1,0 +1,43 @@
+#include "objects/PlayTimeComponent.h"
+
+#include "core/NEntity.h"
+
+namespace
+{
+const NHashedString& PlayTimeKey()
+{
+	static const NHashedString key("PlayTime", false);
+	return key;
+}
+} // namespace
+
+bool (*PlayTimeComponent::IsPlayerPlaying)() = nullptr;
+
+const NComponentTableRow PlayTimeComponent::CreationRow{&NComponentTableRow::Handle<PlayTimeComponent>, {"PlayTime"}};
+
+PlayTimeComponent::PlayTimeComponent(EEnforcement) : NSerialComponent(EEnforcement_None) {}
+
+void PlayTimeComponent::ApplyDefinitionData(const NDefFileNode& block, const NUtilVector<NString>& strings,
+                                            bool bFromSave)
+{
+	NDefinedComponent::ApplyDefinitionData(block, strings, bFromSave);
+	(void)DoEZLoad(block, PlayTimeKey(), PlayTime);
+}
+
+NHashedString PlayTimeComponent::GetSerialDataTag()
+{
+	return PlayTimeKey();
+}
+
+void PlayTimeComponent::CollateSerialData(NDefFileNode& block, NUtilVector<NString>&)
+{
+	DoEZSave(block, PlayTimeKey(), PlayTime);
+}
+
+void PlayTimeComponent::Tick_CalcUpdate(float dt, unsigned char mask)
+{
+	if ((mask & ETickGroup_Engine) == 0)
+		return;
+	if (IsPlayerPlaying != nullptr && IsPlayerPlaying())
+		PlayTime += dt;
+}
