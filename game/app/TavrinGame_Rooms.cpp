@@ -8,13 +8,17 @@
 #include "core/NMersenne.h"
 #include "physics/NBasingComponent.h"
 #include "physics/NSpatialComponent.h"
+#include "components/NCameraComponent.h"
 #include "player/PlayerBase.h"
+#include "player/PlayerRoomHooks.h"
 #include "procgen/OpportunityComponent.h"
 #include "procgen/TavrinProcGen.h"
 #include "render/NRenderPass.h"
 #include "render/NRenderer.h"
 #include "world/DynWorldEntity.h"
+#include "ui/NSubroutineMgr.h"
 #include "world/TavrinWorldHooks.h"
+#include "world/Transition.h"
 
 #include <cmath>
 #include <cstdio>
@@ -108,6 +112,65 @@ void BlockDestroyedHook(const NVec2& centre, uint8_t)
 	}
 }
 
+bool CurrentRoomQueryHook(NPoint& room)
+{
+	if (gRoomGame == nullptr || gRoomGame->GetWorldComponent() == nullptr)
+		return false;
+	room = WorldComponent::CurrentRoom();
+	return true;
+}
+
+bool SubroutineRunningHook(NHashedString name)
+{
+	NSubroutineMgr* subroutines = NSubroutineMgr::Instance;
+	return subroutines != nullptr && subroutines->IsSubroutineRunning(name);
+}
+
+// The player's room change loads the room it enters: the outgoing meshes stay for the scroll, the
+// world camera starts where the view is, and the commit builds the room's early entities (the rest
+// come when the transition ends).
+void LoadRoomHook(NPoint target)
+{
+	WorldComponent* wc = gRoomGame != nullptr ? gRoomGame->GetWorldComponent() : nullptr;
+	if (wc == nullptr)
+		return;
+	gRoomGame->BeginCycleMeshes();
+	if (gRoomGame->worldCamera != nullptr && gRoomGame->spriteCamera != nullptr)
+		gRoomGame->worldCamera->setPos(gRoomGame->spriteCamera->Pos);
+	wc->NextLoc.Room = target;
+	LoadFlags flags;
+	flags.bEarlyBuild = true;
+	wc->CommitPending(NString("Transition"), flags);
+}
+
+void RunRoomTransitionHook(TransitionType type, NPoint scroll, NVec3 shift)
+{
+	NSubroutineMgr* subroutines = NSubroutineMgr::GetInstance();
+	static const NHashedString name("Room Transition", false);
+	subroutines->FinishSubroutine(name);
+	subroutines->RunSubroutine(new Transition(type, scroll, shift), name, 0);
+}
+
+void ShiftCameraHook(NVec3 delta)
+{
+	NEntity* player = gRoomGame != nullptr ? gRoomGame->playerEntity : nullptr;
+	NCameraComponent* component = player != nullptr ? player->GetComponent<NCameraComponent>() : nullptr;
+	NCamera* camera = component != nullptr ? component->GetCamera() : nullptr;
+	if (camera == nullptr && gRoomGame != nullptr)
+		camera = gRoomGame->spriteCamera;
+	if (camera != nullptr)
+		camera->setPos(camera->Pos + delta);
+}
+
+// A finished transition: the outgoing meshes go and the entered room's remaining entities are built.
+void TransitionFinishedHook()
+{
+	if (gRoomGame == nullptr)
+		return;
+	gRoomGame->EndCycleMeshes();
+	gRoomGame->CreatePendingEntities(false);
+}
+
 } // namespace
 
 void TavrinGame::InstallRoomHooks()
@@ -127,6 +190,14 @@ void TavrinGame::InstallRoomHooks()
 	TavrinWorldHooks::GetGameTime = GameTimeHook;
 	TavrinWorldHooks::OnBlockDestroyed = BlockDestroyedHook;
 	TavrinWorldHooks::RebuildBackgroundLayer = RebuildHook;
+	WorldComponent::InstallWorldQueries();
+	CurrentRoomQuery = &CurrentRoomQueryHook;
+	PlayerRoomHooks::IsSubroutineRunning = &SubroutineRunningHook;
+	PlayerRoomHooks::LoadRoom = &LoadRoomHook;
+	PlayerRoomHooks::RunRoomTransition = &RunRoomTransitionHook;
+	PlayerRoomHooks::ShiftCamera = &ShiftCameraHook;
+	Transition::GatherInputs = &Transition::GatherFromPlayer;
+	Transition::OnFinished = &TransitionFinishedHook;
 }
 
 void TavrinGame::RemoveRoomHooks()
@@ -142,6 +213,14 @@ void TavrinGame::RemoveRoomHooks()
 	TavrinWorldHooks::GetGameTime = nullptr;
 	TavrinWorldHooks::OnBlockDestroyed = nullptr;
 	TavrinWorldHooks::RebuildBackgroundLayer = nullptr;
+	WorldComponent::RemoveWorldQueries();
+	CurrentRoomQuery = nullptr;
+	PlayerRoomHooks::IsSubroutineRunning = nullptr;
+	PlayerRoomHooks::LoadRoom = nullptr;
+	PlayerRoomHooks::RunRoomTransition = nullptr;
+	PlayerRoomHooks::ShiftCamera = nullptr;
+	Transition::GatherInputs = nullptr;
+	Transition::OnFinished = nullptr;
 }
 
 WorldComponent* TavrinGame::GetWorldComponent()

@@ -31,7 +31,8 @@ Player::Wishes Player::ReadGameplayControls()
 
 void Player::Tick_CalcUpdate(float dt, unsigned char mask)
 {
-	if ((mask & FixedStepMask) == 0)
+	// A running transition carries the player; its own step waits.
+	if ((mask & FixedStepMask) == 0 || IsTransitioning())
 		return;
 	NPhysicsComponent* physics = GetComponent<NPhysicsComponent>();
 	if (physics == nullptr)
@@ -46,19 +47,21 @@ void Player::Tick_CalcUpdate(float dt, unsigned char mask)
 
 void Player::Tick_CommitUpdate(float dt, unsigned char mask)
 {
-	if ((mask & FixedStepMask) == 0)
+	if ((mask & FixedStepMask) == 0 || IsTransitioning())
 		return;
 	NPhysicsComponent* physics = GetComponent<NPhysicsComponent>();
 	if (physics == nullptr)
 	{
 		if (NSpatialComponent* spatial = GetComponent<NSpatialComponent>())
 			spatial->Integrate(dt);
+		CheckTransitionRooms();
 		return;
 	}
 	physics->Function4_CommitUpkeep(dt);
 	physics->Function5_Integrate(dt);
 	physics->Function6_ApplyTerminalVelocity();
 	physics->Function7_TickGracePeriods(dt);
+	CheckTransitionRooms();
 }
 
 bool Player::SetParam(NShaderParamMapping* mapping, NHashedString pass, NShaderParamInformant* informant)

@@ -1,18 +1,99 @@
 #include "player/PlayerBase.h"
 
+#include "components/NCameraComponent.h"
+#include "components/NHealthComponent.h"
 #include "components/NNameComponent.h"
 #include "core/NEntity.h"
 #include "physics/NCollisionComponent.h"
 #include "physics/NCollisionInterface.h"
 #include "physics/NCollisionResult.h"
 #include "physics/NPhysicsComponent.h"
+#include "physics/NBasingComponent.h"
+#include "physics/NCollisionSpace.h"
 #include "physics/NSpatialComponent.h"
+#include "player/PlayerRoomHooks.h"
+#include "player/TransitionComponent.h"
 
 #include <cmath>
 
 int (*PlayerBase::SortStartHandles)(const NHandle*, const NHandle*, void*) = nullptr;
 const NUtilVector<NEntity*>* (*PlayerBase::GetDynamicEntities)() = nullptr;
 bool (*PlayerBase::IsControlDown)(NHashedString, NHashedString) = nullptr;
+
+bool (*PlayerRoomHooks::GetContext)(PlayerRoomContext&) = nullptr;
+bool (*PlayerRoomHooks::GetRoomEdge)(NPoint, int, EdgeTransition&) = nullptr;
+bool (*PlayerRoomHooks::IsSubroutineRunning)(NHashedString) = nullptr;
+void (*PlayerRoomHooks::LoadRoom)(NPoint) = nullptr;
+void (*PlayerRoomHooks::RunRoomTransition)(TransitionType, NPoint, NVec3) = nullptr;
+void (*PlayerRoomHooks::ShiftCamera)(NVec3) = nullptr;
+
+namespace
+{
+
+constexpr float CellWidth = 256.0f;
+constexpr float CellHeight = 208.0f;
+
+enum Edge
+{
+	Edge_Top = 0,
+	Edge_Bottom = 1,
+	Edge_Left = 2,
+	Edge_Right = 3,
+};
+
+bool SubroutineRunning(const char* name)
+{
+	return PlayerRoomHooks::IsSubroutineRunning != nullptr &&
+	       PlayerRoomHooks::IsSubroutineRunning(NHashedString(name, false));
+}
+
+// The record of edge of the room at cell, the default record when the world holds no room there.
+bool EdgeOf(NPoint cell, int edge, EdgeTransition& out)
+{
+	out = EdgeTransition();
+	if (PlayerRoomHooks::GetRoomEdge == nullptr)
+		return false;
+	EdgeTransition found;
+	if (!PlayerRoomHooks::GetRoomEdge(cell, edge, found))
+		return false;
+	out = found;
+	return true;
+}
+
+bool HasRoomAt(NPoint cell)
+{
+	EdgeTransition unused;
+	return PlayerRoomHooks::GetRoomEdge != nullptr && PlayerRoomHooks::GetRoomEdge(cell, Edge_Top, unused);
+}
+
+// floor(v / size) as a cell offset; positions far outside any room saturate.
+int32_t CellOf(float v, float size)
+{
+	const double cell = std::floor(static_cast<double>(v) / size);
+	if (!(cell > -1000000.0))
+		return -1000000;
+	return cell < 1000000.0 ? static_cast<int32_t>(cell) : 1000000;
+}
+
+// Brings v into [0, size] by whole sizes (0 and size themselves stay); a value that is not finite
+// stays as it is.
+float Wrap(float v, float size)
+{
+	if (!std::isfinite(v))
+		return v;
+	if (v < 0.0f)
+		v += size * std::ceil(-v / size);
+	if (v > size)
+		v -= size * std::ceil((v - size) / size);
+	return v;
+}
+
+float Clamp(float v, float low, float high)
+{
+	return v < low ? low : (v > high ? high : v);
+}
+
+} // namespace
 
 PlayerBase::PlayerBase(EEnforcement) : NActorEntity(EEnforcement_None) {}
 
@@ -88,4 +169,193 @@ bool PlayerBase::TryGround(float lift, float reach)
 	if (NPhysicsComponent* physics = GetComponent<NPhysicsComponent>())
 		physics->bGrounded = grounded;
 	return grounded;
+}
+
+void PlayerBase::CheckTransitionRooms()
+{
+	NSpatialComponent* spatial = GetComponent<NSpatialComponent>();
+	PlayerRoomContext room;
+	if (spatial == nullptr || PlayerRoomHooks::GetContext == nullptr || !PlayerRoomHooks::GetContext(room))
+		return;
+	if (SubroutineRunning("Door Transition") || SubroutineRunning("Level Complete Outro"))
+		return;
+
+	NVec3 p = spatial->Game_Curr.Position;
+	NVec3 v = spatial->Game_Curr.Velocity;
+	const NVec3 o = spatial->Game_Prev.Position;
+	const NVec3 ov = spatial->Game_Prev.Velocity;
+	const NVec3 d = p - o;
+	EdgeTransition edge;
+	bool crossed = false;
+	bool raised = false;
+	int32_t rx = 0;
+	int32_t ry = 0;
+	const int32_t cx = room.Cell.x;
+	const int32_t cy = room.Cell.y;
+
+	if (d.x * d.x + d.y * d.y > 0.0f && std::isfinite(d.x) && std::isfinite(d.y))
+	{
+		rx = CellOf(p.x, CellWidth);
+		ry = CellOf(p.y, CellHeight);
+		if (d.y != 0.0f && (p.y > room.Bottom || p.y < room.Top))
+		{
+			const bool down = p.y > room.Bottom;
+			// The room's cell in the player's column on the edge it leaves by.
+			const NPoint c(cx + rx, cy + ry + (down ? -1 : 1));
+			EdgeOf(c, down ? Edge_Bottom : Edge_Top, edge);
+			const NPoint beyond(c.x, c.y + (down ? 1 : -1));
+			if (edge.bOpen || edge.bHasRoom || HasRoomAt(beyond))
+			{
+				const float t = ((down ? room.Bottom : room.Top) - o.y) / d.y;
+				p = o + d * t;
+				p.y = down ? 0.0f : CellHeight;
+				v = ov + (v - ov) * t;
+				rx = CellOf(p.x, CellWidth);
+				crossed = true;
+			}
+		}
+		if (d.x != 0.0f && (p.x > room.Right || p.x < room.Left))
+		{
+			const bool right = p.x > room.Right;
+			if (p.y < room.Top && !crossed)
+			{
+				// Above the room counts as its top row.
+				ry += 1;
+				raised = true;
+			}
+			const NPoint c(cx + rx + (right ? -1 : 1), cy + ry);
+			EdgeOf(c, right ? Edge_Right : Edge_Left, edge);
+			const float t = ((right ? room.Right : room.Left) - o.x) / d.x;
+			const NVec3 step = p - o;
+			p = o + step * t;
+			p.x = right ? 0.0f : CellWidth;
+			v = ov + (v - ov) * t;
+			ry = CellOf(p.y, CellHeight) + (raised ? 1 : 0);
+			crossed = true;
+		}
+	}
+
+	// Hold-back: a lock, a hurt or dying player or a knockback keeps the player within the room's
+	// sides; downward exits still happen.
+	bool held = room.bLocked;
+	if (NHealthComponent* health = GetComponent<NHealthComponent>())
+		held = held || health->RemStunTime > 0.0f || health->Health + health->Shield <= 0.0f ||
+		       health->IsBeingKnockedBack();
+	if (ry <= 0 && held)
+	{
+		NCollisionComponent* collision = GetComponent<NCollisionComponent>();
+		NCollisionInterface* active = collision != nullptr ? collision->GetActivePrimitive() : nullptr;
+		if (active == nullptr || !active->IsA(NCollisionBox::StaticGetClassName()))
+			return;
+		float m = NCollisionSpace::GetInstance()->SkinWidth;
+		if (room.bLocked)
+			m += static_cast<NCollisionBox*>(active)->HalfExtents.x;
+		NVec3& live = spatial->Game_Curr.Position;
+		live.x = std::fmin(std::fmax(live.x, room.Left + m), room.Right - m);
+		return;
+	}
+	if (!crossed || (rx == 0 && ry == 0))
+		return;
+
+	if (NBasingComponent* basing = GetComponent<NBasingComponent>(); basing != nullptr && basing->Base != nullptr)
+	{
+		// Standing on another entity: the step is undone and the player stays in the room.
+		basing->TryUnbase(true);
+		spatial->Game_Curr = spatial->Game_Prev;
+		return;
+	}
+
+	const NPoint dest(cx + rx, cy + ry);
+	p.x = Wrap(p.x, CellWidth);
+	if (!raised)
+		p.y = Wrap(p.y, CellHeight);
+	TransitionRooms(dest, NPoint(rx, ry), p, v, edge);
+}
+
+void PlayerBase::TransitionRooms(NPoint dest, NPoint delta, NVec3 const& pos, NVec3 const& vel,
+                                 EdgeTransition const& edge)
+{
+	NSpatialComponent* spatial = GetComponent<NSpatialComponent>();
+	PlayerRoomContext room;
+	if (spatial == nullptr || PlayerRoomHooks::GetContext == nullptr || !PlayerRoomHooks::GetContext(room))
+		return;
+	// Exits that load a map (doors, level exits, instant transitions) are carried by sequences of
+	// their own; without them the player is left where its step took it.
+	if (edge.bLoadMap)
+		return;
+
+	const NVec3 o = spatial->Game_Prev.Position;
+	if (TransitionComponent* saved = GetComponent<TransitionComponent>())
+		saved->SavedPosition = o;
+
+	const NPoint current = room.Cell;
+	const NPoint target = edge.bHasRoom ? edge.Room : dest;
+	NPoint extra(0, 0);
+	if (edge.bHasRoom && edge.TransType == TransitionType_Scroll)
+		extra = NPoint(edge.Room.x - current.x - delta.x, edge.Room.y - current.y - delta.y);
+
+	// The cell of the room the player left from, taken before anything moves.
+	const float ox = Clamp(o.x, room.Left + 0.01f, room.Right - 0.01f);
+	const float oy = Clamp(o.y, room.Top + 0.01f, room.Bottom - 0.01f);
+	const NPoint ofs(CellOf(ox, CellWidth), CellOf(oy, CellHeight));
+
+	spatial->Game_Curr.Position = NVec3(pos.x, pos.y, 0.0f);
+	spatial->Game_Curr.Velocity = vel;
+	spatial->Init();
+
+	if (target != current && PlayerRoomHooks::LoadRoom != nullptr)
+		PlayerRoomHooks::LoadRoom(target);
+
+	if (edge.bHasEntrance)
+	{
+		const NUtilVector<NEntity*>* entities = GetDynamicEntities != nullptr ? GetDynamicEntities() : nullptr;
+		for (uint32_t i = 0; entities != nullptr && i < entities->Count; ++i)
+		{
+			NEntity* candidate = entities->Data[i];
+			NNameComponent* name = candidate != nullptr ? candidate->GetComponent<NNameComponent>() : nullptr;
+			NSpatialComponent* place = candidate != nullptr ? candidate->GetComponent<NSpatialComponent>() : nullptr;
+			if (name == nullptr || place == nullptr || name->MyName != edge.Entrance)
+				continue;
+			NVec3 at = place->GetPosition();
+			at.z = 0.0f;
+			spatial->Game_Curr.Position = at;
+			spatial->Init();
+			TryGround(4.0f, 12.0f);
+		}
+	}
+
+	// Along an axis the view does not scroll, the picture stays still while the coordinates change cell.
+	const int64_t remX = static_cast<int64_t>(target.x) - (static_cast<int64_t>(ofs.x) + current.x + extra.x);
+	const int64_t remY = static_cast<int64_t>(target.y) - (static_cast<int64_t>(ofs.y) + current.y + extra.y);
+	const float shiftX = remX == 0 ? static_cast<float>(static_cast<int64_t>(current.x) - target.x) * CellWidth : 0.0f;
+	const float shiftY = remY == 0 ? static_cast<float>(static_cast<int64_t>(current.y) - target.y) * CellHeight : 0.0f;
+	if ((shiftX != 0.0f || shiftY != 0.0f) && PlayerRoomHooks::ShiftCamera != nullptr)
+		PlayerRoomHooks::ShiftCamera(NVec3(shiftX, shiftY, 0.0f));
+
+	if (PlayerRoomHooks::RunRoomTransition != nullptr)
+		PlayerRoomHooks::RunRoomTransition(edge.TransType,
+		                                   NPoint(static_cast<int32_t>(remX), static_cast<int32_t>(remY)),
+		                                   NVec3(shiftX, shiftY, 0.0f));
+}
+
+bool PlayerBase::IsTransitioning()
+{
+	return SubroutineRunning("Room Transition") || SubroutineRunning("Door Transition") ||
+	       SubroutineRunning("Instant Transition");
+}
+
+NVec3 PlayerBase::GetDeltaToNearestAxis(NVec3 const& v, bool useStored, TransitionType type)
+{
+	if (type == TransitionType_Cut)
+		return NVec3();
+	NVec3 q;
+	if (NSpatialComponent* spatial = GetComponent<NSpatialComponent>())
+		q = spatial->Game_Curr.Position;
+	if (useStored)
+		if (TransitionComponent* saved = GetComponent<TransitionComponent>())
+			q = saved->SavedPosition;
+	// The camera position moves by the same whole cells as the player's.
+	const float a = v.x + (std::isfinite(q.x) ? Wrap(q.x, CellWidth) - q.x : 0.0f);
+	const float b = v.y + (std::isfinite(q.y) ? Wrap(q.y, CellHeight) - q.y : 0.0f);
+	return NVec3(128.0f - a, 104.0f - b, v.z);
 }

@@ -4,6 +4,7 @@
 #include "core/NHashedString.h"
 #include "core/NUtilVector.h"
 #include "entity/NDefinitionApplicator.h"
+#include "player/EdgeTransition.h"
 #include "presentation/NActorEntity.h"
 
 // What the side-view player and the overworld map player share: the hooks the game's map loading and
@@ -34,6 +35,23 @@ public:
 	// lift + reach pixels through the collision space. Answers whether ground was found; without
 	// ground the player goes back where it was.
 	bool TryGround(float lift, float reach);
+
+	// The room-exit test, after every fixed-step integration: when the step carried the player over an
+	// edge of the current room (and nothing holds it back) it calls TransitionRooms with the cell
+	// beyond, the player's position brought into that cell and the crossed edge's record. Nothing
+	// without a spatial component or a current room (PlayerRoomHooks::GetContext).
+	void CheckTransitionRooms();
+	// Carries out a decided exit into cell dest, delta cells from the current one: stores the step's
+	// start in the TransitionComponent, places the player at pos with vel, loads the room, shifts the
+	// camera and runs "Room Transition". Exits that load a map are not carried out here: the player
+	// stays where the step left it.
+	void TransitionRooms(NPoint dest, NPoint delta, NVec3 const& pos, NVec3 const& vel, EdgeTransition const& edge);
+	// The offset from v to the centre of the cell the player (or, with useStored, the position its
+	// TransitionComponent holds) is in, both wrapped into one 256 x 208 cell: (128 - a, 104 - b, v.z);
+	// (0, 0, 0) for a cut.
+	NVec3 GetDeltaToNearestAxis(NVec3 const& v, bool useStored, TransitionType type);
+	// Whether a room, door or instant transition runs: the transition carries the player meanwhile.
+	static bool IsTransitioning();
 
 	// The order of the start points when a room loads; the game installs it (null: list order).
 	static int (*SortStartHandles)(const NHandle* a, const NHandle* b, void* context);

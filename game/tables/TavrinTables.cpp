@@ -13,6 +13,7 @@
 #include "player/EventLockComponent.h"
 #include "player/MapPlayer.h"
 #include "player/Player.h"
+#include "player/TransitionComponent.h"
 #include "procgen/SeedComponent.h"
 #include "world/DynEntRecComponent.h"
 #include "world/DynWorldEntity.h"
@@ -34,6 +35,7 @@ const NComponentTableRow* const ComponentRows[] = {
     &DynEntRecComponent::CreationRow,  &CrawlComponent::CreationRow,          &FlyingComponent::CreationRow,
     &WorldComponent::CreationRow,      &PlayTimeComponent::CreationRow,       &SeedComponent::CreationRow,
     &EventLockComponent::CreationRow,  &TeleportHelperComponent::CreationRow, &DoorProxyComponent::CreationRow,
+    &TransitionComponent::CreationRow,
 };
 } // namespace
 

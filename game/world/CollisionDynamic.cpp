@@ -11,8 +11,7 @@
 #include "world/TavrinPhysMats.h"
 #include "world/TavrinTileRules.h"
 #include "world/TavrinWorld.h"
-
-CollisionDynamic::CurrentRoomHook CollisionDynamic::CurrentRoom = nullptr;
+#include "world/WorldComponent.h"
 
 namespace
 {
@@ -140,7 +139,7 @@ bool CollisionDynamic::GatherExpandedGeometry(const NUtilVector<NCollisionResult
 {
 	if (World == nullptr)
 		return true;
-	const NPoint room = CurrentRoom != nullptr ? CurrentRoom() : NPoint(0, 0);
+	const NPoint room = WorldComponent::CurrentRoom();
 	const uint32_t first = out.Count;
 	const int c0 = FloorCell(box.Min.x) - 1;
 	const int c1 = FloorCell(box.Max.x) + 1;

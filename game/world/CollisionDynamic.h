@@ -34,9 +34,9 @@ public:
 	// Frees the cache.
 	~CollisionDynamic() override;
 
-	// Appends the lines of the cells under box, widened by one cell on every side, expanded for a box
-	// mover; leaves out the water, toxic and water-exit lines this object already reported in
-	// earlier. Always true; nothing without a World.
+	// Appends the lines of the cells under box (in the pixels of WorldComponent::CurrentRoom), widened
+	// by one cell on every side, expanded for a box mover; leaves out the water, toxic and water-exit lines this object
+	// already reported in earlier. Always true; nothing without a World.
 	bool GatherExpandedGeometry(const NUtilVector<NCollisionResult>& earlier, NUtilVector<NExpandedCollision>& out,
 	                            NCollisionInterface* mover, NCollisionInterface* other, const NAABB& box) override;
 	// One result per tile line that a box mover at position overlaps, its Fraction the share of the
@@ -81,10 +81,6 @@ public:
 
 	// The cache key of a cell: the row in the high 16 bits, the column's low 16 bits below.
 	static int32_t CacheKey(int column, int row);
-
-	// Installed by the game: the room being played (the world component's current room). Null: (0, 0).
-	using CurrentRoomHook = NPoint (*)();
-	static CurrentRoomHook CurrentRoom;
 
 	// The tile world asked for cell types, with its CurrentRect as bounds. Not owned.
 	TavrinWorld* World = nullptr;

@@ -4,8 +4,14 @@
 
 #include "core/NEntity.h"
 #include "data/NConfigFile.h"
+#include "physics/NCollisionComponent.h"
+#include "physics/NCollisionInterface.h"
+#include "physics/NCollisionSpace.h"
 #include "physics/NSpatialComponent.h"
+#include "player/PlayerBase.h"
 #include "render/NCamera.h"
+#include "world/TavrinWorld.h"
+#include "world/TavrinWorldHooks.h"
 
 NCamera* (*Transition::GetWorldCamera)() = nullptr;
 NCamera* (*Transition::GetSpriteCamera)() = nullptr;
@@ -30,6 +36,50 @@ NSpatialComponent* PlayerSpatial()
 }
 
 } // namespace
+
+bool Transition::GatherFromPlayer(NEntity* player, NPoint, NVec3 shift, TransitionType type, TransitionInputs& out)
+{
+	PlayerBase* base = Cast<PlayerBase>(player);
+	NSpatialComponent* spatial = base != nullptr ? base->GetComponent<NSpatialComponent>() : nullptr;
+	if (spatial == nullptr)
+		return false;
+	NCamera* world = GetWorldCamera != nullptr ? GetWorldCamera() : nullptr;
+	NCamera* sprite = GetSpriteCamera != nullptr ? GetSpriteCamera() : nullptr;
+	const NVec3 worldNow = world != nullptr ? world->Pos : NVec3(RoomWidth * 0.5f, RoomHeight * 0.5f, 0.0f);
+	out = TransitionInputs();
+	out.CameraEntering = NVec3(worldNow.x + shift.x, worldNow.y + shift.y, worldNow.z);
+
+	// The view follows no target yet: it rests at the room's home, which stays half a view inside the
+	// bounds of the current room (a room of several cells shows the cell the player is in).
+	float left = 0.0f, right = RoomWidth, top = 0.0f, bottom = RoomHeight;
+	if (TavrinWorld* tiles = TavrinWorldHooks::GetWorld != nullptr ? TavrinWorldHooks::GetWorld() : nullptr)
+	{
+		const float* extent = tiles->CurrentRegionExtent;
+		if (extent[1] > extent[0] && extent[3] > extent[2])
+		{
+			top = extent[0];
+			bottom = extent[1];
+			left = extent[2];
+			right = extent[3];
+		}
+	}
+	const NVec3 p = spatial->Game_Curr.Position;
+	const float halfW = RoomWidth * 0.5f;
+	const float halfH = RoomHeight * 0.5f;
+	const float homeX = std::isfinite(p.x) ? std::fmin(std::fmax(p.x, left + halfW), right - halfW) : halfW;
+	const float homeY = std::isfinite(p.y) ? std::fmin(std::fmax(p.y, top + halfH), bottom - halfH) : halfH;
+	out.CameraNow = NVec3(homeX, homeY, sprite != nullptr ? sprite->Pos.z : worldNow.z);
+
+	out.DeltaEntering = base->GetDeltaToNearestAxis(out.CameraEntering, true, type);
+	out.DeltaNow = base->GetDeltaToNearestAxis(out.CameraNow, false, type);
+	out.PlayerStart = p;
+	out.Reach = 0.0f;
+	if (NCollisionComponent* collision = base->GetComponent<NCollisionComponent>())
+		if (NCollisionInterface* active = collision->GetActivePrimitive();
+		    active != nullptr && active->IsA(NCollisionBox::StaticGetClassName()))
+			out.Reach = static_cast<NCollisionBox*>(active)->HalfExtents.x + NCollisionSpace::GetInstance()->SkinWidth;
+	return true;
+}
 
 Transition::Transition(TransitionType type, NPoint step, NVec3 shift)
 {

@@ -62,6 +62,12 @@ public:
 	// Gathers a player's inputs; false when the player lacks what a scroll needs (the game installs it
 	// with the player's follow camera).
 	static bool (*GatherInputs)(NEntity* player, NPoint step, NVec3 shift, TransitionType type, TransitionInputs& out);
+	// The game's GatherInputs for a PlayerBase: the view of the room entered is the world camera moved
+	// by the shift (A); the view now is the room's home, the player's position kept at least half a view
+	// inside the current room's bounds (B); the deltas are the player's GetDeltaToNearestAxis of A (the
+	// stored position) and of B; the reach is its collision box's x half-extent plus the collision
+	// skin (0 without a box). False for a player that is no PlayerBase or has no spatial component.
+	static bool GatherFromPlayer(NEntity* player, NPoint step, NVec3 shift, TransitionType type, TransitionInputs& out);
 
 private:
 	void Build(TransitionType type, NPoint step, NVec3 shift, const TransitionInputs& inputs, float speed);

@@ -1,6 +1,10 @@
 #include "world/WorldComponent.h"
 
+#include "core/NEntity.h"
 #include "core/NLog.h"
+#include "player/EventLockComponent.h"
+#include "player/PlayerRoomHooks.h"
+#include "world/TeleportHelperComponent.h"
 #include "world/TavrinWorld.h"
 #include "world/TavrinWorldHooks.h"
 
@@ -55,6 +59,69 @@ NHashedString NumberedName(const char* prefix, int value)
 
 constexpr int HintAttempts = 10;
 
+WorldComponent* LiveComponent()
+{
+	return TavrinWorldHooks::GetWorldComponent != nullptr ? TavrinWorldHooks::GetWorldComponent() : nullptr;
+}
+
+bool WorldEventLocked()
+{
+	WorldComponent* wc = LiveComponent();
+	NEntity* owner = wc != nullptr ? Resolve<NEntity>(wc) : nullptr;
+	EventLockComponent* lock = owner != nullptr ? owner->GetComponent<EventLockComponent>() : nullptr;
+	return lock != nullptr && lock->IsLocked();
+}
+
+bool CurrentMapAndRoom(NString& map, NPoint& room)
+{
+	WorldComponent* wc = LiveComponent();
+	if (wc == nullptr)
+		return false;
+	map = NString(TextOf(wc->CurLoc.Map));
+	room = wc->CurLoc.Room;
+	return true;
+}
+
+const NUtilVector<DoorLink>* WorldDoorLinks()
+{
+	TavrinWorld* world = World();
+	return world != nullptr ? &world->DoorLinks : nullptr;
+}
+
+bool PlayerRoom(PlayerRoomContext& out)
+{
+	WorldComponent* wc = LiveComponent();
+	TavrinWorld* world = World();
+	if (wc == nullptr || world == nullptr)
+		return false;
+	out = PlayerRoomContext();
+	out.Cell = wc->CurLoc.Room;
+	const float* extent = world->CurrentRegionExtent;
+	// Before the first compilation the extents are all zero: the room is then one cell.
+	if (extent[1] > extent[0] && extent[3] > extent[2])
+	{
+		out.Top = extent[0];
+		out.Bottom = extent[1];
+		out.Left = extent[2];
+		out.Right = extent[3];
+	}
+	out.bLocked = WorldEventLocked();
+	return true;
+}
+
+bool RoomEdge(NPoint cell, int edge, EdgeTransition& out)
+{
+	TavrinWorld* world = World();
+	if (world == nullptr || edge < 0 || edge > 3)
+		return false;
+	const NUtilMap<TavrinRoom, int>* column = world->Rooms(cell.x);
+	const TavrinRoom* room = column != nullptr ? (*column)(cell.y) : nullptr;
+	if (room == nullptr)
+		return false;
+	out = room->Edges[edge];
+	return true;
+}
+
 } // namespace
 
 WorldCommitSteps WorldComponent::Steps;
@@ -62,6 +129,31 @@ WorldCommitSteps WorldComponent::Steps;
 const NComponentTableRow WorldComponent::CreationRow{&NComponentTableRow::Handle<WorldComponent>, {"World"}};
 
 WorldComponent::WorldComponent(EEnforcement) : NSerialComponent(EEnforcement_None) {}
+
+NPoint WorldComponent::CurrentRoom()
+{
+	WorldComponent* wc =
+	    TavrinWorldHooks::GetWorldComponent != nullptr ? TavrinWorldHooks::GetWorldComponent() : nullptr;
+	return wc != nullptr ? wc->CurLoc.Room : NPoint(0, 0);
+}
+
+void WorldComponent::InstallWorldQueries()
+{
+	TavrinWorldHooks::IsEventLocked = &WorldEventLocked;
+	TeleportHelperComponent::WorldLocationQuery = &CurrentMapAndRoom;
+	TeleportHelperComponent::DoorLinksQuery = &WorldDoorLinks;
+	PlayerRoomHooks::GetContext = &PlayerRoom;
+	PlayerRoomHooks::GetRoomEdge = &RoomEdge;
+}
+
+void WorldComponent::RemoveWorldQueries()
+{
+	TavrinWorldHooks::IsEventLocked = nullptr;
+	TeleportHelperComponent::WorldLocationQuery = nullptr;
+	TeleportHelperComponent::DoorLinksQuery = nullptr;
+	PlayerRoomHooks::GetContext = nullptr;
+	PlayerRoomHooks::GetRoomEdge = nullptr;
+}
 
 void WorldComponent::Clear()
 {

@@ -87,6 +87,16 @@ public:
 	void ApplyDefinitionData(const NDefFileNode& block, const NUtilVector<NString>& strings, bool bFromSave) override;
 	// "World".
 	NHashedString GetSerialDataTag() override;
+
+	// The room being played: the current location's room of the game's world component
+	// (TavrinWorldHooks::GetWorldComponent); (0, 0) when there is none. Every user of the current room
+	// asks here.
+	static NPoint CurrentRoom();
+	// Installs what the tile world, the door helper and the player's room change ask of the live
+	// world: the event lock of the world entity (its EventLockComponent), the current map and room, the
+	// map's door links, the current room's bounds and the rooms' edges. RemoveWorldQueries clears them.
+	static void InstallWorldQueries();
+	static void RemoveWorldQueries();
 	// NextLoc and the flag into "EZNode", the destruction records into "DestRec" (only when any).
 	void CollateSerialData(NDefFileNode& block, NUtilVector<NString>& strings) override;
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the world's meshes and entities need of the game above them: the game installs these when it
-// builds its assets. A null hook answers null, the room (0, 0) or the time 0. Main thread only.
+// builds its assets. A null hook answers null or the time 0.
+// The meshes' pixel frame is that of WorldComponent::CurrentRoom. Main thread only.
 #include "core/NVector.h"
 
 class NCamera;
@@ -12,13 +13,10 @@ struct WorldDrawHooks
 	static NCamera* (*SpriteCamera)();
 	// The camera the outgoing world meshes draw with during a room transition (worldCamera).
 	static NCamera* (*WorldCamera)();
-	// The room the player is in: the origin of the meshes' pixel frame.
-	static NPoint (*CurrentRoom)();
 	// The game time in seconds, advanced by each fixed game step.
 	static float (*GameTime)();
 
 	static NCamera* GetSpriteCamera() { return SpriteCamera != nullptr ? SpriteCamera() : nullptr; }
 	static NCamera* GetWorldCamera() { return WorldCamera != nullptr ? WorldCamera() : nullptr; }
-	static NPoint GetCurrentRoom() { return CurrentRoom != nullptr ? CurrentRoom() : NPoint(0, 0); }
 	static float GetGameTime() { return GameTime != nullptr ? GameTime() : 0.0f; }
 };

@@ -185,6 +185,9 @@ void WorldEntity::ConstructMeshAndCollision(const TavrinWorld& world, RECT rect,
 		collision->SetCollisionFilterType(2);
 		collision->dOtherHitMe.Functions.push(&CollisionDynamic::OnHitByOther);
 		collision->SetController(SpatialComp);
+		// The collision asks the cells of the world it is built from; the cell queries take a mutable
+		// world but change nothing in it. Without this the tile world has no collision at all.
+		collision->World = const_cast<TavrinWorld*>(&world);
 		CollisionComp->AddPrimitive(collision, NHashedString("THE_DYNAMIC_COLLISION"));
 	}
 	for (int j = 0; j < TileLayerCount; ++j)

@@ -66,7 +66,8 @@ public:
 	// Finds the components (each null when absent), points the camera component at the sprite
 	// camera, makes the meshes once and hides the spare ones.
 	void PostBuildEntity() override;
-	// Replaces the tile collision (always) and rebuilds the current meshes of the listed layers.
+	// Replaces the tile collision (always; it asks world, which must outlive it, for its cells) and
+	// rebuilds the current meshes of the listed layers.
 	virtual void ConstructMeshAndCollision(const TavrinWorld& world, RECT rect, const NUtilVector<TileLayer>& layers);
 	// Deletes the tile collision.
 	virtual void DestroyMeshAndCollision();

@@ -8,11 +8,11 @@
 #include "render/NRenderer.h"
 #include "render/NVertBuf.h"
 #include "world/TavrinTileRules.h"
+#include "world/WorldComponent.h"
 #include "world/WorldDrawHooks.h"
 
 NCamera* (*WorldDrawHooks::SpriteCamera)() = nullptr;
 NCamera* (*WorldDrawHooks::WorldCamera)() = nullptr;
-NPoint (*WorldDrawHooks::CurrentRoom)() = nullptr;
 float (*WorldDrawHooks::GameTime)() = nullptr;
 
 NUtilVector<NVec2> WorldMesh::SubPalAtlasCoords_Indexed;
@@ -159,7 +159,7 @@ void WorldMesh::BuildQuads(const TavrinWorld& world, RECT rect, int layer, NPoin
 
 void WorldMesh::ConstructWorldMesh(const TavrinWorld& world, RECT rect, int layer)
 {
-	ConstructWorldMesh(world, rect, layer, WorldDrawHooks::GetCurrentRoom());
+	ConstructWorldMesh(world, rect, layer, WorldComponent::CurrentRoom());
 }
 
 void WorldMesh::ConstructWorldMesh(const TavrinWorld& world, RECT rect, int layer, NPoint currentRoom)
@@ -314,7 +314,7 @@ void DynWorldMesh::CollectInstances(const TavrinWorld& world, RECT rect, int lay
 
 void DynWorldMesh::ConstructWorldMesh(const TavrinWorld& world, RECT rect, int layer)
 {
-	ConstructWorldMesh(world, rect, layer, WorldDrawHooks::GetCurrentRoom());
+	ConstructWorldMesh(world, rect, layer, WorldComponent::CurrentRoom());
 }
 
 void DynWorldMesh::ConstructWorldMesh(const TavrinWorld& world, RECT rect, int layer, NPoint currentRoom)

@@ -40,7 +40,7 @@ const Row Rows[] = {
     {"Flying", "FlyingComponent"},       {"World", "WorldComponent"},
     {"PlayTime", "PlayTimeComponent"},   {"Seed", "SeedComponent"},
     {"EventLock", "EventLockComponent"}, {"TeleportHelper", "TeleportHelperComponent"},
-    {"DoorProxy", "DoorProxyComponent"},
+    {"DoorProxy", "DoorProxyComponent"}, {"Transition", "TransitionComponent"},
 };
 
 class ObjectRows : public ::testing::Test

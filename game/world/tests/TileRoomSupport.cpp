@@ -6,14 +6,6 @@
 namespace tiletest
 {
 
-namespace
-{
-NPoint RoomZero()
-{
-	return NPoint(0, 0);
-}
-} // namespace
-
 TavrinTileType TypeOf(char c)
 {
 	switch (c)
@@ -54,13 +46,11 @@ void TileRoomTest::SetUp()
 	// A fresh room holds zeros: palette cell (0, 0), type 0, in every cell.
 	(void)World.Rooms[0][0];
 	World.CurrentRect = RECT{0, 0, 1, 1};
-	CollisionDynamic::CurrentRoom = &RoomZero;
 }
 
 void TileRoomTest::TearDown()
 {
 	Dynamic.reset();
-	CollisionDynamic::CurrentRoom = nullptr;
 	PlatformerTest::TearDown();
 }
 

@@ -1,7 +1,11 @@
 // The map commit of the world component, its save block, the dynamic entity records and the tile
 // world's destruction, crumbling and revival, over recording steps and a fake clock.
 #include "entity/NSerialResource.h"
+#include "core/NEntity.h"
+#include "player/EventLockComponent.h"
+#include "player/PlayerRoomHooks.h"
 #include "world/DynEntRecComponent.h"
+#include "world/TeleportHelperComponent.h"
 #include "world/TavrinWorld.h"
 #include "world/TavrinWorldHooks.h"
 #include "world/WorldComponent.h"
@@ -517,6 +521,75 @@ TEST(DynEntRecords, AddGatherSaveAndLoad)
 	loaded.GatherDynamicEntitiesForSpawning(xp, other, NPoint(-2, 0), cells, got);
 	EXPECT_EQ(got.Count, 0u);
 	NSerialResource::DestroyInstance();
+}
+
+// The queries the world installs answer from the live world entity and tile world: the event lock on
+// the world entity, the current map and room, the door links, the room bounds and the rooms' edges.
+TEST_F(WorldCommitTest, InstalledQueriesAnswerFromTheLiveWorld)
+{
+	NEntity* owner = new NEntity(EEnforcement_None);
+	WorldComponent* live = owner->AddComponent<WorldComponent>();
+	EventLockComponent* lock = owner->AddComponent<EventLockComponent>();
+	gComponent = live;
+	live->CurLoc.Map = NHashedString("City", false);
+	live->CurLoc.Room = NPoint(1, 0);
+	World.Rooms[1][0].Edges[3].TransType = TransitionType_Cut;
+	World.Rooms[2][0];
+	DoorLink link;
+	World.DoorLinks.push(link);
+	World.CurrentRegionExtent[0] = 0.0f;
+	World.CurrentRegionExtent[1] = 208.0f;
+	World.CurrentRegionExtent[2] = -256.0f;
+	World.CurrentRegionExtent[3] = 256.0f;
+	WorldComponent::InstallWorldQueries();
+
+	EXPECT_EQ(WorldComponent::CurrentRoom(), NPoint(1, 0)) << "the current room is the live component's";
+	ASSERT_NE(TavrinWorldHooks::IsEventLocked, nullptr);
+	EXPECT_FALSE(TavrinWorldHooks::IsEventLocked()) << "no lock counted";
+	lock->SetLocked(true);
+	EXPECT_TRUE(TavrinWorldHooks::IsEventLocked()) << "the world entity's lock counter is above 0";
+
+	NString map;
+	NPoint room;
+	ASSERT_TRUE(TeleportHelperComponent::WorldLocationQuery(map, room));
+	EXPECT_STREQ(map.getString(), "City");
+	EXPECT_EQ(room, NPoint(1, 0));
+	EXPECT_EQ(TeleportHelperComponent::DoorLinksQuery(), &World.DoorLinks) << "the map's door links";
+
+	PlayerRoomContext context;
+	ASSERT_TRUE(PlayerRoomHooks::GetContext(context));
+	EXPECT_EQ(context.Cell, NPoint(1, 0));
+	EXPECT_EQ(context.Left, -256.0f) << "the bounds of a two-cell room";
+	EXPECT_EQ(context.Right, 256.0f);
+	EXPECT_EQ(context.Bottom, 208.0f);
+	EXPECT_TRUE(context.bLocked);
+	EdgeTransition edge;
+	EXPECT_TRUE(PlayerRoomHooks::GetRoomEdge(NPoint(1, 0), 3, edge));
+	EXPECT_EQ(edge.TransType, TransitionType_Cut) << "the right edge's own record";
+	EXPECT_TRUE(PlayerRoomHooks::GetRoomEdge(NPoint(2, 0), 0, edge));
+	EXPECT_FALSE(PlayerRoomHooks::GetRoomEdge(NPoint(9, 9), 0, edge)) << "no room there";
+	EXPECT_FALSE(PlayerRoomHooks::GetRoomEdge(NPoint(1, 0), 4, edge)) << "a room has four edges";
+	EXPECT_FALSE(World.HasRoom(NPoint(9, 9), RoomSet_Primary)) << "asking adds no room";
+
+	// Before any room is compiled the extents are zero: one cell.
+	for (float& e : World.CurrentRegionExtent)
+		e = 0.0f;
+	ASSERT_TRUE(PlayerRoomHooks::GetContext(context));
+	EXPECT_EQ(context.Right, 256.0f);
+	EXPECT_EQ(context.Bottom, 208.0f);
+
+	// Without a world component: room (0, 0), no location, no lock.
+	gComponent = nullptr;
+	EXPECT_EQ(WorldComponent::CurrentRoom(), NPoint(0, 0));
+	EXPECT_FALSE(TeleportHelperComponent::WorldLocationQuery(map, room));
+	EXPECT_FALSE(TavrinWorldHooks::IsEventLocked());
+	EXPECT_FALSE(PlayerRoomHooks::GetContext(context));
+
+	WorldComponent::RemoveWorldQueries();
+	EXPECT_EQ(TavrinWorldHooks::IsEventLocked, nullptr);
+	EXPECT_EQ(TeleportHelperComponent::WorldLocationQuery, nullptr);
+	EXPECT_EQ(PlayerRoomHooks::GetContext, nullptr);
+	delete owner;
 }
 
 } // namespace

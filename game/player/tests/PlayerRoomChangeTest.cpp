@@ -1,0 +1,292 @@
+// The player's room change over recording hooks: the exit test's table of crossings and hold-backs,
+// what a decided exit does (stored start, placement, room load, camera shift, the transition it runs)
+// and the offset query of the scroll.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/NEntity.h"
+#include "physics/NCollisionComponent.h"
+#include "physics/NCollisionInterface.h"
+#include "physics/NCollisionSpace.h"
+#include "physics/NSpatialComponent.h"
+#include "player/Player.h"
+#include "player/PlayerRoomHooks.h"
+#include "player/TransitionComponent.h"
+
+namespace
+{
+
+struct Recorder
+{
+	PlayerRoomContext Room;
+	// Rooms the world holds, by cell, with their four edges.
+	std::map<std::pair<int, int>, std::vector<EdgeTransition>> Rooms;
+	std::vector<std::string> Running;
+	std::vector<NPoint> Loaded;
+	std::vector<NVec3> Shifts;
+	struct Run
+	{
+		TransitionType Type;
+		NPoint Scroll;
+		NVec3 Shift;
+	};
+	std::vector<Run> Runs;
+};
+Recorder* gRec = nullptr;
+
+bool Context(PlayerRoomContext& out)
+{
+	out = gRec->Room;
+	return true;
+}
+bool Edge(NPoint cell, int edge, EdgeTransition& out)
+{
+	auto found = gRec->Rooms.find({cell.x, cell.y});
+	if (found == gRec->Rooms.end())
+		return false;
+	out = found->second[static_cast<size_t>(edge)];
+	return true;
+}
+bool Running(NHashedString name)
+{
+	for (const std::string& n : gRec->Running)
+		if (NHashedString(n.c_str(), false) == name)
+			return true;
+	return false;
+}
+void Load(NPoint target)
+{
+	gRec->Loaded.push_back(target);
+}
+void RunTransition(TransitionType type, NPoint scroll, NVec3 shift)
+{
+	gRec->Runs.push_back({type, scroll, shift});
+}
+void Shift(NVec3 delta)
+{
+	gRec->Shifts.push_back(delta);
+}
+
+class PlayerRoomChange : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		gRec = &Rec;
+		PlayerRoomHooks::GetContext = Context;
+		PlayerRoomHooks::GetRoomEdge = Edge;
+		PlayerRoomHooks::IsSubroutineRunning = Running;
+		PlayerRoomHooks::LoadRoom = Load;
+		PlayerRoomHooks::RunRoomTransition = RunTransition;
+		PlayerRoomHooks::ShiftCamera = Shift;
+		Body = new Player(EEnforcement_None);
+		Spatial = Body->AddComponent<NSpatialComponent>();
+		Saved = Body->AddComponent<TransitionComponent>();
+		AddRoom(0, 0);
+	}
+	void TearDown() override
+	{
+		delete Body;
+		PlayerRoomHooks::GetContext = nullptr;
+		PlayerRoomHooks::GetRoomEdge = nullptr;
+		PlayerRoomHooks::IsSubroutineRunning = nullptr;
+		PlayerRoomHooks::LoadRoom = nullptr;
+		PlayerRoomHooks::RunRoomTransition = nullptr;
+		PlayerRoomHooks::ShiftCamera = nullptr;
+		NCollisionSpace::DestroyInstance();
+		gRec = nullptr;
+	}
+	std::vector<EdgeTransition>& AddRoom(int x, int y) { return Rec.Rooms[{x, y}] = std::vector<EdgeTransition>(4); }
+	// One step of the player from one position to another (velocity 60 along it).
+	void Step(NVec3 from, NVec3 to)
+	{
+		Spatial->Game_Prev.Position = from;
+		Spatial->Game_Prev.Velocity = NVec3(60.0f, 0.0f, 0.0f);
+		Spatial->Game_Curr.Position = to;
+		Spatial->Game_Curr.Velocity = NVec3(60.0f, 0.0f, 0.0f);
+		Body->CheckTransitionRooms();
+	}
+	void AddBox(float halfX, float halfY)
+	{
+		NCollisionComponent* collision = Body->AddComponent<NCollisionComponent>();
+		NCollisionBox* box = new NCollisionBox(EEnforcement_None);
+		box->HalfExtents = NVec3(halfX, halfY, 0.0f);
+		collision->AddPrimitive(box, NHashedString("Body", false));
+		collision->DefaultPrimitiveName = NHashedString("Body", false);
+	}
+
+	Recorder Rec;
+	Player* Body = nullptr;
+	NSpatialComponent* Spatial = nullptr;
+	TransitionComponent* Saved = nullptr;
+};
+
+TEST_F(PlayerRoomChange, CrossingsByEdge)
+{
+	struct Case
+	{
+		const char* Name;
+		NVec3 From, To;
+		bool RoomRight, RoomBelow, RoomAbove, OpenBottom;
+		bool Transitions;
+		NPoint Loaded;
+		NPoint Scroll;
+		NVec3 Placed;
+	};
+	const Case cases[] = {
+	    {"walking out of the right edge at y 100", NVec3(250, 100, 0), NVec3(262, 100, 0), false, false, false, false,
+	     true, NPoint(1, 0), NPoint(1, 0), NVec3(0, 100, 0)},
+	    {"walking out of the left edge", NVec3(4, 60, 0), NVec3(-4, 60, 0), false, false, false, false, true,
+	     NPoint(-1, 0), NPoint(-1, 0), NVec3(256, 60, 0)},
+	    {"falling out of the bottom with nothing below", NVec3(100, 200, 0), NVec3(100, 216, 0), false, false, false,
+	     false, false, NPoint(), NPoint(), NVec3()},
+	    {"falling out of an open bottom edge", NVec3(100, 200, 0), NVec3(100, 216, 0), false, false, false, true, true,
+	     NPoint(0, 1), NPoint(0, 1), NVec3(100, 0, 0)},
+	    {"falling into the room below", NVec3(100, 204, 0), NVec3(100, 212, 0), false, true, false, false, true,
+	     NPoint(0, 1), NPoint(0, 1), NVec3(100, 0, 0)},
+	    {"jumping into the room above", NVec3(30, 4, 0), NVec3(30, -4, 0), false, false, true, false, true,
+	     NPoint(0, -1), NPoint(0, -1), NVec3(30, 208, 0)},
+	    {"moving inside the room", NVec3(100, 100, 0), NVec3(110, 100, 0), true, false, false, false, false, NPoint(),
+	     NPoint(), NVec3()},
+	    {"standing on the right edge", NVec3(256, 100, 0), NVec3(256, 100, 0), true, false, false, false, false,
+	     NPoint(), NPoint(), NVec3()},
+	};
+	for (const Case& c : cases)
+	{
+		Rec = Recorder();
+		AddRoom(0, 0)[1].bOpen = c.OpenBottom;
+		if (c.RoomRight)
+			AddRoom(1, 0);
+		if (c.RoomBelow)
+			AddRoom(0, 1);
+		if (c.RoomAbove)
+			AddRoom(0, -1);
+		Step(c.From, c.To);
+		ASSERT_EQ(Rec.Runs.size(), c.Transitions ? 1u : 0u) << c.Name;
+		if (!c.Transitions)
+		{
+			EXPECT_TRUE(Rec.Loaded.empty()) << c.Name;
+			EXPECT_EQ(Spatial->Game_Curr.Position, c.To) << c.Name << ": the player is left where it went";
+			continue;
+		}
+		ASSERT_EQ(Rec.Loaded.size(), 1u) << c.Name;
+		EXPECT_EQ(Rec.Loaded[0], c.Loaded) << c.Name;
+		EXPECT_EQ(Rec.Runs[0].Scroll, c.Scroll) << c.Name;
+		EXPECT_EQ(Rec.Runs[0].Type, TransitionType_Scroll) << c.Name;
+		EXPECT_EQ(Rec.Runs[0].Shift, NVec3()) << c.Name << ": one-cell rooms need no shift";
+		EXPECT_TRUE(Rec.Shifts.empty()) << c.Name;
+		EXPECT_NEAR(Spatial->Game_Curr.Position.x, c.Placed.x, 1e-3f) << c.Name;
+		EXPECT_NEAR(Spatial->Game_Curr.Position.y, c.Placed.y, 1e-3f) << c.Name;
+		EXPECT_EQ(Spatial->Game_Prev.Position, Spatial->Game_Curr.Position) << c.Name << ": placed, not moved";
+		EXPECT_EQ(Saved->SavedPosition, c.From) << c.Name << ": the step's start is stored for the scroll";
+	}
+}
+
+TEST_F(PlayerRoomChange, TheCrossedEdgesRecordDecides)
+{
+	// A cut edge: the transition is a cut; a record naming a room sends the player there.
+	AddRoom(0, 0)[3].TransType = TransitionType_Cut;
+	Step(NVec3(250, 100, 0), NVec3(258, 100, 0));
+	ASSERT_EQ(Rec.Runs.size(), 1u);
+	EXPECT_EQ(Rec.Runs[0].Type, TransitionType_Cut);
+
+	Rec = Recorder();
+	std::vector<EdgeTransition>& edges = AddRoom(0, 0);
+	edges[3].bHasRoom = true;
+	edges[3].Room = NPoint(4, 2);
+	Step(NVec3(250, 100, 0), NVec3(258, 100, 0));
+	ASSERT_EQ(Rec.Loaded.size(), 1u);
+	EXPECT_EQ(Rec.Loaded[0], NPoint(4, 2));
+	ASSERT_EQ(Rec.Runs.size(), 1u);
+	EXPECT_EQ(Rec.Runs[0].Scroll, NPoint(1, 0)) << "the view scrolls by the step, the record's room aside";
+
+	// An exit that loads a map is left to its own sequence: nothing here.
+	Rec = Recorder();
+	AddRoom(0, 0)[3].bLoadMap = true;
+	Step(NVec3(250, 100, 0), NVec3(258, 100, 0));
+	EXPECT_TRUE(Rec.Runs.empty());
+	EXPECT_TRUE(Rec.Loaded.empty());
+}
+
+TEST_F(PlayerRoomChange, HoldBacksAndRunningSequences)
+{
+	AddBox(6.0f, 8.0f);
+	// Locked: x is kept half a body plus the contact margin inside; no transition.
+	Rec.Room.bLocked = true;
+	Step(NVec3(250, 100, 0), NVec3(258, 100, 0));
+	EXPECT_TRUE(Rec.Runs.empty());
+	EXPECT_NEAR(Spatial->Game_Curr.Position.x, 256.0f - 6.0f - 0.015f, 1e-4f);
+	Step(NVec3(5, 100, 0), NVec3(-3, 100, 0));
+	EXPECT_NEAR(Spatial->Game_Curr.Position.x, 6.015f, 1e-4f);
+
+	// A downward exit still happens under a lock.
+	AddRoom(0, 1);
+	Step(NVec3(100, 204, 0), NVec3(100, 212, 0));
+	EXPECT_EQ(Rec.Runs.size(), 1u) << "downward exits are not held back";
+
+	// A running door transition stops the test altogether.
+	Rec.Room.bLocked = false;
+	Rec.Runs.clear();
+	Rec.Running.push_back("Door Transition");
+	Step(NVec3(250, 100, 0), NVec3(258, 100, 0));
+	EXPECT_TRUE(Rec.Runs.empty());
+	EXPECT_EQ(Spatial->Game_Curr.Position.x, 258.0f);
+	EXPECT_TRUE(PlayerBase::IsTransitioning());
+	Rec.Running.clear();
+	EXPECT_FALSE(PlayerBase::IsTransitioning());
+
+	// No current room (no world): no test.
+	PlayerRoomHooks::GetContext = nullptr;
+	Step(NVec3(250, 100, 0), NVec3(258, 100, 0));
+	EXPECT_TRUE(Rec.Runs.empty());
+}
+
+TEST_F(PlayerRoomChange, WithinARoomOfTwoCellsTheViewStaysAndTheCoordinatesShift)
+{
+	// Room (0, 0) and (1, 0) form one room: leaving cell 0 to the right inside it keeps the view.
+	AddRoom(1, 0);
+	Rec.Room.Right = 512.0f;
+	Step(NVec3(250, 100, 0), NVec3(262, 100, 0));
+	EXPECT_TRUE(Rec.Runs.empty()) << "inside the room's bounds nothing is crossed";
+
+	// The room's bounds reach one cell left of the current cell: a player that left from that cell and
+	// is carried into it keeps the view still while the camera moves by a cell.
+	Rec = Recorder();
+	AddRoom(0, 0);
+	AddRoom(-1, 0);
+	Rec.Room.Cell = NPoint(0, 0);
+	Rec.Room.Left = -256.0f;
+	Spatial->Game_Prev.Position = NVec3(-10, 100, 0);
+	Body->TransitionRooms(NPoint(-1, 0), NPoint(-1, 0), NVec3(250, 100, 0), NVec3(), EdgeTransition());
+	ASSERT_EQ(Rec.Loaded.size(), 1u);
+	EXPECT_EQ(Rec.Loaded[0], NPoint(-1, 0));
+	ASSERT_EQ(Rec.Runs.size(), 1u);
+	EXPECT_EQ(Rec.Runs[0].Scroll, NPoint(0, 0)) << "the player left from the cell it enters: no scroll";
+	ASSERT_EQ(Rec.Shifts.size(), 1u);
+	EXPECT_EQ(Rec.Shifts[0], NVec3(256.0f, 0.0f, 0.0f)) << "the picture stays while the coordinates change";
+}
+
+TEST_F(PlayerRoomChange, DeltaToTheNearestAxis)
+{
+	Spatial->Game_Curr.Position = NVec3(270, 100, 0);
+	const NVec3 d = Body->GetDeltaToNearestAxis(NVec3(300, 50, -17), false, TransitionType_Scroll);
+	EXPECT_EQ(d, NVec3(84, 54, -17));
+	EXPECT_EQ(Body->GetDeltaToNearestAxis(NVec3(300, 50, -17), false, TransitionType_Cut), NVec3());
+
+	// With useStored the stored position counts: (-10, 300) wraps one cell right and one down.
+	Saved->SavedPosition = NVec3(-10, 300, 0);
+	EXPECT_EQ(Body->GetDeltaToNearestAxis(NVec3(0, 0, 1), true, TransitionType_Scroll),
+	          NVec3(128.0f - 256.0f, 104.0f + 208.0f, 1.0f));
+
+	// Positions that are not finite or very far are not wrapped for ever.
+	Spatial->Game_Curr.Position = NVec3(std::numeric_limits<float>::infinity(), 1.0e30f, 0.0f);
+	const NVec3 far = Body->GetDeltaToNearestAxis(NVec3(0, 0, 0), false, TransitionType_Scroll);
+	EXPECT_EQ(far.x, 128.0f);
+}
+
+} // namespace
