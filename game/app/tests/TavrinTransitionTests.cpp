@@ -7,7 +7,12 @@
 #include <limits>
 
 #include "core/NEntity.h"
+#include "physics/NCollisionComponent.h"
+#include "physics/NCollisionInterface.h"
+#include "physics/NCollisionSpace.h"
 #include "physics/NSpatialComponent.h"
+#include "player/Player.h"
+#include "player/TransitionComponent.h"
 #include "render/NCamera.h"
 
 namespace
@@ -121,4 +126,54 @@ TEST(Transition, CutAndDeinitPlaceEverythingAtTheEnds)
 	Transition::GetPlayer = nullptr;
 	delete gPlayer;
 	gPlayer = nullptr;
+}
+
+// The game's gathering from a player just carried into the room to the right: the view of the room
+// entered is the world camera moved by the shift, the view now the room's home; the deltas measure
+// against the stored step start and the player now; the reach is the box's half-width and the skin.
+TEST(Transition, GatheredFromThePlayerAndTheWorldCamera)
+{
+	Player* player = new Player(EEnforcement_None);
+	NSpatialComponent* spatial = player->AddComponent<NSpatialComponent>();
+	TransitionComponent* saved = player->AddComponent<TransitionComponent>();
+	NCollisionComponent* collision = player->AddComponent<NCollisionComponent>();
+	NCollisionBox* box = new NCollisionBox(EEnforcement_None);
+	box->HalfExtents = NVec3(6.0f, 8.0f, 0.0f);
+	collision->AddPrimitive(box, NHashedString("Body", false));
+	collision->DefaultPrimitiveName = NHashedString("Body", false);
+	spatial->Game_Curr.Position = NVec3(0.0f, 150.0f, 0.0f);
+	saved->SavedPosition = NVec3(252.0f, 150.0f, 0.0f);
+	gWorld.setPos(NVec3(128.0f, 104.0f, -17.0f));
+	gSprite.setPos(NVec3(128.0f, 104.0f, -17.0f));
+	Transition::GetWorldCamera = [] { return &gWorld; };
+	Transition::GetSpriteCamera = [] { return &gSprite; };
+
+	TransitionInputs in;
+	ASSERT_TRUE(Transition::GatherFromPlayer(player, NPoint(1, 0), NVec3(), TransitionType_Scroll, in));
+	ExpectVec(in.CameraEntering, NVec3(128.0f, 104.0f, -17.0f), "the world camera, no shift");
+	ExpectVec(in.CameraNow, NVec3(128.0f, 104.0f, -17.0f), "the room's home");
+	ExpectVec(in.DeltaEntering, NVec3(0.0f, 0.0f, -17.0f), "against the stored start, inside its cell");
+	ExpectVec(in.DeltaNow, NVec3(0.0f, 0.0f, -17.0f), "against the player now");
+	ExpectVec(in.PlayerStart, NVec3(0.0f, 150.0f, 0.0f), "the player's position");
+	EXPECT_NEAR(in.Reach, 6.015f, 1e-5f);
+	Transition scroll(TransitionType_Scroll, NPoint(1, 0), NVec3(), in, 1.0f);
+	EXPECT_NEAR(scroll.GetTimeLimit(), 0.512f, 1e-5f);
+	ExpectVec(scroll.WorldEnd, NVec3(384.0f, 104.0f, -17.0f), "the outgoing room slides one room left");
+	ExpectVec(scroll.SpriteStart, NVec3(-128.0f, 104.0f, -17.0f), "the new room's view starts a room back");
+	ExpectVec(scroll.SpriteEnd, NVec3(128.0f, 104.0f, -17.0f), "and ends at its home");
+
+	// A shift moves the view of the room entered; a cut measures no deltas.
+	ASSERT_TRUE(Transition::GatherFromPlayer(player, NPoint(0, 1), NVec3(0.0f, -208.0f, 0.0f), TransitionType_Cut, in));
+	ExpectVec(in.CameraEntering, NVec3(128.0f, -104.0f, -17.0f), "moved by the shift");
+	ExpectVec(in.DeltaEntering, NVec3(), "a cut");
+
+	// Not a player: nothing gathered.
+	NEntity other(EEnforcement_None);
+	other.AddComponent<NSpatialComponent>();
+	EXPECT_FALSE(Transition::GatherFromPlayer(&other, NPoint(1, 0), NVec3(), TransitionType_Scroll, in));
+
+	Transition::GetWorldCamera = nullptr;
+	Transition::GetSpriteCamera = nullptr;
+	delete player;
+	NCollisionSpace::DestroyInstance();
 }
