@@ -375,7 +375,7 @@ void CreateFullscreenQuad(NMesh& mesh, int, int, bool flip)
 	Upload(mesh, BuildFullscreenQuad(flip));
 }
 
-void CreateBackdropQuad(NMesh& mesh, float z)
+void CreateScreenQuad(NMesh& mesh, float z)
 {
 	// The buffers copy the data, so it is handed over from scratch arrays.
 	float positions[4][3] = {{-1.0f, 1.0f, z}, {1.0f, 1.0f, z}, {-1.0f, -1.0f, z}, {1.0f, -1.0f, z}};

@@ -48,9 +48,9 @@ void Upload(NMesh& mesh, const NPrimGenGeometry& geometry);
 void CreateQuad(NMesh& mesh, int columns, int rows);
 // The full-screen quad; the integers are not used; flip swaps v between the bottom and top edges.
 void CreateFullscreenQuad(NMesh& mesh, int width, int height, bool flip);
-// The backdrops' screen quad: corners (+-1, +-1, z) with v 0 at the top edge, positions and texture
+// The screen quad of the backdrops and splashes: corners (+-1, +-1, z) with v 0 at the top edge, positions and texture
 // coordinates only, two triangles (0, 2, 1) and (1, 2, 3).
-void CreateBackdropQuad(NMesh& mesh, float z);
+void CreateScreenQuad(NMesh& mesh, float z);
 // a + 1 horizontal and b + 1 vertical lines over [-1, 1]^2 as line pairs.
 void CreateGrid(NMesh& mesh, int horizontal, int vertical);
 void CreateCube(NMesh& mesh);
