@@ -36,11 +36,6 @@ public:
 	void OverrideSlideAlphas(float&, float&, bool) override {}
 };
 
-NPoint RoomZero()
-{
-	return NPoint(0, 0);
-}
-
 // The room: a floor, side walls, five levels of platforms with gaps (solid, ledges and a ladder
 // shaft), a pool on the floor and loose blocks under the ceiling. Palette cell (u, 0) has type u.
 void PaintRoom(TavrinWorld& world)
@@ -143,8 +138,8 @@ void BM_FullRoomStep(benchmark::State& state)
 	{
 		TavrinWorld world;
 		PaintRoom(world);
+		// The tile collision plays room (0, 0) when no world component names a current room.
 		RoomOrigin origin;
-		CollisionDynamic::CurrentRoom = &RoomZero;
 		std::unique_ptr<CollisionDynamic> tiles(new CollisionDynamic(EEnforcement_None));
 		tiles->World = &world;
 		tiles->SetCollisionFilterType(2);
@@ -159,7 +154,6 @@ void BM_FullRoomStep(benchmark::State& state)
 			                     0.0f);
 		        });
 		tiles.reset();
-		CollisionDynamic::CurrentRoom = nullptr;
 	}
 }
 

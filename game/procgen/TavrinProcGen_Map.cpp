@@ -37,7 +37,7 @@ void PlacePrefab(TavrinWorld& world, const TavrinPrefab& prefab, const NPoint& t
 	NPoint room;
 	NPoint half;
 	TavrinProcGen::UnpackQCoords(target, room, half);
-	TavrinRoom& destination = world.Rooms[room.x][room.y];
+	TavrinRoom& destination = world.RoomSlot(room.x, room.y);
 	const int rows = half.y == 0 ? TopHalfRows : PrefabRows;
 	for (int layer = 0; layer < TileLayerCount; ++layer)
 		for (int column = 0; column < PrefabColumns; ++column)

@@ -42,6 +42,28 @@ const EdgeTransition& EdgeOf(const TavrinRoom& room, int side)
 	return room.Edges[side];
 }
 
+// Empties a map of columns but keeps every entry's node in spare, for Slot to reuse.
+template <class V> void KeepNodes(NUtilMap<NUtilMap<V, int>, int>& map, NUtilMap<V, int>& spare)
+{
+	for (NUtilMapIter<NUtilMap<V, int>, int> it(map); it.IsValid(); it.next())
+	{
+		it.GetValue().clearKeepingNodes();
+		spare.takeSpareNodes(it.GetValue());
+	}
+	map.clear();
+}
+
+// The entry (x, y) of a map of columns, added as a default value (on a node of spare when it has one)
+// when absent.
+template <class V> V& Slot(NUtilMap<NUtilMap<V, int>, int>& map, NUtilMap<V, int>& spare, int32_t x, int32_t y)
+{
+	NUtilMap<V, int>& column = map[x];
+	column.takeSpareNodes(spare);
+	V& value = column[y];
+	spare.takeSpareNodes(column);
+	return value;
+}
+
 } // namespace
 
 TavrinRoom::TavrinRoom()
@@ -288,15 +310,10 @@ NHashedString TavrinWorld::GetPhysMatForTileType(TavrinTileType type)
 
 void TavrinWorld::Reset()
 {
-	// The prefabs' nodes (some 13 KB each) are kept for the next map: freed, the C library hands the
-	// memory back to the system and the next load faults every page of it in again.
-	for (NUtilMapIter<NUtilMap<TavrinPrefab, int>, int> it(Prefabs); it.IsValid(); it.next())
-	{
-		it.GetValue().clearKeepingNodes();
-		SparePrefabs.takeSpareNodes(it.GetValue());
-	}
-	Prefabs.clear();
-	Rooms.clear();
+	// The prefabs' and rooms' nodes (13 KB and 50 KB each) are kept for the next map: freed, the C
+	// library hands the memory back to the system and the next load faults every page of it in again.
+	KeepNodes(Prefabs, SparePrefabs);
+	KeepNodes(Rooms, SpareRooms);
 	BossRegions.clear();
 	MiniBossRegions.clear();
 	NarrativeRegions.clear();
@@ -310,16 +327,17 @@ void TavrinWorld::Reset()
 
 TavrinPrefab& TavrinWorld::PrefabSlot(int32_t x, int32_t y)
 {
-	NUtilMap<TavrinPrefab, int>& column = Prefabs[x];
-	column.takeSpareNodes(SparePrefabs);
-	TavrinPrefab& prefab = column[y];
-	SparePrefabs.takeSpareNodes(column);
-	return prefab;
+	return Slot(Prefabs, SparePrefabs, x, y);
+}
+
+TavrinRoom& TavrinWorld::RoomSlot(int32_t x, int32_t y)
+{
+	return Slot(Rooms, SpareRooms, x, y);
 }
 
 void TavrinWorld::ResetForNewProcGen()
 {
-	Rooms.clear();
+	KeepNodes(Rooms, SpareRooms);
 	GeneratedRegions.clear();
 	DoorLinks.clear();
 }

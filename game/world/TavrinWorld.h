@@ -97,6 +97,9 @@ public:
 	static NHashedString GetPhysMatForTileType(TavrinTileType type);
 	// Whether Rooms holds the room.
 	bool HasRoom(NPoint room, RoomSet set) const;
+	// The room (x, y) of Rooms, added as a new room when absent (on storage an earlier map or
+	// generation left, so regenerating allocates nothing).
+	TavrinRoom& RoomSlot(int32_t x, int32_t y);
 
 	// Empties the prefabs, rooms, region lists, tile lists and door links of the loaded map; the palette
 	// data, the session's records, CurrentRect and CurrentRegion stay.
@@ -184,6 +187,8 @@ private:
 	// The prefab of (x, y), added (zeroed, on a kept node when there is one) when absent.
 	TavrinPrefab& PrefabSlot(int32_t x, int32_t y);
 
-	// Holds no entries: the nodes of the prefabs that Reset emptied, for the next map to reuse.
+	// Hold no entries: the nodes of the prefabs and rooms that Reset and ResetForNewProcGen emptied,
+	// for the next map and generation to reuse.
 	NUtilMap<TavrinPrefab, int> SparePrefabs;
+	NUtilMap<TavrinRoom, int> SpareRooms;
 };

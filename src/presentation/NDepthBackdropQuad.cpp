@@ -10,7 +10,7 @@
 
 NDepthBackdropQuad::NDepthBackdropQuad(EEnforcement) : NMesh(EEnforcement_None)
 {
-	NPrimGen::CreateBackdropQuad(*this, 1.0f);
+	NPrimGen::CreateScreenQuad(*this, 1.0f);
 
 	Material = NDepthBackdropHooks::GetNewDepthBackdropMaterial != nullptr
 	               ? NDepthBackdropHooks::GetNewDepthBackdropMaterial()

@@ -375,10 +375,11 @@ void CreateFullscreenQuad(NMesh& mesh, int, int, bool flip)
 	Upload(mesh, BuildFullscreenQuad(flip));
 }
 
-void CreateBackdropQuad(NMesh& mesh, float z)
+void CreateTexturedQuad(NMesh& mesh, const float (&corners)[4][3])
 {
 	// The buffers copy the data, so it is handed over from scratch arrays.
-	float positions[4][3] = {{-1.0f, 1.0f, z}, {1.0f, 1.0f, z}, {-1.0f, -1.0f, z}, {1.0f, -1.0f, z}};
+	float positions[4][3];
+	std::memcpy(positions, corners, sizeof(positions));
 	float texCoords[4][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}};
 	NVertStr streams[2];
 	streams[0].Data = positions;
@@ -390,6 +391,12 @@ void CreateBackdropQuad(NMesh& mesh, float z)
 	mesh.VertBuf = new NVertBuf(streams, 2, 4, false);
 	unsigned short indices[6] = {0, 2, 1, 1, 2, 3};
 	mesh.IndBuf = new NIndBuf(indices, 6, false);
+}
+
+void CreateScreenQuad(NMesh& mesh, float z)
+{
+	const float corners[4][3] = {{-1.0f, 1.0f, z}, {1.0f, 1.0f, z}, {-1.0f, -1.0f, z}, {1.0f, -1.0f, z}};
+	CreateTexturedQuad(mesh, corners);
 }
 
 void CreateGrid(NMesh& mesh, int horizontal, int vertical)

@@ -48,9 +48,12 @@ void Upload(NMesh& mesh, const NPrimGenGeometry& geometry);
 void CreateQuad(NMesh& mesh, int columns, int rows);
 // The full-screen quad; the integers are not used; flip swaps v between the bottom and top edges.
 void CreateFullscreenQuad(NMesh& mesh, int width, int height, bool flip);
-// The backdrops' screen quad: corners (+-1, +-1, z) with v 0 at the top edge, positions and texture
-// coordinates only, two triangles (0, 2, 1) and (1, 2, 3).
-void CreateBackdropQuad(NMesh& mesh, float z);
+// A quad of positions and texture coordinates only: the four corners in the order (u, v) = (0, 0),
+// (1, 0), (0, 1), (1, 1), drawn as the triangles (0, 2, 1) and (1, 2, 3).
+void CreateTexturedQuad(NMesh& mesh, const float (&corners)[4][3]);
+// The screen quad of the backdrops and splashes: the textured quad of corners (-1, 1, z), (1, 1, z),
+// (-1, -1, z), (1, -1, z), v 0 at the top edge.
+void CreateScreenQuad(NMesh& mesh, float z);
 // a + 1 horizontal and b + 1 vertical lines over [-1, 1]^2 as line pairs.
 void CreateGrid(NMesh& mesh, int horizontal, int vertical);
 void CreateCube(NMesh& mesh);

@@ -12,7 +12,7 @@
 
 DialogBackdropQuad::DialogBackdropQuad(EEnforcement) : NMesh(EEnforcement_None)
 {
-	NPrimGen::CreateBackdropQuad(*this, 0.0f);
+	NPrimGen::CreateScreenQuad(*this, 0.0f);
 	Material = new DialogBackdropMaterial(EEnforcement_None);
 }
 

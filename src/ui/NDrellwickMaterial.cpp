@@ -6,6 +6,7 @@
 #include "presentation/NGameView.h"
 #include "render/NIndBuf.h"
 #include "render/NMesh.h"
+#include "render/NPrimGen.h"
 #include "render/NRenderer.h"
 #include "render/NShaderParam.h"
 #include "render/NTexture.h"
@@ -24,20 +25,8 @@ float NDrellwick::Clamp01(float x)
 
 NMesh* NDrellwick::BuildLogoQuad()
 {
-	// The buffers copy the data, so it is handed over from scratch arrays.
-	float positions[4][3] = {{-1.0f, 1.0f, 0.0f}, {1.0f, 1.0f, 0.0f}, {-1.0f, -1.0f, 0.0f}, {1.0f, -1.0f, 0.0f}};
-	float texCoords[4][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}};
-	NVertStr streams[2];
-	streams[0].Data = positions;
-	streams[0].ElementSize = 12;
-	streams[0].Usage = SU_POSITION;
-	streams[1].Data = texCoords;
-	streams[1].ElementSize = 8;
-	streams[1].Usage = SU_TEXCOORD0;
 	NMesh* quad = new NMesh(EEnforcement_None);
-	quad->VertBuf = new NVertBuf(streams, 2, 4, false);
-	unsigned short indices[6] = {0, 2, 1, 1, 2, 3};
-	quad->IndBuf = new NIndBuf(indices, 6, false);
+	NPrimGen::CreateScreenQuad(*quad, 0.0f);
 	return quad;
 }
 

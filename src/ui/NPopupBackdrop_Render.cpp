@@ -11,7 +11,7 @@
 
 PopupBackdropQuad::PopupBackdropQuad(EEnforcement) : NMesh(EEnforcement_None)
 {
-	NPrimGen::CreateBackdropQuad(*this, 1.0f);
+	NPrimGen::CreateScreenQuad(*this, 1.0f);
 	Material = new PopupBackdropMaterial(EEnforcement_None);
 }
 

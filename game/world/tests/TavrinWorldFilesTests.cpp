@@ -412,3 +412,35 @@ TEST_F(TileFilesTest, AReloadStartsEveryPrefabFromZeros)
 	EXPECT_EQ(World.Prefabs[4][5].Tiles[2][15][13], (TavrinTile{0, 0, 0, 0, 0})) << "cells past the cut stay zero";
 	EXPECT_EQ(World.Prefabs[2][3].Tiles[2][15][13], (TavrinTile{-1, -1, 3, 0, 255}));
 }
+
+TEST_F(TileFilesTest, RegeneratedRoomsStartFromZerosOnKeptStorage)
+{
+	TavrinRoom& first = World.RoomSlot(1, 2);
+	first.Tiles[1][5][5] = TavrinTile{3, 4, 0, 1, 2};
+	first.Tiles[2][31][25] = TavrinTile{7, 7, 1, 0, 0};
+	first.Entities.push(EntityInstance{9, 10, 11, 12});
+	first.Edges[2].bOpen = true;
+	const TavrinRoom* second = &World.RoomSlot(1, 3);
+	EXPECT_EQ(&World.RoomSlot(1, 2), &first) << "an existing room is answered, not replaced";
+
+	for (const bool wholeMap : {false, true})
+	{
+		SCOPED_TRACE(wholeMap ? "Reset" : "ResetForNewProcGen");
+		if (wholeMap)
+			World.Reset();
+		else
+			World.ResetForNewProcGen();
+		EXPECT_EQ(World.Rooms.Count, 0u);
+		EXPECT_FALSE(World.HasRoom(NPoint(1, 2), RoomSet_Primary));
+		TavrinRoom& again = World.RoomSlot(-4, 6);
+		EXPECT_EQ(World.Rooms.Count, 1u);
+		EXPECT_TRUE(World.HasRoom(NPoint(-4, 6), RoomSet_Primary));
+		EXPECT_EQ(again.Tiles[1][5][5], (TavrinTile{0, 0, 0, 0, 0})) << "a new room holds zeros";
+		EXPECT_EQ(again.Tiles[2][31][25], (TavrinTile{0, 0, 0, 0, 0}));
+		EXPECT_EQ(again.Entities.Count, 0u);
+		EXPECT_FALSE(again.Edges[2].bOpen);
+		EXPECT_TRUE(&again == &first || &again == second) << "the storage of an emptied room is reused";
+		again.Tiles[1][5][5] = TavrinTile{3, 4, 0, 1, 2};
+		again.Entities.push(EntityInstance{1, 2, 3, 4});
+	}
+}
