@@ -213,23 +213,37 @@ bool FocusedWindow::Click(int button)
 
 bool FocusedWindow::MoveMouse(int dx, int dy)
 {
-	int x0 = 0;
-	int y0 = 0;
-	SDL_PumpEvents();
-	SDL_GetMouseState(&x0, &y0);
-	char command[160];
-	std::snprintf(command, sizeof(command), "xdotool mousemove_relative -- %d %d >/dev/null 2>&1", dx, dy);
-	if (std::system(command) != 0)
-		return false;
-	for (int i = 0; i < 400; ++i)
+	// Other test programs share the display and may map a window over ours under the pointer, which then
+	// takes the motion: raise ours, put the pointer back on it and try again, a few times.
+	for (int attempt = 0; attempt < 3; ++attempt)
 	{
-		SDL_PumpEvents();
-		int x = 0;
-		int y = 0;
-		SDL_GetMouseState(&x, &y);
-		if (x != x0 || y != y0)
-			return true;
-		SDL_Delay(5);
+		char command[200];
+		std::snprintf(command, sizeof(command),
+		              "xdotool windowraise %lu mousemove --window %lu 100 100 >/dev/null 2>&1", XWindow, XWindow);
+		if (std::system(command) != 0)
+			return false;
+		int x0 = 0;
+		int y0 = 0;
+		for (int i = 0; i < 20; ++i)
+		{
+			SDL_PumpEvents();
+			SDL_Delay(5);
+		}
+		SDL_GetMouseState(&x0, &y0);
+		SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+		std::snprintf(command, sizeof(command), "xdotool mousemove_relative -- %d %d >/dev/null 2>&1", dx, dy);
+		if (std::system(command) != 0)
+			return false;
+		for (int i = 0; i < 200; ++i)
+		{
+			SDL_PumpEvents();
+			int x = 0;
+			int y = 0;
+			SDL_GetMouseState(&x, &y);
+			if (x != x0 || y != y0)
+				return true;
+			SDL_Delay(5);
+		}
 	}
 	return false;
 }
