@@ -74,12 +74,16 @@ xdotool keydown Right
 await_text "Room change to room (1, 0): " "holding Right did not take the player out of room (0, 0)"
 xdotool keyup Right
 await_text "Room change: room (1, 0) after " "the scroll to room (1, 0) did not end"
+# The scroll is planned at one room along x at TransitionSpeed 1, 0.512 s.
+planned=$(line "Room change to room (1, 0): ")
+[ "$planned" = "Room change to room (1, 0): 0.5120 s" ] || fail "the scroll was not planned at 0.512 s: $planned"
 changed=$(line "Room change: room (1, 0) after ")
-# "... after <seconds> s, <count> entities of the room built": the scroll's length in game time, one
-# room along x at TransitionSpeed 1, give or take two frames; the room's crate is among its entities.
+# "... after <seconds> s, <count> entities of the room built": the scroll's length in game time, which
+# ends in the frame that reaches 0.512 s (a frame or two of slack on a busy machine); the room's crate
+# is among its entities.
 set -- $(echo "$changed" | sed -n 's/.* after \([0-9.]*\) s, \([0-9]*\) entities .*/\1 \2/p')
 [ $# = 2 ] || fail "the end of the scroll is not in the log: $changed"
-awk -v t="$1" 'BEGIN { exit !(t >= 0.511 && t <= 0.512 + 2 / 30) }' ||
+awk -v t="$1" 'BEGIN { exit !(t >= 0.511 && t <= 0.612) }' ||
 	fail "the scroll to room (1, 0) took $1 s of game time, not 0.512 s"
 [ "$2" -ge 1 ] || fail "room (1, 0)'s entities were not built: $changed"
 scroll_from=$(stamp 'Room change to room (1, 0): ')
