@@ -3,10 +3,10 @@
 # per-user folder, the disk audio driver writing into the temporary folder. The maker-logo splash
 # lasts its five seconds, the intro follows, the title opens with its theme (the audio written while
 # the title shows is not silence); Return starts a run in the City room, the arrows and Space move the
-# player; Alt+F4 ends the run, which writes "defaultsave" holding the persistent package alone, and
-# the program exits with 0. Keyboard focus is one per display, so the run holds the input tests' lock.
-# Walking out of the first room is not driven here: at the player's foot speed the walk to City's right
-# edge takes longer than a run should, and the room change has tests of its own.
+# player: Right held walks it out of the first room's right edge, the view scrolls to room (1, 0) in
+# 0.512 s of game time and that room's entities are built; Space lifts it; Alt+F4 ends the run, which
+# writes "defaultsave" holding the persistent package alone, and the program exits with 0. Keyboard
+# focus is one per display, so the run holds the input tests' lock.
 # Usage: check_newcomer.sh program lockfile savecheck
 #   savecheck: the flow tests' executable, whose NewcomerSave case reads the save the run leaves.
 set -u
@@ -67,7 +67,30 @@ case "$started" in
 *) fail "the run did not start in the City room: $started" ;;
 esac
 sleep 1
-hold Right 2
+# Right held: the player walks from its start under the blocks to the right edge (128 pixels at its
+# foot speed of 80 a second). The key goes up once the scroll has begun, so the player stays on the
+# brick at the entered room's left side.
+xdotool keydown Right
+await_text "Room change to room (1, 0): " "holding Right did not take the player out of room (0, 0)"
+xdotool keyup Right
+await_text "Room change: room (1, 0) after " "the scroll to room (1, 0) did not end"
+# The scroll is planned at one room along x at TransitionSpeed 1, 0.512 s.
+planned=$(line "Room change to room (1, 0): ")
+[ "$planned" = "Room change to room (1, 0): 0.5120 s" ] || fail "the scroll was not planned at 0.512 s: $planned"
+changed=$(line "Room change: room (1, 0) after ")
+# "... after <seconds> s, <count> entities of the room built": the scroll's length in game time, which
+# ends in the frame that reaches 0.512 s (a frame or two of slack on a busy machine); the room's crate
+# is among its entities.
+set -- $(echo "$changed" | sed -n 's/.* after \([0-9.]*\) s, \([0-9]*\) entities .*/\1 \2/p')
+[ $# = 2 ] || fail "the end of the scroll is not in the log: $changed"
+awk -v t="$1" 'BEGIN { exit !(t >= 0.511 && t <= 0.612) }' ||
+	fail "the scroll to room (1, 0) took $1 s of game time, not 0.512 s"
+[ "$2" -ge 1 ] || fail "room (1, 0)'s entities were not built: $changed"
+scroll_from=$(stamp 'Room change to room (1, 0): ')
+scroll_to=$(stamp 'Room change: room (1, 0) after ')
+awk -v a="$scroll_from" -v b="$scroll_to" 'BEGIN { exit !(b - a >= 0.45) }' ||
+	fail "the scroll began at $scroll_from and ended at $scroll_to: not a scroll of half a second"
+sleep 0.5
 # Alt+F4 while Space is still held: the held jump keeps the player off the floor, so the run ends with
 # the player in the air.
 xdotool keydown space && sleep 0.8 && xdotool keydown alt keydown F4 && sleep 0.3 && xdotool keyup F4 keyup alt keyup space
@@ -76,12 +99,17 @@ code=$?
 [ "$code" = 0 ] || fail "the run ended by Alt+F4 exited with $code"
 ended=$(line "Run abandoned: ")
 [ -n "$ended" ] || fail "Alt+F4 did not end the run as abandoned"
-# "... player at (x, y)": the arrow moved x to the right, Space lifted y (y grows downward).
+case "$ended" in
+"Run abandoned: map City, room (1, 0), "*) ;;
+*) fail "the run did not end in the room the player walked into: $ended" ;;
+esac
+# "... player at (x, y)": Space lifted y (y grows downward) above the floor the run started on, which
+# runs on at the same height into room (1, 0).
 at() { echo "$1" | sed -n 's/.*player at (\([-0-9.]*\), \([-0-9.]*\))$/\1 \2/p'; }
 set -- $(at "$started") $(at "$ended")
 [ $# = 4 ] || fail "the player's places are not in the log: $started / $ended"
-awk -v x0="$1" -v y0="$2" -v x1="$3" -v y1="$4" 'BEGIN { exit !(x1 > x0 + 1 && y1 < y0 - 1) }' ||
-	fail "the Right arrow and Space did not move the player: $started / $ended"
+awk -v y0="$2" -v y1="$4" 'BEGIN { exit !(y1 < y0 - 1) }' ||
+	fail "Space did not lift the player: $started / $ended"
 save="$base/Saves/etc/defaultsave/packages.nsd"
 [ -f "$save" ] || fail "no default save was written"
 TAVRIN_NEWCOMER_SAVE="$save" "$savecheck" --gtest_filter='NewcomerSave.*' > "$home/savecheck.txt" 2>&1 ||

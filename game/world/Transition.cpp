@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/NEntity.h"
+#include "core/NLog.h"
 #include "data/NConfigFile.h"
 #include "physics/NCollisionComponent.h"
 #include "physics/NCollisionInterface.h"
@@ -12,6 +13,7 @@
 #include "render/NCamera.h"
 #include "world/TavrinWorld.h"
 #include "world/TavrinWorldHooks.h"
+#include "world/WorldComponent.h"
 
 NCamera* (*Transition::GetWorldCamera)() = nullptr;
 NCamera* (*Transition::GetSpriteCamera)() = nullptr;
@@ -99,6 +101,9 @@ Transition::Transition(TransitionType type, NPoint step, NVec3 shift)
 	const float speed = NConfigFile::GetInstance()->GetVariableValue_Float(gNullStr, NHashedString("TransitionSpeed"));
 	Build(type, step, shift, inputs, speed);
 	bHasPlayer = spatial != nullptr;
+	const NPoint room = WorldComponent::CurrentRoom();
+	NLogf("Room change to room (%d, %d): %.4f s", static_cast<int>(room.x), static_cast<int>(room.y),
+	      static_cast<double>(timeLimit));
 }
 
 Transition::Transition(TransitionType type, NPoint step, NVec3 shift, const TransitionInputs& inputs, float speed)
@@ -224,4 +229,11 @@ void Transition::Deinit(bool endedFromOutside)
 	UpdateCameras(GetTimeLimit());
 	if (OnFinished != nullptr)
 		OnFinished();
+	// The scroll's length in game time, as the subroutine's clock counted it, and what the entered
+	// room holds once its entities are built.
+	const NPoint room = WorldComponent::CurrentRoom();
+	const NUtilVector<NEntity*>* built =
+	    PlayerBase::GetDynamicEntities != nullptr ? PlayerBase::GetDynamicEntities() : nullptr;
+	NLogf("Room change: room (%d, %d) after %.4f s, %u entities of the room built", static_cast<int>(room.x),
+	      static_cast<int>(room.y), static_cast<double>(elapsedTime), built != nullptr ? built->Count : 0u);
 }

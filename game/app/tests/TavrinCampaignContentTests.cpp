@@ -125,9 +125,11 @@ TEST_F(CampaignContent, CityLoadsAndLaysOutRoomsOfKnownTiles)
 	    {"the air the player starts in", 0, 16, 14, TT_None},
 	    {"the ledge", 0, 10, 8, TT_Ledge},
 	    {"the ladder", 0, 28, 10, TT_Ladder},
-	    {"the Soft block", 0, 19, 15, TT_Soft},
-	    {"the Hard block", 0, 21, 15, TT_Hard},
-	    {"the lever (a custom tile)", 0, 24, 15, TT_Solid},
+	    {"the Soft block", 0, 19, 12, TT_Soft},
+	    {"the Hard block", 0, 21, 12, TT_Hard},
+	    {"the lever (a custom tile)", 0, 24, 12, TT_Solid},
+	    {"the floor at the right edge", 0, 31, 16, TT_Solid},
+	    {"the floor on from the right edge", 1, 0, 16, TT_Solid},
 	    {"the animated water", 1, 4, 17, TT_Water},
 	    {"the ice", 1, 12, 16, TT_Ice},
 	    {"a crumbling tile", 1, 17, 16, TT_Crumbling},
@@ -135,6 +137,14 @@ TEST_F(CampaignContent, CityLoadsAndLaysOutRoomsOfKnownTiles)
 	};
 	for (const Case& c : cases)
 		EXPECT_EQ(Game.world.GetCellType(c.roomX, 0, c.cellX, c.cellY, RoomSet_Primary, &bounds), c.type) << c.what;
+	// The walk from the start to the right edge: the player's 16-pixel body on the floor takes rows 14
+	// and 15; with the row above, nothing there stops it (the ladder is climbed, not walked into).
+	for (int x = 16; x < 32; ++x)
+		for (int y = 13; y < 16; ++y)
+		{
+			const TavrinTileType type = Game.world.GetCellType(0, 0, x, y, RoomSet_Primary, &bounds);
+			EXPECT_TRUE(type == TT_None || type == TT_Ladder) << "cell (" << x << ", " << y << ") is " << int(type);
+		}
 	const TavrinRoom* room = Game.world.Rooms[0](0);
 	ASSERT_NE(room, nullptr);
 	ASSERT_EQ(room->Entities.Count, 1u) << "the crate of prefab (0, 0)";

@@ -120,8 +120,10 @@ TEST_F(CommitKeys, ThePlayerStandsOnCitysFloorAndRightWalksIt)
 		Step();
 	ASSERT_TRUE(window.KeyUp("Right", SDL_SCANCODE_RIGHT));
 	const float walked = spatial->Game_Curr.Position.x - placed.x;
-	EXPECT_GT(walked, 2.0f) << "Right walks the player right";
-	EXPECT_LT(walked, 20.0f) << "at walking speed (its FootSpeed 4), short of the Soft block";
+	// A second at FootSpeed 80 (pixels per second), less what getting up to speed takes; under the
+	// blocks hung above the floor and still short of the room's right edge at 256.
+	EXPECT_GT(walked, 60.0f) << "Right walks the player right at walking speed";
+	EXPECT_LE(walked, 80.5f) << "no faster than its FootSpeed";
 	EXPECT_NEAR(spatial->Game_Curr.Position.y, placed.y, 0.05f) << "along the floor";
 	for (int i = 0; i < 30; ++i)
 		Step();

@@ -218,10 +218,9 @@ TEST_F(CommitScene, TheRoomIsDrawnThePlayerStandsAndWalksIntoTheNextRoom)
 	EXPECT_NEAR(spatial->Game_Curr.Position.y, placed.y, 0.01f) << "no sinking or rising in 60 steps";
 	EXPECT_NEAR(spatial->Game_Curr.Position.x, placed.x, 0.01f) << "no creeping without input";
 
-	// Walking out of the right edge: the commit makes room (1, 0) current at once and builds its crate
-	// early; the scroll takes 0.512 s at TransitionSpeed 1 and leaves the player its reach into the room.
-	spatial->Game_Curr.Position = NVec3(240.0f, placed.y, 0.0f);
-	spatial->Init();
+	// Walking from the start out of the right edge, under the blocks and past the ladder: the commit
+	// makes room (1, 0) current at once and builds its crate early; the scroll takes 0.512 s at
+	// TransitionSpeed 1 and leaves the player its reach into the room.
 	bool (*const installed)(NHashedString, NHashedString) = PlayerBase::IsControlDown;
 	PlayerBase::IsControlDown = HoldRight;
 	gHoldRight = true;
@@ -236,6 +235,7 @@ TEST_F(CommitScene, TheRoomIsDrawnThePlayerStandsAndWalksIntoTheNextRoom)
 	gHoldRight = false;
 	PlayerBase::IsControlDown = installed;
 	ASSERT_TRUE(subroutines->IsSubroutineRunning(roomTransition)) << "walking right leaves the room";
+	EXPECT_LT(steps, 180) << "128 pixels at FootSpeed 80 take under three seconds";
 	EXPECT_EQ(wc->CurLoc.Room, NPoint(1, 0));
 	EXPECT_EQ(WorldComponent::CurrentRoom(), NPoint(1, 0));
 	EXPECT_EQ(CountNamed(game->DynamicEntities, "Crate"), 1u) << "room (0, 0)'s crate went, room (1, 0)'s came";
