@@ -83,18 +83,27 @@ bool FocusedWindow::Focus()
 		return false;
 	if (SDL_GetKeyboardFocus() == Window)
 		return true;
-	char command[128];
-	std::snprintf(command, sizeof(command), "xdotool windowfocus --sync %lu >/dev/null 2>&1", XWindow);
-	if (std::system(command) != 0)
-		return false;
-	// Let SDL see the focus change before any key arrives.
-	for (int i = 0; i < 200 && SDL_GetKeyboardFocus() != Window; ++i)
+	// A window that another test program maps meanwhile can take the focus back: ask again, a few times.
+	for (int attempt = 0; attempt < 5; ++attempt)
 	{
-		SDL_PumpEvents();
-		SDL_Delay(5);
+		char command[160];
+		std::snprintf(command, sizeof(command), "xdotool windowraise %lu windowfocus --sync %lu >/dev/null 2>&1",
+		              XWindow, XWindow);
+		if (std::system(command) != 0)
+			continue;
+		// Let SDL see the focus change before any key arrives.
+		for (int i = 0; i < 200 && SDL_GetKeyboardFocus() != Window; ++i)
+		{
+			SDL_PumpEvents();
+			SDL_Delay(5);
+		}
+		if (SDL_GetKeyboardFocus() == Window)
+		{
+			SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+			return true;
+		}
 	}
-	SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-	return SDL_GetKeyboardFocus() == Window;
+	return false;
 }
 
 bool FocusedWindow::WaitForKey(SDL_Scancode code, bool down)
