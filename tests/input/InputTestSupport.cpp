@@ -152,22 +152,34 @@ bool FocusedWindow::KeyUp(const char* key, SDL_Scancode code)
 
 bool FocusedWindow::MouseButton(int button, bool down)
 {
-	char command[160];
-	std::snprintf(command, sizeof(command), "xdotool mousemove --window %lu 100 100 %s %d >/dev/null 2>&1", XWindow,
-	              down ? "mousedown" : "mouseup", button);
-	if (std::system(command) != 0)
-		return false;
 	// X numbers the buttons left, middle, right; SDL's mask bits follow the same order.
 	const Uint32 bit = SDL_BUTTON(button);
-	for (int i = 0; i < 400; ++i)
+	// A window another test program mapped over ours under the pointer takes the button: raise ours, put
+	// the pointer back on it and try again (a press that went elsewhere is released there first).
+	for (int attempt = 0; attempt < 3; ++attempt)
 	{
-		SDL_PumpEvents();
-		if (((SDL_GetMouseState(nullptr, nullptr) & bit) != 0) == down)
+		char command[200];
+		std::snprintf(command, sizeof(command),
+		              "xdotool windowraise %lu mousemove --window %lu 100 100 %s %d >/dev/null 2>&1", XWindow, XWindow,
+		              down ? "mousedown" : "mouseup", button);
+		if (std::system(command) != 0)
+			return false;
+		for (int i = 0; i < 400; ++i)
 		{
-			SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-			return true;
+			SDL_PumpEvents();
+			if (((SDL_GetMouseState(nullptr, nullptr) & bit) != 0) == down)
+			{
+				SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+				return true;
+			}
+			SDL_Delay(5);
 		}
-		SDL_Delay(5);
+		if (down)
+		{
+			std::snprintf(command, sizeof(command), "xdotool mouseup %d >/dev/null 2>&1", button);
+			if (std::system(command) != 0)
+				return false;
+		}
 	}
 	return false;
 }
@@ -212,12 +224,19 @@ bool FocusedWindow::Tap(const char* key, SDL_Scancode code)
 
 bool FocusedWindow::Click(int button)
 {
-	char command[160];
-	std::snprintf(command, sizeof(command), "xdotool mousemove --window %lu 100 100 click %d >/dev/null 2>&1", XWindow,
-	              button);
-	if (std::system(command) != 0)
-		return false;
-	return WaitForEvent(SDL_MOUSEBUTTONUP, button);
+	// A click that went to another program's window brings no release here: raise ours and click again.
+	for (int attempt = 0; attempt < 3; ++attempt)
+	{
+		char command[200];
+		std::snprintf(command, sizeof(command),
+		              "xdotool windowraise %lu mousemove --window %lu 100 100 click %d >/dev/null 2>&1", XWindow,
+		              XWindow, button);
+		if (std::system(command) != 0)
+			return false;
+		if (WaitForEvent(SDL_MOUSEBUTTONUP, button))
+			return true;
+	}
+	return false;
 }
 
 bool FocusedWindow::MoveMouse(int dx, int dy)
