@@ -3,8 +3,8 @@
 # "Config.ini" that turns logging on, 60 frames must end with exit code 0, a log naming the start-up
 # steps in order, and the settings, bindings, console memory and save folders written. Without a
 # "Config.ini" one is written with logging off, and the log stops where the file is read. The command
-# line answers --help and -h and refuses what it does not know; without any display the start ends
-# with exit code 1.
+# line answers --help and -h, refuses what it does not know, and its QuickStart enters the map's room
+# without the title; without any display the start ends with exit code 1.
 # Usage: check_run.sh program lockfile
 set -u
 program=$1
@@ -23,7 +23,8 @@ for option in --help -h; do
 	run $option > "$home/help.txt" 2>&1 || fail "$option exited with $?"
 	grep -q '^usage: tavrin' "$home/help.txt" || fail "$option printed no usage"
 done
-for args in "--bogus" "--frames" "--frames 0" "--frames -3" "--frames 12x" "--frames 30 extra"; do
+for args in "--bogus" "--frames" "--frames 0" "--frames -3" "--frames 12x" "--frames 30 extra" "QuickStart" \
+	"QuickStart XP_Test.xdd TestMap 0" "QuickStart a b 0 0 QuickStart a b 0 0"; do
 	# shellcheck disable=SC2086
 	run $args > "$home/out.txt" 2>&1
 	code=$?
@@ -78,6 +79,13 @@ for folder in Saves/etc Saves/slot1 Saves/slot2 Saves/slot3; do
 	[ -d "$base/$folder" ] || fail "missing after the run: $folder"
 done
 grep -q '^DoLogging *[:=] *true' "$base/Config/Config.ini" || fail "the saved Config.ini lost DoLogging"
+
+# The quick start from the command line: the campaign's file name has a space, so it stays one word.
+run --frames 120 QuickStart "XP_Tavrin Prefabs.xdd" City 0 0 > "$home/stdout.txt" 2>&1
+code=$?
+[ "$code" = 0 ] || { cat "$home/stdout.txt" >&2; fail "a quick start exited with $code"; }
+grep -q -E '^[0-9.]+: Quick start: map City, room \(0, 0\)' "$log" || fail "the quick start did not enter City's room (0, 0)"
+grep -q 'Title screen opened' "$log" && fail "the quick start showed the title"
 
 # No display at all: the window cannot be made; the run ends with 1 and says why.
 env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy \

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "app/TavrinGame.h"
 #include "core/NCore.h"
@@ -25,18 +27,49 @@ bool IsConsoleLine(const char* line)
 
 void PrintUsage(FILE* out)
 {
-	std::fprintf(out, "usage: tavrin [--frames N] [--help]\n"
+	std::fprintf(out, "usage: tavrin [--frames N] [--help] [QuickStart CAMPAIGN MAP X Y [useprefab]]\n"
 	                  "  --frames N  run N frames, then quit\n"
 	                  "  -h, --help  print this text and exit\n"
+	                  "  QuickStart CAMPAIGN MAP X Y [useprefab]\n"
+	                  "              skip the intro and title and start in room (X, Y) of the map\n"
+	                  "              (CAMPAIGN is the campaign's file, e.g. \"XP_Tavrin Prefabs.xdd\")\n"
 	                  "The grave key (`) opens the console; Alt+F4 or closing the window quits.\n");
 }
 
-// Reads the command line into frames (0: run until quit). Returns -1 to go on, else the exit code.
-int ParseCommandLine(int argc, char** argv, long& frames)
+// Whether the word can be handed to the game's command line as one quoted word.
+bool Quotable(const char* word)
+{
+	return word[0] != '\0' && std::strchr(word, '"') == nullptr;
+}
+
+// Reads the command line into frames (0: run until quit) and the game's own command line (the quick
+// start, its words quoted). Returns -1 to go on, else the exit code.
+int ParseCommandLine(int argc, char** argv, long& frames, std::string& gameLine)
 {
 	frames = 0;
+	gameLine.clear();
 	for (int i = 1; i < argc; ++i)
 	{
+		if (std::strcmp(argv[i], "QuickStart") == 0)
+		{
+			int count = 4;
+			if (i + 5 < argc && std::strcmp(argv[i + 5], "useprefab") == 0)
+				count = 5;
+			bool ok = i + 4 < argc && gameLine.empty();
+			for (int k = 1; ok && k <= count; ++k)
+				ok = Quotable(argv[i + k]);
+			if (ok)
+			{
+				gameLine = "QuickStart";
+				for (int k = 1; k <= count; ++k)
+					gameLine += std::string(" \"") + argv[i + k] + "\"";
+				i += count;
+				continue;
+			}
+			std::fprintf(stderr, "tavrin: QuickStart needs a campaign, a map and the room's x and y, once\n");
+			PrintUsage(stderr);
+			return 2;
+		}
 		if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
 		{
 			PrintUsage(stdout);
@@ -67,16 +100,18 @@ int ParseCommandLine(int argc, char** argv, long& frames)
 int main(int argc, char** argv)
 {
 	long frames = 0;
-	const int parsed = ParseCommandLine(argc, argv, frames);
+	std::string gameLine;
+	const int parsed = ParseCommandLine(argc, argv, frames, gameLine);
 	if (parsed >= 0)
 		return parsed;
 
 	TavrinGame* game = TavrinGame::GetInstance();
 	game->MaxFrames = frames;
 	NLogger::GetInstance()->SetConsoleFilter(IsConsoleLine);
-	// The game's command-line passes get the empty line: options are the entry's, not the console's.
-	char commandLine[1] = {'\0'};
-	game->run(nullptr, nullptr, commandLine, 1);
+	// The game's command-line passes get only the quick start: the other options are the entry's.
+	std::vector<char> commandLine(gameLine.begin(), gameLine.end());
+	commandLine.push_back('\0');
+	game->run(nullptr, nullptr, commandLine.data(), 1);
 	const int exitCode = game->ExitCode;
 	if (NCore::Instance != nullptr)
 	{
