@@ -37,17 +37,7 @@ protected:
 	void TearDown() override
 	{
 		if (Rig != nullptr)
-		{
-			TavrinGame* game = Game();
-			game->ClearDynamicEntities(false);
-			if (game->playerEntity != nullptr)
-				NEntityFactory::DestroyEntity(game->playerEntity);
-			game->playerEntity = nullptr;
-			game->DestroySessionEntity();
-			game->DestroyProcGenEntity();
-			game->DestroyWorldLootEntity();
-			game->DestroySessionEventEntity();
-		}
+			Rig->EndRun();
 		delete Rig;
 		Rig = nullptr;
 		// The save store keeps what the world entity saved on its way out; the next test starts anew.

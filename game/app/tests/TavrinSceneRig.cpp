@@ -114,6 +114,19 @@ TavrinSceneRig::TavrinSceneRig(bool gamePath)
 	game->ConstructDefaultCamera();
 }
 
+void TavrinSceneRig::EndRun()
+{
+	TavrinGame* game = Game();
+	game->ClearDynamicEntities(false);
+	if (game->playerEntity != nullptr)
+		NEntityFactory::DestroyEntity(game->playerEntity);
+	game->playerEntity = nullptr;
+	game->DestroySessionEntity();
+	game->DestroyProcGenEntity();
+	game->DestroyWorldLootEntity();
+	game->DestroySessionEventEntity();
+}
+
 TavrinSceneRig::~TavrinSceneRig()
 {
 	TavrinGame* game = Game();

@@ -33,6 +33,8 @@ public:
 	TavrinSceneRig& operator=(const TavrinSceneRig&) = delete;
 
 	TavrinGame* Game() const;
+	// Ends a run the test started: the dynamic entities, the player and the session entities go.
+	void EndRun();
 
 	// One frame of every pass.
 	static void RenderFrame();
