@@ -46,18 +46,8 @@ bool ConfigBool(const char* section, const char* name)
 // The tuner's unit quad: corners (0, 0) to (1, 1), v running down the picture.
 void FillUnitQuad(NMesh& mesh)
 {
-	float positions[4][3] = {{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f}, {0.0f, 1.0f, 0.0f}};
-	float texCoords[4][2] = {{0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}};
-	NVertStr streams[2];
-	streams[0].Data = positions;
-	streams[0].ElementSize = 12;
-	streams[0].Usage = SU_POSITION;
-	streams[1].Data = texCoords;
-	streams[1].ElementSize = 8;
-	streams[1].Usage = SU_TEXCOORD0;
-	mesh.VertBuf = new NVertBuf(streams, 2, 4, false);
-	unsigned short indices[6] = {0, 1, 2, 0, 2, 3};
-	mesh.IndBuf = new NIndBuf(indices, 6, false);
+	const float corners[4][3] = {{0.0f, 1.0f, 0.0f}, {1.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}};
+	NPrimGen::CreateTexturedQuad(mesh, corners);
 }
 
 // Mesh files store v growing up the picture; the screen and casing are drawn with v growing down.
