@@ -297,7 +297,9 @@ TEST_F(Followers, TheListsAreSavedAsGUIDsAndASavedCountIsBoundedByItsKeys)
 		del->ApplyDefinitionData(block, NUtilVector<NString>(), true);
 		EXPECT_EQ(del->Followers.Count, c.Expected) << c.Name;
 		if (c.EntriesSaved > 0)
+		{
 			EXPECT_EQ(del->Followers.Data[0].Get(), ward2) << c.Name;
+		}
 	}
 }
 

@@ -21,15 +21,6 @@ NFacingComponent* FacingOf(NEntity* entity)
 {
 	return entity != nullptr ? entity->GetComponent<NFacingComponent>() : nullptr;
 }
-
-// An entity built from one "Facing" block with the given keys (attributes text).
-NFacingComponent* BuildFacing(ActorTestGame& game, const std::string& attributes)
-{
-	static int serial = 0;
-	const std::string name = "Facing" + std::to_string(++serial) + ".ndd";
-	game.AddDefinition(name, "<Class Name=\"NEntity\"/><Facing " + attributes + "/>");
-	return FacingOf(game.Build({name.c_str()}));
-}
 } // namespace
 
 TEST(NFacingComponent, DefinitionWordsSetTheFacingAndOtherWordsKeepIt)
