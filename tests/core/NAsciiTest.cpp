@@ -31,8 +31,8 @@ TEST(NAscii, CompareNoCaseFoldsOnlyAsciiLetters)
 	    {"longer sorts after", "RESETALL", "reset", 1},
 	    {"order ignores case", "Apple", "banana", -1},
 	    {"order ignores case, reversed", "apple", "BANANA", -1},
-	    // '_' (0x5F) lies between 'Z' and 'a': folding first puts it after every letter.
-	    {"letters fold before comparing", "a_", "AZ", 1},
+	    // '_' (0x5F) lies between 'Z' and 'a': letters fold to lower case, so it sorts before them all.
+	    {"letters fold to lower case", "a_", "AZ", -1},
 	    {"digits are not letters", "Tex0", "tex1", -1},
 	    // Bytes of 0x80 and above stay as they are and compare as unsigned, after all ASCII.
 	    {"non-ASCII equal", "caf\xC3\xA9", "CAF\xC3\xA9", 0},
