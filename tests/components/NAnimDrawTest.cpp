@@ -83,11 +83,12 @@ protected:
 			GTEST_SKIP() << "no GL renderer: " << drawtest::GLFailure();
 		NComponentPresentationLinks::Install();
 		NRenderer* r = drawtest::Renderer();
-		const std::string fixtures = std::string(TAVRIN_PRESENTATION_FIXTURES) + "/";
+		const std::string fixtures = testsupport::SourcePath("tests/presentation/fixtures/");
 		for (const char* file : {"SubPalSprite_GLSL.xml", "SubPalSprite_Sprite_P0_VS.glsl",
 		                         "SubPalSprite_Sprite_P0_PS.glsl", "SubPalSprite_Sprite_P0_State.ini"})
 			Folder.Put(file, testsupport::ReadFile(fixtures + file));
-		Folder.Put("anim_test_sheet.dds", testsupport::ReadFile(TAVRIN_ANIM_TEST_SHEET));
+		Folder.Put("anim_test_sheet.dds",
+		           testsupport::ReadFile(testsupport::BuildPath("tests/components/fixtures/anim_test_sheet.dds")));
 		NShader* shader = r->loadShader("SubPalSprite.fxo", ShaderName);
 		Material.SetDefaultTechnique(shader, NHashedString("Sprite"));
 		NPrimGen::CreateFullscreenQuad(Quad, 0, 0, false);

@@ -136,7 +136,7 @@ protected:
 			GTEST_SKIP() << "no GL renderer: " << drawtest::GLFailure();
 		NRenderer* r = drawtest::Renderer();
 		// The shader set is authored next to this file; the sheets are written by the tests.
-		const std::string fixtures = std::string(TAVRIN_PRESENTATION_FIXTURES) + "/";
+		const std::string fixtures = testsupport::SourcePath("tests/presentation/fixtures/");
 		for (const char* file : {"SubPalSprite_GLSL.xml", "SubPalSprite_Sprite_P0_VS.glsl",
 		                         "SubPalSprite_Sprite_P0_PS.glsl", "SubPalSprite_Sprite_P0_State.ini"})
 			Folder.Put(file, testsupport::ReadFile(fixtures + file));

@@ -17,7 +17,7 @@ namespace
 
 std::string Fixture(const char* name)
 {
-	return testsupport::ReadFile(std::string(TAVRIN_TILE_FIXTURES) + "/" + name);
+	return testsupport::ReadFile(testsupport::SourcePath("game/world/tests/fixtures/") + name);
 }
 
 class TileDamagedFilesTest : public ::testing::Test
