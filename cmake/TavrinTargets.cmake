@@ -125,3 +125,19 @@ function(tavrin_test name)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ${properties})
 endfunction()
+
+# tavrin_test_support(name SOURCES ... LIBS ...): one area's test helpers (a GL window, an input
+# window, an entity log) as a small library, compiled once and linked by every test (or benchmark)
+# of any area that uses them; its folder is on its users' include path. A library that links the
+# test support library starts its sources from the tests' compiled GoogleTest header.
+function(tavrin_test_support name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  tavrin_include_dirs(${name} PUBLIC)
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  tavrin_target_options(${name})
+  if("tavrin_testsupport" IN_LIST ARG_LIBS)
+    tavrin_test_header(${name} REUSE)
+  endif()
+endfunction()

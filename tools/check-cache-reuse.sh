@@ -6,8 +6,11 @@
 # The compiler cache is a folder of its own (a new one in the work folder unless --cache names one),
 # so the check neither relies on nor evicts the developer's cache. Each phase prints its wall time
 # and CPU time (user + sys). Fails when B's hits fall under 95 %, a build fails or a test fails.
-# Usage: tools/check-cache-reuse.sh [-j JOBS] [--work DIR] [--cache DIR] [--keep] [COMMIT]
-#   COMMIT defaults to HEAD of this checkout (commit your changes first); --keep leaves the clones.
+# Usage: tools/check-cache-reuse.sh [-j JOBS] [--work DIR] [--cache DIR] [--keep]
+#                                   [--targets "TARGET..." --labels REGEX] [COMMIT]
+#   COMMIT defaults to HEAD of this checkout (commit your changes first); --keep leaves the clones;
+#   --targets builds only those targets (default: everything) and --labels runs only the tests whose
+#   labels match (default: every test), for a quicker check on a busy machine.
 set -uo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -15,6 +18,8 @@ work=
 cache=
 keep=0
 commit=HEAD
+targets=()
+labels=()
 while [ "$#" -gt 0 ]; do
   case "$1" in
     -j) jobs=$2; shift 2 ;;
@@ -22,6 +27,8 @@ while [ "$#" -gt 0 ]; do
     --work) work=$2; shift 2 ;;
     --cache) cache=$2; shift 2 ;;
     --keep) keep=1; shift ;;
+    --targets) read -r -a targets <<< "$2"; shift 2 ;;
+    --labels) labels=(-L "$2"); shift 2 ;;
     -*) echo "check-cache-reuse.sh: unknown option '$1'" >&2; exit 2 ;;
     *) commit=$1; shift ;;
   esac
@@ -60,7 +67,7 @@ build_clone() { # build_clone FOLDER: a fresh clone of the commit, configured an
   local dir=$work/$1
   rm -rf "$dir"
   git clone -q --no-checkout "$repo" "$dir" && git -C "$dir" checkout -q "$commit" || return 1
-  (cd "$dir" && source tools/build-flags.sh && tavrin_configure_native && cmake --build build -j "$jobs") > "$work/$1.log" 2>&1 ||
+  (cd "$dir" && source tools/build-flags.sh && tavrin_configure_native && cmake --build build -j "$jobs" ${targets[@]:+--target "${targets[@]}"}) > "$work/$1.log" 2>&1 ||
     { tail -n 40 "$work/$1.log"; return 1; }
 }
 
@@ -68,7 +75,7 @@ stat_of() { # stat_of KEY: one counter of ccache's statistics
   ccache --print-stats | awk -v key="$1" '$1 == key { print $2 }'
 }
 
-echo "commit $commit, $jobs jobs, cache $CCACHE_DIR, $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "commit $commit, targets: ${targets[*]:-all}, $jobs jobs, cache $CCACHE_DIR, $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 phase "A: clone and build in $work/A" build_clone A || exit 1
 ccache --zero-stats > /dev/null
 phase "B: clone and build in $work/B" build_clone B || exit 1
@@ -83,7 +90,7 @@ if [ "$percent" -lt 95 ]; then
   status=1
 fi
 phase "B: every test" env LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" \
-  ctest --test-dir "$work/B/build" --output-on-failure -j "$jobs" --timeout 300 > "$work/B-tests.log" 2>&1 ||
+  ctest --test-dir "$work/B/build" --output-on-failure -j "$jobs" --timeout 300 "${labels[@]}" > "$work/B-tests.log" 2>&1 ||
   { grep -E "tests passed|FAILED|Failed|\*\*\*" "$work/B-tests.log" | tail -n 40; status=1; }
 tail -n 3 "$work/B-tests.log"
 echo "load at the end $(cut -d' ' -f1-3 /proc/loadavg)"
