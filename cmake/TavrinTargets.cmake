@@ -116,6 +116,13 @@ function(tavrin_test name)
   if(ARG_ENVIRONMENT)
     list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
   endif()
+  # A test that presses keys in a window of its own (the input test support's focused window) needs
+  # the display's keyboard focus to itself: CTest runs such tests one at a time, with the program's
+  # runs (the "tavrin_window" lock), instead of starting them together to wait on each other's file
+  # lock while their time-outs run.
+  if(NOT ARG_RESOURCE_LOCK AND "tavrin_input_testsupport" IN_LIST ARG_LIBS)
+    set(ARG_RESOURCE_LOCK tavrin_window)
+  endif()
   if(ARG_RESOURCE_LOCK)
     list(APPEND properties RESOURCE_LOCK "${ARG_RESOURCE_LOCK}")
   endif()
