@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Shows that the build does not depend on the checkout's folder: clones a commit into folder A and
 # builds it (the native build, configured as tools/test.sh and tools/run.sh configure it), then clones
-# the same commit into folder B and builds it with the same compiler cache; prints B's cache hits
-# against its compiles (95 % or more expected: every object but none) and runs every test in B.
+# the same commit into folder B and builds it with the same compiler cache; prints the cache hits of
+# B's build against its compiles (95 % or more expected; the configure step's compiler checks, made in
+# scratch folders named anew each time, are not counted) and runs every test in B.
 # The compiler cache is a folder of its own (a new one in the work folder unless --cache names one),
 # so the check neither relies on nor evicts the developer's cache. Each phase prints its wall time
 # and CPU time (user + sys). Fails when B's hits fall under 95 %, a build fails or a test fails.
@@ -63,11 +64,16 @@ phase() { # phase NAME COMMAND...: runs the command, prints its wall and CPU tim
   return $status
 }
 
-build_clone() { # build_clone FOLDER: a fresh clone of the commit, configured and built
+clone() { # clone FOLDER: a fresh clone of the commit, its build folder configured as tools/test.sh does
   local dir=$work/$1
   rm -rf "$dir"
   git clone -q --no-checkout "$repo" "$dir" && git -C "$dir" checkout -q "$commit" || return 1
-  (cd "$dir" && source tools/build-flags.sh && tavrin_configure_native && cmake --build build -j "$jobs" ${targets[@]:+--target "${targets[@]}"}) > "$work/$1.log" 2>&1 ||
+  (cd "$dir" && source tools/build-flags.sh && tavrin_configure_native) > "$work/$1.log" 2>&1 ||
+    { tail -n 40 "$work/$1.log"; return 1; }
+}
+
+build() { # build FOLDER: the clone's build
+  cmake --build "$work/$1/build" -j "$jobs" ${targets[@]:+--target "${targets[@]}"} >> "$work/$1.log" 2>&1 ||
     { tail -n 40 "$work/$1.log"; return 1; }
 }
 
@@ -76,14 +82,18 @@ stat_of() { # stat_of KEY: one counter of ccache's statistics
 }
 
 echo "commit $commit, targets: ${targets[*]:-all}, $jobs jobs, cache $CCACHE_DIR, $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
-phase "A: clone and build in $work/A" build_clone A || exit 1
+phase "A: clone and configure in $work/A" clone A || exit 1
+phase "A: build" build A || exit 1
+# The statistics count B's build from here: the configure step's compiler checks build in scratch
+# folders of their own, under names made anew each time, which no cache serves.
+phase "B: clone and configure in $work/B" clone B || exit 1
 ccache --zero-stats > /dev/null
-phase "B: clone and build in $work/B" build_clone B || exit 1
+phase "B: build" build B || exit 1
 hits=$(($(stat_of direct_cache_hit) + $(stat_of preprocessed_cache_hit)))
 misses=$(stat_of cache_miss)
 compiles=$((hits + misses))
 percent=$((compiles > 0 ? hits * 100 / compiles : 0))
-echo "B's compiles served by the cache: $hits of $compiles ($percent %)"
+echo "B's build compiles served by the cache: $hits of $compiles ($percent %)"
 status=0
 if [ "$percent" -lt 95 ]; then
   echo "FAILED: B's hits are under 95 % of its compiles"
