@@ -17,6 +17,7 @@
 #include "ui/NDialogConsumerComponent.h"
 #include "ui/NDialogHooks.h"
 #include "ui/NDialogProviderComponent.h"
+#include "support/TestSupport.h"
 
 namespace
 {
@@ -32,7 +33,7 @@ struct Scene
 		Ok = window.Renderer != nullptr;
 		if (!Ok)
 			return;
-		NStreamMgr::GetInstance()->AddSourcePack(TAVRIN_ENGINE_PACK);
+		NStreamMgr::GetInstance()->AddSourcePack(testsupport::BuildPath("Engine.npk").c_str());
 		Font = new NDefaultFont(EEnforcement_None);
 		gFont = Font;
 		gBackdrop = &Backdrop;

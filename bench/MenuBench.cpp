@@ -19,6 +19,7 @@
 #include "ui/NMenuButton.h"
 #include "ui/NMenuHooks.h"
 #include "ui/NMenuMgr.h"
+#include "support/TestSupport.h"
 
 namespace
 {
@@ -35,7 +36,7 @@ struct Page
 			std::fprintf(stderr, "no GL renderer: %s\n", window.Failure.c_str());
 			std::abort();
 		}
-		NStreamMgr::GetInstance()->AddSourcePack(TAVRIN_ENGINE_PACK);
+		NStreamMgr::GetInstance()->AddSourcePack(testsupport::BuildPath("Engine.npk").c_str());
 		gFont = new NDefaultFont(EEnforcement_None);
 		gFont->Material = NHUDMaterialFactory::BuildHUDMaterial<NDefaultMenuFontMaterial>();
 		NMenuHooks::GetDefaultMenuFont = []() -> NFont* { return gFont; };

@@ -119,6 +119,13 @@ function(tavrin_test name)
   if(ARG_ENVIRONMENT)
     list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
   endif()
+  # A test that presses keys in a window of its own (the input test support's focused window) needs
+  # the display's keyboard focus to itself: CTest runs such tests one at a time, with the program's
+  # runs (the "tavrin_window" lock), instead of starting them together to wait on each other's file
+  # lock while their time-outs run.
+  if(NOT ARG_RESOURCE_LOCK AND "tavrin_input_testsupport" IN_LIST ARG_LIBS)
+    set(ARG_RESOURCE_LOCK tavrin_window)
+  endif()
   if(ARG_RESOURCE_LOCK)
     list(APPEND properties RESOURCE_LOCK "${ARG_RESOURCE_LOCK}")
   endif()
@@ -127,4 +134,20 @@ function(tavrin_test name)
     DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ${properties})
+endfunction()
+
+# tavrin_test_support(name SOURCES ... LIBS ...): one area's test helpers (a GL window, an input
+# window, an entity log) as a small library, compiled once and linked by every test (or benchmark)
+# of any area that uses them; its folder is on its users' include path. A library that links the
+# test support library starts its sources from the tests' compiled GoogleTest header.
+function(tavrin_test_support name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  tavrin_include_dirs(${name} PUBLIC)
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  tavrin_target_options(${name})
+  if("tavrin_testsupport" IN_LIST ARG_LIBS)
+    tavrin_test_header(${name} REUSE)
+  endif()
 endfunction()

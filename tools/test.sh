@@ -5,9 +5,18 @@
 #   2. the 32-bit x86 build, headless tests, run through qemu's user-mode emulation;
 #   3. the AddressSanitizer + UndefinedBehaviorSanitizer build of the whole tree, every test;
 #   4. a check that both builds write the same bytes for the same content.
-# Each step prints its time; the run fails when any step fails, after all have run.
+# Each step prints its wall time and its CPU time (user + sys of everything it ran); the run fails when
+# any step fails, after all have run. build/ is configured as tools/run.sh configures it
+# (tools/build-flags.sh), so the two commands share one build.
+# Usage: tools/test.sh
+#        tools/test.sh --configure-only   (configures build/ and stops; the script tests use it)
 set -uo pipefail
 cd "$(dirname "$0")/.."
+source tools/build-flags.sh
+if [ "${1:-}" = --configure-only ]; then
+  tavrin_configure_native
+  exit
+fi
 bash tools/deps.sh --i386 || exit 1
 
 jobs=$(nproc)
@@ -15,55 +24,73 @@ failed=()
 started=$SECONDS
 
 # The builds compile through ccache when it is installed (CMakeLists.txt), in its default cache
-# folder, shared by the three build folders: a repeated run compiles only what changed. (No base
-# folder is set: rewriting paths to relative ones would change __FILE__, which tests use to find
-# their fixtures.)
+# folder, shared by the three build folders: a repeated run compiles only what changed, and a clone of
+# the same commit in another folder is served the same objects (tools/check-cache-reuse.sh).
+
+cpu_file=$(mktemp)
+trap 'rm -f "$cpu_file"' EXIT
+cpu_now() { # sets cpu_total to the CPU time (user + sys) of this shell and of every process it has waited for, in s
+  times > "$cpu_file" # in this shell, not a subshell: a subshell's count starts at its fork
+  cpu_total=$(tr ' ' '\n' < "$cpu_file" | awk -F'[ms]' '{ total += $1 * 60 + $2 } END { printf "%.0f", total }')
+}
+
+cost_line() { # cost_line WALL_START CPU_START: sets cost to "W s wall, C s CPU"
+  cpu_now
+  cost="$((SECONDS - $1)) s wall, $((cpu_total - $2)) s CPU"
+}
 
 step() { # step NAME COMMAND...
-  local name=$1; shift
-  local start=$SECONDS
+  local name=$1
+  shift
+  local start=$SECONDS cpu
+  cpu_now
+  cpu=$cpu_total
   echo "==== $name"
   if "$@"; then
-    echo "==== $name: passed in $((SECONDS - start)) s"
+    cost_line "$start" "$cpu"
+    echo "==== $name: passed in $cost"
   else
-    echo "==== $name: FAILED after $((SECONDS - start)) s"
+    cost_line "$start" "$cpu"
+    echo "==== $name: FAILED after $cost"
     failed+=("$name")
   fi
 }
 
-# The builds keep RelWithDebInfo's optimisation with line tables only for debug information (-g1):
-# enough for a sanitizer's report or a backtrace to name files and lines, at a fifth less compile time
-# than full debug information. The sanitizer build compiles at -O1, the level its checks are made
-# for: the same reports, in about two thirds of the compile time of -O2.
-release_flags="-O2 -g1 -DNDEBUG"
-sanitize_flags="-O1 -g1 -DNDEBUG"
-
-configure() { # configure DIR FLAGS [CMAKE ARGS...]; a later run only checks the cache and builds nothing new
-  local dir=$1 flags=$2; shift 2
-  mkdir -p "$dir"
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIN_WERROR=ON \
-    -DCMAKE_C_FLAGS_RELWITHDEBINFO="$flags" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$flags" "$@" \
-    > "$dir/configure.log" 2>&1 || { cat "$dir/configure.log"; return 1; }
+part() { # part NAME COMMAND...: one part of a step, its cost printed as well
+  local name=$1
+  shift
+  local start=$SECONDS cpu status
+  cpu_now
+  cpu=$cpu_total
+  "$@"
+  status=$?
+  cost_line "$start" "$cpu"
+  echo "---- $name: $cost"
+  return $status
 }
 
 native() {
-  configure build "$release_flags" && cmake --build build -j "$jobs" || return 1
+  tavrin_configure_native && part "native build" cmake --build build -j "$jobs" || return 1
   # Mesa's software renderer behind Xvfb gives every GL test a real window and context; audio
   # tests pick SDL's disk or dummy driver themselves.
-  LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" \
+  part "native tests" env LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" \
     ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
 }
 
 i386() {
-  configure build-i386 "$release_flags" -DCMAKE_TOOLCHAIN_FILE=cmake/i386-linux-gnu.cmake -DTAVRIN_HEADLESS_ONLY=ON &&
-    cmake --build build-i386 -j "$jobs" || return 1
-  ctest --test-dir build-i386 --output-on-failure -j "$jobs" --timeout 600
+  tavrin_configure build-i386 "$tavrin_release_flags" -DCMAKE_TOOLCHAIN_FILE=cmake/i386-linux-gnu.cmake \
+    -DTAVRIN_HEADLESS_ONLY=ON && part "32-bit build" cmake --build build-i386 -j "$jobs" || return 1
+  part "32-bit tests" ctest --test-dir build-i386 --output-on-failure -j "$jobs" --timeout 600
 }
 
 sanitize() {
   # The benchmarks are built (and so checked) by the native step; nothing here runs them.
-  configure build-asan "$sanitize_flags" -DTAVRIN_SANITIZE=ON -DTAVRIN_HEADLESS_ONLY=OFF -DTAVRIN_BUILD_BENCH=OFF &&
-    cmake --build build-asan -j "$jobs" || return 1
+  tavrin_configure build-asan "$tavrin_sanitize_flags" -DTAVRIN_SANITIZE=ON -DTAVRIN_HEADLESS_ONLY=OFF \
+    -DTAVRIN_BUILD_BENCH=OFF && part "sanitizer build" cmake --build build-asan -j "$jobs" || return 1
+  part "sanitizer tests" sanitize_tests
+}
+
+sanitize_tests() {
   local sanitizers=UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   # Leaks are checked where only our code allocates; the GL driver, the X libraries and SDL's
   # audio keep allocations of their own to the end of the process, so those tests run without.
@@ -88,7 +115,8 @@ step "sanitizer build and every test" sanitize
 step "fuzz regression" fuzz_regression
 step "32-bit and native builds write the same bytes" bash tools/compare-builds.sh build build-i386
 
-echo "==== all steps took $((SECONDS - started)) s"
+cost_line "$started" 0
+echo "==== all steps took $cost"
 if [ "${#failed[@]}" != 0 ]; then
   echo "FAILED: ${failed[*]}"
   exit 1

@@ -31,6 +31,26 @@ differs() {
 	b=$(pixel "$3" "$4")
 	[ "$a" != "$b" ] || fail "$5: ($1, $2) and ($3, $4) are both $a"
 }
+# The underlay spans (34, 131) to (851, 756); the Accept button's background starts at x 323.
+drawn() {
+	for edge in "38 443 30 443" "846 443 855 443" "442 135 442 127" "442 751 442 760" "327 440 319 440"; do
+		set -- $edge
+		[ "$(pixel "$1" "$2")" != "$(pixel "$3" "$4")" ] || return 1
+	done
+}
+# Takes screenshots while the program runs until the menu is drawn (its fade-in is over), at most 60 s;
+# leaves the last in shot.png.
+await_menu() {
+	tries=0
+	while :; do
+		import -window "$window" "$home/shot.png" || fail "no screenshot"
+		drawn && return
+		kill -0 "$pid" 2> /dev/null || fail "the program ended before the menu was drawn"
+		tries=$((tries + 1))
+		[ "$tries" -lt 300 ] || return
+		sleep 0.2
+	done
+}
 
 launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout 120 "$program" > "$home/stdout.txt" 2>&1
 await_window
@@ -41,12 +61,10 @@ await_line 'Pausing'
 xdotool type --delay 120 uitest
 press Return
 press grave
-sleep 1.5
+await_menu
 
-import -window "$window" "$home/shot.png" || fail "no screenshot"
 size=$(convert "$home/shot.png" -format '%wx%h' info:)
 [ "$size" = "1024x768" ] || fail "the window is $size, not 1024x768"
-# The underlay spans (34, 131) to (851, 756); the Accept button's background starts at x 323.
 differs 38 443 30 443 "the underlay's left edge"
 differs 846 443 855 443 "the underlay's right edge"
 differs 442 135 442 127 "the underlay's top edge"

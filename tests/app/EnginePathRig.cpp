@@ -15,6 +15,7 @@
 #include "render/NShader.h"
 #include "render/NShaderParam.h"
 #include "render/NVertBuf.h"
+#include "support/TestSupport.h"
 
 namespace pipelinetest
 {
@@ -28,7 +29,7 @@ const gltest::NGLTestWindow& State()
 	{
 		const gltest::NGLTestWindow& window = gltest::OpenGLTestWindow("pipeline", WindowWidth, WindowHeight);
 		if (window.Renderer != nullptr)
-			NStreamMgr::GetInstance()->AddSourcePack(TAVRIN_ENGINE_PACK);
+			NStreamMgr::GetInstance()->AddSourcePack(testsupport::BuildPath("Engine.npk").c_str());
 		return window;
 	}();
 	return state;

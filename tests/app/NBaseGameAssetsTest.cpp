@@ -24,6 +24,7 @@
 #include "ui/NGameMenu.h"
 #include "ui/NMenuUnderlayMaterial.h"
 #include "ui/NSubroutineMgr.h"
+#include "support/TestSupport.h"
 
 namespace
 {
@@ -49,7 +50,7 @@ protected:
 		REQUIRE_DRAW_GL();
 		static bool bPackAdded = false;
 		if (!bPackAdded)
-			NStreamMgr::GetInstance()->AddSourcePack(TAVRIN_ENGINE_PACK);
+			NStreamMgr::GetInstance()->AddSourcePack(testsupport::BuildPath("Engine.npk").c_str());
 		bPackAdded = true;
 		Fixture = new apptest::GameFixture(1920, 1080);
 		Game = Fixture->Game;

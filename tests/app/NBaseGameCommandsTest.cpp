@@ -219,7 +219,7 @@ TEST(ConsoleCommands, LocStatsNamesTheLanguageFromTheStartupTable)
 {
 	apptest::ConsoleFixture console;
 	NLocMgr::DestroyInstance();
-	NStreamMgr::GetInstance()->AddSourceFolder(TAVRIN_ENGINE_CONTENT);
+	NStreamMgr::GetInstance()->AddSourceFolder(testsupport::SourcePath("content/engine").c_str());
 	NLocMgr* loc = NLocMgr::GetInstance();
 	loc->AddStringFile("Startup.txt");
 	loc->SetDefaultPath("", true);

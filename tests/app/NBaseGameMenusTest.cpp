@@ -14,6 +14,7 @@
 #include "ui/NMenuSlider.h"
 #include "ui/NMenuHooks.h"
 #include "ui/NMenuMgr.h"
+#include "support/TestSupport.h"
 
 namespace
 {
@@ -23,7 +24,7 @@ class BaseGameMenusTest : public testing::Test
 protected:
 	void SetUp() override
 	{
-		NStreamMgr::GetInstance()->AddSourceFolder(TAVRIN_SOURCE_DIR "/content/engine");
+		NStreamMgr::GetInstance()->AddSourceFolder(testsupport::SourcePath("content/engine").c_str());
 		NLocMgr::GetInstance()->AddStringFile("Menus.txt");
 		NLocMgr::GetInstance()->SetDefaultPath("", false);
 		Fixture.Game->InstallMenuHooks();

@@ -15,11 +15,14 @@
 #include "app/NBaseGame.h"
 #include "data/NHTTPMgr.h"
 #include "data/NHTTPMsg.h"
-#include "data/NURLEncoder.h"
 #include "data/NZephrinHelper.h"
+#include "data/HttpBodies.h"
 #include "support/LoopbackServer.h"
 
+using nettest::BodyOf;
+using nettest::Decoded;
 using nettest::LoopbackServer;
+using nettest::Reply;
 
 namespace
 {
@@ -63,13 +66,6 @@ void CallbackB(NSXMLElement& reply, void*)
 	Record(gSeenB, reply);
 }
 
-// An HTTP reply with a length and the given content type.
-std::string Reply(const std::string& body, const char* type = "text/xml")
-{
-	return std::string("HTTP/1.1 200 OK\r\nContent-Type: ") + type +
-	       "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
-}
-
 std::string Handshake(const char* key)
 {
 	return Reply(std::string("<zephrin><zeph_action key=\"") + key + "\"/></zephrin>");
@@ -85,26 +81,6 @@ LoopbackServer::Script Answers(std::vector<std::string> replies)
 			LoopbackServer::Send(fd, replies[*next]);
 		++*next;
 	};
-}
-
-// The body of a recorded POST: the Content-Length bytes after the header.
-std::string BodyOf(const std::string& request)
-{
-	const size_t end = request.find("\r\n\r\n");
-	const size_t length = request.find("Content-Length: ");
-	if (end == std::string::npos || length == std::string::npos)
-		return "<no body>";
-	return request.substr(end + 4, static_cast<size_t>(std::atoi(request.c_str() + length + 16)));
-}
-
-std::string Decoded(const std::string& body)
-{
-	char* out = nullptr;
-	int length = 0;
-	NURLEncoder::Decode(body.c_str(), static_cast<int>(body.size()), out, length);
-	const std::string text(out, static_cast<size_t>(length));
-	delete[] out;
-	return text;
 }
 
 NUtilMap<NString, NString> Fields(std::initializer_list<std::pair<const char*, const char*>> pairs)

@@ -9,6 +9,7 @@
 #include "app/NGameConsole.h"
 #include "data/NStreamMgr.h"
 #include "render/NFont.h"
+#include "support/TestSupport.h"
 
 namespace
 {
@@ -21,7 +22,7 @@ protected:
 		REQUIRE_DRAW_GL();
 		static bool bPackAdded = false;
 		if (!bPackAdded)
-			NStreamMgr::GetInstance()->AddSourcePack(TAVRIN_ENGINE_PACK);
+			NStreamMgr::GetInstance()->AddSourcePack(testsupport::BuildPath("Engine.npk").c_str());
 		bPackAdded = true;
 		Font = new NFont(EEnforcement_None);
 		Font->LoadMapping("Font_Tahoma_8_256.uv");

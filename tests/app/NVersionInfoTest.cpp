@@ -6,6 +6,7 @@
 
 #include "data/NINIFile.h"
 #include "data/NStreamMgr.h"
+#include "support/TestSupport.h"
 
 namespace
 {
@@ -48,7 +49,7 @@ TEST(VersionInfo, ChangelistNumberTable)
 // The build's version pack carries the number.
 TEST(VersionInfo, VersionPackHoldsTheChangelist)
 {
-	NStreamMgr::GetInstance()->AddSourcePack(TAVRIN_VERSION_PACK);
+	NStreamMgr::GetInstance()->AddSourcePack(testsupport::BuildPath("TavrinVersion.npk").c_str());
 	NINIFile ini;
 	ini.LoadINIFile("Version.ini", false, false, false);
 	NVersionInfo::VersionINI = &ini;

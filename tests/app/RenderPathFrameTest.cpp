@@ -19,6 +19,7 @@
 #include "ui/NDefaultFont.h"
 #include "ui/NDefaultFontMaterials.h"
 #include "ui/NMenuMgr.h"
+#include "support/TestSupport.h"
 
 using pipelinetest::NEnginePathRig;
 using pipelinetest::WindowHeight;
@@ -182,7 +183,7 @@ TEST_F(EnginePathFrame, TextOnTheDefaultFontDrawsInTheHUDGroup)
 TEST(EnginePackContents, HoldsTheRenderPathAndThePostShaderSets)
 {
 	NPackFile pack;
-	ASSERT_TRUE(pack.OpenForRead(TAVRIN_ENGINE_PACK));
+	ASSERT_TRUE(pack.OpenForRead(testsupport::BuildPath("Engine.npk").c_str()));
 	EXPECT_TRUE(pack.FileExistsP("RenderPath_Engine.ndd"));
 	const struct
 	{

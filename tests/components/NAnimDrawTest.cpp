@@ -5,30 +5,20 @@
 #include <vector>
 
 #include "DrawTestGL.h"
-#include "DrawTestSupport.h"
+#include "SpriteDrawRig.h"
 #include "components/NAnimComponent.h"
 #include "components/NCameraComponent.h"
 #include "components/NComponentPresentationLinks.h"
 #include "core/NEntity.h"
 #include "data/NDefFileNode.h"
 #include "physics/NSpatialComponent.h"
-#include "presentation/NGameView.h"
 #include "presentation/NPresentationLinks.h"
 #include "presentation/NRenderableComponent.h"
 #include "presentation/NSpriteComponent.h"
 #include "presentation/PostPassTestSupport.h"
 #include "render/NCamera.h"
-#include "render/NIndBuf.h"
 #include "render/NMaterial.h"
-#include "render/NMesh.h"
-#include "render/NPrimGen.h"
-#include "render/NRenderGroup.h"
-#include "render/NRenderPass.h"
-#include "render/NRenderTarget.h"
-#include "render/NRenderer.h"
-#include "render/NShader.h"
 #include "render/NSprite.h"
-#include "render/NVertBuf.h"
 #include "support/TestSupport.h"
 
 // An animated sprite drawn through its camera with the real components behind the links: the read
@@ -38,8 +28,6 @@ namespace
 {
 
 constexpr int TargetSize = 64;
-const NHashedString GroupName("__AnimDrawGroup");
-const NHashedString ShaderName("__AnimDrawShader");
 
 struct Rgb
 {
@@ -51,19 +39,6 @@ Rgb Cell(int c, int r)
 {
 	return Rgb{30 + 25 * c, 40 + 50 * r, 220 - 20 * c};
 }
-
-class AnimGameView : public NGameView
-{
-public:
-	AnimGameView(NRenderable* quad, NMaterialInterface* material) : Quad(quad), Material(material) { Install(this); }
-	~AnimGameView() override { Install(nullptr); }
-	NRenderable* GetSpriteRenderableTemplate(NHashedString) override { return Quad; }
-	NMaterialInterface* GetSpriteRenderableMaterial(NHashedString) override { return Material; }
-
-private:
-	NRenderable* Quad;
-	NMaterialInterface* Material;
-};
 
 NDefFileNode Keys(const char* name, std::initializer_list<std::pair<const char*, const char*>> keys)
 {
@@ -79,60 +54,19 @@ class AnimDrawTest : public ::testing::Test
 protected:
 	void SetUp() override
 	{
-		if (drawtest::Renderer() == nullptr || posttest::Renderer() == nullptr)
+		if (!Rig.Open())
 			GTEST_SKIP() << "no GL renderer: " << drawtest::GLFailure();
 		NComponentPresentationLinks::Install();
-		NRenderer* r = drawtest::Renderer();
-		const std::string fixtures = std::string(TAVRIN_PRESENTATION_FIXTURES) + "/";
-		for (const char* file : {"SubPalSprite_GLSL.xml", "SubPalSprite_Sprite_P0_VS.glsl",
-		                         "SubPalSprite_Sprite_P0_PS.glsl", "SubPalSprite_Sprite_P0_State.ini"})
-			Folder.Put(file, testsupport::ReadFile(fixtures + file));
-		Folder.Put("anim_test_sheet.dds", testsupport::ReadFile(TAVRIN_ANIM_TEST_SHEET));
-		NShader* shader = r->loadShader("SubPalSprite.fxo", ShaderName);
-		Material.SetDefaultTechnique(shader, NHashedString("Sprite"));
-		NPrimGen::CreateFullscreenQuad(Quad, 0, 0, false);
-		Target = new NRenderTarget(EEnforcement_None, NHashedString("__AnimDrawTarget"), TargetSize, TargetSize,
-		                           NTF_ARGB8, false, true);
-		r->CreateRenderGroup(GroupName);
+		Rig.Folder.Put("anim_test_sheet.dds",
+		               testsupport::ReadFile(testsupport::BuildPath("tests/components/fixtures/anim_test_sheet.dds")));
 	}
 
-	void TearDown() override
-	{
-		NPresentationLinks::Install(nullptr);
-		if (Target == nullptr)
-			return;
-		NRenderer* r = drawtest::Renderer();
-		r->DestroyRenderGroup(GroupName);
-		delete Target;
-		Quad.DeleteBuffers();
-		r->unloadShader(ShaderName);
-	}
+	void TearDown() override { NPresentationLinks::Install(nullptr); }
 
-	std::vector<NColor8> Draw()
-	{
-		NRenderer* r = drawtest::Renderer();
-		NRenderPass_SetTarget setTarget(EEnforcement_None);
-		setTarget.Target = Target;
-		NRenderPass_Clear clear(EEnforcement_None);
-		clear.bClearColor = true;
-		clear.Color = NColor8(0, 0, 0, 255);
-		NRenderPass_DrawGroups draw(EEnforcement_None);
-		draw.Groups.push(r->GetRenderGroup(GroupName));
-		setTarget.AddSubpass(&clear);
-		setTarget.AddSubpass(&draw);
-		r->RootPass->AddSubpass(&setTarget);
-		r->RenderAll();
-		r->RootPass->Subpasses.clear();
-		std::vector<NColor8> pixels((size_t)TargetSize * TargetSize);
-		Target->CopyToBuffer(pixels.data(), (unsigned)pixels.size() * 4);
-		return pixels;
-	}
+	std::vector<NColor8> Draw() { return Rig.Draw(); }
 
-	drawtest::SourceFolder Folder;
-	AnimGameView View{&Quad, &Material};
-	NMaterial Material{EEnforcement_None};
-	NMesh Quad{EEnforcement_None};
-	NRenderTarget* Target = nullptr;
+	spritedraw::SpriteDrawRig Rig{"__AnimDrawGroup", TargetSize, TargetSize};
+	NMaterial& Material = Rig.Material;
 };
 
 bool Near(const NColor8& c, const Rgb& want)

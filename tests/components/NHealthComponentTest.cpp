@@ -19,18 +19,13 @@
 using entitytest::ActionLog;
 using entitytest::ActionNode;
 using entitytest::Node;
+using entitytest::RecordingEvent;
 using entitytest::With;
 using Texts = std::vector<std::string>;
 
 namespace
 {
 const NUtilVector<NString> kNoTemplates;
-
-// An event block whose body records its name.
-NDefFileNode RecordingEvent(const char* name)
-{
-	return With(Node("Event", {{"Name", name}}), {ActionNode(name)});
-}
 
 NDefFileNode RecordingHealthBlock(std::initializer_list<std::pair<const char*, const char*>> keys)
 {
@@ -42,22 +37,22 @@ NDefFileNode RecordingHealthBlock(std::initializer_list<std::pair<const char*, c
 
 void RecordDamaged(NEntity*, NHandle, float, bool, NHashedString)
 {
-	ActionLog::Entries.push_back({"dOnDamaged", 0, 0});
+	ActionLog::Record("dOnDamaged");
 }
 
 void RecordDepleted(NEntity*, NHandle, float, bool, NHashedString)
 {
-	ActionLog::Entries.push_back({"dOnDepleted", 0, 0});
+	ActionLog::Record("dOnDepleted");
 }
 
 void RecordRevived(NEntity*, NHandle)
 {
-	ActionLog::Entries.push_back({"dOnRevived", 0, 0});
+	ActionLog::Record("dOnRevived");
 }
 
 void RecordRefilled(NEntity*, NHandle)
 {
-	ActionLog::Entries.push_back({"dOnRefilled", 0, 0});
+	ActionLog::Record("dOnRefilled");
 }
 
 class NHealthComponentTest : public ::testing::Test
@@ -65,8 +60,6 @@ class NHealthComponentTest : public ::testing::Test
 protected:
 	void SetUp() override
 	{
-		ActionLog::Entries.clear();
-		NLogicApplicator::AddActionCallback(ActionLog::Callback);
 		// The game's damage rules join this list at start-up; the engine's hits pass it empty.
 		NHealthComponent::dModifyDamage.Functions.free();
 		Health = Victim.AddComponent<NHealthComponent>();
@@ -88,7 +81,7 @@ protected:
 		return hit;
 	}
 
-	entitytest::LogicTables Tables;
+	entitytest::RecordingTables Tables;
 	NEntity Victim{EEnforcement_None};
 	NEntity Attacker{EEnforcement_None};
 	NHealthComponent* Health = nullptr;

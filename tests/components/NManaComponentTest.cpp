@@ -10,8 +10,8 @@
 #include "entity/EntityTestSupport.h"
 
 using entitytest::ActionLog;
-using entitytest::ActionNode;
 using entitytest::Node;
+using entitytest::RecordingEvent;
 using entitytest::With;
 using Texts = std::vector<std::string>;
 
@@ -21,12 +21,12 @@ const NUtilVector<NString> kNoTemplates;
 
 void RecordDamaged(NEntity*, NHandle)
 {
-	ActionLog::Entries.push_back({"damaged", 0, 0});
+	ActionLog::Record("damaged");
 }
 
 void RecordDepleted(NEntity*, NHandle)
 {
-	ActionLog::Entries.push_back({"depleted", 0, 0});
+	ActionLog::Record("depleted");
 }
 
 class NManaComponentTest : public ::testing::Test
@@ -34,13 +34,9 @@ class NManaComponentTest : public ::testing::Test
 protected:
 	void SetUp() override
 	{
-		ActionLog::Entries.clear();
-		NLogicApplicator::AddActionCallback(ActionLog::Callback);
 		Mana = Owner.AddComponent<NManaComponent>();
-		Mana->ApplyDefinitionData(
-		    With(Node("Mana"), {With(Node("Event", {{"Name", "OnDamaged"}}), {ActionNode("OnDamaged")}),
-		                        With(Node("Event", {{"Name", "OnDepleted"}}), {ActionNode("OnDepleted")})}),
-		    kNoTemplates, false);
+		Mana->ApplyDefinitionData(With(Node("Mana"), {RecordingEvent("OnDamaged"), RecordingEvent("OnDepleted")}),
+		                          kNoTemplates, false);
 		OwnerSide = Owner.AddComponent<NAllegianceComponent>();
 		OwnerSide->MyAllegiance = NAllegianceComponent::Allegiance_Enemy;
 		Source.AddComponent<NAllegianceComponent>()->MyAllegiance = NAllegianceComponent::Allegiance_Player;
@@ -51,7 +47,7 @@ protected:
 			Mana->Tick_CalcUpdate(0.03f, ETickGroup_GameFixed);
 	}
 
-	entitytest::LogicTables Tables;
+	entitytest::RecordingTables Tables;
 	NEntity Owner{EEnforcement_None};
 	NEntity Source{EEnforcement_None};
 	NManaComponent* Mana = nullptr;

@@ -97,4 +97,20 @@ std::vector<std::string> ActionLog::Texts()
 	return texts;
 }
 
+void ActionLog::Record(const char* text)
+{
+	Entries.push_back({text, 0, 0});
+}
+
+RecordingTables::RecordingTables()
+{
+	ActionLog::Entries.clear();
+	NLogicApplicator::AddActionCallback(ActionLog::Callback);
+}
+
+NDefFileNode RecordingEvent(const char* name)
+{
+	return With(Node("Event", {{"Name", name}}), {ActionNode(name)});
+}
+
 } // namespace entitytest

@@ -57,6 +57,19 @@ struct ActionLog
 	static bool Callback(const NHashedString& verb, const NUtilVector<NString>& tokens, NHandle self, NHandle other);
 	// The token texts only.
 	static std::vector<std::string> Texts();
+	// Adds a line of the test's own (a delegate's name), with no self or other.
+	static void Record(const char* text);
 };
+
+// The logic tables emptied as LogicTables empties them, then the action log emptied and routed in:
+// a fixture that holds one sees every action its test runs, from the first.
+class RecordingTables : public LogicTables
+{
+public:
+	RecordingTables();
+};
+
+// An "Event" block named name whose body records name in the action log.
+NDefFileNode RecordingEvent(const char* name);
 
 } // namespace entitytest

@@ -16,6 +16,7 @@
 #include "input/NInputHooks.h"
 #include "input/NInputRecorder.h"
 #include "input/NInputTranslator.h"
+#include "support/TestSupport.h"
 
 namespace inputtest
 {
@@ -46,7 +47,7 @@ FocusedWindow::FocusedWindow()
 {
 	InitSDL();
 	// Keyboard focus is one per display: a window of another test program would take the keys.
-	LockFile = open(TAVRIN_INPUT_LOCK, O_CREAT | O_RDWR, 0666);
+	LockFile = open(testsupport::BuildPath("tavrin-input-tests.lock").c_str(), O_CREAT | O_RDWR, 0666);
 	if (LockFile >= 0)
 		flock(LockFile, LOCK_EX);
 	Window = SDL_CreateWindow("input test", 0, 0, 320, 240, SDL_WINDOW_SHOWN);

@@ -29,7 +29,7 @@ protected:
 	void SetUp() override
 	{
 		ResetInput();
-		NStreamMgr::GetInstance()->AddSourceFolder(TAVRIN_SOURCE_DIR "/content/engine");
+		NStreamMgr::GetInstance()->AddSourceFolder(testsupport::SourcePath("content/engine").c_str());
 		NLocMgr::GetInstance()->AddStringFile("Input.txt");
 		NLocMgr::GetInstance()->SetDefaultPath("", false);
 		C = NControlConfig::GetInstance();
@@ -90,8 +90,8 @@ TEST_F(CachedControlStringTest, LanguageChangeRebuilds)
 	// A pseudo-language of the shipped table, listed under a prefix: the cached prompt keeps its text
 	// until the language-sensitive objects are told.
 	testsupport::TempDir pseudo;
-	pseudo.Write("pseudo/Input.txt",
-	             testsupport::PseudoLocalize(testsupport::ReadFile(TAVRIN_SOURCE_DIR "/content/engine/Input.txt")));
+	pseudo.Write("pseudo/Input.txt", testsupport::PseudoLocalize(testsupport::ReadFile(
+	                                     testsupport::SourcePath("content/engine/Input.txt").c_str())));
 	NStreamMgr::GetInstance()->AddSourceFolder(pseudo.Path().c_str());
 	NLocMgr::GetInstance()->AddKnownLanguage("Pseudo", "pseudo/");
 	NLocMgr::GetInstance()->SetLocalizedPath("Pseudo", false);

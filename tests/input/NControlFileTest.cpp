@@ -373,7 +373,7 @@ TEST_F(ControlFileTest, StartupLoadsTheShippedTranslationsBeforeTheUserFile)
 	testsupport::TempDataHome home;
 	// Cook the shipped source as the content build does and find it through the stream sources.
 	NDefFile source;
-	source.BuildFromXMLFile(TAVRIN_SOURCE_DIR "/content/engine/defs/DeviceTranslations_Qesk.xml", true);
+	source.BuildFromXMLFile(testsupport::SourcePath("content/engine/defs/DeviceTranslations_Qesk.xml").c_str(), true);
 	ASSERT_TRUE(source.SaveCooked(Dir.File("DeviceTranslations_Qesk.ndd").c_str()));
 	NStreamMgr::GetInstance()->AddSourceFolder(Dir.Path().c_str());
 	NEngineControls::LoadControlBindings();
@@ -396,8 +396,8 @@ TEST_F(ControlFileTest, StartupLoadsTheShippedTranslationsBeforeTheUserFile)
 TEST_F(ControlFileTest, TheEnginePackShipsTheTranslations)
 {
 	testsupport::TempDataHome home;
-	ASSERT_TRUE(testsupport::Exists(TAVRIN_ENGINE_PACK)) << "built with the content";
-	NStreamMgr::GetInstance()->AddSourcePack(TAVRIN_ENGINE_PACK);
+	ASSERT_TRUE(testsupport::Exists(testsupport::BuildPath("Engine.npk").c_str())) << "built with the content";
+	NStreamMgr::GetInstance()->AddSourcePack(testsupport::BuildPath("Engine.npk").c_str());
 	EXPECT_TRUE(NStreamMgr::GetInstance()->FileExistsS("Input.txt", 1));
 	NEngineControls::LoadControlBindings();
 	NDeviceIdentifier sony;

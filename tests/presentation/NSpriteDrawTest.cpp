@@ -5,28 +5,19 @@
 #include <vector>
 
 #include "DrawTestGL.h"
+#include "SpriteDrawRig.h"
 #include "DrawTestSupport.h"
 #include "core/NEntity.h"
 #include "core/NMat4.h"
 #include "data/NDefFileNode.h"
-#include "presentation/NGameView.h"
 #include "presentation/NPresentationLinks.h"
 #include "presentation/NRenderableComponent.h"
 #include "presentation/NSpriteComponent.h"
 #include "presentation/NSubPalMgr.h"
 #include "presentation/PostPassTestSupport.h"
 #include "render/NImage.h"
-#include "render/NIndBuf.h"
 #include "render/NMaterial.h"
-#include "render/NMesh.h"
-#include "render/NPrimGen.h"
-#include "render/NRenderGroup.h"
-#include "render/NRenderPass.h"
-#include "render/NRenderTarget.h"
-#include "render/NRenderer.h"
-#include "render/NShader.h"
 #include "render/NSprite.h"
-#include "render/NVertBuf.h"
 #include "support/TestSupport.h"
 
 // Sprites drawn through the sub-palette shader set of tests/presentation/fixtures: the sheet's
@@ -39,10 +30,6 @@ constexpr int SheetWidth = 4;
 constexpr int TexelPixels = 4;
 constexpr int TargetWidth = SheetWidth * TexelPixels;
 constexpr int TargetHeight = 4;
-
-const NHashedString GroupName("__SpriteDrawGroup");
-const NHashedString ShaderName("__SubPalSpriteShader");
-const NHashedString TechniqueName("Sprite");
 
 struct Rgb
 {
@@ -78,23 +65,6 @@ constexpr Rgb Orange{200, 100, 50};
 constexpr Rgb Slate{30, 60, 90};
 constexpr Rgb Plum{90, 30, 60};
 constexpr Rgb Steel{40, 80, 120};
-
-// The game's side: the quad template and the fixture material, by any name.
-class SpriteGameView : public NGameView
-{
-public:
-	SpriteGameView(NRenderable* quad, NMaterialInterface* material) : Quad(quad), Material(material)
-	{
-		NGameView::Install(this);
-	}
-	~SpriteGameView() override { NGameView::Install(nullptr); }
-	NRenderable* GetSpriteRenderableTemplate(NHashedString) override { return Quad; }
-	NMaterialInterface* GetSpriteRenderableMaterial(NHashedString) override { return Material; }
-
-private:
-	NRenderable* Quad;
-	NMaterialInterface* Material;
-};
 
 // Facing and animation answers for every entity, as a facing and an animation component would.
 class FacingLinks : public NPresentationLinks
@@ -132,57 +102,20 @@ class SpriteDrawTest : public ::testing::Test
 protected:
 	void SetUp() override
 	{
-		if (drawtest::Renderer() == nullptr || posttest::Renderer() == nullptr)
+		if (!Rig.Open())
 			GTEST_SKIP() << "no GL renderer: " << drawtest::GLFailure();
-		NRenderer* r = drawtest::Renderer();
-		// The shader set is authored next to this file; the sheets are written by the tests.
-		const std::string fixtures = std::string(TAVRIN_PRESENTATION_FIXTURES) + "/";
-		for (const char* file : {"SubPalSprite_GLSL.xml", "SubPalSprite_Sprite_P0_VS.glsl",
-		                         "SubPalSprite_Sprite_P0_PS.glsl", "SubPalSprite_Sprite_P0_State.ini"})
-			Folder.Put(file, testsupport::ReadFile(fixtures + file));
-		Folder.Put("subpal_sheet.bmp", IndexedSheet(Orange, Slate, Plum, Steel));
-		Folder.Put("marked_sheet.bmp", IndexedSheet({255, 0, 0}, {0, 255, 0}, {0, 0, 255}, Steel));
-
-		NShader* shader = r->loadShader("SubPalSprite.fxo", ShaderName);
-		Material.SetDefaultTechnique(shader, TechniqueName);
-		NPrimGen::CreateFullscreenQuad(Quad, 0, 0, false);
-		Target = new NRenderTarget(EEnforcement_None, NHashedString("__SpriteDrawTarget"), TargetWidth, TargetHeight,
-		                           NTF_ARGB8, false, true);
-		r->CreateRenderGroup(GroupName);
+		// The shader set is authored beside these tests; the sheets are written by them.
+		Rig.Folder.Put("subpal_sheet.bmp", IndexedSheet(Orange, Slate, Plum, Steel));
+		Rig.Folder.Put("marked_sheet.bmp", IndexedSheet({255, 0, 0}, {0, 255, 0}, {0, 0, 255}, Steel));
 	}
 
-	void TearDown() override
-	{
-		NSpriteComponent::SubPalMap.clear();
-		if (Target == nullptr)
-			return;
-		NRenderer* r = drawtest::Renderer();
-		r->DestroyRenderGroup(GroupName);
-		delete Target;
-		Quad.DeleteBuffers();
-		r->unloadShader(ShaderName);
-	}
+	void TearDown() override { NSpriteComponent::SubPalMap.clear(); }
 
 	// Draws the group into the target over a black clear and returns the colour of each sheet
 	// texel's column, left to right, read at its middle.
 	std::vector<Rgb> Draw()
 	{
-		NRenderer* r = drawtest::Renderer();
-		NRenderPass_SetTarget setTarget(EEnforcement_None);
-		setTarget.Target = Target;
-		NRenderPass_Clear clear(EEnforcement_None);
-		clear.bClearColor = true;
-		clear.Color = NColor8(0, 0, 0, 255);
-		NRenderPass_DrawGroups draw(EEnforcement_None);
-		draw.Groups.push(r->GetRenderGroup(GroupName));
-		setTarget.AddSubpass(&clear);
-		setTarget.AddSubpass(&draw);
-		r->RootPass->AddSubpass(&setTarget);
-		r->RenderAll();
-		r->RootPass->Subpasses.clear();
-
-		std::vector<NColor8> pixels((size_t)TargetWidth * TargetHeight);
-		Target->CopyToBuffer(pixels.data(), (unsigned)pixels.size() * 4);
+		const std::vector<NColor8> pixels = Rig.Draw();
 		std::vector<Rgb> columns;
 		for (int i = 0; i < SheetWidth; ++i)
 		{
@@ -192,11 +125,8 @@ protected:
 		return columns;
 	}
 
-	drawtest::SourceFolder Folder;
-	SpriteGameView View{&Quad, &Material};
-	NMaterial Material{EEnforcement_None};
-	NMesh Quad{EEnforcement_None};
-	NRenderTarget* Target = nullptr;
+	spritedraw::SpriteDrawRig Rig{"__SpriteDrawGroup", TargetWidth, TargetHeight};
+	NMaterial& Material = Rig.Material;
 };
 
 // Colours equal within one step (the greys are fractions of 255).

@@ -211,11 +211,9 @@ TEST_F(SubPalMgrTest, DamagedFiles)
 
 TEST(SubPalMgrShipped, MasterPaletteHasFiftySixDistinctColours)
 {
-#ifdef TAVRIN_ENGINE_PACK
-	NStreamMgr::GetInstance()->AddSourcePack(TAVRIN_ENGINE_PACK);
+	NStreamMgr::GetInstance()->AddSourcePack(testsupport::BuildPath("Engine.npk").c_str());
 	NSubPalMgr mgr;
 	EXPECT_EQ(mgr.KeyCells.Count, 56u);
 	EXPECT_EQ(mgr.Colors[13], NColor8(0, 0, 0, 255));
 	NStreamMgr::DestroyInstance();
-#endif
 }

@@ -2,6 +2,7 @@
 
 #include "data/NStreamMgr.h"
 #include "render/GLTestWindow.h"
+#include "support/TestSupport.h"
 
 namespace posttest
 {
@@ -14,7 +15,7 @@ const gltest::NGLTestWindow& Window()
 	static const gltest::NGLTestWindow& window = []() -> const gltest::NGLTestWindow&
 	{
 		const gltest::NGLTestWindow& made = gltest::OpenGLTestWindow("post pass tests", 320, 240);
-		NStreamMgr::GetInstance()->AddSourcePack(TAVRIN_ENGINE_PACK);
+		NStreamMgr::GetInstance()->AddSourcePack(testsupport::BuildPath("Engine.npk").c_str());
 		return made;
 	}();
 	return window;

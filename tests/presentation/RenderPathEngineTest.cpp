@@ -17,6 +17,7 @@
 #include "render/NTexMgr.h"
 #include "render/NTexture.h"
 #include "support/Mutations.h"
+#include "support/TestSupport.h"
 
 using namespace renderpathtest;
 
@@ -50,19 +51,17 @@ const NRenderPass_DrawGroups* DrawOf(const NRenderPass_Subpasses* pass)
 
 } // namespace
 
-#ifdef TAVRIN_ENGINE_PACK
-
 class RenderPathEngineTest : public RenderPathTest
 {
 protected:
 	void SetUp() override
 	{
 		RenderPathTest::SetUp();
-		NStreamMgr::GetInstance()->AddSourcePack(TAVRIN_ENGINE_PACK);
+		NStreamMgr::GetInstance()->AddSourcePack(testsupport::BuildPath("Engine.npk").c_str());
 	}
 	void TearDown() override
 	{
-		NStreamMgr::GetInstance()->RemoveSourcePack(TAVRIN_ENGINE_PACK);
+		NStreamMgr::GetInstance()->RemoveSourcePack(testsupport::BuildPath("Engine.npk").c_str());
 		RenderPathTest::TearDown();
 	}
 };
@@ -175,8 +174,6 @@ TEST_F(RenderPathEngineTest, DamagedEngineFilesApplyWithoutHarm)
 		ResetRenderer(Renderer);
 	}
 }
-
-#endif
 
 TEST_F(RenderPathTest, DamagedFixturesApplyWithoutHarm)
 {

@@ -15,6 +15,7 @@
 #include "render/NFont.h"
 #include "render/NRenderer.h"
 #include "render/NTexture.h"
+#include "support/TestSupport.h"
 
 using namespace drawtest;
 
@@ -54,7 +55,7 @@ std::vector<uint8_t> FromEnginePack(const char* name)
 	int size = -1, offset = -1;
 	char* path = nullptr;
 	EXPECT_EQ(streams->GetFileInfo(name, size, offset, path, 3), 1) << name << " is an entry of a pack";
-	EXPECT_STREQ(path, TAVRIN_ENGINE_PACK) << name;
+	EXPECT_STREQ(path, testsupport::BuildPath("Engine.npk").c_str()) << name;
 	unsigned char* buffer = nullptr;
 	int length = -1;
 	streams->ReadContentsAlloc(name, buffer, length, 3, false);

@@ -3,6 +3,7 @@
 #include "DrawTestGL.h"
 #include "data/NStreamMgr.h"
 #include "render/NRenderer.h"
+#include "support/TestSupport.h"
 
 namespace drawtest
 {
@@ -13,7 +14,7 @@ void UseEngineContent()
 	if (bAdded)
 		return;
 	bAdded = true;
-	NStreamMgr::GetInstance()->AddSourcePack(TAVRIN_ENGINE_PACK);
+	NStreamMgr::GetInstance()->AddSourcePack(testsupport::BuildPath("Engine.npk").c_str());
 	NRenderer* r = NRenderer::GetInstance();
 	r->loadTexture("Font_Tahoma_8_256.dds", NHashedString("__Default_Font_Tahoma_8"), nullptr);
 	r->loadTexture("mod_white.dds", NHashedString("__Default_Mod"), nullptr);

@@ -32,9 +32,7 @@ const std::string& GLFailure()
 
 std::string FixtureFolder()
 {
-	std::string path = __FILE__;
-	const size_t slash = path.find_last_of('/');
-	return (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/fixtures";
+	return testsupport::SourcePath("tests/render/fixtures");
 }
 
 } // namespace rendertest

@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -95,6 +96,61 @@ bool Exists(const std::string& path)
 {
 	std::error_code ec;
 	return std::filesystem::exists(path, ec);
+}
+
+namespace
+{
+struct BuildFolders
+{
+	std::string Build;
+	std::string Source;
+};
+
+// Looked up once per process: the executable's folder upwards to the build folder's cache, whose
+// CMAKE_HOME_DIRECTORY line names the checkout.
+const BuildFolders& Folders()
+{
+	static const BuildFolders folders = []
+	{
+		BuildFolders found;
+		std::error_code ec;
+		std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+		for (; !ec && !dir.empty(); dir = dir.parent_path())
+		{
+			const std::string cache = ReadFile((dir / "CMakeCache.txt").string());
+			const std::string key = "CMAKE_HOME_DIRECTORY:INTERNAL=";
+			const size_t at = cache.find(key);
+			if (at != std::string::npos)
+			{
+				const size_t end = cache.find('\n', at);
+				found.Build = dir.string();
+				found.Source = cache.substr(at + key.size(), end == std::string::npos ? end : end - at - key.size());
+				break;
+			}
+			if (dir == dir.root_path())
+				break;
+		}
+		if (found.Build.empty() || found.Source.empty())
+		{
+			std::fprintf(
+			    stderr,
+			    "test support: no CMakeCache.txt above the test executable; run the tests from their build folder\n");
+			std::abort();
+		}
+		return found;
+	}();
+	return folders;
+}
+} // namespace
+
+std::string BuildPath(const std::string& relative)
+{
+	return Folders().Build + "/" + relative;
+}
+
+std::string SourcePath(const std::string& relative)
+{
+	return Folders().Source + "/" + relative;
 }
 
 std::string PseudoLocalize(const std::string& table)

@@ -55,6 +55,14 @@ private:
 std::string ReadFile(const std::string& path);
 // Whether a path exists.
 bool Exists(const std::string& path);
+// The build folder the running test executable belongs to (the nearest folder above it holding a
+// CMakeCache.txt) joined with `relative` ("Engine.npk", "tests/app/actors/fixtures"); the folder is found
+// at run time, so no path of the checkout is compiled into a test and a clone in another folder reuses
+// the compiler cache's objects. Aborts the test run with a message when the executable is outside a build.
+std::string BuildPath(const std::string& relative);
+// The checkout the build folder was configured from (its cache's CMAKE_HOME_DIRECTORY) joined with
+// `relative` ("content/engine", "tests/render/fixtures").
+std::string SourcePath(const std::string& relative);
 // A pseudo-language copy of a string table: every value of a "key = value" line has its letters swapped
 // for accented ones and is put between brackets ("Yes" becomes "[\xC5\xB6\xC3\xA9\xC5\xA1]", "[Ŷéš]");
 // section headers, comments and keys stay.

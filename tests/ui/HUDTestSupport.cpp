@@ -7,6 +7,7 @@
 #include "render/NRenderPass.h"
 #include "render/NRenderTarget.h"
 #include "render/NRenderer.h"
+#include "support/TestSupport.h"
 
 namespace hudtest
 {
@@ -19,7 +20,7 @@ const gltest::NGLTestWindow& State()
 	static const gltest::NGLTestWindow& state = []() -> const gltest::NGLTestWindow&
 	{
 		const gltest::NGLTestWindow& window = gltest::OpenGLTestWindow("hud tests", WindowWidth, WindowHeight);
-		NStreamMgr::GetInstance()->AddSourcePack(TAVRIN_ENGINE_PACK);
+		NStreamMgr::GetInstance()->AddSourcePack(testsupport::BuildPath("Engine.npk").c_str());
 		return window;
 	}();
 	return state;

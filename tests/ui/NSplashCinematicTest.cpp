@@ -23,6 +23,7 @@
 #include "ui/NGameMenu.h"
 #include "ui/NMenuMgr.h"
 #include "ui/NSubroutineMgr.h"
+#include "support/TestSupport.h"
 
 using namespace subroutinetest;
 
@@ -91,7 +92,7 @@ protected:
 		// The maker's splash builds its logo, materials and stinger from the engine's pack.
 		static const bool bPackAdded = []
 		{
-			NStreamMgr::GetInstance()->AddSourcePack(TAVRIN_ENGINE_PACK);
+			NStreamMgr::GetInstance()->AddSourcePack(testsupport::BuildPath("Engine.npk").c_str());
 			return true;
 		}();
 		(void)bPackAdded;

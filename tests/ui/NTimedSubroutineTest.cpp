@@ -39,7 +39,7 @@ protected:
 		ResetAll();
 		Strings.Write("General.txt", "Confirm = Press %s again to skip\n");
 		NStreamMgr::GetInstance()->AddSourceFolder(Strings.Path().c_str());
-		NStreamMgr::GetInstance()->AddSourceFolder(TAVRIN_SOURCE_DIR "/content/engine");
+		NStreamMgr::GetInstance()->AddSourceFolder(testsupport::SourcePath("content/engine").c_str());
 		NLocMgr::GetInstance()->AddStringFile("Input.txt");
 		NLocMgr::GetInstance()->AddStringFile("General.txt");
 		NLocMgr::GetInstance()->SetDefaultPath("", false);
@@ -214,7 +214,7 @@ TEST_F(TimedSubroutineTest, PromptIsDrawnWithTheMenuFontWhileItShows)
 {
 	const gltest::NGLTestWindow& window = gltest::OpenGLTestWindow("Subroutine prompt", 320, 240);
 	ASSERT_NE(window.Renderer, nullptr) << window.Failure;
-	NStreamMgr::GetInstance()->AddSourcePack(TAVRIN_ENGINE_PACK);
+	NStreamMgr::GetInstance()->AddSourcePack(testsupport::BuildPath("Engine.npk").c_str());
 	NFont font(EEnforcement_None);
 	font.LoadMapping("Font_Tahoma_8_256.uv");
 	ASSERT_EQ(font.HeaderWords[0], 8) << "the engine font's size";

@@ -11,6 +11,7 @@
 #include "data/NStreamMgr.h"
 #include "procgen/TavrinProcGen.h"
 #include "render/NImage.h"
+#include "support/TestSupport.h"
 
 namespace
 {
@@ -22,8 +23,8 @@ protected:
 	{
 		NStreamMgr::DestroyInstance();
 		NDefMgr::DestroyInstance();
-		NStreamMgr::GetInstance()->AddSourcePack((std::string(TAVRIN_PACK_DIR) + "/Engine.npk").c_str());
-		NStreamMgr::GetInstance()->AddSourcePack((std::string(TAVRIN_PACK_DIR) + "/Tavrin.npk").c_str());
+		NStreamMgr::GetInstance()->AddSourcePack(testsupport::BuildPath("Engine.npk").c_str());
+		NStreamMgr::GetInstance()->AddSourcePack(testsupport::BuildPath("Tavrin.npk").c_str());
 	}
 	void TearDown() override
 	{

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "TavrinSceneRig.h"
+#include "SeededSceneTest.h"
 #include "app/TavrinGame.h"
 #include "components/NEntityFactory.h"
 #include "core/NEntity.h"
@@ -24,12 +24,6 @@
 namespace
 {
 
-uint32_t gClock = 0x5F000000u;
-uint32_t FixedClock()
-{
-	return gClock;
-}
-
 NDefFileNode Node(const char* name, std::initializer_list<std::pair<const char*, const char*>> keys)
 {
 	NDefFileNode node;
@@ -39,37 +33,15 @@ NDefFileNode Node(const char* name, std::initializer_list<std::pair<const char*,
 	return node;
 }
 
-class Campaign : public ::testing::Test
+class Campaign : public scenetest::SeededSceneTest
 {
 protected:
 	void SetUp() override
 	{
-		if (scenetest::Renderer() == nullptr)
-			GTEST_SKIP() << "no GL window: " << scenetest::GLFailure();
-		Saved = SeedComponent::Clock;
-		SeedComponent::Clock = &FixedClock;
-		Rig = new scenetest::TavrinSceneRig();
-		NStreamMgr::GetInstance()->AddSourceFolder(Dir.Path().c_str());
-	}
-	void TearDown() override
-	{
+		SeededSceneTest::SetUp();
 		if (Rig != nullptr)
-		{
-			TavrinGame* game = Rig->Game();
-			if (game->playerEntity != nullptr)
-				NEntityFactory::DestroyEntity(game->playerEntity);
-			game->playerEntity = nullptr;
-			game->DestroySessionEntity();
-			game->DestroyProcGenEntity();
-			game->DestroyWorldLootEntity();
-			game->DestroySessionEventEntity();
-		}
-		delete Rig;
-		Rig = nullptr;
-		SeedComponent::Clock = Saved;
+			NStreamMgr::GetInstance()->AddSourceFolder(Dir.Path().c_str());
 	}
-
-	TavrinGame* Game() const { return Rig->Game(); }
 
 	// A cooked campaign (block "Campaign") or kernel (block "Kernel") file in the test's folder.
 	void WriteDef(const char* file, const NDefFileNode& root)
@@ -80,8 +52,6 @@ protected:
 	}
 
 	testsupport::TempDir Dir;
-	scenetest::TavrinSceneRig* Rig = nullptr;
-	uint32_t (*Saved)() = nullptr;
 };
 
 TEST_F(Campaign, SessionEntitiesAreBuiltEvenWithoutACampaignFile)
@@ -103,7 +73,7 @@ TEST_F(Campaign, APendingRerollReachesTheNewSessionEntitysSeed)
 	TavrinGame* game = Game();
 	game->seedRerollPending = true;
 	game->seedRerollArgument = false;
-	gClock = 0x61234567u;
+	Clock = 0x61234567u;
 	game->SelectCampaign(NString("XP_Tavrin Prefabs.xdd"));
 	EXPECT_EQ(game->GetFixedTimeSeed(), 0x61234567u);
 }

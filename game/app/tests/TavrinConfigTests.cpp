@@ -187,7 +187,7 @@ TEST_F(GameConfig, AFreshConfigFileMatchesTheGolden)
 	testsupport::TempDir dir;
 	const std::string path = dir.File("Config.ini");
 	NConfigFile::GetInstance()->SaveConfigFile(path.c_str());
-	const std::string golden = testsupport::ReadFile(TAVRIN_GAME_GOLDEN_DIR "/Config.ini");
+	const std::string golden = testsupport::ReadFile(testsupport::SourcePath("game/app/tests/golden/Config.ini"));
 	ASSERT_FALSE(golden.empty());
 	EXPECT_EQ(testsupport::ReadFile(path), golden);
 }

@@ -12,14 +12,17 @@
 #include "components/NHealthComponent.h"
 #include "core/NEntity.h"
 #include "data/NHTTPMgr.h"
-#include "data/NURLEncoder.h"
 #include "player/Player.h"
 #include "render/NCamera.h"
 #include "render/NRenderer.h"
 #include "support/LogCapture.h"
+#include "data/HttpBodies.h"
 #include "support/LoopbackServer.h"
 
+using nettest::BodyOf;
+using nettest::Decoded;
 using nettest::LoopbackServer;
+using nettest::Reply;
 
 namespace
 {
@@ -69,31 +72,6 @@ protected:
 	apptest::ConsoleFixture* Console = nullptr;
 	TavrinGame* Game = nullptr;
 };
-
-std::string Reply(const std::string& body)
-{
-	return "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " + std::to_string(body.size()) +
-	       "\r\nConnection: close\r\n\r\n" + body;
-}
-
-std::string BodyOf(const std::string& request)
-{
-	const size_t end = request.find("\r\n\r\n");
-	const size_t length = request.find("Content-Length: ");
-	if (end == std::string::npos || length == std::string::npos)
-		return "<no body>";
-	return request.substr(end + 4, static_cast<size_t>(std::atoi(request.c_str() + length + 16)));
-}
-
-std::string Decoded(const std::string& body)
-{
-	char* out = nullptr;
-	int length = 0;
-	NURLEncoder::Decode(body.c_str(), static_cast<int>(body.size()), out, length);
-	const std::string text(out, static_cast<size_t>(length));
-	delete[] out;
-	return text;
-}
 
 // The player's own damage rule lets the respawn through (the player installs it with its callbacks).
 bool LetRespawnThrough(NEntity*, NHandle, bool verdict, bool, NHashedString type)

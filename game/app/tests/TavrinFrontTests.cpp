@@ -21,6 +21,7 @@
 #include "support/LogCapture.h"
 #include "ui/NMenuButton.h"
 #include "ui/NMenuMgr.h"
+#include "support/TestSupport.h"
 
 namespace
 {
@@ -28,8 +29,7 @@ namespace
 // The text of an authored content file of the game.
 std::string GameContent(const std::string& name)
 {
-	std::string path(TAVRIN_GAME_CONTENT_DIR);
-	path.append("/").append(name);
+	const std::string path = testsupport::SourcePath("content/game/" + name);
 	std::ifstream in(path, std::ios::binary);
 	std::ostringstream text;
 	text << in.rdbuf();

@@ -24,6 +24,7 @@
 #include "ui/NDefaultCreationCallbacks.h"
 #include "ui/NDefaultEntityCreationCallbacks.h"
 #include "ui/NSubroutineMgr.h"
+#include "support/TestSupport.h"
 
 namespace scenetest
 {
@@ -37,8 +38,8 @@ const gltest::NGLTestWindow& State()
 		const gltest::NGLTestWindow& window = gltest::OpenGLTestWindow("scene", WindowWidth, WindowHeight);
 		if (window.Renderer != nullptr)
 		{
-			NStreamMgr::GetInstance()->AddSourcePack(TAVRIN_ENGINE_PACK);
-			NStreamMgr::GetInstance()->AddSourcePack(TAVRIN_GAME_PACK);
+			NStreamMgr::GetInstance()->AddSourcePack(testsupport::BuildPath("Engine.npk").c_str());
+			NStreamMgr::GetInstance()->AddSourcePack(testsupport::BuildPath("Tavrin.npk").c_str());
 		}
 		return window;
 	}();

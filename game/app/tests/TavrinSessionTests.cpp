@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "TavrinSceneRig.h"
+#include "SeededSceneTest.h"
 #include "app/TavrinGame.h"
 #include "components/NRNGComponent.h"
 #include "core/NEntity.h"
@@ -16,48 +16,14 @@
 namespace
 {
 
-uint32_t gClock = 0x5F000000u;
-uint32_t FixedClock()
-{
-	return gClock;
-}
-
-class Session : public ::testing::Test
+class Session : public scenetest::SeededSceneTest
 {
 protected:
-	void SetUp() override
-	{
-		if (scenetest::Renderer() == nullptr)
-			GTEST_SKIP() << "no GL window: " << scenetest::GLFailure();
-		Saved = SeedComponent::Clock;
-		SeedComponent::Clock = &FixedClock;
-		gClock = 0x5F000000u;
-		Rig = new scenetest::TavrinSceneRig();
-	}
-	void TearDown() override
-	{
-		if (Rig != nullptr)
-		{
-			TavrinGame* game = Rig->Game();
-			game->DestroySessionEntity();
-			game->DestroyProcGenEntity();
-			game->DestroyWorldLootEntity();
-			game->DestroySessionEventEntity();
-		}
-		delete Rig;
-		Rig = nullptr;
-		SeedComponent::Clock = Saved;
-	}
-
-	TavrinGame* Game() const { return Rig->Game(); }
 	SeedComponent* Seed() const
 	{
 		NEntity* session = Game()->GetSessionEntity();
 		return session != nullptr ? session->GetComponent<SeedComponent>() : nullptr;
 	}
-
-	scenetest::TavrinSceneRig* Rig = nullptr;
-	uint32_t (*Saved)() = nullptr;
 };
 
 } // namespace
@@ -114,12 +80,12 @@ TEST_F(Session, TheSeedRerollsByStepOrByTheClock)
 	EXPECT_EQ(game->GetFixedTimeSeed(), 0x5F000001u) << "stepped";
 	EXPECT_FALSE(game->seedRerollPending);
 
-	gClock = 0x60000000u;
+	Clock = 0x60000000u;
 	game->RerollFixedTimeSeed(false);
 	EXPECT_EQ(game->GetFixedTimeSeed(), 0x60000000u) << "not stepped: the clock";
 
 	Seed()->fixedTimeSeed = 0;
-	gClock = 0x61000000u;
+	Clock = 0x61000000u;
 	game->RerollFixedTimeSeed(true);
 	EXPECT_EQ(game->GetFixedTimeSeed(), 0x61000000u) << "a seed of 0 steps to the clock, not to 1";
 
@@ -137,9 +103,9 @@ TEST_F(Session, ARerollWithoutASessionWaitsForTheNextBuild)
 	EXPECT_EQ(game->GetFixedTimeSeed(), 0u);
 
 	// The campaign selection builds the session entity and replays the waiting request.
-	gClock = 0x70000000u;
+	Clock = 0x70000000u;
 	game->BuildSessionEntity();
-	gClock = 0x70000010u;
+	Clock = 0x70000010u;
 	if (game->seedRerollPending)
 		game->RerollFixedTimeSeed(game->seedRerollArgument);
 	EXPECT_FALSE(game->seedRerollPending);
@@ -171,7 +137,7 @@ TEST_F(Session, ARerollIsLoggedWhenLoggingIsOn)
 	TavrinGame* game = Game();
 	game->BuildSessionEntity();
 	NConfigFile::GetInstance()->Access(gNullStr, NHashedString("DoLogging"))->Value.Bool = true;
-	gClock = 0x0000ABCDu;
+	Clock = 0x0000ABCDu;
 	testing::internal::CaptureStdout();
 	game->RerollFixedTimeSeed(false);
 	const std::string out = testing::internal::GetCapturedStdout();

@@ -28,7 +28,8 @@ TEST(TitleTheme, ScoreWritesATuneTheSynthReads)
 {
 	tunewriter::TuneRows rows;
 	std::string error;
-	ASSERT_TRUE(tunewriter::ParseScore(ReadText(TAVRIN_MUSIC_DIR "/theme.txt"), rows, error)) << error;
+	ASSERT_TRUE(tunewriter::ParseScore(ReadText(testsupport::SourcePath("content/game/music/theme.txt")), rows, error))
+	    << error;
 	testsupport::TempDir folder;
 	const std::string path = folder.Path() + "/theme.nm2";
 	ASSERT_TRUE(tunewriter::WriteNM2(path, rows));

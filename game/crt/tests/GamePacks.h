@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/NStreamMgr.h"
+#include "support/TestSupport.h"
 
 namespace gametest
 {
@@ -12,8 +13,8 @@ inline void AddGamePacks()
 	static bool bAdded = false;
 	if (bAdded)
 		return;
-	NStreamMgr::GetInstance()->AddSourcePack(TAVRIN_ENGINE_PACK);
-	NStreamMgr::GetInstance()->AddSourcePack(TAVRIN_GAME_PACK);
+	NStreamMgr::GetInstance()->AddSourcePack(testsupport::BuildPath("Engine.npk").c_str());
+	NStreamMgr::GetInstance()->AddSourcePack(testsupport::BuildPath("Tavrin.npk").c_str());
 	bAdded = true;
 }
 

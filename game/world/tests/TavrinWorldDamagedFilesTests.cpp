@@ -17,8 +17,7 @@ namespace
 
 std::string Fixture(const char* name)
 {
-	std::string path = TAVRIN_TILE_FIXTURES;
-	return testsupport::ReadFile(path.append("/").append(name));
+	return testsupport::ReadFile(testsupport::SourcePath("game/world/tests/fixtures/") + name);
 }
 
 class TileDamagedFilesTest : public ::testing::Test

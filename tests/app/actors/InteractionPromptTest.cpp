@@ -27,6 +27,7 @@
 #include "ui/NDefaultFont.h"
 #include "ui/NDefaultFontMaterials.h"
 #include "ui/NMenuMgr.h"
+#include "support/TestSupport.h"
 
 using actortest::ActorTestGame;
 using hudtest::Picture;
@@ -66,7 +67,7 @@ TEST(FrobPrompt, TheBoundInputsTextStandsOverTheTargetWithItsShadow)
 	// The 1280 x 720 view, installed after the game so that it is the one the font draws for.
 	hudtest::TestView view;
 	// The test game serves its own folders only; the font, its shaders and the strings come from the pack.
-	NStreamMgr::GetInstance()->AddSourcePack(TAVRIN_ENGINE_PACK);
+	NStreamMgr::GetInstance()->AddSourcePack(testsupport::BuildPath("Engine.npk").c_str());
 	NLocMgr::GetInstance()->AddStringFile("Input.txt");
 	NLocMgr::GetInstance()->SetDefaultPath("", false);
 	NControlConfig* config = NControlConfig::GetInstance();
@@ -183,7 +184,7 @@ TEST(FrobPrompt, AnActorDrivingItsFrobComponentPicksUpTheCrateWithTheBoundKey)
 	ASSERT_TRUE(window.Ok()) << "needs an X display and xdotool";
 	PromptGame game;
 	hudtest::TestView view;
-	NStreamMgr::GetInstance()->AddSourcePack(TAVRIN_ENGINE_PACK);
+	NStreamMgr::GetInstance()->AddSourcePack(testsupport::BuildPath("Engine.npk").c_str());
 	NLocMgr::GetInstance()->AddStringFile("Input.txt");
 	NLocMgr::GetInstance()->SetDefaultPath("", false);
 	game.SetClocks(0.0f, 1.0f / 60.0f);

@@ -760,7 +760,7 @@ TEST_F(LanguageMenuTest, HelpExportsTheTablesAndClosesWithItsMessage)
 	const std::string english = std::string(folder) + "English/";
 	EXPECT_EQ(std::string(box->MessageLabel->Text.getString()), "The string tables were written to:\n" + english);
 	EXPECT_EQ(testsupport::ReadFile(english + "Menus.txt"),
-	          testsupport::ReadFile(TAVRIN_SOURCE_DIR "/content/engine/Menus.txt"));
+	          testsupport::ReadFile(testsupport::SourcePath("content/engine/Menus.txt").c_str()));
 	F.Cancel();
 	F.Settle();
 	EXPECT_EQ(Mgr()->TopMenu(), menu) << "the box and the help close together";
@@ -785,7 +785,7 @@ TEST_F(LanguageMenuTest, ALongUserFolderIsWrittenToAndNamedWhole)
 	ASSERT_GT(english.size(), 400u);
 	EXPECT_EQ(std::string(box->MessageLabel->Text.getString()), "The string tables were written to:\n" + english);
 	EXPECT_EQ(testsupport::ReadFile(english + "Menus.txt"),
-	          testsupport::ReadFile(TAVRIN_SOURCE_DIR "/content/engine/Menus.txt"))
+	          testsupport::ReadFile(testsupport::SourcePath("content/engine/Menus.txt").c_str()))
 	    << "the tables are where the message says";
 	EXPECT_FALSE(testsupport::Exists("English")) << "nothing beside the working folder";
 }

@@ -10,6 +10,7 @@
 #include "ui/NDefaultMenuHooks.h"
 #include "ui/NMenuButton.h"
 #include "ui/NMenuSlider.h"
+#include "support/TestSupport.h"
 
 namespace
 {
@@ -22,7 +23,7 @@ settingstest::MenusFixture::MenusFixture(bool keepStreams)
     : Fixture(1280, 720, true, new RecordingGame()), bKeepStreams(keepStreams)
 {
 	if (!keepStreams)
-		NStreamMgr::GetInstance()->AddSourceFolder(TAVRIN_SOURCE_DIR "/content/engine");
+		NStreamMgr::GetInstance()->AddSourceFolder(testsupport::SourcePath("content/engine").c_str());
 	NLocMgr::GetInstance()->AddStringFile("Menus.txt");
 	NLocMgr::GetInstance()->SetDefaultPath("", false);
 	Fixture.Game->InstallMenuHooks();

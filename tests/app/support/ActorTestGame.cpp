@@ -18,10 +18,7 @@
 #include "ui/NDefaultCreationCallbacks.h"
 #include "ui/NDefaultEntityCreationCallbacks.h"
 #include "ui/NSubroutineMgr.h"
-
-#ifndef TAVRIN_ACTOR_FIXTURES
-#error "TAVRIN_ACTOR_FIXTURES names the folder of the cooked actor fixtures"
-#endif
+#include "support/TestSupport.h"
 
 namespace actortest
 {
@@ -101,7 +98,7 @@ ActorTestGame::ActorTestGame()
 	gLog.clear();
 	DestroySingletons();
 	ClearTables();
-	NStreamMgr::GetInstance()->AddSourceFolder(TAVRIN_ACTOR_FIXTURES);
+	NStreamMgr::GetInstance()->AddSourceFolder(FixtureFolder());
 	NEntityFactory::AddEntityCreationCallback(&NDefaultEntityCreationCallbacks::DefaultEntityCreation);
 	NEntityFactory::AddEntityCreationCallback(&TestEntityCreation);
 	NDefinitionApplicator::AddCreationCallback(&NDefaultCreationCallbacks::DefaultCreation);
@@ -232,7 +229,8 @@ std::string ActorTestGame::EZValue(const NDefFileNode& block, const char* key)
 
 const char* ActorTestGame::FixtureFolder()
 {
-	return TAVRIN_ACTOR_FIXTURES;
+	static const std::string folder = testsupport::BuildPath("tests/app/actors/fixtures");
+	return folder.c_str();
 }
 
 } // namespace actortest

@@ -7,6 +7,7 @@
 #include "entity/NLogicCore.h"
 #include "ui/NDialogVerbs.h"
 #include "ui/NDialogHooks.h"
+#include "support/TestSupport.h"
 
 namespace dialogtest
 {
@@ -175,14 +176,14 @@ void UseEnginePack()
 {
 	NStreamMgr* streams = NStreamMgr::GetInstance();
 	if (!streams->FileExistsS("Font_Tahoma_8_256.uv", NStreamMgr::SOURCE_PACKS))
-		streams->AddSourcePack(TAVRIN_ENGINE_PACK);
+		streams->AddSourcePack(testsupport::BuildPath("Engine.npk").c_str());
 }
 
 void UseEngineStrings()
 {
 	static const bool added = []
 	{
-		NStreamMgr::GetInstance()->AddSourceFolder(TAVRIN_SOURCE_DIR "/content/engine");
+		NStreamMgr::GetInstance()->AddSourceFolder(testsupport::SourcePath("content/engine").c_str());
 		return true;
 	}();
 	(void)added;

@@ -10,6 +10,7 @@
 #include "data/NStreamMgr.h"
 #include "ui/NDialogComponent.h"
 #include "ui/NLocProxyComponent.h"
+#include "support/TestSupport.h"
 
 using dialogtest::Block;
 using dialogtest::DialogRig;
@@ -25,7 +26,7 @@ protected:
 		// Added once: the GL tests of this program read the engine pack through the same stream manager.
 		static const bool added = []
 		{
-			NStreamMgr::GetInstance()->AddSourceFolder(TAVRIN_SOURCE_DIR "/content/engine");
+			NStreamMgr::GetInstance()->AddSourceFolder(testsupport::SourcePath("content/engine").c_str());
 			return true;
 		}();
 		(void)added;
