@@ -1,10 +1,11 @@
 #!/bin/sh
 # The player is seen: the program as shipped, a fresh per-user folder, keys sent through the X server.
 # New Game enters City's room (0, 0); the player's orange tunic is found in a screenshot of the window.
-# While Right is held the tunic's pixels move right, while Space is held they rise; Right then Left
-# shows the sprite facing each way (the figure's face, the skin-coloured pixels at the head's front,
-# swaps sides). The crate left of the start is drawn too. Every wait is on the program (its log and
-# its window's pixels), never a fixed time. Keyboard focus is one per display, so the run holds the
+# A key is pulsed: pressed, the window read while it is held, let go. In a screenshot taken while Right
+# is held the tunic has moved right (in the same room), in one taken while Space is held it has risen;
+# after Right and after Left the sprite faces each way (the figure's face, the skin-coloured pixels at
+# the head's front, swaps sides). The crate left of the start is drawn too. Every wait is on the
+# program (its log and its window's pixels), never a fixed time. Keyboard focus is one per display, so the run holds the
 # input tests' lock.
 # Usage: check_walk.sh program lockfile
 set -u
@@ -52,39 +53,23 @@ crate=$(python3 "$pixels" box "$home/standing.ppm" crate)
 set -- $crate
 [ "$3" -lt "$x0" ] || fail "the crate ($crate) is not left of the player ($start)"
 
-# Right held: the tunic moves right by more than its own width, on the same floor.
-xdotool keydown Right
-moved=
-while [ -z "$moved" ]; do
-	kill -0 "$pid" 2> /dev/null || fail "the program ended while Right was held"
-	now=$(find_in tunic walking) || true
-	[ -n "$now" ] || continue
-	set -- $now
-	[ "$1" -gt $((x0 + 2 * (right0 - x0) + 4)) ] && moved=$now
-done
-xdotool keyup Right
-set -- $moved
-[ "$2" -ge $((top0 - 2)) ] && [ "$2" -le $((top0 + 2)) ] || fail "the walking player left the floor: $start / $moved"
-walked=$moved
-
-# Space held: the tunic rises by more than its height.
-set -- $walked
-top1=$2
-xdotool keydown space
-risen=
-while [ -z "$risen" ]; do
-	kill -0 "$pid" 2> /dev/null || fail "the program ended while Space was held"
-	now=$(find_in tunic jumping) || true
-	[ -n "$now" ] || continue
-	set -- $now
-	[ "$2" -lt $((top1 - height - 2)) ] && risen=$now
-done
-xdotool keyup space
-
-# Facing: after Left the sprite is drawn mirrored; the face moves to the other side of the tunic's
-# middle.
+# The number of room changes begun so far.
+changes() { tr -d '\r' < "$log" | grep -c "^[0-9.]*: Room change to room "; }
+# One pulse: the key goes down, the window is read while it is held, the key goes up. Sets box to the
+# tunic's box in that screenshot (empty when not found) and same to whether the player stayed in its
+# room meanwhile.
+pulse() {
+	before=$(changes)
+	xdotool keydown "$1"
+	shot "$2"
+	xdotool keyup "$1"
+	box=$(python3 "$pixels" box "$home/$2.ppm" tunic)
+	same=no
+	[ "$(changes)" = "$before" ] && same=yes
+	kill -0 "$pid" 2> /dev/null || fail "the program ended while $1 was pulsed"
+}
+# Waits until two screenshots in a row show the tunic at the same place: the player stands still.
 await_still() {
-	# Waits until two screenshots in a row show the tunic at the same place: the player has landed.
 	last=
 	while :; do
 		kill -0 "$pid" 2> /dev/null || fail "the program ended before the player stood still"
@@ -93,19 +78,46 @@ await_still() {
 		last=$now
 	done
 }
+
+# Right held: the tunic moves right by more than its own width, on the same floor, in the same room.
+from=$start
+tries=0
+walked=
+while [ -z "$walked" ]; do
+	tries=$((tries + 1))
+	[ "$tries" -le 20 ] || fail "Right was held twenty times and the player's pixels never moved right"
+	pulse Right walking
+	if [ "$same" = yes ] && [ -n "$box" ]; then
+		set -- $box
+		[ "$1" -gt $(($(echo "$from" | cut -d' ' -f1) + $3 - $1)) ] && walked=$box
+	fi
+	await_still stopped
+	from=$last
+done
+set -- $walked
+[ "$2" -ge $((top0 - 2)) ] && [ "$2" -le $((top0 + 2)) ] || fail "the walking player left the floor: $start / $walked"
+
+# Space held: the tunic rises by more than its height.
+set -- $from
+top1=$2
+tries=0
+risen=
+while [ -z "$risen" ]; do
+	tries=$((tries + 1))
+	[ "$tries" -le 20 ] || fail "Space was held twenty times and the player's pixels never rose"
+	pulse space jumping
+	if [ -n "$box" ]; then
+		set -- $box
+		[ "$2" -lt $((top1 - height - 2)) ] && risen=$box
+	fi
+done
+
+# Facing: the face (skin above the tunic) lies on the side the player last walked to: right after
+# Right, left after Left.
 await_still landed
 facing=$(face landed "$last") || fail "the player's face is not found"
 [ "$facing" = right ] || fail "after walking right the player faces $facing"
-xdotool keydown Left
-turned=
-while [ -z "$turned" ]; do
-	kill -0 "$pid" 2> /dev/null || fail "the program ended while Left was held"
-	now=$(find_in tunic turning) || true
-	[ -n "$now" ] || continue
-	set -- $now
-	[ "$1" -lt "$(echo "$last" | cut -d' ' -f1)" ] && turned=$now
-done
-xdotool keyup Left
+pulse Left turning
 await_still left
 facing=$(face left "$last") || fail "the player's face is not found"
 [ "$facing" = left ] || fail "after walking left the player faces $facing"

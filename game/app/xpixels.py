@@ -22,35 +22,46 @@ def load(path):
     return int(fields[1]), int(fields[2]), data[pos + 1:]
 
 
+# Each family: the least red its pixels have (a quick first sieve of every row) and the full test.
 FAMILIES = {
     # Saturated orange: red high, green well below it, blue low.
-    "tunic": lambda r, g, b: r > 180 and 50 < g < 170 and b < 90 and r - g > 70,
+    "tunic": (181, lambda r, g, b: 50 < g < 170 and b < 90 and r - g > 70),
     # Plank brown: red over green over blue, mid bright.
-    "crate": lambda r, g, b: 120 < r < 230 and 70 < g < 160 and 20 < b < 110 and r - g > 40 and g - b > 30,
-    "skin": lambda r, g, b: r > 200 and 140 < g < 220 and 90 < b < 180,
+    "crate": (121, lambda r, g, b: r < 230 and 70 < g < 160 and 20 < b < 110 and r - g > 40 and g - b > 30),
+    "skin": (201, lambda r, g, b: 140 < g < 220 and 90 < b < 180),
 }
+
+
+def matches(px, w, h, family, x0=0, y0=0, x1=None, y1=None):
+    """The (x, y) of the family's pixels in the rectangle, every second row."""
+    least, test = FAMILIES[family]
+    sieve = bytes(1 if v >= least else 0 for v in range(256))
+    x1 = w if x1 is None else min(w, x1)
+    y1 = h if y1 is None else min(h, y1)
+    found = []
+    for y in range(max(0, y0), y1, 2):
+        row = 3 * y * w
+        reds = px[row + 3 * x0:row + 3 * x1:3].translate(sieve)
+        i = reds.find(1)
+        while i != -1:
+            p = row + 3 * (x0 + i)
+            if test(px[p], px[p + 1], px[p + 2]):
+                found.append((x0 + i, y))
+            i = reds.find(1, i + 1)
+    return found
+
 
 w, h, px = load(sys.argv[2])
 if sys.argv[1] == "box":
-    test = FAMILIES[sys.argv[3]]
-    xs, ys = [], []
-    for y in range(0, h, 2):
-        for x in range(0, w, 2):
-            i = 3 * (y * w + x)
-            if test(px[i], px[i + 1], px[i + 2]):
-                xs.append(x)
-                ys.append(y)
-    if len(xs) >= 6:
+    found = matches(px, w, h, sys.argv[3])
+    if len(found) >= 6:
+        xs = [x for x, _ in found]
+        ys = [y for _, y in found]
         print(min(xs), min(ys), max(xs), max(ys))
 else:
     left, top, right, bottom = map(int, sys.argv[3:7])
     span = bottom - top
-    skin = []
-    for y in range(max(0, top - span), top):
-        for x in range(max(0, left - span), min(w, right + span)):
-            i = 3 * (y * w + x)
-            if FAMILIES["skin"](px[i], px[i + 1], px[i + 2]):
-                skin.append(x)
+    skin = [x for x, _ in matches(px, w, h, "skin", max(0, left - span), max(0, top - span), right + span, top)]
     if not skin:
         sys.exit(1)
     print("right" if sum(skin) / len(skin) > (left + right) / 2.0 else "left")

@@ -71,7 +71,8 @@ bool WritePlayerSheet(const std::string& path)
 	    {1, 2, -1, 1, true, 0},   // rising, arms up, knees drawn
 	    {1, 1, -1, 0, false, 1},  // falling, arms out
 	};
-	Canvas sheet(7 * Cell, Cell);
+	// Eight cells wide: a texture's sides are powers of two; the last cell stays empty.
+	Canvas sheet(8 * Cell, Cell);
 	for (int i = 0; i < 7; ++i)
 		DrawFigure(sheet, i * Cell, poses[i]);
 	return WriteDDS(path, sheet);
