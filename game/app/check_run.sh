@@ -127,6 +127,13 @@ grep -q 'No run in progress: no save is written' "$log" || fail "the short run d
 grep -q 'Run abandoned' "$log" && fail "the short run wrote a run"
 cmp -s "$save" "$home/prepared.nsd" || fail "--frames 300 changed the default save"
 
+# No display at all: the window cannot be made; the run ends with 1 and says why.
+env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy \
+	timeout 60 "$program" --frames 1 > "$home/nodisplay.txt" 2>&1
+code=$?
+[ "$code" = 1 ] || { cat "$home/nodisplay.txt" >&2; fail "a start without a display exited with $code, not 1"; }
+grep -q 'Dev Error: The window could not be made' "$log" || fail "no reason logged for the failed start"
+
 # Without a sound device (the disk driver cannot write its file) and with a new "Config.ini", whose
 # logging is off, the game runs its frames and ends with 0; standard output says once why it is silent.
 rm -rf "$base"
@@ -138,11 +145,4 @@ grep -q '^DoLogging *[:=] *false' "$base/Config/Config.ini" || fail "the new Con
 [ "$(grep -c 'Dev Error: No sound: ' "$home/nosound.txt")" = 1 ] ||
 	{ cat "$home/nosound.txt" >&2; fail "standard output does not say once that there is no sound"; }
 grep -q 'No sound' "$log" && fail "with logging off the log file got the line"
-
-# No display at all: the window cannot be made; the run ends with 1 and says why.
-env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy \
-	timeout 60 "$program" --frames 1 > "$home/nodisplay.txt" 2>&1
-code=$?
-[ "$code" = 1 ] || { cat "$home/nodisplay.txt" >&2; fail "a start without a display exited with $code, not 1"; }
-grep -q 'Dev Error: The window could not be made' "$log" || fail "no reason logged for the failed start"
 exit 0
