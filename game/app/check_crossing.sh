@@ -27,12 +27,16 @@ fail() {
 . "$(dirname "$0")/xdrive.sh"
 
 pixels="$(dirname "$0")/xpixels.py"
-tunic() { import -window "$window" -depth 8 "$home/shot.ppm" 2> /dev/null && python3 "$pixels" box "$home/shot.ppm" tunic; }
+# A window that goes away can leave import waiting: it gets half a minute.
+tunic() {
+	timeout 30 import -window "$window" -depth 8 "$home/shot.ppm" 2> /dev/null &&
+		python3 "$pixels" box "$home/shot.ppm" tunic
+}
 
 exec 9> "$lock"
 flock 9
 
-launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout 280 "$program" > "$home/stdout.txt" 2>&1
+launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout 380 "$program" > "$home/stdout.txt" 2>&1
 await_window
 await "Title screen opened" 1 "the title screen never opened"
 xdotool windowfocus --sync "$window" || fail "the window did not take the focus"

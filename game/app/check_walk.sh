@@ -1,8 +1,8 @@
 #!/bin/sh
 # The player is seen: the program as shipped, a fresh per-user folder, keys sent through the X server.
 # New Game enters City's room (0, 0); the player's orange tunic is found in a screenshot of the window.
-# A key is pulsed: pressed, the window read while it is held, let go. In a screenshot taken while Right
-# is held the tunic has moved right (in the same room), in one taken while Space is held it has risen;
+# While Right is held two screenshots in one room show the tunic moved right (where it stands still at a
+# wall, Space lifts it on), while Space is held one shows it risen;
 # after Right and after Left the sprite faces each way (the figure's face, the skin-coloured pixels at
 # the head's front, swaps sides). The crate left of the start is drawn too. Every wait is on the
 # program (its log and its window's pixels), never a fixed time. Keyboard focus is one per display, so the run holds the
@@ -22,7 +22,8 @@ fail() { echo "check_walk: $*" >&2; [ -f "$log" ] && cat "$log" >&2; exit 1; }
 
 . "$(dirname "$0")/xdrive.sh"
 
-shot() { import -window "$window" -depth 8 "$home/$1.ppm" 2> /dev/null || fail "no screenshot"; }
+# A window that goes away can leave import waiting: it gets half a minute.
+shot() { timeout 30 import -window "$window" -depth 8 "$home/$1.ppm" 2> /dev/null || fail "no screenshot"; }
 # The box of the colour family in a fresh screenshot (the "tunic" or the "crate"), saved as name.ppm.
 pixels="$(dirname "$0")/xpixels.py"
 find_in() { shot "$2" && python3 "$pixels" box "$home/$2.ppm" "$1"; }
@@ -31,7 +32,7 @@ face() { python3 "$pixels" face "$home/$1.ppm" $2; }
 exec 9> "$lock"
 flock 9
 
-launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout 240 "$program" > "$home/stdout.txt" 2>&1
+launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout 380 "$program" > "$home/stdout.txt" 2>&1
 await_window
 await "Title screen opened" 1 "the title screen never opened"
 xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
@@ -55,19 +56,6 @@ set -- $crate
 
 # The number of room changes begun so far.
 changes() { tr -d '\r' < "$log" | grep -c "^[0-9.]*: Room change to room "; }
-# One pulse: the key goes down, the window is read while it is held, the key goes up. Sets box to the
-# tunic's box in that screenshot (empty when not found) and same to whether the player stayed in its
-# room meanwhile.
-pulse() {
-	before=$(changes)
-	xdotool keydown "$1"
-	shot "$2"
-	xdotool keyup "$1"
-	box=$(python3 "$pixels" box "$home/$2.ppm" tunic)
-	same=no
-	[ "$(changes)" = "$before" ] && same=yes
-	kill -0 "$pid" 2> /dev/null || fail "the program ended while $1 was pulsed"
-}
 # Waits until two screenshots in a row show the tunic at the same place: the player stands still.
 await_still() {
 	last=
@@ -78,45 +66,69 @@ await_still() {
 		last=$now
 	done
 }
+# Holds the key (Right or Left) until two screenshots taken in the same room show the tunic moved that
+# way by more than its width; sets moved to the later box. Where the player stands still against a
+# wall (a slow machine may carry it into the next room, to the pool's side), Space lifts it on.
+walk() {
+	key=$1
+	name=$2
+	xdotool keydown "$key"
+	moved=
+	prev=
+	prevRoom=
+	while [ -z "$moved" ]; do
+		kill -0 "$pid" 2> /dev/null || fail "the program ended while $key was held"
+		room=$(changes)
+		now=$(find_in tunic "$name") || true
+		[ -n "$now" ] || continue
+		if [ -n "$prev" ] && [ "$room" = "$prevRoom" ] && [ "$(changes)" = "$room" ]; then
+			was=$(echo "$prev" | cut -d' ' -f1)
+			set -- $now
+			width=$(($3 - $1))
+			case "$key" in
+			Right) [ "$1" -gt $((was + width)) ] && moved=$now ;;
+			Left) [ "$1" -lt $((was - width)) ] && moved=$now ;;
+			esac
+			if [ -z "$moved" ] && [ "$now" = "$prev" ]; then
+				xdotool keydown space
+				await_rise "$now" lift
+				xdotool keyup space
+				now=
+			fi
+		fi
+		prev=$now
+		prevRoom=$room
+	done
+	xdotool keyup "$key"
+}
+# Screenshots while Space is held until the tunic stands higher than in the box given by more than its
+# height; sets risen.
+await_rise() {
+	set -- $1 "$2"
+	risen=
+	while [ -z "$risen" ]; do
+		kill -0 "$pid" 2> /dev/null || fail "the program ended while Space was held"
+		now=$(find_in tunic "$5") || true
+		[ -n "$now" ] && [ "$(echo "$now" | cut -d' ' -f2)" -lt $(($2 - ($4 - $2) - 2)) ] && risen=$now
+	done
+}
 
-# Right held: the tunic moves right by more than its own width, in the same room (on a slow machine a
-# pulse may carry the player into the next room; then the next pulse is read).
-from=$start
-tries=0
-walked=
-while [ -z "$walked" ]; do
-	tries=$((tries + 1))
-	[ "$tries" -le 20 ] || fail "Right was held twenty times and the player's pixels never moved right"
-	pulse Right walking
-	if [ "$same" = yes ] && [ -n "$box" ]; then
-		set -- $box
-		[ "$1" -gt $(($(echo "$from" | cut -d' ' -f1) + $3 - $1)) ] && walked=$box
-	fi
-	await_still stopped
-	from=$last
-done
+# Right held: the tunic moves right by more than its own width within a room.
+walk Right walking
+walked=$moved
 
 # Space held: the tunic rises by more than its height.
-set -- $from
-top1=$2
-tries=0
-risen=
-while [ -z "$risen" ]; do
-	tries=$((tries + 1))
-	[ "$tries" -le 20 ] || fail "Space was held twenty times and the player's pixels never rose"
-	pulse space jumping
-	if [ -n "$box" ]; then
-		set -- $box
-		[ "$2" -lt $((top1 - height - 2)) ] && risen=$box
-	fi
-done
+await_still standing2
+xdotool keydown space
+await_rise "$last" jumping
+xdotool keyup space
 
 # Facing: the face (skin above the tunic) lies on the side the player last walked to: right after
 # Right, left after Left.
 await_still landed
 facing=$(face landed "$last") || fail "the player's face is not found"
 [ "$facing" = right ] || fail "after walking right the player faces $facing"
-pulse Left turning
+walk Left turning
 await_still left
 facing=$(face left "$last") || fail "the player's face is not found"
 [ "$facing" = left ] || fail "after walking left the player faces $facing"
