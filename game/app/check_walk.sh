@@ -66,48 +66,56 @@ await_still() {
 		last=$now
 	done
 }
-# Holds the key (Right or Left) until two screenshots taken in the same room show the tunic moved that
-# way by more than its width; sets moved to the later box. Where the player stands still against a
-# wall (a slow machine may carry it into the next room, to the pool's side), Space lifts it on.
+# Holds the key (Right or Left) until a screenshot shows the tunic moved that way by more than its width
+# from where the first screenshot in the same room showed it; sets moved to that box. Where two
+# screenshots in a row show it standing still against a wall (a slow machine may carry it into the
+# next room, to the pool's side), Space lifts it on.
 walk() {
 	key=$1
 	name=$2
 	xdotool keydown "$key"
 	moved=
 	prev=
-	prevRoom=
+	anchor=
+	anchorRoom=
 	while [ -z "$moved" ]; do
 		kill -0 "$pid" 2> /dev/null || fail "the program ended while $key was held"
 		room=$(changes)
 		now=$(find_in tunic "$name") || true
-		[ -n "$now" ] || continue
-		if [ -n "$prev" ] && [ "$room" = "$prevRoom" ] && [ "$(changes)" = "$room" ]; then
-			was=$(echo "$prev" | cut -d' ' -f1)
-			set -- $now
-			width=$(($3 - $1))
-			case "$key" in
-			Right) [ "$1" -gt $((was + width)) ] && moved=$now ;;
-			Left) [ "$1" -lt $((was - width)) ] && moved=$now ;;
-			esac
-			if [ -z "$moved" ] && [ "$now" = "$prev" ]; then
-				xdotool keydown space
-				await_rise "$now" lift
-				xdotool keyup space
-				now=
-			fi
+		[ -n "$now" ] && [ "$(changes)" = "$room" ] || continue
+		if [ "$room" != "$anchorRoom" ]; then
+			anchor=$now
+			anchorRoom=$room
+		fi
+		was=$(echo "$anchor" | cut -d' ' -f1)
+		set -- $now
+		width=$(($3 - $1))
+		case "$key" in
+		Right) [ "$1" -gt $((was + width)) ] && moved=$now ;;
+		Left) [ "$1" -lt $((was - width)) ] && moved=$now ;;
+		esac
+		if [ -z "$moved" ] && [ "$now" = "$prev" ]; then
+			xdotool keydown space
+			await_rise "$now" lift
+			xdotool keyup space
+			now=
+			anchor=
+			anchorRoom=
 		fi
 		prev=$now
-		prevRoom=$room
 	done
 	xdotool keyup "$key"
 }
 # Screenshots while Space is held until the tunic stands higher than in the box given by more than its
-# height; sets risen.
+# height; sets risen. Forty screenshots without a rise fail.
 await_rise() {
 	set -- $1 "$2"
 	risen=
+	tries=0
 	while [ -z "$risen" ]; do
 		kill -0 "$pid" 2> /dev/null || fail "the program ended while Space was held"
+		tries=$((tries + 1))
+		[ "$tries" -le 40 ] || fail "the player's pixels did not rise while Space was held (from $1 $2 $3 $4)"
 		now=$(find_in tunic "$5") || true
 		[ -n "$now" ] && [ "$(echo "$now" | cut -d' ' -f2)" -lt $(($2 - ($4 - $2) - 2)) ] && risen=$now
 	done
