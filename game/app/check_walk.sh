@@ -99,8 +99,6 @@ walk() {
 			await_rise "$now" lift
 			xdotool keyup space
 			now=
-			anchor=
-			anchorRoom=
 		fi
 		prev=$now
 	done
