@@ -371,12 +371,17 @@ public:
 	};
 	// Starts the quick-start run: the first character, the campaign, map and room as the new session's
 	// start (with usePrefab, the generator is asked for the prefab at that room), then the first room's
-	// entities and the player. The request is kept in LastQuickStart; without a world component
-	// nothing starts (a "Dev Error: " line).
+	// entities and the player. The new session begins at its first map's start room; the run then goes
+	// on to the named map and (without usePrefab) room. The request is kept in LastQuickStart; without a
+	// world component nothing starts (a "Dev Error: " line). A campaign without maps, a map the campaign
+	// lacks or a room the map lacks ends the program with exit code 2 and says why on standard error.
 	void QuickStartAt(const NString& campaign, const NString& map, const NPoint& room, bool usePrefab);
+	// Says why the quick start cannot begin (standard error and a "Dev Error: " line) and quits with
+	// exit code 2.
+	void FailQuickStart(const char* why);
 	QuickStartRequest LastQuickStart;
 	// After a commit that starts a run: every pending entity of the room is built, the player takes
-	// its place in the room and begins the level.
+	// its place in the room, begins the level and is shown (the title hid a player kept from a run).
 	void EnterFirstRoom();
 	// The title screen's "NewGame": the new-game hook, every menu closed, the zero-content preset
 	// committed as a new session, then the first room entered.
@@ -438,8 +443,12 @@ public:
 	// An abandoned run ends like a game over: (unless the three-slot screen runs) the player's level
 	// begins again and its script's "OnSessionCompleted" runs, every entity is saved, the session event
 	// entity once more, the live set keeps only the persistent package, which is copied to
-	// "set_persistent_metadata", and "defaultsave" of the profile is written.
+	// "set_persistent_metadata", and "defaultsave" of the profile is written. With no run in progress
+	// (IsRunInProgress) nothing is written and every save stays as it was.
 	void TerminateGameInProgress() override;
+	// Whether a run is in progress: the world component holds a current map (a new game or a quick
+	// start committed one; the title screen clears it).
+	bool IsRunInProgress();
 	// Set while the three-slot save screen runs.
 	NGameMenu* threeSlotScreen = nullptr;
 

@@ -2,6 +2,8 @@
 // end of the game world, and the saves that tear the world down and build it again.
 #include "app/TavrinGame.h"
 
+#include <cstdio>
+
 #include "audio/NAudioMgr.h"
 #include "audio/NStreamingAudio_NMS.h"
 #include "components/NEntityFactory.h"
@@ -106,8 +108,57 @@ void TavrinGame::QuickStartAt(const NString& campaign, const NString& map, const
 	flags.HintX = room.x;
 	flags.HintY = room.y;
 	wc->CommitPending(NString("QuickStart"), flags);
+	const char* campaignText = campaign.getString() != nullptr ? campaign.getString() : "";
+	const char* mapText = map.getString() != nullptr ? map.getString() : "";
+	if (world.SessionDetails.Count == 0)
+	{
+		char why[512];
+		std::snprintf(why, sizeof why, "QuickStart: the campaign \"%s\" has no maps (no such campaign file?)",
+		              campaignText);
+		FailQuickStart(why);
+		return;
+	}
+	// The new session began at its first map's start room: go on to the map and room the quick start names.
+	const NHashedString wanted(mapText, false);
+	int index = -1;
+	for (uint32_t i = 0; i < world.SessionDetails.Count && index < 0; ++i)
+		if (world.SessionDetails.Data[i].MapName == wanted)
+			index = static_cast<int>(i);
+	if (index < 0)
+	{
+		char why[512];
+		std::snprintf(why, sizeof why, "QuickStart: the campaign \"%s\" has no map \"%s\"", campaignText, mapText);
+		FailQuickStart(why);
+		return;
+	}
+	if (!usePrefab && (wc->CurLoc.Map != wanted || wc->CurLoc.Room != room))
+	{
+		world.SessionMapIndex = index;
+		wc->NextLoc.Map = wanted;
+		wc->NextLoc.Room = room;
+		LoadFlags onward;
+		onward.bEarlyBuild = true;
+		onward.bForceReload = true;
+		wc->CommitPending(NString("QuickStart"), onward);
+	}
+	if (!world.HasRoom(wc->CurLoc.Room, RoomSet_Primary))
+	{
+		char why[512];
+		std::snprintf(why, sizeof why, "QuickStart: the map \"%s\" has no room (%d, %d)", mapText, wc->CurLoc.Room.x,
+		              wc->CurLoc.Room.y);
+		FailQuickStart(why);
+		return;
+	}
 	EnterFirstRoom();
 	LogRunPlace("Quick start");
+}
+
+void TavrinGame::FailQuickStart(const char* why)
+{
+	NLogDevError(why);
+	std::fprintf(stderr, "tavrin: %s\n", why);
+	ExitCode = 2;
+	QuitGame();
 }
 
 void TavrinGame::EnterFirstRoom()
@@ -118,6 +169,10 @@ void TavrinGame::EnterFirstRoom()
 	{
 		player->OnRoomLoad(debugStarts, gNullStr);
 		player->OnInitialLevelLoad(true, -1.0f, false);
+		// A player kept from an earlier run was hidden when the title opened.
+		if (NRenderableComponent* renderables = player->GetComponent<NRenderableComponent>())
+			if (NRenderableInterface* body = renderables->GetRenderableByName(gNullStr))
+				body->bVisible = true;
 	}
 }
 

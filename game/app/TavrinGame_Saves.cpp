@@ -93,11 +93,26 @@ NString TavrinGame::GetAdditionalDataForReset()
 	                          NHashedString("TerminationWarning"));
 }
 
+bool TavrinGame::IsRunInProgress()
+{
+	const WorldComponent* wc = GetWorldComponent();
+	if (wc == nullptr)
+		return false;
+	const char* map = wc->CurLoc.Map.getString();
+	return wc->CurLoc.Map != gNullStr && map != nullptr && map[0] != '\0';
+}
+
 void TavrinGame::TerminateGameInProgress()
 {
 	// Leaving the three-slot screen never writes a lost run.
 	if (threeSlotScreen != nullptr)
 		return;
+	// Quitting from the splash, the intro or the title ends no run: the saves stay as they were.
+	if (!IsRunInProgress())
+	{
+		NLog("No run in progress: no save is written");
+		return;
+	}
 	LogRunPlace("Run abandoned");
 	if (PlayerBase* player = Cast<PlayerBase>(playerEntity))
 	{

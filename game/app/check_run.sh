@@ -3,8 +3,11 @@
 # "Config.ini" that turns logging on, 60 frames must end with exit code 0, a log naming the start-up
 # steps in order, and the settings, bindings, console memory and save folders written. Without a
 # "Config.ini" one is written with logging off, and the log stops where the file is read. The command
-# line answers --help and -h, refuses what it does not know, and its QuickStart enters the map's room
-# without the title; without any display the start ends with exit code 1.
+# line answers --help and -h, refuses what it does not know, and its QuickStart enters the map and room
+# it names without the title, or ends with exit code 2 and says why when the campaign, map or room does
+# not exist. A run that ends before any run began leaves the default save byte for byte; without a sound
+# device the game runs silent and says so once on standard output, logging off or not. Without any
+# display the start ends with exit code 1.
 # Usage: check_run.sh program lockfile
 set -u
 program=$1
@@ -86,6 +89,43 @@ code=$?
 [ "$code" = 0 ] || { cat "$home/stdout.txt" >&2; fail "a quick start exited with $code"; }
 grep -q -E '^[0-9.]+: Quick start: map City, room \(0, 0\)' "$log" || fail "the quick start did not enter City's room (0, 0)"
 grep -q 'Title screen opened' "$log" && fail "the quick start showed the title"
+# The quick start enters the map and room it names, in whichever map of the campaign.
+for place in "City 1 0" "City 2 0" "Wilderness 0 0"; do
+	set -- $place
+	run --frames 60 QuickStart "XP_Tavrin Prefabs.xdd" "$1" "$2" "$3" > "$home/stdout.txt" 2>&1
+	code=$?
+	[ "$code" = 0 ] || { cat "$home/stdout.txt" >&2; fail "a quick start to $place exited with $code"; }
+	grep -q -E "^[0-9.]+: Quick start: map $1, room \($2, $3\)" "$log" ||
+		fail "the quick start to $place entered $(grep 'Quick start:' "$log")"
+done
+# A campaign, map or room that does not exist: a clear message, exit code 2, no run.
+for bad in "XP_Nothing.xdd City 0 0|the campaign \"XP_Nothing.xdd\" has no maps" \
+	"XP_Tavrin Prefabs.xdd Nowhere 0 0|the campaign \"XP_Tavrin Prefabs.xdd\" has no map \"Nowhere\"" \
+	"XP_Tavrin Prefabs.xdd City 7 3|the map \"City\" has no room (7, 3)"; do
+	words=${bad%%|*}
+	said=${bad#*|}
+	campaign=${words% * * *}
+	set -- ${words#"$campaign" }
+	run --frames 60 QuickStart "$campaign" "$1" "$2" "$3" > "$home/stdout.txt" 2>&1
+	code=$?
+	[ "$code" = 2 ] || { cat "$home/stdout.txt" >&2; fail "a quick start to $words exited with $code, not 2"; }
+	grep -qF "tavrin: QuickStart: $said" "$home/stdout.txt" || { cat "$home/stdout.txt" >&2; fail "no clear message for $words"; }
+	grep -q 'Quick start: map' "$log" && fail "a quick start to $words started a run"
+done
+
+# A run that ends with no run in progress (here in the splash or the intro, by its frame count)
+# writes no run: the default save the quick start above left keeps every byte.
+save="$base/Saves/etc/defaultsave/packages.nsd"
+run --frames 120 QuickStart "XP_Tavrin Prefabs.xdd" City 0 0 > "$home/stdout.txt" 2>&1 || fail "a quick start for the save exited with $?"
+[ -s "$save" ] || fail "the quick start's run left no default save"
+printf 'kept' >> "$save"
+cp "$save" "$home/prepared.nsd"
+run --frames 300 > "$home/stdout.txt" 2>&1
+code=$?
+[ "$code" = 0 ] || { cat "$home/stdout.txt" >&2; fail "--frames 300 exited with $code"; }
+grep -q 'No run in progress: no save is written' "$log" || fail "the short run did not end with no run in progress"
+grep -q 'Run abandoned' "$log" && fail "the short run wrote a run"
+cmp -s "$save" "$home/prepared.nsd" || fail "--frames 300 changed the default save"
 
 # No display at all: the window cannot be made; the run ends with 1 and says why.
 env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy \
@@ -93,4 +133,16 @@ env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy XDG_DATA_HOME="$home" SD
 code=$?
 [ "$code" = 1 ] || { cat "$home/nodisplay.txt" >&2; fail "a start without a display exited with $code, not 1"; }
 grep -q 'Dev Error: The window could not be made' "$log" || fail "no reason logged for the failed start"
+
+# Without a sound device (the disk driver cannot write its file) and with a new "Config.ini", whose
+# logging is off, the game runs its frames and ends with 0; standard output says once why it is silent.
+rm -rf "$base"
+XDG_DATA_HOME="$home" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$home/no/such/folder/audio.raw" timeout 60 \
+	"$program" --frames 60 > "$home/nosound.txt" 2>&1
+code=$?
+[ "$code" = 0 ] || { cat "$home/nosound.txt" >&2; fail "a run without a sound device exited with $code"; }
+grep -q '^DoLogging *[:=] *false' "$base/Config/Config.ini" || fail "the new Config.ini does not turn logging off"
+[ "$(grep -c 'Dev Error: No sound: ' "$home/nosound.txt")" = 1 ] ||
+	{ cat "$home/nosound.txt" >&2; fail "standard output does not say once that there is no sound"; }
+grep -q 'No sound' "$log" && fail "with logging off the log file got the line"
 exit 0

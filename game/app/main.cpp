@@ -25,6 +25,13 @@ bool IsConsoleLine(const char* line)
 	return std::strstr(line, "Error") != nullptr || std::strstr(line, "failed") != nullptr;
 }
 
+// What standard output shows even with logging switched off ("DoLogging: false", the default of a new
+// "Config.ini"): the errors. The log file then gets nothing.
+bool IsErrorLine(const char* line)
+{
+	return std::strstr(line, "Error") != nullptr || std::strstr(line, "failed") != nullptr;
+}
+
 void PrintUsage(FILE* out)
 {
 	std::fprintf(out, "usage: tavrin [--frames N] [--help] [QuickStart CAMPAIGN MAP X Y [useprefab]]\n"
@@ -108,6 +115,7 @@ int main(int argc, char** argv)
 	TavrinGame* game = TavrinGame::GetInstance();
 	game->MaxFrames = frames;
 	NLogger::GetInstance()->SetConsoleFilter(IsConsoleLine);
+	NLogger::GetInstance()->SetUnloggedFilter(IsErrorLine);
 	// The game's command-line passes get only the quick start: the other options are the entry's.
 	std::vector<char> commandLine(gameLine.begin(), gameLine.end());
 	commandLine.push_back('\0');

@@ -1,6 +1,10 @@
 #include "player/Player.h"
 
+#include <cmath>
+
 #include "components/DamageInstance.h"
+#include "components/NAnimComponent.h"
+#include "components/NFacingComponent.h"
 #include "components/NHealthComponent.h"
 #include "physics/NPhysicsComponent.h"
 #include "physics/NSpatialComponent.h"
@@ -39,6 +43,7 @@ void Player::Tick_CalcUpdate(float dt, unsigned char mask)
 		return;
 	physics->Function1_GravityUpkeep(false);
 	const Wishes wishes = ReadGameplayControls();
+	TurnToward(wishes.MoveX);
 	const NVec3 move(wishes.MoveX, 0.0f, 0.0f);
 	// Holding "Jump" is both the press and the hold, as an actor's jump attempt is.
 	physics->Function2_ApplyMoveAttempt(move, wishes.Jump, wishes.Jump, false, dt, false);
@@ -62,6 +67,49 @@ void Player::Tick_CommitUpdate(float dt, unsigned char mask)
 	physics->Function6_ApplyTerminalVelocity();
 	physics->Function7_TickGracePeriods(dt);
 	CheckTransitionRooms();
+	UpdateAnims(dt);
+}
+
+void Player::TurnToward(float moveX)
+{
+	NFacingComponent* facing = GetComponent<NFacingComponent>();
+	NPhysicsComponent* physics = GetComponent<NPhysicsComponent>();
+	if (facing == nullptr || physics == nullptr)
+		return;
+	// In the air a player whose constants keep the take-off momentum (air friction 0) cannot turn.
+	const NPhysicsConstants& constants = physics->MyConstants;
+	const bool mayTurn = !constants.bHasAirFriction || std::fabs(constants.AirFriction) > 0.001f || physics->bGrounded;
+	if (!mayTurn)
+		return;
+	if (moveX > 0.01f)
+		facing->Facing = NFacingComponent::Facing_Right;
+	else if (moveX < -0.01f)
+		facing->Facing = NFacingComponent::Facing_Left;
+}
+
+void Player::UpdateAnims(float)
+{
+	NSpatialComponent* spatial = GetComponent<NSpatialComponent>();
+	NAnimComponent* anim = GetComponent<NAnimComponent>();
+	NPhysicsComponent* physics = GetComponent<NPhysicsComponent>();
+	if (spatial == nullptr || anim == nullptr || physics == nullptr)
+		return;
+	static const NHashedString jump("Jump", false);
+	static const NHashedString walk("Walk", false);
+	static const NHashedString downThrust("DownThrust", false);
+	static const NHashedString upThrust("UpThrust", false);
+	if (!physics->bGrounded)
+	{
+		anim->Play(jump, false, -1.0f);
+		return;
+	}
+	anim->Stop(jump, true);
+	anim->Stop(downThrust, true);
+	anim->Stop(upThrust, true);
+	if (std::fabs(spatial->Game_Curr.Velocity.x) >= 1e-7f)
+		anim->Play(walk, false, -1.0f);
+	else
+		anim->Stop(walk, true);
 }
 
 bool Player::SetParam(NShaderParamMapping* mapping, NHashedString pass, NShaderParamInformant* informant)

@@ -6,7 +6,8 @@
 // (the tile collision lets Deadly lines through for it). Each fixed step feeds the "Gameplay"
 // controls (MoveLeft, MoveRight, Jump) to its platformer physics the way an actor entity feeds its AI's
 // wishes; after each step's integration it
-// tests for a room exit (CheckTransitionRooms); surfaces, attacks and animations are not here yet.
+// tests for a room exit (CheckTransitionRooms) and keeps its movement animations in step (UpdateAnims);
+// surfaces and attacks are not here yet.
 class Player : public PlayerBase
 {
 	NRTTI_DECLARE(Player, PlayerBase)
@@ -19,8 +20,17 @@ public:
 	// wishes and the preparation of the integration; nothing without a physics component.
 	void Tick_CalcUpdate(float dt, unsigned char mask) override;
 	// Fixed steps only, not while a transition runs: the physics commit sequence, or a plain integration without
-	// physics, then the room-exit test.
+	// physics, then the room-exit test and UpdateAnims.
 	void Tick_CommitUpdate(float dt, unsigned char mask) override;
+	// Turns the facing component to the move's side: right above 0.01, left below -0.01, unchanged in
+	// between. In the air only when the constants let the player steer there (no air friction, or one
+	// above 0.001); nothing without a facing or physics component.
+	void TurnToward(float moveX);
+	// Keeps the looping movement sequences in step with the physical state, after the player moved: in
+	// the air "Jump" plays (what else played stays); on the ground "Jump", "DownThrust" and "UpThrust"
+	// stop, and "Walk" plays while the x velocity is not 0, else it stops. Plays never restart and stops
+	// rewind. Nothing without spatial, animation and physics components.
+	void UpdateAnims(float dt);
 	// Kills the player through its health component, source as the killer and cause as the hit's type;
 	// nothing without a health component or when health and shield are already gone.
 	void Die(NHandle source, NHashedString cause);

@@ -22,9 +22,11 @@ NStartup::NStartup()
 	NStreamMgr::GetInstance()->AddSourceFolder("");
 
 	SDL_SetMainReady();
-	// Failures show in the later SDL calls that need the subsystem.
-	SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_HAPTIC |
-	         SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+	// Failures show in the later SDL calls that need the subsystem. Audio starts on its own: SDL undoes
+	// every subsystem of a call when one of them fails, and a machine without sound still plays.
+	SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_HAPTIC | SDL_INIT_GAMECONTROLLER |
+	         SDL_INIT_EVENTS);
+	SDL_InitSubSystem(SDL_INIT_AUDIO);
 	SDL_DisableScreenSaver();
 	gTimer->init();
 }

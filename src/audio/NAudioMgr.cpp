@@ -89,8 +89,15 @@ void NAudioMgr::init(SDL_Window* /*window*/, NUtilVector<NHashedString>& /*warni
 	want.callback = [](void* userData, Uint8* stream, int length)
 	{ QeskAudioMixer::MixerFunc(userData, stream, length); };
 	want.userdata = nullptr;
-	device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-	SDL_PauseAudioDevice(device, 0);
+	// Without a sound device the game runs on silent: the mixer still runs, nothing pulls its output.
+	// A program makes one audio manager, so the failure is said once.
+	if ((SDL_WasInit(SDL_INIT_AUDIO) & SDL_INIT_AUDIO) == 0)
+		NLogDevErrorf("No sound: the audio system did not start (%s); the game runs without sound", SDL_GetError());
+	else if ((device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0)) == 0)
+		NLogDevErrorf("No sound: the audio device could not be opened (%s); the game runs without sound",
+		              SDL_GetError());
+	if (device != 0)
+		SDL_PauseAudioDevice(device, 0);
 
 	NStreamingAudioMgr::ResetState();
 	streamingMgr = new NStreamingAudioMgr();

@@ -35,7 +35,8 @@ public:
 
 	// Opens and starts the device (44100 Hz, 16-bit stereo, 1024-frame callbacks), starts the
 	// music thread (held until postinit) and creates the mixer. The window is not used and no
-	// warning is added.
+	// warning is added. Without an audio system or device it logs why ("Dev Error: No sound: ...")
+	// and everything else goes on: the game runs silent.
 	void init(SDL_Window* window, NUtilVector<NHashedString>& warnings);
 	// Lets the music thread start its passes once the settings are stored.
 	void postinit();

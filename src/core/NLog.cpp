@@ -24,6 +24,13 @@ void WriteLine(const char* line)
 	logger->OutWrite(line);
 }
 
+// Whether a line logged while logging is off may still reach standard output: only an existing
+// logger with an unlogged filter takes such lines (none is made for them).
+bool UnloggedWanted()
+{
+	return NLogger::Instance != nullptr && NLogger::Instance->HasUnloggedFilter();
+}
+
 constexpr char DevErrorPrefix[] = "Dev Error: ";
 constexpr size_t LineCapacity = 4096;
 
@@ -37,42 +44,62 @@ void Format(char (&line)[LineCapacity], const char* prefix, const char* format, 
 
 } // namespace
 
+// With logging off, a line goes to the unlogged filter's test alone (standard output, no file).
 void NLog(const char* text)
 {
-	if (text == nullptr || !LoggingOn())
+	if (text == nullptr)
 		return;
-	WriteLine(text);
+	if (LoggingOn())
+		WriteLine(text);
+	else if (UnloggedWanted())
+		NLogger::Instance->OutWriteUnlogged(text);
 }
 
 void NLogDevError(const char* text)
 {
-	if (!LoggingOn())
+	const bool on = LoggingOn();
+	if (!on && !UnloggedWanted())
 		return;
 	char line[LineCapacity];
 	std::snprintf(line, sizeof(line), "%s%s", DevErrorPrefix, text != nullptr ? text : "");
-	WriteLine(line);
+	if (on)
+		WriteLine(line);
+	else
+		NLogger::Instance->OutWriteUnlogged(line);
 }
 
 void NLogf(const char* format, ...)
 {
-	if (format == nullptr || !LoggingOn())
+	if (format == nullptr)
+		return;
+	const bool on = LoggingOn();
+	if (!on && !UnloggedWanted())
 		return;
 	char line[LineCapacity];
 	va_list args;
 	va_start(args, format);
 	Format(line, "", format, args);
 	va_end(args);
-	WriteLine(line);
+	if (on)
+		WriteLine(line);
+	else
+		NLogger::Instance->OutWriteUnlogged(line);
 }
 
 void NLogDevErrorf(const char* format, ...)
 {
-	if (format == nullptr || !LoggingOn())
+	if (format == nullptr)
+		return;
+	const bool on = LoggingOn();
+	if (!on && !UnloggedWanted())
 		return;
 	char line[LineCapacity];
 	va_list args;
 	va_start(args, format);
 	Format(line, DevErrorPrefix, format, args);
 	va_end(args);
-	WriteLine(line);
+	if (on)
+		WriteLine(line);
+	else
+		NLogger::Instance->OutWriteUnlogged(line);
 }

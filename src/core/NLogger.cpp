@@ -104,6 +104,33 @@ void NLogger::SetConsoleFilter(ConsoleFilter filter)
 	SDL_UnlockMutex(Mutex);
 }
 
+void NLogger::SetUnloggedFilter(ConsoleFilter filter)
+{
+	SDL_LockMutex(Mutex);
+	UnloggedFilter = filter;
+	SDL_UnlockMutex(Mutex);
+}
+
+bool NLogger::HasUnloggedFilter()
+{
+	SDL_LockMutex(Mutex);
+	const bool installed = UnloggedFilter != nullptr;
+	SDL_UnlockMutex(Mutex);
+	return installed;
+}
+
+bool NLogger::OutWriteUnlogged(const char* message)
+{
+	SDL_LockMutex(Mutex);
+	if (UnloggedFilter != nullptr && UnloggedFilter(message != nullptr ? message : ""))
+	{
+		WriteLine(stdout, message);
+		std::fflush(stdout);
+	}
+	SDL_UnlockMutex(Mutex);
+	return true;
+}
+
 void NLogger::ShutDown()
 {
 	// No file is held open between writes: nothing to close.

@@ -38,6 +38,15 @@ public:
 	bool OutWrite(const char* message);
 	// Installs the console filter; null lets every line through. Any thread.
 	void SetConsoleFilter(ConsoleFilter filter);
+	// Installs the test of the lines that still reach standard output while logging is switched off
+	// (errors a user must see whatever the settings say); the log file gets none of them. Null, the
+	// default, lets none through. Any thread.
+	void SetUnloggedFilter(ConsoleFilter filter);
+	// Whether an unlogged filter is installed.
+	bool HasUnloggedFilter();
+	// A line logged while logging is off: written to standard output, stamped as every line, when the
+	// unlogged filter accepts it. Returns true.
+	bool OutWriteUnlogged(const char* message);
 	// Called at shutdown; no file is held open, so later writes still reach the file.
 	void ShutDown();
 
@@ -55,6 +64,7 @@ private:
 
 	bool bFirstWriteDone = false;
 	ConsoleFilter Filter = nullptr;
+	ConsoleFilter UnloggedFilter = nullptr;
 	SDL_mutex* Mutex = nullptr;
 	std::string LogPath;
 };

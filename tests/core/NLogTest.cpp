@@ -101,6 +101,33 @@ TEST_F(NLogTest, NothingIsWrittenWithLoggingOffOrWithoutSettings)
 	EXPECT_EQ(Lines(), "on\n") << "late in shutdown the settings are gone and nothing is logged";
 }
 
+// A program that must show its errors whatever the logging switch says installs an unlogged filter:
+// with logging off those lines reach standard output (stamped), the others nothing, the file nothing.
+TEST_F(NLogTest, WithLoggingOffTheUnloggedFilterStillShowsItsLines)
+{
+	NLogger::GetInstance()->SetUnloggedFilter([](const char* line)
+	                                          { return std::string(line).rfind("Dev Error: ", 0) == 0; });
+	NCore::GetInstance()->SetDoLogging(false);
+	testing::internal::CaptureStdout();
+	NLog("quiet");
+	NLogf("quiet %d", 1);
+	NLogDevError("shown");
+	NLogDevErrorf("shown %d", 2);
+	const std::string out = testing::internal::GetCapturedStdout();
+	EXPECT_NE(out.find(": Dev Error: shown\r\n"), std::string::npos) << out;
+	EXPECT_NE(out.find(": Dev Error: shown 2\r\n"), std::string::npos) << out;
+	EXPECT_EQ(out.find("quiet"), std::string::npos) << out;
+	NCore::GetInstance()->SetDoLogging(true);
+	NLog("on");
+	EXPECT_EQ(Lines(), "on\n") << "the file gets none of the unlogged lines";
+
+	NLogger::GetInstance()->SetUnloggedFilter(nullptr);
+	NCore::GetInstance()->SetDoLogging(false);
+	testing::internal::CaptureStdout();
+	NLogDevError("hidden");
+	EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "without the filter nothing shows";
+}
+
 TEST_F(NLogTest, ALongFormattedLineIsCutNotOverrun)
 {
 	const std::string big(10000, 'x');

@@ -15,6 +15,7 @@
 #include "ContentCanvas.h"
 #include "CampaignContent.h"
 #include "GameContent.h"
+#include "SpriteSheets.h"
 #include "PixelFont.h"
 
 using namespace contentgen;
@@ -904,7 +905,8 @@ int main(int argc, char** argv)
 	{
 		const bool drawn = WriteGameContent(argv[2]);
 		const bool scene = WriteGameSceneContent(argv[2]);
-		return drawn && scene ? 0 : 1;
+		const bool sprites = WriteSpriteSheets(argv[2]);
+		return drawn && scene && sprites ? 0 : 1;
 	}
 	// The zero-content campaign's tile sheet and sub-palettes, coloured from the master palette file.
 	if (argc == 4 && std::string(argv[1]) == "--campaign")

@@ -134,6 +134,11 @@ TEST_F(CampaignContent, CityLoadsAndLaysOutRoomsOfKnownTiles)
 	    {"the animated water", 1, 4, 17, TT_Water},
 	    {"the ice", 1, 12, 16, TT_Ice},
 	    {"a crumbling tile", 1, 17, 16, TT_Crumbling},
+	    // Nothing deeper than the player's 32-pixel jump can leave: the pool's floor two tiles down, the
+	    // pit under the crumbling tiles one.
+	    {"the pool's floor", 1, 4, 18, TT_Solid},
+	    {"the pit under the crumbling tiles", 1, 17, 17, TT_None},
+	    {"the pit's floor", 1, 17, 18, TT_Solid},
 	    {"the right wall", 2, 31, 10, TT_Solid},
 	};
 	for (const Case& c : cases)

@@ -10,6 +10,7 @@
 #include "entity/NSerialResource.h"
 #include "support/Bytes.h"
 #include "support/TestSupport.h"
+#include "world/WorldComponent.h"
 
 namespace
 {
@@ -57,6 +58,7 @@ protected:
 	}
 	void TearDown() override
 	{
+		Game->worldEntity = nullptr;
 		delete Game;
 		NSerialResource::GetEngineChangelist = nullptr;
 		NSerialResource::GetProjectChangelist = nullptr;
@@ -75,7 +77,18 @@ protected:
 		ASSERT_TRUE(Store().Save(profile, Store().GetSavedGame(profile, NHashedString("defaultsave"))));
 	}
 
+	// A run in the City map, or with an empty map none.
+	void EnterMap(const char* map)
+	{
+		WorldComponent* wc = World.GetComponent<WorldComponent>();
+		if (wc == nullptr)
+			wc = World.AddComponent<WorldComponent>();
+		wc->CurLoc.Map = NHashedString(map, false);
+		Game->worldEntity = &World;
+	}
+
 	testsupport::TempDataHome Home;
+	NEntity World{EEnforcement_None};
 	TavrinGame* Game = nullptr;
 };
 
@@ -145,6 +158,7 @@ TEST_F(Saves, AnAbandonedRunKeepsOnlyThePersistentPackage)
 	Store().MergeSerialData(TavrinGame::PersistentPackageGUID, Package(), gNullStr);
 	Store().MergeSerialData(0xC0000001u, Package(), gNullStr);
 	Store().MergeSerialData(0xC0000002u, Package(), NHashedString("set_persistent_metadata"));
+	EnterMap("City");
 	Game->threeSlotScreen = reinterpret_cast<NGameMenu*>(Game);
 	Game->TerminateGameInProgress();
 	EXPECT_TRUE(Store().HasSerialData(0xC0000001u, gNullStr)) << "the three-slot screen ignores termination";
@@ -164,6 +178,32 @@ TEST_F(Saves, AnAbandonedRunKeepsOnlyThePersistentPackage)
 	set.Packages[0xC0000009u] = Package();
 	Game->ValidatePersistentMetadata(set);
 	EXPECT_EQ(set.Packages.Count, 1);
+}
+
+// Quitting from the splash, the intro or the title (no world component, or no current map) ends no
+// run: nothing in memory changes and the save on disk keeps every byte.
+TEST_F(Saves, QuittingWithNoRunInProgressWritesNothing)
+{
+	WriteDefaultSave(4000, 2000, true);
+	const NPlayerProfile profile(NHashedString("etc"));
+	char path[260];
+	ASSERT_TRUE(
+	    Store().FillOutNSDFilename(path, profile, Store().GetSavedGame(profile, NHashedString("defaultsave")), false));
+	const std::string before = testsupport::ReadFile(path);
+	ASSERT_FALSE(before.empty());
+	Store().MergeSerialData(0xC0000001u, Package(), gNullStr);
+
+	for (const char* map : {static_cast<const char*>(nullptr), ""})
+	{
+		if (map != nullptr)
+			EnterMap(map);
+		EXPECT_FALSE(Game->IsRunInProgress());
+		Game->TerminateGameInProgress();
+		EXPECT_TRUE(Store().HasSerialData(0xC0000001u, gNullStr)) << "the live data is left alone";
+		EXPECT_EQ(testsupport::ReadFile(path), before) << "the default save keeps every byte";
+	}
+	EnterMap("City");
+	EXPECT_TRUE(Game->IsRunInProgress());
 }
 
 TEST_F(Saves, TheWorldEntityIsSavedLast)

@@ -4,8 +4,12 @@
 #include <memory>
 #include <vector>
 
+#include "components/NAnimComponent.h"
+#include "components/NFacingComponent.h"
 #include "core/NEntity.h"
 #include "data/NDefFileNode.h"
+#include "physics/NPhysicsComponent.h"
+#include "physics/NSpatialComponent.h"
 #include "objects/FlyingComponent.h"
 #include "player/EventLockComponent.h"
 #include "player/Player.h"
@@ -95,4 +99,80 @@ TEST(PlayerClassTest, ThePlayerAnswersToItsClassName)
 	std::unique_ptr<NEntity> other(new NEntity(EEnforcement_None));
 	EXPECT_FALSE(other->IsA(NHashedString("Player")));
 }
+// A player with the components its animation choice reads, and the sequences it plays.
+class PlayerAnimTest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		Spatial = Body.AddComponent<NSpatialComponent>();
+		Physics = Body.AddComponent<NPhysicsComponent>();
+		Facing = Body.AddComponent<NFacingComponent>();
+		Anim = Body.AddComponent<NAnimComponent>();
+		for (const char* name : {"Idle", "Walk", "Jump", "DownThrust"})
+			Anim->Sequences.push(new NAnimSequence(Anim, NHashedString(name)));
+	}
+	bool Plays(const char* name) { return Anim->IsPlayingSequence(NHashedString(name), false); }
+
+	Player Body{EEnforcement_None};
+	NSpatialComponent* Spatial = nullptr;
+	NPhysicsComponent* Physics = nullptr;
+	NFacingComponent* Facing = nullptr;
+	NAnimComponent* Anim = nullptr;
+};
+
+TEST_F(PlayerAnimTest, InTheAirItJumpsOnTheGroundItWalksWhileMoving)
+{
+	Physics->bGrounded = true;
+	Spatial->Game_Curr.Velocity = NVec3(80.0f, 0.0f, 0.0f);
+	Body.UpdateAnims(0.0f);
+	EXPECT_TRUE(Plays("Walk"));
+	EXPECT_FALSE(Plays("Jump"));
+
+	Physics->bGrounded = false;
+	Body.UpdateAnims(0.0f);
+	EXPECT_TRUE(Plays("Jump"));
+	EXPECT_TRUE(Plays("Walk")) << "leaving the ground keeps the walk";
+
+	Anim->Play(NHashedString("DownThrust"), false);
+	Physics->bGrounded = true;
+	Spatial->Game_Curr.Velocity = NVec3();
+	Body.UpdateAnims(0.0f);
+	EXPECT_FALSE(Plays("Jump"));
+	EXPECT_FALSE(Plays("DownThrust")) << "landing ends a down thrust";
+	EXPECT_FALSE(Plays("Walk")) << "standing still";
+}
+
+TEST_F(PlayerAnimTest, TheMoveTurnsThePlayerUnlessTheAirHoldsItsCourse)
+{
+	Physics->bGrounded = true;
+	struct Case
+	{
+		float MoveX;
+		int32_t Before, After;
+	};
+	const Case cases[] = {
+	    {1.0f, NFacingComponent::Facing_Left, NFacingComponent::Facing_Right},
+	    {-1.0f, NFacingComponent::Facing_Right, NFacingComponent::Facing_Left},
+	    {0.005f, NFacingComponent::Facing_Left, NFacingComponent::Facing_Left},
+	    {-0.005f, NFacingComponent::Facing_Right, NFacingComponent::Facing_Right},
+	};
+	for (const Case& c : cases)
+	{
+		Facing->Facing = c.Before;
+		Body.TurnToward(c.MoveX);
+		EXPECT_EQ(Facing->Facing, c.After) << c.MoveX;
+	}
+	// In the air with air friction 0 the take-off momentum holds: no turning; with friction it turns.
+	Physics->bGrounded = false;
+	Physics->MyConstants.bHasAirFriction = true;
+	Physics->MyConstants.AirFriction = 0.0f;
+	Facing->Facing = NFacingComponent::Facing_Right;
+	Body.TurnToward(-1.0f);
+	EXPECT_EQ(Facing->Facing, NFacingComponent::Facing_Right);
+	Physics->MyConstants.AirFriction = 4.0f;
+	Body.TurnToward(-1.0f);
+	EXPECT_EQ(Facing->Facing, NFacingComponent::Facing_Left);
+}
+
 } // namespace

@@ -1,0 +1,107 @@
+#include "SpriteSheets.h"
+
+#include "ContentCanvas.h"
+
+using namespace contentgen;
+
+namespace
+{
+
+constexpr int Cell = 16;
+
+constexpr Colour Hair{112, 52, 20, 255};
+constexpr Colour Skin{248, 188, 140, 255};
+constexpr Colour Eye{24, 16, 40, 255};
+// The tunic is the figure's largest patch of one colour: a saturated orange no tile of the city uses.
+constexpr Colour Tunic{255, 112, 0, 255};
+constexpr Colour Belt{88, 40, 8, 255};
+constexpr Colour Trousers{40, 56, 136, 255};
+constexpr Colour Boots{56, 32, 16, 255};
+
+// How the limbs of one frame of the player stand.
+struct Pose
+{
+	// Each leg's horizontal shift from its standing column and its lift (rows) off the ground.
+	int FrontLegX, FrontLegLift, BackLegX, BackLegLift;
+	// Whether the arms are raised (in the air) or hang at the sides swinging by armSwing columns.
+	bool ArmsUp;
+	int ArmSwing;
+};
+
+// The player's figure facing right in the cell whose left edge is x0: hair and head on top, the tunic
+// with its belt, trousers and boots on the cell's bottom row unless a leg is lifted.
+void DrawFigure(Canvas& sheet, int x0, const Pose& pose)
+{
+	// Head: hair over the crown and down the back, the face to the right.
+	sheet.FillRect(x0 + 5, 0, 6, 2, Hair);
+	sheet.FillRect(x0 + 5, 2, 6, 4, Skin);
+	sheet.FillRect(x0 + 4, 1, 2, 4, Hair);
+	sheet.Set(x0 + 9, 3, Eye);
+	// Arms behind the body, then the body over them.
+	if (pose.ArmsUp)
+	{
+		sheet.FillRect(x0 + 3, 3, 2, 4, Skin);
+		sheet.FillRect(x0 + 11, 3, 2, 4, Skin);
+	}
+	else
+	{
+		sheet.FillRect(x0 + 3 - pose.ArmSwing, 7, 2, 4, Skin);
+		sheet.FillRect(x0 + 11 + pose.ArmSwing, 7, 2, 4, Skin);
+	}
+	sheet.FillRect(x0 + 4, 6, 8, 5, Tunic);
+	sheet.FillRect(x0 + 4, 10, 8, 1, Belt);
+	// Legs: two columns of trousers and a boot each, the front one to the right.
+	const auto leg = [&](int x, int lift)
+	{
+		sheet.FillRect(x0 + x, 11, 3, 4 - lift, Trousers);
+		sheet.FillRect(x0 + x, 15 - lift, 3 + (lift > 0 ? 0 : 1), 1, Boots);
+	};
+	leg(5 + pose.BackLegX, pose.BackLegLift);
+	leg(8 + pose.FrontLegX, pose.FrontLegLift);
+}
+
+bool WritePlayerSheet(const std::string& path)
+{
+	static const Pose poses[7] = {
+	    {0, 0, 0, 0, false, 0},   // standing
+	    {1, 0, -1, 1, false, 1},  // walk: stride, back foot lifting
+	    {0, 1, 0, 0, false, 0},   // walk: passing, front foot up
+	    {-1, 1, 1, 0, false, -1}, // walk: stride the other way
+	    {0, 0, 0, 1, false, 0},   // walk: passing, back foot up
+	    {1, 2, -1, 1, true, 0},   // rising, arms up, knees drawn
+	    {1, 1, -1, 0, false, 1},  // falling, arms out
+	};
+	// Eight cells wide: a texture's sides are powers of two; the last cell stays empty.
+	Canvas sheet(8 * Cell, Cell);
+	for (int i = 0; i < 7; ++i)
+		DrawFigure(sheet, i * Cell, poses[i]);
+	return WriteDDS(path, sheet);
+}
+
+// A wooden crate: a dark frame, planks across and a brace from corner to corner.
+bool WriteCrateSheet(const std::string& path)
+{
+	const Colour frame{92, 52, 20, 255};
+	const Colour plank{184, 120, 56, 255};
+	const Colour seam{136, 84, 36, 255};
+	Canvas sheet(Cell, Cell);
+	sheet.FillRect(0, 0, Cell, Cell, frame);
+	sheet.FillRect(2, 2, Cell - 4, Cell - 4, plank);
+	for (int y = 5; y < Cell - 2; y += 4)
+		sheet.FillRect(2, y, Cell - 4, 1, seam);
+	for (int i = 2; i < Cell - 2; ++i)
+	{
+		sheet.Set(i, i, frame);
+		sheet.Set(i + 1 < Cell - 2 ? i + 1 : i, i, frame);
+	}
+	return WriteDDS(path, sheet);
+}
+
+} // namespace
+
+bool WriteSpriteSheets(const std::string& folder)
+{
+	const bool player = WritePlayerSheet(folder + "/vireo_sheet.dds");
+	const bool crate = WriteCrateSheet(folder + "/crate_sheet.dds");
+	return player && crate;
+}
