@@ -6,7 +6,11 @@
 #   - a file under src/<layer>/ includes headers of its own layer and the layers listed before it
 #     only, and nothing of game/;
 #   - a file under tests/<layer>/ includes its layer, the layers below and tests/support only;
-#     tests/support (linked into every test) includes core and itself only.
+#     tests/support (linked into every test) includes core and itself only;
+#   - the game's tiers come from the numbered list under "## Game layers" (lowest first, each line
+#     "N. `tier` — `folder`, `folder`: what it holds"): every folder of game/ is in one tier and every
+#     listed folder exists; a file under game/<folder>/ (its tests too) includes headers of game folders
+#     of its own tier or a tier before it only (engine headers at will).
 # Prints each break as "file:line: reason" and exits 1 when there is one.
 # Usage: tools/check-layers.sh [ROOT]  (ROOT: the tree to check, by default this one)
 set -euo pipefail
@@ -92,8 +96,62 @@ for name in "${layers[@]}"; do
 done
 check_folder tests/support "${rank[core]:-0}" support
 
+# The game's tiers: folder -> tier rank, from the "## Game layers" list.
+declare -A tierOf=()
+tiers=()
+while IFS= read -r line; do
+	tier=$(sed -E 's/^[0-9]+\. `([a-z]+)`.*/\1/' <<< "$line")
+	folders=$(sed -E 's/^[0-9]+\. `[a-z]+` — ([^:]*):.*/\1/' <<< "$line" | grep -oE '`[a-z]+`' | tr -d '`' || true)
+	[ -n "$folders" ] || report "README: the game layer \"$tier\" names no folder (\"N. \`tier\` — \`folder\`, ...: ...\")"
+	for folder in $folders; do
+		if [ -n "${tierOf[$folder]+x}" ]; then
+			report "README: the game folder \"$folder\" is in two game layers"
+		fi
+		tierOf[$folder]=${#tiers[@]}
+	done
+	tiers+=("$tier")
+done < <(sed -n '/^## Game layers/,/^## /p' "$readme" | grep -E '^[0-9]+\. `[a-z]+`')
+
+for dir in "$root"/game/*/; do
+	[ -d "$dir" ] || continue
+	name=$(basename "$dir")
+	[ -n "${tierOf[$name]+x}" ] || report "game/$name/: not in the README's game layers"
+done
+for folder in "${!tierOf[@]}"; do
+	[ -d "$root/game/$folder" ] || report "game/$folder/: listed in the README's game layers, but there is no such folder"
+done
+
+# check_game_folder FOLDER: every include of a game folder's header (its tests' too) names a folder of
+# the same tier or a lower one. A path whose first folder is also an engine layer ("app/") is the
+# game's only when the game holds that file.
+check_game_folder() {
+	local folder=$1 found
+	found=$( (cd "$root" && grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"][^/">]+/' "game/$folder" \
+		--include='*.h' --include='*.hpp' --include='*.inl' --include='*.c' --include='*.cpp' || true) |
+		while IFS= read -r hit; do
+			file=${hit%%:*}
+			rest=${hit#*:}
+			lineNo=${rest%%:*}
+			[[ ${rest#*:} =~ include[[:space:]]*[\<\"]([^\"\>]+) ]] || continue
+			path=${BASH_REMATCH[1]}
+			first=${path%%/*}
+			[ -n "${tierOf[$first]+x}" ] || continue
+			if [ -n "${rank[$first]+x}" ] && [ ! -e "$root/game/$path" ]; then
+				continue
+			fi
+			if [ "${tierOf[$first]}" -gt "${tierOf[$folder]}" ]; then
+				echo "$file:$lineNo: includes $first/ of the game layer ${tiers[${tierOf[$first]}]}, above ${tiers[${tierOf[$folder]}]}" >&2
+				echo x
+			fi
+		done | grep -c x || true)
+	[ "$found" = 0 ] || broken=1
+}
+for folder in "${!tierOf[@]}"; do
+	[ -d "$root/game/$folder" ] && check_game_folder "$folder"
+done
+
 if [ "$broken" != 0 ]; then
-	echo "check-layers: the layer rules are broken (the order is the README's \"## Layers\" list)" >&2
+	echo "check-layers: the layer rules are broken (the orders are the README's \"## Layers\" and \"## Game layers\" lists)" >&2
 	exit 1
 fi
-echo "check-layers: ${#layers[@]} layers, every include keeps to the order"
+echo "check-layers: ${#layers[@]} layers and ${#tiers[@]} game layers, every include keeps to the order"
