@@ -96,22 +96,37 @@ for name in "${layers[@]}"; do
 done
 check_folder tests/support "${rank[core]:-0}" support
 
-# The game's tiers: folder -> tier rank, from the "## Game layers" list.
-declare -A tierOf=()
-tiers=()
-while IFS= read -r line; do
-	tier=$(sed -E 's/^[0-9]+\. `([a-z]+)`.*/\1/' <<< "$line")
-	folders=$(sed -E 's/^[0-9]+\. `[a-z]+` — ([^:]*):.*/\1/' <<< "$line" | grep -oE '`[a-z]+`' | tr -d '`' || true)
-	[ -n "$folders" ] || report "README: the game layer \"$tier\" names no folder (\"N. \`tier\` — \`folder\`, ...: ...\")"
-	for folder in $folders; do
-		if [ -n "${tierOf[$folder]+x}" ]; then
-			report "README: the game folder \"$folder\" is in two game layers"
-		fi
-		tierOf[$folder]=${#tiers[@]}
-	done
-	tiers+=("$tier")
-done < <(sed -n '/^## Game layers/,/^## /p' "$readme" | grep -E '^[0-9]+\. `[a-z]+`')
+# The game's tiers, from the "## Game layers" list: one line "folder rank tier" per listed folder.
+tierList=$(sed -n '/^## Game layers/,/^## /p' "$readme" | awk '
+	/^[0-9]+\. `[a-z]+`/ {
+		line = $0
+		sub(/^[0-9]+\. `/, "", line)
+		tier = line; sub(/`.*/, "", tier)
+		folders = line; sub(/^[a-z]+` — /, "", folders)
+		if (folders == line || index(folders, ":") == 0) {
+			print "README: the game layer \"" tier "\" names no folder (\"N. `tier` — `folder`, ...: ...\")" > "/dev/stderr"
+			bad = 1
+		}
+		sub(/:.*/, "", folders)
+		n = split(folders, f, /[`, ]+/)
+		for (i = 1; i <= n; ++i)
+			if (f[i] != "") {
+				if (f[i] in seen) {
+					print "README: the game folder \"" f[i] "\" is in two game layers" > "/dev/stderr"
+					bad = 1
+				}
+				seen[f[i]] = 1
+				print f[i], rank + 0, tier
+			}
+		++rank
+	}
+	END { exit bad }') || broken=1
+tierCount=$(sed -n '/^## Game layers/,/^## /p' "$readme" | grep -cE '^[0-9]+\. `[a-z]+`' || true)
 
+declare -A tierOf=()
+while read -r folder tierRank tier; do
+	[ -n "$folder" ] && tierOf[$folder]=$tierRank
+done <<< "$tierList"
 for dir in "$root"/game/*/; do
 	[ -d "$dir" ] || continue
 	name=$(basename "$dir")
@@ -121,37 +136,49 @@ for folder in "${!tierOf[@]}"; do
 	[ -d "$root/game/$folder" ] || report "game/$folder/: listed in the README's game layers, but there is no such folder"
 done
 
-# check_game_folder FOLDER: every include of a game folder's header (its tests' too) names a folder of
-# the same tier or a lower one. A path whose first folder is also an engine layer ("app/") is the
-# game's only when the game holds that file.
-check_game_folder() {
-	local folder=$1 found
-	found=$( (cd "$root" && grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"][^/">]+/' "game/$folder" \
+# Every include of a game folder's header from game/ (tests too) names a folder of the same tier or a
+# lower one. A path whose first folder is also an engine layer ("app/") is the game's only when the
+# game holds that file. One pass of awk over the include lines of game/.
+if [ -d "$root/game" ]; then
+	(cd "$root" && grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"][^/">]+/' game \
 		--include='*.h' --include='*.hpp' --include='*.inl' --include='*.c' --include='*.cpp' || true) |
-		while IFS= read -r hit; do
-			file=${hit%%:*}
-			rest=${hit#*:}
-			lineNo=${rest%%:*}
-			[[ ${rest#*:} =~ include[[:space:]]*[\<\"]([^\"\>]+) ]] || continue
-			path=${BASH_REMATCH[1]}
-			first=${path%%/*}
-			[ -n "${tierOf[$first]+x}" ] || continue
-			if [ -n "${rank[$first]+x}" ] && [ ! -e "$root/game/$path" ]; then
-				continue
-			fi
-			if [ "${tierOf[$first]}" -gt "${tierOf[$folder]}" ]; then
-				echo "$file:$lineNo: includes $first/ of the game layer ${tiers[${tierOf[$first]}]}, above ${tiers[${tierOf[$folder]}]}" >&2
-				echo x
-			fi
-		done | grep -c x || true)
-	[ "$found" = 0 ] || broken=1
-}
-for folder in "${!tierOf[@]}"; do
-	[ -d "$root/game/$folder" ] && check_game_folder "$folder"
-done
+		awk -v root="$root" -v layers="${layers[*]}" -v tiers="$tierList" '
+			BEGIN {
+				n = split(layers, name, " ")
+				for (i = 1; i <= n; ++i) engine[name[i]] = 1
+				n = split(tiers, line, "\n")
+				for (i = 1; i <= n; ++i) {
+					split(line[i], part, " ")
+					if (part[1] != "") { rank[part[1]] = part[2]; tierName[part[1]] = part[3] }
+				}
+			}
+			{
+				file = $0; sub(/:.*/, "", file)
+				rest = substr($0, length(file) + 2)
+				lineNo = rest; sub(/:.*/, "", lineNo)
+				text = substr(rest, length(lineNo) + 2)
+				sub(/^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]/, "", text)
+				sub(/[">].*/, "", text)
+				first = text; sub(/\/.*/, "", first)
+				own = file; sub(/^game\//, "", own); sub(/\/.*/, "", own)
+				if (!(first in rank) || !(own in rank))
+					next
+				if (first in engine) {
+					path = root "/game/" text
+					if ((getline probe < path) < 0)
+						next
+					close(path)
+				}
+				if (rank[first] + 0 > rank[own] + 0) {
+					print file ":" lineNo ": includes " first "/ of the game layer " tierName[first] ", above " tierName[own] > "/dev/stderr"
+					bad = 1
+				}
+			}
+			END { exit bad }' || broken=1
+fi
 
 if [ "$broken" != 0 ]; then
 	echo "check-layers: the layer rules are broken (the orders are the README's \"## Layers\" and \"## Game layers\" lists)" >&2
 	exit 1
 fi
-echo "check-layers: ${#layers[@]} layers and ${#tiers[@]} game layers, every include keeps to the order"
+echo "check-layers: ${#layers[@]} layers and $tierCount game layers, every include keeps to the order"
