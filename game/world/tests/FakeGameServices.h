@@ -34,7 +34,8 @@ public:
 	}
 	void ProcGenMap(ProcGenDetails& record, ProcGenStats* stats, ProcGenEditorHints* hints) override
 	{
-		Calls.push_back("ProcGenMap " + std::string(record.MapName.getString() != nullptr ? record.MapName.getString() : ""));
+		Calls.push_back("ProcGenMap " +
+		                std::string(record.MapName.getString() != nullptr ? record.MapName.getString() : ""));
 		if (bGenerate)
 			TavrinProcGen::ProcGenMap(record, stats, hints);
 	}
