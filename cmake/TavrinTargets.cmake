@@ -61,6 +61,32 @@ function(tavrin_library name)
   tavrin_target_options(${name})
 endfunction()
 
+# tavrin_tier_sources(tier SOURCES ... [LIBS ...]): a folder of game/ adds its own sources (named from
+# the folder) and the libraries they need to its tier's library (the README's "Game layers"), which
+# tavrin_game_tier makes once every folder of the tier has added its own.
+function(tavrin_tier_sources tier)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  foreach(source ${ARG_SOURCES})
+    get_filename_component(path ${source} ABSOLUTE)
+    set_property(GLOBAL APPEND PROPERTY TAVRIN_TIER_${tier}_SOURCES ${path})
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY TAVRIN_TIER_${tier}_LIBS ${ARG_LIBS})
+endfunction()
+
+# tavrin_game_tier(tier name): the static library name of the sources the tier's folders added, with
+# src/ and game/ as include folders and every library the folders asked for.
+function(tavrin_game_tier tier name)
+  get_property(sources GLOBAL PROPERTY TAVRIN_TIER_${tier}_SOURCES)
+  get_property(libs GLOBAL PROPERTY TAVRIN_TIER_${tier}_LIBS)
+  if(libs)
+    list(REMOVE_DUPLICATES libs)
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/game)
+  target_link_libraries(${name} PUBLIC ${libs})
+  tavrin_target_options(${name})
+endfunction()
+
 # tavrin_program(name SOURCES ... [LIBS ...]): an executable placed in the build folder's root,
 # beside the packs the content pipeline writes.
 function(tavrin_program name)
@@ -100,11 +126,11 @@ function(tavrin_reuse_test_header target)
   endif()
 endfunction()
 
-# tavrin_test(name LABEL label SOURCES ... [LIBS ...] [ENVIRONMENT ...] [RESOURCE_LOCK lock]): one
+# tavrin_test(name LABEL label... SOURCES ... [LIBS ...] [ENVIRONMENT ...] [RESOURCE_LOCK lock]): one
 # GoogleTest executable, its cases discovered when CTest runs (so cross builds discover them through
-# the emulator).
+# the emulator). Every case carries each label given (the game's tests add their area's).
 function(tavrin_test name)
-  cmake_parse_arguments(ARG "" "LABEL;RESOURCE_LOCK" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "LABEL;SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   if(NOT ARG_SOURCES)
     message(STATUS "${name}: no sources yet, not built")
     return()
@@ -115,7 +141,8 @@ function(tavrin_test name)
   tavrin_test_header(${name} REUSE)
   # Only properties with a value: the discovered cases get them as one flat list, where an empty
   # value vanishes and every later name would be read as the value before it.
-  set(properties LABELS "${ARG_LABEL}" TIMEOUT 120)
+  list(GET ARG_LABEL 0 first_label)
+  set(properties LABELS "${first_label}" TIMEOUT 120)
   if(ARG_ENVIRONMENT)
     list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
   endif()
@@ -134,6 +161,15 @@ function(tavrin_test name)
     DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ${properties})
+  # The discovered cases' properties are passed on as one flat list, which cannot hold a list value:
+  # a second label goes in through a file CTest reads after the discovered cases.
+  list(LENGTH ARG_LABEL label_count)
+  if(label_count GREATER 1)
+    set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+    file(WRITE ${labels_file}
+      "if(DEFINED ${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${ARG_LABEL}\")\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
+  endif()
 endfunction()
 
 # tavrin_test_support(name SOURCES ... LIBS ...): one area's test helpers (a GL window, an input

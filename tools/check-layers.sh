@@ -6,7 +6,11 @@
 #   - a file under src/<layer>/ includes headers of its own layer and the layers listed before it
 #     only, and nothing of game/;
 #   - a file under tests/<layer>/ includes its layer, the layers below and tests/support only;
-#     tests/support (linked into every test) includes core and itself only.
+#     tests/support (linked into every test) includes core and itself only;
+#   - the game's tiers come from the numbered list under "## Game layers" (lowest first, each line
+#     "N. `tier` — `folder`, `folder`: what it holds"): every folder of game/ is in one tier and every
+#     listed folder exists; a file under game/<folder>/ (its tests too) includes headers of game folders
+#     of its own tier or a tier before it only (engine headers at will).
 # Prints each break as "file:line: reason" and exits 1 when there is one.
 # Usage: tools/check-layers.sh [ROOT]  (ROOT: the tree to check, by default this one)
 set -euo pipefail
@@ -92,8 +96,89 @@ for name in "${layers[@]}"; do
 done
 check_folder tests/support "${rank[core]:-0}" support
 
+# The game's tiers, from the "## Game layers" list: one line "folder rank tier" per listed folder.
+tierList=$(sed -n '/^## Game layers/,/^## /p' "$readme" | awk '
+	/^[0-9]+\. `[a-z]+`/ {
+		line = $0
+		sub(/^[0-9]+\. `/, "", line)
+		tier = line; sub(/`.*/, "", tier)
+		folders = line; sub(/^[a-z]+` — /, "", folders)
+		if (folders == line || index(folders, ":") == 0) {
+			print "README: the game layer \"" tier "\" names no folder (\"N. `tier` — `folder`, ...: ...\")" > "/dev/stderr"
+			bad = 1
+		}
+		sub(/:.*/, "", folders)
+		n = split(folders, f, /[`, ]+/)
+		for (i = 1; i <= n; ++i)
+			if (f[i] != "") {
+				if (f[i] in seen) {
+					print "README: the game folder \"" f[i] "\" is in two game layers" > "/dev/stderr"
+					bad = 1
+				}
+				seen[f[i]] = 1
+				print f[i], rank + 0, tier
+			}
+		++rank
+	}
+	END { exit bad }') || broken=1
+tierCount=$(sed -n '/^## Game layers/,/^## /p' "$readme" | grep -cE '^[0-9]+\. `[a-z]+`' || true)
+
+declare -A tierOf=()
+while read -r folder tierRank tier; do
+	[ -n "$folder" ] && tierOf[$folder]=$tierRank
+done <<< "$tierList"
+for dir in "$root"/game/*/; do
+	[ -d "$dir" ] || continue
+	name=$(basename "$dir")
+	[ -n "${tierOf[$name]+x}" ] || report "game/$name/: not in the README's game layers"
+done
+for folder in "${!tierOf[@]}"; do
+	[ -d "$root/game/$folder" ] || report "game/$folder/: listed in the README's game layers, but there is no such folder"
+done
+
+# Every include of a game folder's header from game/ (tests too) names a folder of the same tier or a
+# lower one. A path whose first folder is also an engine layer ("app/") is the game's only when the
+# game holds that file. One pass of awk over the include lines of game/.
+if [ -d "$root/game" ]; then
+	(cd "$root" && grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"][^/">]+/' game \
+		--include='*.h' --include='*.hpp' --include='*.inl' --include='*.c' --include='*.cpp' || true) |
+		awk -v root="$root" -v layers="${layers[*]}" -v tiers="$tierList" '
+			BEGIN {
+				n = split(layers, name, " ")
+				for (i = 1; i <= n; ++i) engine[name[i]] = 1
+				n = split(tiers, line, "\n")
+				for (i = 1; i <= n; ++i) {
+					split(line[i], part, " ")
+					if (part[1] != "") { rank[part[1]] = part[2]; tierName[part[1]] = part[3] }
+				}
+			}
+			{
+				file = $0; sub(/:.*/, "", file)
+				rest = substr($0, length(file) + 2)
+				lineNo = rest; sub(/:.*/, "", lineNo)
+				text = substr(rest, length(lineNo) + 2)
+				sub(/^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]/, "", text)
+				sub(/[">].*/, "", text)
+				first = text; sub(/\/.*/, "", first)
+				own = file; sub(/^game\//, "", own); sub(/\/.*/, "", own)
+				if (!(first in rank) || !(own in rank))
+					next
+				if (first in engine) {
+					path = root "/game/" text
+					if ((getline probe < path) < 0)
+						next
+					close(path)
+				}
+				if (rank[first] + 0 > rank[own] + 0) {
+					print file ":" lineNo ": includes " first "/ of the game layer " tierName[first] ", above " tierName[own] > "/dev/stderr"
+					bad = 1
+				}
+			}
+			END { exit bad }' || broken=1
+fi
+
 if [ "$broken" != 0 ]; then
-	echo "check-layers: the layer rules are broken (the order is the README's \"## Layers\" list)" >&2
+	echo "check-layers: the layer rules are broken (the orders are the README's \"## Layers\" and \"## Game layers\" lists)" >&2
 	exit 1
 fi
-echo "check-layers: ${#layers[@]} layers, every include keeps to the order"
+echo "check-layers: ${#layers[@]} layers and $tierCount game layers, every include keeps to the order"

@@ -14,23 +14,16 @@
 #include "frontend/TavrinMenus.h"
 #include "presentation/NPostMaterialApplicator.h"
 #include "presentation/NRenderPathApplicator.h"
-#include "sequences/TavrinIntroSequence.h"
 #include "render/NRenderer.h"
 #include "tables/TavrinTables.h"
-#include "world/Transition.h"
 #include "ui/NMenuMgr.h"
 
 TavrinGame::TavrinGame() : saveProfile("etc")
 {
-	InstallWorldHooks();
+	InstallServices();
 	NEntityFactory::GameObject = this;
 	NEntityFactory::GameCompareEntitiesForSaveOrder = &TavrinGame::GameCompareEntitiesForSaveOrder;
-	TavrinIntroSequence::OnStart = [] { GetInstance()->PostIntro(); };
-	Transition::GetWorldCamera = [] { return GetInstance()->worldCamera; };
-	Transition::GetSpriteCamera = [] { return GetInstance()->spriteCamera; };
-	Transition::GetPlayer = [] { return GetInstance()->playerEntity; };
 	InstallRoomHooks();
-	InstallObjectHooks();
 }
 
 TavrinGame::~TavrinGame()
@@ -40,9 +33,8 @@ TavrinGame::~TavrinGame()
 		NEntityFactory::GameObject = nullptr;
 		NEntityFactory::GameCompareEntitiesForSaveOrder = nullptr;
 	}
-	RemoveObjectHooks();
 	RemoveRoomHooks();
-	RemoveWorldHooks();
+	RemoveServices();
 }
 
 void TavrinGame::AddGameCallbacks()

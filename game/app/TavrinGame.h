@@ -10,6 +10,7 @@
 #include "core/NUtilVector.h"
 #include "data/NDefFileNode.h"
 #include "world/DynEntRecComponent.h"
+#include "world/TavrinGameServices.h"
 #include "world/TavrinTileRules.h"
 #include "world/TavrinWorld.h"
 #include "world/WorldComponent.h"
@@ -42,9 +43,10 @@ class NWander;
 class NXboxGlyphs;
 class WorldEntity;
 
-class TavrinGame : public NBaseGame
+class TavrinGame : public NBaseGame, public TavrinGameServices
 {
 public:
+	// Installs the game as the one TavrinGameServices; the destructor removes it.
 	TavrinGame();
 	~TavrinGame() override;
 
@@ -173,9 +175,6 @@ public:
 	// The string from the kernel's table (kernelPrefix + file), else the campaign's; else the text
 	// "[Unable to resolve string <file>.<section>.<key>.]".
 	NString ResolveLocSource(const char* file, NHashedString section, NHashedString key) override;
-	// Installs (in the constructor) and removes (in the destructor) the tile world's hooks into the game.
-	void InstallWorldHooks();
-	void RemoveWorldHooks();
 	// The tile-edge and custom-tile rules (world/TavrinTileRules.h), as the world and the meshes ask them.
 	TavrinTileType GetLineDefTypeForEdge(TavrinTileType cell, TavrinTileType neighbour)
 	{
@@ -325,14 +324,14 @@ public:
 	// player with script and data components, sets both prefixes and installs "<prefix>Subpalettes"
 	// as the sprites' and world meshes' sub-palette atlas. Reports nothing: a missing campaign gives
 	// empty lists and the prefix "_".
-	void SelectCampaign(NString const& campaignName);
+	void SelectCampaign(NString const& campaignName) override;
 	// Loads the map of the selected campaign named mapName (letter case ignored): packs the sheets of
 	// the palettes its swatches name (palette names with case) into "Texture_WorldTiles", loads each
 	// palette's collision, custom and animation files into the world's Palettes, opens the map file,
 	// makes sure the right kind of player exists (MapPlayer on an overworld map, else Player; a new one
 	// gets PostDefinition) and keeps the map's colour, tune and water settings. A sheet that is not
 	// 8-bit indexed is left out with a "Dev Error: " line. Always true.
-	bool LoadMap(NString const& mapName);
+	bool LoadMap(NString const& mapName) override;
 
 	// Where the sheets go in the world tile atlas: Side (a power of two, at least 1) and one position
 	// per sheet, (-1, -1) for a sheet left out.
@@ -358,8 +357,6 @@ public:
 	// Entity GUID to the packed quarter cell it belongs to; emptied by SelectCampaign, filled by room
 	// compilation.
 	NUtilMap<NPoint, unsigned int> guidQCells;
-	// The active room of the world component, installed by it; "currentroom" reports no room without.
-	static bool (*CurrentRoomQuery)(NPoint& room);
 	// What the command line's quick start asks for: a campaign file, a map and a room, and whether the
 	// generator is to use the prefab at that room.
 	struct QuickStartRequest
@@ -385,7 +382,7 @@ public:
 	void EnterFirstRoom();
 	// The title screen's "NewGame": the new-game hook, every menu closed, the zero-content preset
 	// committed as a new session, then the first room entered.
-	void StartNewGameFromTitle();
+	void StartNewGameFromTitle() override;
 	// Logs "<event>: map <map>, room (x, y), player at (x, y)" of the world component's current place.
 	void LogRunPlace(const char* event);
 
@@ -409,8 +406,8 @@ public:
 	// number of characters written, the length to draw.
 	static int FormatPlayTime(char* buffer, int size, const char* caption, float seconds);
 	// The title theme "theme.nm2" as "TitleThemeTune", tune usage 1, unless it plays already.
-	void PlayTitleTheme();
-	void StopTitleTheme();
+	void PlayTitleTheme() override;
+	void StopTitleTheme() override;
 	// Cues 1 and 6 stop the dialog text tune; the others do nothing.
 	void PlayDialogAudio(int32_t cue) override;
 	// campaignPrefix + "Strings".
@@ -456,9 +453,9 @@ public:
 
 	// The end of the intro: the picture's render groups follow the CRT setting (a missing group is
 	// skipped and logged) and the cameras go home.
-	void PostIntro();
+	void PostIntro() override;
 	// Home of spriteCamera and worldCamera: the centre of a 256 x 208 room, 17 units in front.
-	static NVec3 GetRoomCameraHome() { return NVec3(128.0f, 104.0f, -17.0f); }
+	static NVec3 GetRoomCameraHome() { return NVec3(RoomWidth * 0.5f, RoomHeight * 0.5f, -17.0f); }
 	// The maker-logo splash, then the game's intro sequence.
 	void QueueIntroCinematics() override;
 	// The framework's clearing, PostIntro, the tile data and world component cleared, the world
@@ -569,20 +566,20 @@ public:
 	static NString InstanceDefinitionName(NString const& prefix, int32_t instanceID);
 	// Finds the room's scroll region (colour, music, water, view), builds meshes and collision over
 	// the view, gathers the view's placed and recorded entities and builds them. Always true.
-	bool CompileRoom(NPoint room, bool earlyPass);
+	bool CompileRoom(NPoint room, bool earlyPass) override;
 	// Builds the pending entities (only the early ones in an early pass) and, in a full pass, spawns
 	// the view region's opportunities once.
-	void CreatePendingEntities(bool earlyPass);
+	void CreatePendingEntities(bool earlyPass) override;
 	// Commits the map and room, then places the player at the named entry.
-	void PrimaryRoomLoad(NString const& mapName, NPoint room, NHashedString entryName, LoadFlags flags);
+	void PrimaryRoomLoad(NString const& mapName, NPoint room, NHashedString entryName, LoadFlags flags) override;
 	void ConstructWorldMeshes(TavrinWorld const& world, RECT rect, NUtilVector<TileLayer> const& layers);
-	void RebuildBackgroundLayer();
+	void RebuildBackgroundLayer() override;
 	void BeginCycleMeshes();
-	void EndCycleMeshes();
+	void EndCycleMeshes() override;
 	// The world entity's components (null without the entity or the component).
-	WorldComponent* GetWorldComponent();
+	WorldComponent* GetWorldComponent() override;
 	DynEntRecComponent* GetDynEntRecComponent();
-	// Installs and removes the factory's entity hooks, the map commit's steps and the world's game hooks.
+	// Installs and removes the entity factory's game hooks.
 	void InstallRoomHooks();
 	void RemoveRoomHooks();
 
@@ -604,12 +601,45 @@ public:
 	NString playTimeCaption;
 	bool playTimeCaptionPending = true;
 
-	// Makes debugStarts the list the start points enter and SortDebugStartHandles the player's start
-	// order; the removal undoes both when they are still this game's.
-	void InstallObjectHooks();
-	void RemoveObjectHooks();
-
+	// The list the start points enter (GetStartList), sorted by SortDebugStartHandles (SortStarts).
 	NUtilVector<NHandle> debugStarts;
+
+	// ---- What the game's folders ask of it (TavrinGameServices; TavrinGame_Services.cpp) ----
+
+	// The base game's ClearDynamicEntities(false).
+	using NBaseGame::ClearDynamicEntities;
+	void ClearDynamicEntities() override;
+	// The level generator's TavrinProcGen::ProcGenSession and ProcGenMap.
+	void ProcGenSession(NUtilVector<ProcGenDetails>& session, ProcGenStats* stats, ProcGenEditorHints* hints) override;
+	void ProcGenMap(ProcGenDetails& record, ProcGenStats* stats, ProcGenEditorHints* hints) override;
+	TavrinWorld* GetWorld() override { return &world; }
+	NString GetCampaignPrefix() override { return campaignPrefix; }
+	const NUtilVector<NDefFileNode>* GetCampaignMaps() override { return &campaignMaps; }
+	float GetGameTime() override { return GameTime; }
+	NCamera* GetSpriteCamera() override { return spriteCamera; }
+	NCamera* GetWorldCamera() override { return worldCamera; }
+	NEntity* GetPlayer() override { return playerEntity; }
+	const NUtilVector<NEntity*>* GetDynamicEntities() override { return &DynamicEntities; }
+	NUtilVector<NHandle>* GetStartList() override { return &debugStarts; }
+	// Sorts two or more starts with SortDebugStartHandles.
+	void SortStarts(NUtilVector<NHandle>& starts) override;
+	// The control configuration's answer; a control counts as held from half its travel.
+	bool IsControlDown(NHashedString group, NHashedString control) override;
+	// A player exists and the game is not paused (menus and the console pause it).
+	bool IsPlayerPlaying() override;
+	// The subroutine manager's answer (false without one).
+	bool IsSubroutineRunning(NHashedString name) override;
+	// No loot component yet: only the sparkle "Subdued Sparkle.ndd", a dynamic entity at centre.
+	void OnBlockDestroyed(const NVec2& centre, uint8_t type) override;
+	// Tells the dynamic world entity (when there is one).
+	void OnPaletteDataCleared() override;
+	// The outgoing meshes stay for the scroll, the world camera starts where the view is, and the
+	// commit ("Transition") builds the room's early entities (the rest come when the transition ends).
+	void LoadRoom(NPoint target) override;
+	// Finishes the running "Room Transition" and runs a new Transition under that name.
+	void RunRoomTransition(TransitionType type, NPoint scroll, NVec3 shift) override;
+	// The player's follow camera, else spriteCamera.
+	void ShiftCamera(NVec3 delta) override;
 	NUtilVector<EntityInstance> pendingInstances;
 	NUtilVector<DynEntRecord> pendingDynEntRecords;
 };

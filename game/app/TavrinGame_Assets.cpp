@@ -14,7 +14,8 @@
 #include "data/NDefFile.h"
 #include "data/NLocMgr.h"
 #include "data/NStreamMgr.h"
-#include "frontend/TavrinFrontendMaterials.h"
+#include "frontend/TavrinBackdropMaterial.h"
+#include "frontend/TunerMaterial.h"
 #include "presentation/NPlainEntity.h"
 #include "presentation/NRenderableComponent.h"
 #include "presentation/NResSensCamera.h"
@@ -31,8 +32,6 @@
 #include "ui/NDialogBackdrop.h"
 #include "ui/NMenuMgr.h"
 #include "world/DynWorldEntity.h"
-#include "world/TavrinWorldHooks.h"
-#include "world/WorldDrawHooks.h"
 #include "world/WorldEntity.h"
 
 namespace
@@ -125,40 +124,15 @@ template <class T> T* BuildByClass(const char* className)
 	return static_cast<T*>(entity);
 }
 
-TavrinGame* Game()
-{
-	return static_cast<TavrinGame*>(NCore::Instance);
-}
-
-NCamera* SpriteCameraHook()
-{
-	return Game() != nullptr ? Game()->spriteCamera : nullptr;
-}
-
-NCamera* WorldCameraHook()
-{
-	return Game() != nullptr ? Game()->worldCamera : nullptr;
-}
-
-float GameTimeHook()
-{
-	return Game() != nullptr ? Game()->GameTime : 0.0f;
-}
-
-void PaletteDataClearedHook()
-{
-	if (Game() != nullptr && Game()->dynWorldEntity != nullptr)
-		Game()->dynWorldEntity->OnPaletteDataCleared();
-}
 } // namespace
 
 void TavrinGame::SetUpGameCamera(NCamera& camera)
 {
-	camera.toggleOrthographic(true, 208.0f);
+	camera.toggleOrthographic(true, static_cast<float>(RoomHeight));
 	camera.toggleOrthoQuantized(true);
 	camera.bWorldUpLock = false;
 	camera.bDirty = true;
-	camera.setPos(NVec3(128.0f, 104.0f, -17.0f));
+	camera.setPos(GetRoomCameraHome());
 	camera.setUp(NVec3(0.0f, -1.0f, 0.0f));
 	camera.setForward(NVec3(0.0f, 0.0f, 1.0f));
 	camera.setNearClip(1.0f);
@@ -200,12 +174,6 @@ void TavrinGame::ConstructDefaultCamera()
 
 void TavrinGame::CreateAssets()
 {
-	// What the world's meshes and entities ask of the game.
-	WorldDrawHooks::SpriteCamera = &SpriteCameraHook;
-	WorldDrawHooks::WorldCamera = &WorldCameraHook;
-	WorldDrawHooks::GameTime = &GameTimeHook;
-	TavrinWorldHooks::OnPaletteDataCleared = &PaletteDataClearedHook;
-
 	NRenderer* renderer = NRenderer::GetInstance();
 	// 1. Placeholders until map loading and campaign selection put the real atlases there.
 	renderer->loadTexture("blank.bmp", NHashedString("Texture_WorldTiles"), nullptr);
@@ -497,7 +465,7 @@ void TavrinGame::ToggleGameAssetVisibility(bool visible)
 void TavrinGame::ResetGameCameras()
 {
 	if (spriteCamera != nullptr)
-		spriteCamera->setPos(NVec3(128.0f, 104.0f, -17.0f));
+		spriteCamera->setPos(GetRoomCameraHome());
 	if (worldCamera != nullptr)
-		worldCamera->setPos(NVec3(128.0f, 104.0f, -17.0f));
+		worldCamera->setPos(GetRoomCameraHome());
 }

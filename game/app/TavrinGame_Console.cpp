@@ -221,9 +221,8 @@ void TavrinGame::runConsoleCommand(NUtilVector<char*>& words)
 	}
 	else if (Is(command, "currentroom") || Is(command, "room") || Is(command, "which"))
 	{
-		NPoint room;
-		if (CurrentRoomQuery != nullptr && CurrentRoomQuery(room))
-			Console.ConsoleLogf("The active room is located at ( %d, %d ).", room.x, room.y);
+		if (WorldComponent* wc = GetWorldComponent())
+			Console.ConsoleLogf("The active room is located at ( %d, %d ).", wc->CurLoc.Room.x, wc->CurLoc.Room.y);
 		else
 			Console.ConsoleLog("No room is active");
 	}

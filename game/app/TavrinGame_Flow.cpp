@@ -10,7 +10,7 @@
 #include "core/NEntity.h"
 #include "core/NLog.h"
 #include "core/NSteamworks.h"
-#include "crt/DrellwickIntroSplash_LaserGrid.h"
+#include "sequences/DrellwickIntroSplash_LaserGrid.h"
 #include "entity/GenericData.h"
 #include "entity/NSerialResource.h"
 #include "physics/NSpatialComponent.h"
@@ -26,8 +26,6 @@
 #include "ui/NMenuMgr.h"
 #include "ui/NSubroutineMgr.h"
 #include "world/DynWorldEntity.h"
-
-bool (*TavrinGame::CurrentRoomQuery)(NPoint& room) = nullptr;
 
 namespace
 {

@@ -1,14 +1,11 @@
-// The game's side of its object components: the list the start points enter, the order in which the
-// player tries them, and when the play time counts.
+// The order in which the player tries the start points.
 #include "app/TavrinGame.h"
 
 #include <cstdint>
 
 #include "core/NEntity.h"
 #include "objects/DebugStartComponent.h"
-#include "objects/PlayTimeComponent.h"
 #include "physics/NSpatialComponent.h"
-#include "player/PlayerBase.h"
 
 int TavrinGame::SortDebugStartHandles(NHandle const* a, NHandle const* b, void*)
 {
@@ -34,25 +31,4 @@ int TavrinGame::SortDebugStartHandles(NHandle const* a, NHandle const* b, void*)
 		return 0;
 	// Equal x answers 1 whichever comes first; the engine's sorts stay bounded with such an answer.
 	return left->GetPosition().x < right->GetPosition().x ? -1 : 1;
-}
-
-void TavrinGame::InstallObjectHooks()
-{
-	DebugStartComponent::StartList = &debugStarts;
-	PlayerBase::SortStartHandles = &TavrinGame::SortDebugStartHandles;
-	// Menus, the console and a missing player stop the count.
-	PlayTimeComponent::IsPlayerPlaying = []
-	{
-		TavrinGame* game = GetInstance();
-		return game != nullptr && game->playerEntity != nullptr && !game->GamePaused();
-	};
-}
-
-void TavrinGame::RemoveObjectHooks()
-{
-	if (DebugStartComponent::StartList == &debugStarts)
-		DebugStartComponent::StartList = nullptr;
-	if (PlayerBase::SortStartHandles == &TavrinGame::SortDebugStartHandles)
-		PlayerBase::SortStartHandles = nullptr;
-	PlayTimeComponent::IsPlayerPlaying = nullptr;
 }

@@ -11,14 +11,12 @@
 #include "physics/NSpatialComponent.h"
 #include "components/NCameraComponent.h"
 #include "player/PlayerBase.h"
-#include "player/PlayerRoomHooks.h"
 #include "procgen/OpportunityComponent.h"
 #include "procgen/TavrinProcGen.h"
 #include "render/NRenderPass.h"
 #include "render/NRenderer.h"
 #include "world/DynWorldEntity.h"
 #include "ui/NSubroutineMgr.h"
-#include "world/TavrinWorldHooks.h"
 #include "world/Transition.h"
 
 #include <cmath>
@@ -26,11 +24,6 @@
 
 namespace
 {
-
-TavrinGame* gRoomGame = nullptr;
-
-constexpr float RoomWidth = 256.0f;
-constexpr float RoomHeight = 208.0f;
 
 const NHashedString& Tag(const char* text)
 {
@@ -45,182 +38,29 @@ const NHashedString& Tag(const char* text)
 	return *found;
 }
 
-void ClearDynamicEntitiesStep()
+// The game whose entity hooks run: only the one TavrinGame installs them, and it is the framework's
+// object while it lives.
+TavrinGame* HookedGame()
 {
-	if (gRoomGame != nullptr)
-		gRoomGame->ClearDynamicEntities(false);
-}
-void SelectCampaignStep(const NString& campaign)
-{
-	if (gRoomGame != nullptr)
-		gRoomGame->SelectCampaign(campaign);
-}
-bool LoadMapStep(const NString& map)
-{
-	return gRoomGame != nullptr && gRoomGame->LoadMap(map);
-}
-bool CompileRoomStep(NPoint room, bool earlyPass)
-{
-	return gRoomGame != nullptr && gRoomGame->CompileRoom(room, earlyPass);
-}
-bool ArriveAtCheckpointStep(NHandle checkpoint)
-{
-	if (gRoomGame == nullptr)
-		return false;
-	NRTTIBase* object = gRoomGame->GetPlayerHandle().Get();
-	if (object == nullptr || !object->IsA(NHashedString("PlayerBase", false)))
-		return false;
-	if (checkpoint.Get() != nullptr)
-	{
-		NUtilVector<NHandle> starts;
-		starts.push(checkpoint);
-		static_cast<PlayerBase*>(object)->OnRoomLoad(starts, gNullStr);
-	}
-	return true;
-}
-
-WorldComponent* WorldComponentHook()
-{
-	return gRoomGame != nullptr ? gRoomGame->GetWorldComponent() : nullptr;
-}
-float GameTimeHook()
-{
-	return gRoomGame != nullptr ? gRoomGame->GameTime : 0.0f;
-}
-void RebuildHook()
-{
-	if (gRoomGame != nullptr)
-		gRoomGame->RebuildBackgroundLayer();
-}
-
-// A destroyed block's loot (with no loot component yet, none) and its sparkle.
-void BlockDestroyedHook(const NVec2& centre, uint8_t)
-{
-	if (gRoomGame == nullptr)
-		return;
-	NUtilVector<NHashedString> defs;
-	defs.push(NHashedString(gRoomGame->ResolveSource(NString("Subdued Sparkle.ndd")).getString(), false));
-	NEntity* sparkle = NEntityFactory::BuildEntity<NEntity>(defs, NHandle(), NGUIDComponent::NoGUID);
-	if (sparkle == nullptr)
-		return;
-	gRoomGame->DynamicEntities.push(sparkle);
-	if (NSpatialComponent* spatial = sparkle->GetComponent<NSpatialComponent>())
-	{
-		spatial->Game_Curr.Position.x = centre.x;
-		spatial->Game_Curr.Position.y = centre.y;
-		spatial->Init();
-	}
-}
-
-bool CurrentRoomQueryHook(NPoint& room)
-{
-	if (gRoomGame == nullptr || gRoomGame->GetWorldComponent() == nullptr)
-		return false;
-	room = WorldComponent::CurrentRoom();
-	return true;
-}
-
-bool SubroutineRunningHook(NHashedString name)
-{
-	NSubroutineMgr* subroutines = NSubroutineMgr::Instance;
-	return subroutines != nullptr && subroutines->IsSubroutineRunning(name);
-}
-
-// The player's room change loads the room it enters: the outgoing meshes stay for the scroll, the
-// world camera starts where the view is, and the commit builds the room's early entities (the rest
-// come when the transition ends).
-void LoadRoomHook(NPoint target)
-{
-	WorldComponent* wc = gRoomGame != nullptr ? gRoomGame->GetWorldComponent() : nullptr;
-	if (wc == nullptr)
-		return;
-	gRoomGame->BeginCycleMeshes();
-	if (gRoomGame->worldCamera != nullptr && gRoomGame->spriteCamera != nullptr)
-		gRoomGame->worldCamera->setPos(gRoomGame->spriteCamera->Pos);
-	wc->NextLoc.Room = target;
-	LoadFlags flags;
-	flags.bEarlyBuild = true;
-	wc->CommitPending(NString("Transition"), flags);
-}
-
-void RunRoomTransitionHook(TransitionType type, NPoint scroll, NVec3 shift)
-{
-	NSubroutineMgr* subroutines = NSubroutineMgr::GetInstance();
-	static const NHashedString name("Room Transition", false);
-	subroutines->FinishSubroutine(name);
-	subroutines->RunSubroutine(new Transition(type, scroll, shift), name, 0);
-}
-
-void ShiftCameraHook(NVec3 delta)
-{
-	NEntity* player = gRoomGame != nullptr ? gRoomGame->playerEntity : nullptr;
-	NCameraComponent* component = player != nullptr ? player->GetComponent<NCameraComponent>() : nullptr;
-	NCamera* camera = component != nullptr ? component->GetCamera() : nullptr;
-	if (camera == nullptr && gRoomGame != nullptr)
-		camera = gRoomGame->spriteCamera;
-	if (camera != nullptr)
-		camera->setPos(camera->Pos + delta);
-}
-
-// A finished transition: the outgoing meshes go and the entered room's remaining entities are built.
-void TransitionFinishedHook()
-{
-	if (gRoomGame == nullptr)
-		return;
-	gRoomGame->EndCycleMeshes();
-	gRoomGame->CreatePendingEntities(false);
+	return NCore::Instance != nullptr ? static_cast<TavrinGame*>(NCore::Instance) : nullptr;
 }
 
 } // namespace
 
 void TavrinGame::InstallRoomHooks()
 {
-	gRoomGame = this;
 	NEntityFactory::GamePostBuildEntity = &TavrinGame::GamePostBuildEntity;
 	NEntityFactory::GamePreDestroyEntity = &TavrinGame::GamePreDestroyEntity;
 	NEntityFactory::GameHotLoadEntityData = &TavrinGame::GameHotLoadEntityData;
-	WorldComponent::Steps.ClearDynamicEntities = ClearDynamicEntitiesStep;
-	WorldComponent::Steps.SelectCampaign = SelectCampaignStep;
-	WorldComponent::Steps.LoadMap = LoadMapStep;
-	WorldComponent::Steps.ProcGenSession = &TavrinProcGen::ProcGenSession;
-	WorldComponent::Steps.ProcGenMap = &TavrinProcGen::ProcGenMap;
-	WorldComponent::Steps.CompileRoom = CompileRoomStep;
-	WorldComponent::Steps.ArriveAtCheckpoint = ArriveAtCheckpointStep;
-	TavrinWorldHooks::GetWorldComponent = WorldComponentHook;
-	TavrinWorldHooks::GetGameTime = GameTimeHook;
-	TavrinWorldHooks::OnBlockDestroyed = BlockDestroyedHook;
-	TavrinWorldHooks::RebuildBackgroundLayer = RebuildHook;
-	WorldComponent::InstallWorldQueries();
-	CurrentRoomQuery = &CurrentRoomQueryHook;
-	PlayerRoomHooks::IsSubroutineRunning = &SubroutineRunningHook;
-	PlayerRoomHooks::LoadRoom = &LoadRoomHook;
-	PlayerRoomHooks::RunRoomTransition = &RunRoomTransitionHook;
-	PlayerRoomHooks::ShiftCamera = &ShiftCameraHook;
-	Transition::GatherInputs = &Transition::GatherFromPlayer;
-	Transition::OnFinished = &TransitionFinishedHook;
 }
 
 void TavrinGame::RemoveRoomHooks()
 {
-	if (gRoomGame != this)
+	if (TavrinGameServices::Get() != this)
 		return;
-	gRoomGame = nullptr;
 	NEntityFactory::GamePostBuildEntity = nullptr;
 	NEntityFactory::GamePreDestroyEntity = nullptr;
 	NEntityFactory::GameHotLoadEntityData = nullptr;
-	WorldComponent::Steps = WorldCommitSteps();
-	TavrinWorldHooks::GetWorldComponent = nullptr;
-	TavrinWorldHooks::GetGameTime = nullptr;
-	TavrinWorldHooks::OnBlockDestroyed = nullptr;
-	TavrinWorldHooks::RebuildBackgroundLayer = nullptr;
-	WorldComponent::RemoveWorldQueries();
-	CurrentRoomQuery = nullptr;
-	PlayerRoomHooks::IsSubroutineRunning = nullptr;
-	PlayerRoomHooks::LoadRoom = nullptr;
-	PlayerRoomHooks::RunRoomTransition = nullptr;
-	PlayerRoomHooks::ShiftCamera = nullptr;
-	Transition::GatherInputs = nullptr;
-	Transition::OnFinished = nullptr;
 }
 
 WorldComponent* TavrinGame::GetWorldComponent()
@@ -246,28 +86,30 @@ NVec3 TavrinGame::RoomOffsetOf(uint32_t guid)
 		TavrinProcGen::PackQCoords(current, NPoint(0, 0), cell);
 	NPoint room, half;
 	TavrinProcGen::UnpackQCoords(cell, room, half);
-	const float dx =
-	    static_cast<float>(static_cast<int64_t>(room.x) - current.x) * RoomWidth + (half.x == 1 ? 128.0f : 0.0f);
-	const float dy =
-	    static_cast<float>(static_cast<int64_t>(room.y) - current.y) * RoomHeight + (half.y == 1 ? 96.0f : 0.0f);
+	const float dx = static_cast<float>(static_cast<int64_t>(room.x) - current.x) * RoomWidth +
+	                 (half.x == 1 ? static_cast<float>(QuarterOriginX) : 0.0f);
+	const float dy = static_cast<float>(static_cast<int64_t>(room.y) - current.y) * RoomHeight +
+	                 (half.y == 1 ? static_cast<float>(QuarterOriginY) : 0.0f);
 	return NVec3(dx, dy, 0.0f);
 }
 
 void TavrinGame::GamePostBuildEntity(NEntity* entity)
 {
-	if (gRoomGame == nullptr || entity == nullptr)
+	TavrinGame* game = HookedGame();
+	if (game == nullptr || entity == nullptr)
 		return;
 	NSpatialComponent* spatial = entity->GetComponent<NSpatialComponent>();
 	NGUIDComponent* guid = entity->GetComponent<NGUIDComponent>();
 	if (spatial == nullptr || guid == nullptr || entity->GetComponent<WorldComponent>() != nullptr)
 		return;
-	spatial->Game_Curr.Position = spatial->Game_Curr.Position + gRoomGame->RoomOffsetOf(guid->GetGUID());
+	spatial->Game_Curr.Position = spatial->Game_Curr.Position + game->RoomOffsetOf(guid->GetGUID());
 	spatial->Init();
 }
 
 void TavrinGame::GamePreDestroyEntity(NEntity* entity, bool saveOnly)
 {
-	if (gRoomGame == nullptr || entity == nullptr)
+	TavrinGame* game = HookedGame();
+	if (game == nullptr || entity == nullptr)
 		return;
 	NGUIDComponent* guid = entity->GetComponent<NGUIDComponent>();
 	if (guid == nullptr)
@@ -278,8 +120,8 @@ void TavrinGame::GamePreDestroyEntity(NEntity* entity, bool saveOnly)
 	const uint32_t id = guid->GetGUID();
 	if (IsEligibleForDynEntRec(id))
 	{
-		WorldComponent* wc = gRoomGame->GetWorldComponent();
-		DynEntRecComponent* records = gRoomGame->GetDynEntRecComponent();
+		WorldComponent* wc = game->GetWorldComponent();
+		DynEntRecComponent* records = game->GetDynEntRecComponent();
 		if (wc != nullptr && records != nullptr)
 		{
 			DynEntRecord record;
@@ -288,11 +130,11 @@ void TavrinGame::GamePreDestroyEntity(NEntity* entity, bool saveOnly)
 			record.SaveOnly = saveOnly;
 			records->AddDynEntRecordForRoom(wc->CurLoc.Campaign, wc->CurLoc.Map, wc->CurLoc.Room, record);
 		}
-		gRoomGame->guidQCells.remove(id);
+		game->guidQCells.remove(id);
 	}
 	if (NSpatialComponent* spatial = entity->GetComponent<NSpatialComponent>())
 	{
-		spatial->Game_Curr.Position = spatial->Game_Curr.Position - gRoomGame->RoomOffsetOf(id);
+		spatial->Game_Curr.Position = spatial->Game_Curr.Position - game->RoomOffsetOf(id);
 		spatial->Init();
 	}
 }
@@ -314,8 +156,8 @@ bool TavrinGame::IsEligibleForDynEntRec(unsigned int guid)
 
 NPoint TavrinGame::PositionToQCell(NVec3 const& position)
 {
-	const double qx = std::floor((static_cast<double>(position.x) - world.CurrentRegionExtent[2]) / 128.0);
-	const double qy = std::floor((static_cast<double>(position.y) - world.CurrentRegionExtent[0]) / 104.0);
+	const double qx = std::floor((static_cast<double>(position.x) - world.CurrentRegionExtent[2]) / QuarterCellWidth);
+	const double qy = std::floor((static_cast<double>(position.y) - world.CurrentRegionExtent[0]) / QuarterCellHeight);
 	auto clamp = [](double v)
 	{ return static_cast<int32_t>(v < -2147483648.0 ? -2147483648.0 : (v > 2147483647.0 ? 2147483647.0 : v)); };
 	return NPoint(std::isfinite(qx) ? clamp(qx) : 0, std::isfinite(qy) ? clamp(qy) : 0);

@@ -1,7 +1,7 @@
 #include "frontend/TavrinMenus.h"
 
-#include "app/TavrinGame.h"
 #include "ui/NMenuButton.h"
+#include "world/TavrinGameServices.h"
 
 void TavrinOptionsMenu::AssembleSubMenuData(NUtilVector<NSubMenuDatum>& list)
 {
@@ -16,10 +16,11 @@ bool TavrinOptionsMenu::HandleSubMenu(NHashedString name)
 void TavrinTitleScreenMenu::Handle(const EMenuMessage& message, void* data)
 {
 	// The theme plays while the title shows: it stops when the title closes or a menu covers it.
-	if (message.Code == MenuMsg_Closed || message.Code == MenuMsg_Covered)
-		TavrinGame::GetInstance()->StopTitleTheme();
-	else if (message.Code == MenuMsg_Revealed)
-		TavrinGame::GetInstance()->PlayTitleTheme();
+	TavrinGameServices* game = TavrinGameServices::Get();
+	if (game != nullptr && (message.Code == MenuMsg_Closed || message.Code == MenuMsg_Covered))
+		game->StopTitleTheme();
+	else if (game != nullptr && message.Code == MenuMsg_Revealed)
+		game->PlayTitleTheme();
 	NMenuButton* selected = message.Code == MenuMsg_Accept ? GetButton(SelectedIndex) : nullptr;
 	if (selected == nullptr || selected->Name != NHashedString("NewGame"))
 	{
@@ -27,5 +28,6 @@ void TavrinTitleScreenMenu::Handle(const EMenuMessage& message, void* data)
 		return;
 	}
 	NGameMenu::Handle(message, data);
-	TavrinGame::GetInstance()->StartNewGameFromTitle();
+	if (game != nullptr)
+		game->StartNewGameFromTitle();
 }

@@ -11,7 +11,7 @@ class TavrinTitleScreenMenu : public NDefaultTitleScreenMenu
 {
 public:
 	explicit TavrinTitleScreenMenu(bool flag) : NDefaultTitleScreenMenu(flag) {}
-	// "NewGame" starts a run in the zero-content campaign (TavrinGame::StartNewGameFromTitle); the
+	// "NewGame" starts a run in the zero-content campaign (TavrinGameServices::StartNewGameFromTitle); the
 	// title theme stops when the title closes or is covered and plays again when it shows again; every
 	// other message is the engine's.
 	void Handle(const EMenuMessage& message, void* data) override;

@@ -38,3 +38,13 @@ public:
 	explicit TunerBackMaterial(EEnforcement) : TunerMaterial(EEnforcement_None) {}
 	~TunerBackMaterial() override = default;
 };
+
+// The tuner's moving ball: a tuner material under a class name of its own; the tuner pages move it.
+class TunerBallMaterial : public TunerMaterial
+{
+	NRTTI_DECLARE(TunerBallMaterial, TunerMaterial)
+
+public:
+	explicit TunerBallMaterial(EEnforcement) : TunerMaterial(EEnforcement_None) {}
+	~TunerBallMaterial() override = default;
+};

@@ -1,22 +1,26 @@
 #include "objects/DebugStartComponent.h"
 
 #include "data/NDefFileNode.h"
+#include "world/TavrinGameServices.h"
 
-NUtilVector<NHandle>* DebugStartComponent::StartList = nullptr;
+NUtilVector<NHandle>* DebugStartComponent::StartList()
+{
+	return TavrinGameServices::Get() != nullptr ? TavrinGameServices::Get()->GetStartList() : nullptr;
+}
 
 const NComponentTableRow DebugStartComponent::CreationRow{&NComponentTableRow::Handle<DebugStartComponent>,
                                                           {"Start", "DebugStart"}};
 
 DebugStartComponent::DebugStartComponent(EEnforcement) : NSerialComponent(EEnforcement_None)
 {
-	if (StartList != nullptr)
-		StartList->push(GetHandle());
+	if (NUtilVector<NHandle>* starts = StartList())
+		starts->push(GetHandle());
 }
 
 DebugStartComponent::~DebugStartComponent()
 {
-	if (StartList != nullptr)
-		StartList->eraseElement(GetHandle());
+	if (NUtilVector<NHandle>* starts = StartList())
+		starts->eraseElement(GetHandle());
 }
 
 void DebugStartComponent::ApplyDefinitionData(const NDefFileNode& block, const NUtilVector<NString>& strings,

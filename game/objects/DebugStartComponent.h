@@ -13,7 +13,7 @@ class DebugStartComponent : public NSerialComponent
 	NRTTI_DECLARE(DebugStartComponent, NSerialComponent)
 
 public:
-	// Priority 0; enters its own handle in StartList when the game has installed one.
+	// Priority 0; enters its own handle in StartList when the game keeps one.
 	explicit DebugStartComponent(EEnforcement);
 	// Leaves StartList.
 	~DebugStartComponent() override;
@@ -28,9 +28,9 @@ public:
 	// The higher value comes first.
 	int32_t Priority = 0;
 
-	// The game's list of start handles, in order of construction; null until the game installs it.
-	// The game outlives every start point it lists.
-	static NUtilVector<NHandle>* StartList;
+	// The game's list of start handles, in order of construction (TavrinGameServices::GetStartList);
+	// null without a game. The game outlives every start point it lists.
+	static NUtilVector<NHandle>* StartList();
 	// The tags "Start" and "DebugStart".
 	static const NComponentTableRow CreationRow;
 };

@@ -1,6 +1,7 @@
 #include "objects/PlayTimeComponent.h"
 
 #include "core/NEntity.h"
+#include "world/TavrinGameServices.h"
 
 namespace
 {
@@ -10,8 +11,6 @@ const NHashedString& PlayTimeKey()
 	return key;
 }
 } // namespace
-
-bool (*PlayTimeComponent::IsPlayerPlaying)() = nullptr;
 
 const NComponentTableRow PlayTimeComponent::CreationRow{&NComponentTableRow::Handle<PlayTimeComponent>, {"PlayTime"}};
 
@@ -38,6 +37,6 @@ void PlayTimeComponent::Tick_CalcUpdate(float dt, unsigned char mask)
 {
 	if ((mask & ETickGroup_Engine) == 0)
 		return;
-	if (IsPlayerPlaying != nullptr && IsPlayerPlaying())
+	if (TavrinGameServices::Get() != nullptr && TavrinGameServices::Get()->IsPlayerPlaying())
 		PlayTime += dt;
 }

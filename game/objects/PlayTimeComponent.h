@@ -22,16 +22,14 @@ public:
 	// "PlayTime" ("%f").
 	void CollateSerialData(NDefFileNode& block, NUtilVector<NString>& strings) override;
 
-	// With the engine group's bit in mask, dt is added while IsPlayerPlaying answers true.
+	// With the engine group's bit in mask, dt is added while the game answers IsPlayerPlaying (TavrinGameServices) with
+	// true; without a game the time stands still.
 	void Tick_CalcUpdate(float dt, unsigned char mask) override;
 	void Tick_CommitUpdate(float, unsigned char) override {}
 
 	// Seconds played.
 	float PlayTime = 0.0f;
 
-	// Installed by the game: true while a player exists and is neither indisposed nor paused. While
-	// none is installed the time stands still.
-	static bool (*IsPlayerPlaying)();
 	// The definition tag "PlayTime".
 	static const NComponentTableRow CreationRow;
 };

@@ -27,16 +27,3 @@ NHashedString TeleportComponent::GetSerialDataTag()
 }
 
 void TeleportComponent::CollateSerialData(NDefFileNode&, NUtilVector<NString>&) {}
-
-const NComponentTableRow DoorProxyComponent::CreationRow{&NComponentTableRow::Handle<DoorProxyComponent>,
-                                                         {"DoorProxy"}};
-
-DoorProxyComponent::DoorProxyComponent(EEnforcement) : NSerialComponent(EEnforcement_None) {}
-
-NHashedString DoorProxyComponent::GetSerialDataTag()
-{
-	static const NHashedString tag("DoorProxy", false);
-	return tag;
-}
-
-void DoorProxyComponent::CollateSerialData(NDefFileNode&, NUtilVector<NString>&) {}

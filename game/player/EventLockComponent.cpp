@@ -1,6 +1,7 @@
 #include "player/EventLockComponent.h"
 
-EventLockComponent::LockChangedHook EventLockComponent::LockChanged = nullptr;
+#include "world/TavrinGameServices.h"
+#include "world/TavrinWorld.h"
 
 const NComponentTableRow EventLockComponent::CreationRow{&NComponentTableRow::Handle<EventLockComponent>,
                                                          {"EventLock"}};
@@ -11,8 +12,11 @@ void EventLockComponent::SetLocked(bool bLock)
 {
 	const bool wasLocked = IsLocked();
 	LockCounter += bLock ? 1 : -1;
-	if (wasLocked != IsLocked() && LockChanged != nullptr)
-		LockChanged(this);
+	// A lock that starts or ends changes which cells beside the room count as void: the background
+	// layer is rebuilt on the world's next update.
+	if (wasLocked != IsLocked())
+		if (TavrinWorld* world = TavrinGameServices::Get() != nullptr ? TavrinGameServices::Get()->GetWorld() : nullptr)
+			world->RebuildRequested = true;
 }
 
 void EventLockComponent::ApplyDefinitionData(const NDefFileNode& node, const NUtilVector<NString>& templates,

@@ -15,8 +15,8 @@ public:
 	explicit EventLockComponent(EEnforcement);
 	~EventLockComponent() override = default;
 
-	// LockCounter + 1 when bLock, else - 1 (it may go below 0). Runs LockChanged when the room's
-	// locked state changed.
+	// LockCounter + 1 when bLock, else - 1 (it may go below 0). When the room's locked state changed,
+	// asks the game's tile world (TavrinGameServices::GetWorld) for a rebuild.
 	void SetLocked(bool bLock);
 	void IncrementLockCounter() { SetLocked(true); }
 	void DecrementLockCounter() { SetLocked(false); }
@@ -29,11 +29,6 @@ public:
 	NHashedString GetSerialDataTag() override;
 	// "LockCounter".
 	void CollateSerialData(NDefFileNode& block, NUtilVector<NString>& strings) override;
-
-	// Installed by the game: called when the counter crosses between 0 and 1 (the tile world asks for
-	// a rebuild). Null: nothing.
-	using LockChangedHook = void (*)(EventLockComponent* lock);
-	static LockChangedHook LockChanged;
 
 	int LockCounter = 0;
 

@@ -1,6 +1,7 @@
 #include "player/MapPlayer.h"
 
 #include "physics/NSpatialComponent.h"
+#include "world/TavrinGameServices.h"
 
 const NEntityTableRow MapPlayer::CreationRow{"MapPlayer", &NEntityTableRow::Construct<MapPlayer>};
 
@@ -18,7 +19,7 @@ void MapPlayer::Tick_CalcUpdate(float dt, unsigned char mask)
 	if ((mask & FixedStepMask) == 0)
 		return;
 	NSpatialComponent* spatial = GetComponent<NSpatialComponent>();
-	if (spatial == nullptr || IsControlDown == nullptr)
+	if (spatial == nullptr || TavrinGameServices::Get() == nullptr)
 		return;
 	const NHashedString group("Overworld");
 	NVec3 wish;

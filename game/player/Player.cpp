@@ -8,6 +8,7 @@
 #include "components/NHealthComponent.h"
 #include "physics/NPhysicsComponent.h"
 #include "physics/NSpatialComponent.h"
+#include "world/TavrinGameServices.h"
 
 const NEntityTableRow Player::CreationRow{"Player", &NEntityTableRow::Construct<Player>};
 
@@ -22,7 +23,7 @@ Player::Player(EEnforcement) : PlayerBase(EEnforcement_None) {}
 Player::Wishes Player::ReadGameplayControls()
 {
 	Wishes wishes;
-	if (IsControlDown == nullptr)
+	if (TavrinGameServices::Get() == nullptr)
 		return wishes;
 	const NHashedString group("Gameplay");
 	if (IsControlDown(group, NHashedString("MoveLeft")))

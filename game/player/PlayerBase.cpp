@@ -11,27 +11,18 @@
 #include "physics/NBasingComponent.h"
 #include "physics/NCollisionSpace.h"
 #include "physics/NSpatialComponent.h"
-#include "player/PlayerRoomHooks.h"
 #include "player/TransitionComponent.h"
+#include "world/TavrinGameServices.h"
+#include "world/TavrinTile.h"
+#include "world/WorldComponent.h"
 
 #include <cmath>
-
-int (*PlayerBase::SortStartHandles)(const NHandle*, const NHandle*, void*) = nullptr;
-const NUtilVector<NEntity*>* (*PlayerBase::GetDynamicEntities)() = nullptr;
-bool (*PlayerBase::IsControlDown)(NHashedString, NHashedString) = nullptr;
-
-bool (*PlayerRoomHooks::GetContext)(PlayerRoomContext&) = nullptr;
-bool (*PlayerRoomHooks::GetRoomEdge)(NPoint, int, EdgeTransition&) = nullptr;
-bool (*PlayerRoomHooks::IsSubroutineRunning)(NHashedString) = nullptr;
-void (*PlayerRoomHooks::LoadRoom)(NPoint) = nullptr;
-void (*PlayerRoomHooks::RunRoomTransition)(TransitionType, NPoint, NVec3) = nullptr;
-void (*PlayerRoomHooks::ShiftCamera)(NVec3) = nullptr;
 
 namespace
 {
 
-constexpr float CellWidth = 256.0f;
-constexpr float CellHeight = 208.0f;
+constexpr float CellWidth = RoomWidth;
+constexpr float CellHeight = RoomHeight;
 
 enum Edge
 {
@@ -41,20 +32,27 @@ enum Edge
 	Edge_Right = 3,
 };
 
+TavrinGameServices* Game()
+{
+	return TavrinGameServices::Get();
+}
+
 bool SubroutineRunning(const char* name)
 {
-	return PlayerRoomHooks::IsSubroutineRunning != nullptr &&
-	       PlayerRoomHooks::IsSubroutineRunning(NHashedString(name, false));
+	return Game() != nullptr && Game()->IsSubroutineRunning(NHashedString(name, false));
+}
+
+const NUtilVector<NEntity*>* DynamicEntities()
+{
+	return Game() != nullptr ? Game()->GetDynamicEntities() : nullptr;
 }
 
 // The record of edge of the room at cell, the default record when the world holds no room there.
 bool EdgeOf(NPoint cell, int edge, EdgeTransition& out)
 {
 	out = EdgeTransition();
-	if (PlayerRoomHooks::GetRoomEdge == nullptr)
-		return false;
 	EdgeTransition found;
-	if (!PlayerRoomHooks::GetRoomEdge(cell, edge, found))
+	if (!WorldComponent::GetRoomEdge(cell, edge, found))
 		return false;
 	out = found;
 	return true;
@@ -63,7 +61,7 @@ bool EdgeOf(NPoint cell, int edge, EdgeTransition& out)
 bool HasRoomAt(NPoint cell)
 {
 	EdgeTransition unused;
-	return PlayerRoomHooks::GetRoomEdge != nullptr && PlayerRoomHooks::GetRoomEdge(cell, Edge_Top, unused);
+	return WorldComponent::GetRoomEdge(cell, Edge_Top, unused);
 }
 
 // floor(v / size) as a cell offset; positions far outside any room saturate.
@@ -109,8 +107,8 @@ void PlayerBase::OnInitialLevelLoad(bool, float, bool)
 
 void PlayerBase::OnRoomLoad(NUtilVector<NHandle>& starts, NHashedString entry)
 {
-	if (SortStartHandles != nullptr && starts.Count > 1)
-		starts.sort(SortStartHandles, nullptr, false);
+	if (Game() != nullptr)
+		Game()->SortStarts(starts);
 	NSpatialComponent* spatial = GetComponent<NSpatialComponent>();
 	if (spatial == nullptr)
 		return;
@@ -118,7 +116,7 @@ void PlayerBase::OnRoomLoad(NUtilVector<NHandle>& starts, NHashedString entry)
 	if (entry != gNullStr)
 	{
 		// The last dynamic entity that bears the entry's name wins; none leaves the default.
-		const NUtilVector<NEntity*>* entities = GetDynamicEntities != nullptr ? GetDynamicEntities() : nullptr;
+		const NUtilVector<NEntity*>* entities = DynamicEntities();
 		for (uint32_t i = 0; entities != nullptr && i < entities->Count; ++i)
 		{
 			NEntity* candidate = entities->Data[i];
@@ -175,7 +173,7 @@ void PlayerBase::CheckTransitionRooms()
 {
 	NSpatialComponent* spatial = GetComponent<NSpatialComponent>();
 	PlayerRoomContext room;
-	if (spatial == nullptr || PlayerRoomHooks::GetContext == nullptr || !PlayerRoomHooks::GetContext(room))
+	if (spatial == nullptr || !WorldComponent::GetPlayerRoom(room))
 		return;
 	if (SubroutineRunning("Door Transition") || SubroutineRunning("Level Complete Outro"))
 		return;
@@ -277,7 +275,7 @@ void PlayerBase::TransitionRooms(NPoint dest, NPoint delta, NVec3 const& pos, NV
 {
 	NSpatialComponent* spatial = GetComponent<NSpatialComponent>();
 	PlayerRoomContext room;
-	if (spatial == nullptr || PlayerRoomHooks::GetContext == nullptr || !PlayerRoomHooks::GetContext(room))
+	if (spatial == nullptr || !WorldComponent::GetPlayerRoom(room))
 		return;
 	// Exits that load a map (doors, level exits, instant transitions) are carried by sequences of
 	// their own; without them the player is left where its step took it.
@@ -303,12 +301,12 @@ void PlayerBase::TransitionRooms(NPoint dest, NPoint delta, NVec3 const& pos, NV
 	spatial->Game_Curr.Velocity = vel;
 	spatial->Init();
 
-	if (target != current && PlayerRoomHooks::LoadRoom != nullptr)
-		PlayerRoomHooks::LoadRoom(target);
+	if (target != current && Game() != nullptr)
+		Game()->LoadRoom(target);
 
 	if (edge.bHasEntrance)
 	{
-		const NUtilVector<NEntity*>* entities = GetDynamicEntities != nullptr ? GetDynamicEntities() : nullptr;
+		const NUtilVector<NEntity*>* entities = DynamicEntities();
 		for (uint32_t i = 0; entities != nullptr && i < entities->Count; ++i)
 		{
 			NEntity* candidate = entities->Data[i];
@@ -329,13 +327,17 @@ void PlayerBase::TransitionRooms(NPoint dest, NPoint delta, NVec3 const& pos, NV
 	const int64_t remY = static_cast<int64_t>(target.y) - (static_cast<int64_t>(ofs.y) + current.y + extra.y);
 	const float shiftX = remX == 0 ? static_cast<float>(static_cast<int64_t>(current.x) - target.x) * CellWidth : 0.0f;
 	const float shiftY = remY == 0 ? static_cast<float>(static_cast<int64_t>(current.y) - target.y) * CellHeight : 0.0f;
-	if ((shiftX != 0.0f || shiftY != 0.0f) && PlayerRoomHooks::ShiftCamera != nullptr)
-		PlayerRoomHooks::ShiftCamera(NVec3(shiftX, shiftY, 0.0f));
+	if ((shiftX != 0.0f || shiftY != 0.0f) && Game() != nullptr)
+		Game()->ShiftCamera(NVec3(shiftX, shiftY, 0.0f));
 
-	if (PlayerRoomHooks::RunRoomTransition != nullptr)
-		PlayerRoomHooks::RunRoomTransition(edge.TransType,
-		                                   NPoint(static_cast<int32_t>(remX), static_cast<int32_t>(remY)),
-		                                   NVec3(shiftX, shiftY, 0.0f));
+	if (Game() != nullptr)
+		Game()->RunRoomTransition(edge.TransType, NPoint(static_cast<int32_t>(remX), static_cast<int32_t>(remY)),
+		                          NVec3(shiftX, shiftY, 0.0f));
+}
+
+bool PlayerBase::IsControlDown(NHashedString group, NHashedString control)
+{
+	return Game() != nullptr && Game()->IsControlDown(group, control);
 }
 
 bool PlayerBase::IsTransitioning()
@@ -357,5 +359,5 @@ NVec3 PlayerBase::GetDeltaToNearestAxis(NVec3 const& v, bool useStored, Transiti
 	// The camera position moves by the same whole cells as the player's.
 	const float a = v.x + (std::isfinite(q.x) ? Wrap(q.x, CellWidth) - q.x : 0.0f);
 	const float b = v.y + (std::isfinite(q.y) ? Wrap(q.y, CellHeight) - q.y : 0.0f);
-	return NVec3(128.0f - a, 104.0f - b, v.z);
+	return NVec3(CellWidth * 0.5f - a, CellHeight * 0.5f - b, v.z);
 }

@@ -26,7 +26,7 @@ public:
 	// grounds the player. The reset flag and play time take effect once health and play time exist;
 	// the third argument is ignored.
 	virtual void OnInitialLevelLoad(bool reset, float playTime, bool ignored);
-	// Called after every room load. Sorts starts with SortStartHandles (when installed). With an entry
+	// Called after every room load. Sorts starts with the game's SortStarts (when there is a game). With an entry
 	// name the player goes to the last dynamic entity bearing that name (none: (128, 120)); without
 	// one to the first start, else to (128, 120). Then it stops, its spatial state is re-initialised
 	// and it is grounded (lifted by its box's half height less 4, else 4, and let fall 12 more).
@@ -39,7 +39,7 @@ public:
 	// The room-exit test, after every fixed-step integration: when the step carried the player over an
 	// edge of the current room (and nothing holds it back) it calls TransitionRooms with the cell
 	// beyond, the player's position brought into that cell and the crossed edge's record. Nothing
-	// without a spatial component or a current room (PlayerRoomHooks::GetContext).
+	// without a spatial component or a current room (WorldComponent::GetPlayerRoom).
 	void CheckTransitionRooms();
 	// Carries out a decided exit into cell dest, delta cells from the current one: stores the step's
 	// start in the TransitionComponent, places the player at pos with vel, loads the room, shifts the
@@ -53,13 +53,9 @@ public:
 	// Whether a room, door or instant transition runs: the transition carries the player meanwhile.
 	static bool IsTransitioning();
 
-	// The order of the start points when a room loads; the game installs it (null: list order).
-	static int (*SortStartHandles)(const NHandle* a, const NHandle* b, void* context);
-	// Whether a control of a group is held; the game installs its control configuration's answer (the
-	// input layer is not part of every build). Null: nothing is held.
-	static bool (*IsControlDown)(NHashedString group, NHashedString control);
-	// The game's dynamic entities, searched for a named entry; the game installs it (null: none).
-	static const NUtilVector<NEntity*>* (*GetDynamicEntities)();
+	// Whether a control of a group is held: the game's control state (TavrinGameServices::IsControlDown);
+	// without a game nothing is held.
+	static bool IsControlDown(NHashedString group, NHashedString control);
 	// The position of a player entered without any start point, in room pixels.
 	static constexpr float DefaultStartX = 128.0f;
 	static constexpr float DefaultStartY = 120.0f;

@@ -54,10 +54,10 @@ public:
 	static void UnpackQCoords(const NPoint& cell, NPoint& room, NPoint& half);
 
 	// Empties session and plans a new session of the selected campaign: one record per "Map" of the
-	// campaign's list (TavrinWorldHooks::GetCampaignMaps), in list order, with the map's name, its
+	// campaign's list (TavrinGameServices::GetCampaignMaps), in list order, with the map's name, its
 	// Metadata/BGMusic "Name" as tune and start room (0, 0). stats and hints are not read.
 	static void ProcGenSession(NUtilVector<ProcGenDetails>& session, ProcGenStats* stats, ProcGenEditorHints* hints);
-	// Generates the record's map into the tile world (TavrinWorldHooks::GetWorld) from the loaded map
+	// Generates the record's map into the tile world (TavrinGameServices::GetWorld) from the loaded map
 	// file's prefabs: prefab cell (x, y) fills quarter cell (x, y), and every room made becomes a
 	// one-room generated scroll region with the metadata and revive delay of the map region holding its
 	// top-left prefab cell (12 s without one). An unsatisfied hint whose prefab cell is placed becomes

@@ -4,13 +4,12 @@
 
 #include "data/NDefFileNode.h"
 #include "world/TavrinWorld.h"
-#include "world/TavrinWorldHooks.h"
+#include "world/TavrinGameServices.h"
 
 namespace
 {
 
 // Rows of a prefab cell that a quarter cell takes: 12 in a room's top half, all 14 in its bottom half.
-constexpr int TopHalfRows = 12;
 
 // The low eight bits of a two's-complement value, as the instance GUIDs pack them.
 uint32_t Low8(int32_t value)
@@ -42,7 +41,7 @@ void PlacePrefab(TavrinWorld& world, const TavrinPrefab& prefab, const NPoint& t
 	for (int layer = 0; layer < TileLayerCount; ++layer)
 		for (int column = 0; column < PrefabColumns; ++column)
 			for (int row = 0; row < rows; ++row)
-				destination.Tiles[layer][16 * half.x + column][TopHalfRows * half.y + row] =
+				destination.Tiles[layer][PrefabColumns * half.x + column][TopHalfRows * half.y + row] =
 				    prefab.Tiles[layer][column][row];
 	for (uint32_t k = 0; k < prefab.Entities.Count; ++k)
 	{
@@ -84,8 +83,8 @@ uint32_t TavrinProcGen::PrefabLayoutCode(const uint8_t flags[9])
 void TavrinProcGen::ProcGenSession(NUtilVector<ProcGenDetails>& session, ProcGenStats*, ProcGenEditorHints*)
 {
 	session.clear();
-	const NUtilVector<NDefFileNode>* maps =
-	    TavrinWorldHooks::GetCampaignMaps != nullptr ? TavrinWorldHooks::GetCampaignMaps() : nullptr;
+	TavrinGameServices* game = TavrinGameServices::Get();
+	const NUtilVector<NDefFileNode>* maps = game != nullptr ? game->GetCampaignMaps() : nullptr;
 	if (maps == nullptr)
 		return;
 	static const NHashedString nameKey("Name");
@@ -102,7 +101,7 @@ void TavrinProcGen::ProcGenSession(NUtilVector<ProcGenDetails>& session, ProcGen
 
 void TavrinProcGen::ProcGenMap(ProcGenDetails& record, ProcGenStats* stats, ProcGenEditorHints* hints)
 {
-	TavrinWorld* world = TavrinWorldHooks::GetWorld != nullptr ? TavrinWorldHooks::GetWorld() : nullptr;
+	TavrinWorld* world = TavrinGameServices::Get() != nullptr ? TavrinGameServices::Get()->GetWorld() : nullptr;
 	if (world == nullptr)
 		return;
 	const bool hintWanted = hints != nullptr && !hints->placed;

@@ -4,6 +4,7 @@
 #include "data/NDefFileNode.h"
 #include "data/NDefMgr.h"
 #include "data/NLocMgr.h"
+#include "world/TavrinGameServices.h"
 
 namespace
 {
@@ -12,8 +13,6 @@ constexpr float PageFrameSeconds = 0.625f + 2.5f + 0.625f + 0.375f;
 // Characters typed per second.
 constexpr float TypingRate = 32.0f;
 } // namespace
-
-void (*TavrinIntroSequence::OnStart)() = nullptr;
 
 TavrinIntroSequence::TavrinIntroSequence(bool)
 {
@@ -27,8 +26,8 @@ TavrinIntroSequence::TavrinIntroSequence(bool)
 void TavrinIntroSequence::Init()
 {
 	NDefaultSplashCinematic::Init();
-	if (OnStart != nullptr)
-		OnStart();
+	if (TavrinGameServices* game = TavrinGameServices::Get())
+		game->PostIntro();
 }
 
 void TavrinIntroSequence::ReadPages(const NDefFileNode& root, NUtilVector<IntroScene>& pages)

@@ -18,7 +18,7 @@ struct IntroScene
 };
 
 // The game's intro, after the maker-logo splash. Its pages come from "Intro.ndd"; it lasts a lead-in
-// of 1.5 s plus its pages. Its start ends the intro for the game (OnStart: the picture's groups, the
+// of 1.5 s plus its pages. Its start ends the intro for the game (the game's PostIntro: the picture's groups, the
 // cameras home); the chain then moves on to the title screen or a quick start. Pages are timed only so
 // far: the screen stays dark while they run.
 class TavrinIntroSequence : public NDefaultSplashCinematic
@@ -32,7 +32,7 @@ public:
 	explicit TavrinIntroSequence(bool skippable);
 	~TavrinIntroSequence() override = default;
 
-	// The base's, then OnStart.
+	// The base's, then the game's PostIntro (TavrinGameServices).
 	void Init() override;
 
 	// The pages of root's first "Intro" block, one per "Scene" child in file order; none without the
@@ -42,7 +42,4 @@ public:
 	static float PageDuration(const NString& text);
 
 	NUtilVector<IntroScene> Pages;
-
-	// Installed by the game: its end-of-intro step.
-	static void (*OnStart)();
 };

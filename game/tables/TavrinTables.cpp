@@ -5,6 +5,7 @@
 #include "core/NString.h"
 #include "entity/NDefinitionApplicator.h"
 #include "crt/TavrinCRTMaterials.h"
+#include "objects/DoorProxyComponent.h"
 #include "objects/DebugStartComponent.h"
 #include "objects/FlyingComponent.h"
 #include "objects/PlayTimeComponent.h"

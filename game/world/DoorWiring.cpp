@@ -3,12 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "world/TavrinTile.h"
+
 namespace
 {
-
-// Size of a room in world units.
-constexpr float RoomWidth = 256.0f;
-constexpr float RoomHeight = 208.0f;
 
 NString DoorName(int link, const char* side)
 {

@@ -2,7 +2,8 @@
 
 #include "world/TavrinPhysMats.h"
 #include "world/TavrinTileRules.h"
-#include "world/TavrinWorldHooks.h"
+#include "world/WorldComponent.h"
+#include "world/TavrinGameServices.h"
 
 #include <cstring>
 
@@ -139,7 +140,7 @@ const TavrinTile& TavrinWorld::GetTileAt(NPoint room, NPoint cell, int layer, Ro
 	if (found != nullptr)
 	{
 		const bool beside = x < b.left || x >= b.right;
-		const bool locked = TavrinWorldHooks::IsEventLocked != nullptr && TavrinWorldHooks::IsEventLocked();
+		const bool locked = WorldComponent::IsEventLocked();
 		if (locked)
 		{
 			if (beside)
@@ -349,8 +350,8 @@ void TavrinWorld::ClearMapData()
 	for (uint32_t i = 0; i < Palettes.Count; ++i)
 		Palettes.Data[i].FreeCollisionGrid();
 	Palettes.clear();
-	if (TavrinWorldHooks::OnPaletteDataCleared != nullptr)
-		TavrinWorldHooks::OnPaletteDataCleared();
+	if (TavrinGameServices* game = TavrinGameServices::Get())
+		game->OnPaletteDataCleared();
 	DestroyedTiles.clear();
 	CrumblingTiles.clear();
 	RevivingTiles.clear();

@@ -1,6 +1,6 @@
 // Destroyed, crumbling and reviving tiles of the tile world.
 #include "world/TavrinWorld.h"
-#include "world/TavrinWorldHooks.h"
+#include "world/TavrinGameServices.h"
 #include "world/WorldComponent.h"
 
 #include <cmath>
@@ -45,12 +45,12 @@ AxisEdges EdgesOf(int32_t low, int32_t high, int32_t room, int cells)
 
 WorldComponent* CurrentWorldComponent()
 {
-	return TavrinWorldHooks::GetWorldComponent != nullptr ? TavrinWorldHooks::GetWorldComponent() : nullptr;
+	return TavrinGameServices::Get() != nullptr ? TavrinGameServices::Get()->GetWorldComponent() : nullptr;
 }
 
 float GameTime()
 {
-	return TavrinWorldHooks::GetGameTime != nullptr ? TavrinWorldHooks::GetGameTime() : 0.0f;
+	return TavrinGameServices::Get() != nullptr ? TavrinGameServices::Get()->GetGameTime() : 0.0f;
 }
 
 // Empties a tile, keeping its sub-palette.
@@ -163,8 +163,8 @@ void TavrinWorld::Destroy_Inner(WorldComponent* world, int cellX, int cellY, boo
 		return;
 	const NVec2 blockCentre(static_cast<float>(cellX) * TileSize + TileSize,
 	                        static_cast<float>(cellY) * TileSize + TileSize);
-	if (TavrinWorldHooks::OnBlockDestroyed != nullptr)
-		TavrinWorldHooks::OnBlockDestroyed(blockCentre, type);
+	if (TavrinGameServices* game = TavrinGameServices::Get())
+		game->OnBlockDestroyed(blockCentre, type);
 }
 
 void TavrinWorld::Crumble(const NVec2& centre, const NVec2& halfSize)
@@ -316,6 +316,6 @@ void TavrinWorld::Update(float)
 		RebuildRequested = false;
 		changed = true;
 	}
-	if (changed && TavrinWorldHooks::RebuildBackgroundLayer != nullptr)
-		TavrinWorldHooks::RebuildBackgroundLayer();
+	if (TavrinGameServices* game = changed ? TavrinGameServices::Get() : nullptr)
+		game->RebuildBackgroundLayer();
 }

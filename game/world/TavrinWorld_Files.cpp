@@ -8,7 +8,7 @@
 #include "data/NBinaryReader.h"
 #include "data/NDefFile.h"
 #include "data/NDefMgr.h"
-#include "world/TavrinWorldHooks.h"
+#include "world/TavrinGameServices.h"
 
 #include <cstdio>
 
@@ -292,8 +292,8 @@ void TavrinWorld::OpenMapFile(char* path)
 	                                         NHashedString("Flying"), NHashedString("Chest"),
 	                                         NHashedString("NPC"),    NHashedString("ChallengeReward")};
 
-	const NString prefix =
-	    TavrinWorldHooks::GetCampaignPrefix != nullptr ? TavrinWorldHooks::GetCampaignPrefix() : NString();
+	TavrinGameServices* game = TavrinGameServices::Get();
+	const NString prefix = game != nullptr ? game->GetCampaignPrefix() : NString();
 	// Bytes per cell: u, v and source, then the palette from 3.2 and the sub-palette from 4.3.
 	const int cellBytes = 3 + (AtLeast(major, minor, 3, 2) ? 1 : 0) + (AtLeast(major, minor, 4, 3) ? 1 : 0);
 	NUtilVector<uint8_t> cellBlock;

@@ -5,9 +5,7 @@
 #include "objects/TeleportComponent.h"
 #include "physics/NSpatialComponent.h"
 #include "world/DoorWiring.h"
-
-bool (*TeleportHelperComponent::WorldLocationQuery)(NString& map, NPoint& room) = nullptr;
-const NUtilVector<DoorLink>* (*TeleportHelperComponent::DoorLinksQuery)() = nullptr;
+#include "world/WorldComponent.h"
 
 const NComponentTableRow TeleportHelperComponent::CreationRow{&NComponentTableRow::Handle<TeleportHelperComponent>,
                                                               {"TeleportHelper"}};
@@ -25,14 +23,14 @@ void TeleportHelperComponent::PostLoad(NHandle builder, bool bHadPackage)
 
 	NString map;
 	NPoint room(0, 0);
-	if (WorldLocationQuery != nullptr && !WorldLocationQuery(map, room))
+	if (!WorldComponent::CurrentMapAndRoom(map, room))
 		room = NPoint(0, 0);
 	NRTTIBase* proxy = builder.Get();
 	if (proxy == nullptr || !proxy->IsA("DoorProxyComponent"))
 		return;
 	if (NSpatialComponent* spatial = Resolve<NSpatialComponent>(proxy))
 		room = GetDoorProxyRoom(room, spatial->GetPosition());
-	const NUtilVector<DoorLink>* links = DoorLinksQuery != nullptr ? DoorLinksQuery() : nullptr;
+	const NUtilVector<DoorLink>* links = WorldComponent::WorldDoorLinks();
 	const DoorWiring wiring = links != nullptr ? WireDoor(*links, room) : DoorWiring();
 	if (teleport != nullptr)
 		teleport->AddDestination(map, wiring.TargetRoom, wiring.TargetName, true, gNullStr);

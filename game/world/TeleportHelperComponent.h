@@ -28,11 +28,6 @@ public:
 	// Writes nothing.
 	void CollateSerialData(NDefFileNode& block, NUtilVector<NString>& strings) override;
 
-	// Installed by the game: the current map's name and room, and the tile world's door links. Without
-	// them the map is empty, the room (0, 0) and there are no links.
-	static bool (*WorldLocationQuery)(NString& map, NPoint& room);
-	static const NUtilVector<DoorLink>* (*DoorLinksQuery)();
-
 	// The definition tag "TeleportHelper".
 	static const NComponentTableRow CreationRow;
 };

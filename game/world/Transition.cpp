@@ -12,28 +12,26 @@
 #include "player/PlayerBase.h"
 #include "render/NCamera.h"
 #include "world/TavrinWorld.h"
-#include "world/TavrinWorldHooks.h"
+#include "world/TavrinGameServices.h"
+#include "world/TavrinTile.h"
 #include "world/WorldComponent.h"
-
-NCamera* (*Transition::GetWorldCamera)() = nullptr;
-NCamera* (*Transition::GetSpriteCamera)() = nullptr;
-NEntity* (*Transition::GetPlayer)() = nullptr;
-void (*Transition::OnFinished)() = nullptr;
-bool (*Transition::GatherInputs)(NEntity*, NPoint, NVec3, TransitionType, TransitionInputs&) = nullptr;
 
 namespace
 {
 
-constexpr float RoomWidth = 256.0f;
-constexpr float RoomHeight = 208.0f;
 // Seconds per world unit at TransitionSpeed 1.
 constexpr float SecondsPerUnit = 0.002f;
 // Below this squared misalignment (0.1 units) the view is taken as lined up.
 constexpr float AlignedSquared = 0.01f;
 
+TavrinGameServices* Game()
+{
+	return TavrinGameServices::Get();
+}
+
 NSpatialComponent* PlayerSpatial()
 {
-	NEntity* player = Transition::GetPlayer != nullptr ? Transition::GetPlayer() : nullptr;
+	NEntity* player = Game() != nullptr ? Game()->GetPlayer() : nullptr;
 	return player != nullptr ? player->GetComponent<NSpatialComponent>() : nullptr;
 }
 
@@ -45,8 +43,8 @@ bool Transition::GatherFromPlayer(NEntity* player, NPoint, NVec3 shift, Transiti
 	NSpatialComponent* spatial = base != nullptr ? base->GetComponent<NSpatialComponent>() : nullptr;
 	if (spatial == nullptr)
 		return false;
-	NCamera* world = GetWorldCamera != nullptr ? GetWorldCamera() : nullptr;
-	NCamera* sprite = GetSpriteCamera != nullptr ? GetSpriteCamera() : nullptr;
+	NCamera* world = Game() != nullptr ? Game()->GetWorldCamera() : nullptr;
+	NCamera* sprite = Game() != nullptr ? Game()->GetSpriteCamera() : nullptr;
 	const NVec3 worldNow = world != nullptr ? world->Pos : NVec3(RoomWidth * 0.5f, RoomHeight * 0.5f, 0.0f);
 	out = TransitionInputs();
 	out.CameraEntering = NVec3(worldNow.x + shift.x, worldNow.y + shift.y, worldNow.z);
@@ -54,7 +52,7 @@ bool Transition::GatherFromPlayer(NEntity* player, NPoint, NVec3 shift, Transiti
 	// The view follows no target yet: it rests at the room's home, which stays half a view inside the
 	// bounds of the current room (a room of several cells shows the cell the player is in).
 	float left = 0.0f, right = RoomWidth, top = 0.0f, bottom = RoomHeight;
-	if (TavrinWorld* tiles = TavrinWorldHooks::GetWorld != nullptr ? TavrinWorldHooks::GetWorld() : nullptr)
+	if (TavrinWorld* tiles = Game() != nullptr ? Game()->GetWorld() : nullptr)
 	{
 		const float* extent = tiles->CurrentRegionExtent;
 		if (extent[1] > extent[0] && extent[3] > extent[2])
@@ -86,10 +84,9 @@ bool Transition::GatherFromPlayer(NEntity* player, NPoint, NVec3 shift, Transiti
 Transition::Transition(TransitionType type, NPoint step, NVec3 shift)
 {
 	TransitionInputs inputs;
-	NEntity* player = GetPlayer != nullptr ? GetPlayer() : nullptr;
+	NEntity* player = Game() != nullptr ? Game()->GetPlayer() : nullptr;
 	NSpatialComponent* spatial = player != nullptr ? player->GetComponent<NSpatialComponent>() : nullptr;
-	const bool gathered =
-	    spatial != nullptr && GatherInputs != nullptr && GatherInputs(player, step, shift, type, inputs);
+	const bool gathered = spatial != nullptr && GatherFromPlayer(player, step, shift, type, inputs);
 	// Without the follow camera or the body there is nothing to scroll from: the room change cuts.
 	if (!gathered)
 	{
@@ -203,9 +200,9 @@ NVec3 Transition::PlayerAt(float t) const
 
 void Transition::UpdateCameras(float t)
 {
-	if (NCamera* world = GetWorldCamera != nullptr ? GetWorldCamera() : nullptr)
+	if (NCamera* world = Game() != nullptr ? Game()->GetWorldCamera() : nullptr)
 		world->setPos(WorldCameraAt(t));
-	if (NCamera* sprite = GetSpriteCamera != nullptr ? GetSpriteCamera() : nullptr)
+	if (NCamera* sprite = Game() != nullptr ? Game()->GetSpriteCamera() : nullptr)
 		sprite->setPos(SpriteCameraAt(t));
 	if (t < Phase1 || !bHasPlayer)
 		return;
@@ -227,13 +224,16 @@ void Transition::Deinit(bool endedFromOutside)
 {
 	NTimedSubroutine::Deinit(endedFromOutside);
 	UpdateCameras(GetTimeLimit());
-	if (OnFinished != nullptr)
-		OnFinished();
+	// The outgoing meshes go and the entered room's remaining entities are built.
+	if (TavrinGameServices* game = Game())
+	{
+		game->EndCycleMeshes();
+		game->CreatePendingEntities(false);
+	}
 	// The scroll's length in game time, as the subroutine's clock counted it, and what the entered
 	// room holds once its entities are built.
 	const NPoint room = WorldComponent::CurrentRoom();
-	const NUtilVector<NEntity*>* built =
-	    PlayerBase::GetDynamicEntities != nullptr ? PlayerBase::GetDynamicEntities() : nullptr;
+	const NUtilVector<NEntity*>* built = Game() != nullptr ? Game()->GetDynamicEntities() : nullptr;
 	NLogf("Room change: room (%d, %d) after %.4f s, %u entities of the room built", static_cast<int>(room.x),
 	      static_cast<int>(room.y), static_cast<double>(elapsedTime), built != nullptr ? built->Count : 0u);
 }

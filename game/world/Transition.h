@@ -29,8 +29,8 @@ struct TransitionInputs
 class Transition : public NTimedSubroutine
 {
 public:
-	// Gathers the inputs from the game's player: its follow camera and spatial component. A player
-	// without either (or no player) makes a cut.
+	// Gathers the inputs from the game's player (TavrinGameServices::GetPlayer) with GatherFromPlayer. A
+	// player without a spatial component (or no player) makes a cut.
 	Transition(TransitionType type, NPoint step, NVec3 shift);
 	// The paths from given inputs and speed; a TransitionSpeed that is not finite counts as 0.
 	Transition(TransitionType type, NPoint step, NVec3 shift, const TransitionInputs& inputs, float speed);
@@ -53,17 +53,8 @@ public:
 	NVec3 PlayerStart, PlayerEnd;
 	bool bHasPlayer = false;
 
-	// Installed by the game: the two cameras the transition moves (either may be null), the player
-	// entity, and the work of a finished transition (finish the meshes, build pending entities).
-	static NCamera* (*GetWorldCamera)();
-	static NCamera* (*GetSpriteCamera)();
-	static NEntity* (*GetPlayer)();
-	static void (*OnFinished)();
-	// Gathers a player's inputs; false when the player lacks what a scroll needs (the game installs it
-	// with the player's follow camera).
-	static bool (*GatherInputs)(NEntity* player, NPoint step, NVec3 shift, TransitionType type, TransitionInputs& out);
-	// The game's GatherInputs for a PlayerBase: the view of the room entered is the world camera moved
-	// by the shift (A); the view now is the room's home, the player's position kept at least half a view
+	// Gathers the inputs of the game's player (a PlayerBase) for a scroll: the view of the room entered is the world
+	// camera moved by the shift (A); the view now is the room's home, the player's position kept at least half a view
 	// inside the current room's bounds (B); the deltas are the player's GetDeltaToNearestAxis of A (the
 	// stored position) and of B; the reach is its collision box's x half-extent plus the collision
 	// skin (0 without a box). False for a player that is no PlayerBase or has no spatial component.

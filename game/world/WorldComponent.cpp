@@ -3,10 +3,10 @@
 #include "core/NEntity.h"
 #include "core/NLog.h"
 #include "player/EventLockComponent.h"
-#include "player/PlayerRoomHooks.h"
+#include "player/PlayerBase.h"
 #include "world/TeleportHelperComponent.h"
 #include "world/TavrinWorld.h"
-#include "world/TavrinWorldHooks.h"
+#include "world/TavrinGameServices.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,9 +30,14 @@ const NHashedString& DestRecName()
 	return name;
 }
 
+TavrinGameServices* Game()
+{
+	return TavrinGameServices::Get();
+}
+
 TavrinWorld* World()
 {
-	return TavrinWorldHooks::GetWorld != nullptr ? TavrinWorldHooks::GetWorld() : nullptr;
+	return Game() != nullptr ? Game()->GetWorld() : nullptr;
 }
 
 const char* TextOf(const NHashedString& name)
@@ -61,10 +66,27 @@ constexpr int HintAttempts = 10;
 
 WorldComponent* LiveComponent()
 {
-	return TavrinWorldHooks::GetWorldComponent != nullptr ? TavrinWorldHooks::GetWorldComponent() : nullptr;
+	return Game() != nullptr ? Game()->GetWorldComponent() : nullptr;
 }
 
-bool WorldEventLocked()
+// Places the game's player at the checkpoint when it resolves; false when there is no player to place.
+bool ArriveAtCheckpoint(NHandle checkpoint)
+{
+	PlayerBase* player = Game() != nullptr ? Cast<PlayerBase>(Game()->GetPlayer()) : nullptr;
+	if (player == nullptr)
+		return false;
+	if (checkpoint.Get() != nullptr)
+	{
+		NUtilVector<NHandle> starts;
+		starts.push(checkpoint);
+		player->OnRoomLoad(starts, gNullStr);
+	}
+	return true;
+}
+
+} // namespace
+
+bool WorldComponent::IsEventLocked()
 {
 	WorldComponent* wc = LiveComponent();
 	NEntity* owner = wc != nullptr ? Resolve<NEntity>(wc) : nullptr;
@@ -72,7 +94,7 @@ bool WorldEventLocked()
 	return lock != nullptr && lock->IsLocked();
 }
 
-bool CurrentMapAndRoom(NString& map, NPoint& room)
+bool WorldComponent::CurrentMapAndRoom(NString& map, NPoint& room)
 {
 	WorldComponent* wc = LiveComponent();
 	if (wc == nullptr)
@@ -82,13 +104,13 @@ bool CurrentMapAndRoom(NString& map, NPoint& room)
 	return true;
 }
 
-const NUtilVector<DoorLink>* WorldDoorLinks()
+const NUtilVector<DoorLink>* WorldComponent::WorldDoorLinks()
 {
 	TavrinWorld* world = World();
 	return world != nullptr ? &world->DoorLinks : nullptr;
 }
 
-bool PlayerRoom(PlayerRoomContext& out)
+bool WorldComponent::GetPlayerRoom(PlayerRoomContext& out)
 {
 	WorldComponent* wc = LiveComponent();
 	TavrinWorld* world = World();
@@ -105,11 +127,11 @@ bool PlayerRoom(PlayerRoomContext& out)
 		out.Left = extent[2];
 		out.Right = extent[3];
 	}
-	out.bLocked = WorldEventLocked();
+	out.bLocked = IsEventLocked();
 	return true;
 }
 
-bool RoomEdge(NPoint cell, int edge, EdgeTransition& out)
+bool WorldComponent::GetRoomEdge(NPoint cell, int edge, EdgeTransition& out)
 {
 	TavrinWorld* world = World();
 	if (world == nullptr || edge < 0 || edge > 3)
@@ -122,37 +144,14 @@ bool RoomEdge(NPoint cell, int edge, EdgeTransition& out)
 	return true;
 }
 
-} // namespace
-
-WorldCommitSteps WorldComponent::Steps;
-
 const NComponentTableRow WorldComponent::CreationRow{&NComponentTableRow::Handle<WorldComponent>, {"World"}};
 
 WorldComponent::WorldComponent(EEnforcement) : NSerialComponent(EEnforcement_None) {}
 
 NPoint WorldComponent::CurrentRoom()
 {
-	WorldComponent* wc =
-	    TavrinWorldHooks::GetWorldComponent != nullptr ? TavrinWorldHooks::GetWorldComponent() : nullptr;
+	WorldComponent* wc = LiveComponent();
 	return wc != nullptr ? wc->CurLoc.Room : NPoint(0, 0);
-}
-
-void WorldComponent::InstallWorldQueries()
-{
-	TavrinWorldHooks::IsEventLocked = &WorldEventLocked;
-	TeleportHelperComponent::WorldLocationQuery = &CurrentMapAndRoom;
-	TeleportHelperComponent::DoorLinksQuery = &WorldDoorLinks;
-	PlayerRoomHooks::GetContext = &PlayerRoom;
-	PlayerRoomHooks::GetRoomEdge = &RoomEdge;
-}
-
-void WorldComponent::RemoveWorldQueries()
-{
-	TavrinWorldHooks::IsEventLocked = nullptr;
-	TeleportHelperComponent::WorldLocationQuery = nullptr;
-	TeleportHelperComponent::DoorLinksQuery = nullptr;
-	PlayerRoomHooks::GetContext = nullptr;
-	PlayerRoomHooks::GetRoomEdge = nullptr;
 }
 
 void WorldComponent::Clear()
@@ -184,28 +183,28 @@ bool WorldComponent::CommitPending(const NString&, LoadFlags flags)
 
 	if (reload)
 	{
-		if (Steps.ClearDynamicEntities != nullptr)
-			Steps.ClearDynamicEntities();
+		if (Game() != nullptr)
+			Game()->ClearDynamicEntities();
 		CurLoc = NextLoc;
 	}
-	if (reload && campaignChanged && Steps.SelectCampaign != nullptr)
-		Steps.SelectCampaign(NString(TextOf(CurLoc.Campaign)));
+	if (reload && campaignChanged && Game() != nullptr)
+		Game()->SelectCampaign(NString(TextOf(CurLoc.Campaign)));
 
 	TavrinWorld* world = World();
 	if (flags.bNewSession)
 	{
 		if (world != nullptr)
 		{
-			if (Steps.ProcGenSession != nullptr)
-				Steps.ProcGenSession(world->SessionDetails, nullptr, nullptr);
+			if (Game() != nullptr)
+				Game()->ProcGenSession(world->SessionDetails, nullptr, nullptr);
 			world->SessionMapIndex = 0;
 		}
 		generate = true;
 	}
 	if (generate)
 		Generate(flags, flags.bUseHints);
-	if (reload && Steps.CompileRoom != nullptr)
-		Steps.CompileRoom(CurLoc.Room, flags.bEarlyBuild);
+	if (reload && Game() != nullptr)
+		Game()->CompileRoom(CurLoc.Room, flags.bEarlyBuild);
 	return reload;
 }
 
@@ -222,8 +221,8 @@ bool WorldComponent::GenerateOnce(ProcGenEditorHints* hints, bool roomChange)
 	}
 	const uint32_t index = static_cast<uint32_t>(world->SessionMapIndex) % count;
 	ProcGenDetails& record = world->SessionDetails.Data[index];
-	if (Steps.ProcGenMap != nullptr)
-		Steps.ProcGenMap(record, nullptr, hints);
+	if (Game() != nullptr)
+		Game()->ProcGenMap(record, nullptr, hints);
 	if (roomChange)
 	{
 		CurLoc.Room = NPoint(record.StartRoomX, record.StartRoomY);
@@ -249,8 +248,8 @@ void WorldComponent::Generate(const LoadFlags& flags, bool planWithHints)
 	CurLoc.Map = current.MapName;
 	NextLoc.Map = current.MapName;
 	world->Reset();
-	if (Steps.LoadMap != nullptr)
-		Steps.LoadMap(NString(TextOf(CurLoc.Map)));
+	if (Game() != nullptr)
+		Game()->LoadMap(NString(TextOf(CurLoc.Map)));
 
 	ProcGenEditorHints hints;
 	ProcGenEditorHints* useHints = nullptr;
@@ -271,11 +270,11 @@ void WorldComponent::Generate(const LoadFlags& flags, bool planWithHints)
 		if (useHints != nullptr)
 		{
 			world->SessionMapIndex = 0;
-			if (Steps.ProcGenSession != nullptr)
-				Steps.ProcGenSession(world->SessionDetails, nullptr, useHints);
+			if (Game() != nullptr)
+				Game()->ProcGenSession(world->SessionDetails, nullptr, useHints);
 			world->Reset();
-			if (Steps.LoadMap != nullptr)
-				Steps.LoadMap(NString(TextOf(CurLoc.Map)));
+			if (Game() != nullptr)
+				Game()->LoadMap(NString(TextOf(CurLoc.Map)));
 		}
 		if (!GenerateOnce(useHints, flags.bRoomChange))
 			return;
@@ -301,11 +300,11 @@ void WorldComponent::PostLoad(NHandle handle, bool bHadPackage)
 	}
 	else
 	{
-		if (Steps.ClearDynamicEntities != nullptr)
-			Steps.ClearDynamicEntities();
+		if (Game() != nullptr)
+			Game()->ClearDynamicEntities();
 		CurLoc = NextLoc;
-		if (campaignChanged && Steps.SelectCampaign != nullptr)
-			Steps.SelectCampaign(NString(TextOf(CurLoc.Campaign)));
+		if (campaignChanged && Game() != nullptr)
+			Game()->SelectCampaign(NString(TextOf(CurLoc.Campaign)));
 		TavrinWorld* world = World();
 		if (mapChanged && world != nullptr && world->SessionDetails.Count == 0)
 			NLogDevErrorf("no session map to generate; the map is left as it is.");
@@ -316,17 +315,17 @@ void WorldComponent::PostLoad(NHandle handle, bool bHadPackage)
 			CurLoc.Map = current.MapName;
 			NextLoc.Map = current.MapName;
 			world->Reset();
-			if (Steps.LoadMap != nullptr)
-				Steps.LoadMap(NString(TextOf(CurLoc.Map)));
+			if (Game() != nullptr)
+				Game()->LoadMap(NString(TextOf(CurLoc.Map)));
 			world->ResetForNewProcGen();
 			if (GenerateOnce(nullptr, roomChange))
 				ApplyDestructionRecordsForCurrentMap();
 		}
-		if (Steps.CompileRoom != nullptr)
-			Steps.CompileRoom(CurLoc.Room, true);
+		if (Game() != nullptr)
+			Game()->CompileRoom(CurLoc.Room, true);
 	}
 
-	if (Steps.ArriveAtCheckpoint != nullptr && Steps.ArriveAtCheckpoint(CurLoc.Checkpoint))
+	if (ArriveAtCheckpoint(CurLoc.Checkpoint))
 		NextLoc.Checkpoint = NHandle();
 }
 

@@ -8,6 +8,9 @@
 #include "core/NVector.h"
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
+#include "player/EdgeTransition.h"
+#include "player/PlayerRoomContext.h"
+#include "procgen/DoorLink.h"
 #include "procgen/ProcGenDetails.h"
 #include "procgen/TavrinProcGen.h"
 
@@ -42,23 +45,6 @@ struct LoadFlags
 	int32_t HintY = 0;
 };
 
-// The game steps a commit drives; the game installs them, tests record them. A null step is skipped
-// (ProcGenSession and ProcGenMap start as the level generator's).
-struct WorldCommitSteps
-{
-	// Destroys every dynamic entity.
-	void (*ClearDynamicEntities)() = nullptr;
-	void (*SelectCampaign)(const NString& campaign) = nullptr;
-	bool (*LoadMap)(const NString& map) = nullptr;
-	void (*ProcGenSession)(NUtilVector<ProcGenDetails>& session, ProcGenStats* stats,
-	                       ProcGenEditorHints* hints) = &TavrinProcGen::ProcGenSession;
-	void (*ProcGenMap)(ProcGenDetails& record, ProcGenStats* stats,
-	                   ProcGenEditorHints* hints) = &TavrinProcGen::ProcGenMap;
-	bool (*CompileRoom)(NPoint room, bool earlyPass) = nullptr;
-	// Places the player at the checkpoint when it resolves; false when there is no player to place.
-	bool (*ArriveAtCheckpoint)(NHandle checkpoint) = nullptr;
-};
-
 // Where the player is and the one way of moving elsewhere: requesters write NextLoc and commit. Also
 // keeps, per map, the tiles the player destroyed, replayed whenever that map is generated. Sits on the
 // world entity ("World"); saved with it. Main thread only.
@@ -89,20 +75,27 @@ public:
 	NHashedString GetSerialDataTag() override;
 
 	// The room being played: the current location's room of the game's world component
-	// (TavrinWorldHooks::GetWorldComponent); (0, 0) when there is none. Every user of the current room
+	// (TavrinGameServices::GetWorldComponent); (0, 0) when there is none. Every user of the current room
 	// asks here.
 	static NPoint CurrentRoom();
-	// Installs what the tile world, the door helper and the player's room change ask of the live
-	// world: the event lock of the world entity (its EventLockComponent), the current map and room, the
-	// map's door links, the current room's bounds and the rooms' edges. RemoveWorldQueries clears them.
-	static void InstallWorldQueries();
-	static void RemoveWorldQueries();
+	// What the tile world, the door helper and the player's room change ask of the live world (the
+	// game's world component and tile world); each answers false or null without them.
+	// Whether the world entity holds an event lock (its EventLockComponent's counter above 0).
+	static bool IsEventLocked();
+	// The current map and room.
+	static bool CurrentMapAndRoom(NString& map, NPoint& room);
+	// The door links of the world's map.
+	static const NUtilVector<DoorLink>* WorldDoorLinks();
+	// The current room as the player's room change sees it: its cell, its bounds and the event lock.
+	static bool GetPlayerRoom(PlayerRoomContext& out);
+	// Whether the world holds a room at cell; when it does, out is the room's record of edge (0 top,
+	// 1 bottom, 2 left, 3 right).
+	static bool GetRoomEdge(NPoint cell, int edge, EdgeTransition& out);
 	// NextLoc and the flag into "EZNode", the destruction records into "DestRec" (only when any).
 	void CollateSerialData(NDefFileNode& block, NUtilVector<NString>& strings) override;
 
 	// The game's creation-table row: "World".
 	static const NComponentTableRow CreationRow;
-	static WorldCommitSteps Steps;
 
 	WorldLocation CurLoc;
 	WorldLocation NextLoc;

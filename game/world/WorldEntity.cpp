@@ -8,7 +8,7 @@
 #include "render/NRenderer.h"
 #include "render/NShaderParam.h"
 #include "world/CollisionDynamic.h"
-#include "world/WorldDrawHooks.h"
+#include "world/TavrinGameServices.h"
 #include "world/WorldMaterial.h"
 #include "world/WorldMesh.h"
 
@@ -123,7 +123,8 @@ bool WorldMeshPair::AnswerWvp(NShaderParamMapping* mapping, NShaderParamInforman
 			spare = true;
 	if (spare)
 	{
-		if (NCamera* world = WorldDrawHooks::GetWorldCamera())
+		if (NCamera* world =
+		        TavrinGameServices::Get() != nullptr ? TavrinGameServices::Get()->GetWorldCamera() : nullptr)
 			mapping->SetMatrixValue(world->getViewProjMatrix());
 	}
 	else if (camera != nullptr)
@@ -165,7 +166,8 @@ void WorldEntity::PostBuildEntity()
 	CollisionComp = GetComponent<NCollisionComponent>();
 	SpatialComp = GetComponent<NSpatialComponent>();
 	if (CameraComp != nullptr)
-		CameraComp->SetCamera(WorldDrawHooks::GetSpriteCamera());
+		CameraComp->SetCamera(TavrinGameServices::Get() != nullptr ? TavrinGameServices::Get()->GetSpriteCamera()
+		                                                           : nullptr);
 	for (int j = 0; j < TileLayerCount; ++j)
 	{
 		if (Meshes.CurrentMeshNames[j] == gNullStr && Meshes.SpareMeshNames[j] == gNullStr)

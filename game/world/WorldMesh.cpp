@@ -9,11 +9,7 @@
 #include "render/NVertBuf.h"
 #include "world/TavrinTileRules.h"
 #include "world/WorldComponent.h"
-#include "world/WorldDrawHooks.h"
-
-NCamera* (*WorldDrawHooks::SpriteCamera)() = nullptr;
-NCamera* (*WorldDrawHooks::WorldCamera)() = nullptr;
-float (*WorldDrawHooks::GameTime)() = nullptr;
+#include "world/TavrinGameServices.h"
 
 NUtilVector<NVec2> WorldMesh::SubPalAtlasCoords_Indexed;
 float WorldMesh::RcpSubPalAtlasWidth = 0.0f;
@@ -388,7 +384,7 @@ void DynWorldMesh::RenderWith(NRenderer* renderer, NRenderableInst*)
 {
 	if (renderer == nullptr || VertBuf == nullptr || IndBuf == nullptr)
 		return;
-	const float time = WorldDrawHooks::GetGameTime();
+	const float time = TavrinGameServices::Get() != nullptr ? TavrinGameServices::Get()->GetGameTime() : 0.0f;
 	uint32_t next = 0;
 	while (next < Instances.Count)
 	{

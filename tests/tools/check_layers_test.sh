@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # tools/check-layers.sh and tools/check-readme.sh on a small tree of their own: the tree as made
 # passes; each planted break (an upward include, an include of the game, a test reaching above its
-# layer, a folder the README does not list or lists wrongly) fails with a line naming it.
+# layer, a game folder reaching a later game layer, a folder the README does not list or lists wrongly)
+# fails with a line naming it.
 # Usage: check_layers_test.sh SOURCE_ROOT
 set -u
 tools=$1/tools
@@ -9,10 +10,11 @@ work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 failures=0
 
-# A tree with three layers (one planned), a game folder, a test folder per layer and support.
+# A tree with three layers (one planned), three game folders in two game layers (one sharing its name
+# with a layer), a test folder per layer and support.
 make_tree() {
 	rm -rf "$work/tree"
-	mkdir -p "$work/tree"/{src/core,src/data,game/app,tests/core,tests/data,tests/support,tools}
+	mkdir -p "$work/tree"/{src/core,src/data,game/app,game/world,game/player,game/world/tests,tests/core,tests/data,tests/support,tools}
 	cd "$work/tree" || exit 1
 	cat > README.md <<'README'
 # Tree
@@ -21,6 +23,8 @@ make_tree() {
 
 - `src/<layer>/` — the engine.
 - `game/app/` — the program.
+- `game/world/` — the world.
+- `game/player/` — the player.
 - `tools/` — scripts.
 - `tests/` — tests.
 
@@ -30,6 +34,11 @@ make_tree() {
 2. `data` — files.
 3. `ui` — (planned, no folder yet) menus.
 
+## Game layers
+
+1. `play` — `world`, `player`: the world and the player.
+2. `app` — `app`: the game.
+
 ## Next
 README
 	printf '#include "core/A.h"\n#include <vector>\n#include <sys/types.h>\n' > src/core/A.cpp
@@ -38,7 +47,12 @@ README
 	printf '#include "core/A.h"\n#include "support/S.h"\n' > tests/core/T.cpp
 	printf '#include "data/B.h"\n#include "support/S.h"\n#include "Local.h"\n' > tests/data/T.cpp
 	printf '#include "core/A.h"\n' > tests/support/S.cpp
-	printf '#include "data/B.h"\n#include "app/G.h"\n' > game/app/G.cpp
+	printf '#include "data/B.h"\n#include "app/G.h"\n#include "world/W.h"\n' > game/app/G.cpp
+	printf '#pragma once\n' > game/app/G.h
+	printf '#pragma once\n#include "player/P.h"\n#include "data/B.h"\n' > game/world/W.h
+	printf '#pragma once\n#include "world/W.h"\n' > game/player/P.h
+	printf '#include "world/W.h"\n#include "world/tests/F.h"\n' > game/world/tests/T.cpp
+	printf '#pragma once\n' > game/world/tests/F.h
 	cd - > /dev/null || exit 1
 }
 
@@ -73,7 +87,10 @@ support reaches above core|tests/support/S.cpp|#include "data/B.h"|tests/support
 unlisted engine folder|src/audio/C.h|#pragma once|src/audio/: not in the README's layer list
 planned layer exists|src/ui/M.h|#pragma once|src/ui/: exists, but the README lists it as planned
 unlisted top folder|patcher/P.cpp|int x;|patcher/: a folder the README's layout does not list
-unlisted game folder|game/menus/M.cpp|int x;|game/menus/: a folder the README's layout does not list
+unlisted game folder|game/menus/M.cpp|int x;|game/menus/: not in the README's game layers
+game reaches a later game layer|game/world/W.h|#include "app/G.h"|game/world/W.h:4: includes app/ of the game layer app, above play
+game test reaches a later game layer|game/player/tests/T.cpp|#include "app/G.h"|game/player/tests/T.cpp:1: includes app/ of the game layer app, above play
+game folder in no game layer|game/combat/C.h|#pragma once|game/combat/: not in the README's game layers
 CASES
 
 # Folders the README names must exist, and a listed layer must have its folder.
@@ -86,6 +103,14 @@ expect "listed layer missing" fail "src/data/: listed as a layer in the README, 
 make_tree
 sed -i 's/^2\. `data`/2. `core`/' "$work/tree/README.md"
 expect "layer listed twice" fail "lists the layer \"core\" twice"
+# A game folder in a game layer but not in the layout.
+make_tree
+mkdir -p "$work/tree/game/menus"
+sed -i 's/^2\. `app` — `app`/2. `app` — `app`, `menus`/' "$work/tree/README.md"
+expect "game folder not in the layout" fail "game/menus/: a folder the README's layout does not list"
+make_tree
+sed -i 's/^2\. `app` — `app`/2. `app` — `app`, `ghost`/' "$work/tree/README.md"
+expect "listed game folder missing" fail "game/ghost/: listed in the README's game layers, but there is no such folder"
 
 [ "$failures" = 0 ] || exit 1
 echo "check_layers_test: every case behaved"

@@ -24,6 +24,19 @@
 namespace
 {
 
+// The game, with the "Gameplay" control MoveRight held while bHoldRight is set.
+class HoldRightGame : public TavrinGame
+{
+public:
+	bool IsControlDown(NHashedString group, NHashedString control) override
+	{
+		if (bHoldRight && group == NHashedString("Gameplay", false) && control == NHashedString("MoveRight", false))
+			return true;
+		return TavrinGame::IsControlDown(group, control);
+	}
+	bool bHoldRight = false;
+};
+
 class CommitScene : public ::testing::Test
 {
 protected:
@@ -31,7 +44,7 @@ protected:
 	{
 		if (scenetest::Renderer() == nullptr)
 			GTEST_SKIP() << "no GL window: " << scenetest::GLFailure();
-		Rig = new scenetest::TavrinSceneRig();
+		Rig = new scenetest::TavrinSceneRig(true, new HoldRightGame());
 		Game()->CreateAssets();
 	}
 	void TearDown() override
@@ -114,12 +127,6 @@ TEST_F(CommitScene, QuickStartCompilesCityAndADestroyedSoftBlockStaysGone)
 	scenetest::TavrinSceneRig::RenderFrame();
 }
 
-bool gHoldRight = false;
-bool HoldRight(NHashedString group, NHashedString control)
-{
-	return gHoldRight && group == NHashedString("Gameplay", false) && control == NHashedString("MoveRight", false);
-}
-
 std::string Describe(NColor8 c)
 {
 	return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
@@ -156,10 +163,7 @@ TEST_F(CommitScene, TheRoomIsDrawnThePlayerStandsAndWalksIntoTheNextRoom)
 	ASSERT_NE(player, nullptr);
 	player->OnRoomLoad(game->debugStarts, gNullStr);
 	EXPECT_EQ(WorldComponent::CurrentRoom(), NPoint(0, 0));
-	NPoint reported(9, 9);
-	ASSERT_NE(TavrinGame::CurrentRoomQuery, nullptr) << "the game's room query is installed";
-	EXPECT_TRUE(TavrinGame::CurrentRoomQuery(reported));
-	EXPECT_EQ(reported, NPoint(0, 0));
+	EXPECT_EQ(TavrinGameServices::Get(), static_cast<TavrinGameServices*>(game)) << "the game is the folders' seam";
 
 	// The room as drawn: room pixel (x, y) is row 32 + y of "Clean Frame". The City text puts brick
 	// ("#", sub-palette Town) along the top row and the left column, a ledge ("-") on row 8 from
@@ -213,9 +217,8 @@ TEST_F(CommitScene, TheRoomIsDrawnThePlayerStandsAndWalksIntoTheNextRoom)
 	// Walking from the start out of the right edge, under the blocks and past the ladder: the commit
 	// makes room (1, 0) current at once and builds its crate early; the scroll takes 0.512 s at
 	// TransitionSpeed 1 and leaves the player its reach into the room.
-	bool (*const installed)(NHashedString, NHashedString) = PlayerBase::IsControlDown;
-	PlayerBase::IsControlDown = HoldRight;
-	gHoldRight = true;
+	HoldRightGame* holder = static_cast<HoldRightGame*>(game);
+	holder->bHoldRight = true;
 	NSubroutineMgr* subroutines = NSubroutineMgr::GetInstance();
 	const NHashedString roomTransition("Room Transition", false);
 	int steps = 0;
@@ -224,8 +227,7 @@ TEST_F(CommitScene, TheRoomIsDrawnThePlayerStandsAndWalksIntoTheNextRoom)
 		gameStep();
 		++steps;
 	}
-	gHoldRight = false;
-	PlayerBase::IsControlDown = installed;
+	holder->bHoldRight = false;
 	ASSERT_TRUE(subroutines->IsSubroutineRunning(roomTransition)) << "walking right leaves the room";
 	EXPECT_LT(steps, 180) << "128 pixels at FootSpeed 80 take under three seconds";
 	EXPECT_EQ(wc->CurLoc.Room, NPoint(1, 0));

@@ -39,7 +39,6 @@ protected:
 	void TearDown() override
 	{
 		EXPECT_TRUE(nettest::WaitUntil([] { return NHTTPMgr::GetThreadCount() == 0; }, 15.0));
-		TavrinGame::CurrentRoomQuery = nullptr;
 		delete Console;
 		NRenderer::DestroyInstance();
 	}
@@ -77,12 +76,6 @@ protected:
 bool LetRespawnThrough(NEntity*, NHandle, bool verdict, bool, NHashedString type)
 {
 	return verdict || type == NHashedString("Respawn");
-}
-
-bool RoomTwoThree(NPoint& room)
-{
-	room = NPoint(0, 0);
-	return true;
 }
 
 } // namespace
@@ -125,9 +118,12 @@ TEST_F(FlowConsole, PackAndUnpackWithoutEnoughInputPrintTheirUsage)
 TEST_F(FlowConsole, CurrentRoomAndItsAliasesReportTheActiveRoom)
 {
 	EXPECT_EQ(Last("currentroom"), "No room is active");
-	TavrinGame::CurrentRoomQuery = &RoomTwoThree;
+	NEntity world(EEnforcement_None);
+	world.AddComponent<WorldComponent>()->CurLoc.Room = NPoint(2, -3);
+	Game->worldEntity = &world;
 	for (const char* word : {"currentroom", "Room", "WHICH"})
-		EXPECT_EQ(Last(word), "The active room is located at ( 0, 0 ).") << word;
+		EXPECT_EQ(Last(word), "The active room is located at ( 2, -3 ).") << word;
+	Game->worldEntity = nullptr;
 }
 
 TEST_F(FlowConsole, GlitchSetsYFirstThenX)

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "FactoryTestSupport.h"
@@ -15,6 +16,7 @@
 #include "player/PlayerBase.h"
 #include "tables/TavrinTables.h"
 #include "ui/NDefaultCreationCallbacks.h"
+#include "world/tests/FakeGameServices.h"
 
 namespace
 {
@@ -118,13 +120,12 @@ struct StartPoint
 TEST(TavrinStartPoints, EnterTheGamesListAndSortByPriorityThenX)
 {
 	TavrinGame game;
-	EXPECT_EQ(PlayerBase::SortStartHandles, &TavrinGame::SortDebugStartHandles) << "the player sorts with the game's";
 	{
 		StartPoint low(1, 10.0f);
 		StartPoint far(5, 40.0f);
 		StartPoint near(5, 20.0f);
 		ASSERT_EQ(game.debugStarts.Count, 3u) << "each start point enters the list when it is made";
-		game.debugStarts.sort(PlayerBase::SortStartHandles, nullptr, false);
+		game.SortStarts(game.debugStarts);
 		EXPECT_EQ(game.debugStarts.Data[0].Get(), near.Start()) << "priority 5 at x 20";
 		EXPECT_EQ(game.debugStarts.Data[1].Get(), far.Start()) << "priority 5 at x 40";
 		EXPECT_EQ(game.debugStarts.Data[2].Get(), low.Start()) << "priority 1";
@@ -164,28 +165,23 @@ TEST(TavrinStartPoints, EqualXAnswersOneBothWaysAndNoPlaceAnswersZero)
 	EXPECT_LT(TavrinGame::SortDebugStartHandles(&t, &u, nullptr), 0) << "the extreme priorities keep their order";
 	EXPECT_GT(TavrinGame::SortDebugStartHandles(&u, &t, nullptr), 0);
 	// The engine's sort stays bounded with these answers.
-	game.debugStarts.sort(PlayerBase::SortStartHandles, nullptr, false);
+	game.SortStarts(game.debugStarts);
 	EXPECT_EQ(game.debugStarts.Count, 5u);
 }
 
 TEST(TavrinPlayTime, CountsEngineFramesOnlyWhileThePlayerPlaysAndSavesTheSeconds)
 {
 	PlayTimeComponent playTime(EEnforcement_None);
-	bool playing = false;
-	static bool* gPlaying = nullptr;
-	gPlaying = &playing;
-	auto* previous = PlayTimeComponent::IsPlayerPlaying;
-	PlayTimeComponent::IsPlayerPlaying = [] { return *gPlaying; };
+	std::optional<FakeGameServices> game(std::in_place);
 	playTime.Tick_CalcUpdate(0.5f, ETickGroup_Engine);
 	EXPECT_EQ(playTime.PlayTime, 0.0f) << "no play, no time";
-	playing = true;
+	game->bPlayerPlaying = true;
 	playTime.Tick_CalcUpdate(0.5f, ETickGroup_Engine);
 	playTime.Tick_CalcUpdate(0.25f, ETickGroup_GameFixed);
 	EXPECT_EQ(playTime.PlayTime, 0.5f) << "engine frames only";
-	PlayTimeComponent::IsPlayerPlaying = nullptr;
+	game.reset();
 	playTime.Tick_CalcUpdate(0.5f, ETickGroup_Engine);
-	EXPECT_EQ(playTime.PlayTime, 0.5f) << "without the game's answer the time stands";
-	PlayTimeComponent::IsPlayerPlaying = previous;
+	EXPECT_EQ(playTime.PlayTime, 0.5f) << "without a game the time stands";
 
 	NDefFileNode block;
 	NUtilVector<NString> strings;
@@ -200,10 +196,10 @@ TEST(TavrinPlayTime, CountsEngineFramesOnlyWhileThePlayerPlaysAndSavesTheSeconds
 TEST(TavrinPlayTime, TheGameCountsWhileItHasAPlayerAndIsNotPaused)
 {
 	TavrinGame game;
-	ASSERT_NE(PlayTimeComponent::IsPlayerPlaying, nullptr);
-	EXPECT_FALSE(PlayTimeComponent::IsPlayerPlaying()) << "no player";
+	ASSERT_EQ(TavrinGameServices::Get(), static_cast<TavrinGameServices*>(&game));
+	EXPECT_FALSE(TavrinGameServices::Get()->IsPlayerPlaying()) << "no player";
 	NEntity player(EEnforcement_None);
 	game.playerEntity = &player;
-	EXPECT_TRUE(PlayTimeComponent::IsPlayerPlaying());
+	EXPECT_TRUE(TavrinGameServices::Get()->IsPlayerPlaying());
 	game.playerEntity = nullptr;
 }

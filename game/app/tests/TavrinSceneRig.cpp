@@ -75,7 +75,7 @@ const char* GLFailure()
 	return State().Failure.c_str();
 }
 
-TavrinSceneRig::TavrinSceneRig(bool gamePath)
+TavrinSceneRig::TavrinSceneRig(bool gamePath, TavrinGame* game)
 {
 	NAudioMgr::DestroyInstance();
 	NStreamingAudioMgr::ResetState();
@@ -84,8 +84,8 @@ TavrinSceneRig::TavrinSceneRig(bool gamePath)
 	gTimer->update();
 	NAudioMgr::GetInstance();
 
-	Fixture = new apptest::GameFixture(1920, 1080, true, new TavrinGame());
-	TavrinGame* game = Game();
+	Fixture = new apptest::GameFixture(1920, 1080, true, game != nullptr ? game : new TavrinGame());
+	game = Game();
 	NConfigFile* config = Fixture->Config;
 	const NHashedString video("Video");
 	config->Access(video, NHashedString("Fullscreen"))->Value.Bool = false;

@@ -25,8 +25,9 @@ const char* GLFailure();
 class TavrinSceneRig
 {
 public:
-	// gamePath false applies only the engine's render path.
-	explicit TavrinSceneRig(bool gamePath = true);
+	// gamePath false applies only the engine's render path. game (null: a new TavrinGame) is the game the
+	// rig runs and deletes.
+	explicit TavrinSceneRig(bool gamePath = true, TavrinGame* game = nullptr);
 	// DeleteAssets, the persistent entities, the hooks, the tables and the renderer's assets go.
 	~TavrinSceneRig();
 	TavrinSceneRig(const TavrinSceneRig&) = delete;

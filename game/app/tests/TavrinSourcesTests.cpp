@@ -6,7 +6,7 @@
 #include "data/NLocMgr.h"
 #include "data/NStreamMgr.h"
 #include "support/TestSupport.h"
-#include "world/TavrinWorldHooks.h"
+#include "world/TavrinGameServices.h"
 
 namespace
 {
@@ -79,10 +79,11 @@ TEST_F(SourceResolution, LocalizedStringsPreferTheKernelTable)
 
 TEST_F(SourceResolution, TheWorldReadsTheCampaignPrefixThroughTheGame)
 {
-	ASSERT_NE(TavrinWorldHooks::GetCampaignPrefix, nullptr);
-	EXPECT_EQ(TavrinWorldHooks::GetCampaignPrefix(), "CA_");
+	TavrinGameServices* game = TavrinGameServices::Get();
+	ASSERT_EQ(game, static_cast<TavrinGameServices*>(&Game));
+	EXPECT_EQ(game->GetCampaignPrefix(), "CA_");
 	Game.campaignPrefix = NString("NEW_");
-	EXPECT_EQ(TavrinWorldHooks::GetCampaignPrefix(), "NEW_");
+	EXPECT_EQ(game->GetCampaignPrefix(), "NEW_");
 }
 
 TEST_F(SourceResolution, TileRulesAnswerThroughTheGame)

@@ -14,6 +14,7 @@
 #include "player/Player.h"
 #include "player/TransitionComponent.h"
 #include "render/NCamera.h"
+#include "world/tests/FakeGameServices.h"
 
 namespace
 {
@@ -34,10 +35,6 @@ void ExpectVec(const NVec3& actual, const NVec3& expected, const char* what)
 	EXPECT_NEAR(actual.y, expected.y, 1e-3f) << what;
 	EXPECT_NEAR(actual.z, expected.z, 1e-3f) << what;
 }
-
-NCamera gWorld;
-NCamera gSprite;
-NEntity* gPlayer = nullptr;
 
 } // namespace
 
@@ -98,34 +95,33 @@ TEST(Transition, MisalignmentRecentresAcrossTheTravelInPhaseOne)
 
 TEST(Transition, CutAndDeinitPlaceEverythingAtTheEnds)
 {
-	gPlayer = new NEntity(EEnforcement_None);
-	NSpatialComponent* spatial = gPlayer->AddComponent<NSpatialComponent>();
+	NCamera world;
+	NCamera sprite;
+	NEntity player(EEnforcement_None);
+	NSpatialComponent* spatial = player.AddComponent<NSpatialComponent>();
 	spatial->Game_Curr.Position = NVec3(250.0f, 100.0f, 0.0f);
-	Transition::GetWorldCamera = [] { return &gWorld; };
-	Transition::GetSpriteCamera = [] { return &gSprite; };
-	Transition::GetPlayer = [] { return gPlayer; };
+	FakeGameServices game;
+	game.WorldCamera = &world;
+	game.SpriteCamera = &sprite;
+	game.Player = &player;
 
 	Transition scroll(TransitionType_Scroll, NPoint(1, 0), NVec3(), Aligned(spatial->Game_Curr.Position), 1.0f);
 	scroll.Init();
 	scroll.Update(0.0f, 0.1f);
 	EXPECT_GT(spatial->Game_Curr.Position.x, 250.0f) << "phase 2 carries the player";
 	scroll.Deinit(true);
-	ExpectVec(gWorld.Pos, scroll.WorldEnd, "deinit: world camera at its end");
-	ExpectVec(gSprite.Pos, scroll.SpriteEnd, "deinit: sprite camera at its end");
+	ExpectVec(world.Pos, scroll.WorldEnd, "deinit: world camera at its end");
+	ExpectVec(sprite.Pos, scroll.SpriteEnd, "deinit: sprite camera at its end");
+	EXPECT_EQ(game.Calls, (std::vector<std::string>{"EndCycleMeshes", "CreatePendingEntities"}))
+	    << "the outgoing meshes go, then the entered room's remaining entities are built";
 	ExpectVec(spatial->Game_Curr.Position, NVec3(258.0f, 100.0f, 0.0f), "deinit: the player its reach over");
 
-	// No follow camera installed: the room change cuts, the player stays.
+	// A player that is no PlayerBase gives nothing to scroll from: the room change cuts, the player stays.
 	spatial->Game_Curr.Position = NVec3(10.0f, 20.0f, 0.0f);
 	Transition cut(TransitionType_Scroll, NPoint(1, 0), NVec3());
 	EXPECT_EQ(cut.GetTimeLimit(), 0.0f);
 	cut.Deinit(false);
 	ExpectVec(spatial->Game_Curr.Position, NVec3(10.0f, 20.0f, 0.0f), "a cut without the follow camera");
-
-	Transition::GetWorldCamera = nullptr;
-	Transition::GetSpriteCamera = nullptr;
-	Transition::GetPlayer = nullptr;
-	delete gPlayer;
-	gPlayer = nullptr;
 }
 
 // The game's gathering from a player just carried into the room to the right: the view of the room
@@ -143,10 +139,13 @@ TEST(Transition, GatheredFromThePlayerAndTheWorldCamera)
 	collision->DefaultPrimitiveName = NHashedString("Body", false);
 	spatial->Game_Curr.Position = NVec3(0.0f, 150.0f, 0.0f);
 	saved->SavedPosition = NVec3(252.0f, 150.0f, 0.0f);
-	gWorld.setPos(NVec3(128.0f, 104.0f, -17.0f));
-	gSprite.setPos(NVec3(128.0f, 104.0f, -17.0f));
-	Transition::GetWorldCamera = [] { return &gWorld; };
-	Transition::GetSpriteCamera = [] { return &gSprite; };
+	NCamera world;
+	NCamera sprite;
+	world.setPos(NVec3(128.0f, 104.0f, -17.0f));
+	sprite.setPos(NVec3(128.0f, 104.0f, -17.0f));
+	FakeGameServices game;
+	game.WorldCamera = &world;
+	game.SpriteCamera = &sprite;
 
 	TransitionInputs in;
 	ASSERT_TRUE(Transition::GatherFromPlayer(player, NPoint(1, 0), NVec3(), TransitionType_Scroll, in));
@@ -172,8 +171,6 @@ TEST(Transition, GatheredFromThePlayerAndTheWorldCamera)
 	other.AddComponent<NSpatialComponent>();
 	EXPECT_FALSE(Transition::GatherFromPlayer(&other, NPoint(1, 0), NVec3(), TransitionType_Scroll, in));
 
-	Transition::GetWorldCamera = nullptr;
-	Transition::GetSpriteCamera = nullptr;
 	delete player;
 	NCollisionSpace::DestroyInstance();
 }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DrawTestGL.h"
-#include "GamePacks.h"
+#include "world/tests/GamePacks.h"
 #include "core/NMat4.h"
 #include "frontend/TunerMaterial.h"
 #include "render/NShaderParam.h"

@@ -13,15 +13,11 @@
 #include "objects/FlyingComponent.h"
 #include "player/EventLockComponent.h"
 #include "player/Player.h"
+#include "world/TavrinWorld.h"
+#include "world/tests/FakeGameServices.h"
 
 namespace
 {
-std::vector<bool> gLockStates;
-void RecordLockState(EventLockComponent* lock)
-{
-	gLockStates.push_back(lock->IsLocked());
-}
-
 // The component's saved block, applied to a fresh component as a load does.
 template <class T> void SaveAndLoad(T& from, T& to)
 {
@@ -31,15 +27,21 @@ template <class T> void SaveAndLoad(T& from, T& to)
 	to.ApplyDefinitionData(block, strings, true);
 }
 
+// A lock that crosses between 0 and 1 asks the game's tile world for a rebuild.
 class EventLockTest : public ::testing::Test
 {
 protected:
-	void SetUp() override
+	void SetUp() override { Game.World = &World; }
+	// Whether a rebuild was asked for since the last call.
+	bool TakeRebuild()
 	{
-		gLockStates.clear();
-		EventLockComponent::LockChanged = &RecordLockState;
+		const bool asked = World.RebuildRequested;
+		World.RebuildRequested = false;
+		return asked;
 	}
-	void TearDown() override { EventLockComponent::LockChanged = nullptr; }
+
+	TavrinWorld World;
+	FakeGameServices Game;
 };
 
 TEST_F(EventLockTest, LocksAndUnlocksAreCountedNotNested)
@@ -48,20 +50,22 @@ TEST_F(EventLockTest, LocksAndUnlocksAreCountedNotNested)
 	EXPECT_EQ(lock.LockCounter, 0);
 	EXPECT_FALSE(lock.IsLocked());
 	lock.IncrementLockCounter();
+	EXPECT_TRUE(TakeRebuild()) << "the room became locked";
 	lock.SetLocked(true);
 	lock.DecrementLockCounter();
 	EXPECT_EQ(lock.LockCounter, 1) << "two locks, one unlock";
 	EXPECT_TRUE(lock.IsLocked());
-	EXPECT_EQ(gLockStates, std::vector<bool>({true})) << "told once, when the room became locked";
+	EXPECT_FALSE(TakeRebuild()) << "no crossing between 0 and 1";
 
 	lock.SetLocked(false);
+	EXPECT_TRUE(TakeRebuild()) << "the room became unlocked";
 	lock.SetLocked(false);
 	EXPECT_EQ(lock.LockCounter, -1) << "an unlock at 0 goes below";
 	EXPECT_FALSE(lock.IsLocked());
 	lock.SetLocked(true);
 	EXPECT_EQ(lock.LockCounter, 0);
 	EXPECT_FALSE(lock.IsLocked()) << "back to 0 from below: still unlocked";
-	EXPECT_EQ(gLockStates, std::vector<bool>({true, false})) << "only the crossings between 0 and 1";
+	EXPECT_FALSE(TakeRebuild()) << "only the crossings between 0 and 1";
 }
 
 TEST_F(EventLockTest, ASavedCounterLoadsAsSaved)

@@ -1,11 +1,12 @@
-// The player's room change over recording hooks: the exit test's table of crossings and hold-backs,
-// what a decided exit does (stored start, placement, room load, camera shift, the transition it runs)
-// and the offset query of the scroll.
+// The player's room change over a recording fake of the game and a live world: the exit test's table of crossings and
+// hold-backs, what a decided exit does (stored start, placement, room load, camera shift, the transition it runs) and
+// the offset query of the scroll.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,75 +16,40 @@
 #include "physics/NCollisionSpace.h"
 #include "physics/NSpatialComponent.h"
 #include "player/Player.h"
-#include "player/PlayerRoomHooks.h"
+#include "player/EventLockComponent.h"
 #include "player/TransitionComponent.h"
+#include "world/TavrinWorld.h"
+#include "world/WorldComponent.h"
+#include "world/tests/FakeGameServices.h"
 
 namespace
 {
 
+// The room being played and what the player's room change asked of the game: the test writes Room,
+// Rooms and Running, and the fixture puts them into the live world before each step; Loaded, Runs and
+// Shifts are the game's requests after it.
 struct Recorder
 {
 	PlayerRoomContext Room;
+	// Whether the game has a world component (a current room) at all.
+	bool bWorld = true;
 	// Rooms the world holds, by cell, with their four edges.
 	std::map<std::pair<int, int>, std::vector<EdgeTransition>> Rooms;
 	std::vector<std::string> Running;
 	std::vector<NPoint> Loaded;
 	std::vector<NVec3> Shifts;
-	struct Run
-	{
-		TransitionType Type;
-		NPoint Scroll;
-		NVec3 Shift;
-	};
-	std::vector<Run> Runs;
+	std::vector<FakeGameServices::TransitionRun> Runs;
 };
-Recorder* gRec = nullptr;
-
-bool Context(PlayerRoomContext& out)
-{
-	out = gRec->Room;
-	return true;
-}
-bool Edge(NPoint cell, int edge, EdgeTransition& out)
-{
-	auto found = gRec->Rooms.find({cell.x, cell.y});
-	if (found == gRec->Rooms.end())
-		return false;
-	out = found->second[static_cast<size_t>(edge)];
-	return true;
-}
-bool Running(NHashedString name)
-{
-	for (const std::string& n : gRec->Running)
-		if (NHashedString(n.c_str(), false) == name)
-			return true;
-	return false;
-}
-void Load(NPoint target)
-{
-	gRec->Loaded.push_back(target);
-}
-void RunTransition(TransitionType type, NPoint scroll, NVec3 shift)
-{
-	gRec->Runs.push_back({type, scroll, shift});
-}
-void Shift(NVec3 delta)
-{
-	gRec->Shifts.push_back(delta);
-}
 
 class PlayerRoomChange : public ::testing::Test
 {
 protected:
 	void SetUp() override
 	{
-		gRec = &Rec;
-		PlayerRoomHooks::GetContext = Context;
-		PlayerRoomHooks::GetRoomEdge = Edge;
-		PlayerRoomHooks::IsSubroutineRunning = Running;
-		PlayerRoomHooks::LoadRoom = Load;
-		PlayerRoomHooks::RunRoomTransition = RunTransition;
-		PlayerRoomHooks::ShiftCamera = Shift;
+		WorldOwner = new NEntity(EEnforcement_None);
+		Component = WorldOwner->AddComponent<WorldComponent>();
+		Lock = WorldOwner->AddComponent<EventLockComponent>();
+		Game.World = &World;
 		Body = new Player(EEnforcement_None);
 		Spatial = Body->AddComponent<NSpatialComponent>();
 		Saved = Body->AddComponent<TransitionComponent>();
@@ -92,16 +58,36 @@ protected:
 	void TearDown() override
 	{
 		delete Body;
-		PlayerRoomHooks::GetContext = nullptr;
-		PlayerRoomHooks::GetRoomEdge = nullptr;
-		PlayerRoomHooks::IsSubroutineRunning = nullptr;
-		PlayerRoomHooks::LoadRoom = nullptr;
-		PlayerRoomHooks::RunRoomTransition = nullptr;
-		PlayerRoomHooks::ShiftCamera = nullptr;
+		delete WorldOwner;
 		NCollisionSpace::DestroyInstance();
-		gRec = nullptr;
 	}
 	std::vector<EdgeTransition>& AddRoom(int x, int y) { return Rec.Rooms[{x, y}] = std::vector<EdgeTransition>(4); }
+	// Puts the recorder's room, rooms, lock and running sequences into the world and the game.
+	void Apply()
+	{
+		Game.Component = Rec.bWorld ? Component : nullptr;
+		Component->CurLoc.Room = Rec.Room.Cell;
+		World.CurrentRegionExtent[0] = Rec.Room.Top;
+		World.CurrentRegionExtent[1] = Rec.Room.Bottom;
+		World.CurrentRegionExtent[2] = Rec.Room.Left;
+		World.CurrentRegionExtent[3] = Rec.Room.Right;
+		Lock->LockCounter = Rec.Room.bLocked ? 1 : 0;
+		World.Rooms.clear();
+		for (const auto& [cell, edges] : Rec.Rooms)
+			for (int e = 0; e < 4; ++e)
+				World.Rooms[cell.first][cell.second].Edges[e] = edges[static_cast<size_t>(e)];
+		Game.RunningSubroutines = std::set<std::string>(Rec.Running.begin(), Rec.Running.end());
+	}
+	// Moves the game's requests into the recorder.
+	void Collect()
+	{
+		Rec.Loaded.insert(Rec.Loaded.end(), Game.LoadedRooms.begin(), Game.LoadedRooms.end());
+		Rec.Shifts.insert(Rec.Shifts.end(), Game.CameraShifts.begin(), Game.CameraShifts.end());
+		Rec.Runs.insert(Rec.Runs.end(), Game.Transitions.begin(), Game.Transitions.end());
+		Game.LoadedRooms.clear();
+		Game.CameraShifts.clear();
+		Game.Transitions.clear();
+	}
 	// One step of the player from one position to another (velocity 60 along it).
 	void Step(NVec3 from, NVec3 to)
 	{
@@ -109,7 +95,15 @@ protected:
 		Spatial->Game_Prev.Velocity = NVec3(60.0f, 0.0f, 0.0f);
 		Spatial->Game_Curr.Position = to;
 		Spatial->Game_Curr.Velocity = NVec3(60.0f, 0.0f, 0.0f);
+		Apply();
 		Body->CheckTransitionRooms();
+		Collect();
+	}
+	void TransitionRooms(NPoint dest, NPoint delta, NVec3 const& pos, NVec3 const& vel, EdgeTransition const& edge)
+	{
+		Apply();
+		Body->TransitionRooms(dest, delta, pos, vel, edge);
+		Collect();
 	}
 	void AddBox(float halfX, float halfY)
 	{
@@ -121,6 +115,11 @@ protected:
 	}
 
 	Recorder Rec;
+	FakeGameServices Game;
+	TavrinWorld World;
+	NEntity* WorldOwner = nullptr;
+	WorldComponent* Component = nullptr;
+	EventLockComponent* Lock = nullptr;
 	Player* Body = nullptr;
 	NSpatialComponent* Spatial = nullptr;
 	TransitionComponent* Saved = nullptr;
@@ -238,10 +237,11 @@ TEST_F(PlayerRoomChange, HoldBacksAndRunningSequences)
 	EXPECT_EQ(Spatial->Game_Curr.Position.x, 258.0f);
 	EXPECT_TRUE(PlayerBase::IsTransitioning());
 	Rec.Running.clear();
+	Apply();
 	EXPECT_FALSE(PlayerBase::IsTransitioning());
 
 	// No current room (no world): no test.
-	PlayerRoomHooks::GetContext = nullptr;
+	Rec.bWorld = false;
 	Step(NVec3(250, 100, 0), NVec3(258, 100, 0));
 	EXPECT_TRUE(Rec.Runs.empty());
 }
@@ -262,7 +262,7 @@ TEST_F(PlayerRoomChange, WithinARoomOfTwoCellsTheViewStaysAndTheCoordinatesShift
 	Rec.Room.Cell = NPoint(0, 0);
 	Rec.Room.Left = -256.0f;
 	Spatial->Game_Prev.Position = NVec3(-10, 100, 0);
-	Body->TransitionRooms(NPoint(-1, 0), NPoint(-1, 0), NVec3(250, 100, 0), NVec3(), EdgeTransition());
+	TransitionRooms(NPoint(-1, 0), NPoint(-1, 0), NVec3(250, 100, 0), NVec3(), EdgeTransition());
 	ASSERT_EQ(Rec.Loaded.size(), 1u);
 	EXPECT_EQ(Rec.Loaded[0], NPoint(-1, 0));
 	ASSERT_EQ(Rec.Runs.size(), 1u);

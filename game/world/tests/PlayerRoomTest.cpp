@@ -11,6 +11,7 @@
 #include "physics/NPhysicsComponent.h"
 #include "physics/NSpatialComponent.h"
 #include "player/Player.h"
+#include "world/tests/FakeGameServices.h"
 
 namespace
 {
@@ -38,7 +39,6 @@ protected:
 	void TearDown() override
 	{
 		player.reset();
-		PlayerBase::IsControlDown = nullptr;
 		TileRoomTest::TearDown();
 	}
 
@@ -54,6 +54,8 @@ protected:
 	}
 
 	std::unique_ptr<Player> player;
+	// The game: the held controls and the dynamic entities a test gives it.
+	FakeGameServices Game;
 };
 
 TEST_F(PlayerRoomTest, WithoutStartsARoomLoadGroundsThePlayerUnder128By120)
@@ -73,19 +75,6 @@ TEST_F(PlayerRoomTest, WithoutStartsARoomLoadGroundsThePlayerUnder128By120)
 	EXPECT_NEAR(Position().x, placed.x, 0.01f) << "no creeping without input";
 }
 
-// The controls a test holds, as "group.control".
-std::set<std::string> gHeld;
-bool HeldHook(NHashedString group, NHashedString control)
-{
-	return gHeld.count(std::string(group.getString()) + "." + control.getString()) > 0;
-}
-
-NUtilVector<NEntity*> gDynamicEntities;
-const NUtilVector<NEntity*>* DynamicEntitiesHook()
-{
-	return &gDynamicEntities;
-}
-
 TEST_F(PlayerRoomTest, AnEntryNameFindsTheLastDynamicEntityBearingItElseTheFirstStart)
 {
 	std::unique_ptr<NEntity> start = physicstest::BuildEntity({physicstest::SpatialBlock(NVec3(200, 110, 0))});
@@ -93,10 +82,10 @@ TEST_F(PlayerRoomTest, AnEntryNameFindsTheLastDynamicEntityBearingItElseTheFirst
 	std::unique_ptr<NEntity> door2 = physicstest::BuildEntity({physicstest::SpatialBlock(NVec3(90, 118, 0))});
 	door1->AddComponent<NNameComponent>()->MyName = NHashedString("East Door");
 	door2->AddComponent<NNameComponent>()->MyName = NHashedString("East Door");
-	gDynamicEntities.clear();
-	gDynamicEntities.push(door1.get());
-	gDynamicEntities.push(door2.get());
-	PlayerBase::GetDynamicEntities = DynamicEntitiesHook;
+	NUtilVector<NEntity*> dynamicEntities;
+	dynamicEntities.push(door1.get());
+	dynamicEntities.push(door2.get());
+	Game.DynamicEntities = &dynamicEntities;
 	NUtilVector<NHandle> starts;
 	starts.push(GetHandle(start.get()));
 
@@ -107,21 +96,19 @@ TEST_F(PlayerRoomTest, AnEntryNameFindsTheLastDynamicEntityBearingItElseTheFirst
 	EXPECT_NEAR(Position().x, 128.0f, 0.001f) << "an entry nothing bears leaves (128, 120)";
 	player->OnRoomLoad(starts, gNullStr);
 	EXPECT_NEAR(Position().x, 200.0f, 0.001f) << "without an entry the first start";
-	PlayerBase::GetDynamicEntities = nullptr;
-	gDynamicEntities.clear();
+	Game.DynamicEntities = nullptr;
 }
 
 TEST_F(PlayerRoomTest, HoldingMoveRightWalksRightAndJumpLeavesTheFloor)
 {
 	NUtilVector<NHandle> starts;
 	player->OnRoomLoad(starts, gNullStr);
-	PlayerBase::IsControlDown = HeldHook;
-	gHeld = {"Gameplay.MoveRight"};
+	Game.HeldControls = {"Gameplay.MoveRight"};
 	for (int i = 0; i < 30; ++i)
 		StepPlayer();
 	EXPECT_GT(Position().x, 128.0f + 10.0f) << "half a second of walking right";
 	EXPECT_TRUE(Grounded());
-	gHeld = {"Gameplay.Jump"};
+	Game.HeldControls = {"Gameplay.Jump"};
 	bool left = false;
 	for (int i = 0; i < 20 && !left; ++i)
 	{

@@ -6,23 +6,10 @@
 
 #include "data/NDefFileNode.h"
 #include "world/TavrinWorld.h"
-#include "world/TavrinWorldHooks.h"
+#include "world/tests/FakeGameServices.h"
 
 namespace
 {
-
-NUtilVector<NDefFileNode> gMaps;
-TavrinWorld* gWorld = nullptr;
-
-const NUtilVector<NDefFileNode>* MapsHook()
-{
-	return &gMaps;
-}
-
-TavrinWorld* WorldHook()
-{
-	return gWorld;
-}
 
 NDefFileNode MapNode(const char* name, const char* tune)
 {
@@ -58,22 +45,20 @@ class ProcGenStandIn : public ::testing::Test
 protected:
 	void SetUp() override
 	{
-		gMaps.clear();
 		world = new TavrinWorld();
-		gWorld = world;
-		TavrinWorldHooks::GetCampaignMaps = MapsHook;
-		TavrinWorldHooks::GetWorld = WorldHook;
+		Game.World = world;
+		Game.CampaignMaps = &gMaps;
 	}
 	void TearDown() override
 	{
-		TavrinWorldHooks::GetCampaignMaps = nullptr;
-		TavrinWorldHooks::GetWorld = nullptr;
-		gWorld = nullptr;
+		Game.World = nullptr;
 		delete world;
-		gMaps.clear();
 	}
 
 	TavrinWorld* world = nullptr;
+	// The campaign's maps the game answers.
+	NUtilVector<NDefFileNode> gMaps;
+	FakeGameServices Game;
 };
 
 TEST_F(ProcGenStandIn, SessionHasOneRecordPerCampaignMapInOrder)
@@ -103,7 +88,7 @@ TEST_F(ProcGenStandIn, SessionHasOneRecordPerCampaignMapInOrder)
 
 TEST_F(ProcGenStandIn, SessionWithoutCampaignIsEmpty)
 {
-	TavrinWorldHooks::GetCampaignMaps = nullptr;
+	Game.CampaignMaps = nullptr;
 	NUtilVector<ProcGenDetails> session;
 	session.push(ProcGenDetails());
 	TavrinProcGen::ProcGenSession(session, nullptr, nullptr);
@@ -131,6 +116,13 @@ TEST_F(ProcGenStandIn, PrefabCellsFillTheirQuarterCells)
 	// Lower-right quarter: all 14 rows of prefab (1, 1), from column 16 and row 12.
 	EXPECT_EQ(room->Tiles[1][16][12].CellU, 2000);
 	EXPECT_EQ(room->Tiles[1][31][25].CellU, 2013);
+	// Its origin, from which its entities' positions count (the game's room offset), is its prefab's
+	// first tile: 128 across and 96 down, where positions are classified into quarters of 128 x 104.
+	EXPECT_EQ(QuarterOriginX, 128);
+	EXPECT_EQ(QuarterOriginY, 96);
+	EXPECT_EQ(QuarterCellHeight, 104);
+	EXPECT_EQ(room->Tiles[1][QuarterOriginX / TileSize][QuarterOriginY / TileSize].CellU, 2000)
+	    << "the lower quarter's origin is where its prefab's rows begin";
 	// The quarters no prefab filled stay as a new room has them.
 	EXPECT_EQ(room->Tiles[1][16][0].CellU, 0);
 	EXPECT_EQ(room->Tiles[1][0][12].CellU, 0);

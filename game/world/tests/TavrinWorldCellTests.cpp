@@ -2,7 +2,9 @@
 #include "world/TavrinPhysMats.h"
 #include "world/TavrinTileRules.h"
 #include "world/TavrinWorld.h"
-#include "world/TavrinWorldHooks.h"
+#include "core/NEntity.h"
+#include "player/EventLockComponent.h"
+#include "world/tests/FakeGameServices.h"
 
 #include <gtest/gtest.h>
 
@@ -12,20 +14,15 @@
 namespace
 {
 
-bool gLocked = false;
-bool Locked()
-{
-	return gLocked;
-}
-
 // A world with one palette whose collision grid is 4 × 4: type of (u, v) = value given per cell.
 class CellQueryTest : public ::testing::Test
 {
 protected:
 	void SetUp() override
 	{
-		gLocked = false;
-		TavrinWorldHooks::IsEventLocked = Locked;
+		// The game's world entity, whose event lock the cell queries read.
+		Game.Component = WorldOwner.AddComponent<WorldComponent>();
+		Lock = WorldOwner.AddComponent<EventLockComponent>();
 		PerPaletteDatum datum;
 		datum.CollisionRows = 4;
 		datum.CollisionColumns = 4;
@@ -33,7 +30,7 @@ protected:
 		World.Palettes.push(datum);
 		Bounds = RECT{0, 0, 2, 2};
 	}
-	void TearDown() override { TavrinWorldHooks::IsEventLocked = nullptr; }
+	void SetLocked(bool locked) { Lock->LockCounter = locked ? 1 : 0; }
 
 	void SetType(int u, int v, uint8_t type) { World.Palettes.Data[0].CollisionGrid[u * 4 + v] = type; }
 	TavrinRoom& AddRoom(int x, int y)
@@ -55,6 +52,9 @@ protected:
 	}
 
 	TavrinWorld World;
+	NEntity WorldOwner{EEnforcement_None};
+	EventLockComponent* Lock = nullptr;
+	FakeGameServices Game;
 	RECT Bounds;
 };
 
@@ -165,10 +165,10 @@ TEST_F(CellQueryTest, ExistenceCases)
 	EXPECT_EQ(TypeAt(-1, 0, 2, 2), TT_Solid);
 	EXPECT_EQ(TypeAt(-1, 0, 9, 9), TT_HintWall);
 	EXPECT_EQ(World.GetExistence(-1, 0, 9, 9, RoomSet_Primary, &Bounds), RoomExistence_OutOfBounds);
-	gLocked = true;
+	SetLocked(true);
 	EXPECT_EQ(TypeAt(-1, 0, 2, 2), TT_VoidSolid) << "event lock: rooms beside the bounds are void";
 	EXPECT_EQ(TypeAt(0, 0, 7, 0), TT_Solid) << "the lock leaves rooms inside alone";
-	gLocked = false;
+	SetLocked(false);
 
 	// A missing room beside the bounds: void unless an open edge leads on.
 	EXPECT_EQ(TypeAt(2, 0, 0, 0), TT_VoidSolid);
@@ -335,9 +335,7 @@ TEST(TavrinWorldReset, ResetDropsPrefabsProcGenResetKeepsThem)
 
 TEST(TavrinWorldReset, ClearMapDataFreesGridsOnceAndTellsTheDynamicWorld)
 {
-	static int told = 0;
-	told = 0;
-	TavrinWorldHooks::OnPaletteDataCleared = [] { ++told; };
+	FakeGameServices game;
 	TavrinWorld world;
 	PerPaletteDatum datum;
 	datum.CollisionGrid = new uint8_t[4]();
@@ -349,8 +347,7 @@ TEST(TavrinWorldReset, ClearMapDataFreesGridsOnceAndTellsTheDynamicWorld)
 	EXPECT_EQ(world.Palettes.Count, 0u);
 	EXPECT_EQ(world.DestroyedTiles.Count, 0u);
 	EXPECT_GE(world.DestroyedTiles.Capacity, 64u) << "the tile lists never shrink";
-	EXPECT_EQ(told, 1);
-	TavrinWorldHooks::OnPaletteDataCleared = nullptr;
+	EXPECT_EQ(game.Calls, std::vector<std::string>{"OnPaletteDataCleared"});
 }
 
 TEST(TavrinWorldNextRoom, AddsTheStep)

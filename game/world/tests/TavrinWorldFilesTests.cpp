@@ -12,19 +12,13 @@
 #include "support/LogCapture.h"
 #include "support/Bytes.h"
 #include "support/TestSupport.h"
-#include "world/TavrinWorldHooks.h"
+#include "world/tests/FakeGameServices.h"
 
 namespace
 {
 
 using tilefixtures::MapText;
 using tilefixtures::Pack;
-
-NString gPrefix;
-NString Prefix()
-{
-	return gPrefix;
-}
 
 class TileFilesTest : public ::testing::Test
 {
@@ -35,12 +29,10 @@ protected:
 		NStreamMgr::DestroyInstance();
 		NStreamMgr::GetInstance()->AddSourceFolder(Dir.Path().c_str());
 		testsupport::ClearShownBoxes();
-		gPrefix = NString("CX_");
-		TavrinWorldHooks::GetCampaignPrefix = Prefix;
+		Game.CampaignPrefix = NString("CX_");
 	}
 	void TearDown() override
 	{
-		TavrinWorldHooks::GetCampaignPrefix = nullptr;
 		NDefMgr::DestroyInstance();
 		NStreamMgr::DestroyInstance();
 	}
@@ -56,6 +48,8 @@ protected:
 	testsupport::TempDir Dir;
 	std::deque<std::string> Names;
 	TavrinWorld World;
+	// The game, whose campaign prefix names the instance definitions.
+	FakeGameServices Game;
 };
 
 TEST_F(TileFilesTest, CollisionGridIsColumnByColumnAndASecondFileFreesTheFirst)
@@ -339,14 +333,14 @@ TEST_F(TileFilesTest, RegionsTagsAndReviveDelays)
 TEST_F(TileFilesTest, InstanceDefinitionNamesStayInTheirBuffer)
 {
 	// A prefix longer than the name buffer: the name is cut, nothing is read past it, the instance stays.
-	gPrefix = NString(std::string(400, 'P').c_str());
+	Game.CampaignPrefix = NString(std::string(400, 'P').c_str());
 	World.OpenMapFile(Put("long.map", Pack(MapText("5.1", "prefab 0 0\ninstance 7\n"))));
 	ASSERT_EQ(World.Prefabs[0][0].Entities.Count, 1u);
 	EXPECT_EQ(World.Prefabs[0][0].Entities.Data[0].InstanceID, 7);
 	EXPECT_EQ(World.Prefabs[0][0].EnemyTags, 0);
 
-	// Without a campaign hook the names have no prefix.
-	TavrinWorldHooks::GetCampaignPrefix = nullptr;
+	// Without a campaign prefix the names have none.
+	Game.CampaignPrefix = NString();
 	tilefixtures::WriteInstanceDef(Dir, "", 8, "NPC Spawn Point", {"NPC"});
 	World.OpenMapFile(Put("plain.map", Pack(MapText("5.1", "prefab 0 0\ninstance 8\n"))));
 	EXPECT_EQ(World.Prefabs[0][0].NPCTags, 1);

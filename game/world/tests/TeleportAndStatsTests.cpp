@@ -13,12 +13,16 @@
 #include "components/NNameComponent.h"
 #include "core/NEntity.h"
 #include "core/NMessageBox.h"
+#include "objects/DoorProxyComponent.h"
 #include "objects/TeleportComponent.h"
 #include "physics/NSpatialComponent.h"
 #include "procgen/LayoutStats.h"
 #include "support/TestSupport.h"
 #include "world/DoorWiring.h"
 #include "world/TeleportHelperComponent.h"
+#include "world/TavrinWorld.h"
+#include "world/WorldComponent.h"
+#include "world/tests/FakeGameServices.h"
 
 namespace
 {
@@ -187,30 +191,18 @@ TEST(LayoutStats, AFileThatCannotBeCreatedIsSkipped)
 	EXPECT_EQ(WriteLayoutStats(stats, NString("/nonexistent-folder/")), 0);
 }
 
-namespace
-{
-
-NUtilVector<DoorLink> gLinks;
-const NUtilVector<DoorLink>* Links()
-{
-	return &gLinks;
-}
-bool RoomTwoThree(NString& map, NPoint& room)
-{
-	map = "TestMap";
-	room = NPoint(2, 3);
-	return true;
-}
-
-} // namespace
-
 TEST(TeleportHelper, DoorOfAProxyIsNamedAndTargetsTheOtherSide)
 {
-	gLinks.clear();
-	gLinks.push(Link(NPoint(3, 2), NPoint(4, 2)));
-	gLinks.push(Link(NPoint(5, 5), NPoint(3, 2)));
-	TeleportHelperComponent::WorldLocationQuery = &RoomTwoThree;
-	TeleportHelperComponent::DoorLinksQuery = &Links;
+	// The game's world: map "TestMap", room (2, 3), and the map's door links.
+	FakeGameServices game;
+	TavrinWorld world;
+	WorldComponent location(EEnforcement_None);
+	location.CurLoc.Map = NHashedString("TestMap", false);
+	location.CurLoc.Room = NPoint(2, 3);
+	world.DoorLinks.push(Link(NPoint(3, 2), NPoint(4, 2)));
+	world.DoorLinks.push(Link(NPoint(5, 5), NPoint(3, 2)));
+	game.World = &world;
+	game.Component = &location;
 
 	NEntity proxyEntity(EEnforcement_None);
 	DoorProxyComponent* proxy = proxyEntity.AddComponent<DoorProxyComponent>();
@@ -238,8 +230,4 @@ TEST(TeleportHelper, DoorOfAProxyIsNamedAndTargetsTheOtherSide)
 	ASSERT_NE(other.GetComponent<TeleportComponent>(), nullptr);
 	EXPECT_NE(other.GetComponent<NNameComponent>(), nullptr);
 	EXPECT_EQ(other.GetComponent<TeleportComponent>()->GetDestination(gNullStr), nullptr);
-
-	TeleportHelperComponent::WorldLocationQuery = nullptr;
-	TeleportHelperComponent::DoorLinksQuery = nullptr;
-	gLinks.free();
 }

@@ -3,131 +3,81 @@
 #include "entity/NSerialResource.h"
 #include "core/NEntity.h"
 #include "player/EventLockComponent.h"
-#include "player/PlayerRoomHooks.h"
+#include "player/Player.h"
 #include "world/DynEntRecComponent.h"
 #include "world/TeleportHelperComponent.h"
 #include "world/TavrinWorld.h"
-#include "world/TavrinWorldHooks.h"
+#include "world/tests/FakeGameServices.h"
 #include "world/WorldComponent.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace
 {
 
-std::vector<std::string> gCalls;
-TavrinWorld* gWorld = nullptr;
-WorldComponent* gComponent = nullptr;
-float gTime = 0.0f;
-int gRebuilds = 0;
-std::vector<std::pair<NVec2, int>> gBlocks;
-int gHintPlacedAt = -1; // the attempt (1-based) whose generation places the hinted prefab; -1 never
-int gAttempts = 0;
+// The game's fake for the commit: a session of City and Wilderness starting at room (2, 1), and maps of
+// rooms (0..2, 0..1); the attempt HintPlacedAt (1-based; -1 never) places the hinted prefab.
+class CommitFake : public FakeGameServices
+{
+public:
+	void ProcGenSession(NUtilVector<ProcGenDetails>& session, ProcGenStats* stats, ProcGenEditorHints* hints) override
+	{
+		FakeGameServices::ProcGenSession(session, stats, hints);
+		if (!bPlanSession)
+			return;
+		session.clear();
+		for (const char* name : {"City", "Wilderness"})
+		{
+			ProcGenDetails d;
+			d.MapName = NHashedString(name, false);
+			d.TuneName = NString(name);
+			d.StartRoomX = 2;
+			d.StartRoomY = 1;
+			session.push(d);
+		}
+	}
+	void ProcGenMap(ProcGenDetails& record, ProcGenStats* stats, ProcGenEditorHints* hints) override
+	{
+		FakeGameServices::ProcGenMap(record, stats, hints);
+		++Attempts;
+		if (hints != nullptr && Attempts == HintPlacedAt)
+		{
+			hints->placed = true;
+			record.StartRoomX = 5;
+		}
+		for (int x = 0; x < 3; ++x)
+			for (int y = 0; y < 2; ++y)
+				World->Rooms[x][y];
+	}
 
-TavrinWorld* GetWorld()
-{
-	return gWorld;
-}
-WorldComponent* GetComponent()
-{
-	return gComponent;
-}
-float GetTime()
-{
-	return gTime;
-}
-void Rebuild()
-{
-	++gRebuilds;
-}
-void Block(const NVec2& p, uint8_t type)
-{
-	gBlocks.emplace_back(p, type);
-}
-void Clear()
-{
-	gCalls.push_back("Clear");
-}
-void Select(const NString& c)
-{
-	gCalls.push_back(std::string("SelectCampaign ") + c.getString());
-}
-bool Load(const NString& m)
-{
-	gCalls.push_back(std::string("LoadMap ") + m.getString());
-	return true;
-}
-void Session(NUtilVector<ProcGenDetails>& session, ProcGenStats*, ProcGenEditorHints* hints)
-{
-	gCalls.push_back(hints != nullptr ? "ProcGenSession hints" : "ProcGenSession");
-	session.clear();
-	for (const char* name : {"City", "Wilderness"})
-	{
-		ProcGenDetails d;
-		d.MapName = NHashedString(name, false);
-		d.TuneName = NString(name);
-		d.StartRoomX = 2;
-		d.StartRoomY = 1;
-		session.push(d);
-	}
-}
-void Map(ProcGenDetails& record, ProcGenStats*, ProcGenEditorHints* hints)
-{
-	gCalls.push_back(std::string("ProcGenMap ") + record.MapName.getString());
-	++gAttempts;
-	if (hints != nullptr && gAttempts == gHintPlacedAt)
-	{
-		hints->placed = true;
-		record.StartRoomX = 5;
-	}
-	// A generated map: rooms (0..2, 0..1) of empty tiles.
-	for (int x = 0; x < 3; ++x)
-		for (int y = 0; y < 2; ++y)
-			gWorld->Rooms[x][y];
-}
-bool Compile(NPoint room, bool early)
-{
-	gCalls.push_back("CompileRoom " + std::to_string(room.x) + "," + std::to_string(room.y) + (early ? " early" : ""));
-	return true;
-}
+	bool bPlanSession = true;
+	int HintPlacedAt = -1;
+	int Attempts = 0;
+};
 
 class WorldCommitTest : public ::testing::Test
 {
 protected:
 	void SetUp() override
 	{
-		gCalls.clear();
-		gBlocks.clear();
-		gTime = 0.0f;
-		gRebuilds = 0;
-		gAttempts = 0;
-		gHintPlacedAt = -1;
-		gWorld = &World;
-		gComponent = &Component;
-		TavrinWorldHooks::GetWorld = GetWorld;
-		TavrinWorldHooks::GetWorldComponent = GetComponent;
-		TavrinWorldHooks::GetGameTime = GetTime;
-		TavrinWorldHooks::RebuildBackgroundLayer = Rebuild;
-		TavrinWorldHooks::OnBlockDestroyed = Block;
-		WorldComponent::Steps = WorldCommitSteps{Clear, Select, Load, Session, Map, Compile, nullptr};
+		Game.emplace();
+		Game->bGenerate = false;
+		Game->World = &World;
+		Game->Component = &Component;
 	}
 	void TearDown() override
 	{
-		WorldComponent::Steps = WorldCommitSteps();
-		TavrinWorldHooks::GetWorld = nullptr;
-		TavrinWorldHooks::GetWorldComponent = nullptr;
-		TavrinWorldHooks::GetGameTime = nullptr;
-		TavrinWorldHooks::RebuildBackgroundLayer = nullptr;
-		TavrinWorldHooks::OnBlockDestroyed = nullptr;
-		gWorld = nullptr;
-		gComponent = nullptr;
+		Game.reset();
 		NSerialResource::DestroyInstance();
 	}
+	// The commit's steps the game was asked for, in order.
+	std::vector<std::string>& Calls() { return Game->Calls; }
 
 	// A palette whose cell (u, 0) has type u, for u up to 15, and room (0, 0) of empty tiles.
 	void MakeTileRoom()
@@ -158,6 +108,7 @@ protected:
 
 	TavrinWorld World;
 	WorldComponent Component{EEnforcement_None};
+	std::optional<CommitFake> Game;
 };
 
 LoadFlags Flags(bool early = false, bool roomChange = false, bool newSession = false)
@@ -174,10 +125,10 @@ TEST_F(WorldCommitTest, QuickStartSelectsPlansGeneratesAndCompilesTheStartRoom)
 	Component.NextLoc.Campaign = NHashedString("XP_Tavrin Prefabs.xdd", false);
 	Component.NextLoc.Map = NHashedString("Wilderness", false);
 	EXPECT_TRUE(Component.CommitPending("QuickStart", Flags(true, true, true)));
-	const std::vector<std::string> want = {"Clear",           "SelectCampaign XP_Tavrin Prefabs.xdd",
-	                                       "ProcGenSession",  "LoadMap City",
-	                                       "ProcGenMap City", "CompileRoom 2,1 early"};
-	EXPECT_EQ(gCalls, want);
+	const std::vector<std::string> want = {"ClearDynamicEntities", "SelectCampaign XP_Tavrin Prefabs.xdd",
+	                                       "ProcGenSession",       "LoadMap City",
+	                                       "ProcGenMap City",      "CompileRoom 2,1 early"};
+	EXPECT_EQ(Calls(), want);
 	// The session's current map is generated whatever map was asked for.
 	EXPECT_EQ(Component.CurLoc.Map, NHashedString("City", false));
 	EXPECT_EQ(Component.NextLoc.Map, NHashedString("City", false));
@@ -191,29 +142,30 @@ TEST_F(WorldCommitTest, CasesByWhatChanged)
 	Component.CommitPending("QuickStart", Flags(false, false, true));
 
 	// Unchanged, no flags: nothing happens, the checkpoint is taken.
-	gCalls.clear();
+	Calls().clear();
 	Component.NextLoc.Checkpoint = NHandle(1234);
 	EXPECT_FALSE(Component.CommitPending("x", Flags()));
-	EXPECT_TRUE(gCalls.empty());
+	EXPECT_TRUE(Calls().empty());
 	EXPECT_EQ(Component.CurLoc.Checkpoint, NHandle(1234));
 
 	// Unchanged with a new session only: planned and generated, not compiled.
-	gCalls.clear();
+	Calls().clear();
 	EXPECT_FALSE(Component.CommitPending("x", Flags(false, false, true)));
-	EXPECT_EQ(gCalls, (std::vector<std::string>{"ProcGenSession", "LoadMap City", "ProcGenMap City"}));
+	EXPECT_EQ(Calls(), (std::vector<std::string>{"ProcGenSession", "LoadMap City", "ProcGenMap City"}));
 
 	// Regenerate: destroyed, generated, compiled.
-	gCalls.clear();
+	Calls().clear();
 	LoadFlags regen;
 	regen.bRegenerate = true;
 	EXPECT_TRUE(Component.CommitPending("x", regen));
-	EXPECT_EQ(gCalls, (std::vector<std::string>{"Clear", "LoadMap City", "ProcGenMap City", "CompileRoom 0,0"}));
+	EXPECT_EQ(Calls(),
+	          (std::vector<std::string>{"ClearDynamicEntities", "LoadMap City", "ProcGenMap City", "CompileRoom 0,0"}));
 
 	// Another room: destroyed and compiled with the early flag, no generation.
-	gCalls.clear();
+	Calls().clear();
 	Component.NextLoc.Room = NPoint(1, 0);
 	EXPECT_TRUE(Component.CommitPending("Transition", Flags(true)));
-	EXPECT_EQ(gCalls, (std::vector<std::string>{"Clear", "CompileRoom 1,0 early"}));
+	EXPECT_EQ(Calls(), (std::vector<std::string>{"ClearDynamicEntities", "CompileRoom 1,0 early"}));
 }
 
 TEST_F(WorldCommitTest, HintsTakeTenAttemptsUnlessPlaced)
@@ -221,17 +173,17 @@ TEST_F(WorldCommitTest, HintsTakeTenAttemptsUnlessPlaced)
 	for (int placedAt : {-1, 1, 4})
 	{
 		SetUp();
-		gHintPlacedAt = placedAt;
+		Game->HintPlacedAt = placedAt;
 		Component.Clear();
 		Component.NextLoc.Campaign = NHashedString("XP", false);
 		LoadFlags f = Flags(false, true, true);
 		f.bUseHints = true;
 		Component.CommitPending("QuickStart", f);
 		int sessions = 0;
-		for (const std::string& c : gCalls)
+		for (const std::string& c : Calls())
 			sessions += c == "ProcGenSession hints";
 		const int want = placedAt < 0 ? 10 : placedAt;
-		EXPECT_EQ(gAttempts, want) << placedAt;
+		EXPECT_EQ(Game->Attempts, want) << placedAt;
 		EXPECT_EQ(sessions, want) << placedAt;
 		if (placedAt > 0)
 		{
@@ -242,57 +194,53 @@ TEST_F(WorldCommitTest, HintsTakeTenAttemptsUnlessPlaced)
 
 TEST_F(WorldCommitTest, AnEmptySessionIsRefusedAndTheRoomStillCompiles)
 {
-	WorldComponent::Steps.ProcGenSession = nullptr;
+	Game->bPlanSession = false;
 	Component.NextLoc.Campaign = NHashedString("XP", false);
 	EXPECT_TRUE(Component.CommitPending("CharSelMenu", Flags()));
-	EXPECT_EQ(gCalls, (std::vector<std::string>{"Clear", "SelectCampaign XP", "CompileRoom 0,0"}));
+	EXPECT_EQ(Calls(), (std::vector<std::string>{"ClearDynamicEntities", "SelectCampaign XP", "CompileRoom 0,0"}));
 }
 
 TEST_F(WorldCommitTest, PostLoadConsumesTheFlagAndCompilesEarly)
 {
 	Component.NextLoc.Campaign = NHashedString("XP", false);
 	Component.CommitPending("QuickStart", Flags(false, false, true));
-	gCalls.clear();
+	Calls().clear();
 	Component.bAddRoomChangeFlagToNextCommit = true;
 	Component.PostLoad(NHandle(), false);
 	EXPECT_FALSE(Component.bAddRoomChangeFlagToNextCommit);
-	EXPECT_TRUE(gCalls.empty());
+	EXPECT_TRUE(Calls().empty());
 
 	Component.NextLoc.Room = NPoint(1, 1);
 	Component.PostLoad(NHandle(), true);
-	EXPECT_EQ(gCalls, (std::vector<std::string>{"Clear", "CompileRoom 1,1 early"}));
+	EXPECT_EQ(Calls(), (std::vector<std::string>{"ClearDynamicEntities", "CompileRoom 1,1 early"}));
 
 	// Another map with the flag: one generation, at the start room.
-	gCalls.clear();
+	Calls().clear();
 	Component.NextLoc.Map = NHashedString("Wilderness", false);
 	Component.bAddRoomChangeFlagToNextCommit = true;
 	Component.PostLoad(NHandle(), true);
-	EXPECT_EQ(gCalls, (std::vector<std::string>{"Clear", "LoadMap City", "ProcGenMap City", "CompileRoom 2,1 early"}));
-}
-
-bool gHasPlayer = false;
-std::vector<NHandle> gArrivals;
-bool Arrive(NHandle checkpoint)
-{
-	if (!gHasPlayer)
-		return false;
-	gArrivals.push_back(checkpoint);
-	return true;
+	EXPECT_EQ(Calls(), (std::vector<std::string>{"ClearDynamicEntities", "LoadMap City", "ProcGenMap City",
+	                                             "CompileRoom 2,1 early"}));
 }
 
 TEST_F(WorldCommitTest, CheckpointArrivalNeedsAPlayer)
 {
-	WorldComponent::Steps.ArriveAtCheckpoint = Arrive;
-	gArrivals.clear();
-	gHasPlayer = false;
 	Component.NextLoc.Checkpoint = NHandle(77);
 	Component.PostLoad(NHandle(), true);
-	EXPECT_EQ(Component.NextLoc.Checkpoint, NHandle(77));
-	gHasPlayer = true;
+	EXPECT_EQ(Component.NextLoc.Checkpoint, NHandle(77)) << "no player: the checkpoint waits";
+
+	// A player that is no PlayerBase is no player to place.
+	NEntity other(EEnforcement_None);
+	Game->Player = &other;
 	Component.PostLoad(NHandle(), true);
-	EXPECT_EQ(Component.NextLoc.Checkpoint, NHandle());
-	ASSERT_EQ(gArrivals.size(), 1u);
-	EXPECT_EQ(gArrivals[0], NHandle(77));
+	EXPECT_EQ(Component.NextLoc.Checkpoint, NHandle(77));
+
+	// The game's player arrives (a checkpoint that does not resolve leaves it where it is).
+	Player player(EEnforcement_None);
+	Game->Player = &player;
+	Component.PostLoad(NHandle(), true);
+	EXPECT_EQ(Component.NextLoc.Checkpoint, NHandle()) << "the checkpoint is consumed";
+	Game->Player = nullptr;
 }
 
 TEST_F(WorldCommitTest, SaveBlockRoundTripAndMergingReads)
@@ -368,9 +316,9 @@ TEST_F(WorldCommitTest, DestroyByRectangleAndRadius)
 	Put(0, 14, 6, TT_Hard);
 	World.Destroy(NVec2(100, 60), NVec2(0, 0), false);
 	EXPECT_EQ(Destroyed(), (std::vector<std::pair<int, int>>{{12, 6}, {12, 7}, {13, 6}, {13, 7}}));
-	ASSERT_EQ(gBlocks.size(), 1u);
-	EXPECT_EQ(gBlocks[0].first.x, 104.0f);
-	EXPECT_EQ(gBlocks[0].first.y, 56.0f);
+	ASSERT_EQ(Game->Blocks.size(), 1u);
+	EXPECT_EQ(Game->Blocks[0].first.x, 104.0f);
+	EXPECT_EQ(Game->Blocks[0].first.y, 56.0f);
 	World.DestroyedTiles.clear();
 	World.Destroy(NVec2(116, 52), NVec2(0, 0), false);
 	EXPECT_TRUE(Destroyed().empty());
@@ -381,7 +329,7 @@ TEST_F(WorldCommitTest, DestroyByRectangleAndRadius)
 	World.Update(0.0f);
 	EXPECT_EQ(At(0, 14, 6), (TavrinTile{-1, -1, TileSource_None, 0, 7}));
 	EXPECT_TRUE(Component.DestRec(gNullStr) != nullptr);
-	EXPECT_EQ(gRebuilds, 1);
+	EXPECT_EQ(Game->Count("RebuildBackgroundLayer"), 1);
 
 	// Not finite: nothing; a radius at the left edge reaches the block beyond.
 	World.Destroy(NVec2(8, 8), std::numeric_limits<float>::quiet_NaN(), true);
@@ -393,11 +341,11 @@ TEST_F(WorldCommitTest, DestroyByRectangleAndRadius)
 	// examined twice (the last inserted first).
 	Put(-1, 30, 0, TT_Soft);
 	Put(0, 0, 0, TT_Soft);
-	gBlocks.clear();
+	Game->Blocks.clear();
 	World.Destroy(NVec2(8, 8), 1.0f, false);
 	EXPECT_EQ(Destroyed(), (std::vector<std::pair<int, int>>{
 	                           {0, 0}, {0, -2}, {0, -1}, {-2, -2}, {-2, -1}, {-2, 0}, {-2, -2}, {-2, -1}}));
-	EXPECT_EQ(gBlocks.size(), 5u);
+	EXPECT_EQ(Game->Blocks.size(), 5u);
 	World.DestroyedTiles.clear();
 	// A radius far beyond the rooms scans no further than a room past the region.
 	World.Destroy(NVec2(8, 8), 1.0e30f, false);
@@ -415,7 +363,7 @@ TEST_F(WorldCommitTest, CrumbleStepsVanishesAndComesBack)
 	region.ReviveDelay = 12.0f;
 	Put(0, 4, 10, TT_Crumbling);
 	Put(-1, 28, 10, TT_Crumbling);
-	gTime = 1.0f;
+	Game->GameTime = 1.0f;
 	World.Crumble(NVec2(36, 84), NVec2(0, 0));
 	World.Crumble(NVec2(36, 84), NVec2(0, 0));
 	ASSERT_EQ(World.CrumblingTiles.Count, 1u);
@@ -427,14 +375,14 @@ TEST_F(WorldCommitTest, CrumbleStepsVanishesAndComesBack)
 	const int u = At(0, 4, 10).CellU;
 	for (int step = 1; step <= 3; ++step)
 	{
-		gTime += 0.126f;
+		Game->GameTime += 0.126f;
 		World.Update(0.0f);
 		EXPECT_EQ(At(0, 4, 10).CellU, u + step);
 	}
-	gTime += 0.1f;
+	Game->GameTime += 0.1f;
 	World.Update(0.0f);
 	EXPECT_EQ(At(0, 4, 10).CellU, u + 3);
-	gTime += 0.03f;
+	Game->GameTime += 0.03f;
 	World.Update(0.0f);
 	EXPECT_EQ(At(0, 4, 10).Source, TileSource_None);
 	ASSERT_EQ(World.RevivingTiles.Count, 1u);
@@ -442,7 +390,7 @@ TEST_F(WorldCommitTest, CrumbleStepsVanishesAndComesBack)
 	EXPECT_EQ(World.CrumblingTiles.Count, 1u);
 
 	// No region, no revival; with the region, back after its delay.
-	gTime += 13.0f;
+	Game->GameTime += 13.0f;
 	World.Update(0.0f);
 	EXPECT_EQ(World.RevivingTiles.Count, 1u);
 	World.CurrentRegion = &region;
@@ -525,14 +473,14 @@ TEST(DynEntRecords, AddGatherSaveAndLoad)
 	NSerialResource::DestroyInstance();
 }
 
-// The queries the world installs answer from the live world entity and tile world: the event lock on
-// the world entity, the current map and room, the door links, the room bounds and the rooms' edges.
-TEST_F(WorldCommitTest, InstalledQueriesAnswerFromTheLiveWorld)
+// The world's queries answer from the game's live world entity and tile world: the event lock on the
+// world entity, the current map and room, the door links, the room bounds and the rooms' edges.
+TEST_F(WorldCommitTest, WorldQueriesAnswerFromTheLiveWorld)
 {
 	NEntity* owner = new NEntity(EEnforcement_None);
 	WorldComponent* live = owner->AddComponent<WorldComponent>();
 	EventLockComponent* lock = owner->AddComponent<EventLockComponent>();
-	gComponent = live;
+	Game->Component = live;
 	live->CurLoc.Map = NHashedString("City", false);
 	live->CurLoc.Room = NPoint(1, 0);
 	World.Rooms[1][0].Edges[3].TransType = TransitionType_Cut;
@@ -543,54 +491,56 @@ TEST_F(WorldCommitTest, InstalledQueriesAnswerFromTheLiveWorld)
 	World.CurrentRegionExtent[1] = 208.0f;
 	World.CurrentRegionExtent[2] = -256.0f;
 	World.CurrentRegionExtent[3] = 256.0f;
-	WorldComponent::InstallWorldQueries();
 
 	EXPECT_EQ(WorldComponent::CurrentRoom(), NPoint(1, 0)) << "the current room is the live component's";
-	ASSERT_NE(TavrinWorldHooks::IsEventLocked, nullptr);
-	EXPECT_FALSE(TavrinWorldHooks::IsEventLocked()) << "no lock counted";
+	EXPECT_FALSE(WorldComponent::IsEventLocked()) << "no lock counted";
 	lock->SetLocked(true);
-	EXPECT_TRUE(TavrinWorldHooks::IsEventLocked()) << "the world entity's lock counter is above 0";
+	EXPECT_TRUE(WorldComponent::IsEventLocked()) << "the world entity's lock counter is above 0";
 
 	NString map;
 	NPoint room;
-	ASSERT_TRUE(TeleportHelperComponent::WorldLocationQuery(map, room));
+	ASSERT_TRUE(WorldComponent::CurrentMapAndRoom(map, room));
 	EXPECT_STREQ(map.getString(), "City");
 	EXPECT_EQ(room, NPoint(1, 0));
-	EXPECT_EQ(TeleportHelperComponent::DoorLinksQuery(), &World.DoorLinks) << "the map's door links";
+	EXPECT_EQ(WorldComponent::WorldDoorLinks(), &World.DoorLinks) << "the map's door links";
 
 	PlayerRoomContext context;
-	ASSERT_TRUE(PlayerRoomHooks::GetContext(context));
+	ASSERT_TRUE(WorldComponent::GetPlayerRoom(context));
 	EXPECT_EQ(context.Cell, NPoint(1, 0));
 	EXPECT_EQ(context.Left, -256.0f) << "the bounds of a two-cell room";
 	EXPECT_EQ(context.Right, 256.0f);
 	EXPECT_EQ(context.Bottom, 208.0f);
 	EXPECT_TRUE(context.bLocked);
 	EdgeTransition edge;
-	EXPECT_TRUE(PlayerRoomHooks::GetRoomEdge(NPoint(1, 0), 3, edge));
+	EXPECT_TRUE(WorldComponent::GetRoomEdge(NPoint(1, 0), 3, edge));
 	EXPECT_EQ(edge.TransType, TransitionType_Cut) << "the right edge's own record";
-	EXPECT_TRUE(PlayerRoomHooks::GetRoomEdge(NPoint(2, 0), 0, edge));
-	EXPECT_FALSE(PlayerRoomHooks::GetRoomEdge(NPoint(9, 9), 0, edge)) << "no room there";
-	EXPECT_FALSE(PlayerRoomHooks::GetRoomEdge(NPoint(1, 0), 4, edge)) << "a room has four edges";
+	EXPECT_TRUE(WorldComponent::GetRoomEdge(NPoint(2, 0), 0, edge));
+	EXPECT_FALSE(WorldComponent::GetRoomEdge(NPoint(9, 9), 0, edge)) << "no room there";
+	EXPECT_FALSE(WorldComponent::GetRoomEdge(NPoint(1, 0), 4, edge)) << "a room has four edges";
 	EXPECT_FALSE(World.HasRoom(NPoint(9, 9), RoomSet_Primary)) << "asking adds no room";
 
 	// Before any room is compiled the extents are zero: one cell.
 	for (float& e : World.CurrentRegionExtent)
 		e = 0.0f;
-	ASSERT_TRUE(PlayerRoomHooks::GetContext(context));
+	ASSERT_TRUE(WorldComponent::GetPlayerRoom(context));
 	EXPECT_EQ(context.Right, 256.0f);
 	EXPECT_EQ(context.Bottom, 208.0f);
 
 	// Without a world component: room (0, 0), no location, no lock.
-	gComponent = nullptr;
+	Game->Component = nullptr;
 	EXPECT_EQ(WorldComponent::CurrentRoom(), NPoint(0, 0));
-	EXPECT_FALSE(TeleportHelperComponent::WorldLocationQuery(map, room));
-	EXPECT_FALSE(TavrinWorldHooks::IsEventLocked());
-	EXPECT_FALSE(PlayerRoomHooks::GetContext(context));
+	EXPECT_FALSE(WorldComponent::CurrentMapAndRoom(map, room));
+	EXPECT_FALSE(WorldComponent::IsEventLocked());
+	EXPECT_FALSE(WorldComponent::GetPlayerRoom(context));
 
-	WorldComponent::RemoveWorldQueries();
-	EXPECT_EQ(TavrinWorldHooks::IsEventLocked, nullptr);
-	EXPECT_EQ(TeleportHelperComponent::WorldLocationQuery, nullptr);
-	EXPECT_EQ(PlayerRoomHooks::GetContext, nullptr);
+	// Without a game: nothing at all.
+	Game->Component = live;
+	Game.reset();
+	EXPECT_EQ(WorldComponent::CurrentRoom(), NPoint(0, 0));
+	EXPECT_FALSE(WorldComponent::IsEventLocked());
+	EXPECT_FALSE(WorldComponent::GetPlayerRoom(context));
+	EXPECT_FALSE(WorldComponent::GetRoomEdge(NPoint(1, 0), 3, edge));
+	EXPECT_EQ(WorldComponent::WorldDoorLinks(), nullptr);
 	delete owner;
 }
 

@@ -9,7 +9,7 @@
 
 #include "AppTestSupport.h"
 #include "DrawTestGL.h"
-#include "GamePacks.h"
+#include "world/tests/GamePacks.h"
 #include "app/TavrinFonts.h"
 #include "app/TavrinGame.h"
 #include "crt/GameFont.h"

@@ -1,0 +1,107 @@
+// What the game's folders ask of the game (TavrinGameServices): the steps and requests that are not
+// the game's own work elsewhere.
+#include "app/TavrinGame.h"
+
+#include "components/NCameraComponent.h"
+#include "components/NEntityFactory.h"
+#include "components/NGUIDComponent.h"
+#include "core/NEntity.h"
+#include "input/NControlConfig.h"
+#include "physics/NSpatialComponent.h"
+#include "procgen/TavrinProcGen.h"
+#include "render/NCamera.h"
+#include "ui/NSubroutineMgr.h"
+#include "world/DynWorldEntity.h"
+#include "world/Transition.h"
+
+void TavrinGame::ClearDynamicEntities()
+{
+	ClearDynamicEntities(false);
+}
+
+void TavrinGame::ProcGenSession(NUtilVector<ProcGenDetails>& session, ProcGenStats* stats, ProcGenEditorHints* hints)
+{
+	TavrinProcGen::ProcGenSession(session, stats, hints);
+}
+
+void TavrinGame::ProcGenMap(ProcGenDetails& record, ProcGenStats* stats, ProcGenEditorHints* hints)
+{
+	TavrinProcGen::ProcGenMap(record, stats, hints);
+}
+
+void TavrinGame::SortStarts(NUtilVector<NHandle>& starts)
+{
+	if (starts.Count > 1)
+		starts.sort(&TavrinGame::SortDebugStartHandles, nullptr, false);
+}
+
+bool TavrinGame::IsControlDown(NHashedString group, NHashedString control)
+{
+	NControlConfig* controls = NControlConfig::GetInstance();
+	return controls != nullptr && controls->IsDown(group, control, 0.5f);
+}
+
+bool TavrinGame::IsPlayerPlaying()
+{
+	return playerEntity != nullptr && !GamePaused();
+}
+
+bool TavrinGame::IsSubroutineRunning(NHashedString name)
+{
+	NSubroutineMgr* subroutines = NSubroutineMgr::Instance;
+	return subroutines != nullptr && subroutines->IsSubroutineRunning(name);
+}
+
+void TavrinGame::OnBlockDestroyed(const NVec2& centre, uint8_t)
+{
+	NUtilVector<NHashedString> defs;
+	defs.push(NHashedString(ResolveSource(NString("Subdued Sparkle.ndd")).getString(), false));
+	NEntity* sparkle = NEntityFactory::BuildEntity<NEntity>(defs, NHandle(), NGUIDComponent::NoGUID);
+	if (sparkle == nullptr)
+		return;
+	DynamicEntities.push(sparkle);
+	if (NSpatialComponent* spatial = sparkle->GetComponent<NSpatialComponent>())
+	{
+		spatial->Game_Curr.Position.x = centre.x;
+		spatial->Game_Curr.Position.y = centre.y;
+		spatial->Init();
+	}
+}
+
+void TavrinGame::OnPaletteDataCleared()
+{
+	if (dynWorldEntity != nullptr)
+		dynWorldEntity->OnPaletteDataCleared();
+}
+
+void TavrinGame::LoadRoom(NPoint target)
+{
+	WorldComponent* wc = GetWorldComponent();
+	if (wc == nullptr)
+		return;
+	BeginCycleMeshes();
+	if (worldCamera != nullptr && spriteCamera != nullptr)
+		worldCamera->setPos(spriteCamera->Pos);
+	wc->NextLoc.Room = target;
+	LoadFlags flags;
+	flags.bEarlyBuild = true;
+	wc->CommitPending(NString("Transition"), flags);
+}
+
+void TavrinGame::RunRoomTransition(TransitionType type, NPoint scroll, NVec3 shift)
+{
+	NSubroutineMgr* subroutines = NSubroutineMgr::GetInstance();
+	static const NHashedString name("Room Transition", false);
+	subroutines->FinishSubroutine(name);
+	subroutines->RunSubroutine(new Transition(type, scroll, shift), name, 0);
+}
+
+void TavrinGame::ShiftCamera(NVec3 delta)
+{
+	NCameraComponent* component = playerEntity != nullptr ? playerEntity->GetComponent<NCameraComponent>() : nullptr;
+	NCamera* camera = component != nullptr ? component->GetCamera() : nullptr;
+	if (camera == nullptr)
+		camera = spriteCamera;
+	if (camera != nullptr)
+		camera->setPos(camera->Pos + delta);
+}

@@ -1,0 +1,145 @@
+#pragma once
+
+// A recording fake of the game (TavrinGameServices) for the game's tests: it installs itself while it
+// lives, answers from its public members (null, 0 and false until a test sets them) and writes every
+// step and request into Calls, in order, as text ("CompileRoom 2,1 early"). A test derives from it to
+// answer a step its own way.
+#include "procgen/TavrinProcGen.h"
+#include "world/TavrinGameServices.h"
+#include "world/WorldComponent.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+class FakeGameServices : public TavrinGameServices
+{
+public:
+	FakeGameServices() { InstallServices(); }
+	~FakeGameServices() override { RemoveServices(); }
+
+	// ---- The commit's steps: recorded; the generator's run the level generator unless bGenerate is off ----
+	void ClearDynamicEntities() override { Calls.push_back("ClearDynamicEntities"); }
+	void SelectCampaign(const NString& campaign) override { Calls.push_back("SelectCampaign " + Text(campaign)); }
+	bool LoadMap(const NString& map) override
+	{
+		Calls.push_back("LoadMap " + Text(map));
+		return true;
+	}
+	void ProcGenSession(NUtilVector<ProcGenDetails>& session, ProcGenStats* stats, ProcGenEditorHints* hints) override
+	{
+		Calls.push_back(hints != nullptr ? "ProcGenSession hints" : "ProcGenSession");
+		if (bGenerate)
+			TavrinProcGen::ProcGenSession(session, stats, hints);
+	}
+	void ProcGenMap(ProcGenDetails& record, ProcGenStats* stats, ProcGenEditorHints* hints) override
+	{
+		Calls.push_back("ProcGenMap " +
+		                std::string(record.MapName.getString() != nullptr ? record.MapName.getString() : ""));
+		if (bGenerate)
+			TavrinProcGen::ProcGenMap(record, stats, hints);
+	}
+	bool CompileRoom(NPoint room, bool earlyPass) override
+	{
+		Calls.push_back("CompileRoom " + std::to_string(room.x) + "," + std::to_string(room.y) +
+		                (earlyPass ? " early" : ""));
+		return true;
+	}
+	void PrimaryRoomLoad(const NString& map, NPoint room, NHashedString, LoadFlags) override
+	{
+		Calls.push_back("PrimaryRoomLoad " + Text(map) + " " + std::to_string(room.x) + "," + std::to_string(room.y));
+	}
+	void CreatePendingEntities(bool earlyPass) override
+	{
+		Calls.push_back(earlyPass ? "CreatePendingEntities early" : "CreatePendingEntities");
+	}
+
+	// ---- The world and the session: the members below ----
+	TavrinWorld* GetWorld() override { return World; }
+	WorldComponent* GetWorldComponent() override { return Component; }
+	NString GetCampaignPrefix() override { return CampaignPrefix; }
+	const NUtilVector<NDefFileNode>* GetCampaignMaps() override { return CampaignMaps; }
+	float GetGameTime() override { return GameTime; }
+	NCamera* GetSpriteCamera() override { return SpriteCamera; }
+	NCamera* GetWorldCamera() override { return WorldCamera; }
+	NEntity* GetPlayer() override { return Player; }
+	const NUtilVector<NEntity*>* GetDynamicEntities() override { return DynamicEntities; }
+	NUtilVector<NHandle>* GetStartList() override { return StartList; }
+	void SortStarts(NUtilVector<NHandle>&) override { Calls.push_back("SortStarts"); }
+	bool IsControlDown(NHashedString group, NHashedString control) override
+	{
+		return HeldControls.count(Text(group) + "." + Text(control)) != 0;
+	}
+	bool IsPlayerPlaying() override { return bPlayerPlaying; }
+	bool IsSubroutineRunning(NHashedString name) override { return RunningSubroutines.count(Text(name)) != 0; }
+
+	// ---- Requests: recorded ----
+	void OnBlockDestroyed(const NVec2& centre, uint8_t type) override
+	{
+		Blocks.push_back({centre, type});
+		Calls.push_back("OnBlockDestroyed " + std::to_string(type));
+	}
+	void RebuildBackgroundLayer() override { Calls.push_back("RebuildBackgroundLayer"); }
+	void OnPaletteDataCleared() override { Calls.push_back("OnPaletteDataCleared"); }
+	void LoadRoom(NPoint target) override
+	{
+		LoadedRooms.push_back(target);
+		Calls.push_back("LoadRoom " + std::to_string(target.x) + "," + std::to_string(target.y));
+	}
+	struct TransitionRun
+	{
+		TransitionType Type;
+		NPoint Scroll;
+		NVec3 Shift;
+	};
+	void RunRoomTransition(TransitionType type, NPoint scroll, NVec3 shift) override
+	{
+		Transitions.push_back({type, scroll, shift});
+		Calls.push_back("RunRoomTransition");
+	}
+	void ShiftCamera(NVec3 delta) override
+	{
+		CameraShifts.push_back(delta);
+		Calls.push_back("ShiftCamera");
+	}
+	void EndCycleMeshes() override { Calls.push_back("EndCycleMeshes"); }
+	void PostIntro() override { Calls.push_back("PostIntro"); }
+	void PlayTitleTheme() override { Calls.push_back("PlayTitleTheme"); }
+	void StopTitleTheme() override { Calls.push_back("StopTitleTheme"); }
+	void StartNewGameFromTitle() override { Calls.push_back("StartNewGameFromTitle"); }
+
+	// How many times a call was recorded.
+	int Count(const std::string& call) const
+	{
+		int n = 0;
+		for (const std::string& c : Calls)
+			n += c == call ? 1 : 0;
+		return n;
+	}
+
+	static std::string Text(const NString& text) { return text.getString() != nullptr ? text.getString() : ""; }
+	static std::string Text(const NHashedString& name) { return name.getString() != nullptr ? name.getString() : ""; }
+
+	TavrinWorld* World = nullptr;
+	WorldComponent* Component = nullptr;
+	NString CampaignPrefix;
+	const NUtilVector<NDefFileNode>* CampaignMaps = nullptr;
+	float GameTime = 0.0f;
+	NCamera* SpriteCamera = nullptr;
+	NCamera* WorldCamera = nullptr;
+	NEntity* Player = nullptr;
+	const NUtilVector<NEntity*>* DynamicEntities = nullptr;
+	NUtilVector<NHandle>* StartList = nullptr;
+	// "<group>.<control>" of every held control.
+	std::set<std::string> HeldControls;
+	bool bPlayerPlaying = false;
+	std::set<std::string> RunningSubroutines;
+	// Whether the generator's steps run the level generator after recording.
+	bool bGenerate = true;
+
+	std::vector<std::string> Calls;
+	std::vector<std::pair<NVec2, int>> Blocks;
+	std::vector<NPoint> LoadedRooms;
+	std::vector<TransitionRun> Transitions;
+	std::vector<NVec3> CameraShifts;
+};
