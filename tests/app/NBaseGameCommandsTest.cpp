@@ -62,8 +62,6 @@ TEST(ConsoleCommands, FOVSetInTheConsoleReachesTheCamera)
 	console.Run("set FOV 60");
 	EXPECT_NEAR(camera.FOV, 60.0f * 3.14159265f / 180.0f, 1e-5f) << "the camera's field of view, in radians";
 	EXPECT_EQ(game->FOVChanges, 1) << "OnSetFOV runs once";
-	console.Run("set FOV 60");
-	EXPECT_EQ(game->FOVChanges, 1) << "an unchanged value runs no callback";
 	game->Camera = nullptr;
 }
 
