@@ -132,6 +132,12 @@ public:
 	void InitGame(bool b) override { NBaseGame::InitGame(b); }
 	void OnPauseGame(bool paused) override { NBaseGame::OnPauseGame(paused); }
 	void OnSetScreenRes() override { SetViewports(); }
+	// The window hooks: the framework's own. The game's ActivateWindow takes no argument and always
+	// takes the mouse grab; the framework's form stays reachable beside it.
+	using NBaseGame::ActivateWindow;
+	virtual void ActivateWindow() { NBaseGame::ActivateWindow(false); }
+	void DeactivateWindow() override { NBaseGame::DeactivateWindow(); }
+	void CloseWindow() override { NBaseGame::CloseWindow(); }
 
 	NCamera* GetDefaultCameraForComponents() override { return spriteCamera; }
 	float GetDefaultCameraFOV() override { return 15.0f; }

@@ -36,6 +36,27 @@
 
 namespace
 {
+// The sounds the engine's components and the dialog box play by name (the pickup, the throw, the
+// dialog's text, the walk's footsteps), each from its generated file in the sound-effects group.
+struct NamedSound
+{
+	const char* File;
+	const char* Name;
+};
+const NamedSound NamedSounds[] = {
+    {"pickup.wav", "Pickup"},
+    {"throw.wav", "Throw"},
+    {"talky.wav", "Talky"},
+    {"footstep_right_1.wav", "Footstep_Right_1"},
+    {"footstep_right_2.wav", "Footstep_Right_2"},
+    {"footstep_right_3.wav", "Footstep_Right_3"},
+    {"footstep_right_4.wav", "Footstep_Right_4"},
+    {"footstep_left_1.wav", "Footstep_Left_1"},
+    {"footstep_left_2.wav", "Footstep_Left_2"},
+    {"footstep_left_3.wav", "Footstep_Left_3"},
+    {"footstep_left_4.wav", "Footstep_Left_4"},
+};
+
 bool ConfigBool(const char* section, const char* name)
 {
 	return NConfigFile::GetInstance()->GetVariableValue_Bool(section != nullptr ? NHashedString(section) : gNullStr,
@@ -253,9 +274,13 @@ void TavrinGame::CreateAssets()
 	LoadM3D("Monitor4.m3d", *monitorMesh);
 	FlipTextureV(*monitorMesh);
 
-	// 13. The menu sound.
+	// 13. The menu sound, and the sounds played by name.
 	if (NAudioMgr* audio = NAudioMgr::GetInstance())
+	{
 		audio->LoadSound("menu.wav", NHashedString("Boop"), GetAudioGroupSFX(), false);
+		for (const NamedSound& sound : NamedSounds)
+			audio->LoadSound(sound.File, NHashedString(sound.Name), GetAudioGroupSFX(), false);
+	}
 	if (NMenuMgr* menus = NMenuMgr::GetInstance())
 		menus->MenuSound = NHashedString("Boop");
 
@@ -352,6 +377,8 @@ void TavrinGame::DeleteAssets()
 	if (NAudioMgr* audio = NAudioMgr::Instance)
 	{
 		audio->UnloadSound(NHashedString("Boop"));
+		for (const NamedSound& sound : NamedSounds)
+			audio->UnloadSound(NHashedString(sound.Name));
 		audio->UnloadSound(NHashedString("MultiSynth"));
 	}
 	multiSynth = nullptr;

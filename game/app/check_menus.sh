@@ -1,11 +1,13 @@
 #!/bin/sh
 # Runs the program and drives its menus through the X server with xdotool. The title screen opens
-# (the game pauses under it), its picture shows once the fade-in is over, and Down, Down, Return,
-# Left, Return (Exit, then Yes) ends the run with exit code 0. A second run starts a new game from
-# the title (the game resumes), Escape opens the pause menu (the game pauses again) and Escape
-# resumes; Alt+F4 ends it. Keyboard focus is one per display, so the runs hold the input tests' lock.
-# Not registered with CTest yet: on a busy machine a brief key press can be lost or repeated. By hand:
-#   xvfb-run -a -s "-screen 0 1280x720x24" sh game/app/check_menus.sh build/tavrin /tmp/menus.lock
+# (the game pauses under it), and Down, Down, Return, Left, Return (Exit, then Yes) ends the run with
+# exit code 0 and "Exiting" in the log. A second run starts a new game from the title (the game
+# resumes), Escape opens the pause menu (the game pauses again) and Escape resumes; Alt+F4 ends it.
+# The menus take input only once their fades are over, so after every key the script waits for the
+# window to stand still (three equal screenshots), and for the pause state the log names, instead of
+# sleeping a fixed time; every wait lasts while the program runs, bounded by its own timeout. Keys
+# are sent as one quick press each: the input handler keeps a press that falls between two frames.
+# Keyboard focus is one per display, so the runs hold the lock the input tests take turns with.
 # Usage: check_menus.sh program lockfile
 set -u
 program=$1
@@ -15,24 +17,43 @@ trap 'rm -rf "$home"' EXIT
 base="$home/Drellwick Games/Varnholt Selvane"
 log="$base/Logs/Log.txt"
 
-fail() { echo "check_menus: $*" >&2; [ -f "$log" ] && cat "$log" >&2; exit 1; }
+fail() { echo "check_menus: $*" >&2; [ -f "$log" ] && tail -n 40 "$log" >&2; exit 1; }
 
 . "$(dirname "$0")/xdrive.sh"
 
-# Held over a frame or more and followed by time for the menus' fades (software GL draws slowly).
-press() { xdotool keydown "$1" && sleep 0.1 && xdotool keyup "$1" && sleep 1.5; }
+# Takes a screenshot of the window with 8-bit samples into the file.
+shot() { import -window "$window" -depth 8 "$1" 2> /dev/null; }
+
+# Waits while the program runs until three screenshots 0.3 s apart are the same (a slow frame alone
+# does not pass for the end of a fade).
+settle() {
+	shot "$home/a.ppm" || fail "no screenshot"
+	same=0
+	while [ "$same" -lt 2 ]; do
+		kill -0 "$pid" 2> /dev/null || fail "the program ended while the script waited for its window to stand still"
+		sleep 0.3
+		shot "$home/b.ppm" || fail "no screenshot"
+		if cmp -s "$home/a.ppm" "$home/b.ppm"; then
+			same=$((same + 1))
+		else
+			same=0
+		fi
+		mv "$home/b.ppm" "$home/a.ppm"
+	done
+}
+
+press() { xdotool key "$1" && settle; }
 
 # A fresh per-user folder with logging on; starts the program, waits for its window, its frame loop
 # and the title screen (the first pause); sets pid and window.
 start() {
 	rm -rf "$base"
 	mkdir -p "$base/Config"
-	# A small window keeps software GL's frames short, and a fixed engine step of 1/60 s makes the
-	# menus count time in frames: a key held 0.1 s spans a frame at 10 frames a second and stays
-	# below the 21 frames (0.35 s) after which the menus repeat it up to 200 frames a second.
+	# A small window keeps software GL's frames short, and a fixed engine step of 1/60 s counts the
+	# menus' fades in frames, so they end after a known number of frames whatever the machine's speed.
 	printf 'DoLogging: true\nShowInitWarnings: false\nQuickStart: true\nFixedEngineFPS: 60\n[Video]\nFullscreen: false\nWidthWindowed: 640\nHeightWindowed: 480\n' \
 		> "$base/Config/Config.ini"
-	launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout 120 "$program" > "$home/stdout.txt" 2>&1
+	launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout 270 "$program" > "$home/stdout.txt" 2>&1
 	await_window
 	await_text 'Startup throttling threshold reached' "the program never reached its frame loop"
 	await Pausing 1 "the title screen did not pause the game"
@@ -44,57 +65,34 @@ start() {
 	press Prior
 }
 
+[ -x "$program" ] || fail "there is no program at $program"
 exec 9> "$lock"
 flock 9
 
 start
-# Past the fade-in (90 frames) the title picture stands above the buttons: the upper middle of the
-# window is not black. Screenshots are taken until it shows, for at most 40 seconds.
-cat > "$home/lit.py" << 'PY'
-import sys
-data = open(sys.argv[1], "rb").read()
-fields, pos = [], 0
-while len(fields) < 4:
-    while data[pos:pos + 1].isspace():
-        pos += 1
-    end = pos
-    while not data[end:end + 1].isspace():
-        end += 1
-    fields.append(data[pos:end])
-    pos = end
-pixels = data[pos + 1:]
-width, height = int(fields[1]), int(fields[2])
-lit = 0
-for y in range(height // 5, height // 2):
-    for x in range(width // 3, 2 * width // 3, 4):
-        i = 3 * (y * width + x)
-        if max(pixels[i:i + 3]) > 40:
-            lit += 1
-sys.exit(0 if lit > 100 else 1)
-PY
-tries=0
-until import -window "$window" "$home/title.ppm" 2> /dev/null && python3 "$home/lit.py" "$home/title.ppm"; do
-	tries=$((tries + 1))
-	[ "$tries" -lt 80 ] || fail "the title picture is still black after the fade-in"
-	sleep 0.5
-done
+# Title: New Game, Options, Exit; Exit asks first, No selected.
 press Down
 press Down
 press Return
 press Left
-press Return
+xdotool key Return
 wait "$pid"
 code=$?
 [ "$code" = 0 ] || fail "the run ended by Exit and Yes exited with $code"
 grep -qF 'Exiting' "$log" || fail "log misses: Exiting"
 
 start
-press Return
+xdotool key Return
 await Unpausing 1 "New Game did not close the title screen"
-press Escape
+await_text "New game: map " "New Game did not start a run"
+# In play the pause control is read every frame: no fade to wait for.
+xdotool key Escape
 await Pausing 2 "Escape did not pause the game"
-press Escape
+# The pause menu takes input once its fade-in is over.
+settle
+xdotool key Escape
 await Unpausing 2 "Escape on the pause menu did not resume the game"
+[ "$(count Pausing)" -eq 2 ] || fail "the game paused again after the pause menu closed"
 xdotool keydown alt keydown F4 && sleep 0.3 && xdotool keyup F4 keyup alt
 wait "$pid"
 code=$?

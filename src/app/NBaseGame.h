@@ -210,6 +210,20 @@ public:
 	void LockCursor(bool force);
 	// Releases the mouse grab; nothing without a window.
 	void UnlockCursor();
+	// Window activation hooks; none is called by the engine's own loop. ActivateWindow logs
+	// "(D3DHasBeenInitialized)" when the renderer is up, makes sure the input handler exists and, unless
+	// bKeepCursor is true, takes the mouse grab (LockCursor(true)). DeactivateWindow releases the grab
+	// (nothing without a window). CloseWindow does nothing in the base. A game's override calls down.
+	virtual void ActivateWindow(bool bKeepCursor);
+	virtual void DeactivateWindow();
+	virtual void CloseWindow() {}
+	// False without a window, else true (the engine does not ask the window system for focus).
+	bool AppWndHasFocus();
+	// Logs "Opening donation window" and, as OpenURL does for the maker's donation page, switches to
+	// windowed mode; no browser is started.
+	void OpenDonationWindow();
+	// The maker's donation page.
+	static constexpr const char* DonationSite = "https://drellwick.example/donate";
 
 	// Screen fields, valid after the first SetCurrentScreenRes.
 	int DesktopWidth = -1;
@@ -257,6 +271,9 @@ public:
 	// A new NPreHUDPassMaterial at the level held in Video.FXAA, owned by the caller; a game answers
 	// a material of its own.
 	NMaterialInterface* GetNewPreHUDPassMaterial() override;
+	// A new NFinalPassMaterial, owned by the caller; the render path's final pass takes its material
+	// from here, so a game may answer a material of its own.
+	NMaterialInterface* GetNewFinalPassMaterial() override;
 
 	// ---- Console commands and text input ----
 
@@ -492,8 +509,12 @@ public:
 	virtual void update_game();
 	// Whether the fixed step moves the debug camera; false in the base.
 	virtual bool GameWantsDebugCameraMovement() { return false; }
-	// Moves the debug camera by one step; nothing in the base.
-	virtual void DoDebugCameraMovement() {}
+	// Flies GetCamera() by one fixed step d (FixedStep) from the held keys: W/S forward and back and A/D
+	// left and right by 3 d, Space/left Ctrl up and down by 3 d, Q/E roll by -/+1.5 d; then turns it by
+	// the frame's relative mouse motion (yaw by x, pitch by y, each times -0.001 d / FrameDelta; no
+	// turn for a frame without length). Nothing without a window, a camera or the input handler, or
+	// while GamePaused() answers true.
+	virtual void DoDebugCameraMovement();
 	// Clear the dynamic entities: all, those that are of at least one of types (IsA, so a base class
 	// selects its derived classes), or those of none. With viaDeleteComponent each selected entity
 	// gets TryDelete(false) from its delete component (one without stays) and the next update_game

@@ -1,5 +1,7 @@
 #include "app/NBaseGame.h"
 
+#include <SDL.h>
+
 #include "components/NDeleteComponent.h"
 #include "components/NEntityFactory.h"
 #include "core/NEntity.h"
@@ -7,6 +9,8 @@
 #include "entity/NComponentParking.h"
 #include "entity/NLogicCore.h"
 #include "input/NControlConfig.h"
+#include "input/NInputHandler.h"
+#include "render/NCamera.h"
 #include "ui/NSubroutineMgr.h"
 
 namespace
@@ -132,4 +136,35 @@ void NBaseGame::ClearPersistentEntities(bool viaDeleteComponent)
 	}
 	if (!viaDeleteComponent)
 		PersistentEntities.clear();
+}
+
+void NBaseGame::DoDebugCameraMovement()
+{
+	NInputHandler* input = NInputHandler::Instance;
+	NCamera* camera = GetCamera();
+	if (Window == nullptr || input == nullptr || camera == nullptr || GamePaused())
+		return;
+	const uint8_t* keys = input->CurrentState.Keys;
+	const float d = FixedStep;
+	if (keys[SDL_SCANCODE_W] != 0)
+		camera->moveForward(3.0f * d);
+	if (keys[SDL_SCANCODE_S] != 0)
+		camera->moveForward(-3.0f * d);
+	if (keys[SDL_SCANCODE_A] != 0)
+		camera->moveLeft(3.0f * d);
+	if (keys[SDL_SCANCODE_D] != 0)
+		camera->moveLeft(-3.0f * d);
+	if (keys[SDL_SCANCODE_Q] != 0)
+		camera->adjustRoll(-1.5f * d);
+	if (keys[SDL_SCANCODE_E] != 0)
+		camera->adjustRoll(1.5f * d);
+	if (keys[SDL_SCANCODE_SPACE] != 0)
+		camera->moveUp(3.0f * d);
+	if (keys[SDL_SCANCODE_LCTRL] != 0)
+		camera->moveUp(-3.0f * d);
+	// The mouse moved over the whole frame; each step takes its share. A frame without length (startup
+	// throttling holds it at 0) has no share to give: dividing would turn the camera by NaN.
+	const float r = FrameDelta > 0.0f ? d / FrameDelta : 0.0f;
+	camera->adjustYaw(static_cast<float>(input->CurrentState.Mouse.x) * -0.001f * r);
+	camera->adjustPitch(static_cast<float>(input->CurrentState.Mouse.y) * -0.001f * r);
 }

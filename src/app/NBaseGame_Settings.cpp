@@ -15,6 +15,7 @@
 #include "data/NFileIO.h"
 #include "data/NLocMgr.h"
 #include "input/NInputHandler.h"
+#include "render/NCamera.h"
 #include "render/NGlyphSetMgr.h"
 #include "ui/NDefaultSplashCinematic.h"
 
@@ -285,6 +286,12 @@ void NBaseGame::ConfigCallback_FPS()
 void NBaseGame::ConfigCallback_FOV()
 {
 	// The camera arrives with the engine's start-up; without one there is nothing to set.
+	NBaseGame* game = GetInstance();
+	NCamera* camera = game != nullptr ? game->GetCamera() : nullptr;
+	if (camera == nullptr)
+		return;
+	camera->setFOV(NConfigFile::GetInstance()->GetVariableValue_Float(gNullStr, NHashedString("FOV")));
+	game->OnSetFOV();
 }
 
 void NBaseGame::ConfigCallback_Logging()

@@ -8,6 +8,9 @@
 #include "presentation/NResolutionSensitive.h"
 #include "core/NLog.h"
 #include "core/NMat4.h"
+#include "render/NPostMaterial.h"
+#include "render/NRenderable.h"
+#include "render/NRenderer.h"
 
 namespace
 {
@@ -163,6 +166,23 @@ void NBaseGame::SetAllVideoOptions(int width, int height, bool vsync, bool fulls
 	if (!bWasSuppressed)
 		config->ToggleSuppressCallbacks(false);
 
+	// The pre-HUD material reads FXAA when it is made: the old one goes before the reset and a new one
+	// takes its place after it, so a new anti-aliasing level reaches the running picture. Only a post
+	// material is the renderer's to delete; a renderable without one is left alone.
+	NRenderer* renderer = NRenderer::Instance;
+	NRenderableInterface* preHUD =
+	    renderer != nullptr ? renderer->ExpectSingleItemInGroup(GetPreHUDGroupName()) : nullptr;
+	NHashedString preHUDSource = gNullStr;
+	if (NPostMaterial* old = preHUD != nullptr ? Cast<NPostMaterial>(preHUD->Material) : nullptr)
+	{
+		preHUDSource = old->SourceTexture;
+		renderer->RemoveManagedMaterial(old);
+		delete old;
+		preHUD->Material = nullptr;
+	}
+	else
+		preHUD = nullptr;
+
 	// A window as large as the desktop is the fullscreen mode.
 	if (!fullscreenVar->Value.Bool && width == DesktopWidth && height == DesktopHeight)
 		fullscreenVar->Value.Bool = true;
@@ -179,6 +199,22 @@ void NBaseGame::SetAllVideoOptions(int width, int height, bool vsync, bool fulls
 		SDL_GL_SetSwapInterval(VideoBool("VSync") ? 1 : 0);
 	NLog("Setting window style on video options applied. (Post-reset)");
 	SetCurrentWindowStyle(false);
+	if (preHUD != nullptr)
+	{
+		NMaterialInterface* made = GetNewPreHUDPassMaterial();
+		if (NPostMaterial* material = Cast<NPostMaterial>(made))
+		{
+			// The new material samples what the old one did (the render path's "Source").
+			material->SourceTexture = preHUDSource;
+			preHUD->Material = material;
+			renderer->AddManagedMaterial(material);
+		}
+		else if (made != nullptr)
+		{
+			NLogDevErrorf("the game's pre-HUD material '%s' is not a post material", made->GetClassName().getString());
+			delete made;
+		}
+	}
 	LockCursor(false);
 	--VideoOptionsDepth;
 }

@@ -5,6 +5,7 @@
 #include "data/NConfigFile.h"
 #include "app/NWindow.h"
 #include "core/NLog.h"
+#include "input/NInputHandler.h"
 #include "render/NRenderer.h"
 
 namespace
@@ -193,4 +194,29 @@ void NBaseGame::UnlockCursor()
 {
 	if (Window != nullptr)
 		SDL_SetWindowGrab(Window->Window, SDL_FALSE);
+}
+
+void NBaseGame::ActivateWindow(bool bKeepCursor)
+{
+	if (NRenderer::Instance != nullptr && NRenderer::Instance->IsInitialised())
+		NLog("(D3DHasBeenInitialized)");
+	NInputHandler::GetInstance();
+	if (!bKeepCursor)
+		LockCursor(true);
+}
+
+void NBaseGame::DeactivateWindow()
+{
+	UnlockCursor();
+}
+
+bool NBaseGame::AppWndHasFocus()
+{
+	return Window != nullptr && Window->Window != nullptr;
+}
+
+void NBaseGame::OpenDonationWindow()
+{
+	NLog("Opening donation window");
+	OpenURL(NString(DonationSite));
 }

@@ -135,8 +135,19 @@ void NAnimSequence::UpdateAttachmentsForFrame(const NUtilVector<NAttachmentPoint
 		if ((launch || I.Template.HardAttach) && allowed && bNamed)
 		{
 			NEntity* spawned = SpawnForInstance(I, spawnName);
-			if (spawned != nullptr && I.Template.HardAttach && IsAttachmentInSet(I.Template.Name, active, index))
-				active.Data[index].Attached = ::GetHandle(spawned);
+			if (spawned != nullptr && I.Template.HardAttach)
+			{
+				// An event of the spawn may have changed this owner's frame and taken the point away (or
+				// given it an entity of its own). A hard-attached entity lives only with its point: one
+				// that no point records would never be destroyed, so it goes at once.
+				if (IsAttachmentInSet(I.Template.Name, active, index) && active.Data[index].Attached.Get() == nullptr)
+					active.Data[index].Attached = ::GetHandle(spawned);
+				else
+				{
+					NAnimServices::Destroy(spawned);
+					spawned = nullptr;
+				}
+			}
 			// A spawner keeps what its own attachment points spawn under one of its trap names.
 			NAnimServices::TryTrapping(E, spawned, spawnName);
 		}

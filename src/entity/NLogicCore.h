@@ -106,6 +106,15 @@ public:
 	// children, stopping at the first deciding answer; else false.
 	static bool QueryConditionNode(const NDefFileNode& node, NHandle self, NHandle other);
 
+	// The collection rule: when collectable's collect component marks it collectable and collector's
+	// marks it a collector, the collectable's delete component (when it has one) deletes it for good.
+	// Nothing else happens, and nothing for a null entity. Needs the collect and delete components, so
+	// it is compiled into the components library (with the renderer), and only callers linking that
+	// library may call it. Nothing in the engine calls it yet.
+	static void TryCollection(NEntity* collectable, NEntity* collector);
+	// A collision callback for a pair: TryCollection(a, b), then TryCollection(b, a).
+	static void GlobalCollisionHandler(NEntity* a, NEntity* b);
+
 	// The value of an argument token: a number, quoted text, truth value, built-in variable, a word
 	// a literal handler knows, an entity (Handle), a named value of self, other or the player, or
 	// else the token's own text. A built-in variable whose components are missing leaves out as it was.

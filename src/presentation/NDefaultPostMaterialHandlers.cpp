@@ -1,7 +1,6 @@
 #include "presentation/NDefaultPostMaterialHandlers.h"
 
 #include "core/NLog.h"
-#include "presentation/NFinalPassMaterial.h"
 #include "presentation/NGameView.h"
 #include "render/NPostMaterial.h"
 
@@ -48,23 +47,30 @@ NPostMaterial* NDefaultPostMaterialHandlers::DefaultHandler(NHashedString classN
 	return (*make)(node);
 }
 
-NPostMaterial* NDefaultPostMaterialHandlers::Handle_FinalPassMaterial(const NDefFileNode&)
+namespace
 {
-	return new NFinalPassMaterial(EEnforcement_None);
-}
-
-NPostMaterial* NDefaultPostMaterialHandlers::Handle_PreHUDPassMaterial(const NDefFileNode&)
+// The view's material as a post material: only a post material can shade a post quad. Nothing else
+// holds a refused material, so it is deleted here rather than leaked.
+NPostMaterial* AsPostMaterial(NMaterialInterface* material, const char* pass)
 {
-	NMaterialInterface* material = NGameView::Get().GetNewPreHUDPassMaterial();
 	if (material == nullptr)
 		return nullptr;
 	if (!material->IsA(NPostMaterial::StaticGetClassName()))
 	{
-		// Only a post material can shade a post quad. Nothing else holds the refused material, so it
-		// is deleted here rather than leaked.
-		NLogDevErrorf("the game's pre-HUD material '%s' is not a post material", material->GetClassName().getString());
+		NLogDevErrorf("the game's %s material '%s' is not a post material", pass, material->GetClassName().getString());
 		delete material;
 		return nullptr;
 	}
 	return static_cast<NPostMaterial*>(material);
+}
+} // namespace
+
+NPostMaterial* NDefaultPostMaterialHandlers::Handle_FinalPassMaterial(const NDefFileNode&)
+{
+	return AsPostMaterial(NGameView::Get().GetNewFinalPassMaterial(), "final pass");
+}
+
+NPostMaterial* NDefaultPostMaterialHandlers::Handle_PreHUDPassMaterial(const NDefFileNode&)
+{
+	return AsPostMaterial(NGameView::Get().GetNewPreHUDPassMaterial(), "pre-HUD");
 }

@@ -19,10 +19,10 @@ public:
 	// The material of a known class, owned by the caller; null for any other class name (so the
 	// next handler is asked).
 	static NPostMaterial* DefaultHandler(NHashedString className, const NDefFileNode& node);
-	// A new NFinalPassMaterial; the node is not read.
+	// The game view's new final-pass material (an NFinalPassMaterial unless the game answers its own)
+	// and its new pre-HUD material, when they are post materials; null when the game gives none. A
+	// material of another kind is deleted and null returned. The node is not read.
 	static NPostMaterial* Handle_FinalPassMaterial(const NDefFileNode& node);
-	// The game view's new pre-HUD material when it is a post material; null when the game gives none.
-	// A material of another kind is deleted and null returned. The node is not read.
 	static NPostMaterial* Handle_PreHUDPassMaterial(const NDefFileNode& node);
 
 	// Class name -> constructor; filled on first use, kept to the end of the program.

@@ -1,5 +1,7 @@
 #include "presentation/NGameView.h"
 
+#include "presentation/NFinalPassMaterial.h"
+
 NGameView* NGameView::InstalledView = nullptr;
 
 NGameView::~NGameView()
@@ -22,4 +24,9 @@ void NGameView::Install(NGameView* view)
 NGameView* NGameView::Installed()
 {
 	return InstalledView;
+}
+
+NMaterialInterface* NGameView::GetNewFinalPassMaterial()
+{
+	return new NFinalPassMaterial(EEnforcement_None);
 }

@@ -8,9 +8,9 @@ class NRenderable;
 
 // What drawing reads of the running game: the render resolution and the centred 1024x768 menu frame
 // that the screen maths computes, the picture values the post passes apply, and the game's choice of
-// pre-HUD pass material. The application object installs itself while it lives; until then (tools,
+// pre-HUD and final pass materials. The application object installs itself while it lives; until then (tools,
 // tests without a game) the defaults below answer: a 1x1 render, scene fade and brightness 1, no
-// pre-HUD material.
+// pre-HUD material, the engine's final pass material.
 class NGameView
 {
 public:
@@ -53,6 +53,9 @@ public:
 	virtual NHashedString GetAudioGroupSFX() { return NHashedString("__Vorn_AudioGroup_SFX"); }
 	// A new material for the pre-HUD pass, owned by the caller; null when the game has none.
 	virtual NMaterialInterface* GetNewPreHUDPassMaterial() { return nullptr; }
+	// A new material for the final pass, owned by the caller: an NFinalPassMaterial unless the game
+	// answers its own.
+	virtual NMaterialInterface* GetNewFinalPassMaterial();
 	// The template renderable and the material a sprite asks for by name (not owned); null when the
 	// game has none.
 	virtual NRenderable* GetSpriteRenderableTemplate(NHashedString) { return nullptr; }

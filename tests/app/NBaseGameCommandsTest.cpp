@@ -19,6 +19,7 @@
 #include "data/NINIFile.h"
 #include "data/NLocMgr.h"
 #include "data/NStreamMgr.h"
+#include "render/NCamera.h"
 #include "support/TestSupport.h"
 #include "ConsoleTestSupport.h"
 
@@ -39,7 +40,30 @@ public:
 	std::string Calls;
 	NRTTIBase* Owner = nullptr;
 };
+
+// Counts the new fields of view it hears of.
+class FOVGame : public NBaseGame
+{
+public:
+	void OnSetFOV() override { ++FOVChanges; }
+	int FOVChanges = 0;
+};
 } // namespace
+
+TEST(ConsoleCommands, FOVSetInTheConsoleReachesTheCamera)
+{
+	FOVGame* game = new FOVGame();
+	apptest::ConsoleFixture console(game);
+	console.Run("set FOV 50");
+	EXPECT_EQ(game->FOVChanges, 0) << "without a camera nothing happens";
+
+	NCamera camera(75.0f, 1.0f, 0.1f, 100.0f);
+	game->Camera = &camera;
+	console.Run("set FOV 60");
+	EXPECT_NEAR(camera.FOV, 60.0f * 3.14159265f / 180.0f, 1e-5f) << "the camera's field of view, in radians";
+	EXPECT_EQ(game->FOVChanges, 1) << "OnSetFOV runs once";
+	game->Camera = nullptr;
+}
 
 TEST(ConsoleCommands, SetUnsetAndResetChangeVariablesAndRewriteTheFile)
 {

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -7,6 +9,11 @@
 #include "app/NBaseGame.h"
 #include "data/NConfigFile.h"
 #include "app/NWindow.h"
+#include "core/NTickableManager.h"
+#include "input/NControlConfig.h"
+#include "input/NInputHandler.h"
+#include "render/NCamera.h"
+#include "ui/NSubroutineMgr.h"
 #include "support/TestSupport.h"
 #include "AppTestSupport.h"
 
@@ -15,7 +22,8 @@ namespace
 const NHashedString Video("Video");
 const NHashedString Input("Input");
 
-// Asks for other options while the screen resolution is being set: that call must do nothing.
+// Asks for other options while the screen resolution is being set: that call must do nothing. Wants
+// the debug camera's movement when asked to.
 class NestingGame : public NBaseGame
 {
 public:
@@ -25,8 +33,10 @@ public:
 		if (bNest)
 			SetAllVideoOptions(640, 480, true, false, 0, 0);
 	}
+	bool GameWantsDebugCameraMovement() override { return bDebugCamera; }
 	int Calls = 0;
 	bool bNest = false;
+	bool bDebugCamera = false;
 };
 
 // A game on the real desktop of the test's X server, configured windowed at its default size, with the
@@ -49,7 +59,9 @@ protected:
 	}
 	void TearDown() override
 	{
+		Game->Camera = nullptr;
 		Fixture.reset();
+		NInputHandler::DestroyInstance();
 		SDL_QuitSubSystem(SDL_INIT_VIDEO);
 	}
 
@@ -229,4 +241,128 @@ TEST_F(BaseGameWindow, CursorGrab)
 	EXPECT_TRUE(Grabbed(window)) << "in play the grab is taken";
 	Game->UnlockCursor();
 	EXPECT_FALSE(Grabbed(window));
+}
+
+TEST_F(BaseGameWindow, ActivationHooksTakeAndReleaseTheGrab)
+{
+	EXPECT_FALSE(Game->AppWndHasFocus()) << "no window yet";
+	Game->DeactivateWindow();
+	Game->ActivateWindow(false);
+	EXPECT_NE(NInputHandler::Instance, nullptr) << "activation makes sure the input handler exists";
+
+	CreateAndShow(false);
+	SDL_Window* window = Game->Window->Window;
+	EXPECT_TRUE(Game->AppWndHasFocus());
+	Game->UnlockCursor();
+	Game->ActivateWindow(true);
+	EXPECT_FALSE(Grabbed(window)) << "activation that keeps the cursor takes no grab";
+	Game->ActivateWindow(false);
+	EXPECT_TRUE(Grabbed(window)) << "activation takes the grab";
+	Game->DeactivateWindow();
+	EXPECT_FALSE(Grabbed(window)) << "deactivation releases it";
+	Game->CloseWindow();
+	EXPECT_NE(Game->Window, nullptr) << "closing does nothing in the base";
+}
+
+TEST_F(BaseGameWindow, OpeningAnAddressOrTheDonationPageLeavesFullscreen)
+{
+	CreateAndShow();
+	for (const bool bDonation : {false, true})
+	{
+		ASSERT_TRUE(Config->SetVariableValue(Video, NHashedString("Fullscreen"), "1"));
+		ASSERT_TRUE(Fullscreen());
+		if (bDonation)
+			Game->OpenDonationWindow();
+		else
+			Game->OpenURL(NString("https://drellwick.example/"));
+		EXPECT_FALSE(Fullscreen()) << (bDonation ? "the donation page" : "an address") << " switches to windowed";
+	}
+	Game->OpenURL(NString("https://drellwick.example/"));
+	EXPECT_FALSE(Fullscreen()) << "a windowed game stays windowed";
+}
+
+// The debug camera on the game's camera, from the input handler's key state and mouse motion, over one
+// fixed step of a quarter second in a frame of half a second (so a turn's share of the frame is a half).
+TEST_F(BaseGameWindow, DebugCameraFliesByTheKeysAndTheMouse)
+{
+	NInputHandler* input = NInputHandler::GetInstance();
+	NCamera camera(75.0f, 1.0f, 0.1f, 100.0f);
+	Game->Camera = &camera;
+	Game->bDebugCamera = true;
+	Game->FixedStep = 0.25f;
+	Game->FrameDelta = 0.5f;
+	const auto Reset = [&]()
+	{
+		camera = NCamera(75.0f, 1.0f, 0.1f, 100.0f);
+		std::fill(std::begin(input->CurrentState.Keys), std::end(input->CurrentState.Keys), 0);
+		input->CurrentState.Mouse.x = 0;
+		input->CurrentState.Mouse.y = 0;
+	};
+
+	Reset();
+	input->CurrentState.Keys[SDL_SCANCODE_W] = 1;
+	Game->DoDebugCameraMovement();
+	EXPECT_EQ(camera.Pos.x, 0.0f) << "nothing without a window";
+	Game->setupWindow();
+	ASSERT_NE(Game->Window, nullptr);
+	Game->Console.bOpen = true;
+	Game->DoDebugCameraMovement();
+	EXPECT_EQ(camera.Pos.x, 0.0f) << "nothing while paused";
+	Game->Console.bOpen = false;
+
+	struct Case
+	{
+		SDL_Scancode Key;
+		NVec3 Moved;
+	};
+	const Case moves[] = {
+	    {SDL_SCANCODE_W, NVec3(0.75f, 0.0f, 0.0f)},     {SDL_SCANCODE_S, NVec3(-0.75f, 0.0f, 0.0f)},
+	    {SDL_SCANCODE_A, NVec3(0.0f, 0.75f, 0.0f)},     {SDL_SCANCODE_D, NVec3(0.0f, -0.75f, 0.0f)},
+	    {SDL_SCANCODE_SPACE, NVec3(0.0f, 0.0f, 0.75f)}, {SDL_SCANCODE_LCTRL, NVec3(0.0f, 0.0f, -0.75f)},
+	    {SDL_SCANCODE_Q, NVec3(0.0f, 0.0f, 0.0f)},      {SDL_SCANCODE_E, NVec3(0.0f, 0.0f, 0.0f)},
+	};
+	for (const Case& c : moves)
+	{
+		Reset();
+		input->CurrentState.Keys[c.Key] = 1;
+		Game->update_game();
+		EXPECT_NEAR(camera.Pos.x, c.Moved.x, 1e-6f) << SDL_GetScancodeName(c.Key);
+		EXPECT_NEAR(camera.Pos.y, c.Moved.y, 1e-6f) << SDL_GetScancodeName(c.Key);
+		EXPECT_NEAR(camera.Pos.z, c.Moved.z, 1e-6f) << SDL_GetScancodeName(c.Key);
+	}
+
+	// Q and E roll by 1.5 x d: the camera's up turns about forward (x) by -/+0.375 radians.
+	for (const float sign : {-1.0f, 1.0f})
+	{
+		Reset();
+		input->CurrentState.Keys[sign < 0.0f ? SDL_SCANCODE_Q : SDL_SCANCODE_E] = 1;
+		Game->DoDebugCameraMovement();
+		EXPECT_NEAR(std::atan2(-camera.Up.y, camera.Up.z), sign * 0.375f, 1e-5f) << "roll " << sign;
+	}
+
+	// The mouse: 100 pixels right yaws by 100 x -0.001 x 0.5 = -0.05 radians about the up axis; 40
+	// pixels down pitch it by -0.02, away from up.
+	Reset();
+	input->CurrentState.Mouse.x = 100;
+	Game->DoDebugCameraMovement();
+	EXPECT_NEAR(std::atan2(camera.Forward.y, camera.Forward.x), -0.05f, 1e-5f) << "yaw";
+	Reset();
+	input->CurrentState.Mouse.y = 40;
+	Game->DoDebugCameraMovement();
+	EXPECT_NEAR(std::atan2(camera.Forward.z, camera.Forward.x), -0.02f, 1e-5f) << "pitch";
+	Reset();
+	input->CurrentState.Mouse.x = 100;
+	Game->FrameDelta = 0.0f;
+	Game->DoDebugCameraMovement();
+	EXPECT_EQ(camera.Forward.x, 1.0f) << "a frame without length turns nothing (no division by zero)";
+	EXPECT_FALSE(std::isnan(camera.Forward.y));
+
+	Game->bDebugCamera = false;
+	Reset();
+	input->CurrentState.Keys[SDL_SCANCODE_W] = 1;
+	Game->update_game();
+	EXPECT_EQ(camera.Pos.x, 0.0f) << "a game that does not want it moves nothing";
+	NSubroutineMgr::DestroyInstance();
+	NTickableManager::DestroyInstance();
+	NControlConfig::DestroyInstance();
 }

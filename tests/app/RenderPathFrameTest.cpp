@@ -3,13 +3,16 @@
 // size the screen maths set. The back buffer is read after each frame. Also: what the build packed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "EnginePathRig.h"
+#include "data/NConfigFile.h"
 #include "data/NPackFile.h"
+#include "presentation/NPreHUDPassMaterial.h"
 #include "render/NRenderGroup.h"
 #include "render/NRenderer.h"
 #include "render/NShader.h"
@@ -18,6 +21,7 @@
 #include "render/NRenderTarget.h"
 #include "ui/NDefaultFont.h"
 #include "ui/NDefaultFontMaterials.h"
+#include "ui/NDefaultVideoMenu.h"
 #include "ui/NMenuMgr.h"
 #include "support/TestSupport.h"
 
@@ -101,6 +105,71 @@ TEST_F(EnginePathFrame, SceneColourReachesTheWindowThroughThePostPasses)
 			off += !Near(c, Scene);
 		EXPECT_EQ(off, 0) << "HighPerfMode " << highPerf << ": the picture fills the window";
 	}
+}
+
+namespace
+{
+// The pre-HUD pass's material as an NPreHUDPassMaterial, or null.
+NPreHUDPassMaterial* PreHUDMaterial()
+{
+	NRenderableInterface* quad =
+	    pipelinetest::Renderer()->ExpectSingleItemInGroup(NHashedString("__Vorn_PreHUD_Group"));
+	return quad != nullptr ? Cast<NPreHUDPassMaterial>(quad->GetMaterial()) : nullptr;
+}
+
+bool Managed(NPostMaterial* material)
+{
+	const NUtilVector<NPostMaterial*>& managed = pipelinetest::Renderer()->ManagedMaterials;
+	return std::find(managed.Data, managed.Data + managed.Count, material) != managed.Data + managed.Count;
+}
+
+// Asks for other options from inside a renderer reset: that call must do nothing.
+NBaseGame* gNestingGame = nullptr;
+int gNestedCalls = 0;
+void NestOptions()
+{
+	++gNestedCalls;
+	gNestingGame->SetAllVideoOptions(640, 480, false, false, 1, 0);
+}
+} // namespace
+
+// The video menu's anti-aliasing level reaches the running picture: the pre-HUD material is replaced by
+// one at the new level (managed by the renderer in the old one's place), and the scene still draws. A
+// call nested inside the reset changes nothing.
+TEST_F(EnginePathFrame, AntiAliasingChosenInTheVideoMenuReplacesThePreHUDMaterial)
+{
+	NBaseGame* game = Rig->Game();
+	NPreHUDPassMaterial* before = PreHUDMaterial();
+	ASSERT_NE(before, nullptr) << "the engine's path shades its pre-HUD quad with the pre-HUD material";
+	EXPECT_EQ(before->ShaderName, NHashedString("__PreHUD_Pass Shader (FXAA: None)"));
+	const uint32_t managedCount = pipelinetest::Renderer()->ManagedMaterials.Count;
+
+	game->InstallMenuHooks();
+	gNestingGame = game;
+	gNestedCalls = 0;
+	pipelinetest::Renderer()->PreResetCallbacks.push(&NestOptions);
+	{
+		NDefaultVideoMenu video;
+		video.AntiAliasing = 3;
+		NDefaultVideoMenu::OnAcceptedChanges(&video);
+	}
+	pipelinetest::Renderer()->PreResetCallbacks.eraseElement(&NestOptions);
+	game->RemoveMenuHooks();
+	// The game has no window of its own here: the reset went to none, so the renderer goes back to the
+	// test window.
+	NEnginePathRig::ResetRenderer();
+
+	EXPECT_EQ(gNestedCalls, 1) << "the reset ran once, and the nested call inside it";
+	EXPECT_EQ(Rig->Config()->GetVariableValue_Int(Video, NHashedString("FXAA")), 3) << "not the nested call's level";
+	NPreHUDPassMaterial* after = PreHUDMaterial();
+	ASSERT_NE(after, nullptr);
+	EXPECT_EQ(after->ShaderName, NHashedString("__PreHUD_Pass Shader (FXAA: High)")) << "made at the new level";
+	EXPECT_TRUE(Managed(after)) << "the renderer manages the new material";
+	EXPECT_EQ(pipelinetest::Renderer()->ManagedMaterials.Count, managedCount) << "in place of the old one";
+
+	const std::vector<NColor8> frame = Frame();
+	const NColor8 centre = At(frame, WindowWidth / 2, WindowHeight / 2);
+	EXPECT_TRUE(Near(centre, Scene)) << "the picture still draws: the centre is " << Text(centre);
 }
 
 // A fixed ratio narrower or wider than the window: the picture keeps it inside the window and the

@@ -426,6 +426,39 @@ TEST_F(LocMgrTest, RequestedStringsComeOnePerKeyInKeyOrder)
 	EXPECT_NEAR(loc->GetLocPercent(), 1.0f / 3.0f, 1e-6f);
 }
 
+// Coverage is kept per file and is whatever language read that file last: asking for another
+// language's texts (as the language menu does for each language it lists) replaces the coverage of the
+// files it reads, keeps that of the others, and leaves the selected language's texts alone.
+TEST_F(LocMgrTest, CoverageFollowsTheLanguageEachFileWasLastReadIn)
+{
+	testsupport::TempDataHome home;
+	Dir.Write("Input.txt", "[Keyboard]\r\nQesk_Key40 = Return\r\nQesk_Key44 = Space\r\n");
+	Dir.Write("lang/Input.txt", "[Keyboard]\r\nQesk_Key40 = Eingabe\r\nQesk_Key44 = Leertaste\r\n");
+	Dir.Write("fr/Input.txt", "[Keyboard]\r\nQesk_Key40 = Entree\r\n[Other]\r\nQesk_Key44 = Espace\r\n");
+	NLocMgr* loc = NLocMgr::GetInstance();
+	loc->AddStringFile("Startup.txt");
+	loc->AddStringFile("Input.txt");
+	loc->SetDefaultPath("", true);
+	loc->SetDefaultPath("", false);
+	loc->AddKnownLanguage("Deutsch", "lang/");
+	loc->AddKnownLanguage("Francais", "fr/");
+	loc->SetLocalizedPath("Deutsch", false);
+	EXPECT_FLOAT_EQ(loc->GetLocPercent(), 2.0f / 3.0f) << "Input's two keys of three in all";
+
+	NUtilVector<NLocKey> keys;
+	keys.push({N("Input"), N("Keyboard"), N("Qesk_Key40")});
+	const NUtilVector<NString> texts = loc->RequestLocalizedStrings(NString("Francais"), keys);
+	ASSERT_EQ(texts.Count, 1u);
+	EXPECT_STREQ(texts.Data[0].getString(), "Entree");
+	// Input now counts as French: one key of its two in the same section (the other sits in another
+	// section and does not count); Startup keeps its German coverage of none.
+	EXPECT_FLOAT_EQ(loc->GetLocPercent(), 1.0f / 3.0f);
+	EXPECT_EQ(Get("Input", "Keyboard", "Qesk_Key44"), "Leertaste") << "the selected language's texts stay";
+
+	loc->SetLocalizedPath("Deutsch", false);
+	EXPECT_FLOAT_EQ(loc->GetLocPercent(), 2.0f / 3.0f) << "selecting the language again measures it again";
+}
+
 TEST_F(LocMgrTest, SheetMatchesGoldenOrderAndQuoting)
 {
 	testsupport::TempDataHome home;

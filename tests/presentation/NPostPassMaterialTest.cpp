@@ -255,6 +255,17 @@ TEST_F(NPostPassMaterialTest, EngineHandlerMakesItsTwoClasses)
 		EXPECT_TRUE(material->IsA(NFinalPassMaterial::StaticGetClassName())) << name;
 		delete material;
 	}
+	// The final class is the game view's choice too: a game's own final material, or nothing when it
+	// answers one that cannot draw a post quad.
+	NPostMaterial* finalGiven = new NPostMaterial(EEnforcement_None);
+	View.NewFinalMaterial = finalGiven;
+	EXPECT_EQ(NDefaultPostMaterialHandlers::DefaultHandler(NHashedString("NFinalPassMaterial"), node), finalGiven)
+	    << "the game's final pass material";
+	delete finalGiven;
+	bool finalDeleted = false;
+	View.NewFinalMaterial = new NNotPost(finalDeleted);
+	EXPECT_EQ(NDefaultPostMaterialHandlers::DefaultHandler(NHashedString("NFinalPassMaterial"), node), nullptr);
+	EXPECT_TRUE(finalDeleted) << "the refused final material is not leaked";
 
 	// The pre-HUD class is the game's choice of material, made when asked.
 	NPreHUDPassMaterial* given = new NPreHUDPassMaterial(EEnforcement_None, 1);

@@ -63,8 +63,9 @@ private:
 	}
 };
 
-// A game view with settable values, installed for its lifetime. NewMaterial, when set, is what
-// GetNewPreHUDPassMaterial hands out (once; the view forgets it).
+// A game view with settable values, installed for its lifetime. NewMaterial and NewFinalMaterial,
+// when set, are what GetNewPreHUDPassMaterial and GetNewFinalPassMaterial hand out (once; the view
+// forgets them).
 class NTestGameView : public NGameView
 {
 public:
@@ -82,12 +83,20 @@ public:
 		++MaterialRequests;
 		return material;
 	}
+	// NewFinalMaterial when set (once), else the engine's.
+	NMaterialInterface* GetNewFinalPassMaterial() override
+	{
+		NMaterialInterface* material = NewFinalMaterial;
+		NewFinalMaterial = nullptr;
+		return material != nullptr ? material : NGameView::GetNewFinalPassMaterial();
+	}
 
 	int Width = 1;
 	int Height = 1;
 	float Fade = 1.0f;
 	float Brightness = 1.0f;
 	NMaterialInterface* NewMaterial = nullptr;
+	NMaterialInterface* NewFinalMaterial = nullptr;
 	int MaterialRequests = 0;
 };
 

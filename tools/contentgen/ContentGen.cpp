@@ -882,12 +882,125 @@ bool WriteMenuBlip(const std::string& path)
 	return WriteWAV(path, rate, samples);
 }
 
+// The sounds the engine and the game play by name, all 16-bit mono PCM at 22050 Hz. Noise comes from a
+// fixed linear congruential stream, so every build writes the same bytes.
+struct NoiseStream
+{
+	uint32_t State;
+	// The next value in -1..1.
+	double Next()
+	{
+		State = State * 1664525u + 1013904223u;
+		return (double)(State >> 8) / 8388608.0 - 1.0;
+	}
+};
+
+// Appends one sample, clipped to -1..1.
+void PutSample(std::string& samples, double v)
+{
+	const double clipped = v > 1.0 ? 1.0 : (v < -1.0 ? -1.0 : v);
+	Put16(samples, (uint16_t)(int16_t)std::lround(clipped * 32000.0));
+}
+
+// "Pickup": 120 ms, two quick rising square-ish notes (880 Hz, then 1320 Hz).
+bool WritePickupSound(const std::string& path)
+{
+	const uint32_t rate = 22050;
+	const uint32_t count = rate * 12 / 100;
+	std::string samples;
+	double phase = 0;
+	for (uint32_t n = 0; n < count; ++n)
+	{
+		const double t = (double)n / rate;
+		const double freq = t < 0.05 ? 880.0 : 1320.0;
+		phase += 2.0 * M_PI * freq / rate;
+		const double attack = t < 0.003 ? t / 0.003 : 1.0;
+		const double v =
+		    attack * std::exp(-12.0 * t) * (0.22 * (std::sin(phase) > 0 ? 1.0 : -1.0) + 0.2 * std::sin(phase));
+		PutSample(samples, v);
+	}
+	return WriteWAV(path, rate, samples);
+}
+
+// "Throw": 180 ms of noise through a one-pole low-pass whose cut-off sweeps down: a whoosh.
+bool WriteThrowSound(const std::string& path)
+{
+	const uint32_t rate = 22050;
+	const uint32_t count = rate * 18 / 100;
+	std::string samples;
+	NoiseStream noise{0x5eed7001u};
+	double low = 0;
+	for (uint32_t n = 0; n < count; ++n)
+	{
+		const double t = (double)n / rate;
+		const double k = 0.35 - 0.3 * (t / 0.18);
+		low += k * (noise.Next() - low);
+		const double envelope = std::sin(M_PI * t / 0.18);
+		PutSample(samples, 1.1 * envelope * low);
+	}
+	return WriteWAV(path, rate, samples);
+}
+
+// "Talky": 25 ms of a soft 660 Hz triangle, played for each revealed run of a dialog's text.
+bool WriteTalkySound(const std::string& path)
+{
+	const uint32_t rate = 22050;
+	const uint32_t count = rate * 25 / 1000;
+	std::string samples;
+	for (uint32_t n = 0; n < count; ++n)
+	{
+		const double t = (double)n / rate;
+		const double cycle = std::fmod(t * 660.0, 1.0);
+		const double triangle = cycle < 0.5 ? 4.0 * cycle - 1.0 : 3.0 - 4.0 * cycle;
+		const double envelope = std::sin(M_PI * t / 0.025);
+		PutSample(samples, 0.3 * envelope * triangle);
+	}
+	return WriteWAV(path, rate, samples);
+}
+
+// "Footstep_<foot>_<n>": 70 ms of a low thump with a short scuff of noise; each foot and variant has
+// its own pitch and noise so no two steps sound alike.
+bool WriteFootstepSound(const std::string& path, int foot, int variant)
+{
+	const uint32_t rate = 22050;
+	const uint32_t count = rate * 7 / 100;
+	std::string samples;
+	NoiseStream noise{0xf007u + (uint32_t)(foot * 16 + variant)};
+	const double freq = 95.0 + 12.0 * variant + 6.0 * foot;
+	double phase = 0;
+	double low = 0;
+	for (uint32_t n = 0; n < count; ++n)
+	{
+		const double t = (double)n / rate;
+		phase += 2.0 * M_PI * freq / rate;
+		low += 0.25 * (noise.Next() - low);
+		const double v = 0.45 * std::sin(phase) * std::exp(-45.0 * t) + 0.5 * low * std::exp(-60.0 * t);
+		PutSample(samples, v);
+	}
+	return WriteWAV(path, rate, samples);
+}
+
+bool WriteNamedSounds(const std::string& folder)
+{
+	bool ok = WritePickupSound(folder + "/pickup.wav");
+	ok = WriteThrowSound(folder + "/throw.wav") && ok;
+	ok = WriteTalkySound(folder + "/talky.wav") && ok;
+	const char* feet[2] = {"right", "left"};
+	for (int foot = 0; foot < 2; ++foot)
+		for (int variant = 1; variant <= 4; ++variant)
+			ok = WriteFootstepSound(folder + "/footstep_" + feet[foot] + "_" + std::to_string(variant) + ".wav", foot,
+			                        variant) &&
+			     ok;
+	return ok;
+}
+
 bool WriteGameSceneContent(const std::string& folder)
 {
 	bool ok = WriteSolidBMP(folder + "/blank.bmp", 8, 8, Colour{255, 255, 255, 255});
 	ok = WriteScreenMesh(folder + "/Screen.m3d") && ok;
 	ok = WriteMonitorMesh(folder + "/Monitor4.m3d") && ok;
 	ok = WriteMenuBlip(folder + "/menu.wav") && ok;
+	ok = WriteNamedSounds(folder) && ok;
 	return ok;
 }
 

@@ -5,12 +5,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "TavrinSceneRig.h"
 #include "TileFixtures.h"
 #include "app/TavrinGame.h"
+#include "audio/NAudioInterface.h"
 #include "audio/NAudioMgr.h"
+#include "audio/NSoundAsset.h"
 #include "components/NCameraComponent.h"
 #include "components/NEntityFactory.h"
 #include "core/NMat4.h"
@@ -18,6 +25,7 @@
 #include "crt/TavrinSpriteMaterials.h"
 #include "data/NConfigFile.h"
 #include "data/NDefFile.h"
+#include "data/NDefMgr.h"
 #include "data/NLocMgr.h"
 #include "data/NStreamMgr.h"
 #include "physics/NCollisionComponent.h"
@@ -616,6 +624,95 @@ TEST_F(Scene, TheMenuHooksAndSoundAreTheGamesOnly)
 	EXPECT_NE(NAudioMgr::GetInstance()->GetSound(NHashedString("Boop")), nullptr) << "menu.wav loaded as Boop";
 	game->DeleteAssets();
 	EXPECT_EQ(NAudioMgr::GetInstance()->GetSound(NHashedString("Boop")), nullptr) << "unloaded";
+}
+
+namespace
+{
+// Every name the engine's and the game's code hands the audio manager to play: the menu sound, the
+// pickup and throw of a carried object, the swing's and the dialog's "Throw", the dialog's text, and
+// the walk's footsteps ("Footstep_%s_%d", Right or Left, 1 to 4). The logo's stinger is loaded and
+// unloaded by its own splash from "drellwick3.wav" in "Engine.npk".
+const char* const PlayedNames[] = {
+    "Boop",
+    "Pickup",
+    "Throw",
+    "Talky",
+    "Footstep_Right_1",
+    "Footstep_Right_2",
+    "Footstep_Right_3",
+    "Footstep_Right_4",
+    "Footstep_Left_1",
+    "Footstep_Left_2",
+    "Footstep_Left_3",
+    "Footstep_Left_4",
+};
+
+// The names the sources play through a literal: PlaySound(NHashedString("X")...) and the named
+// constants of the form XSound("Y"...). A sound played by a new literal shows up here.
+std::set<std::string> NamesPlayedInSources()
+{
+	const std::filesystem::path root =
+	    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
+	const std::regex played(R"re((?:PlaySound\(NHashedString\(|([A-Za-z]+)Sound\()"([^"]+)")re");
+	std::set<std::string> names;
+	for (const char* folder : {"src", "game"})
+	{
+		for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder))
+		{
+			const std::string path = entry.path().string();
+			if (entry.path().extension() != ".cpp" || path.find("/tests/") != std::string::npos)
+				continue;
+			std::ifstream file(entry.path());
+			std::stringstream text;
+			text << file.rdbuf();
+			const std::string source = text.str();
+			// LoadSound's first argument is a file, not a name.
+			for (std::sregex_iterator it(source.begin(), source.end(), played), end; it != end; ++it)
+				if ((*it)[1].str() != "Load")
+					names.insert((*it)[2].str());
+		}
+	}
+	return names;
+}
+} // namespace
+
+TEST_F(Scene, EverySoundPlayedByNameIsShippedAndLoaded)
+{
+	std::set<std::string> listed(std::begin(PlayedNames), std::end(PlayedNames));
+	const std::set<std::string> inSources = NamesPlayedInSources();
+	EXPECT_TRUE(inSources.count("Pickup") && inSources.count("Throw") && inSources.count("Talky"))
+	    << "the scan finds the sources' own names";
+	for (const std::string& name : inSources)
+		EXPECT_TRUE(listed.count(name)) << "\"" << name << "\" is played in the sources but not listed here";
+
+	scenetest::TavrinSceneRig rig;
+	TavrinGame* game = rig.Game();
+	game->CreateAssets();
+	for (const char* name : PlayedNames)
+	{
+		NAudioInterface* sound = NAudioMgr::GetInstance()->GetSound(NHashedString(name));
+		ASSERT_NE(sound, nullptr) << name << " is loaded by the game's assets";
+		ASSERT_NE(sound->asset, nullptr) << name;
+		EXPECT_FALSE(sound->asset->bLoadFailed) << name << "'s file is in the packs";
+		EXPECT_GT(sound->asset->dataLength, 0) << name << " is not empty";
+	}
+	game->DeleteAssets();
+	for (const char* name : PlayedNames)
+		EXPECT_EQ(NAudioMgr::GetInstance()->GetSound(NHashedString(name)), nullptr) << name << " is unloaded";
+}
+
+TEST_F(Scene, TheStatusAndGameOverScreensHaveTheirDialogTrees)
+{
+	scenetest::TavrinSceneRig rig;
+	for (const char* file : {"Status.ndd", "GameOver.ndd"})
+	{
+		const NDefFileNode& root = NDefMgr::GetInstance()->GetDefMapRef(NHashedString(file));
+		ASSERT_FALSE(root.IsDummy) << file << " is in the packs";
+		const NDefFileNode& dialog = root.GetChildByName(NHashedString("DialogProvider"))
+		                                 .GetChildByName(NHashedString("Tree"))
+		                                 .GetChildByName(NHashedString("Dialog"));
+		EXPECT_FALSE(dialog.IsDummy) << file << " holds a dialog tree with a page";
+	}
 }
 
 TEST_F(Scene, TheHighPerformanceSwitchReachesThePictureChain)

@@ -5,6 +5,7 @@
 
 #include "SeededSceneTest.h"
 #include "app/TavrinGame.h"
+#include "components/NAchievementsComponent.h"
 #include "components/NRNGComponent.h"
 #include "core/NEntity.h"
 #include "core/NHandle.h"
@@ -12,6 +13,7 @@
 #include "data/NDefFileNode.h"
 #include "procgen/SeedComponent.h"
 #include "render/NRenderer.h"
+#include "support/TestSupport.h"
 
 namespace
 {
@@ -50,6 +52,31 @@ TEST_F(Session, EachEntityIsBuiltFromItsDefinitionAndFoundByName)
 	EXPECT_NE(session->GetComponent<SeedComponent>(), nullptr) << "Session.ndd carries the seed";
 	EXPECT_NE(procGen->GetComponent<NRNGComponent>(), nullptr) << "ProcGen.ndd carries the generation stream";
 	EXPECT_EQ(game->GetAchievementsOwnerHandle().Get(), events);
+}
+
+// The console's achievement commands, typed as a player types them, reach the achievements of the
+// session event entity, which owns them; without that entity they do nothing.
+TEST_F(Session, TheAchievementCommandsReachTheSessionEventEntity)
+{
+	testsupport::TempDataHome home;
+	TavrinGame* game = Game();
+	game->RegisterConsoleCommands();
+	const NHashedString example("ACH_EXAMPLE");
+	game->consoleCommand("unlockachievement ACH_EXAMPLE");
+
+	NEntity* events = game->BuildSessionEventEntity();
+	ASSERT_NE(events, nullptr);
+	NAchievementsComponent* achievements = events->GetComponent<NAchievementsComponent>();
+	ASSERT_NE(achievements, nullptr) << "SessionEvent.ndd declares the achievements";
+	EXPECT_FALSE(achievements->IsUnlocked(example)) << "declared locked; the command before the entity did nothing";
+
+	game->consoleCommand("unlockachievement ach_example");
+	EXPECT_TRUE(achievements->IsUnlocked(example)) << "names are matched without regard to case";
+	game->consoleCommand("unlockachievement ACH_LATER");
+	EXPECT_TRUE(achievements->IsUnlocked(NHashedString("ACH_LATER"))) << "an undeclared name is added unlocked";
+	game->consoleCommand("resetachievements");
+	EXPECT_FALSE(achievements->IsUnlocked(example));
+	EXPECT_FALSE(achievements->IsUnlocked(NHashedString("ACH_LATER"))) << "the reset forgets every achievement";
 }
 
 TEST_F(Session, BuildingTwiceLeavesOneEntityUnderTheName)

@@ -283,3 +283,31 @@ TEST_F(AnimAttachmentTest, ASpawnOfItsOwnKindNestsOnlySoDeep)
 	Game.DestroyAllEntities();
 	EXPECT_TRUE(Tagged("AnimNest").empty());
 }
+
+// The first point's spawn begins a sequence whose event sends the actor back to idling: the actor's
+// points change while the frame's points are still being walked. The guard's point is gone before its
+// entity is recorded, so the entity goes too (else nothing would ever destroy it); the walk goes on
+// over the list as it now stands, and the next update of the idle frame takes the blade away again.
+TEST_F(AnimAttachmentTest, APointsEventThatChangesTheActorsPointsMidWalk)
+{
+	NEntity* flincher = Game.Build({"AnimFlinch"});
+	ASSERT_NE(flincher, nullptr);
+	NAnimComponent* anim = flincher->GetComponent<NAnimComponent>();
+	ASSERT_NE(anim, nullptr);
+	ActorTestGame::Log().clear();
+	anim->Play(NHashedString("Flinch"), true);
+	anim->DoAnimUpdate(0.5f);
+	EXPECT_EQ(Count(ActorTestGame::Log(), "guard built"), 1u) << "the guard's event ran once";
+	EXPECT_EQ(anim->GetPlayingSequence(), NHashedString("Idle")) << "the guard's event ended the flinch";
+	EXPECT_EQ(Count(ActorTestGame::Log(), "blade built"), 1u) << "the walk went on to the frame's second point";
+	for (uint32_t i = 0; i < anim->ActiveAttachments.Count; ++i)
+		EXPECT_NE(anim->ActiveAttachments.Data[i].Template.Name, NHashedString("Guard"))
+		    << "the idle frame took the guard's point away while its entity was being built";
+
+	EXPECT_TRUE(Tagged("AnimGuard").empty()) << "a guard whose point left while it was built goes at once";
+
+	anim->DoAnimUpdate(0.5f);
+	EXPECT_EQ(anim->ActiveAttachments.Count, 0u) << "the idle frame holds no point";
+	EXPECT_TRUE(Tagged("AnimBlade").empty()) << "the blade went with its point";
+	EXPECT_TRUE(Tagged("AnimGuard").empty());
+}
