@@ -11,6 +11,9 @@ program=$1
 
 # Cuts the Display row (y = 300 in the canvas, 56 units high) out of a screenshot.
 row() { convert "$1" -crop 1280x53+0+255 +repage "$2" 2> /dev/null || fail "no crop of $1"; }
+# The number of pixels that differ clearly between two rows (the band behind a selected row shades a
+# little with the picture behind it; a changed word changes thousands).
+differing() { compare -metric AE -fuzz 15% "$1" "$2" null: 2>&1 | cut -d' ' -f1 | cut -d. -f1; }
 applied='SetAllVideoOptions() called'
 
 start '[Video]\nFullscreen: true\n'
@@ -27,7 +30,7 @@ tap Up
 row "$home/shot.ppm" "$home/fullscreen.ppm"
 tap Right
 row "$home/shot.ppm" "$home/windowed.ppm"
-cmp -s "$home/fullscreen.ppm" "$home/windowed.ppm" && fail "Right on Display did not change the row"
+[ "$(differing "$home/fullscreen.ppm" "$home/windowed.ppm")" -gt 2000 ] || fail "Right on Display did not change the row"
 before=$(count "$applied")
 tap Down
 tap Down
@@ -44,7 +47,7 @@ tap Up
 tap Up
 tap Up
 row "$home/shot.ppm" "$home/again.ppm"
-cmp -s "$home/windowed.ppm" "$home/again.ppm" || {
+[ "$(differing "$home/windowed.ppm" "$home/again.ppm")" -lt 500 ] || {
 	cp "$home/windowed.ppm" "${TMPDIR:-/tmp}/check_windowed_chosen.ppm"
 	cp "$home/shot.ppm" "${TMPDIR:-/tmp}/check_windowed_reopened.ppm"
 	fail "the reopened video page does not show the windowed choice on its Display row (pictures in ${TMPDIR:-/tmp}/check_windowed_*.ppm)"

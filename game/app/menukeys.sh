@@ -12,7 +12,13 @@ fail() { echo "$name: $*" >&2; [ -f "$log" ] && tail -n 40 "$log" >&2; exit 1; }
 . "$(dirname "$0")/xdrive.sh"
 
 # Takes a screenshot of the window with 8-bit samples into the file (PPM or PNG by its extension).
-shot() { import -window "$window" -depth 8 "$1" 2> /dev/null; }
+# On a busy machine ImageMagick's import now and then never returns: each try is bounded, three tries.
+shot() {
+	for try in 1 2 3; do
+		timeout 20 import -window "$window" -depth 8 "$1" 2> /dev/null && return 0
+	done
+	return 1
+}
 
 # Waits until three screenshots 0.3 s apart are the same (the menus' fades are over), at most 60
 # seconds; leaves the last in the file given.
