@@ -473,11 +473,12 @@ TEST_F(ControlMenusTest, JoystickPageWithoutAPadOffersNoneAndStepsTheGlyphStyle)
 		EXPECT_EQ(menu->SelectedIndex, 1) << "left and right stay on the spinner";
 	}
 
-	// "None" stores the null device and gives up the preferred controller.
+	// "None" stores no device (the empty text, never the null name "NULL") and gives up the preferred
+	// controller.
 	F.SetBool("Input", "UsePreferredController", true);
 	menu->Select(3);
 	F.Accept();
-	EXPECT_EQ(NConfigFile::GetInstance()->GetVariableValue_String(N("Input"), N("Controller")), gNullStr);
+	EXPECT_EQ(NConfigFile::GetInstance()->GetVariableValue_String(N("Input"), N("Controller")), gEmptyStr);
 	EXPECT_FALSE(NConfigFile::GetInstance()->GetVariableValue_Bool(N("Input"), N("UsePreferredController")));
 	EXPECT_EQ(Text(*menu, 3), "[Selected] None (keyboard and mouse)");
 	EXPECT_EQ(menu->SelectedIndex, 3);
