@@ -63,7 +63,7 @@ walk_title() {
 	done
 }
 walk_options() {
-	for move in "Down 1" "Down 2" "Down 3" "Down 4" "Down 5" "Down 6" "Down 0" "Up 6"; do
+	for move in "Down 1" "Down 2" "Down 3" "Down 4" "Down 5" "Down 6" "Down 0" "Up 6" "Down 0"; do
 		# shellcheck disable=SC2086
 		expect_after $move "$options_rows" "options, $1"
 	done
