@@ -53,7 +53,7 @@ NMenuButton::~NMenuButton()
 	}
 	if (--BackgroundMeshRefCt == 0)
 	{
-		NMenuQuad::DeleteWithResources(BackgroundMeshTemplate);
+		NMesh::DeleteWithResources(BackgroundMeshTemplate);
 		BackgroundMeshTemplate = nullptr;
 	}
 }
