@@ -1,6 +1,5 @@
 #include "procgen/SeedComponent.h"
 
-#include <cstdio>
 #include <ctime>
 
 #include "core/NCore.h"
@@ -68,6 +67,6 @@ void SeedComponent::LogSeed() const
 	NCore* core = NCore::GetInstance();
 	if (core == nullptr || !core->DoLogging())
 		return;
+	// The log reaches standard output too (the program's console filter passes "####" lines): one line.
 	NLogf("#### Rerolled fixed time seed: 0x%08x", static_cast<uint32_t>(fixedTimeSeed));
-	std::printf("#### Rerolled fixed time seed: 0x%08x\n", static_cast<uint32_t>(fixedTimeSeed));
 }

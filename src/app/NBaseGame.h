@@ -362,6 +362,9 @@ public:
 	static void CC_ClearDevTrans(NUtilVector<char*>& words, void* userData);
 	static void CC_ExportDevTrans(NUtilVector<char*>& words, void* userData);
 	static void CC_ShowFixedTimeSeed(NUtilVector<char*>& words, void* userData);
+	// "help": one line per registered command, "name usage", in name order; "help name" that command's
+	// line alone, or says the name is unknown.
+	static void CC_Help(NUtilVector<char*>& words, void* userData);
 
 	// Diagnostics the commands report.
 	// "0x%08x" of the ELF hash of the debug computer name when one is set, else of the host name.
@@ -722,6 +725,9 @@ public:
 	void initSubSystems();
 	void InputInit();
 	void InputDeinit();
+	// The text "Input" "Controller" keeps for the selected joystick: its GUID text, or the empty text
+	// (the variable's default) when none is selected, never the null name that would be written "NULL".
+	static NHashedString GetControllerConfigText();
 	virtual void addStreamSources();
 	virtual void AddLocStringFiles();
 	virtual void AddLocLanguages();

@@ -1,9 +1,13 @@
 #include "app/NBaseGame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -112,10 +116,58 @@ void NBaseGame::RegisterConsoleCommands()
 	    {"cleardevicetranslations", &CC_ClearDevTrans, "", true},
 	    {"exportdevicetranslations", &CC_ExportDevTrans, "", true},
 	    {"showfixedtimeseed", &CC_ShowFixedTimeSeed, "", false},
+	    {"help", &CC_Help, "[command]", false},
 	};
-	static_assert(sizeof(Table) / sizeof(Table[0]) == 68, "the engine registers 68 command words");
+	static_assert(sizeof(Table) / sizeof(Table[0]) == 69, "the engine registers 69 command words");
 	for (const Row& row : Table)
 		RegisterConsoleCommand(NHashedString(row.Name), row.Callback, NString(row.Usage), row.DevOnly);
+}
+
+void NBaseGame::CC_Help(NUtilVector<char*>& words, void*)
+{
+	NBaseGame* game = GetInstance();
+	if (game == nullptr)
+		return;
+	std::vector<std::pair<std::string, std::string>> rows;
+	for (NUtilMapIter<ConsoleCommandData, NHashedString> it(game->ConsoleCommands); it.IsValid(); it.next())
+	{
+		const char* name = it.GetKey().getString();
+		const char* usage = it.GetValue().usage.getString();
+		rows.emplace_back(name != nullptr ? name : "", usage != nullptr ? usage : "");
+	}
+	std::sort(rows.begin(), rows.end());
+	NGameConsole& console = game->Console;
+	if (words.Count >= 2)
+	{
+		for (const auto& row : rows)
+		{
+			if (!EqualsIgnoringCase(row.first.c_str(), words.Data[1]))
+				continue;
+			if (row.second.empty())
+				console.ConsoleLogf("%s (no arguments)", row.first.c_str());
+			else
+				console.ConsoleLogf("%s %s", row.first.c_str(), row.second.c_str());
+			return;
+		}
+		console.ConsoleLogf("command \"%s\" unrecognized", words.Data[1]);
+		return;
+	}
+	// The console keeps its last 24 lines: the names go several to a line so the whole list stays on it.
+	console.ConsoleLog("Commands (\"help command\" shows how to use one):");
+	constexpr size_t LineWidth = 80;
+	std::string line;
+	for (const auto& row : rows)
+	{
+		if (!line.empty() && line.size() + 2 + row.first.size() > LineWidth)
+		{
+			console.ConsoleLog(line.c_str());
+			line.clear();
+		}
+		line += line.empty() ? "  " : ", ";
+		line += row.first;
+	}
+	if (!line.empty())
+		console.ConsoleLog(line.c_str());
 }
 
 void NBaseGame::CC_Quit(NUtilVector<char*>&, void*)

@@ -497,7 +497,7 @@ int NBaseGame::deinit()
 	{
 		if (ConfigVariable* controller = config->Access(NHashedString("Input"), NHashedString("Controller")))
 		{
-			controller->AssignString(NInputHandler::Instance->GetSelectedJoystickGUID());
+			controller->AssignString(GetControllerConfigText());
 		}
 	}
 	char path[260] = {};

@@ -238,8 +238,15 @@ void NBaseGame::InputInit()
 	{
 		NLog(" -- Select joystick by default preference");
 		input->SelectPreferredJoystick(GameWindow(Window));
-		StoreString(InputSection(), "Controller", input->GetSelectedJoystickGUID());
+		StoreString(InputSection(), "Controller", GetControllerConfigText());
 	}
+}
+
+NHashedString NBaseGame::GetControllerConfigText()
+{
+	const NHashedString guid =
+	    NInputHandler::Instance != nullptr ? NInputHandler::Instance->GetSelectedJoystickGUID() : gNullStr;
+	return guid == gNullStr ? gEmptyStr : guid;
 }
 
 void NBaseGame::InputDeinit()

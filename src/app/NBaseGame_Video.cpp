@@ -183,9 +183,9 @@ void NBaseGame::SetAllVideoOptions(int width, int height, bool vsync, bool fulls
 	else
 		preHUD = nullptr;
 
-	// A window as large as the desktop is the fullscreen mode.
-	if (!fullscreenVar->Value.Bool && width == DesktopWidth && height == DesktopHeight)
-		fullscreenVar->Value.Bool = true;
+	// The display choice is kept as given: a window as large as the desktop stays a window (taking it
+	// for the fullscreen mode lost a player's windowed choice whenever the desktop's size was the only
+	// resolution offered).
 	const bool isFullscreen = fullscreenVar->Value.Bool;
 	config->Access(video, NHashedString(isFullscreen ? "WidthFullscreen" : "WidthWindowed"))->Value.Int = width;
 	config->Access(video, NHashedString(isFullscreen ? "HeightFullscreen" : "HeightWindowed"))->Value.Int = height;

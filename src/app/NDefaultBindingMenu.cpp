@@ -5,6 +5,7 @@
 #include "input/NControlConfig.h"
 #include "input/NInputHandler.h"
 #include "input/NInputTranslator.h"
+#include "ui/NDefaultConfirmationMenu.h"
 #include "ui/NMenuButton.h"
 #include "ui/NMenuHooks.h"
 #include "ui/NMenuMgr.h"
@@ -42,7 +43,10 @@ NDefaultBindingMenu::NDefaultBindingMenu(NHashedString group, NHashedString cont
 
 	NMenuLabel* label = new NMenuLabel();
 	label->SetFont(NMenuHooks::CallGetDefaultMenuFont());
-	label->SetScale(1.0f);
+	// Four lines and a control's name of any length: at this scale, wrapped at the question width, the
+	// prompt and its underlay stay inside the canvas.
+	label->SetScale(0.75f);
+	label->SetWrapWidth(NDefaultConfirmationMenu::QuestionWrapWidth);
 	label->SetLocation(Pin_Top, 512.0f, 128.0f);
 	// The table's text holds one "%s" for the name. It is filled by replacement, not printf, so that a
 	// stray directive in a translated table cannot read arguments that were never passed.

@@ -1,5 +1,7 @@
 #include "app/NDefaultControlGroupsMenu.h"
 
+#include <string>
+
 #include "app/NBaseGame.h"
 #include "data/NConfigFile.h"
 #include "data/NLocMgr.h"
@@ -15,6 +17,17 @@ namespace
 
 constexpr int32_t FixedWidgets = 5;
 constexpr float RowStep = 28.0f * 1.2f;
+// The page's columns and rows in the 1024 x 768 canvas, which every screen shape shows whole: the
+// underlay's 80 x 64 margins around them stay inside it too. Group names end before the control
+// column; the heading and the buttons are small enough not to reach the next column or row.
+constexpr float GroupColumn = 80.0f;
+constexpr float ControlColumn = 288.0f;
+constexpr float HeadingY = 72.0f;
+constexpr float ButtonsBottom = 700.0f;
+constexpr float ClearBottom = 660.0f;
+constexpr float HeadingScale = 0.65f;
+// A control row longer than this is cut, so the panel never passes the canvas's right edge.
+constexpr float RowMaxWidth = 1024.0f - 80.0f - ControlColumn;
 
 NString MenuString(const char* key)
 {
@@ -41,6 +54,23 @@ NMenuButton* AddWidget(NGameMenu& menu, NMenuButton* widget, EPinLocation pin, f
 	widget->SetText(text);
 	menu.AddButton(widget);
 	return widget;
+}
+
+// Shortens the widget's text until it is at most maxWidth wide, ending it with "..." when cut.
+void CutToWidth(NMenuButton* widget, float maxWidth)
+{
+	if (widget->Width <= maxWidth)
+		return;
+	std::string text = Chars(widget->Text);
+	while (!text.empty() && widget->Width > maxWidth)
+	{
+		// Whole UTF-8 characters go: continuation bytes are dropped with their lead byte.
+		while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80)
+			text.pop_back();
+		if (!text.empty())
+			text.pop_back();
+		widget->SetText(NString((text + "...").c_str()));
+	}
 }
 
 void SetLinks(NMenuButton* widget, int32_t up, int32_t down, int32_t left, int32_t right)
@@ -128,12 +158,15 @@ void NDefaultControlGroupsMenu::SetUpButtons(bool alreadyShown)
 	GroupButtons.clear();
 	ControlButtons.clear();
 
-	AddWidget(*this, new NMenuLabel(), Pin_TopLeft, 48.0f, 48.0f, 1.0f, MenuString("Groups"));
-	NMenuButton* header = AddWidget(*this, new NMenuLabel(), Pin_TopLeft, 256.0f, 48.0f, 1.0f, NString(""));
-	NMenuButton* back = AddWidget(*this, new NMenuButton(), Pin_BottomLeft, 48.0f, 720.0f, 1.0f, MenuString("Back"));
-	NMenuButton* reset = AddWidget(*this, new NMenuButton(), Pin_BottomLeft, 256.0f, 720.0f, 1.0f, MenuString("Reset"));
-	NMenuButton* clearButton =
-	    AddWidget(*this, new NMenuButton(), Pin_BottomLeft, 256.0f, 656.0f, 1.0f, MenuString("Clear"));
+	AddWidget(*this, new NMenuLabel(), Pin_TopLeft, GroupColumn, HeadingY, HeadingScale, MenuString("Groups"));
+	NMenuButton* header =
+	    AddWidget(*this, new NMenuLabel(), Pin_TopLeft, ControlColumn, HeadingY, HeadingScale, NString(""));
+	NMenuButton* back = AddWidget(*this, new NMenuButton(), Pin_BottomLeft, GroupColumn, ButtonsBottom, HeadingScale,
+	                              MenuString("Back"));
+	NMenuButton* reset = AddWidget(*this, new NMenuButton(), Pin_BottomLeft, ControlColumn, ButtonsBottom, HeadingScale,
+	                               MenuString("Reset"));
+	NMenuButton* clearButton = AddWidget(*this, new NMenuButton(), Pin_BottomLeft, ControlColumn, ClearBottom,
+	                                     HeadingScale, MenuString("Clear"));
 	const int32_t B = FixedWidgets;
 
 	NControlConfig* config = NControlConfig::GetInstance();
@@ -170,8 +203,8 @@ void NDefaultControlGroupsMenu::SetUpButtons(bool alreadyShown)
 	{
 		if (each->hidden)
 			continue;
-		NMenuButton* button = AddWidget(*this, new NMenuButton(), Pin_TopLeft, 64.0f, 144.0f + (float)u * RowStep, 0.5f,
-		                                loc->GetString(GroupFile(each), gNullStr, each->name));
+		NMenuButton* button = AddWidget(*this, new NMenuButton(), Pin_TopLeft, GroupColumn, 144.0f + (float)u * RowStep,
+		                                0.5f, loc->GetString(GroupFile(each), gNullStr, each->name));
 		GroupButtons.insert(i, button);
 		const int32_t side = bindable ? B + G : -1;
 		SetLinks(button, u == 0 ? 2 : B + u - 1, u == G - 1 ? 2 : B + u + 1, side, side);
@@ -181,7 +214,9 @@ void NDefaultControlGroupsMenu::SetUpButtons(bool alreadyShown)
 	int32_t s = 0;
 	if (group != nullptr && !bindable)
 	{
-		AddWidget(*this, new NMenuLabel(), Pin_TopLeft, 272.0f, 144.0f, 0.5f, MenuString("CannotBind"));
+		CutToWidth(
+		    AddWidget(*this, new NMenuLabel(), Pin_TopLeft, ControlColumn, 144.0f, 0.5f, MenuString("CannotBind")),
+		    RowMaxWidth);
 		s = 2;
 	}
 
@@ -193,8 +228,10 @@ void NDefaultControlGroupsMenu::SetUpButtons(bool alreadyShown)
 		{
 			if (control->hidden)
 				continue;
-			NMenuButton* row = AddWidget(*this, bindable ? new NMenuButton() : new NMenuLabel(), Pin_TopLeft, 272.0f,
-			                             144.0f + (float)(s + c) * RowStep, 0.5f, ControlRowText(group, control));
+			NMenuButton* row =
+			    AddWidget(*this, bindable ? new NMenuButton() : new NMenuLabel(), Pin_TopLeft, ControlColumn,
+			              144.0f + (float)(s + c) * RowStep, 0.5f, ControlRowText(group, control));
+			CutToWidth(row, RowMaxWidth);
 			ControlButtons.insert(j, row);
 			if (bindable)
 				SetLinks(row, c == 0 ? 2 : c + B + G - 1, c == C - 1 ? 2 : c + B + G + 1, B, B);

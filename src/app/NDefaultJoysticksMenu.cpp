@@ -164,7 +164,7 @@ void NDefaultJoysticksMenu::ChooseController(int index)
 	NBaseGame* game = NBaseGame::GetInstance();
 	SDL_Window* window = game != nullptr && game->Window != nullptr ? game->Window->Window : nullptr;
 	handler->CreateAvailableEnumedJoystick(window, index);
-	AssignString("Controller", handler->GetSelectedJoystickGUID());
+	AssignString("Controller", NBaseGame::GetControllerConfigText());
 	if (handler->SelectedJoystick < 0)
 		AssignBool("UsePreferredController", false);
 	SetUpButtons(false);

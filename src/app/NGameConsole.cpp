@@ -497,15 +497,22 @@ bool NGameConsole::SaveMemory(const char* path)
 {
 	if (path == nullptr)
 		return false;
-	NINIFile file;
+	// Written here rather than through the INI object, whose writer orders keys by their hashes: the file
+	// lists the commands oldest first, as the memory holds them, in the INI object's own line form.
+	FILE* file = std::fopen(path, "wb");
+	if (file == nullptr)
+		return false;
+	bool ok = true;
 	int number = 0;
 	for (const auto& line : MemoryLines)
 	{
 		if (line[0] == '\0')
 			continue;
-		char key[32];
-		std::snprintf(key, sizeof(key), "MemoryLine%02d", number++);
-		file.CreateEntry(gNullStr, file.HashKey(key), NString(line, static_cast<int>(strnlen(line, kInputChars))));
+		const int length = static_cast<int>(strnlen(line, kInputChars));
+		if (std::fprintf(file, "MemoryLine%02d: %.*s\r\n", number++, length, line) < 0)
+			ok = false;
 	}
-	return file.SaveINIFile(path);
+	if (std::fclose(file) != 0)
+		ok = false;
+	return ok;
 }

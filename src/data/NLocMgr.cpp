@@ -128,6 +128,17 @@ void NLocMgr::SetDefaultPath(const char*, bool startupPass)
 	}
 }
 
+void NLocMgr::ReportMiss(const NString& missText) const
+{
+	const std::string text = missText.getString() != nullptr ? missText.getString() : "";
+	{
+		std::lock_guard<std::mutex> hold(ReportedMissesLock);
+		if (!ReportedMisses.insert(text).second)
+			return;
+	}
+	NLogDevError(text.c_str());
+}
+
 NString NLocMgr::GetString(NHashedString file, NHashedString section, NHashedString key) const
 {
 	// One text object throughout, so a hit returns the table's copy without another.
@@ -141,11 +152,13 @@ NString NLocMgr::GetString(NHashedString file, NHashedString section, NHashedStr
 		if (table == nullptr || *table == nullptr)
 		{
 			value = MissText("[File %s for string %s.%s not found]", file, section, key);
+			ReportMiss(value);
 			return value;
 		}
 		if (!(*table)->GetEntry(section, key, value))
 		{
 			value = MissText("[String %s.%s.%s not found]", file, section, key);
+			ReportMiss(value);
 			return value;
 		}
 	}

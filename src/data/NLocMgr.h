@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
+#include <set>
+#include <string>
 
 #include "core/NHashedString.h"
 #include "core/NString.h"
@@ -73,6 +76,7 @@ public:
 
 	// The text of the key; "[String %s.%s.%s not found]" for a missing key and
 	// "[File %s for string %s.%s not found]" for a table that is not loaded. X-ed while bXOut is set.
+	// The first miss of each file, section and key logs the miss text as a "Dev Error: " line.
 	NString GetString(NHashedString file, NHashedString section, NHashedString key) const;
 	// The same for "file.section.key" ("file.key" for the null section; parts between the second and the
 	// last are ignored).
@@ -109,10 +113,15 @@ public:
 
 private:
 	NLocMgr() = default;
+	// Logs the miss text as a "Dev Error: " line unless the same text was logged before.
+	void ReportMiss(const NString& missText) const;
 
 	NUtilVector<TOCEntry> TableOfContents;
 	NUtilMap<NINIFile*, NHashedString> DefaultFiles;   // owned tables by file name less extension
 	NUtilMap<NINIFile*, NHashedString> LocalizedFiles; // owned tables of the chosen language
 	NUtilMap<LocalizationPercentEntry, NHashedString> LocPercent;
 	NUtilMap<KnownLanguageEntry, NHashedString> KnownLanguages;
+	// The miss texts already logged, so a page drawn every frame reports each missing key once.
+	mutable std::set<std::string> ReportedMisses;
+	mutable std::mutex ReportedMissesLock;
 };

@@ -44,7 +44,9 @@ NDefaultAccessibilityMenu::NDefaultAccessibilityMenu()
 	const NHashedString section("Accessibility");
 	const char* const variables[4] = {"ColorBlindCorrection", "ColorBlindSimulation", "ScreenShake", "Flashing"};
 	const char* const names[4] = {"Correction", "Simulation", "ScreenShake", "Flashing"};
-	const float rows[4] = {571.6f, 608.0f, 644.4f, 680.8f};
+	// One row per widget, 36.4 units apart, from the mode spinner down to Back: the spinner's text runs
+	// wide from the left edge, so it has a row of its own above the sliders, whose names end at x = 608.
+	const float rows[4] = {535.2f, 571.6f, 608.0f, 644.4f};
 	NConfigSlider* sliders[4] = {};
 	for (int i = 0; i < 4; ++i)
 		sliders[i] = AddSlider(624.0f, rows[i], 0.5f, 0.5f, 1.0f, section, NHashedString(variables[i]),
@@ -54,7 +56,7 @@ NDefaultAccessibilityMenu::NDefaultAccessibilityMenu()
 	NMenuButton* spinner = new NMenuButton();
 	spinner->SetFont(font);
 	spinner->SetScale(0.65f);
-	spinner->SetLocation(Pin_Left, 80.0f, 571.59f);
+	spinner->SetLocation(Pin_Left, 80.0f, 498.8f);
 	spinner->SetText(GetModeText());
 	spinner->Name = SpinnerName();
 	spinner->ClickKind = Click_Horizontal;

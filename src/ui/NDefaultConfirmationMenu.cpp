@@ -35,6 +35,8 @@ NDefaultConfirmationMenu::NDefaultConfirmationMenu(bool hasCancel) : bHasCancel(
 	QuestionLabel = new NMenuLabel();
 	QuestionLabel->SetFont(NMenuHooks::CallGetDefaultMenuFont());
 	QuestionLabel->SetScale(0.75f);
+	// Long questions wrap inside the 4:3 canvas, leaving the underlay's margins on the screen.
+	QuestionLabel->SetWrapWidth(QuestionWrapWidth);
 	QuestionLabel->SetLocation(Pin_Bottom, 512.0f, 356.0f);
 	AddButton(QuestionLabel);
 	AddEncompassingUnderlay(NVec2(80.0f, 64.0f));

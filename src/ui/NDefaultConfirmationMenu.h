@@ -17,8 +17,12 @@ public:
 	~NDefaultConfirmationMenu() override = default;
 
 	void Handle(const EMenuMessage& message, void* data) override;
-	// Sets the question, then fits the underlay to it again.
+	// Sets the question (its lines broken at QuestionWrapWidth), then fits the underlay to it again.
 	void SetConfirmationText(NString text);
+
+	// The widest line, in menu units, of a question or message box text: with the underlay's 80-unit
+	// margins the box stays inside the 1024-unit canvas that every screen shape shows whole.
+	static constexpr float QuestionWrapWidth = 800.0f;
 
 	void (*YesCallback)(NGameMenu*) = nullptr;
 	void (*NoCallback)(NGameMenu*) = nullptr;

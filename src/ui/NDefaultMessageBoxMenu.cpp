@@ -1,6 +1,7 @@
 #include "ui/NDefaultMessageBoxMenu.h"
 
 #include "data/NLocMgr.h"
+#include "ui/NDefaultConfirmationMenu.h"
 #include "ui/NMenuButton.h"
 #include "ui/NMenuHooks.h"
 #include "ui/NMenuMgr.h"
@@ -17,6 +18,8 @@ NDefaultMessageBoxMenu::NDefaultMessageBoxMenu()
 	MessageLabel = new NMenuLabel();
 	MessageLabel->SetFont(NMenuHooks::CallGetDefaultMenuFont());
 	MessageLabel->SetScale(0.5f);
+	// Long messages wrap inside the 4:3 canvas, leaving the underlay's margins on the screen.
+	MessageLabel->SetWrapWidth(NDefaultConfirmationMenu::QuestionWrapWidth);
 	MessageLabel->SetLocation(Pin_Center, 512.0f, 328.0f);
 	AddButton(MessageLabel);
 	AddEncompassingUnderlay(NVec2(80.0f, 64.0f));

@@ -1,5 +1,7 @@
 #include "ui/NMenuButton.h"
 
+#include <vector>
+
 #include "core/NMat4.h"
 #include "presentation/NGameView.h"
 #include "render/NFont.h"
@@ -65,6 +67,23 @@ void NMenuButton::Handle(const EMenuMessage& message, void* data)
 void NMenuButton::SetText(const NString& text)
 {
 	Text = text;
+	const char* bytes = text.getString();
+	const int length = text.GetLength();
+	if (WrapWidth > 0.0f && Font != nullptr && bytes != nullptr && length > 0)
+	{
+		// The font's measure turns the blank before each word that would pass the width into a line
+		// feed. Its box is as tall as one line per byte, so a word wider than the width alone (which
+		// makes the measure add lines without moving on) ends the measure instead of holding it; the
+		// copy's zero tail covers the bytes an image code may step over.
+		std::vector<char> copy(bytes, bytes + length);
+		copy.resize(static_cast<size_t>(length) + NString::ImageCodeBytes, '\0');
+		float width = 0.0f;
+		float height = 0.0f;
+		const float lineHeight = Font->HeaderWords[0] * Scale;
+		Font->MeasureText_Legacy(copy.data(), length, width, height, Scale, Scale, WrapWidth,
+		                         lineHeight * static_cast<float>(length + 1), 1.0f, true);
+		Text = NString(copy.data());
+	}
 	UpdateInternal();
 }
 
@@ -115,9 +134,12 @@ bool NMenuButton::SetParam(NShaderParamMapping* mapping, NHashedString pass, NSh
 	const NHashedString name = mapping->Name;
 	if (name == WvpMat)
 	{
-		// The background reaches a quarter of the widget's size beyond each edge.
-		mapping->SetMatrixValue(CreateScaleMatrix(NVec3(1.5f * Width, 1.5f * Height, 0.0f)) *
-		                        CreateTranslationMatrix(NVec3(Left - 0.25f * Width, Top - 0.25f * Height, 0.0f)));
+		// The background reaches a quarter of the widget's size beyond each edge, but sideways never
+		// more than MaxBackgroundOverhang: a wide text's band would pass its menu's underlay (whose
+		// margin is 80 units) and stick out of the box.
+		const float sideways = 0.25f * Width < MaxBackgroundOverhang ? 0.25f * Width : MaxBackgroundOverhang;
+		mapping->SetMatrixValue(CreateScaleMatrix(NVec3(Width + 2.0f * sideways, 1.5f * Height, 0.0f)) *
+		                        CreateTranslationMatrix(NVec3(Left - sideways, Top - 0.25f * Height, 0.0f)));
 	}
 	else if (name == ElemTex)
 		mapping->SetStringValue(QuadTexture);

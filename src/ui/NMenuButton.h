@@ -54,11 +54,16 @@ public:
 	virtual void UpdateMeasure();
 	// The text's size at scale s; leaves width and height without a font.
 	virtual void MeasureAtScale(float& width, float& height, float s);
-	// "wvpMat" (the unit quad scaled by 1.5 x the size, reaching a quarter beyond each edge),
+	// "wvpMat" (the unit quad over the widget, reaching a quarter of its size beyond each edge, at most
+	// MaxBackgroundOverhang units to the sides),
 	// "elemTex" ("MENU_QUAD_TEXTURE") and "SelectionColor" (the owner menu's colour for this
 	// widget); others to the deferred informant.
 	bool SetParam(NShaderParamMapping* mapping, NHashedString pass, NShaderParamInformant* requester) override;
 
+	// Sets the width in menu units past which SetText breaks a text's lines at blanks, so a long text
+	// grows downwards instead of sideways; 0 (the default) keeps texts as given. Takes effect from the
+	// next SetText, at the font and scale set then.
+	void SetWrapWidth(float width) { WrapWidth = width; }
 	void SetLocation(EPinLocation pin, float x, float y);
 	void SetFont(NFont* font);
 	// scale = s x 56 / the font's line height, so that s = 1 gives 56-unit text. Without a font, or
@@ -84,12 +89,15 @@ public:
 	// Not owned.
 	NFont* Font = nullptr;
 	float Scale = 1.0f;
+	float WrapWidth = 0.0f;
 	NHashedString Name;
 	bool bEditing = false;
 	// Owned; null without a renderer.
 	NRenderableInst* Background = nullptr;
 
 	// The shared background quad and the count of live widgets.
+	// The most a background band reaches beyond a widget's left and right edges, in menu units.
+	static constexpr float MaxBackgroundOverhang = 48.0f;
 	static NMenuQuad* BackgroundMeshTemplate;
 	static int32_t BackgroundMeshRefCt;
 };

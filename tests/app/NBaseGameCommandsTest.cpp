@@ -315,6 +315,39 @@ TEST(ConsoleCommands, VersionLineCarriesTheEngineChangelist)
 	NVersionInfo::VersionINI = nullptr;
 }
 
+TEST(ConsoleCommands, HelpListsEveryCommandAndShowsOnesUsage)
+{
+	apptest::ConsoleFixture console;
+	const Lines lines = console.Run("help");
+	ASSERT_GE(lines.size(), 3u);
+	ASSERT_LE(lines.size(), 24u) << "the whole list fits the console's 24 lines";
+	EXPECT_EQ(lines[1], "Commands (\"help command\" shows how to use one):");
+	std::string names;
+	for (size_t i = 2; i < lines.size(); ++i)
+	{
+		EXPECT_LE(lines[i].size(), 80u) << lines[i];
+		names += lines[i] + ",";
+	}
+	for (const char* name : {"help", "quit", "set", "setres", "uitest", "version", "showfixedtimeseed"})
+		EXPECT_NE(names.find(std::string(" ") + name + ","), std::string::npos) << name << " in: " << names;
+	EXPECT_LT(names.find(" quit,"), names.find(" set,")) << "in name order";
+
+	struct Case
+	{
+		const char* Line;
+		const char* Expected;
+	} cases[] = {{"help set", "set [section] variable value"},
+	             {"help SETRES", "setres width x height"},
+	             {"help version", "version (no arguments)"},
+	             {"help nosuch", "command \"nosuch\" unrecognized"}};
+	for (const Case& c : cases)
+	{
+		const Lines one = console.Run(c.Line);
+		ASSERT_EQ(one.size(), 2u) << c.Line;
+		EXPECT_EQ(one[1], c.Expected) << c.Line;
+	}
+}
+
 TEST(ConsoleCommands, ReportsWriteTheirFixedLines)
 {
 	apptest::ConsoleFixture console;

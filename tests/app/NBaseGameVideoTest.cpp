@@ -74,15 +74,18 @@ TEST(BaseGameVideo, RotationAspectAndFullscreenSizes)
 	}
 }
 
-TEST(BaseGameVideo, DesktopSizedWindowBecomesFullscreen)
+TEST(BaseGameVideo, DesktopSizedWindowStaysWindowed)
 {
+	// The video page's windowed choice at the desktop's own size (the only mode a one-mode display
+	// offers) is kept, and its size is the windowed size.
 	apptest::GameFixture fixture(1920, 1080);
-	fixture.Game->SetAllVideoOptions(1280, 720, true, false, 0, 0);
-	EXPECT_FALSE(Fullscreen(fixture.Config));
-	fixture.Game->SetAllVideoOptions(1920, 1080, true, false, 0, 0);
+	fixture.Game->SetAllVideoOptions(1920, 1080, true, true, 0, 0);
 	EXPECT_TRUE(Fullscreen(fixture.Config));
+	fixture.Game->SetAllVideoOptions(1920, 1080, true, false, 0, 0);
+	EXPECT_FALSE(Fullscreen(fixture.Config)) << "a desktop-sized window stays a window";
+	EXPECT_EQ(fixture.Config->GetVariableValue_Int(Video, NHashedString("WidthWindowed")), 1920);
+	EXPECT_EQ(fixture.Config->GetVariableValue_Int(Video, NHashedString("HeightWindowed")), 1080);
 	EXPECT_EQ(fixture.Config->GetVariableValue_Int(Video, NHashedString("WidthFullscreen")), 1920);
-	EXPECT_EQ(fixture.Config->GetVariableValue_Int(Video, NHashedString("WidthWindowed")), 1280);
 }
 
 TEST(BaseGameVideo, FxaaIsClampedAndSizesBelowOnePixelAreIgnored)

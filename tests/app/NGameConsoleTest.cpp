@@ -290,9 +290,22 @@ TEST(GameConsole, MemoryFileRoundTripsAndNumbersLinesFromZero)
 	std::strcpy(console.MemoryLines[23], "newest one");
 	ASSERT_TRUE(console.SaveMemory(path.c_str()));
 	const std::string text = testsupport::ReadFile(path);
-	EXPECT_NE(text.find("MemoryLine00: third\r\n"), std::string::npos) << text;
-	EXPECT_NE(text.find("MemoryLine01: twentieth\r\n"), std::string::npos) << text;
-	EXPECT_NE(text.find("MemoryLine02: newest one\r\n"), std::string::npos) << text;
+	EXPECT_EQ(text, "MemoryLine00: third\r\nMemoryLine01: twentieth\r\nMemoryLine02: newest one\r\n")
+	    << "the lines are written oldest first, in number order";
+
+	// A full memory is written 00 to 23 in order, whatever the keys' hashes.
+	NGameConsole full;
+	std::string expected;
+	for (int j = 0; j < 24; ++j)
+	{
+		std::snprintf(full.MemoryLines[j], sizeof(full.MemoryLines[j]), "command %d", j);
+		char line[64];
+		std::snprintf(line, sizeof(line), "MemoryLine%02d: command %d\r\n", j, j);
+		expected += line;
+	}
+	ASSERT_TRUE(full.SaveMemory(path.c_str()));
+	EXPECT_EQ(testsupport::ReadFile(path), expected);
+	ASSERT_TRUE(console.SaveMemory(path.c_str()));
 
 	NGameConsole loaded;
 	loaded.LoadMemory(path.c_str());

@@ -87,6 +87,36 @@ TEST_F(LocMgrTest, EachPassLoadsItsOwnFilesAndLookupsNameWhatIsMissing)
 	EXPECT_EQ(Get("Startup", "Boot", "Title"), "Starting");
 }
 
+TEST_F(LocMgrTest, EachMissingKeyIsLoggedOnceAsADevError)
+{
+	testsupport::NLogCapture log;
+	NLocMgr* loc = NLocMgr::GetInstance();
+	loc->AddStringFile("Input.txt");
+	loc->SetDefaultPath("", false);
+	// A page drawn every frame asks for the same texts again and again.
+	for (int frame = 0; frame < 3; ++frame)
+	{
+		EXPECT_EQ(Get("Input", "Keyboard", "Qesk_Key40"), "Return");
+		EXPECT_EQ(Get("Input", "Keyboard", "Qesk_Key99"), "[String Input.Keyboard.Qesk_Key99 not found]");
+		EXPECT_EQ(Get("Input", "Keyboard", "Qesk_Key98"), "[String Input.Keyboard.Qesk_Key98 not found]");
+		EXPECT_EQ(Get("Absent", "Any", "Key"), "[File Absent for string Any.Key not found]");
+	}
+	const std::string text = log.Text();
+	struct Case
+	{
+		const char* Line;
+	} cases[] = {{"Dev Error: [String Input.Keyboard.Qesk_Key99 not found]"},
+	             {"Dev Error: [String Input.Keyboard.Qesk_Key98 not found]"},
+	             {"Dev Error: [File Absent for string Any.Key not found]"}};
+	for (const Case& c : cases)
+	{
+		const size_t first = text.find(c.Line);
+		EXPECT_NE(first, std::string::npos) << c.Line << " in: " << text;
+		EXPECT_EQ(text.find(c.Line, first + 1), std::string::npos) << c.Line << " once in: " << text;
+	}
+	EXPECT_EQ(text.find("Qesk_Key40"), std::string::npos) << "a found text logs nothing: " << text;
+}
+
 TEST_F(LocMgrTest, LongMessagesAreCutAndDestroyIsSafeTwice)
 {
 	// Hashed names keep up to 255 bytes; three long ones overflow the message.

@@ -169,5 +169,8 @@ TEST_F(Session, ARerollIsLoggedWhenLoggingIsOn)
 	game->RerollFixedTimeSeed(false);
 	const std::string out = testing::internal::GetCapturedStdout();
 	NConfigFile::GetInstance()->Access(gNullStr, NHashedString("DoLogging"))->Value.Bool = false;
-	EXPECT_NE(out.find("#### Rerolled fixed time seed: 0x0000abcd"), std::string::npos) << out;
+	const std::string line = "#### Rerolled fixed time seed: 0x0000abcd";
+	const size_t first = out.find(line);
+	EXPECT_NE(first, std::string::npos) << out;
+	EXPECT_EQ(out.find(line, first + 1), std::string::npos) << "the line shows once: " << out;
 }

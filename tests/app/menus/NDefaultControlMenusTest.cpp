@@ -159,12 +159,12 @@ TEST_F(ControlMenusTest, OverviewOpensOnGeneralWithBackSelectedAndShowsFixedGrou
 	EXPECT_EQ(menu->SelectedGroup, 0);
 	EXPECT_EQ(menu->SelectedIndex, 2) << "Back is selected on opening";
 	EXPECT_EQ(DumpLayout(*menu),
-	          (Lines{"0 NMenuLabel - 'Groups' 1@(48.00,48.00)", "1 NMenuLabel - 'Controls: General' 1@(256.00,48.00)",
-	                 "2 NMenuButton - 'Back' 6@(48.00,720.00)", "3 NMenuButton - 'Reset' 6@(256.00,720.00)",
-	                 "4 NMenuButton - 'Clear' 6@(256.00,656.00)", "5 NMenuButton - 'General' 1@(64.00,144.00)",
-	                 "6 NMenuButton - 'Utility' 1@(64.00,177.60)", "7 NMenuButton - 'Menus' 1@(64.00,211.20)",
-	                 "8 NMenuLabel - 'These controls cannot be changed.' 1@(272.00,144.00)",
-	                 "9 NMenuLabel - 'Pause: Escape' 1@(272.00,211.20)"}))
+	          (Lines{"0 NMenuLabel - 'Groups' 1@(80.00,72.00)", "1 NMenuLabel - 'Controls: General' 1@(288.00,72.00)",
+	                 "2 NMenuButton - 'Back' 6@(80.00,700.00)", "3 NMenuButton - 'Reset' 6@(288.00,700.00)",
+	                 "4 NMenuButton - 'Clear' 6@(288.00,660.00)", "5 NMenuButton - 'General' 1@(80.00,144.00)",
+	                 "6 NMenuButton - 'Utility' 1@(80.00,177.60)", "7 NMenuButton - 'Menus' 1@(80.00,211.20)",
+	                 "8 NMenuLabel - 'These controls cannot be changed.' 1@(288.00,144.00)",
+	                 "9 NMenuLabel - 'Pause: Escape' 1@(288.00,211.20)"}))
 	    << "no button for the hidden groups; the fixed group's control is text two rows under the notice";
 	EXPECT_EQ(menu->Underlays.Count, 1u);
 	// Not bindable: the group buttons have no sideways links.
@@ -192,7 +192,7 @@ TEST_F(ControlMenusTest, AcceptingAGroupKeepsItsButtonAndLinksWrapThroughBack)
 	NMenuButton* row = menu->GetButton(8);
 	EXPECT_TRUE(row->Selectable());
 	EXPECT_EQ(Text(*menu, 8), "Open console: Grave, Zenkaku/Hankaku");
-	EXPECT_EQ(row->AnchorX, 272.0f);
+	EXPECT_EQ(row->AnchorX, 288.0f);
 	EXPECT_EQ(row->AnchorY, 144.0f);
 
 	struct Link
@@ -473,11 +473,12 @@ TEST_F(ControlMenusTest, JoystickPageWithoutAPadOffersNoneAndStepsTheGlyphStyle)
 		EXPECT_EQ(menu->SelectedIndex, 1) << "left and right stay on the spinner";
 	}
 
-	// "None" stores the null device and gives up the preferred controller.
+	// "None" stores no device (the empty text, never the null name "NULL") and gives up the preferred
+	// controller.
 	F.SetBool("Input", "UsePreferredController", true);
 	menu->Select(3);
 	F.Accept();
-	EXPECT_EQ(NConfigFile::GetInstance()->GetVariableValue_String(N("Input"), N("Controller")), gNullStr);
+	EXPECT_EQ(NConfigFile::GetInstance()->GetVariableValue_String(N("Input"), N("Controller")), gEmptyStr);
 	EXPECT_FALSE(NConfigFile::GetInstance()->GetVariableValue_Bool(N("Input"), N("UsePreferredController")));
 	EXPECT_EQ(Text(*menu, 3), "[Selected] None (keyboard and mouse)");
 	EXPECT_EQ(menu->SelectedIndex, 3);

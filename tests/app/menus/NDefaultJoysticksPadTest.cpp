@@ -89,7 +89,8 @@ TEST_F(JoysticksPadTest, TwoPadsAreListedAndTheChosenOneIsStoredAndMarked)
 	menu->Select(5);
 	F.Accept();
 	EXPECT_EQ(handler->SelectedJoystick, -1);
-	EXPECT_EQ(NConfigFile::GetInstance()->GetVariableValue_String(N("Input"), N("Controller")), gNullStr);
+	EXPECT_EQ(NConfigFile::GetInstance()->GetVariableValue_String(N("Input"), N("Controller")), gEmptyStr)
+	    << "no device is the empty text, which the file keeps as empty rather than \"NULL\"";
 }
 
 TEST_F(JoysticksPadTest, ARowShowsTheInputsOfThePadInUse)

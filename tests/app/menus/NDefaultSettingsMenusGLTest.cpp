@@ -14,6 +14,8 @@
 #include "render/NMesh.h"
 #include "render/NRenderer.h"
 #include "ui/NDefaultAccessibilityMenu.h"
+#include "ui/NDefaultConfirmationMenu.h"
+#include "ui/NDefaultMessageBoxMenu.h"
 #include "ui/NDefaultAudioMenu.h"
 #include "ui/NDefaultBrightnessMenu.h"
 #include "ui/NDefaultFont.h"
@@ -127,6 +129,58 @@ TEST_F(SettingsMenusGLTest, MeasuredWidgetsSitInTheirUnderlays)
 	EXPECT_NEAR(calibration->Width, 307.2f * ratio + 160.0f, 1e-3f);
 	EXPECT_NEAR(calibration->Height, 435.2f, 1e-3f);
 	EXPECT_NEAR(calibration->AnchorY, 249.6f, 1e-3f);
+	delete access;
+}
+
+TEST_F(SettingsMenusGLTest, QuestionsAndMessagesWrapInsideTheCanvas)
+{
+	// A question longer than the screen is broken at blanks into lines no wider than the wrap width,
+	// and its box stays inside the 1024-unit canvas; a short one stays on one line as given.
+	const std::string longText = "Return to the title screen? Every record of the run in progress since the last "
+	                             "save is lost, and the run counts as abandoned in the records of this save.";
+	struct Case
+	{
+		const char* Name;
+		std::string Text;
+		bool bWrapped;
+	} cases[] = {{"short", "Leave the game?", false}, {"long", longText, true}};
+	for (const Case& c : cases)
+	{
+		NDefaultConfirmationMenu question(true);
+		question.SetConfirmationText(NString(c.Text.c_str()));
+		const NMenuButton* label = question.QuestionLabel;
+		const std::string shown = label->Text.getString();
+		EXPECT_EQ(shown.find('\n') != std::string::npos, c.bWrapped) << c.Name << ": " << shown;
+		std::string joined = shown;
+		for (char& ch : joined)
+			ch = ch == '\n' ? ' ' : ch;
+		EXPECT_EQ(joined, c.Text) << c.Name << ": only blanks become line breaks";
+		EXPECT_LE(label->Width, NDefaultConfirmationMenu::QuestionWrapWidth) << c.Name;
+		const NMenuUnderlay* box = question.Underlays.Data[0];
+		EXPECT_GE(box->Left, 0.0f) << c.Name;
+		EXPECT_LE(box->Left + box->Width, 1024.0f) << c.Name;
+		EXPECT_GE(box->Top, 0.0f) << c.Name;
+
+		NDefaultMessageBoxMenu message;
+		message.SetConfirmationText(NString(c.Text.c_str()));
+		EXPECT_LE(message.MessageLabel->Width, NDefaultConfirmationMenu::QuestionWrapWidth) << c.Name;
+		EXPECT_LE(message.Underlays.Data[0]->Left + message.Underlays.Data[0]->Width, 1024.0f) << c.Name;
+	}
+}
+
+TEST_F(SettingsMenusGLTest, AccessibilityWidgetsDoNotOverlap)
+{
+	NDefaultAccessibilityMenu* access = static_cast<NDefaultAccessibilityMenu*>(F.Game().GetAccessibilityMenu());
+	for (uint32_t i = 0; i < access->Buttons.Count; ++i)
+		for (uint32_t j = i + 1; j < access->Buttons.Count; ++j)
+		{
+			const NMenuButton* a = access->Buttons.Data[i];
+			const NMenuButton* b = access->Buttons.Data[j];
+			const bool apart = a->Left + a->Width <= b->Left || b->Left + b->Width <= a->Left ||
+			                   a->Top + a->Height <= b->Top || b->Top + b->Height <= a->Top;
+			EXPECT_TRUE(apart) << "widgets " << i << " ('" << a->Text.getString() << "') and " << j << " ('"
+			                   << b->Text.getString() << "') overlap";
+		}
 	delete access;
 }
 

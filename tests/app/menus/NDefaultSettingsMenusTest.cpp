@@ -151,11 +151,12 @@ TEST_F(SettingsMenusTest, SettingsPagesStandWhereTheyShould)
 	const Lines accessLines = DumpLayout(*access);
 	ASSERT_EQ(accessLines.size(), 14u);
 	EXPECT_EQ(accessLines[0], "0 NMenuButton - 'Back' 4@(80.00,680.81)");
-	EXPECT_EQ(accessLines[3], "3 NConfigSlider - '' 4@(624.00,571.60)");
-	EXPECT_EQ(accessLines[6], "6 NConfigSlider - '' 4@(624.00,608.00)");
-	EXPECT_EQ(accessLines[9], "9 NConfigSlider - '' 4@(624.00,644.40)");
-	EXPECT_EQ(accessLines[12], "12 NConfigSlider - '' 4@(624.00,680.80)");
-	EXPECT_EQ(accessLines[13], "13 NMenuButton Spinner_Mode '< Colour Blindness: None >' 4@(80.00,571.59)");
+	EXPECT_EQ(accessLines[3], "3 NConfigSlider - '' 4@(624.00,535.20)");
+	EXPECT_EQ(accessLines[6], "6 NConfigSlider - '' 4@(624.00,571.60)");
+	EXPECT_EQ(accessLines[9], "9 NConfigSlider - '' 4@(624.00,608.00)");
+	EXPECT_EQ(accessLines[12], "12 NConfigSlider - '' 4@(624.00,644.40)");
+	EXPECT_EQ(accessLines[13], "13 NMenuButton Spinner_Mode '< Colour Blindness: None >' 4@(80.00,498.80)")
+	    << "the spinner's wide text has a row of its own above the sliders";
 	ASSERT_EQ(access->Underlays.Count, 2u);
 	const NMenuUnderlay* calibration = access->Underlays.Data[1];
 	EXPECT_FLOAT_EQ(calibration->AnchorX, 512.0f);
@@ -345,7 +346,7 @@ TEST_F(SettingsMenusTest, PauseTitleYesReturnsToTheTitle)
 		F.Settle();
 		NDefaultConfirmationMenu* question = F.Top<NDefaultConfirmationMenu>();
 		ASSERT_NE(question, nullptr);
-		EXPECT_EQ(question->QuestionLabel->Text, NString("Return to the title screen? Unsaved progress is lost."))
+		EXPECT_EQ(question->QuestionLabel->Text, NString("Return to the title screen?"))
 		    << "no blank lines without the game's text";
 		question->Select(0);
 		F.Accept();
@@ -378,8 +379,7 @@ TEST_F(SettingsMenusTest, PauseTitleNoKeepsThePauseMenu)
 	F.Settle();
 	NDefaultConfirmationMenu* question = F.Top<NDefaultConfirmationMenu>();
 	ASSERT_NE(question, nullptr);
-	EXPECT_EQ(question->QuestionLabel->Text,
-	          NString("Return to the title screen? Unsaved progress is lost.\n\nUnsaved records are lost."));
+	EXPECT_EQ(question->QuestionLabel->Text, NString("Return to the title screen?\n\nUnsaved records are lost."));
 	F.Accept(); // No is preselected.
 	F.Settle();
 	EXPECT_EQ(Mgr()->TopMenu(), pause);
@@ -689,6 +689,52 @@ TEST_F(SettingsMenusTest, AccessibilityWithoutPostEffectsLeavesTheColourWidgets)
 	access.Select(9);
 	access.TrySpin_Mode(1);
 	EXPECT_EQ(access.CurrentMode, 0);
+}
+
+TEST_F(SettingsMenusTest, AccessibilityRowsAreApartAndUpAndDownReachEveryOne)
+{
+	// No widget's rectangle overlaps another's, and Down from Back walks every selectable row once,
+	// top to bottom, back to Back; Up walks the same rows the other way.
+	struct Case
+	{
+		const char* Name;
+		bool bHighPerf;
+		std::vector<int> Down;
+	} cases[] = {{"post effects adjustable", false, {13, 3, 6, 9, 12, 0}},
+	             {"high performance mode (colour rows disabled)", true, {9, 12, 0}}};
+	for (const Case& c : cases)
+	{
+		F.SetBool("", "HighPerfMode", c.bHighPerf);
+		NDefaultAccessibilityMenu access;
+		for (uint32_t i = 0; i < access.Buttons.Count; ++i)
+			for (uint32_t j = i + 1; j < access.Buttons.Count; ++j)
+			{
+				const NMenuButton* a = access.Buttons.Data[i];
+				const NMenuButton* b = access.Buttons.Data[j];
+				if (a->Width <= 0.0f || b->Width <= 0.0f)
+					continue;
+				const bool apart = a->Left + a->Width <= b->Left || b->Left + b->Width <= a->Left ||
+				                   a->Top + a->Height <= b->Top || b->Top + b->Height <= a->Top;
+				EXPECT_TRUE(apart) << c.Name << ": widgets " << i << " and " << j << " overlap";
+			}
+		access.Select(0);
+		std::vector<int> down;
+		for (size_t k = 0; k < c.Down.size(); ++k)
+		{
+			access.Handle(EMenuMessage(MenuMsg_NavDown), nullptr);
+			down.push_back(access.SelectedIndex);
+		}
+		EXPECT_EQ(down, c.Down) << c.Name;
+		std::vector<int> up;
+		std::vector<int> expectedUp(c.Down.rbegin() + 1, c.Down.rend());
+		expectedUp.push_back(0);
+		for (size_t k = 0; k < expectedUp.size(); ++k)
+		{
+			access.Handle(EMenuMessage(MenuMsg_NavUp), nullptr);
+			up.push_back(access.SelectedIndex);
+		}
+		EXPECT_EQ(up, expectedUp) << c.Name;
+	}
 }
 
 // ---- About and game options ----

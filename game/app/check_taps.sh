@@ -1,0 +1,90 @@
+#!/bin/sh
+# One key tap moves a menu's selection one step, at the program's own frame rate and with its frames
+# slowed to about 5 a second. The menus step once on a key's press and repeat only once it has been
+# held 0.35 s; a tap shorter than that is one step, and a press and release that both fall between
+# two frames still count once. Taps of 0.05 to 0.12 s walk the title menu (New Game, Options, Exit)
+# down and up past its ends, Return opens Options, and taps walk its seven rows; then the program is
+# stopped for 0.19 s of every 0.2 s (SIGSTOP and SIGCONT), so it draws about five frames a second and
+# key events pile up between them, and the same taps walk Options and, after Escape, the title again.
+# After every tap the selected row is read back from a screenshot (the brightest row).
+# Each key goes down and up in one xdotool process: starting a process between the two can take
+# longer than the repeat delay on a busy machine, which turns a tap into a hold.
+# Runs on an X server of its own: xvfb-run -a -s "-screen 0 1280x720x24" sh check_taps.sh program
+set -u
+name=check_taps
+program=$1
+. "$(dirname "$0")/menukeys.sh"
+
+# The program's own process (launch's is the timeout wrapper).
+game_pid() { ps -o pid= --ppid "$pid" | tr -d ' ' | head -n 1; }
+throttle=
+slow_down() {
+	target=$(game_pid)
+	[ -n "$target" ] || fail "no program process under $pid"
+	(
+		trap 'kill -CONT "$target" 2> /dev/null; exit 0' TERM
+		while kill -STOP "$target" 2> /dev/null; do
+			sleep 0.19
+			kill -CONT "$target" 2> /dev/null
+			sleep 0.01
+		done
+	) &
+	throttle=$!
+}
+speed_up() {
+	[ -n "$throttle" ] && kill "$throttle" 2> /dev/null && wait "$throttle" 2> /dev/null
+	throttle=
+	kill -CONT "$(game_pid)" 2> /dev/null
+}
+trap 'speed_up; rm -rf "$home"' EXIT
+
+title_rows="300 724 40 520 576 632"
+options_rows="300 724 40 216 272 328 384 440 496 552"
+holds="0.05 0.08 0.1 0.12"
+step=0
+# Taps the key and checks that the row given is then the selected one.
+expect_after() {
+	step=$((step + 1))
+	hold=$(echo $holds | cut -d' ' -f$((step % 4 + 1)))
+	tap "$1" "$hold"
+	rows=$3
+	# Word splitting of the rows is meant.
+	# shellcheck disable=SC2086
+	got=$(selected "$home/shot.ppm" $rows)
+	[ "$got" = "$2" ] || {
+		cp "$home/shot.ppm" "${TMPDIR:-/tmp}/check_taps_fail.ppm"
+		fail "$4: a $hold s tap of $1 left row $got selected, not row $2 (picture in ${TMPDIR:-/tmp}/check_taps_fail.ppm)"
+	}
+}
+walk_title() {
+	for move in "Down 1" "Down 2" "Down 0" "Up 2" "Up 1" "Up 0"; do
+		# shellcheck disable=SC2086
+		expect_after $move "$title_rows" "title, $1"
+	done
+}
+walk_options() {
+	for move in "Down 1" "Down 2" "Down 3" "Down 4" "Down 5" "Down 6" "Down 0" "Up 6" "Down 0"; do
+		# shellcheck disable=SC2086
+		expect_after $move "$options_rows" "options, $1"
+	done
+}
+
+start 'FixedEngineFPS: 0\n[Video]\nFullscreen: false\nWidthWindowed: 640\nHeightWindowed: 480\n'
+[ "$(selected "$home/shot.ppm" $title_rows)" = 0 ] || fail "the title did not open on New Game"
+walk_title "frames at full speed"
+tap Down
+tap Return
+[ "$(selected "$home/shot.ppm" $options_rows)" = 0 ] || fail "Options did not open on its first row"
+walk_options "frames at full speed"
+slow_down
+walk_options "five frames a second"
+tap Escape
+[ "$(selected "$home/shot.ppm" $title_rows)" = 1 ] || fail "Escape did not go back to the title on Options"
+tap Up
+walk_title "five frames a second"
+speed_up
+xdotool keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt
+wait "$pid"
+code=$?
+[ "$code" = 0 ] || fail "the run ended by Alt+F4 exited with $code"
+exit 0
