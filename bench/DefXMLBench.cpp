@@ -5,8 +5,8 @@
 // the written text once, which stays about the same at every depth for a writer linear in its text
 // (one that copied the whole text on every append would see it grow with the depth). Prints figures only.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
-#include <chrono>
 #include <string>
 
 #include "data/NDefFile.h"
@@ -60,26 +60,36 @@ void BM_ReadDeepDefinitionFromXML(benchmark::State& state)
 }
 BENCHMARK(BM_ReadDeepDefinitionFromXML)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-// Writing and copying the written text in turn, so both see the same load on a shared machine; reports
-// writing time over copying time.
+// The thread's processor time in seconds: on a shared machine it leaves out the time other work takes.
+double ThreadSeconds()
+{
+	timespec now{};
+	clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+	return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Writing and copying the written text in turn (ten copies a round, the copy being short), so both see
+// the same machine; reports writing time over the time of one copy, both in processor time.
 void BM_WriteOverCopyInTurn(benchmark::State& state)
 {
 	const NDefFile def = Chain(static_cast<int>(state.range(0)));
 	NString text;
 	Write(def, text);
-	using Clock = std::chrono::steady_clock;
 	double writeSeconds = 0.0;
 	double copySeconds = 0.0;
 	for (auto _ : state)
 	{
-		const Clock::time_point a = Clock::now();
+		const double a = ThreadSeconds();
 		Write(def, text);
-		const Clock::time_point b = Clock::now();
-		const NString copy(text);
-		benchmark::DoNotOptimize(copy.getString());
-		const Clock::time_point c = Clock::now();
-		writeSeconds += std::chrono::duration<double>(b - a).count();
-		copySeconds += std::chrono::duration<double>(c - b).count();
+		const double b = ThreadSeconds();
+		for (int i = 0; i < 10; ++i)
+		{
+			const NString copy(text);
+			benchmark::DoNotOptimize(copy.getString());
+		}
+		const double c = ThreadSeconds();
+		writeSeconds += b - a;
+		copySeconds += (c - b) / 10.0;
 	}
 	state.counters["ratio"] = copySeconds > 0.0 ? writeSeconds / copySeconds : 0.0;
 	state.counters["bytes"] = text.GetLength();
