@@ -43,9 +43,8 @@ bool WriteBytes(const std::string& path, const std::string& bytes)
 #if FUZZ_SEEDS_IMAGES
 bool WriteImages()
 {
-	static const char* const targets[fuzzimage::Kind_Count] = {"fuzz_image_bmp", "fuzz_image_tga",
-	                                                           "fuzz_image_png", "fuzz_image_nci",
-	                                                           "fuzz_image_raw", "fuzz_image_pal"};
+	static const char* const targets[fuzzimage::Kind_Count] = {"fuzz_image_bmp", "fuzz_image_tga", "fuzz_image_png",
+	                                                           "fuzz_image_nci", "fuzz_image_raw", "fuzz_image_pal"};
 	bool bOk = true;
 	for (int kind = 0; kind < fuzzimage::Kind_Count; ++kind)
 	{

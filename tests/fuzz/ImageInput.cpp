@@ -115,8 +115,8 @@ std::string Png(int variant)
 		     U16(static_cast<uint16_t>(~row.size())) + row;
 	}
 	z += U32BE(0); // Adler-32, not checked
-	const std::string header = U32BE(SeedWidth) + U32BE(SeedHeight) + U8(8) + U8(variant == 0 ? 6 : 2) + U8(0) +
-	                           U8(0) + U8(0);
+	const std::string header =
+	    U32BE(SeedWidth) + U32BE(SeedHeight) + U8(8) + U8(variant == 0 ? 6 : 2) + U8(0) + U8(0) + U8(0);
 	const size_t half = z.size() / 2;
 	return "\x89PNG\r\n\x1a\n" + PngChunk("IHDR", header) + PngChunk("IDAT", z.substr(0, half)) +
 	       PngChunk("IDAT", z.substr(half)) + PngChunk("IEND", std::string());

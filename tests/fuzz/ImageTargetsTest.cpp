@@ -92,8 +92,8 @@ TEST(FuzzImageTargets, EverySeedReachesItsDecoder)
 TEST(FuzzImageTargets, TheEmptyInputIsRefusedLikeAMissingFile)
 {
 	static const uint8_t none = 0;
-	for (fuzzimage::Kind kind : {fuzzimage::Kind_BMP, fuzzimage::Kind_TGA, fuzzimage::Kind_PNG, fuzzimage::Kind_NCI,
-	                             fuzzimage::Kind_RAW})
+	for (fuzzimage::Kind kind :
+	     {fuzzimage::Kind_BMP, fuzzimage::Kind_TGA, fuzzimage::Kind_PNG, fuzzimage::Kind_NCI, fuzzimage::Kind_RAW})
 	{
 		NImage image;
 		EXPECT_FALSE(fuzzimage::Load(kind, &none, 0, image)) << KindName(kind);
