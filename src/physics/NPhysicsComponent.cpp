@@ -21,13 +21,6 @@ namespace
 constexpr int32_t MaxSavedJumpHeights = 4096;
 // An inertia bank never needs more taps than this; a larger count changes nothing.
 constexpr int32_t MaxInertiaTaps = 256;
-
-float FloatOfKey(const NDefFileNode& node, const char* key, bool& present)
-{
-	const NString* value = node.KeyValues(NHashedString(key, false));
-	present = value != nullptr;
-	return present ? value->GetFloat() : 0.0f;
-}
 } // namespace
 
 NPhysicsComponent::NPhysicsComponent(EEnforcement) : NSerialComponent(EEnforcement_None)
@@ -199,43 +192,18 @@ void ReadConstantsBlock(const NDefFileNode& block, NPhysicsConstants& set)
 		if (const NString* height = it.Get().KeyValues(Height))
 			set.JumpHeights.push(height->GetFloat());
 	}
-	bool present = false;
-	float value = FloatOfKey(block, "FootSpeed", present);
-	if (present)
-		set.FootSpeed = value;
-	value = FloatOfKey(block, "JumpTime", present);
-	if (present)
-		set.JumpTime = value;
-	value = FloatOfKey(block, "ShortJumpScalar", present);
-	if (present)
-		set.ShortJumpScalar = value;
-	value = FloatOfKey(block, "EffectsThreshold", present);
-	if (present)
-		set.EffectsThreshold = value;
-	value = FloatOfKey(block, "MovingJumpScalar", present);
-	if (present)
-		set.MovingJumpScalar_DEPREC = value;
-	value = FloatOfKey(block, "MovingJumpDelta", present);
-	if (present)
-		set.MovingJumpDelta = value;
-	value = FloatOfKey(block, "FastFallGravMult", present);
-	if (present)
-		set.FastFallGravMult = value;
-	value = FloatOfKey(block, "MovementThreshold", present);
-	if (present)
-		set.MovementThreshold = value;
-	value = FloatOfKey(block, "GroundFriction", present);
-	if (present)
-	{
-		set.GroundFriction = value;
-		set.bHasGroundFriction = value >= 0.0f;
-	}
-	value = FloatOfKey(block, "AirFriction", present);
-	if (present)
-	{
-		set.AirFriction = value;
-		set.bHasAirFriction = value >= 0.0f;
-	}
+	block.ReadKey("FootSpeed", set.FootSpeed);
+	block.ReadKey("JumpTime", set.JumpTime);
+	block.ReadKey("ShortJumpScalar", set.ShortJumpScalar);
+	block.ReadKey("EffectsThreshold", set.EffectsThreshold);
+	block.ReadKey("MovingJumpScalar", set.MovingJumpScalar_DEPREC);
+	block.ReadKey("MovingJumpDelta", set.MovingJumpDelta);
+	block.ReadKey("FastFallGravMult", set.FastFallGravMult);
+	block.ReadKey("MovementThreshold", set.MovementThreshold);
+	if (block.ReadKey("GroundFriction", set.GroundFriction))
+		set.bHasGroundFriction = set.GroundFriction >= 0.0f;
+	if (block.ReadKey("AirFriction", set.AirFriction))
+		set.bHasAirFriction = set.AirFriction >= 0.0f;
 }
 
 // The EZ key "<prefix><field>".
