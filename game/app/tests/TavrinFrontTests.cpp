@@ -291,7 +291,9 @@ TEST(TavrinIntro, DamagedPageFilesFromTheSources)
 		{
 			const IntroScene& page = intro.Pages.Data[i];
 			if (!page.Image.IsEmpty())
+			{
 				EXPECT_NE(m.Bytes.find(page.Image.getString()), std::string::npos) << m.What << ", page " << i;
+			}
 			EXPECT_GE(page.Duration, TavrinIntroSequence::PageDuration(NString(""))) << m.What << ", page " << i;
 			total += page.Duration;
 		}

@@ -158,7 +158,9 @@ TEST(DialogItemIconAtlas, DamagedAtlasFilesFromTheSources)
 		{
 			const char* name = it.GetKey().getString();
 			if (name != nullptr && name[0] != 0)
+			{
 				EXPECT_NE(bytes.find(lower(name)), std::string::npos) << m.What << ": icon " << name;
+			}
 		}
 	}
 	NDefMgr::DestroyInstance();
