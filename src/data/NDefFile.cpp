@@ -1,6 +1,7 @@
 #include "data/NDefFile.h"
 
 #include <cstring>
+#include <string>
 
 #include "data/NBinaryReader.h"
 #include "data/NINIFile.h"
@@ -169,52 +170,77 @@ bool NDefFile::SaveCooked(const char* path) const
 	return bOk;
 }
 
-void NDefFile::OutputXMLText_Node(NString& out, const NDefFileNode& node, unsigned flags, int depth)
+namespace
 {
-	const bool bCompact = (flags & XML_COMPACT) != 0;
+
+// A text the engine's strings would measure: its byte length as NString counts it (image codes whole).
+void AppendText(std::string& text, const char* piece)
+{
+	text.append(piece, static_cast<size_t>(NString::StrLen(piece)));
+}
+
+// Builds the node's XML into one growing buffer: appending to an NString copies and measures the whole
+// text each time, which made a deep tree's text quadratic in its size.
+void WriteXMLNode(std::string& text, const NDefFileNode& node, unsigned flags, int depth)
+{
+	const bool bCompact = (flags & NDefFile::XML_COMPACT) != 0;
 	if (!bCompact)
-	{
-		for (int i = 0; i < depth; ++i)
-			out += "\t";
-	}
-	out += "<";
-	out += TextOf(node.Name);
+		text.append(static_cast<size_t>(depth), '\t');
+	text += '<';
+	AppendText(text, TextOf(node.Name));
 	for (NUtilMapIter<NString, NHashedString> it(node.KeyValues); it.IsValid(); it.next())
 	{
-		out += " ";
-		out += TextOf(it.GetKey());
-		out += "=\"";
+		text += ' ';
+		AppendText(text, TextOf(it.GetKey()));
+		text += "=\"";
 		// Only the double quote is escaped: it would end the attribute.
-		out += it.GetValue().Replace(NString("\""), NString("&quot;"));
-		out += "\"";
+		const NString value = it.GetValue().Replace(NString("\""), NString("&quot;"));
+		if (value.GetLength() > 0)
+			text.append(value.getString(), static_cast<size_t>(value.GetLength()));
+		text += '"';
 	}
-	if (node.Children.Count > 0 || (flags & XML_PAIRED_TAGS) != 0)
+	if (node.Children.Count > 0 || (flags & NDefFile::XML_PAIRED_TAGS) != 0)
 	{
-		out += bCompact ? ">" : ">\r\n";
+		text += bCompact ? ">" : ">\r\n";
 		for (uint32_t i = 0; i < node.Children.Count; ++i)
-			OutputXMLText_Node(out, node.Children.Data[i], flags, depth + 1);
+			WriteXMLNode(text, node.Children.Data[i], flags, depth + 1);
 		if (!bCompact)
-		{
-			for (int i = 0; i < depth; ++i)
-				out += "\t";
-		}
-		out += "</";
-		out += TextOf(node.Name);
-		out += bCompact ? ">" : ">\r\n";
+			text.append(static_cast<size_t>(depth), '\t');
+		text += "</";
+		AppendText(text, TextOf(node.Name));
+		text += bCompact ? ">" : ">\r\n";
 	}
 	else
-		out += bCompact ? " />" : " />\r\n";
+		text += bCompact ? " />" : " />\r\n";
+}
+
+// Appends the built text to out in one step.
+void AppendBuilt(NString& out, const std::string& text)
+{
+	if (!text.empty())
+		out += NString(text.data(), static_cast<int>(text.size()));
+}
+
+} // namespace
+
+void NDefFile::OutputXMLText_Node(NString& out, const NDefFileNode& node, unsigned flags, int depth)
+{
+	std::string text;
+	WriteXMLNode(text, node, flags, depth);
+	AppendBuilt(out, text);
 }
 
 void NDefFile::OutputXMLText(NString& out, unsigned flags) const
 {
+	std::string text;
 	if ((flags & XML_ROOT) != 0)
+		WriteXMLNode(text, *this, flags, 0);
+	else
 	{
-		OutputXMLText_Node(out, *this, flags, 0);
-		return;
+		for (uint32_t i = 0; i < Children.Count; ++i)
+			WriteXMLNode(text, Children.Data[i], flags, 0);
 	}
-	for (uint32_t i = 0; i < Children.Count; ++i)
-		OutputXMLText_Node(out, Children.Data[i], flags, 0);
+	AppendBuilt(out, text);
 }
 
 bool NDefFile::SaveAsXML_Node(FILE* file, const NDefFileNode& node, unsigned flags, int depth)

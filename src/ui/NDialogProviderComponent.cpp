@@ -326,17 +326,20 @@ void NDialogProviderComponent::AppendFormatNode(const NDefFileNode& format)
 	if (itemIconEntity == nullptr)
 		itemIconEntity = BuildHiddenEntity(NString("ItemIcon.ndd"));
 	if (itemIcons.Count == 0)
+		ReadItemIconAtlas(NDefMgr::GetInstance()->GetDefMapRef(NHashedString("ItemIcon_Atlas.ndd")), itemIcons);
+}
+
+void NDialogProviderComponent::ReadItemIconAtlas(const NDefFileNode& atlas,
+                                                 NUtilMap<ItemIconInfo, NHashedString>& icons)
+{
+	for (NDefFileNodeIterator it = atlas.IterBegin(NHashedString("Icon")); it; it.Advance())
 	{
-		const NDefFileNode& atlas = NDefMgr::GetInstance()->GetDefMapRef(NHashedString("ItemIcon_Atlas.ndd"));
-		for (NDefFileNodeIterator it = atlas.IterBegin(NHashedString("Icon")); it; it.Advance())
-		{
-			const NDefFileNode& icon = it.Get();
-			ItemIconInfo info;
-			info.X = icon.GetKeyValue(NHashedString("X")).GetFloat();
-			info.Y = icon.GetKeyValue(NHashedString("Y")).GetFloat();
-			info.SubPal = NHashedString(icon.GetKeyValue(NHashedString("SubPal")).getString());
-			itemIcons[NHashedString(icon.GetKeyValue(NHashedString("Name")).getString())] = info;
-		}
+		const NDefFileNode& icon = it.Get();
+		ItemIconInfo info;
+		info.X = icon.GetKeyValue(NHashedString("X")).GetFloat();
+		info.Y = icon.GetKeyValue(NHashedString("Y")).GetFloat();
+		info.SubPal = NHashedString(icon.GetKeyValue(NHashedString("SubPal")).getString());
+		icons[NHashedString(icon.GetKeyValue(NHashedString("Name")).getString())] = info;
 	}
 }
 

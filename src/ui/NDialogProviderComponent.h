@@ -49,6 +49,9 @@ public:
 	void ClearTemplate();
 	// Reads one "Format" block: panels, the speaking character, the item icon entity and atlas.
 	void AppendFormatNode(const NDefFileNode& format);
+	// Adds the atlas's "Icon" children to icons under their "Name" (a later icon of a name replaces an
+	// earlier one); a missing key reads as 0 or the empty name.
+	static void ReadItemIconAtlas(const NDefFileNode& atlas, NUtilMap<ItemIconInfo, NHashedString>& icons);
 
 	// Applies option optionIndex (none when negative), then walks to the next dialog node: true when
 	// one was made current, false when the dialog ended (also without a live tree). See the box.

@@ -343,6 +343,59 @@ TEST(NDefFileXML, WriterForms)
 	                              "</Outer>\r\n");
 }
 
+// A definition 1000 levels deep, the value of its leaf holding quotes and an image code (whose binary bytes
+// hold zeros), written in every form and appended after text already held: the text is the same bytes,
+// level for level, as the writer has always made them.
+TEST(NDefFileXML, ADeepTreeIsWrittenWholeInEveryForm)
+{
+	constexpr int Depth = 1000;
+	const std::string code = std::string("\x7F\x01\x00\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00", 13);
+	const std::string leafValue = "say \"hi\" " + code + "!";
+	NDefFile def;
+	NDefFileNode* node = &def;
+	for (int i = 0; i < Depth; ++i)
+	{
+		node = &node->GetChildForOutput("Level");
+		if (i < Depth - 1)
+			node->SetKeyValue("Depth", i);
+	}
+	node->SetKeyValue("Text", NString(leafValue.c_str(), static_cast<int>(leafValue.size())));
+	const std::string leafText = "say &quot;hi&quot; " + code + "!";
+
+	const struct
+	{
+		const char* Name;
+		unsigned Flags;
+	} forms[] = {{"indented", 0}, {"compact", NDefFile::XML_COMPACT}, {"paired", NDefFile::XML_PAIRED_TAGS}};
+	for (const auto& form : forms)
+	{
+		const bool compact = (form.Flags & NDefFile::XML_COMPACT) != 0;
+		const std::string lineEnd = compact ? "" : "\r\n";
+		std::string expected = "held";
+		for (int i = 0; i < Depth - 1; ++i)
+			expected += (compact ? "" : std::string(i, '\t')) + "<Level Depth=\"" + std::to_string(i) + "\">" + lineEnd;
+		expected += (compact ? "" : std::string(Depth - 1, '\t')) + "<Level Text=\"" + leafText + "\"";
+		if ((form.Flags & NDefFile::XML_PAIRED_TAGS) != 0)
+			expected += ">" + lineEnd + std::string(Depth - 1, '\t') + "</Level>" + lineEnd;
+		else
+			expected += " />" + lineEnd;
+		for (int i = Depth - 2; i >= 0; --i)
+			expected += (compact ? "" : std::string(i, '\t')) + "</Level>" + lineEnd;
+
+		NString out("held");
+		def.OutputXMLText(out, form.Flags);
+		ASSERT_GT(out.GetLength(), 0) << form.Name;
+		EXPECT_EQ(out.GetLength(), static_cast<int>(expected.size())) << form.Name;
+		EXPECT_TRUE(std::string(out.getString(), static_cast<size_t>(out.GetLength())) == expected)
+		    << form.Name << ": the text differs";
+	}
+
+	// One node written at a depth indents itself and its subtree from there.
+	NString sub;
+	NDefFile::OutputXMLText_Node(sub, def.Children.Data[0].Children.Data[0].Children.Data[0], NDefFile::XML_COMPACT, 2);
+	EXPECT_EQ(std::string(sub.getString(), 19), "<Level Depth=\"2\"><L");
+}
+
 TEST_F(NDefFileTest, CookingThenDumpingGivesTheSameTree)
 {
 	Dir.Write("source.xml", "<!-- c --><Door Width='2' Locked=\"true\">\n"

@@ -1,6 +1,7 @@
 # Copies the project's own files into the seed folder of each fuzz target (script mode):
 #   cmake -DTARGETS=<list> -DCORPUS=<folder> -DSOURCE=<source root> -DBINARY=<build root> -P MakeCorpus.cmake
-# Folders of targets not in TARGETS are not made; a pattern that matches nothing adds nothing.
+# Folders of targets not in TARGETS are not made; a pattern that matches nothing adds nothing; a folder
+# already there is added to.
 
 set(fixtures ${SOURCE}/tests/render/fixtures)
 set(engine ${SOURCE}/content/engine)
@@ -17,6 +18,13 @@ set(seeds_fuzz_bindings "${engine}/Input.txt")
 set(seeds_fuzz_fontglyph "${BINARY}/generated/engine/*.uv")
 set(seeds_fuzz_masterpalette "${BINARY}/generated/engine/*.pal")
 set(seeds_fuzz_dds "${BINARY}/generated/engine/*.dds;${fixtures}/*.dds")
+set(seeds_fuzz_m3d "${BINARY}/generated/*/*.m3d")
+set(seeds_fuzz_m2tune "${BINARY}/generated/tunes/*.nm2")
+set(seeds_fuzz_image_bmp "${BINARY}/generated/*/*.bmp")
+set(seeds_fuzz_image_pal "${BINARY}/generated/engine/*.pal")
+set(seeds_fuzz_intropages "${BINARY}/content/*/Intro.ndd")
+set(seeds_fuzz_itemiconatlas "${BINARY}/content/*/ItemIcon_Atlas.ndd")
+set(seeds_fuzz_version "${SOURCE}/content/version/Version.ini")
 
 foreach(target IN LISTS TARGETS)
   file(MAKE_DIRECTORY ${CORPUS}/${target})
@@ -32,3 +40,26 @@ foreach(target IN LISTS TARGETS)
     endforeach()
   endforeach()
 endforeach()
+
+# Independent seeds, made by outside tools where they are installed: Ogg Vorbis by sox, TGA and PNG by
+# ImageMagick's convert.
+find_program(SOX sox)
+find_program(CONVERT convert)
+list(FIND TARGETS fuzz_ogg ogg)
+list(FIND TARGETS fuzz_image_tga tga)
+list(FIND TARGETS fuzz_image_png png)
+if(SOX AND ogg GREATER -1)
+  execute_process(COMMAND ${SOX} -n -r 22050 -c 1 ${CORPUS}/fuzz_ogg/sox_mono.ogg synth 0.2 sine 440 ERROR_QUIET)
+  execute_process(COMMAND ${SOX} -n -r 44100 -c 2 ${CORPUS}/fuzz_ogg/sox_stereo.ogg synth 0.3 sine 300 sine 500
+                  ERROR_QUIET)
+endif()
+if(CONVERT AND tga GREATER -1)
+  execute_process(COMMAND ${CONVERT} -size 5x4 gradient:red-blue -compress None ${CORPUS}/fuzz_image_tga/convert.tga
+                  ERROR_QUIET)
+  execute_process(COMMAND ${CONVERT} -size 5x4 gradient:red-blue -alpha set -compress RLE
+                          ${CORPUS}/fuzz_image_tga/convert_rle.tga ERROR_QUIET)
+endif()
+if(CONVERT AND png GREATER -1)
+  execute_process(COMMAND ${CONVERT} -size 5x4 gradient:red-blue -depth 8 -define png:compression-level=0
+                          -define png:color-type=2 PNG24:${CORPUS}/fuzz_image_png/convert.png ERROR_QUIET)
+endif()

@@ -12,6 +12,7 @@
 #include "app/NBaseGame.h"
 #include "app/TavrinGame.h"
 #include "data/NConfigFile.h"
+#include "data/NDefFile.h"
 #include "data/NDefMgr.h"
 #include "data/NStreamMgr.h"
 #include "frontend/CharSelMenu.h"
@@ -19,6 +20,8 @@
 #include "input/NInputHandler.h"
 #include "sequences/TavrinIntroSequence.h"
 #include "support/LogCapture.h"
+#include "support/Mutations.h"
+#include "support/TestSupport.h"
 #include "ui/NMenuButton.h"
 #include "ui/NMenuMgr.h"
 #include "support/TestSupport.h"
@@ -254,6 +257,50 @@ TEST(TavrinIntro, AMissingOrBlocklessFileIsTheLeadInOnly)
 	TavrinIntroSequence blockless(false);
 	EXPECT_EQ(blockless.Pages.Count, 0u);
 	EXPECT_FLOAT_EQ(blockless.timeLimit, 1.5f);
+}
+
+// Damaged copies of a cooked page list, read by name by the intro itself as the game builds it: each is
+// read or refused without a read past its bytes; every page's picture name is text the damaged file
+// holds and every page lasts at least its frame time.
+TEST(TavrinIntro, DamagedPageFilesFromTheSources)
+{
+	testsupport::TempDir dir;
+	NDefMgr::DestroyInstance();
+	NStreamMgr::DestroyInstance();
+	NStreamMgr::GetInstance()->AddSourceFolder(dir.Path().c_str());
+	const std::string xml = "<Intro><Scene Image=\"page1.bmp\" Text=\"Long ago\\nfar away\"/>"
+	                        "<Scene Image=\"page2.bmp\"/></Intro><Intro><Scene Image=\"other.bmp\"/></Intro>";
+	NDefFile pages;
+	NDefFile::BuildFromXMLText(pages, xml.data(), static_cast<int>(xml.size()));
+	ASSERT_TRUE(pages.SaveCooked(dir.File("Intro.ndd").c_str()));
+	const std::string original = testsupport::ReadFile(dir.File("Intro.ndd"));
+	{
+		const TavrinIntroSequence intro(true);
+		ASSERT_EQ(intro.Pages.Count, 2u) << "the undamaged file";
+		EXPECT_STREQ(intro.Pages.Data[1].Image.getString(), "page2.bmp");
+		// A text address no table holds reads as the look-up's note, its escaped line break made one.
+		EXPECT_NE(std::string(intro.Pages.Data[0].Text.getString()).find("Long ago\nfar away"), std::string::npos);
+	}
+	for (const testsupport::Mutation& m : testsupport::Mutations(original, 51))
+	{
+		dir.Write("Intro.ndd", m.Bytes);
+		NDefMgr::DestroyInstance();
+		const TavrinIntroSequence intro(true);
+		float total = TavrinIntroSequence::LeadInSeconds;
+		for (uint32_t i = 0; i < intro.Pages.Count; ++i)
+		{
+			const IntroScene& page = intro.Pages.Data[i];
+			if (!page.Image.IsEmpty())
+			{
+				EXPECT_NE(m.Bytes.find(page.Image.getString()), std::string::npos) << m.What << ", page " << i;
+			}
+			EXPECT_GE(page.Duration, TavrinIntroSequence::PageDuration(NString(""))) << m.What << ", page " << i;
+			total += page.Duration;
+		}
+		EXPECT_FLOAT_EQ(intro.timeLimit, total) << m.What;
+	}
+	NDefMgr::DestroyInstance();
+	NStreamMgr::DestroyInstance();
 }
 
 namespace

@@ -2,14 +2,22 @@
 // the speaker's name before the opening text.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "DialogTestSupport.h"
 #include "FactoryTestSupport.h"
 #include "components/NEntityFactory.h"
+#include "data/NDefFile.h"
+#include "data/NDefMgr.h"
+#include "data/NStreamMgr.h"
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialResource.h"
 #include "presentation/NRenderableComponent.h"
 #include "ui/NDefaultCreationCallbacks.h"
 #include "ui/NDefaultEntityCreationCallbacks.h"
+#include "support/Mutations.h"
+#include "support/TestSupport.h"
 
 using dialogtest::Block;
 using dialogtest::DialogRig;
@@ -102,4 +110,59 @@ TEST_F(DialogFormatTest, WithoutPortraitOrIconEntitiesTheBoxSkipsThem)
 	Rig->Box->BeginCloseDialog();
 	Rig->Box->EndCloseDialog();
 	EXPECT_EQ(Rig->Box->GetProvider(), nullptr);
+}
+
+// Damaged copies of a cooked item-icon atlas, read by name through the definition manager as a format
+// block reads it: each is read or refused without a read past its bytes, and every icon read is named
+// by text the damaged file holds (none carried over from an earlier file's read).
+TEST(DialogItemIconAtlas, DamagedAtlasFilesFromTheSources)
+{
+	testsupport::TempDir dir;
+	NDefMgr::DestroyInstance();
+	NStreamMgr::DestroyInstance();
+	NStreamMgr::GetInstance()->AddSourceFolder(dir.Path().c_str());
+	const std::string xml = "<Icon Name=\"Coin\" X=\"1\" Y=\"2\" SubPal=\"Gold\"/><Icon Name=\"Bomb\" X=\"2.5\"/>"
+	                        "<Icon Name=\"Coin\" X=\"3\" Y=\"3\" SubPal=\"Silver\"/>";
+	NDefFile atlas;
+	NDefFile::BuildFromXMLText(atlas, xml.data(), static_cast<int>(xml.size()));
+	ASSERT_TRUE(atlas.SaveCooked(dir.File("ItemIcon_Atlas.ndd").c_str()));
+	const std::string original = testsupport::ReadFile(dir.File("ItemIcon_Atlas.ndd"));
+	NUtilMap<ItemIconInfo, NHashedString> icons;
+	const auto read = [&](const std::string& bytes)
+	{
+		dir.Write("ItemIcon_Atlas.ndd", bytes);
+		NDefMgr::DestroyInstance();
+		icons.clear();
+		NDialogProviderComponent::ReadItemIconAtlas(
+		    NDefMgr::GetInstance()->GetDefMapRef(NHashedString("ItemIcon_Atlas.ndd")), icons);
+	};
+	read(original);
+	ASSERT_EQ(icons.Count, 2u) << "the undamaged atlas";
+	const ItemIconInfo coin = icons[NHashedString("Coin")];
+	EXPECT_FLOAT_EQ(coin.X, 3.0f) << "a later icon of a name replaces the earlier";
+	EXPECT_EQ(coin.SubPal, NHashedString("Silver"));
+	EXPECT_FLOAT_EQ(icons[NHashedString("Bomb")].Y, 0.0f) << "a missing key reads as 0";
+
+	// Names are hashed without case, so a name keeps the letter case it was first seen with.
+	const auto lower = [](std::string text)
+	{
+		for (char& c : text)
+			c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+		return text;
+	};
+	for (const testsupport::Mutation& m : testsupport::Mutations(original, 41))
+	{
+		read(m.Bytes);
+		const std::string bytes = lower(m.Bytes);
+		for (NUtilMapIter<ItemIconInfo, NHashedString> it(icons); it.IsValid(); it.next())
+		{
+			const char* name = it.GetKey().getString();
+			if (name != nullptr && name[0] != 0)
+			{
+				EXPECT_NE(bytes.find(lower(name)), std::string::npos) << m.What << ": icon " << name;
+			}
+		}
+	}
+	NDefMgr::DestroyInstance();
+	NStreamMgr::DestroyInstance();
 }
