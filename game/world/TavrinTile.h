@@ -103,3 +103,7 @@ constexpr int PrefabColumns = 16;
 constexpr int PrefabRows = 14;
 // Pixels per tile cell side.
 constexpr int TileSize = 8;
+// Pixels per side of the largest tile sheet the world's atlas holds, and its cells per side: a palette
+// cell column or row read from a file lies in 0 .. MaxTileSheetCells - 1.
+constexpr int MaxTileSheetSide = 4096;
+constexpr int MaxTileSheetCells = MaxTileSheetSide / TileSize;
