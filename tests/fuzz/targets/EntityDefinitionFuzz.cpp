@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	}();
 	(void)bTables;
 	fuzzsupport::WriteInput(data, size, "input.ndd");
-	NEntity* entity = NEntityFactory::BuildEntity<NEntity>(NHashedString("input.ndd"), NHandle(), NGUIDComponent::NoGUID);
+	NEntity* entity =
+	    NEntityFactory::BuildEntity<NEntity>(NHashedString("input.ndd"), NHandle(), NGUIDComponent::NoGUID);
 	if (entity != nullptr)
 		NEntityFactory::DestroyEntity(entity);
 	NTickableManager::DestroyInstance();

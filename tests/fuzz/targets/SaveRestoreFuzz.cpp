@@ -173,7 +173,8 @@ struct Setup
 		gWorld = &World;
 		TavrinWorldHooks::GetWorld = &GetWorld;
 		TavrinWorldHooks::GetWorldComponent = &GetComponent;
-		WorldComponent::Steps = WorldCommitSteps{nullptr, nullptr, &LoadMap, &Session, &GenerateMap, &CompileRoom, nullptr};
+		WorldComponent::Steps =
+		    WorldCommitSteps{nullptr, nullptr, &LoadMap, &Session, &GenerateMap, &CompileRoom, nullptr};
 
 		// The palette: cell (u, 0) has collision type u.
 		PerPaletteDatum palette;
@@ -183,9 +184,11 @@ struct Setup
 		for (int u = 0; u < 256; ++u)
 			palette.CollisionGrid[u] = static_cast<uint8_t>(u);
 		World.Palettes.push(palette);
-		ProcGenDetails details;
-		GenerateMap(details, nullptr, nullptr);
-		World.CurrentRect = RECT{0, 0, 1, 1};
+		// The session a run started: a restored map change generates its one map again.
+		Session(World.SessionDetails, nullptr, nullptr);
+		World.CurrentDetails = World.SessionDetails.Data[0];
+		GenerateMap(World.CurrentDetails, nullptr, nullptr);
+		World.CurrentRect = RECT{1, 0, 2, 1};
 
 		Tiles.reset(new CollisionDynamic(EEnforcement_None));
 		Tiles->World = &World;

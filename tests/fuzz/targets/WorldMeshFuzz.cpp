@@ -68,8 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	{
 		WorldMesh::BuildQuads(world, rect, layer, NPoint(0, 0), batches);
 		DynWorldMesh::CollectInstances(world, rect, layer, NPoint(0, 0), animated.Instances);
-		const uint32_t count =
-		    animated.Instances.Count < uint32_t(DynWorldMesh::BatchQuads) ? animated.Instances.Count : DynWorldMesh::BatchQuads;
+		const uint32_t count = animated.Instances.Count < uint32_t(DynWorldMesh::BatchQuads) ? animated.Instances.Count
+		                                                                                     : DynWorldMesh::BatchQuads;
 		std::vector<float> positions(size_t(count) * 12), texCoords(size_t(count) * 8), subPal(size_t(count) * 8);
 		for (const float time : {0.0f, 0.37f, 1234.5f})
 			animated.FillQuads(&world, 0, count, time, positions.data(), texCoords.data(), subPal.data());
