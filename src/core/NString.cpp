@@ -22,6 +22,8 @@ unsigned char UpperAscii(unsigned char c)
 	return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c;
 }
 
+constexpr unsigned char ZeroCode[NString::ImageCodeBytes - 1] = {};
+
 // Length of a zero-terminated text that reads no byte at or past limit (limit < 0: no limit). An image
 // code that fits inside the limit is stepped over whole (its bytes may be zero). One that the limit cuts
 // is damaged text (a fixed-size field whose last bytes begin a code): the text ends at the first zero
@@ -44,6 +46,10 @@ int MeasureBounded(const char* text, int limit)
 				++end;
 			return end;
 		}
+		// Inside a bound (a fixed-size field), a 0x7F followed by twelve zero bytes is taken as the text's
+		// last byte and the field's zero padding rather than a code naming id 0 for set and glyph.
+		if (limit >= 0 && std::memcmp(t + i + 1, ZeroCode, NString::ImageCodeBytes - 1) == 0)
+			return i + 1;
 		i += NString::ImageCodeBytes;
 	}
 	return (limit >= 0 && i > limit) ? limit : i;

@@ -408,6 +408,10 @@ TEST(NString, AFixedSizeFieldIsMeasuredWithinItself)
 	     16,
 	     15},
 	    {"plain text stops at its zero", {'a', 'b', 0, 'c'}, 4, 2},
+	    {"a 0x7F before a field's zero padding ends there",
+	     {'x', 0x7F, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'y'},
+	     15,
+	     2},
 	};
 	for (const Case& c : cases)
 	{
