@@ -41,7 +41,7 @@ sanitize_flags="-O1 -g1 -DNDEBUG"
 configure() { # configure DIR FLAGS [CMAKE ARGS...]; a later run only checks the cache and builds nothing new
   local dir=$1 flags=$2; shift 2
   mkdir -p "$dir"
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIN_WERROR=ON \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="$flags" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$flags" "$@" \
     > "$dir/configure.log" 2>&1 || { cat "$dir/configure.log"; return 1; }
 }

@@ -100,13 +100,7 @@ void ReleaseMesh(NMesh*& mesh, NEntity* owner)
 		}
 	}
 	mesh->SetDeferredSPI(nullptr);
-	delete mesh->Material;
-	mesh->Material = nullptr;
-	delete mesh->VertBuf;
-	mesh->VertBuf = nullptr;
-	delete mesh->IndBuf;
-	mesh->IndBuf = nullptr;
-	delete mesh;
+	NMesh::DeleteWithResources(mesh);
 	mesh = nullptr;
 }
 

@@ -405,7 +405,7 @@ void TavrinGame::runCommandLine(NUtilVector<char*>& words, bool secondPass)
 	NBaseGame::runCommandLine(words, secondPass);
 	if (!secondPass)
 	{
-		for (int i = 0; i < words.Count; ++i)
+		for (uint32_t i = 0; i < words.Count; ++i)
 			if (Is(words.Data[i], "QuickStart"))
 			{
 				bForceQuickStart = true;
@@ -413,7 +413,7 @@ void TavrinGame::runCommandLine(NUtilVector<char*>& words, bool secondPass)
 			}
 		return;
 	}
-	for (int i = 0; i < words.Count; ++i)
+	for (uint32_t i = 0; i < words.Count; ++i)
 	{
 		if (!Is(words.Data[i], "QuickStart"))
 			continue;

@@ -4,6 +4,7 @@
 #include "components/NDeleteComponent.h"
 #include "components/NEntityFactory.h"
 #include "components/NGUIDComponent.h"
+#include "core/NAscii.h"
 #include "core/NLog.h"
 #include "core/NMersenne.h"
 #include "physics/NBasingComponent.h"
@@ -22,7 +23,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <strings.h>
 
 namespace
 {
@@ -363,7 +363,7 @@ bool TavrinGame::CompileRoom(NPoint room, bool earlyPass)
 		{
 			underwater = true;
 			const char* t = water.GetKeyValue(toxicKey).getString();
-			if (water.KeyValues.exists(toxicKey) && t != nullptr && strcasecmp(t, "true") == 0)
+			if (water.KeyValues.exists(toxicKey) && t != nullptr && NAsciiEqualNoCase(t, "true"))
 				toxic = true;
 		}
 		view = RECT{region.Left, region.Top, region.Right, region.Bottom};

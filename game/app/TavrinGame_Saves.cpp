@@ -51,7 +51,7 @@ void TavrinGame::ValidatePersistentMetadata(NSerialDataSet& set)
 	for (NUtilMapIter<NSerialDataPackage, unsigned int> it(set.Packages); it.IsValid(); it.next())
 		if (it.GetKey() != PersistentPackageGUID)
 			doomed.push(it.GetKey());
-	for (int i = 0; i < doomed.Count; ++i)
+	for (uint32_t i = 0; i < doomed.Count; ++i)
 		set.Packages.remove(doomed.Data[i]);
 }
 

@@ -82,8 +82,5 @@ TavrinSprite::TavrinSprite(EEnforcement) : NMesh(EEnforcement_None)
 
 TavrinSprite::~TavrinSprite()
 {
-	delete VertBuf;
-	VertBuf = nullptr;
-	delete IndBuf;
-	IndBuf = nullptr;
+	DeleteBuffers();
 }

@@ -47,7 +47,7 @@ void DrawLayout(FILE* file, const PartialLayout& layout)
 void Aggregate(const NUtilVector<NUtilMap<int, PartialLayout>>& maps,
                NUtilMap<SortableCountedLayout, PartialLayout>& out)
 {
-	for (int i = 0; i < maps.Count; ++i)
+	for (uint32_t i = 0; i < maps.Count; ++i)
 		for (NUtilMapIter<int, PartialLayout> it(maps.Data[i]); it.IsValid(); it.next())
 		{
 			// The first layout met keeps its size.
@@ -68,7 +68,7 @@ void SortAndSplit(NUtilMap<SortableCountedLayout, PartialLayout>& aggregate,
 		all.push(it.GetValue());
 	if (all.Count >= 2)
 		all.sort(&SortableCountedLayout::Compare, nullptr, false);
-	for (int i = 0; i < all.Count; ++i)
+	for (uint32_t i = 0; i < all.Count; ++i)
 	{
 		const PartialLayout& layout = all.Data[i].Layout;
 		int slot = -1;
@@ -93,7 +93,7 @@ bool WriteFile(const NString& path, const char* header, const NUtilVector<Sortab
 	std::fputs(DashLine, file);
 	std::fputs(header, file);
 	std::fputs(DashLine, file);
-	for (int i = 0; i < entries.Count; ++i)
+	for (uint32_t i = 0; i < entries.Count; ++i)
 		WriteLayoutEntry(file, i + 1, entries.Data[i]);
 	std::fclose(file);
 	return true;
@@ -109,7 +109,7 @@ double SortableCountedLayout::Percentage() const
 double SortableCountedLayout::Mean() const
 {
 	double sum = 0.0;
-	for (int i = 0; i < Counts.Count; ++i)
+	for (uint32_t i = 0; i < Counts.Count; ++i)
 		sum += Counts.Data[i];
 	return Counts.Count > 0 ? sum / Counts.Count : std::numeric_limits<double>::quiet_NaN();
 }
@@ -118,7 +118,7 @@ double SortableCountedLayout::Var() const
 {
 	const double mean = Mean();
 	double sum = 0.0;
-	for (int i = 0; i < Counts.Count; ++i)
+	for (uint32_t i = 0; i < Counts.Count; ++i)
 		sum += (mean - Counts.Data[i]) * (mean - Counts.Data[i]);
 	return Counts.Count > 0 ? sum / Counts.Count : std::numeric_limits<double>::quiet_NaN();
 }
@@ -131,7 +131,7 @@ double SortableCountedLayout::StdDev() const
 double SortableCountedLayout::Total() const
 {
 	double sum = 0.0;
-	for (int i = 0; i < Counts.Count; ++i)
+	for (uint32_t i = 0; i < Counts.Count; ++i)
 		sum += Counts.Data[i];
 	return sum;
 }

@@ -28,7 +28,7 @@ NPoint GetDoorProxyRoom(const NPoint& currentRoom, const NVec3& proxyPosition)
 DoorWiring WireDoor(const NUtilVector<DoorLink>& links, const NPoint& room)
 {
 	DoorWiring wiring;
-	for (int n = 0; n < links.Count; ++n)
+	for (uint32_t n = 0; n < links.Count; ++n)
 	{
 		const DoorLink& link = links.Data[n];
 		const NPoint roomA(link.fromX, link.fromY);

@@ -198,10 +198,7 @@ void WorldMesh::ConstructWorldMesh(const TavrinWorld& world, RECT rect, int laye
 
 void WorldMesh::FreeBuffers()
 {
-	delete VertBuf;
-	VertBuf = nullptr;
-	delete IndBuf;
-	IndBuf = nullptr;
+	DeleteBuffers();
 	for (uint32_t i = 0; i < ExtraVertBufs.Count; ++i)
 		delete ExtraVertBufs.Data[i];
 	for (uint32_t i = 0; i < ExtraIndBufs.Count; ++i)
@@ -443,10 +440,7 @@ void DynWorldMesh::RenewDynamic()
 
 void DynWorldMesh::ReleaseDynamic()
 {
-	delete VertBuf;
-	VertBuf = nullptr;
-	delete IndBuf;
-	IndBuf = nullptr;
+	DeleteBuffers();
 	delete[] Phases;
 	Phases = nullptr;
 }

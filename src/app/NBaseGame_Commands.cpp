@@ -26,14 +26,6 @@
 
 namespace
 {
-bool EqualsIgnoringCase(const char* a, const char* b)
-{
-	for (; *a != '\0' && *b != '\0'; ++a, ++b)
-		if (NAsciiToLower(*a) != NAsciiToLower(*b))
-			return false;
-	return *a == *b;
-}
-
 // The game's console, or null without a game object.
 NGameConsole* Output()
 {
@@ -138,7 +130,7 @@ void NBaseGame::CC_Quit(NUtilVector<char*>&, void*)
 void NBaseGame::CC_Crash(NUtilVector<char*>& words, void*)
 {
 	if (NBaseGame* game = GetInstance())
-		game->Crash(EqualsIgnoringCase(words.Data[0], "hardcrash"));
+		game->Crash(NAsciiEqualNoCase(words.Data[0], "hardcrash"));
 }
 
 void NBaseGame::Crash(bool hard)
@@ -174,7 +166,7 @@ void NBaseGame::CC_SetConfig(NUtilVector<char*>& words, void*)
 	NConfigFile* config = NConfigFile::GetInstance();
 	const char* command = words.Data[0];
 	const uint32_t count = words.Count;
-	if (EqualsIgnoringCase(command, "set"))
+	if (NAsciiEqualNoCase(command, "set"))
 	{
 		if (count >= 4)
 		{
@@ -189,7 +181,7 @@ void NBaseGame::CC_SetConfig(NUtilVector<char*>& words, void*)
 		else
 			console.ConsoleLog("\"set\" command requires optional section name and variable name and value");
 	}
-	else if (EqualsIgnoringCase(command, "unset") || EqualsIgnoringCase(command, "reset"))
+	else if (NAsciiEqualNoCase(command, "unset") || NAsciiEqualNoCase(command, "reset"))
 	{
 		if (count >= 3)
 		{
@@ -204,7 +196,7 @@ void NBaseGame::CC_SetConfig(NUtilVector<char*>& words, void*)
 		else
 			console.ConsoleLogf("\"%s\" command requires variable name", command);
 	}
-	else if (EqualsIgnoringCase(command, "unsetall") || EqualsIgnoringCase(command, "resetall"))
+	else if (NAsciiEqualNoCase(command, "unsetall") || NAsciiEqualNoCase(command, "resetall"))
 	{
 		if (count >= 2)
 			config->SetAllDefault(NHashedString(words.Data[1]));
@@ -327,9 +319,9 @@ void NBaseGame::CC_Clipboard(NUtilVector<char*>& words, void*)
 		return;
 	}
 	SDL_Window* window = game->Window != nullptr ? game->Window->Window : nullptr;
-	if (EqualsIgnoringCase(words.Data[1], "copy"))
+	if (NAsciiEqualNoCase(words.Data[1], "copy"))
 		NZephrinHelper::SetClipboardText(window, NString(words.Count >= 3 ? words.Data[2] : ""));
-	else if (EqualsIgnoringCase(words.Data[1], "paste"))
+	else if (NAsciiEqualNoCase(words.Data[1], "paste"))
 	{
 		const NString text = NZephrinHelper::GetClipboardText(window);
 		game->Console.ConsoleLogf("Clipboard data is: %s", text.getString() != nullptr ? text.getString() : "");
@@ -358,7 +350,7 @@ void NBaseGame::CC_SetLanguage(NUtilVector<char*>& words, void*)
 	const NHashedString chosen(text);
 	language->AssignString(chosen);
 	NLocMgr* loc = NLocMgr::GetInstance();
-	const bool xOut = EqualsIgnoringCase(text, "xxx");
+	const bool xOut = NAsciiEqualNoCase(text, "xxx");
 	loc->SetLocalizedPath(xOut ? "" : text, false);
 	loc->bXOut = xOut;
 }

@@ -21,14 +21,6 @@ bool IsSeparator(char c)
 {
 	return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
-
-bool EqualsIgnoringCase(const char* a, const char* b)
-{
-	for (; *a != '\0' && *b != '\0'; ++a, ++b)
-		if (NAsciiToLower(*a) != NAsciiToLower(*b))
-			return false;
-	return *a == *b;
-}
 } // namespace
 
 void NBaseGame::RegisterConsoleCommand(NHashedString name, ConsoleCommandCallback callback, const NString& usage,
@@ -134,7 +126,7 @@ void NBaseGame::runCommandLine(NUtilVector<char*>& words, bool secondPass)
 	if (secondPass)
 		return;
 	for (uint32_t i = 0; i < words.Count; ++i)
-		if (EqualsIgnoringCase(words.Data[i], "TestLoc"))
+		if (NAsciiEqualNoCase(words.Data[i], "TestLoc"))
 			NLocMgr::GetInstance()->bXOut = true;
 }
 
@@ -157,7 +149,7 @@ int NBaseGame::GetAutocompleteMatches(char* line, NUtilVector<ConsoleCommandMatc
 		if (static_cast<int>(std::strlen(AutocompleteNameBuffer)) < length)
 			continue;
 		const char* found = stristr(AutocompleteNameBuffer, typed);
-		const bool match = separated ? EqualsIgnoringCase(AutocompleteNameBuffer, typed) : found != nullptr;
+		const bool match = separated ? NAsciiEqualNoCase(AutocompleteNameBuffer, typed) : found != nullptr;
 		if (!match)
 			continue;
 		const ConsoleCommandData& data = it.GetValue();

@@ -19,6 +19,7 @@
 #include "components/NActorHooks.h"
 #include "components/NDefaultVocabulary.h"
 #include "components/NEntityFactory.h"
+#include "core/NAscii.h"
 #include "core/NLog.h"
 #include "physics/NPhysicsClock.h"
 #include "core/NLogger.h"
@@ -170,7 +171,7 @@ void ApplyLanguage(bool startupPass)
 	const char* text = language.getString();
 	if (language == gNullStr || text == nullptr || text[0] == '\0')
 		return;
-	if (strcasecmp(text, "xxx") == 0)
+	if (NAsciiEqualNoCase(text, "xxx"))
 		NLocMgr::GetInstance()->bXOut = true;
 	else
 		NLocMgr::GetInstance()->SetLocalizedPath(text, startupPass);

@@ -411,13 +411,7 @@ void NBaseGame::UnloadEngineAssets()
 	if (ConsoleBackdrop != nullptr)
 	{
 		// The backdrop owns neither its material nor its buffers.
-		delete ConsoleBackdrop->Material;
-		ConsoleBackdrop->Material = nullptr;
-		delete ConsoleBackdrop->VertBuf;
-		ConsoleBackdrop->VertBuf = nullptr;
-		delete ConsoleBackdrop->IndBuf;
-		ConsoleBackdrop->IndBuf = nullptr;
-		delete ConsoleBackdrop;
+		NMesh::DeleteWithResources(ConsoleBackdrop);
 		ConsoleBackdrop = nullptr;
 	}
 	Console.Backdrop = nullptr;

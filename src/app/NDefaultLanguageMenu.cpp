@@ -1,9 +1,8 @@
 #include "app/NDefaultLanguageMenu.h"
 
-#include <strings.h>
-
 #include "app/NBaseGame.h"
 #include "app/NDefaultLanguageHelpMenu.h"
+#include "core/NAscii.h"
 #include "core/NStringMgr.h"
 #include "data/NConfigFile.h"
 #include "data/NLangMgr.h"
@@ -122,7 +121,7 @@ void NDefaultLanguageMenu::Handle(const EMenuMessage& message, void* data)
 		NMenuButton* selected = GetButton(SelectedIndex);
 		const NString* language = selected != nullptr ? LanguageByButton(selected->Name) : nullptr;
 		const char* name = language != nullptr ? Chars(*language) : "";
-		if (name[0] != '\0' && strcasecmp(name, "English") != 0)
+		if (name[0] != '\0' && !NAsciiEqualNoCase(name, "English"))
 		{
 			NUtilVector<NLocKey> keys;
 			keys.push(StartupKey("SplashText"));

@@ -42,16 +42,6 @@ void CopyCut(char* out, const char* text, size_t max)
 	out[length] = '\0';
 }
 
-bool EqualNoCase(const char* a, const char* b)
-{
-	for (; *a != '\0' && *b != '\0'; ++a, ++b)
-	{
-		if (NAsciiToLower(*a) != NAsciiToLower(*b))
-			return false;
-	}
-	return *a == *b;
-}
-
 // Down on this frame, up on the last.
 bool KeyPressed(const NInputHandler* input, uint8_t key)
 {
@@ -319,7 +309,7 @@ void NGameConsole::EnterInput(float now)
 			if (freeSlot < 0)
 				freeSlot = j;
 		}
-		else if (duplicateSlot < 0 && EqualNoCase(MemoryLines[j], InputLine))
+		else if (duplicateSlot < 0 && NAsciiEqualNoCase(MemoryLines[j], InputLine))
 			duplicateSlot = j;
 	}
 	const int slot = duplicateSlot >= 0 ? duplicateSlot : (freeSlot >= 0 ? freeSlot : 0);
@@ -425,9 +415,9 @@ int NGameConsole::SortPotentialMatches(const ConsoleCommandMatch* a, const Conso
 	{
 		for (int j = kLines - 1; j >= 0; --j)
 		{
-			if (EqualNoCase(self->MemoryCommandNames[j], nameA))
+			if (NAsciiEqualNoCase(self->MemoryCommandNames[j], nameA))
 				seenA = j;
-			if (EqualNoCase(self->MemoryCommandNames[j], nameB))
+			if (NAsciiEqualNoCase(self->MemoryCommandNames[j], nameB))
 				seenB = j;
 			if (seenA >= 0 && seenB >= 0)
 				break;

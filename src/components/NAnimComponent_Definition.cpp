@@ -8,11 +8,6 @@
 
 namespace
 {
-bool HasKey(const NDefFileNode& node, const char* key)
-{
-	return node.KeyValues.exists(NHashedString(key));
-}
-
 const NString& Key(const NDefFileNode& node, const char* key)
 {
 	return node.GetKeyValue(NHashedString(key));
@@ -34,12 +29,12 @@ void CollectChildren(const NDefFileNode& node, const char* name, NUtilVector<NDe
 NAttachmentPointTemplate ReadTemplate(const NDefFileNode& node)
 {
 	NAttachmentPointTemplate t;
-	const NHashedString empty("");
-	t.Name = HasKey(node, "Name") ? Key(node, "Name").GetHashed() : empty;
-	t.AutoSpawn = HasKey(node, "AutoSpawn") ? Key(node, "AutoSpawn").GetHashed() : empty;
-	t.AutoSpawnName = HasKey(node, "AutoSpawnName") ? Key(node, "AutoSpawnName").GetHashed() : empty;
-	t.HardAttach = HasKey(node, "HardAttach") && Key(node, "HardAttach").GetBool();
-	t.QueryCallback = HasKey(node, "QueryCallback") && Key(node, "QueryCallback").GetBool();
+	t.Name = t.AutoSpawn = t.AutoSpawnName = NHashedString("");
+	node.ReadKey("Name", t.Name);
+	node.ReadKey("AutoSpawn", t.AutoSpawn);
+	node.ReadKey("AutoSpawnName", t.AutoSpawnName);
+	node.ReadKey("HardAttach", t.HardAttach);
+	node.ReadKey("QueryCallback", t.QueryCallback);
 	return t;
 }
 
@@ -64,16 +59,16 @@ NAnimFrame* NAnimComponent::ReadFrame(const NDefFileNode& node, const NVec2& tex
 		frame->SpOffX += 0.5f;
 	if (sclY % 2 == 1)
 		frame->SpOffY += 0.5f;
-	frame->DurWeight = HasKey(node, "DurWeight") ? Key(node, "DurWeight").GetFloat() : 1.0f;
+	node.ReadKey("DurWeight", frame->DurWeight);
 	CollectChildren(node, "OnBegin", frame->OnBegin);
 	CollectChildren(node, "OnEnd", frame->OnEnd);
 	for (NDefFileNodeIterator it = node.IterBegin(NHashedString("AttachInst")); it; it.Advance())
 	{
 		const NDefFileNode& inst = it.Get();
 		NAttachmentPointInstance point;
-		if (HasKey(inst, "Template"))
+		NHashedString name;
+		if (inst.ReadKey("Template", name))
 		{
-			const NHashedString name = Key(inst, "Template").GetHashed();
 			for (uint32_t k = 0; k < temps.Count; ++k)
 			{
 				if (temps.Data[k].Name == name)
@@ -82,8 +77,9 @@ NAnimFrame* NAnimComponent::ReadFrame(const NDefFileNode& node, const NVec2& tex
 		}
 		point.Location = NDefinedComponent::GetVector(
 		    inst.GetChildByName(NHashedString("Location")).GetChildByName(NHashedString("Vector")));
-		point.Inherit = HasKey(inst, "Inherit") && Key(inst, "Inherit").GetBool();
-		point.Play = HasKey(inst, "Play") ? Key(inst, "Play").GetHashed() : NHashedString("");
+		point.Play = NHashedString("");
+		inst.ReadKey("Inherit", point.Inherit);
+		inst.ReadKey("Play", point.Play);
 		frame->Attachments.push(point);
 	}
 	return frame;
@@ -140,27 +136,17 @@ void NAnimComponent::ApplyDefinitionData(const NDefFileNode& node, const NUtilVe
 		if (bNew)
 			seq = new NAnimSequence(this, name);
 
-		if (HasKey(block, "Duration"))
-			seq->Duration = Key(block, "Duration").GetFloat();
-		if (HasKey(block, "Loop"))
-			seq->Loop = Key(block, "Loop").GetBool();
-		if (HasKey(block, "Scrub"))
-			seq->Scrub = Key(block, "Scrub").GetFloat();
-		if (HasKey(block, "ScrubX"))
-			seq->ScrubX = Key(block, "ScrubX").GetFloat();
-		if (HasKey(block, "ScrubY"))
-			seq->ScrubY = Key(block, "ScrubY").GetFloat();
-		if (HasKey(block, "ScrubOmni"))
-			seq->ScrubOmni = Key(block, "ScrubOmni").GetBool();
-		if (HasKey(block, "Jump"))
-			seq->Jump = Key(block, "Jump").GetBool();
-		if (HasKey(block, "Priority"))
-			seq->Priority = Key(block, "Priority").GetFloat();
-		if (HasKey(block, "TrumpStop"))
-			seq->TrumpStop = Key(block, "TrumpStop").GetBool();
-		if (HasKey(block, "Primitive"))
-			seq->Primitive = Key(block, "Primitive").GetHashed();
-		if (HasKey(block, "StartPlaying") && (Key(block, "StartPlaying") ^ "true"))
+		block.ReadKey("Duration", seq->Duration);
+		block.ReadKey("Loop", seq->Loop);
+		block.ReadKey("Scrub", seq->Scrub);
+		block.ReadKey("ScrubX", seq->ScrubX);
+		block.ReadKey("ScrubY", seq->ScrubY);
+		block.ReadKey("ScrubOmni", seq->ScrubOmni);
+		block.ReadKey("Jump", seq->Jump);
+		block.ReadKey("Priority", seq->Priority);
+		block.ReadKey("TrumpStop", seq->TrumpStop);
+		block.ReadKey("Primitive", seq->Primitive);
+		if (block.HasKey("StartPlaying") && (Key(block, "StartPlaying") ^ "true"))
 			DefaultSeqName = seq->Name;
 
 		if (!bNew)

@@ -16,24 +16,6 @@ NHashedString Key(const char* text)
 {
 	return NHashedString(text, false);
 }
-
-void ReadFloat(const NDefFileNode& node, const char* key, float& out)
-{
-	if (const NString* value = node.KeyValues(Key(key)))
-		out = value->GetFloat();
-}
-
-void ReadBool(const NDefFileNode& node, const char* key, bool& out)
-{
-	if (const NString* value = node.KeyValues(Key(key)))
-		out = value->GetBool();
-}
-
-void ReadName(const NDefFileNode& node, const char* key, NHashedString& out)
-{
-	if (const NString* value = node.KeyValues(Key(key)))
-		out = value->GetHashed(false);
-}
 } // namespace
 
 void NHealthComponent::ApplyDefinitionData(const NDefFileNode& node, const NUtilVector<NString>& templates,
@@ -45,18 +27,18 @@ void NHealthComponent::ApplyDefinitionData(const NDefFileNode& node, const NUtil
 		SetMaxHealth(max->GetFloat());
 	if (const NString* value = node.KeyValues(Key("Default")))
 		SetHealth(value->GetFloat());
-	ReadName(node, "HurtAnim", MyHurtAnim);
-	ReadName(node, "HurtAnimLoop", HurtAnimLoop);
-	ReadFloat(node, "StunTime", MyStunDuration);
-	ReadFloat(node, "DyingTime", MyDyingDuration);
-	ReadFloat(node, "InvTime", MyInvDuration);
-	ReadBool(node, "Freeze", bFreezeWhenStunned);
+	node.ReadKey("HurtAnim", MyHurtAnim);
+	node.ReadKey("HurtAnimLoop", HurtAnimLoop);
+	node.ReadKey("StunTime", MyStunDuration);
+	node.ReadKey("DyingTime", MyDyingDuration);
+	node.ReadKey("InvTime", MyInvDuration);
+	node.ReadKey("Freeze", bFreezeWhenStunned);
 	// "Boss" asks for the dying state too, unless "BossDying" says otherwise.
-	ReadBool(node, "Boss", bWantsBossDying);
-	ReadBool(node, "BossDying", bWantsBossDying);
-	ReadBool(node, "Boss", bIsBoss);
-	ReadBool(node, "WeakPoint", bIsWeakPoint);
-	ReadBool(node, "Integer", bInteger);
+	node.ReadKey("Boss", bWantsBossDying);
+	node.ReadKey("BossDying", bWantsBossDying);
+	node.ReadKey("Boss", bIsBoss);
+	node.ReadKey("WeakPoint", bIsWeakPoint);
+	node.ReadKey("Integer", bInteger);
 	// Never cleared: every definition file of the entity adds its levels.
 	for (NDefFileNodeIterator it = node.IterBegin(Key("Threshold")); it; it.Advance())
 	{

@@ -50,38 +50,26 @@ void NSpawnComponent::ApplyDefinitionData(const NDefFileNode& node, const NUtilV
                                           bool bFromSave)
 {
 	NDefinedComponent::ApplyDefinitionData(node, templates, bFromSave);
-	const auto has = [&node](const char* key) { return node.KeyValues.exists(NHashedString(key)); };
-	const auto value = [&node](const char* key) -> const NString& { return node.GetKeyValue(NHashedString(key)); };
-	if (has("RNG"))
-		RNG = HashedValue(node, NHashedString("RNG"));
-	if (has("Template"))
-		Template = value("Template") + ".ndd";
-	if (has("GUID"))
-		GUID = static_cast<uint32_t>(value("GUID").GetHex());
-	if (has("InheritLocation"))
-		InheritLocation = value("InheritLocation").GetBool();
-	if (has("ApplySpawnVel"))
-		ApplySpawnVel = value("ApplySpawnVel").GetBool();
-	if (has("Autonomous"))
-		Autonomous = value("Autonomous").GetBool();
-	if (has("FirstSpawn"))
-		SpawnCountdown = value("FirstSpawn").GetFloat();
-	if (has("NextSpawn"))
-		NextSpawn = value("NextSpawn").GetFloat();
-	if (has("MaxSpawn"))
-		MaxSpawn = value("MaxSpawn").GetInt();
-	if (has("MaxEver"))
-		MaxEver = value("MaxEver").GetInt();
+	node.ReadKey("RNG", RNG);
+	if (node.HasKey("Template"))
+		Template = node.GetKeyValue("Template") + ".ndd";
+	if (node.HasKey("GUID"))
+		GUID = static_cast<uint32_t>(node.GetKeyValue("GUID").GetHex());
+	node.ReadKey("InheritLocation", InheritLocation);
+	node.ReadKey("ApplySpawnVel", ApplySpawnVel);
+	node.ReadKey("Autonomous", Autonomous);
+	node.ReadKey("FirstSpawn", SpawnCountdown);
+	node.ReadKey("NextSpawn", NextSpawn);
+	node.ReadKey("MaxSpawn", MaxSpawn);
+	node.ReadKey("MaxEver", MaxEver);
 	static const NHashedString nameKey("Name");
 	for (NDefFileNodeIterator it = node.IterBegin(NHashedString("Trap")); it; it.Advance())
 	{
 		if (it.Get().KeyValues.exists(nameKey))
 			TrapNames.push(HashedValue(it.Get(), nameKey));
 	}
-	if (has("Tag"))
-		Tag = HashedValue(node, NHashedString("Tag"));
-	if (has("Active"))
-		Active = value("Active").GetBool();
+	node.ReadKey("Tag", Tag);
+	node.ReadKey("Active", Active);
 
 	int count = 0;
 	(void)DoEZLoad(node, NHashedString("NumSpawnedHandles"), count);
@@ -105,34 +93,24 @@ void NSpawnComponent::ApplyDefinitionData(const NDefFileNode& node, const NUtilV
 	const NDefFileNode& rules = node.GetChildByName(NHashedString("Rules"));
 	if (!rules.IsDummy)
 	{
-		const auto rule = [&rules](const char* key, float& field)
-		{
-			if (rules.KeyValues.exists(NHashedString(key)))
-				field = rules.GetKeyValue(NHashedString(key)).GetFloat();
-		};
-		rule("OffscreenWeight", Rules.OffscreenWeight);
-		rule("OnscreenWeight", Rules.OnscreenWeight);
-		rule("DistanceWeight", Rules.DistanceWeight);
-		rule("FacingWeight", Rules.FacingWeight);
-		rule("MovingWeight", Rules.MovingWeight);
+		rules.ReadKey("OffscreenWeight", Rules.OffscreenWeight);
+		rules.ReadKey("OnscreenWeight", Rules.OnscreenWeight);
+		rules.ReadKey("DistanceWeight", Rules.DistanceWeight);
+		rules.ReadKey("FacingWeight", Rules.FacingWeight);
+		rules.ReadKey("MovingWeight", Rules.MovingWeight);
 	}
-	if (has("Radius"))
-		Radius = value("Radius").GetFloat();
-	if (has("VelX"))
-		VelX = value("VelX").GetFloat();
-	if (has("VelY"))
-		VelY = value("VelY").GetFloat();
-	if (has("VelXRange"))
-		VelXRange = value("VelXRange").GetFloat();
-	if (has("VelYRange"))
-		VelYRange = value("VelYRange").GetFloat();
+	node.ReadKey("Radius", Radius);
+	node.ReadKey("VelX", VelX);
+	node.ReadKey("VelY", VelY);
+	node.ReadKey("VelXRange", VelXRange);
+	node.ReadKey("VelYRange", VelYRange);
 	int numEver = NumEver;
 	if (DoEZLoad(node, NHashedString("NumEver"), numEver))
 		NumEver = numEver;
 	(void)DoEZLoad(node, NHashedString("bActive"), Active);
-	if (has("MRU"))
+	if (node.HasKey("MRU"))
 	{
-		const int32_t n = value("MRU").GetInt();
+		const int32_t n = node.GetKeyValue("MRU").GetInt();
 		MRU.clear();
 		for (int32_t i = 0; i < n && i < MaxSavedHandles; ++i)
 			MRU.push(NHandle());

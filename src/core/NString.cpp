@@ -125,17 +125,6 @@ int32_t ReadDecimal(const char* text)
 const char* const TrueWords[] = {"true", "t", "yes", "y", "on"};
 const char* const FalseWords[] = {"false", "f", "no", "n", "off"};
 
-bool EqualsIgnoringCase(const char* a, const char* b)
-{
-	for (;; ++a, ++b)
-	{
-		if (NAsciiToLower(*a) != NAsciiToLower(*b))
-			return false;
-		if (*a == 0)
-			return true;
-	}
-}
-
 void PutInt32LE(char* out, int32_t value)
 {
 	const uint32_t v = static_cast<uint32_t>(value);
@@ -190,12 +179,12 @@ bool StringToBool(const char* text)
 		return false;
 	for (const char* word : TrueWords)
 	{
-		if (EqualsIgnoringCase(text, word))
+		if (NAsciiEqualNoCase(text, word))
 			return true;
 	}
 	for (const char* word : FalseWords)
 	{
-		if (EqualsIgnoringCase(text, word))
+		if (NAsciiEqualNoCase(text, word))
 			return false;
 	}
 	return ReadDecimal(text) != 0;

@@ -449,14 +449,7 @@ bool NConfigFile::IsDefaultWord(const char* text)
 	const char* words[] = {"def", "default"};
 	for (const char* word : words)
 	{
-		const char* a = text;
-		const char* b = word;
-		while (*a != 0 && NAsciiToLower(*a) == *b)
-		{
-			++a;
-			++b;
-		}
-		if (*a == 0 && *b == 0)
+		if (NAsciiEqualNoCase(text, word))
 			return true;
 	}
 	return false;

@@ -102,6 +102,46 @@ void NDefFileNode::SetKeyValue(const NHashedString& key, float value)
 	KeyValues.insert(NString(text), key);
 }
 
+bool NDefFileNode::ReadKey(const NHashedString& key, float& out) const
+{
+	const NString* value = KeyValues(key);
+	if (value != nullptr)
+		out = value->GetFloat();
+	return value != nullptr;
+}
+
+bool NDefFileNode::ReadKey(const NHashedString& key, bool& out) const
+{
+	const NString* value = KeyValues(key);
+	if (value != nullptr)
+		out = value->GetBool();
+	return value != nullptr;
+}
+
+bool NDefFileNode::ReadKey(const NHashedString& key, int32_t& out) const
+{
+	const NString* value = KeyValues(key);
+	if (value != nullptr)
+		out = value->GetInt();
+	return value != nullptr;
+}
+
+bool NDefFileNode::ReadKey(const NHashedString& key, NHashedString& out) const
+{
+	const NString* value = KeyValues(key);
+	if (value != nullptr)
+		out = value->GetHashed();
+	return value != nullptr;
+}
+
+bool NDefFileNode::ReadKey(const NHashedString& key, NString& out) const
+{
+	const NString* value = KeyValues(key);
+	if (value != nullptr)
+		out = *value;
+	return value != nullptr;
+}
+
 const NDefFileNode& NDefFileNode::GetChildByName(const NHashedString& name, int occurrence) const
 {
 	int seen = 0;

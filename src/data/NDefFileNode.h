@@ -34,6 +34,17 @@ public:
 	void SetKeyValue(const NHashedString& key, int value);
 	void SetKeyValue(const NHashedString& key, float value);
 
+	// Whether the node holds key (an empty value counts).
+	bool HasKey(const NHashedString& key) const { return KeyValues.exists(key); }
+	// Optional keys of a definition block: when the node holds key, out takes its value (read by the
+	// text's GetFloat, GetBool, GetInt, GetHashed or as it is) and the reader returns true; otherwise out
+	// keeps what it held, the caller's default, and the reader returns false.
+	bool ReadKey(const NHashedString& key, float& out) const;
+	bool ReadKey(const NHashedString& key, bool& out) const;
+	bool ReadKey(const NHashedString& key, int32_t& out) const;
+	bool ReadKey(const NHashedString& key, NHashedString& out) const;
+	bool ReadKey(const NHashedString& key, NString& out) const;
+
 	// The occurrence-th child (0: the first) named name, in Children order; the dummy node when none.
 	const NDefFileNode& GetChildByName(const NHashedString& name, int occurrence = 0) const;
 	// The first child named name; a new empty child of that name is appended when there is none.

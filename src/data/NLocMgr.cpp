@@ -4,9 +4,9 @@
 #include <cstring>
 #include <map>
 #include <string>
-#include <strings.h>
 #include <vector>
 
+#include "core/NAscii.h"
 #include "core/NCore.h"
 #include "core/NLog.h"
 #include "core/NSort.h"
@@ -270,7 +270,7 @@ void NLocMgr::EnumerateAvailableLanguages(NUtilVector<NString>& out)
 	for (uint32_t i = 0; i < folders.Count; ++i)
 	{
 		const char* name = folders.Data[i].getString();
-		if (name == nullptr || strcasecmp(name, "English") == 0)
+		if (name == nullptr || NAsciiEqualNoCase(name, "English"))
 			continue;
 		if (KnownLanguages(NHashedString(name, false)) != nullptr)
 			continue;
@@ -355,7 +355,7 @@ int CompareCSVGroups(const CSVGroup* const* a, const CSVGroup* const* b, void*)
 		return (*a)->Keys > (*b)->Keys ? -1 : 1;
 	if ((*a)->Normalized.size() != (*b)->Normalized.size())
 		return (*a)->Normalized.size() > (*b)->Normalized.size() ? -1 : 1;
-	return strcasecmp((*a)->Normalized.c_str(), (*b)->Normalized.c_str());
+	return NAsciiCompareNoCase((*a)->Normalized.c_str(), (*b)->Normalized.c_str());
 }
 
 std::string NormalizeForCSV(const char* text)

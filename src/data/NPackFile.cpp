@@ -4,27 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/NAscii.h"
 #include "data/NFileIO.h"
 #include "data/NLittleEndian.h"
 
 using namespace NLittleEndian;
-
-namespace
-{
-
-// Whole-name comparison ignoring ASCII case only; the locale plays no part.
-bool EqualNoCase(const char* a, const char* b)
-{
-	for (;; ++a, ++b)
-	{
-		if (NAsciiToLower(*a) != NAsciiToLower(*b))
-			return false;
-		if (*a == 0)
-			return true;
-	}
-}
-
-} // namespace
 
 NPackFile::NPackFile()
 {
@@ -206,7 +190,7 @@ int NPackFile::Find(const char* name) const
 		return -1;
 	for (uint32_t i = 0; i < Directory.Count; ++i)
 	{
-		if (EqualNoCase(Directory.Data[i].Name, name))
+		if (NAsciiEqualNoCase(Directory.Data[i].Name, name))
 			return static_cast<int>(i);
 	}
 	return -1;
@@ -322,7 +306,7 @@ bool NPackFile::MatchesPattern(const char* name, const char* pattern)
 	const size_t suffixLength = strlen(suffix);
 	if (nameLength < suffixLength)
 		return false;
-	return EqualNoCase(name + nameLength - suffixLength, suffix);
+	return NAsciiEqualNoCase(name + nameLength - suffixLength, suffix);
 }
 
 void NPackFile::ListFiles(NUtilVector<NString>& out, const char* pattern) const

@@ -1,8 +1,8 @@
 #include "input/NInputHandler.h"
 
 #include <cstdio>
-#include <strings.h>
 
+#include "core/NAscii.h"
 #include "core/NLog.h"
 
 NDelegate<NString, NHashedString> AvailableEnumedJoystick::dProductNameOverride;
@@ -165,7 +165,7 @@ void NInputHandler::SelectJoystickByGUID(SDL_Window* window, const char* guidTex
 	for (uint32_t i = 0; i < Joysticks.Count; ++i)
 	{
 		const char* text = Joysticks.Data[i].guidText.getString();
-		if (text != nullptr && strcasecmp(text, guidText) == 0)
+		if (text != nullptr && NAsciiEqualNoCase(text, guidText))
 		{
 			CreateAvailableEnumedJoystick(window, static_cast<int>(i));
 			return;
@@ -181,7 +181,7 @@ void NInputHandler::SelectJoystickByName(SDL_Window* window, const char* name)
 	for (uint32_t i = 0; i < Joysticks.Count; ++i)
 	{
 		const char* text = Joysticks.Data[i].name.getString();
-		if (text != nullptr && strcasecmp(text, name) == 0)
+		if (text != nullptr && NAsciiEqualNoCase(text, name))
 		{
 			CreateAvailableEnumedJoystick(window, static_cast<int>(i));
 			return;

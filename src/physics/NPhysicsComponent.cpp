@@ -40,20 +40,21 @@ void ReportBadValue(const char* key, double value, double kept)
 	              kept);
 }
 
-// A float key of a definition block: absent, or refused with a "Dev Error: " line, leaves present false
-// (the caller keeps its default).
-float FloatOfKey(const NDefFileNode& node, const char* key, bool& present)
+// A float key of a definition block: taken when present and sound; a value that is not finite or no
+// step can move is refused with a "Dev Error: " line and the caller's value (the default) stays. True
+// when the value was taken.
+bool ReadDefinedValue(const NDefFileNode& block, const char* key, float& field)
 {
-	const NString* value = node.KeyValues(NHashedString(key, false));
-	present = value != nullptr;
-	if (!present)
-		return 0.0f;
-	const float read = value->GetFloat();
-	if (SoundValue(read, -MaxPhysicsMagnitude, MaxPhysicsMagnitude))
-		return read;
-	ReportBadValue(key, read, 0.0);
-	present = false;
-	return 0.0f;
+	float value = field;
+	if (!block.ReadKey(NHashedString(key, false), value))
+		return false;
+	if (SoundValue(value, -MaxPhysicsMagnitude, MaxPhysicsMagnitude))
+	{
+		field = value;
+		return true;
+	}
+	ReportBadValue(key, value, field);
+	return false;
 }
 
 // Saved values: a key that is absent or refused (with a "Dev Error: " line) leaves the member as the
@@ -267,43 +268,18 @@ void ReadConstantsBlock(const NDefFileNode& block, NPhysicsConstants& set)
 				ReportBadValue("Jump Height", height->GetFloat(), 0.0);
 		}
 	}
-	bool present = false;
-	float value = FloatOfKey(block, "FootSpeed", present);
-	if (present)
-		set.FootSpeed = value;
-	value = FloatOfKey(block, "JumpTime", present);
-	if (present)
-		set.JumpTime = value;
-	value = FloatOfKey(block, "ShortJumpScalar", present);
-	if (present)
-		set.ShortJumpScalar = value;
-	value = FloatOfKey(block, "EffectsThreshold", present);
-	if (present)
-		set.EffectsThreshold = value;
-	value = FloatOfKey(block, "MovingJumpScalar", present);
-	if (present)
-		set.MovingJumpScalar_DEPREC = value;
-	value = FloatOfKey(block, "MovingJumpDelta", present);
-	if (present)
-		set.MovingJumpDelta = value;
-	value = FloatOfKey(block, "FastFallGravMult", present);
-	if (present)
-		set.FastFallGravMult = value;
-	value = FloatOfKey(block, "MovementThreshold", present);
-	if (present)
-		set.MovementThreshold = value;
-	value = FloatOfKey(block, "GroundFriction", present);
-	if (present)
-	{
-		set.GroundFriction = value;
-		set.bHasGroundFriction = value >= 0.0f;
-	}
-	value = FloatOfKey(block, "AirFriction", present);
-	if (present)
-	{
-		set.AirFriction = value;
-		set.bHasAirFriction = value >= 0.0f;
-	}
+	ReadDefinedValue(block, "FootSpeed", set.FootSpeed);
+	ReadDefinedValue(block, "JumpTime", set.JumpTime);
+	ReadDefinedValue(block, "ShortJumpScalar", set.ShortJumpScalar);
+	ReadDefinedValue(block, "EffectsThreshold", set.EffectsThreshold);
+	ReadDefinedValue(block, "MovingJumpScalar", set.MovingJumpScalar_DEPREC);
+	ReadDefinedValue(block, "MovingJumpDelta", set.MovingJumpDelta);
+	ReadDefinedValue(block, "FastFallGravMult", set.FastFallGravMult);
+	ReadDefinedValue(block, "MovementThreshold", set.MovementThreshold);
+	if (ReadDefinedValue(block, "GroundFriction", set.GroundFriction))
+		set.bHasGroundFriction = set.GroundFriction >= 0.0f;
+	if (ReadDefinedValue(block, "AirFriction", set.AirFriction))
+		set.bHasAirFriction = set.AirFriction >= 0.0f;
 }
 
 // The EZ key "<prefix><field>".

@@ -61,11 +61,6 @@ const NKeys& Keys()
 	return keys;
 }
 
-bool HasKey(const NDefFileNode& node, const NHashedString& key)
-{
-	return node.KeyValues(key) != nullptr;
-}
-
 NHashedString NameValue(const NDefFileNode& node, const NHashedString& key)
 {
 	const char* text = node.GetKeyValue(key).getString();
@@ -93,7 +88,7 @@ bool IsPercentage(const NString& text)
 
 void ApplyVisible(NRenderPassInterface* pass, const NDefFileNode& node)
 {
-	if (HasKey(node, Keys().Visible))
+	if (node.HasKey(Keys().Visible))
 		pass->bVisible = node.GetKeyValue(Keys().Visible).GetBool();
 }
 
@@ -229,7 +224,7 @@ NRenderPathAsset* NDefaultRenderPathHandlers::DefaultHandler(NHashedString tag, 
 NRenderPathAsset* NDefaultRenderPathHandlers::Handle_Subpasses(const NDefFileNode& node, const AssetList&)
 {
 	NRenderPass_Subpasses* pass = FindOrCreatePass<NRenderPass_Subpasses>(node);
-	if (pass == nullptr || !HasKey(node, Keys().Anchor))
+	if (pass == nullptr || !node.HasKey(Keys().Anchor))
 		return pass;
 
 	const NHashedString anchorName = NameValue(node, Keys().Anchor);
@@ -304,7 +299,7 @@ NRenderPathAsset* NDefaultRenderPathHandlers::Handle_SetViewport(const NDefFileN
 	} fields[] = {{keys.X, pass->Viewport.X},      {keys.Y, pass->Viewport.Y},    {keys.W, pass->Viewport.Width},
 	              {keys.H, pass->Viewport.Height}, {keys.N, pass->Viewport.Near}, {keys.F, pass->Viewport.Far}};
 	for (const auto& field : fields)
-		if (HasKey(node, field.Key))
+		if (node.HasKey(field.Key))
 			field.Field = node.GetKeyValue(field.Key).GetPercent();
 	return pass;
 }
@@ -314,13 +309,13 @@ NRenderPathAsset* NDefaultRenderPathHandlers::Handle_Clear(const NDefFileNode& n
 	NRenderPass_Clear* pass = FindOrCreatePass<NRenderPass_Clear>(node);
 	if (pass == nullptr)
 		return nullptr;
-	if (HasKey(node, Keys().Color))
+	if (node.HasKey(Keys().Color))
 	{
 		pass->bClearColor = true;
 		// Read once, now; later changes of a configuration colour reach the pass only through code.
 		pass->Color = ParseColor(node.GetKeyValue(Keys().Color));
 	}
-	if (HasKey(node, Keys().Depth))
+	if (node.HasKey(Keys().Depth))
 	{
 		pass->bClearDepth = true;
 		pass->Depth = node.GetKeyValue(Keys().Depth).GetPercent();
@@ -331,7 +326,7 @@ NRenderPathAsset* NDefaultRenderPathHandlers::Handle_Clear(const NDefFileNode& n
 NRenderPathAsset* NDefaultRenderPathHandlers::Handle_Group(const NDefFileNode& node, const AssetList&)
 {
 	NRenderGroup* group = NRenderer::GetInstance()->CreateRenderGroup(NameValue(node, Keys().Name));
-	if (group != nullptr && HasKey(node, Keys().Visible))
+	if (group != nullptr && node.HasKey(Keys().Visible))
 		group->bVisible = node.GetKeyValue(Keys().Visible).GetBool();
 	return group;
 }
@@ -382,7 +377,7 @@ NRenderPathAsset* NDefaultRenderPathHandlers::Handle_PostQuad(const NDefFileNode
 		{
 			// The back buffer: the node's own size, both keys or neither.
 			NString width("100%"), height("100%");
-			if (HasKey(node, keys.Width) && HasKey(node, keys.Height))
+			if (node.HasKey(keys.Width) && node.HasKey(keys.Height))
 			{
 				width = SizeText(node, keys.Width);
 				height = SizeText(node, keys.Height);

@@ -21,10 +21,7 @@ NDepthBackdropQuad::~NDepthBackdropQuad()
 {
 	delete Material;
 	Material = nullptr;
-	delete VertBuf;
-	VertBuf = nullptr;
-	delete IndBuf;
-	IndBuf = nullptr;
+	DeleteBuffers();
 }
 
 void NDepthBackdropQuad::AssignBackdropMaterial(NEntity* backdrop, NMaterialInterface* material)

@@ -24,7 +24,7 @@ public:
 	virtual bool GetAnimWorldMatrix(NEntity*, NMat4&) { return false; }
 	virtual bool GetAnimTextureMatrix(NEntity*, NMat4&) { return false; }
 	// The spatial component's world matrix (quantized against reference, or plain); false without one.
-	virtual bool GetWorldMatrixQuantized(NEntity*, const NVec3& reference, NMat4&) { return false; }
+	virtual bool GetWorldMatrixQuantized(NEntity*, const NVec3& /*reference*/, NMat4&) { return false; }
 	virtual bool GetWorldMatrix(NEntity*, NMat4&) { return false; }
 	// The position and scale the spatial component draws with; false without one.
 	virtual bool GetDrawnPlacement(NEntity*, NVec3&, NVec3&) { return false; }

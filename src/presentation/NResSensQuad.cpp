@@ -20,7 +20,7 @@ NResSensQuad::NResSensQuad(EEnforcement, float xScale, float yScale, bool nonVir
 
 NResSensQuad::~NResSensQuad()
 {
-	DestroyBuffers();
+	DeleteBuffers();
 }
 
 void NResSensQuad::SetScale(float xScale, float yScale)
@@ -32,18 +32,10 @@ void NResSensQuad::SetScale(float xScale, float yScale)
 
 void NResSensQuad::CreateBuffers(int width, int height)
 {
-	DestroyBuffers();
+	DeleteBuffers();
 	int quadWidth = 0, quadHeight = 0;
 	BufferSize(width, height, quadWidth, quadHeight);
 	NPrimGen::CreateFullscreenQuad(*this, quadWidth, quadHeight, false);
-}
-
-void NResSensQuad::DestroyBuffers()
-{
-	delete VertBuf;
-	VertBuf = nullptr;
-	delete IndBuf;
-	IndBuf = nullptr;
 }
 
 void NResSensQuad::BufferSize(int width, int height, int& outWidth, int& outHeight) const

@@ -21,8 +21,6 @@ public:
 	void SetScale(float xScale, float yScale);
 	// Releases the current buffers and makes new ones for a render of width x height.
 	void CreateBuffers(int width, int height);
-	// Deletes the vertex and index buffers when present and clears both.
-	void DestroyBuffers();
 	// The size the quad is generated at for a render of width x height: with NonVirtual set and an
 	// odd Video.Tate the two are exchanged first, then scaled.
 	void BufferSize(int width, int height, int& outWidth, int& outHeight) const;

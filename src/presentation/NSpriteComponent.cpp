@@ -21,11 +21,6 @@ NUtilMap<NSubpalette, NHashedString> NSpriteComponent::SubPalMap;
 namespace
 {
 
-bool Has(const NDefFileNode& node, const char* key)
-{
-	return node.KeyValues.exists(NHashedString(key));
-}
-
 NMat4 Identity()
 {
 	return CreateScaleMatrix(1.0f);
@@ -66,18 +61,13 @@ void NSpriteComponent::DropOwnSprite()
 void NSpriteComponent::ApplyDefinitionData(const NDefFileNode& block, const NUtilVector<NString>& args, bool fromSave)
 {
 	NDefinedComponent::ApplyDefinitionData(block, args, fromSave);
-	if (Has(block, "NoPalette"))
-		NoPalette = block.GetKeyValue("NoPalette").GetBool();
+	block.ReadKey("NoPalette", NoPalette);
 	NString name;
 	NString sheet;
-	if (Has(block, "Name"))
-		name = block.GetKeyValue("Name");
-	if (Has(block, "Sheet"))
-		sheet = block.GetKeyValue("Sheet");
-	if (Has(block, "SpriteMaterial"))
-		SpriteMaterial = NHashedString(block.GetKeyValue("SpriteMaterial").getString());
-	if (Has(block, "SpriteTemplate"))
-		SpriteTemplate = NHashedString(block.GetKeyValue("SpriteTemplate").getString());
+	block.ReadKey("Name", name);
+	block.ReadKey("Sheet", sheet);
+	block.ReadKey("SpriteMaterial", SpriteMaterial);
+	block.ReadKey("SpriteTemplate", SpriteTemplate);
 
 	if (!sheet.IsEmpty() && !name.IsEmpty())
 	{
@@ -99,8 +89,7 @@ void NSpriteComponent::ApplyDefinitionData(const NDefFileNode& block, const NUti
 		MySprite->Material = game.GetSpriteRenderableMaterial(SpriteMaterial);
 		MySprite->SetDeferredSPI(this);
 		NHashedString group = game.GetSpriteRenderableGroupName();
-		if (Has(block, "Group"))
-			group = NHashedString(block.GetKeyValue("Group").getString());
+		block.ReadKey("Group", group);
 		NRenderer::GetInstance()->AddRenderableToRenderGroup(MySprite, group);
 		NRenderableComponent* renderables = Owner != nullptr ? Owner->GetComponent<NRenderableComponent>() : nullptr;
 		if (renderables != nullptr)
@@ -112,8 +101,7 @@ void NSpriteComponent::ApplyDefinitionData(const NDefFileNode& block, const NUti
 		}
 	}
 
-	if (Has(block, "Subpalette"))
-		MySubpaletteName = NHashedString(block.GetKeyValue("Subpalette").getString());
+	block.ReadKey("Subpalette", MySubpaletteName);
 	(void)DoEZLoad(block, "MySubpaletteName", MySubpaletteName);
 	(void)DoEZLoad(block, "MySubpaletteOverrideName", MySubpaletteOverrideName);
 }
@@ -215,7 +203,7 @@ void NSpriteComponent::UploadSubPalAtlas(const NDefFileNode& definitions, const 
 	for (NDefFileNodeIterator it = atlasBlock.IterBegin("Subpalette"); it; it.Advance())
 	{
 		const NDefFileNode& entry = it.Get();
-		if (!Has(entry, "Name") || !Has(entry, "X") || !Has(entry, "Y"))
+		if (!entry.HasKey("Name") || !entry.HasKey("X") || !entry.HasKey("Y"))
 			continue;
 		const int x = entry.GetKeyValue("X").GetInt();
 		const int y = entry.GetKeyValue("Y").GetInt();

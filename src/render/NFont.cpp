@@ -385,10 +385,7 @@ void NFont::RenderWith(NRenderer* renderer, NRenderableInst*)
 
 void NFont::ReleaseDynamic()
 {
-	delete VertBuf;
-	VertBuf = nullptr;
-	delete IndBuf;
-	IndBuf = nullptr;
+	DeleteBuffers();
 }
 
 void NFont::RenewDynamic()

@@ -33,36 +33,25 @@ void NGLObjectTechniquePass::ParseStateFile(const char* text, int length)
 	}
 }
 
-// Whether text begins with prefix, ignoring ASCII case.
-static bool BeginsWithNoCase(const char* text, const char* prefix)
-{
-	for (; *prefix != 0; ++prefix, ++text)
-	{
-		if (*text == 0 || NAsciiToLower(*text) != NAsciiToLower(*prefix))
-			return false;
-	}
-	return true;
-}
-
 StreamUsage GetStreamUsageFromSemantic(const char* semantic)
 {
 	if (semantic == nullptr)
 		return SU_NONE;
-	if (BeginsWithNoCase(semantic, "POSITION"))
+	if (NAsciiBeginsWithNoCase(semantic, "POSITION"))
 		return SU_POSITION;
-	if (BeginsWithNoCase(semantic, "NORMAL"))
+	if (NAsciiBeginsWithNoCase(semantic, "NORMAL"))
 		return SU_NORMAL;
-	if (BeginsWithNoCase(semantic, "COLOR"))
+	if (NAsciiBeginsWithNoCase(semantic, "COLOR"))
 		return SU_COLOR;
-	if (BeginsWithNoCase(semantic, "TANGENT"))
+	if (NAsciiBeginsWithNoCase(semantic, "TANGENT"))
 		return SU_TANGENT;
-	if (BeginsWithNoCase(semantic, "BINORMAL"))
+	if (NAsciiBeginsWithNoCase(semantic, "BINORMAL"))
 		return SU_BINORMAL;
-	if (BeginsWithNoCase(semantic, "BLENDINDICES"))
+	if (NAsciiBeginsWithNoCase(semantic, "BLENDINDICES"))
 		return SU_BLENDINDICES;
-	if (BeginsWithNoCase(semantic, "BLENDWEIGHT"))
+	if (NAsciiBeginsWithNoCase(semantic, "BLENDWEIGHT"))
 		return SU_BLENDWEIGHT;
-	if (BeginsWithNoCase(semantic, "TEXCOORD"))
+	if (NAsciiBeginsWithNoCase(semantic, "TEXCOORD"))
 	{
 		// Only the last character counts: TEXCOORD8 and TEXCOORD9 name 13 and 14, the blend streams.
 		const size_t length = strlen(semantic);

@@ -15,10 +15,7 @@ NGlyphSet::NGlyphSet(EEnforcement) : NMesh(EEnforcement_None)
 
 NGlyphSet::~NGlyphSet()
 {
-	delete VertBuf;
-	VertBuf = nullptr;
-	delete IndBuf;
-	IndBuf = nullptr;
+	DeleteBuffers();
 	NRenderer::GetInstance()->UnregisterDynamicResource(this);
 	Glyphs.clear();
 	QueuedGlyphs.free();
@@ -98,10 +95,7 @@ void NGlyphSet::RenderWith(NRenderer* renderer, NRenderableInst*)
 
 void NGlyphSet::ReleaseDynamic()
 {
-	delete VertBuf;
-	VertBuf = nullptr;
-	delete IndBuf;
-	IndBuf = nullptr;
+	DeleteBuffers();
 }
 
 void NGlyphSet::RenewDynamic()

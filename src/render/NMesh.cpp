@@ -1,7 +1,10 @@
 #include "render/NMesh.h"
 
 #include "core/NLog.h"
+#include "render/NIndBuf.h"
+#include "render/NMaterial.h"
 #include "render/NRenderer.h"
+#include "render/NVertBuf.h"
 
 NMesh::NMesh(EEnforcement) : NRenderable(EEnforcement_None) {}
 
@@ -50,4 +53,22 @@ void NMesh::RenewDynamic() {}
 void NMesh::Deinitialize()
 {
 	PrimitiveType = ENMeshPrimitive_Triangles;
+}
+
+void NMesh::DeleteBuffers()
+{
+	delete VertBuf;
+	VertBuf = nullptr;
+	delete IndBuf;
+	IndBuf = nullptr;
+}
+
+void NMesh::DeleteWithResources(NMesh* mesh)
+{
+	if (mesh == nullptr)
+		return;
+	delete mesh->Material;
+	mesh->Material = nullptr;
+	mesh->DeleteBuffers();
+	delete mesh;
 }

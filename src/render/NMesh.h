@@ -14,7 +14,8 @@ enum ENMeshPrimitive : int32_t
 };
 
 // A renderable template that draws a vertex buffer and an index buffer. The mesh does not
-// delete its buffers: whoever created them does.
+// delete its buffers, since a clone shares them: whoever created them deletes them, through
+// DeleteBuffers or DeleteWithResources.
 class NMesh : public NRenderable
 {
 	NRTTI_DECLARE(NMesh, NRenderable)
@@ -33,6 +34,12 @@ public:
 	void RenewDynamic() override;
 	// The primitive type becomes 0.
 	void Deinitialize();
+	// Deletes the vertex and index buffers and clears both pointers; for the mesh that created them,
+	// never a clone (a clone's buffers are its original's).
+	void DeleteBuffers();
+	// Deletes mesh with its material and both buffers; nothing for null. The caller clears its pointer
+	// and removes the mesh from the renderer's groups first where it was added to any.
+	static void DeleteWithResources(NMesh* mesh);
 
 	NVertBuf* VertBuf = nullptr;
 	NIndBuf* IndBuf = nullptr;

@@ -37,10 +37,7 @@ void NRenderer::DestroyAllManagedAssets()
 		NMesh* quad = ManagedQuads.Data[i];
 		if (quad == nullptr)
 			continue;
-		delete quad->VertBuf;
-		quad->VertBuf = nullptr;
-		delete quad->IndBuf;
-		quad->IndBuf = nullptr;
+		quad->DeleteBuffers();
 		ManagedQuads.Data[i] = nullptr;
 		delete quad;
 	}

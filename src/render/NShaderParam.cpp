@@ -1,7 +1,6 @@
 #include "render/NShaderParam.h"
 
-#include <strings.h>
-
+#include "core/NAscii.h"
 #include "core/NMat4.h"
 #include "core/NVector.h"
 #include "render/NGLObject.h"
@@ -169,7 +168,7 @@ EShaderParamType GetShaderParamTypeFromWord(const char* word)
 		return SPT_NONE;
 	static const char* const words[] = {"int", "float", "vector", "matrix", "bool", "texture"};
 	for (int i = 0; i < 6; ++i)
-		if (strcasecmp(word, words[i]) == 0)
+		if (NAsciiEqualNoCase(word, words[i]))
 			return static_cast<EShaderParamType>(i + 1);
 	return SPT_NONE;
 }
@@ -178,11 +177,11 @@ EParamScope GetParamScopeFromWord(const char* word)
 {
 	if (word == nullptr)
 		return PS_MATERIAL;
-	if (strcasecmp(word, "matinst") == 0)
+	if (NAsciiEqualNoCase(word, "matinst"))
 		return PS_MATINST;
-	if (strcasecmp(word, "renderable") == 0)
+	if (NAsciiEqualNoCase(word, "renderable"))
 		return PS_RENDERABLE;
-	if (strcasecmp(word, "rendinst") == 0 || strcasecmp(word, "instance") == 0)
+	if (NAsciiEqualNoCase(word, "rendinst") || NAsciiEqualNoCase(word, "instance"))
 		return PS_RENDINST;
 	return PS_MATERIAL;
 }

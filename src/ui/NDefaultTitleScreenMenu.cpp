@@ -46,7 +46,7 @@ NDefaultTitleScreenMenu::~NDefaultTitleScreenMenu()
 	if (NRenderer::Instance != nullptr)
 		NRenderer::Instance->RemoveRenderableFromRenderGroup(TitleMesh,
 		                                                     NGameView::Get().GetDefaultTitleScreenGroupName());
-	NMenuQuad::DeleteWithResources(TitleMesh);
+	NMesh::DeleteWithResources(TitleMesh);
 	TitleMesh = nullptr;
 }
 

@@ -20,10 +20,7 @@ DialogBackdropQuad::~DialogBackdropQuad()
 {
 	delete Material;
 	Material = nullptr;
-	delete VertBuf;
-	VertBuf = nullptr;
-	delete IndBuf;
-	IndBuf = nullptr;
+	DeleteBuffers();
 }
 
 DialogBackdropMaterial::DialogBackdropMaterial(EEnforcement) : NMaterial(EEnforcement_None)

@@ -21,11 +21,6 @@ bool ReadFlag(const NDefFileNode& block, const char* key)
 	return !value.IsEmpty() && NHashedString(value.getString()) == NHashedString("True");
 }
 
-bool HasKey(const NDefFileNode& block, const char* key)
-{
-	return block.KeyValues.exists(NHashedString(key));
-}
-
 // Hides an owned entity's renderables, or deletes them and destroys the entity.
 void ReleaseOwnedEntity(NEntity*& entity)
 {
@@ -218,7 +213,7 @@ BaseNode* NDialogProviderComponent::BuildTree_Rec(const NDefFileNode& block, Bas
 		TempSrcNode* source = new TempSrcNode();
 		source->name = block.GetKeyValue(NHashedString("Name"));
 		ParseVariables(source->name);
-		source->stack = HasKey(block, "Stack") && block.GetKeyValue(NHashedString("Stack")).GetBool();
+		source->stack = block.HasKey("Stack") && block.GetKeyValue(NHashedString("Stack")).GetBool();
 		// The node is its children's parent while they are built, so an "OptDesc" child lands in it.
 		source->parent = parentNode;
 		buildChildren(source, false, nullptr);
@@ -232,9 +227,9 @@ BaseNode* NDialogProviderComponent::BuildTree_Rec(const NDefFileNode& block, Bas
 	}
 	else if (tag == Callback)
 	{
-		if (block.KeyValues.Count == 0 || !HasKey(block, "Name"))
+		if (block.KeyValues.Count == 0 || !block.HasKey("Name"))
 			return nullptr;
-		if (HasKey(block, "Dynamic") && block.GetKeyValue(NHashedString("Dynamic")).GetBool())
+		if (block.HasKey("Dynamic") && block.GetKeyValue(NHashedString("Dynamic")).GetBool())
 		{
 			DynamicCallbackNode* dynamic = new DynamicCallbackNode();
 			dynamic->callback = block;
@@ -307,30 +302,25 @@ void NDialogProviderComponent::AppendFormatNode(const NDefFileNode& format)
 	for (NDefFileNodeIterator it = format.IterBegin(NHashedString("Panel")); it; it.Advance())
 	{
 		const NDefFileNode& panel = it.Get();
-		if (!HasKey(panel, "Name"))
+		if (!panel.HasKey("Name"))
 			continue;
 		const NHashedString name(panel.GetKeyValue(NHashedString("Name")).getString());
 		DialogPanelInfo& info = panels[name];
 		info.Name = name;
-		if (HasKey(panel, "UsageHint"))
-			info.UsageHint = NHashedString(panel.GetKeyValue(NHashedString("UsageHint")).getString());
-		if (HasKey(panel, "X"))
-			info.X = panel.GetKeyValue(NHashedString("X")).GetFloat();
-		if (HasKey(panel, "Y"))
-			info.Y = panel.GetKeyValue(NHashedString("Y")).GetFloat();
-		if (HasKey(panel, "W"))
-			info.W = panel.GetKeyValue(NHashedString("W")).GetFloat();
-		if (HasKey(panel, "H"))
-			info.H = panel.GetKeyValue(NHashedString("H")).GetFloat();
+		panel.ReadKey("UsageHint", info.UsageHint);
+		panel.ReadKey("X", info.X);
+		panel.ReadKey("Y", info.Y);
+		panel.ReadKey("W", info.W);
+		panel.ReadKey("H", info.H);
 	}
 	for (NDefFileNodeIterator it = format.IterBegin(NHashedString("Character")); it; it.Advance())
 	{
 		const NDefFileNode& character = it.Get();
-		if (HasKey(character, "Section") && HasKey(character, "Text"))
+		if (character.HasKey("Section") && character.HasKey("Text"))
 			characterName = NDialogHooks::CallResolveLocSource(
 			    "Strings", NHashedString(character.GetKeyValue(NHashedString("Section")).getString()),
 			    NHashedString(character.GetKeyValue(NHashedString("Text")).getString()));
-		if (HasKey(character, "Portrait") && portraitEntity == nullptr)
+		if (character.HasKey("Portrait") && portraitEntity == nullptr)
 			portraitEntity = BuildHiddenEntity(character.GetKeyValue(NHashedString("Portrait")) + ".ndd");
 	}
 	if (itemIconEntity == nullptr)

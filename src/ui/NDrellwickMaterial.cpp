@@ -35,13 +35,7 @@ void NDrellwick::FreeMesh(NMesh*& mesh)
 	if (mesh == nullptr)
 		return;
 	NRenderer::GetInstance()->RemoveRenderableFromAll(mesh);
-	delete mesh->Material;
-	mesh->Material = nullptr;
-	delete mesh->VertBuf;
-	mesh->VertBuf = nullptr;
-	delete mesh->IndBuf;
-	mesh->IndBuf = nullptr;
-	delete mesh;
+	NMesh::DeleteWithResources(mesh);
 	mesh = nullptr;
 }
 

@@ -51,7 +51,7 @@ NMenuButton::~NMenuButton()
 	}
 	if (--BackgroundMeshRefCt == 0)
 	{
-		NMenuQuad::DeleteWithResources(BackgroundMeshTemplate);
+		NMesh::DeleteWithResources(BackgroundMeshTemplate);
 		BackgroundMeshTemplate = nullptr;
 	}
 }

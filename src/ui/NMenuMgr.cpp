@@ -77,12 +77,7 @@ NMenuMgr::~NMenuMgr()
 	{
 		if (NRenderer::Instance != nullptr)
 			NRenderer::Instance->RemoveRenderableFromAll(Backdrop);
-		delete Backdrop->Material;
-		delete Backdrop->VertBuf;
-		delete Backdrop->IndBuf;
-		Backdrop->VertBuf = nullptr;
-		Backdrop->IndBuf = nullptr;
-		delete Backdrop;
+		NMesh::DeleteWithResources(Backdrop);
 		Backdrop = nullptr;
 	}
 	Queue.free();

@@ -19,19 +19,6 @@ void NMenuQuad::BuildUnitQuad(NMesh& mesh)
 	NPrimGen::CreateTexturedQuad(mesh, corners);
 }
 
-void NMenuQuad::DeleteWithResources(NMesh* mesh)
-{
-	if (mesh == nullptr)
-		return;
-	delete mesh->Material;
-	mesh->Material = nullptr;
-	delete mesh->VertBuf;
-	delete mesh->IndBuf;
-	mesh->VertBuf = nullptr;
-	mesh->IndBuf = nullptr;
-	delete mesh;
-}
-
 bool NMenuQuadMaterial::SetParam(NShaderParamMapping* mapping, NHashedString pass, NShaderParamInformant* requester)
 {
 	static const NHashedString OpacityColor("OpacityColor");

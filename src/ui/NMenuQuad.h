@@ -18,8 +18,6 @@ public:
 	// Fills a mesh's buffers with the unit quad: positions (0, 0, 0) (1, 0, 0) (0, 1, 0) (1, 1, 0),
 	// texture coordinates alike, indices 0, 2, 1, 1, 2, 3.
 	static void BuildUnitQuad(NMesh& mesh);
-	// Deletes the mesh's material and buffers, then the mesh; nothing for null.
-	static void DeleteWithResources(NMesh* mesh);
 };
 
 // The material of widget backgrounds: the menu HUD material with the menus' fade colour.

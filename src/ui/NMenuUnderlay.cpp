@@ -45,7 +45,7 @@ NMenuUnderlay::~NMenuUnderlay()
 	}
 	if (--MeshRefCt == 0)
 	{
-		NMenuQuad::DeleteWithResources(MeshTemplate);
+		NMesh::DeleteWithResources(MeshTemplate);
 		MeshTemplate = nullptr;
 	}
 }

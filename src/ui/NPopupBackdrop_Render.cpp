@@ -19,10 +19,7 @@ PopupBackdropQuad::~PopupBackdropQuad()
 {
 	delete Material;
 	Material = nullptr;
-	delete VertBuf;
-	VertBuf = nullptr;
-	delete IndBuf;
-	IndBuf = nullptr;
+	DeleteBuffers();
 }
 
 PopupBackdropMaterial::PopupBackdropMaterial(EEnforcement) : NMaterial(EEnforcement_None)

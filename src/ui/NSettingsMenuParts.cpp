@@ -44,7 +44,7 @@ NCalibrationPreview::~NCalibrationPreview()
 		return;
 	if (NRenderer::Instance != nullptr)
 		NRenderer::Instance->RemoveRenderableFromRenderGroup(Mesh, NGameView::Get().GetDefaultTitleScreenGroupName());
-	NMenuQuad::DeleteWithResources(Mesh);
+	NMesh::DeleteWithResources(Mesh);
 	Mesh = nullptr;
 }
 

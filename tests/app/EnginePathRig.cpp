@@ -108,10 +108,7 @@ NEnginePathRig::~NEnginePathRig()
 void NEnginePathRig::RemoveSceneQuad()
 {
 	NRenderer::GetInstance()->RemoveRenderableFromAll(&SceneQuad);
-	delete SceneQuad.VertBuf;
-	delete SceneQuad.IndBuf;
-	SceneQuad.VertBuf = nullptr;
-	SceneQuad.IndBuf = nullptr;
+	SceneQuad.DeleteBuffers();
 	SceneQuad.Material = nullptr;
 	delete SceneMaterial;
 	SceneMaterial = nullptr;

@@ -104,8 +104,7 @@ protected:
 		NRenderer* r = drawtest::Renderer();
 		r->DestroyRenderGroup(GroupName);
 		delete Target;
-		delete Quad.VertBuf;
-		delete Quad.IndBuf;
+		Quad.DeleteBuffers();
 		r->unloadShader(ShaderName);
 	}
 

@@ -613,7 +613,9 @@ TEST_F(NHealthComponentTest, KnockbackStartsDecaysAndStops)
 		expected *= 1.0f - (1.0f / 60.0f) * 5.0f;
 		++steps;
 		if (std::fabs(expected) >= 4.0f)
+		{
 			EXPECT_NEAR(Health->KnockbackSpeed, expected, 1e-3f) << "step " << steps;
+		}
 	}
 	// 100 x (11/12)^n falls below 4 first at n = 37.
 	EXPECT_EQ(steps, 37);

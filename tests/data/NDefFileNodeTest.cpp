@@ -90,6 +90,63 @@ TEST(NDefFileNode, SetKeyValueFormatsEachType)
 	EXPECT_EQ(node.KeyValues.Count, 7u) << "setting a key twice keeps one entry";
 }
 
+TEST(NDefFileNode, OptionalKeysKeepTheCallersDefaultWhenAbsent)
+{
+	NDefFileNode node;
+	node.SetKeyValue("Speed", "2.5");
+	node.SetKeyValue("Loop", "yes");
+	node.SetKeyValue("Count", "-7");
+	node.SetKeyValue("Anim", "Walk");
+	node.SetKeyValue("Sheet", "hero.dds");
+	node.SetKeyValue("Empty", "");
+
+	float speed = 9.0f;
+	bool loop = false;
+	int32_t count = 3;
+	NHashedString anim("Idle");
+	NString sheet("default.dds");
+	EXPECT_TRUE(node.ReadKey("Speed", speed));
+	EXPECT_TRUE(node.ReadKey("Loop", loop));
+	EXPECT_TRUE(node.ReadKey("count", count)) << "keys are case-insensitive hashed names";
+	EXPECT_TRUE(node.ReadKey("Anim", anim));
+	EXPECT_TRUE(node.ReadKey("Sheet", sheet));
+	EXPECT_FLOAT_EQ(speed, 2.5f);
+	EXPECT_TRUE(loop);
+	EXPECT_EQ(count, -7);
+	EXPECT_EQ(anim, NHashedString("walk"));
+	EXPECT_STREQ(sheet.getString(), "hero.dds");
+
+	// Absent keys leave every kind of default as it was.
+	float absentFloat = 9.0f;
+	bool absentBool = true;
+	int32_t absentInt = 3;
+	NHashedString absentName("Idle");
+	NString absentText("default.dds");
+	EXPECT_FALSE(node.ReadKey("Missing", absentFloat));
+	EXPECT_FALSE(node.ReadKey("Missing", absentBool));
+	EXPECT_FALSE(node.ReadKey("Missing", absentInt));
+	EXPECT_FALSE(node.ReadKey("Missing", absentName));
+	EXPECT_FALSE(node.ReadKey("Missing", absentText));
+	EXPECT_FLOAT_EQ(absentFloat, 9.0f);
+	EXPECT_TRUE(absentBool);
+	EXPECT_EQ(absentInt, 3);
+	EXPECT_EQ(absentName, NHashedString("Idle"));
+	EXPECT_STREQ(absentText.getString(), "default.dds");
+	EXPECT_FALSE(node.HasKey("Missing"));
+
+	// An empty value is present: it is read (as 0, false, the empty text) and replaces the default.
+	float emptyFloat = 9.0f;
+	bool emptyBool = true;
+	NString emptyText("default.dds");
+	EXPECT_TRUE(node.HasKey("Empty"));
+	EXPECT_TRUE(node.ReadKey("Empty", emptyFloat));
+	EXPECT_TRUE(node.ReadKey("Empty", emptyBool));
+	EXPECT_TRUE(node.ReadKey("Empty", emptyText));
+	EXPECT_FLOAT_EQ(emptyFloat, 0.0f);
+	EXPECT_FALSE(emptyBool);
+	EXPECT_TRUE(emptyText.IsEmpty());
+}
+
 TEST(NDefFileNode, GetChildForOutputAddsOnce)
 {
 	NDefFileNode node;

@@ -198,7 +198,8 @@ TEST_F(NStreamMgrTest, WholeFileReadsTerminateAsAsked)
 TEST_F(NStreamMgrTest, ANameTooLongForTheFolderPathIsAbsent)
 {
 	const std::string folder = Dir.Path() + "/" + std::string(150, 'f');
-	Dir.Write(std::string(150, 'f') + "/" + std::string(40, 'n'), "short enough");
+	std::string name(150, 'f');
+	Dir.Write(name.append("/").append(40, 'n'), "short enough");
 	NStreamMgr* streams = NStreamMgr::GetInstance();
 	streams->AddSourceFolder(folder.c_str());
 	const std::string fits(40, 'n');

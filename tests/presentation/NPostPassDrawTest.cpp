@@ -51,8 +51,7 @@ struct NPostStep
 	~NPostStep()
 	{
 		NRenderer::GetInstance()->RemoveRenderableFromAll(&Quad);
-		delete Quad.VertBuf;
-		delete Quad.IndBuf;
+		Quad.DeleteBuffers();
 	}
 };
 

@@ -191,8 +191,6 @@ TEST(NM3D, LoadSaveRoundTrip)
 	LoadM3D(nullptr, untouched);
 	EXPECT_EQ(untouched.VertBuf, nullptr);
 
-	delete mesh.VertBuf;
-	delete mesh.IndBuf;
-	delete again.VertBuf;
-	delete again.IndBuf;
+	mesh.DeleteBuffers();
+	again.DeleteBuffers();
 }

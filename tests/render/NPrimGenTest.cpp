@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "DrawTestGL.h"
+#include "render/NGLObjMgr.h"
 #include "render/NIndBuf.h"
 #include "render/NMesh.h"
 #include "render/NPrimGen.h"
@@ -187,6 +188,32 @@ TEST(NPrimGen, CountsThatCannotBeBuiltGiveNothing)
 		EXPECT_TRUE(c.Geometry.IsEmpty() && c.Geometry.Indices.empty()) << c.Name;
 }
 
+TEST(NPrimGen, DeleteBuffersFreesWhatTheMeshMadeAndLeavesAClonesOriginal)
+{
+	REQUIRE_DRAW_GL();
+	NUtilVector<NGLObject*>& objects = NGLObjMgr::GetInstance()->Objects;
+	const uint32_t before = objects.Count;
+	NMesh mesh(EEnforcement_None);
+	NPrimGen::CreateSphere(mesh, 8, 6, 1.0f);
+	ASSERT_NE(mesh.VertBuf, nullptr);
+	ASSERT_NE(mesh.IndBuf, nullptr);
+	const uint32_t made = objects.Count;
+	EXPECT_GE(made, before + 5) << "four vertex streams and the index buffer";
+
+	// A clone shares the buffers; only the mesh that made them deletes them.
+	NMesh* clone = static_cast<NMesh*>(mesh.Clone());
+	EXPECT_EQ(clone->VertBuf, mesh.VertBuf);
+	delete clone;
+	EXPECT_EQ(objects.Count, made) << "deleting a clone leaves the buffers alone";
+
+	mesh.DeleteBuffers();
+	EXPECT_EQ(mesh.VertBuf, nullptr);
+	EXPECT_EQ(mesh.IndBuf, nullptr);
+	EXPECT_EQ(objects.Count, before) << "every GL buffer of the mesh is released";
+	mesh.DeleteBuffers();
+	EXPECT_EQ(objects.Count, before) << "a second call finds nothing to delete";
+}
+
 TEST(NPrimGen, CreateUploadsStreamsInOrder)
 {
 	REQUIRE_DRAW_GL();
@@ -199,8 +226,7 @@ TEST(NPrimGen, CreateUploadsStreamsInOrder)
 	EXPECT_EQ(mesh.VertBuf->Usages[2], SU_TANGENT);
 	EXPECT_EQ(mesh.VertBuf->Usages[3], SU_TEXCOORD0);
 	EXPECT_EQ(mesh.IndBuf->Count, 288);
-	delete mesh.VertBuf;
-	delete mesh.IndBuf;
+	mesh.DeleteBuffers();
 
 	NMesh empty(EEnforcement_None);
 	NPrimGen::CreateQuad(empty, 0, 0);

@@ -207,10 +207,8 @@ TEST(NRenderPasses, SmokeTargetThenViewportCopy)
 
 	r->DestroyRenderGroup(NHashedString("__SmokeTargetGroup"));
 	r->DestroyRenderGroup(NHashedString("__SmokeScreenGroup"));
-	delete quad.VertBuf;
-	delete quad.IndBuf;
-	delete screen.VertBuf;
-	delete screen.IndBuf;
+	quad.DeleteBuffers();
+	screen.DeleteBuffers();
 	delete target;
 	r->unloadShader(NHashedString("SmokeSolid"));
 	r->unloadShader(NHashedString("SmokeCopy"));
@@ -386,8 +384,7 @@ TEST(NRenderPasses, ParameterScopesAreAskedOfTemplatesAndInstances)
 	r->DestroyRenderGroup(NHashedString("__ScopeGroup"));
 	first.SetTemplate(nullptr);
 	second.SetTemplate(nullptr);
-	delete quad.VertBuf;
-	delete quad.IndBuf;
+	quad.DeleteBuffers();
 	r->unloadShader(NHashedString("ScopeSet"));
 }
 
@@ -408,6 +405,5 @@ TEST(NRenderPasses, DrawCallsCountIndices)
 	EXPECT_EQ(NDrawStats::Calls(), (std::vector<int>{6, 4, 24, 24})) << "never past the bound indices";
 	r->BoundIndexBuffer = nullptr;
 	r->BoundIndexCount = 0;
-	delete mesh.VertBuf;
-	delete mesh.IndBuf;
+	mesh.DeleteBuffers();
 }

@@ -166,8 +166,7 @@ TEST(NSprite, DrawsItsTextureWithTheEngineSpriteShaders)
 
 	r->DestroyRenderGroup(NHashedString("__SpriteGroup"));
 	delete sprite;
-	delete quad.VertBuf;
-	delete quad.IndBuf;
+	quad.DeleteBuffers();
 	delete target;
 	r->unloadShader(NHashedString("__SpriteTestShader"));
 }

@@ -380,8 +380,7 @@ TEST(RenderDamagedFiles, M3dMeshesRefuseOrStayInsideTheirBounds)
 			NMesh whole(EEnforcement_None);
 			LoadM3D("mesh.m3d", whole);
 			ASSERT_NE(whole.VertBuf, nullptr) << row.Name << ": the undamaged file loads";
-			delete whole.VertBuf;
-			delete whole.IndBuf;
+			whole.DeleteBuffers();
 		}
 		for (const testsupport::Mutation& m : testsupport::Mutations(row.Bytes, row.Seed))
 		{
@@ -409,8 +408,7 @@ TEST(RenderDamagedFiles, M3dMeshesRefuseOrStayInsideTheirBounds)
 					mesh.IndBuf->unlock();
 				}
 			}
-			delete mesh.VertBuf;
-			delete mesh.IndBuf;
+			mesh.DeleteBuffers();
 		}
 	}
 }

@@ -177,7 +177,7 @@ TEST(Npk, RefusesBadInputAndUnsafeNames)
 	    {"a pair without '='", {"build", dir.File("Bad.npk"), file}, 1},
 	    {"a missing source file", {"build", dir.File("Bad.npk"), "a=" + dir.File("missing.bin")}, 1},
 	    {"a name given twice", {"build", dir.File("Bad.npk"), "a=" + file, "A=" + file}, 1},
-	    {"a name too long", {"build", dir.File("Bad.npk"), std::string(248, 'n') + "=" + file}, 1},
+	    {"a name too long", {"build", dir.File("Bad.npk"), std::string(248, 'n').append("=").append(file)}, 1},
 	    {"list of a missing pack", {"list", dir.File("Missing.npk")}, 1},
 	    {"delete of a missing entry", {"delete", dir.File("Good.npk"), "nothing"}, 1},
 	};

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "core/NAscii.h"
 
 namespace
 {
@@ -80,7 +81,7 @@ TEST(ShareCodeTool, PackedValuesUnpackAgain)
 
 		std::string lower = code;
 		for (char& c : lower)
-			c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+			c = NAsciiToLower(c);
 		EXPECT_EQ(RunTool("unpack " + lower).Output, expected) << "codes read in either case";
 	}
 }

@@ -29,13 +29,7 @@ protected:
 	void TearDown() override { NMenuMgr::DestroyInstance(); }
 
 	// The builder's part of the ownership: material, buffers, then the backdrop.
-	static void Destroy(NConsoleBackdrop* backdrop)
-	{
-		delete backdrop->Material;
-		delete backdrop->VertBuf;
-		delete backdrop->IndBuf;
-		delete backdrop;
-	}
+	static void Destroy(NConsoleBackdrop* backdrop) { NMesh::DeleteWithResources(backdrop); }
 
 	static bool SameMatrix(const NMat4& a, const NMat4& b) { return std::memcmp(a.m, b.m, sizeof(a.m)) == 0; }
 

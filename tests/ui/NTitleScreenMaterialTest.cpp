@@ -228,8 +228,7 @@ TEST_F(TitleMaterialTest, CalibrationPictureIsDrawnWhereItsPlacementPutsIt)
 	const hudtest::Picture picture =
 	    hudtest::DrawGroups({&group}, hudtest::WindowWidth, hudtest::WindowHeight, NColor8(255, 0, 0, 255));
 	delete quad.Material;
-	delete quad.VertBuf;
-	delete quad.IndBuf;
+	quad.DeleteBuffers();
 	quad.Material = nullptr;
 	quad.VertBuf = nullptr;
 	quad.IndBuf = nullptr;

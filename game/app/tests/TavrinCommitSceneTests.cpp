@@ -100,7 +100,9 @@ TEST_F(CommitScene, QuickStartCompilesCityAndADestroyedSoftBlockStaysGone)
 	const uint32_t before = game->DynamicEntities.Count;
 	game->world.Destroy(NVec2(softX * 8.0f + 4.0f, softY * 8.0f + 4.0f), NVec2(0.0f, 0.0f), false);
 	if (softX % 2 == 0 && softY % 2 == 0)
+	{
 		EXPECT_GT(game->DynamicEntities.Count, before) << "the block leaves a sparkle";
+	}
 	game->world.Update(0.0f);
 	EXPECT_NE(game->world.GetCellType(0, 0, softX, softY, RoomSet_Primary, &game->world.CurrentRect), TT_Soft);
 

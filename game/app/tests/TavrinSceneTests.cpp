@@ -162,10 +162,7 @@ TEST_F(Scene, CreateAssetsMakesTheCamerasMeshesAndEntities)
 		EXPECT_FLOAT_EQ(flipped[i], stored[i]) << "u of vertex " << i / 2;
 		EXPECT_FLOAT_EQ(flipped[i + 1], 1.0f - stored[i + 1]) << "v of vertex " << i / 2;
 	}
-	delete file.VertBuf;
-	delete file.IndBuf;
-	file.VertBuf = nullptr;
-	file.IndBuf = nullptr;
+	file.DeleteBuffers();
 
 	NRenderPass_SetViewport* downsample =
 	    NRenderer::GetInstance()->GetRenderPass<NRenderPass_SetViewport>(NHashedString("Downsample View"));

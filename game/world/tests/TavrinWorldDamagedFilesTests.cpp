@@ -18,7 +18,8 @@ namespace
 
 std::string Fixture(const char* name)
 {
-	return testsupport::ReadFile(std::string(TAVRIN_TILE_FIXTURES) + "/" + name);
+	std::string path = TAVRIN_TILE_FIXTURES;
+	return testsupport::ReadFile(path.append("/").append(name));
 }
 
 class TileDamagedFilesTest : public ::testing::Test

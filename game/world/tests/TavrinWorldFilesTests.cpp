@@ -386,7 +386,7 @@ TEST_F(TileFilesTest, AReloadStartsEveryPrefabFromZeros)
 		{
 			first += "grid " + std::to_string(layer) + "\n";
 			for (int row = 0; row < 14; ++row)
-				first += std::string(16, '#') + "\n";
+				first.append(16, '#').append("\n");
 		}
 	}
 	World.OpenMapFile(Put("full.map", Pack(MapText("5.1", first))));

@@ -235,7 +235,9 @@ TEST_F(WorldCommitTest, HintsTakeTenAttemptsUnlessPlaced)
 		EXPECT_EQ(gAttempts, want) << placedAt;
 		EXPECT_EQ(sessions, want) << placedAt;
 		if (placedAt > 0)
+		{
 			EXPECT_EQ(Component.CurLoc.Room.x, 5);
+		}
 	}
 }
 

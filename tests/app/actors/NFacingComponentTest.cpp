@@ -8,7 +8,9 @@
 #include "components/NEntityFactory.h"
 #include "components/NFacingComponent.h"
 #include "core/NEntity.h"
+#include "data/NDefFileNode.h"
 #include "entity/NLogicCore.h"
+#include "physics/NCollisionInterface.h"
 #include "physics/NSpatialComponent.h"
 
 using actortest::ActorTestGame;
@@ -18,15 +20,6 @@ namespace
 NFacingComponent* FacingOf(NEntity* entity)
 {
 	return entity != nullptr ? entity->GetComponent<NFacingComponent>() : nullptr;
-}
-
-// An entity built from one "Facing" block with the given keys (attributes text).
-NFacingComponent* BuildFacing(ActorTestGame& game, const std::string& attributes)
-{
-	static int serial = 0;
-	const std::string name = "Facing" + std::to_string(++serial) + ".ndd";
-	game.AddDefinition(name, "<Class Name=\"NEntity\"/><Facing " + attributes + "/>");
-	return FacingOf(game.Build({name.c_str()}));
 }
 } // namespace
 
@@ -162,4 +155,36 @@ TEST(NFacingComponent, TheFaceVerbSetsAWordOrTurnsTowardAnEntity)
 	NLogicCore::Action("face", walker->GetHandle(), NHandle());
 	NLogicCore::Action("face nobody", walker->GetHandle(), NHandle());
 	EXPECT_EQ(facing->Facing, 2) << "a short text or a token naming nothing changes nothing";
+}
+
+// On a bare entity, without the test game: the facing scalar and the collision layer's view of it.
+TEST(NFacingComponent, TheFacingScalarMirrorsWhileFacingOppositeTheSource)
+{
+	struct Case
+	{
+		const char* Facing;
+		const char* SourceFacesLeft;
+		float X;
+	};
+	const Case cases[] = {{"left", "false", -1.0f}, {"right", "false", 1.0f}, {"right", "true", -1.0f},
+	                      {"left", "yes", 1.0f},    {"up", "false", 1.0f},    {"down", "true", 1.0f}};
+	const NUtilVector<NString> none;
+	for (const Case& c : cases)
+	{
+		NEntity entity(EEnforcement_None);
+		NFacingComponent* facing = entity.AddComponent<NFacingComponent>();
+		NDefFileNode block;
+		block.Name = NHashedString("Facing", false);
+		block.SetKeyValue(NHashedString("Facing", false), c.Facing);
+		block.SetKeyValue(NHashedString("SourceFacesLeft", false), c.SourceFacesLeft);
+		facing->ApplyDefinitionData(block, none, false);
+		EXPECT_EQ(facing->GetFacingScalar(), NVec3(c.X, 1.0f, 1.0f)) << c.Facing << " " << c.SourceFacesLeft;
+
+		// The collision layer sees the same facing through a primitive's offset.
+		NCollisionBox box(EEnforcement_None);
+		box.SetController(entity.AddComponent<NSpatialComponent>());
+		box.SetLocalOffset(NVec3(4.0f, 1.0f, 0.0f));
+		EXPECT_EQ(box.GetStandardOffset(), NVec3(4.0f * c.X, 1.0f, 0.0f)) << c.Facing << " " << c.SourceFacesLeft;
+	}
+	NCollisionInterface::FacingScalar = nullptr;
 }
