@@ -184,7 +184,9 @@ bool TavrinGame::CompileRoom(NPoint room, bool earlyPass)
 	bool underwater = world.bUnderwater;
 	bool toxic = world.bToxic;
 	NString music = world.BGMusic;
-	RECT view{room.x, room.y, room.x + 1, room.y + 1};
+	// The room after the last one a 32-bit coordinate holds is none: such a room's view is empty.
+	const auto after = [](int32_t v) { return v < INT32_MAX ? v + 1 : v; };
+	RECT view{room.x, room.y, after(room.x), after(room.y)};
 	ScrollRegion* viewRegion = nullptr;
 	static const NHashedString bgMusicTag("BGMusic", false), nameKey("Name", false), underwaterTag("Underwater", false),
 	    toxicKey("Toxic", false);

@@ -1,6 +1,8 @@
 #include "world/CollisionDynamic.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "components/NAIComponent.h"
@@ -47,9 +49,15 @@ constexpr BlockPattern Patterns[] = {
     {{TT_Ladder, TT_None, TT_Ladder, TT_Ledge}, 0, 1, 0, 1, 1, 1, TT_Ladder},
 };
 
-int FloorCell(float pixels)
+// The cell holding a pixel coordinate in 64 bits, held within a range far beyond any map, so a box
+// grown huge (or not a number) by a damaged value converts without overflow.
+int64_t FloorCell(float pixels)
 {
-	return static_cast<int>(std::floor(pixels / CellPixels));
+	constexpr double Far = 1.0e15;
+	const double cell = std::floor(static_cast<double>(pixels) / CellPixels);
+	if (!(cell > -Far))
+		return static_cast<int64_t>(-Far);
+	return static_cast<int64_t>(cell < Far ? cell : Far);
 }
 
 // |a - b| <= 0.00001 * min(|a|, |b|): exact where either is 0.
@@ -141,17 +149,29 @@ bool CollisionDynamic::GatherExpandedGeometry(const NUtilVector<NCollisionResult
 		return true;
 	const NPoint room = WorldComponent::CurrentRoom();
 	const uint32_t first = out.Count;
-	const int c0 = FloorCell(box.Min.x) - 1;
-	const int c1 = FloorCell(box.Max.x) + 1;
-	const int r0 = FloorCell(box.Min.y) - 1;
-	const int r1 = FloorCell(box.Max.y) + 1;
+	int64_t c0 = FloorCell(box.Min.x) - 1;
+	int64_t c1 = FloorCell(box.Max.x) + 1;
+	int64_t r0 = FloorCell(box.Min.y) - 1;
+	int64_t r1 = FloorCell(box.Max.y) + 1;
+	// Only cells that can hold a line are walked, so a step's work is bounded by the map whatever the
+	// mover's speed: the world's rooms, the room beyond each side (the room above the top one repeats
+	// its first row) and one cell more, whose edges face into them. Beyond that every cell is alike.
+	int64_t left = room.x;
+	int64_t top = room.y;
+	int64_t right = left + 1;
+	int64_t bottom = top + 1;
+	(void)World->RoomBounds(left, top, right, bottom);
+	c0 = std::max(c0, (left - 1 - room.x) * RoomColumns - 1);
+	c1 = std::min(c1, (right + 1 - room.x) * RoomColumns);
+	r0 = std::max(r0, (top - 1 - room.y) * RoomRows - 1);
+	r1 = std::min(r1, (bottom + 1 - room.y) * RoomRows);
 	// The mover's kind is asked once for the whole box, not once per cell.
 	const NCollisionBox* boxMover = Cast<NCollisionBox>(mover);
-	for (int c = c0; c <= c1; ++c)
+	for (int64_t c = c0; c <= c1; ++c)
 	{
-		for (int r = r0; r <= r1; ++r)
+		for (int64_t r = r0; r <= r1; ++r)
 		{
-			AppendCellLines(out, CellLines(room.x, room.y, c, r), boxMover);
+			AppendCellLines(out, CellLines(room.x, room.y, static_cast<int>(c), static_cast<int>(r)), boxMover);
 		}
 	}
 

@@ -115,3 +115,7 @@ constexpr int QuarterCellHeight = RoomHeight / 2;
 constexpr int TopHalfRows = 12;
 constexpr int QuarterOriginX = PrefabColumns * TileSize;
 constexpr int QuarterOriginY = TopHalfRows * TileSize;
+// Pixels per side of the largest tile sheet the world's atlas holds, and its cells per side: a palette
+// cell column or row read from a file lies in 0 .. MaxTileSheetCells - 1.
+constexpr int MaxTileSheetSide = 4096;
+constexpr int MaxTileSheetCells = MaxTileSheetSide / TileSize;

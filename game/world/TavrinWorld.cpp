@@ -1,5 +1,7 @@
 #include "world/TavrinWorld.h"
 
+#include <algorithm>
+
 #include "world/TavrinPhysMats.h"
 #include "world/TavrinTileRules.h"
 #include "world/WorldComponent.h"
@@ -124,6 +126,42 @@ bool TavrinWorld::HasRoom(NPoint room, RoomSet) const
 {
 	const NUtilMap<TavrinRoom, int>* column = Rooms(room.x);
 	return column != nullptr && column->exists(room.y);
+}
+
+bool TavrinWorld::RoomBounds(int64_t& left, int64_t& top, int64_t& right, int64_t& bottom) const
+{
+	bool any = false;
+	for (NUtilMapIter<NUtilMap<TavrinRoom, int>, int> column(Rooms); column.IsValid(); column.next())
+	{
+		// Each column's rooms are in key order: its first and last key are its extent.
+		int64_t first = 0;
+		int64_t last = 0;
+		bool held = false;
+		for (NUtilMapIter<TavrinRoom, int> room(column.GetValue()); room.IsValid(); room.next())
+		{
+			if (!held)
+				first = room.GetKey();
+			last = room.GetKey();
+			held = true;
+		}
+		if (!held)
+			continue;
+		const int64_t x = column.GetKey();
+		if (!any)
+		{
+			left = x;
+			right = x + 1;
+			top = first;
+			bottom = last + 1;
+			any = true;
+			continue;
+		}
+		left = std::min(left, x);
+		right = std::max(right, x + 1);
+		top = std::min(top, first);
+		bottom = std::max(bottom, last + 1);
+	}
+	return any;
 }
 
 const TavrinTile& TavrinWorld::GetTileAt(NPoint room, NPoint cell, int layer, RoomExistence& existence, RoomSet set,

@@ -97,6 +97,9 @@ public:
 	static NHashedString GetPhysMatForTileType(TavrinTileType type);
 	// Whether Rooms holds the room.
 	bool HasRoom(NPoint room, RoomSet set) const;
+	// The smallest rectangle of room coordinates holding every room of Rooms (right and bottom
+	// exclusive, computed in 64 bits so no coordinate overflows); false when there is no room.
+	bool RoomBounds(int64_t& left, int64_t& top, int64_t& right, int64_t& bottom) const;
 	// The room (x, y) of Rooms, added as a new room when absent (on storage an earlier map or
 	// generation left, so regenerating allocates nothing).
 	TavrinRoom& RoomSlot(int32_t x, int32_t y);

@@ -136,6 +136,21 @@ bool AtLeast(uint8_t major, uint8_t minor, int m, int n)
 	return major > m || (major == m && minor >= n);
 }
 
+// A palette cell read from a file must lie on a tile sheet the atlas can hold; one outside it (a damaged
+// file: a huge column would run the texture coordinates far off the atlas) is reported and replaced by
+// the fallback cell (0, 0), the one a tile without a record shows.
+void KeepCellOnSheet(const char* path, const char* what, const NString& name, int32_t& u, int32_t& v)
+{
+	if (u >= 0 && u < MaxTileSheetCells && v >= 0 && v < MaxTileSheetCells)
+		return;
+	NLogDevErrorf("Palette file \"%s\": %s \"%s\" shows cell (%d, %d), outside a %d x %d cell tile sheet; it shows "
+	              "cell (0, 0).",
+	              path, what, name.getString() != nullptr ? name.getString() : "", u, v, MaxTileSheetCells,
+	              MaxTileSheetCells);
+	u = 0;
+	v = 0;
+}
+
 // The metadata text parsed into a fresh definition node (empty for an empty text).
 void ParseMetadata(const NString& text, NDefFileNode& node)
 {
@@ -207,8 +222,10 @@ void TavrinWorld::LoadAnimationsFile(char* path, PerPaletteDatum& datum)
 			AnimatedTileFrame frame;
 			frame.CellU = in.I32();
 			frame.CellV = in.I32();
-			if (!in.Ended)
-				tile.Frames.push(frame);
+			if (in.Ended)
+				break;
+			KeepCellOnSheet(path, "animated tile", tile.Name, frame.CellU, frame.CellV);
+			tile.Frames.push(frame);
 		}
 		tile.CycleTime = in.F32();
 		tile.RandomPhase = in.U8() != 0;
@@ -243,6 +260,7 @@ void TavrinWorld::LoadCustomsFile(char* path, PerPaletteDatum& datum)
 			state.Metadata = in.String();
 			state.CellU = in.I32();
 			state.CellV = in.I32();
+			KeepCellOnSheet(path, "custom tile state", state.Name, state.CellU, state.CellV);
 			ParseMetadata(state.Metadata, state.Definition);
 		}
 		ParseMetadata(tile.Metadata, tile.Definition);

@@ -321,12 +321,25 @@ void WorldComponent::PostLoad(NHandle handle, bool bHadPackage)
 			if (GenerateOnce(nullptr, roomChange))
 				ApplyDestructionRecordsForCurrentMap();
 		}
+		KeepRoomOnMap();
 		if (Game() != nullptr)
 			Game()->CompileRoom(CurLoc.Room, true);
 	}
 
 	if (ArriveAtCheckpoint(CurLoc.Checkpoint))
 		NextLoc.Checkpoint = NHandle();
+}
+
+void WorldComponent::KeepRoomOnMap()
+{
+	const TavrinWorld* world = World();
+	if (world == nullptr || world->HasRoom(CurLoc.Room, RoomSet_Primary))
+		return;
+	const NPoint start(world->CurrentDetails.StartRoomX, world->CurrentDetails.StartRoomY);
+	NLogDevErrorf("the saved room (%d, %d) is not on the map \"%s\"; play resumes in its start room (%d, %d).",
+	              CurLoc.Room.x, CurLoc.Room.y, TextOf(CurLoc.Map), start.x, start.y);
+	CurLoc.Room = start;
+	NextLoc.Room = start;
 }
 
 void WorldComponent::RecordDestructionForCurrentMap(int roomX, int roomY, int tileX, int tileY)

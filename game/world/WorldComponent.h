@@ -62,12 +62,16 @@ public:
 	// the room. True when a room was compiled. reason names the requester and is not read.
 	bool CommitPending(const NString& reason, LoadFlags flags);
 	// After the world entity's data was applied: commits NextLoc without planning a session, consuming
-	// the room-change flag, and places the player at a saved checkpoint.
+	// the room-change flag, and places the player at a saved checkpoint. A restored room the map does
+	// not hold (a damaged save) is reported and replaced by the map's start room before it is compiled.
 	void PostLoad(NHandle handle, bool bHadPackage) override;
 	// Adds (CurLoc.Map, room, tile) to the destruction records.
 	void RecordDestructionForCurrentMap(int roomX, int roomY, int tileX, int tileY);
 	// Empties every recorded tile of CurLoc.Map in the world, in ascending key order.
 	void ApplyDestructionRecordsForCurrentMap();
+	// When the world does not hold CurLoc.Room: a "Dev Error: " line, and both locations move to the
+	// start room of the current map's details.
+	void KeepRoomOnMap();
 
 	// Reads NextLoc and the flag from "EZNode" (a missing key keeps its member) and merges "DestRec".
 	void ApplyDefinitionData(const NDefFileNode& block, const NUtilVector<NString>& strings, bool bFromSave) override;

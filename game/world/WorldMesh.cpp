@@ -17,6 +17,13 @@ float WorldMesh::RcpSubPalAtlasHeight = 0.0f;
 
 namespace
 {
+// The pixel offset of a palette cell column or row, worked out in floating point: a cell from a file
+// is any 32-bit value, and the integer product would overflow.
+float CellPixel(int32_t cell)
+{
+	return static_cast<float>(static_cast<double>(cell) * TileSize);
+}
+
 // Calls fn(x, y, room) for every room the world holds inside rect: room columns left to right, rooms
 // top to bottom within a column. Only rooms that exist are visited, so the work follows the world's
 // size, not the rectangle's.
@@ -142,9 +149,9 @@ void WorldMesh::BuildQuads(const TavrinWorld& world, RECT rect, int layer, NPoin
 					              batch.Positions.push_back(py + TileSize * CornerB[k]);
 					              batch.Positions.push_back(depth);
 					              batch.TexCoords.push_back(
-					                  palette.AtlasU + (TileSize * cell.x + TileSize * CornerA[k]) * palette.ScaleU);
+					                  palette.AtlasU + (CellPixel(cell.x) + TileSize * CornerA[k]) * palette.ScaleU);
 					              batch.TexCoords.push_back(
-					                  palette.AtlasV + (TileSize * cell.y + TileSize * CornerB[k]) * palette.ScaleV);
+					                  palette.AtlasV + (CellPixel(cell.y) + TileSize * CornerB[k]) * palette.ScaleV);
 					              batch.SubPalCoords.push_back(sub.x);
 					              batch.SubPalCoords.push_back(sub.y);
 				              }
@@ -352,9 +359,9 @@ void DynWorldMesh::FillQuads(const TavrinWorld* world, uint32_t first, uint32_t 
 		if (instance.Tile != nullptr)
 		{
 			const NPoint cell = GetFrameCell(instance, time, phase);
-			uRange[0] = static_cast<float>(TileSize * cell.x);
+			uRange[0] = CellPixel(cell.x);
 			uRange[1] = uRange[0] + TileSize;
-			vRange[0] = static_cast<float>(TileSize * cell.y);
+			vRange[0] = CellPixel(cell.y);
 			vRange[1] = vRange[0] + TileSize;
 		}
 		NVec2 sub(0.0f, 0.0f);

@@ -22,23 +22,35 @@ unsigned char UpperAscii(unsigned char c)
 	return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c;
 }
 
+constexpr unsigned char ZeroCode[NString::ImageCodeBytes - 1] = {};
+
 // Length of a zero-terminated text that reads no byte at or past limit (limit < 0: no limit). An image
-// code that would run past the limit ends the measure at the limit, which is what min(limit, StrLen)
-// gives for a text holding whole codes.
+// code that fits inside the limit is stepped over whole (its bytes may be zero). One that the limit cuts
+// is damaged text (a fixed-size field whose last bytes begin a code): the text ends at the first zero
+// byte after its 0x7F, or at the limit when there is none, so nothing past the terminating zero is kept.
 int MeasureBounded(const char* text, int limit)
 {
 	const unsigned char* t = reinterpret_cast<const unsigned char*>(text);
 	int i = 0;
 	while ((limit < 0 || i < limit) && t[i] != 0)
 	{
-		if (t[i] == NString::ImageCodeByte)
+		if (t[i] != NString::ImageCodeByte)
 		{
-			if (limit >= 0 && limit - i < NString::ImageCodeBytes)
-				return limit;
-			i += NString::ImageCodeBytes;
-		}
-		else
 			++i;
+			continue;
+		}
+		if (limit >= 0 && limit - i < NString::ImageCodeBytes)
+		{
+			int end = i + 1;
+			while (end < limit && t[end] != 0)
+				++end;
+			return end;
+		}
+		// Inside a bound (a fixed-size field), a 0x7F followed by twelve zero bytes is taken as the text's
+		// last byte and the field's zero padding rather than a code naming id 0 for set and glyph.
+		if (limit >= 0 && std::memcmp(t + i + 1, ZeroCode, NString::ImageCodeBytes - 1) == 0)
+			return i + 1;
+		i += NString::ImageCodeBytes;
 	}
 	return (limit >= 0 && i > limit) ? limit : i;
 }
@@ -180,9 +192,9 @@ bool StringToBool(const char* text)
 
 // -- statics --
 
-int NString::StrLen(const char* text)
+int NString::StrLenBounded(const char* text, int bound)
 {
-	return MeasureBounded(text, -1);
+	return MeasureBounded(text, bound);
 }
 
 void NString::SafeStringDelete(const char* text)
@@ -234,7 +246,7 @@ NString& NString::operator=(const NString& other)
 	return *this;
 }
 
-NString& NString::operator=(const char* text)
+NString& NString::AssignText(const char* text, int n)
 {
 	if (text == nullptr)
 	{
@@ -243,7 +255,7 @@ NString& NString::operator=(const char* text)
 		return *this;
 	}
 	// The text may point into this string's own buffer: copy before freeing.
-	const int length = StrLen(text);
+	const int length = MeasureBounded(text, n < 0 ? -1 : n);
 	Adopt(CopyBytes(text, length), length);
 	return *this;
 }

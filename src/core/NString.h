@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "core/NHashedString.h"
 #include "core/NUtilVector.h"
@@ -19,6 +21,12 @@ char* StringCat(const char* text1, const char* text2);
 // (whole text, any case); anything else is read as a decimal integer, true when not 0. Null reads false.
 bool StringToBool(const char* text);
 
+// What the string's pointer overloads take: a pointer to text or null, but not an array (arrays have their
+// own overloads, which measure within the array).
+template <typename T>
+inline constexpr bool IsTextPointer =
+    std::is_convertible_v<T, const char*> && !std::is_array_v<std::remove_reference_t<T>>;
+
 // The engine's owned UTF-8 text. A 0x7F byte begins a 13-byte inline image code: 0x7F, the glyph-set name
 // id and the glyph name id (signed 32-bit little-endian each), a no-override byte and three zero bytes.
 // The 12 bytes after 0x7F are binary and are stepped over whole by every length count, so codes may hold
@@ -35,14 +43,32 @@ public:
 	// The empty string.
 	NString();
 	// A copy of the first min(n, StrLen) bytes of the text (n < 0: all); a null text gives the empty string.
-	NString(const char* text, int n = -1);
+	NString(const char* text, int n);
+	// A copy of the whole zero-terminated text; a null text gives the empty string.
+	template <typename T, std::enable_if_t<IsTextPointer<T>, int> = 0>
+	NString(T&& text) : NString(static_cast<const char*>(text), -1)
+	{
+	}
+	// A copy of the text in a fixed-size array (a name field read from a file, a literal), measured within
+	// the array: a field whose last bytes begin an image code is never read past its end.
+	template <size_t N> NString(const char (&field)[N]) : NString(static_cast<const char*>(field), static_cast<int>(N))
+	{
+	}
 	NString(const NString& other);
 	// A copy of the hashed string's text.
 	NString(const NHashedString& hashed);
 	virtual ~NString();
 
 	NString& operator=(const NString& other);
-	NString& operator=(const char* text);
+	template <typename T, std::enable_if_t<IsTextPointer<T>, int> = 0> NString& operator=(T&& text)
+	{
+		return AssignText(static_cast<const char*>(text), -1);
+	}
+	// Measured within the array, as the array constructor.
+	template <size_t N> NString& operator=(const char (&field)[N])
+	{
+		return AssignText(static_cast<const char*>(field), static_cast<int>(N));
+	}
 	NString& operator=(const NHashedString& hashed);
 
 	// Frees the buffer (unless shared); the text becomes null and both lengths -1.
@@ -167,13 +193,26 @@ public:
 
 	// Byte length of a zero-terminated text; a 0x7F byte counts 13 and its 12 following bytes are not
 	// examined, so the text must hold whole image codes. The text must not be null.
-	static int StrLen(const char* text);
+	template <typename T, std::enable_if_t<IsTextPointer<T>, int> = 0> static int StrLen(T&& text)
+	{
+		return StrLenBounded(static_cast<const char*>(text), -1);
+	}
+	// The same for a text in a fixed-size array, never reading past the array.
+	template <size_t N> static int StrLen(const char (&field)[N])
+	{
+		return StrLenBounded(static_cast<const char*>(field), static_cast<int>(N));
+	}
+	// Byte length of a text read at most up to bound bytes (bound < 0: no bound); an image code the bound
+	// cuts ends the text at its first zero byte after the 0x7F, or at the bound.
+	static int StrLenBounded(const char* text, int bound);
 	// Frees a text array unless it is null or text_null.
 	static void SafeStringDelete(const char* text);
 	// The shared empty text; never freed.
 	static char text_null[1];
 
 private:
+	// Replaces the text by a copy of the first min(n, StrLen) bytes of text (n < 0: all); null empties it.
+	NString& AssignText(const char* text, int n);
 	// Takes ownership of buffer (byteLength bytes and a zero byte) as the new text.
 	void Adopt(char* buffer, int32_t byteLength);
 	void Append(const char* text, int32_t n);

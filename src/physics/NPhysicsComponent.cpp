@@ -1,9 +1,11 @@
 #include "physics/NPhysicsComponent.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 
 #include "core/NEntity.h"
+#include "core/NLog.h"
 #include "data/NDefFileNode.h"
 #include "entity/NDataComponent.h"
 #include "physics/NPhysicsClock.h"
@@ -21,6 +23,75 @@ namespace
 constexpr int32_t MaxSavedJumpHeights = 4096;
 // An inertia bank never needs more taps than this; a larger count changes nothing.
 constexpr int32_t MaxInertiaTaps = 256;
+
+// Physics values read from saves and definitions are speeds (pixels per second), accelerations, distances
+// and scalars of them. No sound one comes near this bound; a value beyond it (or not a number) would
+// move a body further in one fixed step than any map holds, so it is refused as damaged.
+constexpr float MaxPhysicsMagnitude = 1.0e5f;
+
+bool SoundValue(float value, float low, float high)
+{
+	return std::isfinite(value) && value >= low && value <= high;
+}
+
+void ReportBadValue(const char* key, double value, double kept)
+{
+	NLogDevErrorf("Physics value \"%s\" of %g is not finite or beyond what a step can move; %g is kept.", key, value,
+	              kept);
+}
+
+// A float key of a definition block: taken when present and sound; a value that is not finite or no
+// step can move is refused with a "Dev Error: " line and the caller's value (the default) stays. True
+// when the value was taken.
+bool ReadDefinedValue(const NDefFileNode& block, const char* key, float& field)
+{
+	float value = field;
+	if (!block.ReadKey(NHashedString(key, false), value))
+		return false;
+	if (SoundValue(value, -MaxPhysicsMagnitude, MaxPhysicsMagnitude))
+	{
+		field = value;
+		return true;
+	}
+	ReportBadValue(key, value, field);
+	return false;
+}
+
+// Saved values: a key that is absent or refused (with a "Dev Error: " line) leaves the member as the
+// definition (or the default) made it. Other kinds are taken as they are.
+template <typename T> void LoadSaved(const NDefFileNode& node, const NHashedString& key, T& field)
+{
+	(void)NSerialComponent::DoEZLoad(node, key, field);
+}
+
+void LoadSaved(const NDefFileNode& node, const NHashedString& key, float& field, float low = -MaxPhysicsMagnitude,
+               float high = MaxPhysicsMagnitude)
+{
+	float value = field;
+	if (!NSerialComponent::DoEZLoad(node, key, value))
+		return;
+	if (SoundValue(value, low, high))
+		field = value;
+	else
+		ReportBadValue(key.getString(), value, field);
+}
+
+void LoadSaved(const NDefFileNode& node, const NHashedString& key, NVec3& field)
+{
+	NVec3 value = field;
+	if (!NSerialComponent::DoEZLoad(node, key, value))
+		return;
+	const float parts[3] = {value.x, value.y, value.z};
+	for (const float part : parts)
+	{
+		if (!SoundValue(part, -MaxPhysicsMagnitude, MaxPhysicsMagnitude))
+		{
+			ReportBadValue(key.getString(), part, 0.0);
+			return;
+		}
+	}
+	field = value;
+}
 } // namespace
 
 NPhysicsComponent::NPhysicsComponent(EEnforcement) : NSerialComponent(EEnforcement_None)
@@ -190,19 +261,24 @@ void ReadConstantsBlock(const NDefFileNode& block, NPhysicsConstants& set)
 	for (NDefFileNodeIterator it = block.IterBegin(Jump); it; it.Advance())
 	{
 		if (const NString* height = it.Get().KeyValues(Height))
-			set.JumpHeights.push(height->GetFloat());
+		{
+			if (SoundValue(height->GetFloat(), -MaxPhysicsMagnitude, MaxPhysicsMagnitude))
+				set.JumpHeights.push(height->GetFloat());
+			else
+				ReportBadValue("Jump Height", height->GetFloat(), 0.0);
+		}
 	}
-	block.ReadKey("FootSpeed", set.FootSpeed);
-	block.ReadKey("JumpTime", set.JumpTime);
-	block.ReadKey("ShortJumpScalar", set.ShortJumpScalar);
-	block.ReadKey("EffectsThreshold", set.EffectsThreshold);
-	block.ReadKey("MovingJumpScalar", set.MovingJumpScalar_DEPREC);
-	block.ReadKey("MovingJumpDelta", set.MovingJumpDelta);
-	block.ReadKey("FastFallGravMult", set.FastFallGravMult);
-	block.ReadKey("MovementThreshold", set.MovementThreshold);
-	if (block.ReadKey("GroundFriction", set.GroundFriction))
+	ReadDefinedValue(block, "FootSpeed", set.FootSpeed);
+	ReadDefinedValue(block, "JumpTime", set.JumpTime);
+	ReadDefinedValue(block, "ShortJumpScalar", set.ShortJumpScalar);
+	ReadDefinedValue(block, "EffectsThreshold", set.EffectsThreshold);
+	ReadDefinedValue(block, "MovingJumpScalar", set.MovingJumpScalar_DEPREC);
+	ReadDefinedValue(block, "MovingJumpDelta", set.MovingJumpDelta);
+	ReadDefinedValue(block, "FastFallGravMult", set.FastFallGravMult);
+	ReadDefinedValue(block, "MovementThreshold", set.MovementThreshold);
+	if (ReadDefinedValue(block, "GroundFriction", set.GroundFriction))
 		set.bHasGroundFriction = set.GroundFriction >= 0.0f;
-	if (block.ReadKey("AirFriction", set.AirFriction))
+	if (ReadDefinedValue(block, "AirFriction", set.AirFriction))
 		set.bHasAirFriction = set.AirFriction >= 0.0f;
 }
 
@@ -274,19 +350,18 @@ void SaveConstants(NDefFileNode& block, const char* prefix, const NPhysicsConsta
 
 void LoadConstants(const NDefFileNode& block, const char* prefix, NPhysicsConstants& set)
 {
-	(void)NSerialComponent::DoEZLoad(block, PrefixedKey(prefix, "FootSpeed"), set.FootSpeed);
-	(void)NSerialComponent::DoEZLoad(block, PrefixedKey(prefix, "JumpTime"), set.JumpTime);
-	(void)NSerialComponent::DoEZLoad(block, PrefixedKey(prefix, "ShortJumpScalar"), set.ShortJumpScalar);
-	(void)NSerialComponent::DoEZLoad(block, PrefixedKey(prefix, "EffectsThreshold"), set.EffectsThreshold);
-	(void)NSerialComponent::DoEZLoad(block, PrefixedKey(prefix, "MovingJumpScalar_DEPREC"),
-	                                 set.MovingJumpScalar_DEPREC);
-	(void)NSerialComponent::DoEZLoad(block, PrefixedKey(prefix, "MovingJumpDelta"), set.MovingJumpDelta);
-	(void)NSerialComponent::DoEZLoad(block, PrefixedKey(prefix, "FastFallGravMult"), set.FastFallGravMult);
-	(void)NSerialComponent::DoEZLoad(block, PrefixedKey(prefix, "bHasGroundFriction"), set.bHasGroundFriction);
-	(void)NSerialComponent::DoEZLoad(block, PrefixedKey(prefix, "GroundFriction"), set.GroundFriction);
-	(void)NSerialComponent::DoEZLoad(block, PrefixedKey(prefix, "bHasAirFriction"), set.bHasAirFriction);
-	(void)NSerialComponent::DoEZLoad(block, PrefixedKey(prefix, "AirFriction"), set.AirFriction);
-	(void)NSerialComponent::DoEZLoad(block, PrefixedKey(prefix, "MovementThreshold"), set.MovementThreshold);
+	LoadSaved(block, PrefixedKey(prefix, "FootSpeed"), set.FootSpeed);
+	LoadSaved(block, PrefixedKey(prefix, "JumpTime"), set.JumpTime);
+	LoadSaved(block, PrefixedKey(prefix, "ShortJumpScalar"), set.ShortJumpScalar);
+	LoadSaved(block, PrefixedKey(prefix, "EffectsThreshold"), set.EffectsThreshold);
+	LoadSaved(block, PrefixedKey(prefix, "MovingJumpScalar_DEPREC"), set.MovingJumpScalar_DEPREC);
+	LoadSaved(block, PrefixedKey(prefix, "MovingJumpDelta"), set.MovingJumpDelta);
+	LoadSaved(block, PrefixedKey(prefix, "FastFallGravMult"), set.FastFallGravMult);
+	LoadSaved(block, PrefixedKey(prefix, "bHasGroundFriction"), set.bHasGroundFriction);
+	LoadSaved(block, PrefixedKey(prefix, "GroundFriction"), set.GroundFriction);
+	LoadSaved(block, PrefixedKey(prefix, "bHasAirFriction"), set.bHasAirFriction);
+	LoadSaved(block, PrefixedKey(prefix, "AirFriction"), set.AirFriction);
+	LoadSaved(block, PrefixedKey(prefix, "MovementThreshold"), set.MovementThreshold);
 	int count = 0;
 	if (NSerialComponent::DoEZLoad(block, PrefixedKey(prefix, "JumpHeights.size"), count))
 	{
@@ -305,7 +380,7 @@ void LoadConstants(const NDefFileNode& block, const char* prefix, NPhysicsConsta
 			set.JumpHeights.Data[i] = 0.0f;
 	}
 	for (uint32_t i = 0; i < set.JumpHeights.Count; ++i)
-		(void)NSerialComponent::DoEZLoad(block, HeightKey(prefix, static_cast<int>(i)), set.JumpHeights.Data[i]);
+		LoadSaved(block, HeightKey(prefix, static_cast<int>(i)), set.JumpHeights.Data[i]);
 }
 } // namespace
 
@@ -364,12 +439,13 @@ void NPhysicsComponent::ApplyDefinitionData(const NDefFileNode& node, const NUti
 		bSuppressTerminalVelocity = value->GetBool();
 
 	// The saved values, restored as saved (the derived ones are not recomputed).
+	// A value that is not finite or beyond what a step can move keeps what the definition gave.
 	(void)DoEZLoad(node, NHashedString("BouncesRemaining", false), BouncesRemaining);
-	(void)DoEZLoad(node, NHashedString("BounceDampening", false), BounceDampening);
-	(void)DoEZLoad(node, NHashedString("BounceThreshold", false), BounceThreshold);
+	LoadSaved(node, NHashedString("BounceDampening", false), BounceDampening);
+	LoadSaved(node, NHashedString("BounceThreshold", false), BounceThreshold);
 	LoadConstants(node, "MyConstants.", MyConstants);
 	LoadConstants(node, "DefConstants.", DefConstants);
-#define N_LOAD(field) (void)DoEZLoad(node, NHashedString(#field, false), field)
+#define N_LOAD(field) LoadSaved(node, NHashedString(#field, false), field)
 	N_LOAD(bGrounded);
 	N_LOAD(bOldGrounded);
 	N_LOAD(bSliding);
@@ -381,7 +457,8 @@ void NPhysicsComponent::ApplyDefinitionData(const NDefFileNode& node, const NUti
 	N_LOAD(WallGripTimer);
 	N_LOAD(MaxJumps);
 	N_LOAD(JumpsRemaining);
-	N_LOAD(GravityAlpha);
+	// The engine blends the short and the full gravity by it: 0 to 1.
+	LoadSaved(node, NHashedString("GravityAlpha", false), GravityAlpha, 0.0f, 1.0f);
 	N_LOAD(bCanWallJump);
 	N_LOAD(bCanDownJump);
 	N_LOAD(NUM_JUMPS);
@@ -390,8 +467,10 @@ void NPhysicsComponent::ApplyDefinitionData(const NDefFileNode& node, const NUti
 	N_LOAD(THIS_JUMP_HEIGHT);
 	N_LOAD(THIS_JUMP_UP);
 	N_LOAD(THIS_JUMP_HEIGHT_SHORT);
-	N_LOAD(THIS_JUMP_START_HEIGHT);
-	N_LOAD(THIS_JUMP_START_TIME);
+	LoadSaved(node, NHashedString("THIS_JUMP_START_HEIGHT", false), THIS_JUMP_START_HEIGHT, -FLT_MAX,
+	          FLT_MAX); // a position, a time
+	LoadSaved(node, NHashedString("THIS_JUMP_START_TIME", false), THIS_JUMP_START_TIME, -FLT_MAX,
+	          FLT_MAX); // a position, a time
 	N_LOAD(LATERAL_SPEED);
 	N_LOAD(bReleasedJump);
 	N_LOAD(WallJumpNormal);

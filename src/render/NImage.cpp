@@ -370,6 +370,17 @@ bool NImage::loadTGA(const char* path)
 	}
 	if (!DimensionsAcceptable(width, height))
 		return false;
+	// The pixels must be there before a byte is allocated for them: stored pixels take bpp bytes each,
+	// and a run-length packet of 1 + bpp bytes gives at most 128. A file whose data ends before its
+	// declared pixels is damaged; refusing it here bounds the work by the bytes present.
+	const int64_t pixelBytes = bits / 8;
+	const int64_t declared = static_cast<int64_t>(width) * height;
+	const int64_t needed = type == 2 ? declared * pixelBytes : (declared + 127) / 128 * (1 + pixelBytes);
+	if (file.Remaining() < needed)
+	{
+		NLogDevErrorf("TGA file %s: %d x %d pixels declared, but its data ends first.", path, width, height);
+		return false;
+	}
 
 	init(width, height, bits / 8, -1);
 	const int bpp = BytesPerPixel;
@@ -378,11 +389,18 @@ bool NImage::loadTGA(const char* path)
 	// of this image), then moved to where the descriptor's origin bits put them.
 	const bool topOrigin = (descriptor & 0x20) != 0;
 	const bool rightOrigin = (descriptor & 0x10) != 0;
+	// Data that runs out before the last pixel: nothing is kept and nothing is flipped.
+	auto refuse = [&]()
+	{
+		NLogDevErrorf("TGA file %s: its pixel data ends before its last pixel.", path);
+		free();
+		return false;
+	};
 	if (type == 2)
 	{
 		for (int row = 0; row < Height; ++row)
 			if (file.ReadSome(Pixels + (size_t)row * Stride, (int64_t)rowBytes) < (int64_t)rowBytes)
-				break;
+				return refuse();
 		applyOrigin(topOrigin, rightOrigin);
 		return true;
 	}
@@ -403,12 +421,12 @@ bool NImage::loadTGA(const char* path)
 	{
 		uint8_t packet;
 		if (!file.ReadU8(packet))
-			break;
+			return refuse();
 		int count = (packet & 0x7F) + 1;
 		if (packet & 0x80)
 		{
 			if (!file.ReadBytes(pixel, bpp))
-				break;
+				return refuse();
 			for (int i = 0; i < count && done < total; ++i)
 				put(pixel);
 		}
@@ -417,10 +435,7 @@ bool NImage::loadTGA(const char* path)
 			for (int i = 0; i < count && done < total; ++i)
 			{
 				if (!file.ReadBytes(pixel, bpp))
-				{
-					applyOrigin(topOrigin, rightOrigin);
-					return true;
-				}
+					return refuse();
 				put(pixel);
 			}
 		}

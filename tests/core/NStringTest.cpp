@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -370,6 +372,63 @@ TEST(NString, RawTextOfACutCodeIsMeasuredInsideItsStorage)
 		const NHashedString hashed(c.Text.getString(), false);
 		EXPECT_EQ(NString(hashed).GetLength(), c.RebuiltLength) << c.Label << ": through the hashed form";
 	}
+}
+
+TEST(NString, AFixedSizeFieldIsMeasuredWithinItself)
+{
+	// A name field read from a file: its last text byte begins an image code, its zero byte is the
+	// field's last. Built, assigned or measured from the array, nothing past the field is read (the
+	// field sits at the end of its allocation, so the sanitizer build sees any byte beyond).
+	struct Field
+	{
+		char Name[8];
+	};
+	std::unique_ptr<Field> field(new Field{{'a', 'b', 'c', 'd', 'e', 'f', 0x7F, 0}});
+	EXPECT_EQ(NString(field->Name).GetLength(), 7) << "ends at the zero byte after the 0x7F";
+	EXPECT_EQ(Bytes(NString(field->Name)), std::string("abcdef\x7F"));
+	EXPECT_EQ(NString::StrLen(field->Name), 7);
+	NString assigned;
+	assigned = field->Name;
+	EXPECT_EQ(assigned.GetLength(), 7);
+	// Through the raw text the copy is measured within its own storage.
+	EXPECT_EQ(NString(assigned.getString()).GetLength(), 19);
+
+	struct Case
+	{
+		const char* What;
+		std::vector<char> Bytes;
+		int Bound;
+		int Length;
+	};
+	const Case cases[] = {
+	    {"a code the bound cuts ends at its zero byte", {'x', 0x7F, 0, 'y', 'z'}, 5, 2},
+	    {"without a zero it ends at the bound", {'x', 0x7F, 'y', 'z'}, 4, 4},
+	    {"a whole code inside the bound keeps its zeros",
+	     {'a', 0x7F, 1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 'b', 0},
+	     16,
+	     15},
+	    {"plain text stops at its zero", {'a', 'b', 0, 'c'}, 4, 2},
+	    {"a 0x7F before a field's zero padding ends there",
+	     {'x', 0x7F, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'y'},
+	     15,
+	     2},
+	};
+	for (const Case& c : cases)
+	{
+		// Each case in its own allocation of exactly its bytes.
+		std::unique_ptr<char[]> bytes(new char[c.Bytes.size()]);
+		std::memcpy(bytes.get(), c.Bytes.data(), c.Bytes.size());
+		EXPECT_EQ(NString(bytes.get(), c.Bound).GetLength(), c.Length) << c.What;
+		EXPECT_EQ(NString::StrLenBounded(bytes.get(), c.Bound), c.Length) << c.What;
+		char* copy = StringCopy(bytes.get(), c.Bound);
+		EXPECT_EQ(std::memcmp(copy, bytes.get(), size_t(c.Length)), 0) << c.What;
+		EXPECT_EQ(copy[c.Length], 0) << c.What;
+		delete[] copy;
+	}
+	// Literals are arrays too: measured as before.
+	EXPECT_EQ(NString("abc").GetLength(), 3);
+	EXPECT_EQ(NString::StrLen("abc"), 3);
+	EXPECT_EQ(NString(static_cast<const char*>(nullptr)).GetLength(), 0);
 }
 
 TEST(NString, ResolveEscapeChars)

@@ -235,6 +235,54 @@ TEST_F(DataDamagedFilesTest, PacksAndTheFilesInsideThem)
 	}
 }
 
+TEST_F(DataDamagedFilesTest, PackEntryNamesEndingInAnImageCode)
+{
+	// An entry name whose last byte (or a byte near its end) begins an image code, as a damaged pack or
+	// an add-on pack dropped beside the program can hold: listed, found and read without a byte past the
+	// name's field.
+	struct Case
+	{
+		const char* What;
+		std::string Name;
+	};
+	const Case cases[] = {
+	    {"the longest name, its last byte 0x7F", std::string(NPackFileContent::MaxNameLength - 1, 'n') + "\x7F"},
+	    {"0x7F five bytes before the end", std::string(NPackFileContent::MaxNameLength - 5, 'c') + "\x7F.xpk"},
+	    {"a short name ending in 0x7F", "Campaign\x7F"},
+	};
+	for (const Case& c : cases)
+	{
+		const std::string path = Dir.File("names.npk");
+		{
+			NPackFile pack;
+			ASSERT_TRUE(pack.OpenForWrite(path.c_str())) << c.What;
+			ASSERT_TRUE(pack.AddEntryFromData(c.Name.c_str(), "data", 4)) << c.What;
+			ASSERT_TRUE(pack.Close()) << c.What;
+		}
+		NPackFile pack;
+		ASSERT_TRUE(pack.OpenForRead(path.c_str())) << c.What;
+		NUtilVector<NString> names;
+		pack.ListFiles(names, "*");
+		ASSERT_EQ(names.Count, 1u) << c.What;
+		EXPECT_EQ(std::string(names.Data[0].getString(), size_t(names.Data[0].GetLength())), c.Name) << c.What;
+		FILE* handle = nullptr;
+		EXPECT_EQ(pack.popen(&handle, names.Data[0].getString()), 0) << c.What;
+		if (handle != nullptr)
+			std::fclose(handle);
+		(void)pack.Close();
+
+		NStreamMgr::DestroyInstance();
+		NStreamMgr* streams = NStreamMgr::GetInstance();
+		streams->AddSourcePack(path.c_str());
+		NUtilVector<NString> listed;
+		streams->ListFiles(listed, "*.xpk", false);
+		EXPECT_LE(listed.Count, 1u) << c.What;
+		for (uint32_t i = 0; i < listed.Count; ++i)
+			EXPECT_EQ(listed.Data[i].GetLength(), int(c.Name.size())) << c.What;
+		NStreamMgr::DestroyInstance();
+	}
+}
+
 TEST_F(DataDamagedFilesTest, INIAndXMLTextFromDiskAndThroughTheSources)
 {
 	NStreamMgr::GetInstance()->AddSourceFolder(Dir.Path().c_str());

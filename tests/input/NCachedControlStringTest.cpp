@@ -135,8 +135,8 @@ TEST_F(CachedControlStringTest, MissingControlsAndNames)
 TEST_F(CachedControlStringTest, NotFoundMessageEndingInACutImageCodeStaysInsideItsBuffer)
 {
 	// A key read from damaged data may end in 0x7F. With long names (a hashed text keeps up to 255 bytes)
-	// the message is cut at 511 bytes with that byte last, and building the returned text steps over the
-	// code's 12 bytes: they must be zeros inside the buffer.
+	// the message is cut at 511 bytes with that byte last; the returned text is measured within the
+	// message's buffer, whose zeros after the 0x7F end it there.
 	const std::string section(255, 's');
 	const std::string front = "[String Input." + section + ".";
 	const std::string keyFront(510 - front.size(), 'k');
@@ -144,7 +144,6 @@ TEST_F(CachedControlStringTest, NotFoundMessageEndingInACutImageCodeStaysInsideI
 	const NString text = NLocMgr::GetInstance()->GetString(N("Input"), N(section.c_str()), N(key.getString()));
 	const std::string kept = front + keyFront + "\x7F";
 	ASSERT_EQ(kept.size(), 511u) << "the fixture fills the message up to its cut";
-	ASSERT_EQ(text.GetLength(), 510 + NString::ImageCodeBytes);
-	EXPECT_EQ(std::string(text.getString(), size_t(text.GetLength())),
-	          kept + std::string(size_t(NString::ImageCodeBytes - 1), '\0'));
+	ASSERT_EQ(text.GetLength(), 511);
+	EXPECT_EQ(std::string(text.getString(), size_t(text.GetLength())), kept);
 }

@@ -6,6 +6,7 @@
 
 #include "PhysicsBodySupport.h"
 #include "entity/EntityTestSupport.h"
+#include "support/LogCapture.h"
 #include "physics/NPhysicsComponent.h"
 #include "physics/NSpatialComponent.h"
 
@@ -264,6 +265,78 @@ TEST_F(PhysicsConstantsTest, DamagedSavedHeightCountsAreBounded)
 				EXPECT_EQ(set.JumpHeights.Data[i], 7.5f) << c.what << " " << prefix << i;
 		}
 	}
+}
+
+TEST_F(PhysicsConstantsTest, SavedValuesNoStepCanMoveKeepTheDefinitions)
+{
+	// A damaged or edited save: each value is read alone into a body made from its definition.
+	struct Case
+	{
+		const char* key;
+		const char* text;
+		bool kept; // taken as saved; otherwise the definition's value stays, with a "Dev Error: " line
+	};
+	const Case cases[] = {
+	    {"GravityAlpha", "2147483647", false},
+	    {"GravityAlpha", "nan", false},
+	    {"GravityAlpha", "-0.5", false},
+	    {"GravityAlpha", "0.25", true},
+	    {"GravityAlpha", "1", true},
+	    {"TERMINAL_VELOCITY", "1e30", false},
+	    {"TERMINAL_VELOCITY", "-inf", false},
+	    {"TERMINAL_VELOCITY", "640.5", true},
+	    {"CANON_GRAV_DOWN", "3.4e38", false},
+	    {"MyConstants.FootSpeed", "nan", false},
+	    {"DefConstants.JumpTime", "inf", false},
+	    {"BounceDampening", "1e9", false},
+	    {"THIS_JUMP_START_TIME", "100000000", true},
+	    {"THIS_JUMP_START_TIME", "inf", false},
+	    {"GroundNormal", "nan -1 0", false},
+	    {"WallJumpNormal", "-1 0 0", true},
+	};
+	for (const Case& c : cases)
+	{
+		const std::string what = std::string(c.key) + " " + c.text;
+		NDefFileNode ez = Node("EZNode");
+		ez.SetKeyValue(NHashedString(c.key, false), c.text);
+		const NDefFileNode block = With(Node("Physics"), {ez});
+		PhysicsBody body(NVec3(), PhysicsBlock(60.0f, {32.0f}));
+		NDefFileNode before = Node("Physics");
+		NUtilVector<NString> strings;
+		body.Physics->CollateSerialData(before, strings);
+		testsupport::NLogCapture log;
+		body.Physics->ApplyDefinitionData(block, strings, true);
+		NDefFileNode after = Node("Physics");
+		body.Physics->CollateSerialData(after, strings);
+		const NString& was =
+		    before.GetChildByName(NHashedString("EZNode", false)).GetKeyValue(NHashedString(c.key, false));
+		const NString& now =
+		    after.GetChildByName(NHashedString("EZNode", false)).GetKeyValue(NHashedString(c.key, false));
+		const bool refused =
+		    log.Text().find(std::string("Dev Error: Physics value \"") + c.key + "\"") != std::string::npos;
+		EXPECT_EQ(refused, !c.kept) << what << "\n" << log.Text();
+		if (c.kept)
+			EXPECT_EQ(std::stod(now.getString()), std::stod(c.text)) << what;
+		else
+			EXPECT_STREQ(now.getString(), was.getString()) << what << ": the definition's value stays";
+	}
+}
+
+TEST_F(PhysicsConstantsTest, DefinedValuesNoStepCanMoveAreLeftOut)
+{
+	NDefFileNode block =
+	    With(Node("Physics"),
+	         {With(Node("Constants", {{"FootSpeed", "1e30"}, {"JumpTime", "0.3"}, {"ShortJumpScalar", "nan"}}),
+	               {Node("Jump", {{"Height", "inf"}}), Node("Jump", {{"Height", "24"}})})});
+	testsupport::NLogCapture log;
+	PhysicsBody body(NVec3(), block);
+	EXPECT_EQ(body.Physics->MyConstants.FootSpeed, 0.0f) << "the default";
+	EXPECT_EQ(body.Physics->MyConstants.ShortJumpScalar, 1.0f) << "the default";
+	EXPECT_EQ(body.Physics->MyConstants.JumpTime, 0.3f);
+	ASSERT_EQ(body.Physics->MyConstants.JumpHeights.Count, 1u);
+	EXPECT_EQ(body.Physics->MyConstants.JumpHeights.Data[0], 24.0f);
+	EXPECT_NE(log.Text().find("Dev Error: Physics value \"FootSpeed\""), std::string::npos) << log.Text();
+	EXPECT_NE(log.Text().find("Dev Error: Physics value \"Jump Height\""), std::string::npos) << log.Text();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <GL/glew.h>
 
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -198,6 +199,41 @@ TEST(RenderDamagedFiles, ImagesRefuseOrStayInsideTheirBounds)
 			const NImage copy(image);
 			EXPECT_EQ(copy.Width, image.Width) << what;
 		}
+	}
+}
+
+TEST(RenderDamagedFiles, PicturesWhoseDataEndsEarlyAreRefusedBeforeAnyWork)
+{
+	SourceFolder folder;
+	std::string runs;
+	runs += testsupport::U8(0x80); // one pixel of one colour, then nothing
+	testsupport::PutU32(runs, 0x04030201);
+	std::string stored;
+	stored += testsupport::U8(0x05); // six stored pixels, the last one missing
+	stored += Counting(5 * 3, 2);
+	struct Case
+	{
+		const char* What;
+		std::string Bytes;
+		bool Loads;
+	} cases[] = {
+	    // 23 bytes declaring a 16384 x 16384 run-length picture stored mirrored (a gigabyte to fill and flip).
+	    {"huge run-length picture, mirrored", TgaHeader(10, 16384, 16384, 32, 0, 0, 0x30) + runs, false},
+	    {"run-length picture one packet short", Tga(10, 3, 2, 24, stored), false},
+	    {"stored picture one byte short", Tga(2, 3, 2, 24, Counting(17, 4)), false},
+	    {"huge stored picture", TgaHeader(2, 16384, 16384, 32, 0, 0, 0x20) + Counting(64, 1), false},
+	    {"whole stored picture", Tga(2, 3, 2, 24, Counting(18, 4)), true},
+	    {"whole run-length picture", Tga(10, 3, 2, 24, stored + Counting(3, 9)), true},
+	};
+	for (const Case& c : cases)
+	{
+		folder.Put("short.tga", c.Bytes);
+		NImage image;
+		const std::clock_t start = std::clock();
+		EXPECT_EQ(image.loadTGA("short.tga"), c.Loads) << c.What;
+		EXPECT_LT(static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC, 0.5) << c.What;
+		if (!c.Loads)
+			EXPECT_EQ(image.Pixels, nullptr) << c.What << ": nothing is kept";
 	}
 }
 

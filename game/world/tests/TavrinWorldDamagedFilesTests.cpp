@@ -9,6 +9,7 @@
 #include "TileFixtures.h"
 #include "data/NDefMgr.h"
 #include "data/NStreamMgr.h"
+#include "support/LogCapture.h"
 #include "support/Mutations.h"
 #include "support/TestSupport.h"
 
@@ -91,6 +92,65 @@ TEST_F(TileDamagedFilesTest, EveryReaderSurvivesEveryDamagedCopy)
 			world.Palettes.push(datum);
 			world.ClearMapData();
 		}
+	}
+}
+
+TEST_F(TileDamagedFilesTest, CellsOffTheTileSheetShowTheFallbackCell)
+{
+	// A huge column made the world's meshes multiply past the integer's range; such a cell is now
+	// refused when the file is read.
+	struct Case
+	{
+		const char* what;
+		bool animation; // an animated tile's frame, else a custom tile's state
+		const char* cell;
+		int wantU, wantV;
+	};
+	const Case cases[] = {
+	    {"huge column", true, "268435456 0", 0, 0},
+	    {"huge row", true, "3 2147483647", 0, 0},
+	    {"negative column", true, "-5 1", 0, 0},
+	    {"last cell of the largest sheet", true, "511 511", 511, 511},
+	    {"first cell past it", true, "512 0", 0, 0},
+	    {"state: huge column", false, "268435456 0", 0, 0},
+	    {"state: least integer", false, "-2147483648 -2147483648", 0, 0},
+	    {"state: a sound cell", false, "9 3", 9, 3},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		const std::string text =
+		    c.animation ? std::string("animations 1.0\ntile \"Water\" cycle 0.5 random 0\nframe ") + c.cell + "\n"
+		                : std::string("customs 1.0\ntile \"Lever\"\nstate \"On\" ") + c.cell + "\n";
+		Dir.Write("cells.bin", tilefixtures::Pack(text));
+		char name[] = "cells.bin";
+		TavrinWorld world;
+		PerPaletteDatum datum;
+		testsupport::NLogCapture log;
+		int32_t u = -1, v = -1;
+		if (c.animation)
+		{
+			world.LoadAnimationsFile(name, datum);
+			ASSERT_EQ(datum.AnimatedTiles.Count, 1u);
+			ASSERT_EQ(datum.AnimatedTiles.Data[0].Frames.Count, 1u);
+			u = datum.AnimatedTiles.Data[0].Frames.Data[0].CellU;
+			v = datum.AnimatedTiles.Data[0].Frames.Data[0].CellV;
+		}
+		else
+		{
+			world.LoadCustomsFile(name, datum);
+			ASSERT_EQ(datum.CustomTiles.Count, 1u);
+			ASSERT_EQ(datum.CustomTiles.Data[0].States.Count, 1u);
+			u = datum.CustomTiles.Data[0].States.Data[0].CellU;
+			v = datum.CustomTiles.Data[0].States.Data[0].CellV;
+		}
+		EXPECT_EQ(u, c.wantU);
+		EXPECT_EQ(v, c.wantV);
+		const bool refused = log.Text().find("Dev Error: Palette file \"cells.bin\"") != std::string::npos;
+		EXPECT_EQ(refused, std::string(c.cell) != std::to_string(c.wantU) + " " + std::to_string(c.wantV))
+		    << log.Text();
+		world.Palettes.push(datum);
+		world.ClearMapData();
 	}
 }
 

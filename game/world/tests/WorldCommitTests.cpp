@@ -9,6 +9,7 @@
 #include "world/TavrinWorld.h"
 #include "world/tests/FakeGameServices.h"
 #include "world/WorldComponent.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -221,6 +222,41 @@ TEST_F(WorldCommitTest, PostLoadConsumesTheFlagAndCompilesEarly)
 	Component.PostLoad(NHandle(), true);
 	EXPECT_EQ(Calls(), (std::vector<std::string>{"ClearDynamicEntities", "LoadMap City", "ProcGenMap City",
 	                                             "CompileRoom 2,1 early"}));
+}
+
+TEST_F(WorldCommitTest, ASavedRoomOffTheMapResumesAtItsStartRoom)
+{
+	// City's generated rooms are (0..2, 0..1), its start room (2, 1).
+	Component.NextLoc.Campaign = NHashedString("XP", false);
+	Component.CommitPending("QuickStart", Flags(false, false, true));
+	const int32_t most = std::numeric_limits<int32_t>::max();
+	const int32_t least = std::numeric_limits<int32_t>::min();
+	for (const NPoint room : {NPoint(most, 0), NPoint(0, most), NPoint(least, least), NPoint(3, 0), NPoint(-1, 1)})
+	{
+		const std::string what = std::to_string(room.x) + "," + std::to_string(room.y);
+		Component.NextLoc.Room = room;
+		Calls().clear();
+		testsupport::NLogCapture log;
+		Component.PostLoad(NHandle(), true);
+		EXPECT_EQ(Component.CurLoc.Room, NPoint(2, 1)) << what;
+		EXPECT_EQ(Component.NextLoc.Room, NPoint(2, 1)) << what;
+		EXPECT_EQ(Calls(), (std::vector<std::string>{"ClearDynamicEntities", "CompileRoom 2,1 early"})) << what;
+		EXPECT_NE(log.Text().find("Dev Error: the saved room (" + std::to_string(room.x) + ", " +
+		                          std::to_string(room.y) + ") is not on the map \"City\""),
+		          std::string::npos)
+		    << log.Text();
+		// Back to another room, so the next case is a change again.
+		Component.NextLoc.Room = NPoint(0, 0);
+		Component.PostLoad(NHandle(), true);
+	}
+	// A room the map holds is kept, without a line.
+	testsupport::NLogCapture log;
+	Component.NextLoc.Room = NPoint(1, 1);
+	Calls().clear();
+	Component.PostLoad(NHandle(), true);
+	EXPECT_EQ(Component.CurLoc.Room, NPoint(1, 1));
+	EXPECT_EQ(Calls(), (std::vector<std::string>{"ClearDynamicEntities", "CompileRoom 1,1 early"}));
+	EXPECT_EQ(log.Text().find("Dev Error"), std::string::npos) << log.Text();
 }
 
 TEST_F(WorldCommitTest, CheckpointArrivalNeedsAPlayer)

@@ -1,0 +1,60 @@
+// The program's settings and language list as start-up reads them: the input is "Config.ini" (read
+// into every registered variable with the callbacks live, as start-up loads it before any device
+// exists) and "Language List.ini" (its "Prefixes" become the known languages); the languages are then
+// listed and the configured one set as the strings' path.
+//
+// The game object and its registered variables are made once per process; per input the file is read
+// again over them and the localisation manager starts empty.
+#include <cstdint>
+
+#include "FuzzSupport.h"
+#include "app/NBaseGame.h"
+#include "data/NConfigFile.h"
+#include "data/NDefMgr.h"
+#include "data/NLocMgr.h"
+
+namespace
+{
+
+// The base game with the hooks start-up runs made reachable.
+class ConfigGame : public NBaseGame
+{
+public:
+	using NBaseGame::AddLocLanguages;
+};
+
+struct Setup
+{
+	Setup()
+	{
+		fuzzsupport::UseFolderAsStreamSource();
+		NConfigFile* config = NConfigFile::GetInstance();
+		config->ToggleSuppressCallbacks(true);
+		Game.SetDesktopSize(1280, 720);
+		Game.registerConfigVars();
+		config->ToggleSuppressCallbacks(false);
+	}
+
+	ConfigGame Game;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+	static Setup setup;
+	const std::string path = fuzzsupport::WriteInput(data, size, "Config.ini");
+	fuzzsupport::WriteInput(data, size, "Language List.ini");
+	NConfigFile::GetInstance()->LoadConfigFile(path.c_str());
+	setup.Game.AddLocLanguages();
+	NUtilVector<NString> languages;
+	NLocMgr::GetInstance()->EnumerateAvailableLanguages(languages);
+	// The configured language, as start-up applies it.
+	const NHashedString language =
+	    NConfigFile::GetInstance()->GetVariableValue_String(gNullStr, NHashedString("Language"));
+	if (language != gNullStr && language.getString() != nullptr && language.getString()[0] != '\0')
+		NLocMgr::GetInstance()->SetLocalizedPath(language.getString(), true);
+	NLocMgr::DestroyInstance();
+	NDefMgr::DestroyInstance();
+	return 0;
+}
