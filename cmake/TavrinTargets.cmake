@@ -28,6 +28,12 @@ function(tavrin_target_options target)
     $<$<COMPILE_LANGUAGE:C>:-Wall -Wextra>)
   if(TAVRIN_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
+    # GCC 12's inlined string copies report out-of-bounds accesses that cannot happen (a temporary
+    # string added to text, fixed in GCC 13); those stay warnings there, shown but not fatal.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      target_compile_options(${target} PRIVATE -Wno-error=array-bounds -Wno-error=stringop-overflow
+        -Wno-error=restrict)
+    endif()
   endif()
   if(TAVRIN_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

@@ -104,8 +104,9 @@ TEST(ConsoleParser, LongLinesAreCutAtTheBuffer)
 	ASSERT_EQ(parsed.Words.size(), 1u);
 	EXPECT_EQ(parsed.Words[0], std::string(96, 'w'));
 
-	const std::string words = std::string(95, 'a') + " tail";
-	EXPECT_EQ(Join(Parse(words.c_str()).Words), "[" + std::string(95, 'a') + "]") << "the cut falls on the separator";
+	const std::string words = std::string(95, 'a').append(" tail");
+	EXPECT_EQ(Join(Parse(words.c_str()).Words), std::string("[").append(95, 'a').append("]"))
+	    << "the cut falls on the separator";
 }
 
 TEST(ConsoleRegistry, CommandWordsIgnoreCaseAndLaterRegistrationsWin)

@@ -335,8 +335,8 @@ TEST_F(ControlFileTest, NamesOfTheLongestLengthEndingInAnImageCodeByteAreReadIns
 {
 	// 0x7F begins a 13-byte image code in a text: a name that ends with one must not be measured
 	// past its own bytes.
-	const std::string device = std::string(1022, 'd') + '\x7F';
-	const std::string control = std::string(255, 'c') + '\x7F';
+	const std::string device = std::string(1022, 'd').append(1, '\x7F');
+	const std::string control = std::string(255, 'c').append(1, '\x7F');
 	const Bytes file = Bytes()
 	                       .header(5)
 	                       .u32(1)

@@ -202,9 +202,13 @@ TEST_F(SpriteComponentTest, PrepareSetsMarkersAndOnlyEntriesThatExist)
 		NSpriteComponent::PrepareTextureForSubpalette(image);
 		EXPECT_EQ(image.Palette[2], 255) << c.Entries;
 		if (c.Entries > 16)
+		{
 			EXPECT_EQ(image.Palette[16 * 4 + 1], 255) << c.Entries;
+		}
 		if (c.Entries > 32)
+		{
 			EXPECT_EQ(image.Palette[32 * 4 + 0], 255) << c.Entries;
+		}
 	}
 	NImage rgb;
 	rgb.init(2, 2, 4, -1);

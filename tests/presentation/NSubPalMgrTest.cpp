@@ -201,7 +201,9 @@ TEST_F(SubPalMgrTest, DamagedFiles)
 		EXPECT_GE(read, 0) << m.What;
 		EXPECT_LE(read, NSubPalMgr::kFileEntries) << m.What;
 		if (read > 0)
+		{
 			EXPECT_LE(24 + read * 4, (int)m.Bytes.size()) << m.What;
+		}
 		delete[] copy;
 	}
 	WritePalette(good.substr(0, 23));

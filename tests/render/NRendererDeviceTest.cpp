@@ -52,9 +52,12 @@ class NRecordingResource : public NResource
 public:
 	void ReleaseDynamic() override
 	{
-		Calls().push_back(ProbeTarget() ? std::string("release ") + TargetState() : "release");
+		Calls().push_back(ProbeTarget() ? std::string("release ").append(TargetState()) : "release");
 	}
-	void RenewDynamic() override { Calls().push_back(ProbeTarget() ? std::string("renew ") + TargetState() : "renew"); }
+	void RenewDynamic() override
+	{
+		Calls().push_back(ProbeTarget() ? std::string("renew ").append(TargetState()) : "renew");
+	}
 };
 
 TEST(NRendererDevice, InitRefusesAWindowWithoutGLAndStaysUninitialised)

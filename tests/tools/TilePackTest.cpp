@@ -130,14 +130,15 @@ TEST(TilePack, DumpsOfDamagedFilesStopAtTheirEnd)
 	    {"collision", PackOrFail("collision 1.0\nsize 4 2\ntypes 1 2 3 4 5 6 7 8\n")},
 	    {"animations", PackOrFail("animations 1.0\ntile \"W\" cycle 0.5 random 1\nframe 0 1\n")},
 	    {"customs", PackOrFail("customs 1.0\ntile \"D\" meta \"<a/>\"\nstate \"s\" 1 2 meta \"<b/>\"\n")},
-	    {"map", PackOrFail(std::string("map 3.4\n") + MapBody)},
+	    {"map", PackOrFail(std::string("map 3.4\n").append(MapBody))},
 	};
 	for (const Case& c : cases)
 	{
 		std::string text, error;
 		EXPECT_FALSE(TilePackDump(c.kind, c.bytes.substr(0, c.bytes.size() - 1), text, error)) << c.kind;
 		EXPECT_NE(error.find("at byte"), std::string::npos) << error;
-		EXPECT_FALSE(TilePackDump(c.kind, c.bytes + "x", text, error)) << c.kind << ": a byte past the last field";
+		EXPECT_FALSE(TilePackDump(c.kind, std::string(c.bytes).append("x"), text, error))
+		    << c.kind << ": a byte past the last field";
 		for (const testsupport::Mutation& m : testsupport::Mutations(c.bytes, 38, 60))
 			(void)TilePackDump(c.kind, m.Bytes, text, error); // must neither crash nor read past the copy
 	}

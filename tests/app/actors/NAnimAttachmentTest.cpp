@@ -161,7 +161,9 @@ TEST_F(AnimAttachmentTest, APebbleIsThrownPerEntryAndLivesOn)
 	EXPECT_FLOAT_EQ(pebble->GetComponent<NSpatialComponent>()->Game_Curr.Velocity.x, 100.0f);
 	NHandlerComponent* handler = pebble->GetComponent<NHandlerComponent>();
 	if (handler != nullptr)
+	{
 		EXPECT_EQ(handler->GetHandler().Get(), Attacker);
+	}
 	EXPECT_EQ(pebble->GetComponent<NFacingComponent>()->Facing, NFacingComponent::Facing_Left)
 	    << "\"Reverse\" turns it against its thrower";
 

@@ -276,7 +276,9 @@ TEST_F(ControlMenusTest, ResetAndClearAskFirstAndClearKeepsTheFixedGroups)
 		EXPECT_EQ(Mgr()->TopMenu(), menu) << s.What;
 		EXPECT_EQ(Bound("Utility", "OpenConsole"), s.OpenConsole) << s.What;
 		if (s.Answer == 0)
+		{
 			EXPECT_EQ(Bound("General", "Pause").size(), s.Pause.size()) << s.What;
+		}
 		EXPECT_EQ(menu->SelectedIndex, s.Widget) << s.What;
 	}
 	EXPECT_FALSE(Bound("Menus", "Accept").empty()) << "Clear keeps the fixed Menus";
