@@ -34,6 +34,11 @@ function(tavrin_target_options target)
       target_compile_options(${target} PRIVATE -Wno-error=array-bounds -Wno-error=stringop-overflow
         -Wno-error=restrict)
     endif()
+    # The sanitizers' instrumentation makes GCC's flow analysis see uninitialised reads that the code
+    # never makes (a loop counter over a table of rows); they stay warnings in that build.
+    if(TAVRIN_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-error=maybe-uninitialized)
+    endif()
   endif()
   if(TAVRIN_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

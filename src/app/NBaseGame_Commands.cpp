@@ -141,7 +141,7 @@ void NBaseGame::CC_Help(NUtilVector<char*>& words, void*)
 	{
 		for (const auto& row : rows)
 		{
-			if (!EqualsIgnoringCase(row.first.c_str(), words.Data[1]))
+			if (!NAsciiEqualNoCase(row.first.c_str(), words.Data[1]))
 				continue;
 			if (row.second.empty())
 				console.ConsoleLogf("%s (no arguments)", row.first.c_str());

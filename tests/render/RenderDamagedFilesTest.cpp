@@ -233,7 +233,9 @@ TEST(RenderDamagedFiles, PicturesWhoseDataEndsEarlyAreRefusedBeforeAnyWork)
 		EXPECT_EQ(image.loadTGA("short.tga"), c.Loads) << c.What;
 		EXPECT_LT(static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC, 0.5) << c.What;
 		if (!c.Loads)
+		{
 			EXPECT_EQ(image.Pixels, nullptr) << c.What << ": nothing is kept";
+		}
 	}
 }
 
