@@ -232,10 +232,12 @@ TEST_F(CommitScene, TheRoomIsDrawnThePlayerStandsAndWalksIntoTheNextRoom)
 	EXPECT_LT(steps, 180) << "128 pixels at FootSpeed 80 take under three seconds";
 	EXPECT_EQ(wc->CurLoc.Room, NPoint(1, 0));
 	EXPECT_EQ(WorldComponent::CurrentRoom(), NPoint(1, 0));
-	EXPECT_EQ(CountNamed(game->DynamicEntities, "Crate"), 1u) << "room (0, 0)'s crate went, room (1, 0)'s came";
+	EXPECT_EQ(CountNamed(game->DynamicEntities, "Crate"), 0u)
+	    << "room (0, 0)'s crate went; room (1, 0)'s is drawn by a sprite, so it waits for the scroll's end";
 	EXPECT_LT(spatial->Game_Curr.Position.x, 8.0f) << "the player's coordinates are the new room's";
 
-	// What is still pending when the scroll ends is built then: one more crate queued meanwhile.
+	// What is still pending when the scroll ends is built then: the room's crate and one more queued
+	// meanwhile.
 	EntityInstance late;
 	late.InstanceID = 1;
 	late.GUID = -1;
@@ -251,7 +253,7 @@ TEST_F(CommitScene, TheRoomIsDrawnThePlayerStandsAndWalksIntoTheNextRoom)
 	}
 	EXPECT_NEAR(elapsed, 0.512f, frame60 + 1e-3f) << "one room along x at TransitionSpeed 1";
 	EXPECT_EQ(CountNamed(game->DynamicEntities, "Crate"), 2u)
-	    << "the entered room's crate once, and the one left pending built by the transition's end";
+	    << "the entered room's crate once, and the one queued meanwhile, built by the transition's end";
 	EXPECT_EQ(game->pendingInstances.Count, 0u);
 	EXPECT_NEAR(spatial->Game_Curr.Position.x, 6.0f, 2.0f) << "carried its reach over the edge";
 	EXPECT_NEAR(spatial->Game_Curr.Position.y, placed.y, 0.5f);

@@ -651,8 +651,7 @@ const char* const PlayedNames[] = {
 // constants of the form XSound("Y"...). A sound played by a new literal shows up here.
 std::set<std::string> NamesPlayedInSources()
 {
-	const std::filesystem::path root =
-	    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
+	const std::filesystem::path root = testsupport::SourcePath("");
 	const std::regex played(R"re((?:PlaySound\(NHashedString\(|([A-Za-z]+)Sound\()"([^"]+)")re");
 	std::set<std::string> names;
 	for (const char* folder : {"src", "game"})

@@ -1,6 +1,7 @@
 // The menu framework in the HUD tests' GL window with the built "Engine.npk": the shared quad
 // templates, the backdrop the manager owns, the widgets' sizes with the menu font, and the
 // text-entry menu drawn in a 1024 x 768 frame, where its underlay and its buttons' backgrounds show.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -215,11 +216,13 @@ TEST_F(MenuDrawTest, TextEntryMenuShowsItsUnderlayAndButtonBackgrounds)
 	}
 	EXPECT_EQ(picture.At(4, 4), NColor8(40, 90, 40, 255)) << "nothing outside the menu: no backdrop under it";
 
-	// The Accept button's background reaches a quarter of its size beyond it on each side.
+	// The Accept button's background reaches a quarter of its size beyond it on each side, sideways at
+	// most the band's largest overhang.
 	NMenuButton* accept = menu->Buttons.Data[0];
 	ASSERT_NE(accept->Background, nullptr);
 	EXPECT_TRUE(accept->Background->bVisible);
-	const int bgLeft = (int)(accept->Left - 0.25f * accept->Width);
+	const float sideways = std::min(0.25f * accept->Width, NMenuButton::MaxBackgroundOverhang);
+	const int bgLeft = (int)(accept->Left - sideways);
 	const int bgY = (int)(accept->Top + accept->Height * 0.5f);
 	ASSERT_GE(bgLeft - 4, 0);
 	const NColor8 in = picture.At(bgLeft + 4, bgY), out = picture.At(bgLeft - 4, bgY);
