@@ -31,9 +31,10 @@ differs() {
 	b=$(pixel "$3" "$4")
 	[ "$a" != "$b" ] || fail "$5: ($1, $2) and ($3, $4) are both $a"
 }
-# The underlay spans (34, 131) to (851, 756); the Accept button's background starts at x 323.
+# The underlay spans (34, 131) to (851, 756); the Accept button's background starts at x 338 (the
+# band's 48 units left of the button).
 drawn() {
-	for edge in "38 443 30 443" "846 443 855 443" "442 135 442 127" "442 751 442 760" "327 440 319 440"; do
+	for edge in "38 443 30 443" "846 443 855 443" "442 135 442 127" "442 751 442 760" "342 440 334 440"; do
 		set -- $edge
 		[ "$(pixel "$1" "$2")" != "$(pixel "$3" "$4")" ] || return 1
 	done
@@ -69,7 +70,7 @@ differs 38 443 30 443 "the underlay's left edge"
 differs 846 443 855 443 "the underlay's right edge"
 differs 442 135 442 127 "the underlay's top edge"
 differs 442 751 442 760 "the underlay's bottom edge"
-differs 327 440 319 440 "the Accept button's background"
+differs 342 440 334 440 "the Accept button's background"
 
 press Up
 press Escape
