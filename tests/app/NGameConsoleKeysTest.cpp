@@ -222,7 +222,7 @@ TEST_F(ConsoleKeys, SixSavedLinesLoadIntoTheLowSlotsAndUpFetchesTheNewest)
 {
 	testsupport::TempDir dir;
 	const std::string path = dir.File("ConsoleMemory.txt");
-	char line[16];
+	char line[32];
 	for (int i = 0; i < 6; ++i)
 	{
 		std::snprintf(line, sizeof(line), "cmd%d arg", i);
@@ -232,7 +232,7 @@ TEST_F(ConsoleKeys, SixSavedLinesLoadIntoTheLowSlotsAndUpFetchesTheNewest)
 	const std::string text = testsupport::ReadFile(path);
 	for (int i = 0; i < 6; ++i)
 	{
-		char entry[40];
+		char entry[64];
 		std::snprintf(entry, sizeof(entry), "MemoryLine%02d: cmd%d arg\r\n", i, i);
 		EXPECT_NE(text.find(entry), std::string::npos) << entry << " in\n" << text;
 	}
