@@ -1022,6 +1022,7 @@ TEST(HTTPTextRequest, BodiesAreDeliveredWhateverTheStatusAndAsTheyArrived)
 		Recorder recorder;
 		recorder.Attach(msg);
 		RunToEnd(msg);
+		ASSERT_FALSE(recorder.Events.empty()) << c.Name << ": the request ended without a call";
 		EXPECT_EQ(recorder.Events.front(), "complete") << c.Name;
 		EXPECT_EQ(recorder.Body, c.Body) << c.Name;
 		EXPECT_EQ(recorder.TotalSize, c.TotalSize) << c.Name << ": the size of what arrived";
