@@ -14,17 +14,9 @@ program=$1
 cat > "$home/inside.py" << 'PY'
 import sys
 
-data = open(sys.argv[1], "rb").read()
-fields, pos = [], 0
-while len(fields) < 4:
-    while data[pos:pos + 1].isspace():
-        pos += 1
-    end = pos
-    while not data[end:end + 1].isspace():
-        end += 1
-    fields.append(data[pos:end])
-    pos = end
-width, height, pixels = int(fields[1]), int(fields[2]), data[pos + 1:]
+from xpixels import load
+
+width, height, pixels = load(sys.argv[1])
 canvas = height * 4 // 3
 left = (width - canvas) // 2
 lit = []

@@ -5,6 +5,9 @@
 # so a search never takes another program's window for ours, and every wait lasts as long as the
 # program runs, however slow the machine: the program's own timeout bounds it.
 
+# The scripts' inline picture readers import the screenshot reader of xpixels.py beside this file.
+export PYTHONPATH="$(cd "$(dirname "$0")" && pwd)${PYTHONPATH:+:$PYTHONPATH}"
+
 # Runs the command given in the background with the window class set; sets pid and class.
 xdrive_seq=0
 launch() {

@@ -1,5 +1,6 @@
 # Reads a screenshot of a test's window (a binary PPM, as "import -window ID -depth 8 x.ppm" writes it),
-# for the scripts that drive the program through the X server.
+# for the scripts that drive the program through the X server; their inline readers import load from
+# here (xdrive.sh puts this folder on PYTHONPATH).
 #   box <picture> tunic|crate   prints "left top right bottom" of the pixels of one colour family (the
 #                               sprites' colours pass through the picture chain, so a family, not one
 #                               value), or nothing when fewer than six are found;
@@ -51,17 +52,18 @@ def matches(px, w, h, family, x0=0, y0=0, x1=None, y1=None):
     return found
 
 
-w, h, px = load(sys.argv[2])
-if sys.argv[1] == "box":
-    found = matches(px, w, h, sys.argv[3])
-    if len(found) >= 6:
-        xs = [x for x, _ in found]
-        ys = [y for _, y in found]
-        print(min(xs), min(ys), max(xs), max(ys))
-else:
-    left, top, right, bottom = map(int, sys.argv[3:7])
-    span = bottom - top
-    skin = [x for x, _ in matches(px, w, h, "skin", max(0, left - span), max(0, top - span), right + span, top)]
-    if not skin:
-        sys.exit(1)
-    print("right" if sum(skin) / len(skin) > (left + right) / 2.0 else "left")
+if __name__ == "__main__":
+    w, h, px = load(sys.argv[2])
+    if sys.argv[1] == "box":
+        found = matches(px, w, h, sys.argv[3])
+        if len(found) >= 6:
+            xs = [x for x, _ in found]
+            ys = [y for _, y in found]
+            print(min(xs), min(ys), max(xs), max(ys))
+    else:
+        left, top, right, bottom = map(int, sys.argv[3:7])
+        span = bottom - top
+        skin = [x for x, _ in matches(px, w, h, "skin", max(0, left - span), max(0, top - span), right + span, top)]
+        if not skin:
+            sys.exit(1)
+        print("right" if sum(skin) / len(skin) > (left + right) / 2.0 else "left")
