@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include "FuzzSupport.h"
+#include "core/NPlatform.h"
 #include "support/LoopbackServer.h"
 #include "data/NHTTPMgr.h"
 #include "data/NHTTPMsg.h"
@@ -21,13 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	msg.Host = host.c_str();
 	msg.RequestPath = "/reply";
 	msg.Timeout = 5.0f;
-	SDL_mutex* mutex = NHTTPMgr::LaunchHTTPThread(msg);
+	NMutex* mutex = NHTTPMgr::LaunchHTTPThread(msg);
 	if (mutex == nullptr)
 		return 0;
 	if (!nettest::WaitUntil([] { return NHTTPMgr::GetThreadCount() == 0; }, 10.0))
 		__builtin_trap(); // a request that never ends is a hang of the client
-	SDL_LockMutex(mutex);
-	SDL_UnlockMutex(mutex);
-	SDL_DestroyMutex(mutex);
+	mutex->Lock();
+	mutex->Unlock();
+	delete mutex;
 	return 0;
 }
