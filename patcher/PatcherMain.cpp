@@ -204,7 +204,7 @@ bool CarryOutMoves()
 		PrintText(Text("  Moving %s to %s.\n", move.Downloaded.getString(), move.Destination.getString()));
 		if (!FileExists(move.Downloaded.getString()))
 			continue;
-		if (!WexfoldPlatform::ReplaceFile(move.Downloaded.getString(), move.Destination.getString()))
+		if (!WexfoldPlatform::MoveIntoPlace(move.Downloaded.getString(), move.Destination.getString()))
 		{
 			PrintText("  Unable to recover from errors. Terminating patcher.\n");
 			return false;
@@ -264,7 +264,8 @@ bool RunPasses(NUtilVector<PatchFileInfo*>& files, const PatchSettings& settings
 		else if (Run().Failures > 0 || notGood > 0)
 		{
 			const int32_t failed = Run().Failures > 0 ? Run().Failures : notGood;
-			PrintText(Text("%d file%s did not download correctly. No changes were made yet.\n\n", failed, Plural(failed)));
+			PrintText(
+			    Text("%d file%s did not download correctly. No changes were made yet.\n\n", failed, Plural(failed)));
 		}
 		else
 			PrintText("All files downloaded successfully.\n\n");
@@ -417,7 +418,8 @@ int PatcherMain(int argc, char** argv)
 	{
 		char* text = nullptr;
 		int length = -1;
-		streams->ReadContentsAllocChar(infoPath, text, length, NStreamMgr::SOURCE_PACKS | NStreamMgr::SOURCE_FOLDERS, true);
+		streams->ReadContentsAllocChar(infoPath, text, length, NStreamMgr::SOURCE_PACKS | NStreamMgr::SOURCE_FOLDERS,
+		                               true);
 		if (text != nullptr && length > 0)
 			ReadPatchInfo(text, length, settings, files);
 		delete[] text;

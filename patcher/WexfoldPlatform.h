@@ -39,7 +39,7 @@ bool SetCurrentFolder(const char* folder);
 char GetFolderSeparator();
 // Puts source in place of destination in one step (replacing it, written through); false when the
 // destination cannot be replaced, which then stays as it was.
-[[nodiscard]] bool ReplaceFile(const char* source, const char* destination);
+[[nodiscard]] bool MoveIntoPlace(const char* source, const char* destination);
 
 // The ids of the running processes (room for 1024 per listing).
 void ListProcesses(NUtilVector<uint32_t>& ids);

@@ -128,7 +128,7 @@ char GetFolderSeparator()
 	return '/';
 }
 
-bool ReplaceFile(const char* source, const char* destination)
+bool MoveIntoPlace(const char* source, const char* destination)
 {
 	// rename replaces a file in one step and refuses a folder in the destination's place.
 	return std::rename(source, destination) == 0;

@@ -84,7 +84,7 @@ char GetFolderSeparator()
 	return '\\';
 }
 
-bool ReplaceFile(const char* source, const char* destination)
+bool MoveIntoPlace(const char* source, const char* destination)
 {
 	return MoveFileExA(source, destination, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }

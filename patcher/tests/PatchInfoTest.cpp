@@ -60,15 +60,18 @@ struct NListCase
 TEST(PatchInfo, EntriesTakeTheirRowsInFileOrder)
 {
 	const std::vector<NListCase> cases = {
-	    {"three entries", "<patchfile local='a' remote='ra'/><patchfile local='b' remote='rb' checksum='0000abcd'/>"
-	                      "<patchfile local=\"c\" remote=rc>",
+	    {"three entries",
+	     "<patchfile local='a' remote='ra'/><patchfile local='b' remote='rb' checksum='0000abcd'/>"
+	     "<patchfile local=\"c\" remote=rc>",
 	     {"a|ra|", "b|rb|0000abcd", "c|rc|"}},
-	    {"no remote: dropped, the next takes its row", "<patchfile local='a'/><patchfile local='b' remote='rb'/>",
+	    {"no remote: dropped, the next takes its row",
+	     "<patchfile local='a'/><patchfile local='b' remote='rb'/>",
 	     {"b|rb|"}},
 	    {"no local: dropped", "<patchfile remote='ra'/><patchfile local='b' remote='rb'/>", {"b|rb|"}},
 	    {"empty remote: dropped", "<patchfile local='a' remote=''/>", {}},
 	    {"empty checksum before local ends the attributes: dropped",
-	     "<patchfile checksum='' local='a' remote='ra'/><patchfile local='b' remote='rb'/>", {"b|rb|"}},
+	     "<patchfile checksum='' local='a' remote='ra'/><patchfile local='b' remote='rb'/>",
+	     {"b|rb|"}},
 	    {"empty checksum after them: kept without one", "<patchfile local='a' remote='ra' checksum=''/>", {"a|ra|"}},
 	    {"names compared exactly", "<PatchFile local='a' remote='ra'/><patchfile Local='b' remote='rb'/>", {}},
 	    {"nested entries ignored", "<patches><patchfile local='a' remote='ra'/></patches>", {}},

@@ -102,8 +102,8 @@ TEST_F(PatcherRun, AListWithoutEverySettingDownloadsNothing)
 	Root.Write("game/a.bin", "old");
 	PatchServer server(Served(), "{}");
 	ASSERT_TRUE(server.Running());
-	const std::string list =
-	    Root.Write("info.xml", "<patchinfo remotepath='p1/' localpath='" + Game() + "'/><patchfile local='a.bin' remote='a.bin'/>");
+	const std::string list = Root.Write("info.xml", "<patchinfo remotepath='p1/' localpath='" + Game() +
+	                                                    "'/><patchfile local='a.bin' remote='a.bin'/>");
 	const Console console = RunPatcher({list});
 	EXPECT_TRUE(server.Requests().empty());
 	EXPECT_EQ(InGame("a.bin"), "old");
@@ -181,8 +181,7 @@ TEST_F(PatcherRun, ACutFileResumesFromItsPartInTheNextPass)
 		std::remove((Game() + "launched.marker").c_str());
 		PatchServer server(Served(), R"({"p1/a.bin": {"cut_once": 3000}})");
 		ASSERT_TRUE(server.Running());
-		const Console console =
-		    RunPatcher({List({{"a.bin", "a.bin", bChecksum ? patchertest::Checksum(bytes) : ""}})});
+		const Console console = RunPatcher({List({{"a.bin", "a.bin", bChecksum ? patchertest::Checksum(bytes) : ""}})});
 		const std::vector<PatchServer::Request> requests = server.Requests();
 		ASSERT_EQ(requests.size(), 2u) << "checksum " << bChecksum;
 		EXPECT_EQ(requests[1].Range, "bytes=3000-") << "from the part's length";
@@ -366,8 +365,8 @@ TEST_F(PatcherRun, TwoFailuresAreCountedInThePlural)
 	Serve("b.bin", "beta");
 	PatchServer server(Served(), R"({"p1/a.bin": {"wrong": true}, "p1/b.bin": {"wrong": true}})");
 	ASSERT_TRUE(server.Running());
-	const Console console = RunPatcher(
-	    {List({{"a.bin", "a.bin", patchertest::Checksum("alpha")}, {"b.bin", "b.bin", patchertest::Checksum("beta")}})});
+	const Console console = RunPatcher({List(
+	    {{"a.bin", "a.bin", patchertest::Checksum("alpha")}, {"b.bin", "b.bin", patchertest::Checksum("beta")}})});
 	EXPECT_EQ(console.Row(13), "  2 files did not download correctly. No changes were made yet.");
 	EXPECT_EQ(console.Row(15), GiveUp);
 }
@@ -385,8 +384,9 @@ TEST_F(PatcherRun, TheGameHoldsTheDownloadsUntilItEnds)
 
 	// The module name is matched in any letter case.
 	const std::string list = List({{"a.bin", "a.bin", ""}}, "STUBGAME.EXE");
-	const pid_t patcher = patchertest::Start({testsupport::BuildPath("patcher/wexfold"), list},
-	                                         {"HOME=" + Root.Path() + "/home", "XDG_DATA_HOME=" + Root.Path() + "/home/data"});
+	const pid_t patcher =
+	    patchertest::Start({testsupport::BuildPath("patcher/wexfold"), list},
+	                       {"HOME=" + Root.Path() + "/home", "XDG_DATA_HOME=" + Root.Path() + "/home/data"});
 	ASSERT_GT(patcher, 0);
 	EXPECT_FALSE(patchertest::WaitFor(patcher, 1.5)) << "the patcher waits for the game";
 	EXPECT_TRUE(server.Requests().empty());

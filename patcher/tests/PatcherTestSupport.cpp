@@ -136,7 +136,8 @@ std::vector<PatchServer::Request> PatchServer::Requests() const
 			end = log.size();
 		const std::string line = log.substr(start, end - start);
 		if (!line.empty())
-			out.push_back({Field(line, "path"), Field(line, "referer"), Field(line, "authorization"), Field(line, "range")});
+			out.push_back(
+			    {Field(line, "path"), Field(line, "referer"), Field(line, "authorization"), Field(line, "range")});
 		start = end + 1;
 	}
 	return out;

@@ -125,9 +125,9 @@ uint64_t NClockFrequency()
 std::string NSystemErrorText(int code)
 {
 	char* text = nullptr;
-	const DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-	                                        FORMAT_MESSAGE_IGNORE_INSERTS,
-	                                    nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<LPSTR>(&text), 0, nullptr);
+	const DWORD length =
+	    FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+	                   nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<LPSTR>(&text), 0, nullptr);
 	std::string out = length > 0 && text != nullptr ? std::string(text, length) : std::string();
 	LocalFree(text);
 	while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))

@@ -40,8 +40,7 @@ bool NSocket::Resolve(const char* name, int port, sockaddr_in& address)
 	{
 		for (addrinfo* answer = answers; answer != nullptr; answer = answer->ai_next)
 		{
-			if (answer->ai_family == AF_INET && answer->ai_addr != nullptr &&
-			    answer->ai_addrlen >= sizeof(sockaddr_in))
+			if (answer->ai_family == AF_INET && answer->ai_addr != nullptr && answer->ai_addrlen >= sizeof(sockaddr_in))
 			{
 				std::memcpy(&address, answer->ai_addr, sizeof(sockaddr_in));
 				bFound = true;
