@@ -43,8 +43,8 @@ protected:
 	std::vector<std::string> Environment() const
 	{
 		// One prefix for the build folder, made by the first run (about 20 s) and kept.
-		return {"WINEPREFIX=" + testsupport::BuildPath("wineprefix"), "WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml=",
-		        "DISPLAY="};
+		return {"WINEPREFIX=" + testsupport::BuildPath("wineprefix"), "WINEDEBUG=-all",
+		        "WINEDLLOVERRIDES=mscoree,mshtml=", "DISPLAY="};
 	}
 
 	std::string Game() const { return Root.Path() + "/game/"; }
@@ -88,8 +88,9 @@ TEST_F(PatcherWine, ThreeFilesAreInstalledAndTheGameStarts)
 	Root.Write("game/c.bin", "old gamma");
 	PatchServer server(Root.Path() + "/served", "{}");
 	ASSERT_TRUE(server.Running());
-	const std::string output = RunPatcher(List(
-	    {{"a.bin", "a.bin", ""}, {"b.bin", "b.bin", patchertest::Checksum(large)}, {"c.bin", "c.bin", patchertest::Checksum("gamma")}}));
+	const std::string output = RunPatcher(List({{"a.bin", "a.bin", ""},
+	                                            {"b.bin", "b.bin", patchertest::Checksum(large)},
+	                                            {"c.bin", "c.bin", patchertest::Checksum("gamma")}}));
 	EXPECT_NE(output.find("All files downloaded successfully."), std::string::npos) << output;
 	EXPECT_NE(output.find("Finished. Checksum matched."), std::string::npos) << output;
 	EXPECT_EQ(testsupport::ReadFile(Game() + "a.bin"), "alpha");
@@ -99,7 +100,8 @@ TEST_F(PatcherWine, ThreeFilesAreInstalledAndTheGameStarts)
 	EXPECT_TRUE(Launched(20.0)) << output;
 
 	glob_t found;
-	const std::string logs = testsupport::BuildPath("wineprefix") + "/drive_c/users/*/Documents/My Games/Vorn Core/Logs";
+	const std::string logs =
+	    testsupport::BuildPath("wineprefix") + "/drive_c/users/*/Documents/My Games/Vorn Core/Logs";
 	EXPECT_EQ(glob(logs.c_str(), GLOB_ONLYDIR, nullptr, &found), 0) << "the logger's folder under the documents folder";
 	globfree(&found);
 }
@@ -130,7 +132,8 @@ TEST_F(PatcherWine, TheRunningGameHoldsThePatcherUntilItEnds)
 	ASSERT_TRUE(Launched(60.0)) << "the game runs";
 	std::remove((Game() + "launched.marker").c_str());
 
-	const pid_t patcher = patchertest::Start({Wine, Program, WindowsPath(List({{"a.bin", "a.bin", ""}}))}, Environment());
+	const pid_t patcher =
+	    patchertest::Start({Wine, Program, WindowsPath(List({{"a.bin", "a.bin", ""}}))}, Environment());
 	ASSERT_GT(patcher, 0);
 	EXPECT_FALSE(patchertest::WaitFor(patcher, 5.0)) << "the patcher waits for the game";
 	EXPECT_TRUE(server.Requests().empty());
