@@ -35,6 +35,8 @@ struct PatchFileInfo
 	bool bFailed = false;
 	// Whether its failure (or checksum mismatch) was counted in the pass.
 	bool bCounted = false;
+	// Whether the server answered the resume with 416 for a file as long as the part: the part is whole.
+	bool bWholePart = false;
 	// The part file's length when the transfer started, to see whether the pass added bytes.
 	int64_t PartLengthAtStart = 0;
 };

@@ -95,6 +95,7 @@ void StartTransfer(PatchFileInfo& file, int64_t partLength)
 	file.bFinished = false;
 	file.bFailed = false;
 	file.bCounted = false;
+	file.bWholePart = false;
 	file.Verdict = EPatchVerdict_Unverified;
 	file.PartLengthAtStart = partLength < 0 ? 0 : partLength;
 }
@@ -320,6 +321,12 @@ void OnDownloadProgress(int done, int total, void* user, int code)
 {
 	PatchFileInfo& file = *static_cast<PatchFileInfo*>(user);
 	NMutexLock hold(Run().ConsoleMutex);
+	// After a 416 for a whole part the reports count the refusal's body: the file is the part.
+	if (file.bWholePart && code >= 2)
+	{
+		done = static_cast<int>(file.PartLengthAtStart);
+		total = done;
+	}
 	file.bRetry = 0;
 	if (total > 0)
 	{
@@ -358,7 +365,26 @@ void OnDownloadProgress(int done, int total, void* user, int code)
 void OnDownloadFailed(void* user)
 {
 	PatchFileInfo& file = *static_cast<PatchFileInfo*>(user);
+	// A resume refused with 416 whose Content-Range names the part's length as the file's: the part holds
+	// the whole file (a server answers so every time), and its checksum decides as for any download.
+	int64_t total = -1;
+	if (const NHTTPMsg* request = NHTTPMgr::GetRunningRequest(); request != nullptr && request->ReplyStatus == 416)
+	{
+		NMutexLock headers(*NHTTPMgr::GetInternalMutex());
+		if (const NHashedString* range = request->ResponseHeaders(NHashedString("Content-Range")))
+		{
+			long long named = -1;
+			if (range->getString() != nullptr && std::sscanf(range->getString(), "bytes */%lld", &named) == 1)
+				total = named;
+		}
+	}
 	NMutexLock hold(Run().ConsoleMutex);
+	if (file.PartLengthAtStart > 0 && total == file.PartLengthAtStart)
+	{
+		file.bWholePart = true;
+		AddPendingFileMove(Run().Moves, file.Local, PartName(file));
+		return;
+	}
 	file.bFailed = true;
 	CountFailure(file);
 }

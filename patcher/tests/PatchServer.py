@@ -9,6 +9,7 @@ Content-Range, 416 past the end), and misbehaves per file as a JSON file of mode
   {"wrong": true}     the file's byte 10 (or its only bytes) is changed in every reply
   {"status": S}       every request is answered with status S and a short text body
   {"ignore_range": true}  answers 200 with the whole file whatever the Range line asks
+  {"claim_extra": N}  the first reply's Content-Length claims N bytes more than the file has
 Every request is appended to the log file as one JSON line (path, Referer, Authorization, Range).
 Usage: PatchServer.py PORT FOLDER LOG MODES USER:PASSWORD
 """
@@ -92,7 +93,8 @@ class Handler(BaseHTTPRequestHandler):
             status, headers = 206, [("Content-Range", "bytes %d-%d/%d" % (start, total - 1, total))]
         else:
             status, headers = 200, []
-        headers += [("Content-Type", "application/octet-stream"), ("Content-Length", str(total - start))]
+        claimed = total - start + (mode.get("claim_extra", 0) if count == 0 else 0)
+        headers += [("Content-Type", "application/octet-stream"), ("Content-Length", str(claimed))]
         end = total
         stall = False
         if "cut_at" in mode:

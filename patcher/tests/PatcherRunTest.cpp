@@ -294,6 +294,24 @@ TEST_F(PatcherRun, AWholeFileAnsweringARangeRestartsThePart)
 	EXPECT_TRUE(Launched());
 }
 
+TEST_F(PatcherRun, APartHoldingTheWholeFileIsVerifiedWhenItsRangeIsRefused)
+{
+	// The first reply promises 100 bytes more than the file: the part holds it all, and the resume from
+	// its end is answered 416 with the file's length.
+	const std::string bytes = patchertest::Pattern(6000, 11);
+	Serve("a.bin", bytes);
+	PatchServer server(Served(), R"({"p1/a.bin": {"claim_extra": 100}})");
+	ASSERT_TRUE(server.Running());
+	const Console console = RunPatcher({List({{"a.bin", "a.bin", patchertest::Checksum(bytes)}})});
+	const std::vector<PatchServer::Request> requests = server.Requests();
+	ASSERT_EQ(requests.size(), 2u);
+	EXPECT_EQ(requests[1].Range, "bytes=6000-");
+	EXPECT_EQ(console.Row(9), "    Finished. Checksum matched.");
+	EXPECT_EQ(console.Row(11), std::string("  ") + AllGood);
+	EXPECT_TRUE(InGame("a.bin") == bytes);
+	EXPECT_TRUE(Launched());
+}
+
 TEST_F(PatcherRun, APassThatAddsNothingEndsTheRun)
 {
 	Serve("a.bin", patchertest::Pattern(5000, 8));
