@@ -9,7 +9,10 @@
 #include "PatcherConsole.h"
 #include "PatcherCredentials.h"
 #include "PendingFileMove.h"
+#include "core/NMessageBox.h"
+#include "data/NStreamMgr.h"
 #include "support/Mutations.h"
+#include "support/TestSupport.h"
 
 namespace
 {
@@ -118,6 +121,36 @@ TEST(PatchInfo, DamagedListsAreReadSafely)
 			EXPECT_FALSE(list.Files.Data[i]->Remote.IsEmpty()) << mutation.What;
 		}
 	}
+}
+
+// The patcher reads its list through the stream sources with missing names reported: a list no source
+// holds shows the system's error box, which the tests' sink records.
+TEST(PatchInfo, AListNoSourceHoldsIsReportedInAnErrorBox)
+{
+	testsupport::TempDir folder;
+	folder.Write("LocalPatchInfo.xml", "<patchinfo exe='a'/>");
+	NStreamMgr* streams = NStreamMgr::GetInstance();
+	streams->AddSourceFolder(folder.Path().c_str());
+	streams->SetReportMissingSources(true);
+	testsupport::ClearShownBoxes();
+	char* text = nullptr;
+	int length = 0;
+	streams->ReadContentsAllocChar("LocalPatchInfo.xml", text, length, NStreamMgr::SOURCE_FOLDERS, true);
+	EXPECT_NE(text, nullptr);
+	delete[] text;
+	EXPECT_TRUE(testsupport::ShownBoxes().empty()) << "a list the source holds";
+	streams->ReadContentsAllocChar("Missing.xml", text, length, NStreamMgr::SOURCE_FOLDERS, true);
+	EXPECT_EQ(text, nullptr);
+	EXPECT_EQ(length, -1);
+	const std::vector<testsupport::ShownBox> boxes = testsupport::ShownBoxes();
+	ASSERT_EQ(boxes.size(), 1u);
+	EXPECT_EQ(boxes[0].Title, "Error");
+	EXPECT_EQ(boxes[0].Style, static_cast<int>(NMessageBoxStyle_Error));
+	EXPECT_EQ(boxes[0].Message,
+	          "No stream source was found containing file Missing.xml.\r\n\r\nError code 2: No such file "
+	          "or directory\r\nFunction: NStreamMgr::FindSource\r\nFile: .\\src\\NStreamMgr\r\nLine: 118");
+	NStreamMgr::DestroyInstance();
+	testsupport::ClearShownBoxes();
 }
 
 TEST(PatcherCredentials, RebuildTheServersUserAndPassword)
