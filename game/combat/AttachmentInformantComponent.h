@@ -3,7 +3,8 @@
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
 
-// Says what its entity throws or attaches next. Only the class is here so far: it reads nothing and saves nothing.
+// Says what its entity throws or attaches next. Only the class is here so far: it reads nothing and
+// saves nothing.
 class AttachmentInformantComponent : public NSerialComponent
 {
 	NRTTI_DECLARE(AttachmentInformantComponent, NSerialComponent)

@@ -4,8 +4,8 @@
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
 
-// Gives a spawned pickup its burst of velocity. Only the class is here so far: it reads nothing and saves nothing.
-// Ticked each fixed step and rendered frame; does nothing yet.
+// Gives a spawned pickup its burst of velocity. Only the class is here so far: it reads nothing and
+// saves nothing. Ticked each fixed step and rendered frame; does nothing yet.
 class AutoCollectComponent : public NSerialComponent, public NTickableGameFixed
 {
 	NRTTI_DECLARE(AutoCollectComponent, NSerialComponent)

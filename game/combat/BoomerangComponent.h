@@ -4,8 +4,8 @@
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
 
-// Accelerates its entity along its facing. Only the class is here so far: it reads nothing and saves nothing. Ticked
-// each fixed step and rendered frame; does nothing yet.
+// Accelerates its entity along its facing. Only the class is here so far: it reads nothing and
+// saves nothing. Ticked each fixed step and rendered frame; does nothing yet.
 class BoomerangComponent : public NSerialComponent, public NTickableGameFixed
 {
 	NRTTI_DECLARE(BoomerangComponent, NSerialComponent)

@@ -4,8 +4,8 @@
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
 
-// Emits its entity's bullets. Only the class is here so far: it reads nothing and saves nothing. Ticked each fixed step
-// and rendered frame; does nothing yet.
+// Emits its entity's bullets. Only the class is here so far: it reads nothing and saves nothing.
+// Ticked each fixed step and rendered frame; does nothing yet.
 class BulletComponent : public NSerialComponent, public NTickableGameFixed
 {
 	NRTTI_DECLARE(BulletComponent, NSerialComponent)

@@ -4,8 +4,8 @@
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
 
-// Its entity's attacks and weapon hit tests. Only the class is here so far: it reads nothing and saves nothing. Ticked
-// each fixed step and rendered frame; does nothing yet.
+// Its entity's attacks and weapon hit tests. Only the class is here so far: it reads nothing and
+// saves nothing. Ticked each fixed step and rendered frame; does nothing yet.
 class CombatComponent : public NSerialComponent, public NTickableGameFixed
 {
 	NRTTI_DECLARE(CombatComponent, NSerialComponent)

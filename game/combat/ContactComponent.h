@@ -3,7 +3,8 @@
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
 
-// Switches its entity's contact damage off. Only the class is here so far: it reads nothing and saves nothing.
+// Switches its entity's contact damage off. Only the class is here so far: it reads nothing and
+// saves nothing.
 class ContactComponent : public NSerialComponent
 {
 	NRTTI_DECLARE(ContactComponent, NSerialComponent)

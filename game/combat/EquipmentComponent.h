@@ -3,7 +3,8 @@
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
 
-// Its entity's inventory and equipment. Only the class is here so far: it reads nothing and saves nothing.
+// Its entity's inventory and equipment. Only the class is here so far: it reads nothing and saves
+// nothing.
 class EquipmentComponent : public NSerialComponent
 {
 	NRTTI_DECLARE(EquipmentComponent, NSerialComponent)

@@ -3,7 +3,8 @@
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
 
-// The held special items that loot rolls skip. Only the class is here so far: it reads nothing and saves nothing.
+// The held special items that loot rolls skip. Only the class is here so far: it reads nothing and
+// saves nothing.
 class OstrikItemComponent : public NSerialComponent
 {
 	NRTTI_DECLARE(OstrikItemComponent, NSerialComponent)

@@ -3,7 +3,8 @@
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
 
-// What an item is worth to vendors. Only the class is here so far: it reads nothing and saves nothing.
+// What an item is worth to vendors. Only the class is here so far: it reads nothing and saves
+// nothing.
 class SalableComponent : public NSerialComponent
 {
 	NRTTI_DECLARE(SalableComponent, NSerialComponent)

@@ -3,7 +3,8 @@
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
 
-// The direction of a secondary-weapon pickup. Only the class is here so far: it reads nothing and saves nothing.
+// The direction of a secondary-weapon pickup. Only the class is here so far: it reads nothing and
+// saves nothing.
 class SubWeapDirComponent : public NSerialComponent
 {
 	NRTTI_DECLARE(SubWeapDirComponent, NSerialComponent)

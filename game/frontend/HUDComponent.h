@@ -4,8 +4,8 @@
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
 
-// The in-game heads-up display. Only the class is here so far: it reads nothing and saves nothing. Ticked each fixed
-// step and rendered frame; does nothing yet.
+// The in-game heads-up display. Only the class is here so far: it reads nothing and saves nothing.
+// Ticked each fixed step and rendered frame; does nothing yet.
 class HUDComponent : public NSerialComponent, public NTickableGameFixed
 {
 	NRTTI_DECLARE(HUDComponent, NSerialComponent)

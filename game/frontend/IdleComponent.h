@@ -4,8 +4,8 @@
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
 
-// The demo mode's idle watchdog. Only the class is here so far: it reads nothing and saves nothing. Ticked once per
-// frame; does nothing yet.
+// The demo mode's idle watchdog. Only the class is here so far: it reads nothing and saves nothing.
+// Ticked once per frame; does nothing yet.
 class IdleComponent : public NSerialComponent, public NTickableEngine
 {
 	NRTTI_DECLARE(IdleComponent, NSerialComponent)

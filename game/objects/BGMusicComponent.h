@@ -4,8 +4,8 @@
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
 
-// The room's background music. Only the class is here so far: it reads nothing and saves nothing. Ticked each fixed
-// step and rendered frame; does nothing yet.
+// The room's background music. Only the class is here so far: it reads nothing and saves nothing.
+// Ticked each fixed step and rendered frame; does nothing yet.
 class BGMusicComponent : public NSerialComponent, public NTickableGameFixed
 {
 	NRTTI_DECLARE(BGMusicComponent, NSerialComponent)

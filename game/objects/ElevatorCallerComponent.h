@@ -4,8 +4,8 @@
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
 
-// A platform that drives an elevator. Only the class is here so far: it reads nothing and saves nothing. Ticked each
-// fixed step and rendered frame; does nothing yet.
+// A platform that drives an elevator. Only the class is here so far: it reads nothing and saves
+// nothing. Ticked each fixed step and rendered frame; does nothing yet.
 class ElevatorCallerComponent : public NSerialComponent, public NTickableGameFixed
 {
 	NRTTI_DECLARE(ElevatorCallerComponent, NSerialComponent)

@@ -4,8 +4,8 @@
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
 
-// An elevator platform. Only the class is here so far: it reads nothing and saves nothing. Ticked each fixed step and
-// rendered frame; does nothing yet.
+// An elevator platform. Only the class is here so far: it reads nothing and saves nothing. Ticked
+// each fixed step and rendered frame; does nothing yet.
 class ElevatorComponent : public NSerialComponent, public NTickableGameFixed
 {
 	NRTTI_DECLARE(ElevatorComponent, NSerialComponent)

@@ -3,7 +3,8 @@
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
 
-// A hidden block revealed when hit from below. Only the class is here so far: it reads nothing and saves nothing.
+// A hidden block revealed when hit from below. Only the class is here so far: it reads nothing and
+// saves nothing.
 class PopComponent : public NSerialComponent
 {
 	NRTTI_DECLARE(PopComponent, NSerialComponent)

@@ -4,8 +4,8 @@
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
 
-// Orbiting motion. Only the class is here so far: it reads nothing and saves nothing. Ticked each fixed step and
-// rendered frame; does nothing yet.
+// Orbiting motion. Only the class is here so far: it reads nothing and saves nothing. Ticked each
+// fixed step and rendered frame; does nothing yet.
 class RadialComponent : public NSerialComponent, public NTickableGameFixed
 {
 	NRTTI_DECLARE(RadialComponent, NSerialComponent)

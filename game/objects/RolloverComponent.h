@@ -3,7 +3,8 @@
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
 
-// The state kept over a death restart. Only the class is here so far: it reads nothing and saves nothing.
+// The state kept over a death restart. Only the class is here so far: it reads nothing and saves
+// nothing.
 class RolloverComponent : public NSerialComponent
 {
 	NRTTI_DECLARE(RolloverComponent, NSerialComponent)

@@ -4,8 +4,8 @@
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
 
-// Sine-wave motion. Only the class is here so far: it reads nothing and saves nothing. Ticked each fixed step and
-// rendered frame; does nothing yet.
+// Sine-wave motion. Only the class is here so far: it reads nothing and saves nothing. Ticked each
+// fixed step and rendered frame; does nothing yet.
 class SineWaveComponent : public NSerialComponent, public NTickableGameFixed
 {
 	NRTTI_DECLARE(SineWaveComponent, NSerialComponent)

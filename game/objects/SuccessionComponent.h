@@ -3,7 +3,8 @@
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
 
-// The session events passed to the next character. Only the class is here so far: it reads nothing and saves nothing.
+// The session events passed to the next character. Only the class is here so far: it reads nothing
+// and saves nothing.
 class SuccessionComponent : public NSerialComponent
 {
 	NRTTI_DECLARE(SuccessionComponent, NSerialComponent)

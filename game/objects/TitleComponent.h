@@ -3,7 +3,8 @@
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
 
-// The localised title of its entity. Only the class is here so far: it reads nothing and saves nothing.
+// The localised title of its entity. Only the class is here so far: it reads nothing and saves
+// nothing.
 class TitleComponent : public NSerialComponent
 {
 	NRTTI_DECLARE(TitleComponent, NSerialComponent)

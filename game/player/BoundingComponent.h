@@ -4,8 +4,8 @@
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
 
-// Deletes its entity once it leaves the view or the room. Only the class is here so far: it reads nothing and saves
-// nothing. Ticked each fixed step and rendered frame; does nothing yet.
+// Deletes its entity once it leaves the view or the room. Only the class is here so far: it reads
+// nothing and saves nothing. Ticked each fixed step and rendered frame; does nothing yet.
 class BoundingComponent : public NSerialComponent, public NTickableGameFixed
 {
 	NRTTI_DECLARE(BoundingComponent, NSerialComponent)

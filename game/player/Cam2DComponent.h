@@ -3,8 +3,8 @@
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
 
-// The two-dimensional camera that follows its entity. Only the class is here so far: it reads nothing and saves
-// nothing.
+// The two-dimensional camera that follows its entity. Only the class is here so far: it reads
+// nothing and saves nothing.
 class Cam2DComponent : public NSerialComponent
 {
 	NRTTI_DECLARE(Cam2DComponent, NSerialComponent)

@@ -3,7 +3,8 @@
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
 
-// Moves its entity on the overworld map. Only the class is here so far: it reads nothing and saves nothing.
+// Moves its entity on the overworld map. Only the class is here so far: it reads nothing and saves
+// nothing.
 class OverworldComponent : public NSerialComponent
 {
 	NRTTI_DECLARE(OverworldComponent, NSerialComponent)

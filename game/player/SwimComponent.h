@@ -4,8 +4,8 @@
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
 
-// Lets its entity swim. Only the class is here so far: it reads nothing and saves nothing. Ticked each fixed step and
-// rendered frame; does nothing yet.
+// Lets its entity swim. Only the class is here so far: it reads nothing and saves nothing. Ticked
+// each fixed step and rendered frame; does nothing yet.
 class SwimComponent : public NSerialComponent, public NTickableGameFixed
 {
 	NRTTI_DECLARE(SwimComponent, NSerialComponent)
