@@ -255,8 +255,9 @@ void LayDoors(const NUtilVector<GenBoard>& layout, const NDefFileNode& doorList,
 		}
 		if (challengeBarred && !anyOtherThanChallenge)
 		{
-			NLogDevErrorf("the door list holds only \"Challenge\" doors, which room (%d, %d) bars; door %d is left out.",
-			              room.x, room.y, i);
+			NLogDevErrorf(
+			    "the door list holds only \"Challenge\" doors, which room (%d, %d) bars; door %d is left out.", room.x,
+			    room.y, i);
 			continue;
 		}
 		NHashedString sideA;
@@ -275,8 +276,9 @@ void LayDoors(const NUtilVector<GenBoard>& layout, const NDefFileNode& doorList,
 		DoorLink link;
 		link.fromX = room.x;
 		link.fromY = room.y;
-		link.toX = (i % DoorAnchorsPerRow) * DoorAnchorSpacing + DoorAnchorX;
-		link.toY = (i / DoorAnchorsPerRow) * DoorAnchorSpacing + DoorAnchorY;
+		const NPoint anchor = TavrinProcGen::DoorAnchor(i);
+		link.toX = anchor.x;
+		link.toY = anchor.y;
 		link.sideA = sideA;
 		link.sideB = sideB;
 		doorLinks.push(link);
@@ -296,6 +298,12 @@ void LayDoors(const NUtilVector<GenBoard>& layout, const NDefFileNode& doorList,
 }
 
 } // namespace
+
+NPoint TavrinProcGen::DoorAnchor(int32_t door)
+{
+	return NPoint((door % DoorAnchorsPerRow) * DoorAnchorSpacing + DoorAnchorX,
+	              (door / DoorAnchorsPerRow) * DoorAnchorSpacing + DoorAnchorY);
+}
 
 bool TavrinProcGen::IsRoomAvailable(const NPoint& room, const NUtilVector<GenBoard>& boards)
 {
@@ -338,8 +346,8 @@ void TavrinProcGen::BuildLevelLayout(ProcGenDetails& details, const NDefFileNode
 
 	// The first start board and the first section.
 	const int32_t firstWidth = details.hasFirstNarrator ? PlanSize(details.narratorHalfSize[0]) : 2;
-	LayAcross(walk, layout, firstWidth, 1,
-	          details.hasFirstNarrator ? RoomIntent_FirstNarrator : RoomIntent_StartOrEnd, false);
+	LayAcross(walk, layout, firstWidth, 1, details.hasFirstNarrator ? RoomIntent_FirstNarrator : RoomIntent_StartOrEnd,
+	          false);
 	details.startRoomX = 0;
 	details.startRoomY = 0;
 	walk.roomCount += firstWidth;
