@@ -76,10 +76,8 @@ TEST(FlowLayout, OneRoomWideBoardsRunExactlyTwoQuarters)
 			}
 		}
 		// The left opening of room (0, 2) is in quarter row 4 or 5; the floor under it is always there.
-		const int32_t entranceRow = (TavrinProcGen::SampleLayout(NPoint(0, 4), board, NMersenne(seed), boards) &
-		                             LayoutBit_Left) != 0
-		                                ? 4
-		                                : 5;
+		const int32_t entranceRow =
+		    (TavrinProcGen::SampleLayout(NPoint(0, 4), board, NMersenne(seed), boards) & LayoutBit_Left) != 0 ? 4 : 5;
 		EXPECT_EQ(board.GetCell(0, entranceRow) & LayoutBit_Down, 0u) << seed;
 		EXPECT_EQ(board.GetCell(0, 7) & LayoutBit_Down, 0u) << "the bottom row is never carved";
 		EXPECT_EQ(board.GetCell(1, 7) & LayoutBit_Down, 0u);

@@ -40,7 +40,8 @@ TEST(GenRecords, DivIsFloorDivisionByTwo)
 	const struct
 	{
 		int32_t value, expected;
-	} cases[] = {{-1, -1}, {1, 0}, {-4, -2}, {-3, -2}, {0, 0}, {7, 3}, {INT32_MIN, INT32_MIN / 2}, {INT32_MAX, INT32_MAX / 2}};
+	} cases[] = {
+	    {-1, -1}, {1, 0}, {-4, -2}, {-3, -2}, {0, 0}, {7, 3}, {INT32_MIN, INT32_MIN / 2}, {INT32_MAX, INT32_MAX / 2}};
 	for (const auto& c : cases)
 		EXPECT_EQ(TavrinProcGen::Div(c.value, 2), c.expected) << c.value;
 }
@@ -67,7 +68,8 @@ TEST(GenRecords, EdgeCoinAgreesFromBothSidesAndFlipsWithTheSeedsLowBit)
 	for (int32_t qx = -3; qx <= 3; ++qx)
 		for (int32_t qy = -3; qy <= 3; ++qy)
 			for (EDirection dir : {Direction_Right, Direction_Up, Direction_Left, Direction_Down})
-				EXPECT_NE(TavrinProcGen::ImpSmp(NPoint(qx, qy), dir, even), TavrinProcGen::ImpSmp(NPoint(qx, qy), dir, odd))
+				EXPECT_NE(TavrinProcGen::ImpSmp(NPoint(qx, qy), dir, even),
+				          TavrinProcGen::ImpSmp(NPoint(qx, qy), dir, odd))
 				    << qx << ", " << qy << " side " << dir;
 	// The two halves of one edge never agree, so exactly one of them opens.
 	EXPECT_NE(TavrinProcGen::ImpSmp(NPoint(1, 0), Direction_Right, even),
@@ -112,8 +114,7 @@ TEST(GenRecords, SampleLayoutAddsConnectionOpeningsToTheStoredBits)
 	EXPECT_EQ(topLeft & (LayoutBit_Right | LayoutBit_Down), uint32_t(LayoutBit_Right | LayoutBit_Down));
 	EXPECT_EQ(((topLeft & LayoutBit_Left) != 0) + ((bottomLeft & LayoutBit_Left) != 0), 1) << "one left opening";
 	EXPECT_EQ(((topLeft & LayoutBit_ClimbUp) != 0) + ((topRight & LayoutBit_ClimbUp) != 0), 1) << "one up";
-	EXPECT_EQ(((bottomLeft & LayoutBit_ClimbDown) != 0) + ((bottomRight & LayoutBit_ClimbDown) != 0), 1)
-	    << "one down";
+	EXPECT_EQ(((bottomLeft & LayoutBit_ClimbDown) != 0) + ((bottomRight & LayoutBit_ClimbDown) != 0), 1) << "one down";
 	EXPECT_EQ(bottomRight & (LayoutBit_Left | LayoutBit_Right), 0u);
 }
 
@@ -181,6 +182,21 @@ TEST(GenRecords, QuantumOpsSortHighestPriorityFirstWithTiesByTheStream)
 	EXPECT_EQ(firsts.size(), 2u) << "equal priorities come out in either order";
 }
 
+// The state word whose tempered output is y (the inverse of the stream's tempering).
+uint32_t Untemper(uint32_t y)
+{
+	y ^= y >> 18;
+	y ^= (y << 15) & 0xefc60000u;
+	uint32_t r = y;
+	for (int i = 0; i < 5; ++i)
+		r = y ^ ((r << 7) & 0x9d2c5680u);
+	y = r;
+	r = y;
+	for (int i = 0; i < 3; ++i)
+		r = y ^ (r >> 11);
+	return r;
+}
+
 TEST(GenRecords, WeightedPickerDrawsByWeightAndNeverAZeroWeight)
 {
 	WeightedPicker<int> picker;
@@ -203,6 +219,16 @@ TEST(GenRecords, WeightedPickerDrawsByWeightAndNeverAZeroWeight)
 	EXPECT_GT(counts[1], counts[2] * 100);
 	EXPECT_FLOAT_EQ(picker.entries.Data[2].cumulative, 10010.0f);
 
+	// The largest outputs round the [0, 1) draw up to exactly 1, a threshold no running sum exceeds: the
+	// draw still yields an entry, the last one that can be drawn.
+	NMersenne top(7);
+	top.Index = 5;
+	top.State[5] = Untemper(0xFFFFFFFFu);
+	ASSERT_EQ(NMersenne(top).GetRand_1Exc(), 1.0f);
+	const int* last = picker.GetElement(&top);
+	ASSERT_NE(last, nullptr);
+	EXPECT_EQ(*last, 2);
+
 	WeightedPicker<int> empty;
 	EXPECT_EQ(empty.GetElement(&rng), nullptr);
 	empty.Add(4, 0.0f);
@@ -222,10 +248,17 @@ TEST(ScrollRegions, BoardsBecomeRegionsWithOneDrawAndTheirMusic)
 		RoomIntent intent;
 		const char* music; // null: no child
 	} cases[] = {
-	    {RoomIntent_Challenge, "ChallengeTune"}, {RoomIntent_Inn, "ShopTune"},     {RoomIntent_Shop, "ShopTune"},
-	    {RoomIntent_Outpost, "ShopTune"},        {RoomIntent_OutpostSeeker, "ShopTune"},
-	    {RoomIntent_Treasure, "ShopTune"},       {RoomIntent_Ordinary, nullptr}, {RoomIntent_Miniboss, nullptr},
-	    {RoomIntent_Boss, nullptr},              {RoomIntent_StartOrEnd, nullptr}, {RoomIntent_SideWaiting, nullptr},
+	    {RoomIntent_Challenge, "ChallengeTune"},
+	    {RoomIntent_Inn, "ShopTune"},
+	    {RoomIntent_Shop, "ShopTune"},
+	    {RoomIntent_Outpost, "ShopTune"},
+	    {RoomIntent_OutpostSeeker, "ShopTune"},
+	    {RoomIntent_Treasure, "ShopTune"},
+	    {RoomIntent_Ordinary, nullptr},
+	    {RoomIntent_Miniboss, nullptr},
+	    {RoomIntent_Boss, nullptr},
+	    {RoomIntent_StartOrEnd, nullptr},
+	    {RoomIntent_SideWaiting, nullptr},
 	};
 	for (const auto& c : cases)
 	{
@@ -280,7 +313,7 @@ TEST(ScrollRegions, IndexLookupEdgesOverlapsAndCopies)
 		bool found;
 		int index;
 	} cases[] = {
-	    {NPoint(0, 0), true, 0},  {NPoint(3, 1), true, 0},   {NPoint(4, 1), true, 1} /* x1 of a */,
+	    {NPoint(0, 0), true, 0},   {NPoint(3, 1), true, 0},   {NPoint(4, 1), true, 1} /* x1 of a */,
 	    {NPoint(6, 0), false, -1}, {NPoint(2, 2), false, -1}, {NPoint(-1, 0), false, -1},
 	};
 	for (const auto& c : cases)

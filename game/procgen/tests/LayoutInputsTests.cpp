@@ -76,17 +76,25 @@ TEST(LayoutPlanText, FaultsNameTheFileLineAndField)
 		std::string text;
 		const char* error;
 	} cases[] = {
-	    {"unknown keyword", "boss 1 1\n\nmonster 2 2\n", "plan.txt:3: field \"keyword\": expected narrator, miniboss or boss, got \"monster\""},
+	    {"unknown keyword", "boss 1 1\n\nmonster 2 2\n",
+	     "plan.txt:3: field \"keyword\": expected narrator, miniboss or boss, got \"monster\""},
 	    {"missing height", "miniboss 2\n", "plan.txt:1: field \"half height\": missing"},
-	    {"not a number", "boss 2 x\n", "plan.txt:1: field \"half height\": expected an integer from 0 to 32, got \"x\""},
+	    {"not a number", "boss 2 x\n",
+	     "plan.txt:1: field \"half height\": expected an integer from 0 to 32, got \"x\""},
 	    {"too large", "boss 33 1\n", "plan.txt:1: field \"half width\": expected an integer from 0 to 32, got \"33\""},
 	    {"negative", "boss -1 1\n", "plan.txt:1: field \"half width\": expected an integer from 0 to 32, got \"-1\""},
-	    {"trailing letters", "boss 2a 1\n", "plan.txt:1: field \"half width\": expected an integer from 0 to 32, got \"2a\""},
+	    {"trailing letters", "boss 2a 1\n",
+	     "plan.txt:1: field \"half width\": expected an integer from 0 to 32, got \"2a\""},
 	    {"extra word", "boss 2 1 1\n", "plan.txt:1: field \"half height\": unexpected \"1\" after the half height"},
-	    {"which narrator", "narrator second 1 1\n", "plan.txt:1: field \"which\": expected first, middle or last, got \"second\""},
+	    {"which narrator", "narrator second 1 1\n",
+	     "plan.txt:1: field \"which\": expected first, middle or last, got \"second\""},
 	    {"no narrator", "narrator\n", "plan.txt:1: field \"which\": missing (expected first, middle or last)"},
-	    {"byte order mark", "\xEF\xBB\xBF" "boss 1 1\n", "plan.txt:1: field \"keyword\": expected narrator, miniboss or boss, got \"???boss\""},
-	    {"zero byte", std::string("boss 1 \0\n", 9), "plan.txt:1: field \"half height\": expected an integer from 0 to 32, got \"?\""},
+	    {"byte order mark",
+	     "\xEF\xBB\xBF"
+	     "boss 1 1\n",
+	     "plan.txt:1: field \"keyword\": expected narrator, miniboss or boss, got \"???boss\""},
+	    {"zero byte", std::string("boss 1 \0\n", 9),
+	     "plan.txt:1: field \"half height\": expected an integer from 0 to 32, got \"?\""},
 	};
 	for (const auto& c : cases)
 	{
@@ -191,11 +199,15 @@ TEST(MapGen, CommandLine)
 	    {"decimal seed", {"mapgen", "layout", "--doors", doors.c_str(), "--seed", "42", "--plan", plan.c_str()}, 0},
 	    {"no command", {"mapgen"}, 2},
 	    {"no seed", {"mapgen", "layout", "--plan", plan.c_str(), "--doors", doors.c_str()}, 2},
-	    {"bad seed", {"mapgen", "layout", "--seed", "0x1ffffffff", "--plan", plan.c_str(), "--doors", doors.c_str()}, 2},
+	    {"bad seed",
+	     {"mapgen", "layout", "--seed", "0x1ffffffff", "--plan", plan.c_str(), "--doors", doors.c_str()},
+	     2},
 	    {"negative seed", {"mapgen", "layout", "--seed", "-1", "--plan", plan.c_str(), "--doors", doors.c_str()}, 2},
 	    {"unknown option", {"mapgen", "layout", "--size", "3"}, 2},
 	    {"option without value", {"mapgen", "layout", "--seed"}, 2},
-	    {"missing file", {"mapgen", "layout", "--seed", "1", "--plan", "/nonexistent/plan", "--doors", doors.c_str()}, 1},
+	    {"missing file",
+	     {"mapgen", "layout", "--seed", "1", "--plan", "/nonexistent/plan", "--doors", doors.c_str()},
+	     1},
 	    {"refused plan", {"mapgen", "layout", "--seed", "1", "--plan", bad.c_str(), "--doors", doors.c_str()}, 1},
 	};
 	for (const auto& c : cases)

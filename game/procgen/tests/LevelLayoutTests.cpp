@@ -276,8 +276,7 @@ TEST(LevelLayout, DoorsThatNoEntryCanServeAreLeftOut)
 		EXPECT_EQ(level.doorLinks.Count, 0u) << list.name;
 		for (uint32_t i = 0; i < level.boards.Count; ++i)
 			EXPECT_EQ(level.boards.Data[i].flags & GenBoardFlag_DoorRoom, 0u) << list.name;
-		EXPECT_NE(log.Text().find("Dev Error: the door list has no \"Doors\" entries"), std::string::npos)
-		    << list.name;
+		EXPECT_NE(log.Text().find("Dev Error: the door list has no \"Doors\" entries"), std::string::npos) << list.name;
 	}
 
 	const NDefFileNode challengeOnly = layouttest::DoorsFixture("doors-challenge-only.xml");
@@ -290,7 +289,8 @@ TEST(LevelLayout, DoorsThatNoEntryCanServeAreLeftOut)
 		layouttest::Build(level, plan, challengeOnly, seed, true);
 		uint32_t candidates = 0;
 		for (uint32_t i = 0; i < level.boards.Count; ++i)
-			if (level.boards.Data[i].flags != GenBoardFlag_DoorRoom && IsDoorCandidateIntent(level.boards.Data[i].intent))
+			if (level.boards.Data[i].flags != GenBoardFlag_DoorRoom &&
+			    IsDoorCandidateIntent(level.boards.Data[i].intent))
 				++candidates;
 		const std::string text = log.Text();
 		int lines = 0;
@@ -365,14 +365,18 @@ std::vector<std::set<std::pair<int, int>>> WalkingReach(const GenBoard& board, c
 	for (int32_t i = 0; i < w; ++i)
 		for (int32_t j = 0; j < h; ++j)
 		{
-			const uint32_t v = TavrinProcGen::SampleLayout(NPoint(2 * board.x0 + i, 2 * board.y0 + j), board, rng, boards);
+			const uint32_t v =
+			    TavrinProcGen::SampleLayout(NPoint(2 * board.x0 + i, 2 * board.y0 + j), board, rng, boards);
 			if ((v & LayoutBit_Down) != 0)
 				continue;
 			const struct
 			{
 				uint32_t bit;
 				int dx, dy;
-			} links[] = {{LayoutBit_Left, -1, 0}, {LayoutBit_Right, 1, 0}, {LayoutBit_ClimbUp, 0, -1}, {LayoutBit_ClimbDown, 0, 1}};
+			} links[] = {{LayoutBit_Left, -1, 0},
+			             {LayoutBit_Right, 1, 0},
+			             {LayoutBit_ClimbUp, 0, -1},
+			             {LayoutBit_ClimbDown, 0, 1}};
 			for (const auto& link : links)
 				if ((v & link.bit) != 0 && i + link.dx >= 0 && i + link.dx < w && j + link.dy >= 0 && j + link.dy < h)
 					edges[i * h + j].push_back((i + link.dx) * h + j + link.dy);
