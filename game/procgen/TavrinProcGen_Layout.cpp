@@ -169,8 +169,9 @@ void LaySection(PathWalk& walk, int32_t limit, NUtilVector<GenBoard>& path,
 			next = NPoint(column + 1, lastRow);
 			AddOpportunity(opportunities, column, lastRow, Direction_Left);
 		}
-		// The shaft takes the band of the corridor before it.
-		shaft.phase = ProgressBand(firstSection, countBeforeCorridor, w);
+		// The shaft's band is measured where it starts (the count after its corridor), with its corridor's
+		// width rather than its own length.
+		shaft.phase = ProgressBand(firstSection, countBeforeCorridor + w, w);
 		Connect(shaft, column, lastRow, shaftExit);
 		path.push(shaft);
 		walk.cursor = next.x;

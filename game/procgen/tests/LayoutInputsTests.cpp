@@ -174,7 +174,23 @@ TEST(MapGen, PrintsTheSameBytesForTheSameArgumentsAndMatchesItsGolden)
 	ASSERT_TRUE(MapGenLayout(plan, "plan.txt", doors, "doors.xml", 0x2a, first, error)) << error;
 	ASSERT_TRUE(MapGenLayout(plan, "plan.txt", doors, "doors.xml", 0x2a, second, error)) << error;
 	EXPECT_EQ(first, second);
-	EXPECT_EQ(first, layouttest::Fixture("mapgen-seed-0x0000002a.txt")) << "the golden layout of seed 0x2a";
+	// The golden layout of seed 0x2a, compared line by line so that a change names its first line.
+	const std::string golden = layouttest::Fixture("mapgen-seed-0x0000002a.txt");
+	size_t at = 0;
+	int line = 1;
+	while (at < first.size() && at < golden.size())
+	{
+		const size_t end = first.find('\n', at);
+		const std::string got = first.substr(at, end == std::string::npos ? std::string::npos : end + 1 - at);
+		if (golden.compare(at, got.size(), got) != 0)
+		{
+			ADD_FAILURE() << "mapgen-seed-0x0000002a.txt:" << line << ": printed \"" << got << "\"";
+			break;
+		}
+		at += got.size();
+		++line;
+	}
+	EXPECT_EQ(first.size(), golden.size()) << "the golden layout of seed 0x2a";
 	std::string other;
 	ASSERT_TRUE(MapGenLayout(plan, "plan.txt", doors, "doors.xml", 0x2b, other, error));
 	EXPECT_NE(first, other);

@@ -160,7 +160,7 @@ TEST(LevelLayout, TheFirstCorridorTakesItsDrawsInOrder)
 		}
 		EXPECT_EQ(next.y1 - next.y0, length) << seed;
 		EXPECT_EQ(down ? next.y0 : next.y1 - 1, exit == Direction_Right ? 0 : down ? 1 : -1) << seed;
-		EXPECT_EQ(next.phase, corridor.phase) << "a shaft takes its corridor's band";
+		EXPECT_EQ(next.phase, 1) << "p = (2 + w - 2 + w / 2) / 14 is at most 0.5";
 	}
 	EXPECT_GT(shafts, 0);
 }
@@ -417,7 +417,17 @@ struct PathFacts
 	int32_t sectionTwoEnd = 0;
 	int32_t startWidth = 0;
 	std::vector<std::pair<NPoint, EDirection>> opportunities;
+	// Corridors and shafts whose band is not the one their place gives.
+	std::vector<uint32_t> wrongBands;
 };
+
+// The band of a corridor or shaft from the room count c where it is measured and the corridor's width w.
+int32_t ExpectedBand(bool firstSection, int32_t c, int32_t w)
+{
+	if (firstSection)
+		return (static_cast<float>(c) - 2.0f + static_cast<float>(w) / 2.0f) / 14.0f <= 0.5f ? 1 : 0;
+	return (static_cast<float>(c) - 2.0f + static_cast<float>(w) / 2.0f - 14.0f) / 14.0f > 0.5f ? 2 : 0;
+}
 
 PathFacts ReadPath(const Level& level)
 {
@@ -426,6 +436,7 @@ PathFacts ReadPath(const Level& level)
 	facts.startWidth = start.x1 - start.x0;
 	int32_t count = facts.startWidth;
 	int32_t limit = 14;
+	int32_t corridorWidth = 0;
 	for (uint32_t i = 1; i < level.boards.Count; ++i)
 	{
 		const GenBoard& board = level.boards.Data[i];
@@ -449,6 +460,10 @@ PathFacts ReadPath(const Level& level)
 		const BoardConnection& entry = board.connections.Data[0];
 		const BoardConnection& exit = board.connections.Data[1];
 		const bool shaft = board.x1 - board.x0 == 1;
+		if (!shaft)
+			corridorWidth = board.x1 - board.x0;
+		if (board.phase != ExpectedBand(limit == 14, count, corridorWidth))
+			facts.wrongBands.push_back(i);
 		if (!shaft)
 		{
 			if (entry.direction != Direction_Left)
@@ -494,6 +509,7 @@ void CheckLevel(const Level& level, uint32_t seed, bool checkWalls, SweepTally& 
 
 	// The sections' room counts.
 	const PathFacts path = ReadPath(level);
+	EXPECT_TRUE(path.wrongBands.empty()) << "seed " << seed << ": board " << path.wrongBands.front();
 	if (path.startWidth < 14)
 	{
 		EXPECT_GE(path.sectionOneEnd, 14) << seed;
