@@ -34,11 +34,13 @@ log="$base/Logs/Log.txt"
 mkdir -p "$base/Config"
 printf 'DoLogging: true\nShowInitWarnings: false\n' > "$base/Config/Config.ini"
 
+# A failure lets the keys go and ends the program, so no window of it stays behind on the display.
 fail() {
 	go_on
 	xdotool keyup Right keyup Left keyup space 2> /dev/null
 	echo "check_walk: $*" >&2
 	[ -f "$log" ] && cat "$log" >&2
+	[ -n "${pid:-}" ] && kill "$pid" 2> /dev/null
 	exit 1
 }
 
@@ -64,18 +66,22 @@ xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
 xdotool key Return
 await_text "New game: map City, room (0, 0)" "Return on the title did not start a run in City's room (0, 0)"
 
-# The player stands: its tunic shows, and the crate left of it.
+# The player stands: its tunic shows, and the crate left of it. The room fades in first (its colours
+# pass through the crate's family on the way), so both are read once two screenshots in a row agree.
 tries=0
-until start=$(find_in tunic standing) && [ -n "$start" ]; do
+seen=
+while :; do
 	tries=$((tries + 1))
-	[ "$tries" -lt 100 ] || fail "no player is drawn in City's room (0, 0)"
+	[ "$tries" -lt 100 ] || fail "no player and crate stand still in City's room (0, 0) (last read: $seen)"
+	start=$(find_in tunic standing) || true
+	crate=$(python3 "$pixels" box "$home/standing.ppm" crate) || true
+	[ -n "$start" ] && [ -n "$crate" ] && [ "$start $crate" = "$seen" ] && break
+	seen="$start $crate"
 done
 set -- $start
 x0=$1 top0=$2 bottom0=$4
 height=$((bottom0 - top0))
 [ "$height" -gt 4 ] || fail "the player's tunic is only $height pixels high: $start"
-crate=$(python3 "$pixels" box "$home/standing.ppm" crate)
-[ -n "$crate" ] || fail "no crate is drawn in City's room (0, 0)"
 set -- $crate
 [ "$3" -lt "$x0" ] || fail "the crate ($crate) is not left of the player ($start)"
 
@@ -193,10 +199,13 @@ await_still left
 facing=$(face left "$(echo "$last" | cut -d' ' -f2-)") || fail "the player's face is not found"
 [ "$facing" = left ] || fail "after walking left the player faces $facing"
 
+# Alt+F4 is held until the program has ended: the program, just let go on, may read its events only
+# after a press and release sent together have both arrived, and would then see no key down.
 go_on
-xdotool keydown alt keydown F4 keyup F4 keyup alt
+xdotool keydown alt keydown F4
 wait "$pid"
 code=$?
+xdotool keyup F4 keyup alt
 [ "$code" = 0 ] || fail "the run ended by Alt+F4 exited with $code"
 echo "check_walk: standing $start, walked to $walked, jumped to $risen, crate $crate (places: room left top right bottom)"
 exit 0
