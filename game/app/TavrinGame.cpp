@@ -14,6 +14,7 @@
 #include "frontend/TavrinMenus.h"
 #include "presentation/NPostMaterialApplicator.h"
 #include "presentation/NRenderPathApplicator.h"
+#include "render/NRenderPass.h"
 #include "render/NRenderer.h"
 #include "tables/TavrinTables.h"
 #include "ui/NMenuMgr.h"
@@ -104,6 +105,9 @@ void TavrinGame::CreateRenderPasses()
 	if (NRenderer::Instance == nullptr || !NRenderer::Instance->IsInitialised())
 		return;
 	NRenderPathApplicator::LoadAndApplyRenderPathData("RenderPath_Tavrin.ndd");
+	if (NRenderPass_Clear* scene =
+	        NRenderer::Instance->GetRenderPass<NRenderPass_Clear>(NHashedString("Clear Pass (Game Scene)")))
+		titleSceneClear = scene->Color;
 }
 
 const char* TavrinGame::GetProjectVersion()

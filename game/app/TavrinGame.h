@@ -151,7 +151,9 @@ public:
 	const char* GetDefaultTitleScreenTextureFilename() override { return "title_text.dds"; }
 	const char* GetDefaultCalibrationTextureFilename() override { return "calibration.dds"; }
 	float GetDefaultMainVolume() override { return 0.7f; }
-	float GetDefaultBGMVolume() override { return 0.4f; }
+	// The multi-synth's music at full music volume peaks near -5 dBFS: at the main volume's 0.7 it sounds at
+	// about -8 dBFS, beside the sound effects; a lower default would bury it.
+	float GetDefaultBGMVolume() override { return 1.0f; }
 	float GetDefaultSFXVolume() override { return 0.7f; }
 	NHashedString GetSpriteRenderableGroupName() override { return NHashedString("World Sprites Group"); }
 
@@ -223,6 +225,9 @@ public:
 	NWander* shakyCamWander3 = nullptr;
 	// The streaming synthesizer that plays the music.
 	NAudioInterface* multiSynth = nullptr;
+	// The clear colour the render path gives "Clear Pass (Game Scene)", which a room's background colour
+	// replaces while a run plays; the title screen puts it back.
+	NColor8 titleSceneClear = NColor8(0, 0, 0, 255);
 	bool compositeParity = false;
 	bool tunerShown = false;
 	bool introFinished = false;

@@ -18,6 +18,7 @@
 #include "render/NRenderer.h"
 #include "render/NTexMgr.h"
 #include "render/NTexture.h"
+#include "ui/NGameMenu.h"
 #include "ui/NMenuMgr.h"
 
 namespace
@@ -61,10 +62,13 @@ void TavrinGame::update_engine()
 	CheckPlayTimeToggle();
 	DrawDemoOverlay();
 	UpdateWandering(false);
+	// Music is lowered under a menu that covers play; the title's own theme plays at its level under the
+	// title, which is a menu too (with its backdrop it would always sound at a third).
+	NMenuMgr* menus = NMenuMgr::GetInstance();
+	NGameMenu* top = menus != nullptr ? menus->TopMenu() : nullptr;
+	const float covered = top != nullptr && !top->IsTitleScreenMenu() ? menus->GetOpacityForBackdrop(false) : 0.0f;
 	float volume = 0.0f;
-	if (StepMenuVolume(
-	        FrameDelta,
-	        NMenuMgr::GetInstance() != nullptr ? NMenuMgr::GetInstance()->GetOpacityForBackdrop(false) : 0.0f, volume))
+	if (StepMenuVolume(FrameDelta, covered, volume))
 		multiSynth->SetVolume(volume);
 	DrawPlayTimeOverlay();
 }
