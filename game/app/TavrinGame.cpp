@@ -24,6 +24,7 @@ TavrinGame::TavrinGame() : saveProfile("etc")
 	NEntityFactory::GameObject = this;
 	NEntityFactory::GameCompareEntitiesForSaveOrder = &TavrinGame::GameCompareEntitiesForSaveOrder;
 	InstallRoomHooks();
+	CRTPictureHost::Install(this);
 }
 
 TavrinGame::~TavrinGame()
@@ -33,6 +34,8 @@ TavrinGame::~TavrinGame()
 		NEntityFactory::GameObject = nullptr;
 		NEntityFactory::GameCompareEntitiesForSaveOrder = nullptr;
 	}
+	if (CRTPictureHost::Installed() == this)
+		CRTPictureHost::Install(nullptr);
 	RemoveRoomHooks();
 	RemoveServices();
 }

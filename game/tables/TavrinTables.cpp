@@ -4,7 +4,7 @@
 #include "core/NLog.h"
 #include "core/NString.h"
 #include "entity/NDefinitionApplicator.h"
-#include "crt/TavrinCRTMaterials.h"
+#include "crt/CRTRef.h"
 #include "objects/DoorProxyComponent.h"
 #include "objects/DebugStartComponent.h"
 #include "objects/FlyingComponent.h"
@@ -27,8 +27,8 @@
 namespace
 {
 const NEntityTableRow* const EntityRows[] = {
-    &TavrinEntity::CreationRow, &Player::CreationRow,         &MapPlayer::CreationRow,
-    &WorldEntity::CreationRow,  &DynWorldEntity::CreationRow,
+    &TavrinEntity::CreationRow, &Player::CreationRow,      &MapPlayer::CreationRow,
+    &CRTRef::CreationRow,       &WorldEntity::CreationRow, &DynWorldEntity::CreationRow,
 };
 
 const NComponentTableRow* const ComponentRows[] = {
@@ -95,11 +95,6 @@ NRenderPathAsset* TavrinRenderPathHandlers::ExtendedHandler(NHashedString, const
                                                             const NRenderPathApplicator::AssetList&)
 {
 	return nullptr;
-}
-
-NPostMaterial* TavrinPostMaterialHandlers::ExtendedHandler(NHashedString className, const NDefFileNode& node)
-{
-	return TavrinPostMaterials::Construct(className, node);
 }
 
 void TavrinDamageModifiers::ModifyDamage(DamageInstance&) {}

@@ -10,6 +10,7 @@
 #include "entity/NDefinitionApplicator.h"
 #include "core/NHandle.h"
 #include "presentation/NRenderPathApplicator.h"
+#include "tables/TavrinPostMaterialHandlers.h"
 
 class NDefFileNode;
 class NDefinedComponent;
@@ -58,13 +59,6 @@ public:
 	// The game's render-path nodes by tag; null for a tag that is not the game's.
 	static NRenderPathAsset* ExtendedHandler(NHashedString tag, const NDefFileNode& node,
 	                                         const NRenderPathApplicator::AssetList& parents);
-};
-
-class TavrinPostMaterialHandlers
-{
-public:
-	// The game's post materials by class name; null for a name that is not the game's.
-	static NPostMaterial* ExtendedHandler(NHashedString className, const NDefFileNode& node);
 };
 
 class TavrinDamageModifiers
