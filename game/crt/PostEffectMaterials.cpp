@@ -72,8 +72,8 @@ struct TapNames
 bool IsBloomOnlyName(NHashedString name)
 {
 	static const NHashedString Names[] = {NHashedString("DownsampleBuffer"),
-	                                      NHashedString("DownsampleBufferSampleRegion"),
-	                                      NHashedString("RcpScreenSize"), NHashedString("DownsampleOffset")};
+	                                      NHashedString("DownsampleBufferSampleRegion"), NHashedString("RcpScreenSize"),
+	                                      NHashedString("DownsampleOffset")};
 	for (const NHashedString& n : Names)
 		if (name == n)
 			return true;
@@ -143,11 +143,11 @@ NVec4 CameraEffectsMaterial::TapTint(int k, float c)
 
 NVec4 CameraEffectsMaterial::RcpTintSum(float c)
 {
-	return NVec4(1.0f / (7.0f - 5.0f * c), 1.0f / (7.0f - 4.0f * c), 1.0f / (7.0f - 5.0f * c), 1.0f / (7.0f - 6.0f * c));
+	return NVec4(1.0f / (7.0f - 5.0f * c), 1.0f / (7.0f - 4.0f * c), 1.0f / (7.0f - 5.0f * c),
+	             1.0f / (7.0f - 6.0f * c));
 }
 
-bool CameraEffectsMaterial::SetParam(NShaderParamMapping* mapping, NHashedString pass,
-                                     NShaderParamInformant* informant)
+bool CameraEffectsMaterial::SetParam(NShaderParamMapping* mapping, NHashedString pass, NShaderParamInformant* informant)
 {
 	static const TapNames CoordTaps("VarelCoordScalar"), ColourTaps("VarelColorScalar");
 	static const NHashedString GrainTex("FilmGrainTexture"), GrainScalar("FilmGrainScalar"),
@@ -246,9 +246,8 @@ NVec4 UpsampleMaterial::SampleRegion(int width, int height, float scale)
 
 bool UpsampleMaterial::SetParam(NShaderParamMapping* mapping, NHashedString pass, NShaderParamInformant* informant)
 {
-	static const NHashedString PreHUD("PreHUDBuffer"), Down("DownsampleBuffer"),
-	    Region("DownsampleBufferSampleRegion"), Rcp("RcpScreenSize"), Offset("DownsampleOffset"),
-	    Bloom("BloomScale"), Pause("PauseOpacity");
+	static const NHashedString PreHUD("PreHUDBuffer"), Down("DownsampleBuffer"), Region("DownsampleBufferSampleRegion"),
+	    Rcp("RcpScreenSize"), Offset("DownsampleOffset"), Bloom("BloomScale"), Pause("PauseOpacity");
 	if (mapping == nullptr)
 		return NPostMaterial::SetParam(mapping, pass, informant);
 	const NHashedString name = mapping->Name;
@@ -258,8 +257,8 @@ bool UpsampleMaterial::SetParam(NShaderParamMapping* mapping, NHashedString pass
 	if (name == Down)
 		mapping->SetStringValue(NHashedString("Downsampled Buffer"));
 	else if (name == Region)
-		mapping->SetVectorValue(SampleRegion(view.GetRenderWidth(), view.GetRenderHeight(),
-		                                     CRTSettings::Float("CRT", "BloomBufferScale")));
+		mapping->SetVectorValue(
+		    SampleRegion(view.GetRenderWidth(), view.GetRenderHeight(), CRTSettings::Float("CRT", "BloomBufferScale")));
 	else if (name == Rcp)
 		mapping->SetVectorValue(NVec4(1.0f / RenderWidth(), 1.0f / RenderHeight(), 0.0f, 0.0f));
 	else if (name == Offset)

@@ -333,7 +333,7 @@ bool WriteMonitorMesh(const std::string& path)
 	const float bevel = 0.08f, border = 0.22f, front = -0.06f;
 	LitMesh mesh;
 	const float ow = w + bevel + border, oh = h + bevel + border;
-	auto quad = [&](const float (&q)[4][3])
+	auto quad = [&](const float(&q)[4][3])
 	{
 		float e1[3], e2[3], n[3];
 		for (int k = 0; k < 3; ++k)

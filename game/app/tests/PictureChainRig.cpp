@@ -107,12 +107,31 @@ Picture PictureChainRig::ReadWindow()
 	return FromBottomUp(pixels, width, height);
 }
 
-Picture ChartCard()
+Picture ChartCard(const NColor8 (&entries)[256])
 {
-	// Columns 0..13 of the four rows, then two more columns per row of the row's darkest greys, laid
-	// out 8 x 8: entry 16r + c (c < 14) as its master-palette colour, read from the fade step 0 look-up
-	// by the test itself; here the card carries index colours written by the caller.
-	return Blank(NColor8(0, 0, 0, 255));
+	// 8 x 8 blocks of 32 x 30 pixels: block k shows entry 16 (k / 16) + k mod 16 of the file.
+	Picture card = Blank(NColor8(0, 0, 0, 255));
+	for (int y = 0; y < card.Height; ++y)
+		for (int x = 0; x < card.Width; ++x)
+		{
+			const int k = (y / 30) * 8 + x / 32;
+			const NColor8& e = entries[16 * (k / 16) + k % 16];
+			card.At(x, y) = NColor8(e.r, e.g, e.b, 255);
+		}
+	return card;
+}
+
+Picture MixedCard()
+{
+	const Picture bars = BarsCard(), wedge = WedgeCard(), stripes = StripesCard(), checker = CheckerCard();
+	Picture card = Blank(NColor8(0, 0, 0, 255));
+	for (int y = 0; y < card.Height; ++y)
+		for (int x = 0; x < card.Width; ++x)
+		{
+			const Picture& source = y < 60 ? bars : y < 120 ? wedge : y < 180 ? stripes : checker;
+			card.At(x, y) = source.At(x, y);
+		}
+	return card;
 }
 
 Picture StripesCard()

@@ -48,13 +48,14 @@ private:
 };
 
 // The test cards, 256 x 240.
-Picture ChartCard();       // the 64 entries of the master palette in 8 x 8 blocks
-Picture StripesCard();     // one-pixel black and white columns
-Picture BarsCard();        // eight colour bars
-Picture WedgeCard();       // sixteen grey steps
-Picture WhitePixelCard();  // one white pixel on black
-Picture CheckerCard();     // an 8-pixel checkerboard
-Picture GreyCard(uint8_t); // one flat grey
+Picture ChartCard(const NColor8 (&entries)[256]); // the palette file's 64 first entries in 8 x 8 blocks
+Picture MixedCard();                              // bars, wedge, stripes and checkerboard in four bands
+Picture StripesCard();                            // one-pixel black and white columns
+Picture BarsCard();                               // eight colour bars
+Picture WedgeCard();                              // sixteen grey steps
+Picture WhitePixelCard();                         // one white pixel on black
+Picture CheckerCard();                            // an 8-pixel checkerboard
+Picture GreyCard(uint8_t);                        // one flat grey
 
 // Writes a picture as a binary PPM; false when it cannot be written.
 bool WritePPM(const std::string& path, const Picture& picture);
@@ -62,3 +63,8 @@ bool WritePPM(const std::string& path, const Picture& picture);
 Picture ReadPPM(const std::string& path);
 
 } // namespace chaintest
+
+// The built packs as stream sources (through the scene rig's window); skips the test without GL.
+#define REQUIRE_CHAIN_PACKS()                                                                                          \
+	if (scenetest::Renderer() == nullptr)                                                                              \
+	GTEST_SKIP() << "no GL window: " << scenetest::GLFailure()
