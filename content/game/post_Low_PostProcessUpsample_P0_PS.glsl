@@ -1,6 +1,7 @@
 #version 120
-// The bloom's second step: the small corner picture back to full size, a tent of five linear taps
-// BloomScale apart, kept inside the corner the downsample wrote (DownsampleBufferSampleRegion).
+// The bloom's second step: the small corner picture back to full size, two linear taps half of
+// BloomScale apart on a diagonal (with the filtering, a small tent), kept inside the corner the
+// downsample wrote (DownsampleBufferSampleRegion).
 uniform sampler2D SmallSampler;
 uniform vec4 DownsampleBufferSampleRegion;
 uniform vec4 RcpScreenSize;
@@ -17,8 +18,6 @@ vec3 Small(vec2 at)
 
 void main()
 {
-	vec2 r = BloomScale.xy;
-	vec3 sum = 4.0 * Small(vCoord) + Small(vCoord + vec2(r.x, 0.0)) + Small(vCoord - vec2(r.x, 0.0)) +
-		Small(vCoord + vec2(0.0, r.y)) + Small(vCoord - vec2(0.0, r.y));
-	gl_FragColor = vec4(sum / 8.0, 1.0);
+	vec2 r = BloomScale.xy * 0.5;
+	gl_FragColor = vec4((Small(vCoord + r) + Small(vCoord - r)) * 0.5, 1.0);
 }

@@ -8,7 +8,7 @@
 // per two game pixels and one line; its mip chain fades it to its mean where a screen pixel covers
 // more than a tile, and its mean is 1, so the pattern never changes the picture's brightness. Bright
 // pixels fill the gaps between lines (Tuning_Scanline_Brightness). A soft glow of the picture lies on
-// the glass (a few taps around the point, and an inner ring drawn toward the centre); the glass is
+// the glass (two taps around the point, and two wider ones drawn toward the centre); the glass is
 // lit by one light: diffuse, specular and a fresnel rim, with no pow() per pixel.
 uniform sampler2D PictureSampler;
 uniform sampler2D ScanSampler;
@@ -47,13 +47,12 @@ vec3 Picture(vec2 uv)
 	return texture2D(PictureSampler, (base + 0.5 + f) * RcpScreenSize.xy).rgb;
 }
 
+// Two linear taps on a diagonal: with the picture's own filtering, a small tent.
 vec3 Glow(vec2 uv, float radius)
 {
-	vec3 sum = texture2D(PictureSampler, uv + vec2(radius, 0.0)).rgb;
-	sum += texture2D(PictureSampler, uv - vec2(radius, 0.0)).rgb;
-	sum += texture2D(PictureSampler, uv + vec2(0.0, radius)).rgb;
-	sum += texture2D(PictureSampler, uv - vec2(0.0, radius)).rgb;
-	return sum * 0.25;
+	vec3 sum = texture2D(PictureSampler, uv + vec2(radius, radius)).rgb;
+	sum += texture2D(PictureSampler, uv - vec2(radius, radius)).rgb;
+	return sum * 0.5;
 }
 
 void main()

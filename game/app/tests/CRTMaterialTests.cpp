@@ -249,9 +249,9 @@ TEST_F(CRTMaterials, TheFadeStepsThroughItsFiveLookUps)
 	{
 		float Pct;
 		const char* Texture;
-	} steps[] = {{0.0f, "Fade_LUT_Texture_0"},  {0.19f, "Fade_LUT_Texture_0"}, {0.2f, "Fade_LUT_Texture_1"},
-	             {0.5f, "Fade_LUT_Texture_2"},  {0.79f, "Fade_LUT_Texture_3"}, {0.8f, "Fade_LUT_Texture_4"},
-	             {1.0f, "Fade_LUT_Texture_4"},  {-1.0f, "Fade_LUT_Texture_0"}, {2.0f, "Fade_LUT_Texture_4"}};
+	} steps[] = {{0.0f, "Fade_LUT_Texture_0"}, {0.19f, "Fade_LUT_Texture_0"}, {0.2f, "Fade_LUT_Texture_1"},
+	             {0.5f, "Fade_LUT_Texture_2"}, {0.79f, "Fade_LUT_Texture_3"}, {0.8f, "Fade_LUT_Texture_4"},
+	             {1.0f, "Fade_LUT_Texture_4"}, {-1.0f, "Fade_LUT_Texture_0"}, {2.0f, "Fade_LUT_Texture_4"}};
 	for (const auto& s : steps)
 	{
 		NSubPalMgr::GetInstance()->SetFadePct(s.Pct);
@@ -308,7 +308,8 @@ TEST_F(CRTMaterials, TheCompositeAlternatesItsFramesAndPhase)
 	{
 		SetBool("Video", "VSync", r.VSync);
 		SetFloat("CRT", "NTSCBlend", r.Blend);
-		const std::string name = std::string("VSync ") + (r.VSync ? "on" : "off") + ", blend " + std::to_string(r.Blend);
+		const std::string name =
+		    std::string("VSync ") + (r.VSync ? "on" : "off") + ", blend " + std::to_string(r.Blend);
 		composite.bSecondCompositeFrame = false;
 		Check(composite, {"NTSCLerp", "float", r.First}, name + ", frame 1");
 		composite.bSecondCompositeFrame = true;
@@ -389,8 +390,10 @@ TEST_F(CRTMaterials, ThePreHUDPassPicksItsShaderSourceAndBloom)
 	{
 		int Level;
 		const char* Name;
-	} levels[] = {{-1, "Tavrin PreHUD_Pass Shader (FXAA: None)"}, {0, "Tavrin PreHUD_Pass Shader (FXAA: None)"},
-	              {2, "Tavrin PreHUD_Pass Shader (FXAA: Medium)"}, {7, "Tavrin PreHUD_Pass Shader (FXAA: Ultra)"}};
+	} levels[] = {{-1, "Tavrin PreHUD_Pass Shader (FXAA: None)"},
+	              {0, "Tavrin PreHUD_Pass Shader (FXAA: None)"},
+	              {2, "Tavrin PreHUD_Pass Shader (FXAA: Medium)"},
+	              {7, "Tavrin PreHUD_Pass Shader (FXAA: Ultra)"}};
 	for (const auto& l : levels)
 	{
 		TavrinPreHUDPassMaterial material(EEnforcement_None, l.Level);
@@ -434,19 +437,23 @@ TEST_F(CRTMaterials, ThePostMaterialTableBuildsTheEightClasses)
 	            {"ntscmaterial", NTSCMaterial::StaticGetClassName()}};
 	for (const auto& r : rows)
 	{
-		std::unique_ptr<NPostMaterial> made(TavrinPostMaterialHandlers::ExtendedHandler(NHashedString(r.ClassName), node));
+		std::unique_ptr<NPostMaterial> made(
+		    TavrinPostMaterialHandlers::ExtendedHandler(NHashedString(r.ClassName), node));
 		ASSERT_NE(made, nullptr) << r.ClassName;
 		EXPECT_EQ(made->GetClassName(), r.Expected) << r.ClassName << " builds its own class";
 		EXPECT_TRUE(made->IsA(NPostMaterial::StaticGetClassName())) << r.ClassName;
 	}
 	EXPECT_EQ(TavrinPostMaterialHandlers::ClassMap.Count, 8u);
-	std::unique_ptr<NPostMaterial> first(TavrinPostMaterialHandlers::ExtendedHandler(NHashedString("FadeMaterial"), node));
-	std::unique_ptr<NPostMaterial> second(TavrinPostMaterialHandlers::ExtendedHandler(NHashedString("FadeMaterial"), node));
+	std::unique_ptr<NPostMaterial> first(
+	    TavrinPostMaterialHandlers::ExtendedHandler(NHashedString("FadeMaterial"), node));
+	std::unique_ptr<NPostMaterial> second(
+	    TavrinPostMaterialHandlers::ExtendedHandler(NHashedString("FadeMaterial"), node));
 	EXPECT_NE(first.get(), second.get()) << "two nodes, two materials";
 	for (const char* other : {"NFinalPassMaterial", "NPreHUDPassMaterial", "PassThroughMaterial", "GameSceneMaterial"})
 		EXPECT_EQ(TavrinPostMaterialHandlers::ExtendedHandler(NHashedString(other), node), nullptr) << other;
 	// The CRT base class draws nothing of its own.
-	std::unique_ptr<NPostMaterial> base(TavrinPostMaterialHandlers::ExtendedHandler(NHashedString("CRTBaseMaterial"), node));
+	std::unique_ptr<NPostMaterial> base(
+	    TavrinPostMaterialHandlers::ExtendedHandler(NHashedString("CRTBaseMaterial"), node));
 	EXPECT_EQ(base->DefaultTechnique, nullptr);
 }
 
