@@ -287,9 +287,8 @@ TEST_F(PictureChain, ThePlainPictureIs768PixelsWideOn16By9)
 	PictureChainRig rig(false);
 	rig.SetCard(chaintest::GreyCard(255));
 	rig.Frame();
-	const Picture window = PictureChainRig::Read("__Vorn_Final_Pass_Texture").Width > 0
-	                           ? PictureChainRig::Read("__Vorn_Final_Pass_Texture")
-	                           : PictureChainRig::ReadWindow();
+	// The high-performance mode draws straight into the final pass's texture.
+	const Picture window = PictureChainRig::Read("__Vorn_Final_Pass_Texture");
 	ASSERT_EQ(window.Width, 1280);
 	int lit = 0;
 	for (int x = 0; x < window.Width; ++x)
@@ -319,7 +318,8 @@ TEST_F(PictureChainGolden, TheChainsTargetsAndWindows)
 	ExpectGolden(PictureChainRig::Read("Composite Frame 1"), "composite_1");
 	ExpectGolden(PictureChainRig::Read("Composite Frame 2"), "composite_2");
 	ExpectGolden(Shrink(PictureChainRig::Read("__Vorn_PreHUD_Pass_Texture"), 4), "window_crt");
+	// The high-performance mode draws straight into the final pass's texture.
 	rig.SetCRT(false);
 	rig.Frame();
-	ExpectGolden(Shrink(PictureChainRig::Read("__Vorn_PreHUD_Pass_Texture"), 4), "window_plain");
+	ExpectGolden(Shrink(PictureChainRig::Read("__Vorn_Final_Pass_Texture"), 4), "window_plain");
 }
