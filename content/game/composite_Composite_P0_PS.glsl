@@ -25,6 +25,9 @@ const float TwoPi = 6.2831853;
 // cos and sin of one sample's turn of the subcarrier (a sixth of a cycle).
 const float StepCos = 0.5;
 const float StepSin = 0.8660254;
+// cos and sin of four samples' turn (two thirds of a cycle).
+const float SkipCos = -0.5;
+const float SkipSin = -0.8660254;
 
 vec3 ToYIQ(vec3 c)
 {
@@ -62,8 +65,17 @@ void main()
 	vec2 wide = vec2(0.0);
 	vec4 chroma = vec4(0.0); // I and Q of parity 0, then of parity 1
 	float weights = 0.0;
+	// Pixels whose nearest sample lies beyond both the tent and the wide box add nothing: they are
+	// skipped, the subcarrier turned on by their four samples (two thirds of a cycle).
+	float needed = max(reach, 6.0);
 	for (int dx = -5; dx <= 5; ++dx)
 	{
+		if (4.0 * abs(float(dx)) - 1.5 >= needed)
+		{
+			rot0 = vec2(rot0.x * SkipCos - rot0.y * SkipSin, rot0.x * SkipSin + rot0.y * SkipCos);
+			rot1 = vec2(rot1.x * SkipCos - rot1.y * SkipSin, rot1.x * SkipSin + rot1.y * SkipCos);
+			continue;
+		}
 		vec3 yiq = ToYIQ(texture2D(CurSampler, (pixel + vec2(float(dx), 0.0) + 0.5) / Size).rgb);
 		for (int s = 0; s < 4; ++s)
 		{

@@ -8,7 +8,7 @@
 // per two game pixels and one line; its mip chain fades it to its mean where a screen pixel covers
 // more than a tile, and its mean is 1, so the pattern never changes the picture's brightness. Bright
 // pixels fill the gaps between lines (Tuning_Scanline_Brightness). A soft glow of the picture lies on
-// the glass (two taps around the point, and two wider ones drawn toward the centre); the glass is
+// the glass (two taps around the point, spread wider and drawn toward the centre by the inner amount); the glass is
 // lit by one light: diffuse, specular and a fresnel rim, with no pow() per pixel.
 uniform sampler2D PictureSampler;
 uniform sampler2D ScanSampler;
@@ -75,9 +75,8 @@ void main()
 	colour *= shown;
 
 	// The glow on the glass: the picture blurred, and a wider ring drawn toward the centre.
-	vec3 glow = Glow(uv, Tuning_ReflBlur);
-	vec2 inner = mix(uv, vec2(0.5), Tuning_ReflBlurInnerDir * 0.25);
-	glow = mix(glow, Glow(inner, Tuning_ReflBlur * 3.0), Tuning_ReflBlurInnerAmt);
+	vec2 inner = mix(uv, vec2(0.5), Tuning_ReflBlurInnerDir * 0.25 * Tuning_ReflBlurInnerAmt);
+	vec3 glow = Glow(inner, Tuning_ReflBlur * (1.0 + 2.0 * Tuning_ReflBlurInnerAmt));
 	colour += glow * Tuning_ReflScalar * 0.12;
 
 	vec3 n = normalize(vNormal);
