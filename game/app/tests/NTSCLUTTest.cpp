@@ -8,9 +8,11 @@
 #include "DrawTestGL.h"
 #include "app/TavrinGame.h"
 #include "core/NColor.h"
+#include "data/NStreamMgr.h"
 #include "render/NImage.h"
 #include "render/NTexture.h"
 #include "support/LogCapture.h"
+#include "support/TestSupport.h"
 
 namespace
 {
@@ -99,6 +101,8 @@ TEST(NTSCLUT, TheCallbackFillsTheGamesTextureWithTheGeneratedPalettesCube)
 	ASSERT_EQ(game.ntscLUTTexture, nullptr);
 	TavrinGame::ConfigCallback_RebuildNTSCLUT(); // no texture, no work
 
+	// The reference palette file comes with the engine's pack.
+	NStreamMgr::GetInstance()->AddSourcePack(testsupport::BuildPath("Engine.npk").c_str());
 	NTexture texture(1024, 32, NTF_ARGB8, NHashedString("LUT test"), false, false, false);
 	game.ntscLUTTexture = &texture;
 	TavrinGame::ConfigCallback_RebuildNTSCLUT();
