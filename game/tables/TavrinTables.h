@@ -10,6 +10,9 @@
 #include "entity/NDefinitionApplicator.h"
 #include "core/NHandle.h"
 #include "presentation/NRenderPathApplicator.h"
+#include "tables/TavrinActionCallbacks.h"
+#include "tables/TavrinDamageModifiers.h"
+#include "tables/TavrinRenderPathHandlers.h"
 #include "tables/TavrinPostMaterialHandlers.h"
 
 class NDefFileNode;
@@ -37,33 +40,10 @@ public:
 	static NUtilMap<NComponentTableRow::Handler, NHashedString> TagMap;
 };
 
-class TavrinActionCallbacks
-{
-public:
-	// The game's script verbs: true when the verb is the game's (its handler has run).
-	static bool ExtendedAction(const NHashedString& verb, const NUtilVector<NString>& tokens, NHandle self,
-	                           NHandle other);
-};
-
 class TavrinQueryCallbacks
 {
 public:
 	// The game's script queries: true, with the answer in result, when the word is the game's.
 	static bool ExtendedQuery(bool& result, const NHashedString& verb, const NUtilVector<NString>& tokens, NHandle self,
 	                          NHandle other);
-};
-
-class TavrinRenderPathHandlers
-{
-public:
-	// The game's render-path nodes by tag; null for a tag that is not the game's.
-	static NRenderPathAsset* ExtendedHandler(NHashedString tag, const NDefFileNode& node,
-	                                         const NRenderPathApplicator::AssetList& parents);
-};
-
-class TavrinDamageModifiers
-{
-public:
-	// The game's say on every hit, after the engine's modifiers. It leaves the hit as it is for now.
-	static void ModifyDamage(DamageInstance& damage);
 };

@@ -183,7 +183,8 @@ TEST_F(Scene, CreateAssetsMakesTheCamerasMeshesAndEntities)
 	EXPECT_NE(game->dynWorldEntity, nullptr);
 	EXPECT_NE(game->multiSynth, nullptr);
 	EXPECT_NE(game->ntscLUTTexture, nullptr);
-	EXPECT_EQ(game->groupManager, nullptr) << "no class GroupManager yet";
+	ASSERT_NE(game->groupManager, nullptr);
+	EXPECT_TRUE(game->groupManager->IsA(NHashedString("GroupManager")));
 	EXPECT_TRUE(game->PersistentEntities.exists(NHashedString("Dialog Backdrop")));
 	NEntity** reference = game->PersistentEntities(NHashedString("Debug Background Entity"));
 	ASSERT_NE(reference, nullptr);
