@@ -25,6 +25,7 @@ TavrinGame::TavrinGame() : saveProfile("etc")
 	NEntityFactory::GameObject = this;
 	NEntityFactory::GameCompareEntitiesForSaveOrder = &TavrinGame::GameCompareEntitiesForSaveOrder;
 	InstallRoomHooks();
+	CRTPictureHost::Install(this);
 }
 
 TavrinGame::~TavrinGame()
@@ -34,6 +35,8 @@ TavrinGame::~TavrinGame()
 		NEntityFactory::GameObject = nullptr;
 		NEntityFactory::GameCompareEntitiesForSaveOrder = nullptr;
 	}
+	if (CRTPictureHost::Installed() == this)
+		CRTPictureHost::Install(nullptr);
 	RemoveRoomHooks();
 	RemoveServices();
 }

@@ -8,6 +8,7 @@
 
 #include "audio/NM2Tune.h"
 #include "audio/NStreamingAudio_NMS.h"
+#include "crt/ChainMaterials.h"
 #include "crt/TavrinCRTMaterials.h"
 #include "render/NMesh.h"
 #include "data/NConfigFile.h"
@@ -80,14 +81,23 @@ void TavrinGame::AlternateCompositeFrames()
 	if (renderer != nullptr && textures != nullptr)
 	{
 		NTexture* frame = textures->get(NHashedString(compositeParity ? "Composite Frame 2" : "Composite Frame 1"));
-		NRenderPass_SetTarget* pass = renderer->GetRenderPass<NRenderPass_SetTarget>(NHashedString("Composite Pass"));
+		// "Composite Pass" switches the pass on and off; its target is set by the setter inside it.
+		NRenderPass_SetTarget* pass =
+		    renderer->GetRenderPass<NRenderPass_SetTarget>(NHashedString("Composite Frame Setter"));
+		if (pass == nullptr)
+			pass = renderer->GetRenderPass<NRenderPass_SetTarget>(NHashedString("Composite Pass"));
 		if (pass != nullptr && frame != nullptr && frame->Target != nullptr)
 			pass->Target = frame->Target;
 	}
-	// The screen shows the frame the composite pass writes this frame.
-	if (screenMesh != nullptr)
-		if (ScreenMaterial* screen = Cast<ScreenMaterial>(screenMesh->Material))
-			screen->FrameName = NHashedString(compositeParity ? "Composite Frame 2" : "Composite Frame 1");
+	// The composite material writes, and the screen and monitor show, the frame of this parity.
+	if (renderer != nullptr)
+		if (NRenderableInterface* quad = renderer->ExpectSingleItemInGroup(NHashedString("Composite Group")))
+			if (CompositeMaterial* composite = Cast<CompositeMaterial>(quad->GetMaterial()))
+				composite->bSecondCompositeFrame = compositeParity;
+	for (NMesh* mesh : {screenMesh, monitorMesh})
+		if (mesh != nullptr)
+			if (CRTBaseMaterial* display = Cast<CRTBaseMaterial>(mesh->Material))
+				display->bSecondCompositeFrame = compositeParity;
 	compositeParity = !compositeParity;
 }
 
