@@ -155,18 +155,19 @@ bool WriteTileSheet(const std::string& path, const uint8_t palette[256][4])
 }
 
 // The sub-palettes in the order of XP_Subpalettes.xml, one row each: the master-palette entries that
-// the red, green and blue channels become.
+// the red, green and blue channels become, 0xRC for row R and column C (columns in the hue order of
+// content/engine/palette/master_palette.txt).
 const uint8_t SubPalettes[][3] = {
-    {0x11, 0x21, 0x30}, // Town: warm browns
-    {0x08, 0x28, 0x38}, // Water: blues
-    {0x07, 0x27, 0x37}, // Ice: pale cyan
-    {0x09, 0x29, 0x39}, // Blue
-    {0x01, 0x21, 0x31}, // Red
-    {0x02, 0x22, 0x32}, // Orange
+    {0x16, 0x26, 0x30}, // Town: warm browns
+    {0x01, 0x21, 0x31}, // Water: blues
+    {0x0C, 0x2C, 0x3C}, // Ice: pale cyan
+    {0x02, 0x22, 0x32}, // Blue
+    {0x06, 0x26, 0x36}, // Red
+    {0x07, 0x27, 0x37}, // Orange
     {0x00, 0x20, 0x30}, // Dying Boss 1
-    {0x0B, 0x2B, 0x3B}, // Dying Boss 2
-    {0x05, 0x25, 0x35}, // Dying Boss 3
-    {0x04, 0x24, 0x34}, // Vireo
+    {0x04, 0x24, 0x34}, // Dying Boss 2
+    {0x0A, 0x2A, 0x3A}, // Dying Boss 3
+    {0x09, 0x29, 0x39}, // Vireo
 };
 
 bool WriteSubPaletteAtlas(const std::string& path, const uint8_t palette[256][4])

@@ -1,6 +1,7 @@
 // The NTSC palette and its colour cubes: the signal model's entries, the cube's layout and ties, the
-// fade cubes, the look-up image from the shipped palette file, damaged palette files read by the master
-// palette's reader, and the two mended faults (no hue without scalars, luma above 1; unequal lists).
+// fade cubes, the look-up image from the shipped palette file and its hues against the model, damaged
+// palette files read by the master palette's reader, and the two mended faults (no hue without scalars,
+// luma above 1; unequal lists).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -68,6 +69,18 @@ NColor8 CubeAt(const std::vector<uint8_t>& rgb, int x, int y)
 {
 	const uint8_t* p = rgb.data() + ((size_t)y * PaletteGen::LUTWidth + x) * 3;
 	return NColor8(p[0], p[1], p[2], 255);
+}
+
+// A colour's hue in degrees (0 red, 120 green, 240 blue).
+float HueOf(const NColor8& c)
+{
+	return std::atan2(std::sqrt(3.0f) * (c.g - c.b), 2.0f * c.r - c.g - c.b) * 180.0f / 3.14159265f;
+}
+
+float HueDistance(float a, float b)
+{
+	const float d = std::fabs(std::fmod(a - b + 720.0f, 360.0f));
+	return d > 180.0f ? 360.0f - d : d;
 }
 
 } // namespace
@@ -221,6 +234,24 @@ TEST(PaletteGen, FadeCubesMoveRowsDarkerAndTheShippedFileBuildsTheLookUp)
 		}
 	ASSERT_TRUE(PaletteGen::MakeFadePaletteLUT(image, 4));
 	EXPECT_TRUE(Same(image.getPixel(500, 20), NColor8(entries[13].r, entries[13].g, entries[13].b, 255)));
+}
+
+// The look-up keeps the index of the file entry nearest each colour and shows the generated colour of
+// that index, so each hue cell of the shipped file must lie near the hue the signal model makes there,
+// or the CRT look swaps the game's colours (blue bricks drawn olive, an orange tunic blue).
+TEST(PaletteGen, TheShippedPalettesHuesFollowTheSignalModel)
+{
+	REQUIRE_CHAIN_PACKS();
+	NColor8 entries[PaletteGen::FileEntries];
+	ASSERT_TRUE(PaletteGen::ReadReferencePalette(entries));
+	const std::vector<NColor8> palette = Palette(DefaultTint, 1.75f, 1.0f);
+	for (int row = 0; row < 4; ++row)
+		for (int column = 1; column <= 12; ++column)
+		{
+			const int e = 16 * row + column;
+			EXPECT_LE(HueDistance(HueOf(entries[e]), HueOf(palette[e])), 40.0f)
+			    << "entry " << e << ": file " << Text(entries[e]) << ", model " << Text(palette[e]);
+		}
 }
 
 TEST(PaletteGen, InterpolationReducesPairsAndStopsAtTheShorterList)
