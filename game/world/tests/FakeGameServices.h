@@ -35,7 +35,7 @@ public:
 	void ProcGenMap(ProcGenDetails& record, ProcGenStats* stats, ProcGenEditorHints* hints) override
 	{
 		Calls.push_back("ProcGenMap " +
-		                std::string(record.MapName.getString() != nullptr ? record.MapName.getString() : ""));
+		                std::string(record.mapName.getString() != nullptr ? record.mapName.getString() : ""));
 		if (bGenerate)
 			TavrinProcGen::ProcGenMap(record, stats, hints);
 	}
