@@ -245,8 +245,8 @@ private:
 			std::string raw;
 			int number = line.Number;
 			if (!In.NextRaw(raw, number) || raw.size() != width)
-				return In.Fail(number, "grid row " + std::to_string(y) + ": expected " + std::to_string(width) +
-				                           " characters");
+				return In.Fail(number,
+				               "grid row " + std::to_string(y) + ": expected " + std::to_string(width) + " characters");
 			for (char c : raw)
 				if (!InLegend(c))
 					return In.Fail(number, std::string("character '") + c + "' is not in the legend");
@@ -261,8 +261,8 @@ private:
 		RecipePiece& piece = Out.Pieces.back();
 		for (size_t i = 0; i < piece.Codes.size(); ++i)
 			if (piece.Codes[i] < 0)
-				return In.Fail(number, "piece \"" + piece.Name + "\": cell (" + std::to_string(i % piece.Width) +
-				                           ", " + std::to_string(i / piece.Width) + ") has no code");
+				return In.Fail(number, "piece \"" + piece.Name + "\": cell (" + std::to_string(i % piece.Width) + ", " +
+				                           std::to_string(i / piece.Width) + ") has no code");
 		OpenPiece = false;
 		return true;
 	}
@@ -313,7 +313,8 @@ private:
 			}
 			else if (word == "ceiling" || word == "opening" || word == "floor")
 			{
-				int32_t* range = word == "ceiling" ? Out.CeilingRows : (word == "opening" ? Out.OpeningRows : Out.FloorRows);
+				int32_t* range =
+				    word == "ceiling" ? Out.CeilingRows : (word == "opening" ? Out.OpeningRows : Out.FloorRows);
 				if (!Range(line, 13, range, "row"))
 					return false;
 			}

@@ -123,8 +123,8 @@ void TavrinProcGen::ResolveQuantumTiles(const NUtilVector<GenBoard>& boards, NMe
 		int kept[8];
 		int count = 0;
 		for (int n = 0; n < 8; ++n)
-			if (world->GetCellType(op.roomX, op.roomY, op.column + NeighbourOffsets[n][0], op.row + NeighbourOffsets[n][1],
-			                       RoomSet_Primary, &rect) != TT_Quantum)
+			if (world->GetCellType(op.roomX, op.roomY, op.column + NeighbourOffsets[n][0],
+			                       op.row + NeighbourOffsets[n][1], RoomSet_Primary, &rect) != TT_Quantum)
 				kept[count++] = n;
 		if (count == 0)
 		{
@@ -191,7 +191,8 @@ void TavrinProcGen::RepairBoardSeams(const NUtilVector<GenBoard>& boards)
 						else
 							continue;
 						const int c = SeamClass(world->GetCellType(x, y, column, row, RoomSet_Primary, &rect));
-						const int n = SeamClass(world->GetCellType(x, y, column + dc, row + dr, RoomSet_Primary, &rect));
+						const int n =
+						    SeamClass(world->GetCellType(x, y, column + dc, row + dr, RoomSet_Primary, &rect));
 						if (c == n)
 							continue;
 						const bool repair = InOpeningRows(row) ? (c == 1 && n == 0) : (c == 0 && n == 1);

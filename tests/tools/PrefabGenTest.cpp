@@ -89,7 +89,8 @@ TEST(PrefabRecipeTest, DamagedRecipesAreRefusedWithTheirLine)
 	    {"role outside the legend", Replace(SmallRecipe, "ladder H", "ladder Z"), "recipe.txt:8: character 'Z'"},
 	    {"row out of range", std::string(SmallRecipe) + "floor 10 14\n", "recipe.txt:14: bad row \"14\""},
 	    {"reversed range", std::string(SmallRecipe) + "opening 9 4\n", "recipe.txt:14: row: the first is after"},
-	    {"huge number", Replace(SmallRecipe, "40 72", "99999999999999999999 72"), "recipe.txt:9: bad x \"99999999999999999999\""},
+	    {"huge number", Replace(SmallRecipe, "40 72", "99999999999999999999 72"),
+	     "recipe.txt:9: bad x \"99999999999999999999\""},
 	    {"instance twice", Replace(SmallRecipe, "0x11", "0x10"), "recipe.txt:10: instance 16 declared twice"},
 	    {"undeclared spawn", Replace(SmallRecipe, "spawn 0x10", "spawn 0x99"), "recipe.txt:11: instance 153 is not"},
 	    {"put past the cell", Replace(SmallRecipe, "put # 4 8 2 2", "put # 15 8 2 2"), "recipe.txt:13: bad width"},
@@ -97,7 +98,8 @@ TEST(PrefabRecipeTest, DamagedRecipesAreRefusedWithTheirLine)
 	    {"no variant", Replace(Replace(SmallRecipe, "variant \"plain\"\n", ""), "put # 4 8 2 2\n", ""),
 	     "a recipe needs"},
 	    {"unknown role", std::string(SmallRecipe) + "piece Dragon \"X\" 2 2\nend\n", "recipe.txt:14: unknown role"},
-	    {"piece without end", std::string(SmallRecipe) + "piece BossRoom \"X\" 2 2\n", "recipe.txt:14: piece \"X\" has no"},
+	    {"piece without end", std::string(SmallRecipe) + "piece BossRoom \"X\" 2 2\n",
+	     "recipe.txt:14: piece \"X\" has no"},
 	    {"cell without code", std::string(SmallRecipe) + "piece BossRoom \"X\" 2 2\ncode 0 0 10\nend\n",
 	     "recipe.txt:16: piece \"X\": cell (1, 0) has no code"},
 	    {"code past the piece", std::string(SmallRecipe) + "piece BossRoom \"X\" 2 2\ncode 2 0 10\n",
@@ -190,8 +192,8 @@ TEST(PrefabGenTest, HandMadeRoomsOutsideAnIgnoredRegionAreRefused)
 	EXPECT_FALSE(PrefabGenMapText(recipe, "map 5.1\nprefab 0 0\nprefab 3 1\nregion 0 0 2 2 meta \"<Ignore/>\"\n",
 	                              "recipe.txt", map, error));
 	EXPECT_EQ(error, "base.txt:3: prefab (3, 1) lies in no region marked \"Ignore\"");
-	EXPECT_TRUE(PrefabGenMapText(recipe, "map 5.1\nprefab 0 0\nregion 0 0 2 2 meta \"<Ignore/>\"\n", "recipe.txt",
-	                             map, error))
+	EXPECT_TRUE(
+	    PrefabGenMapText(recipe, "map 5.1\nprefab 0 0\nregion 0 0 2 2 meta \"<Ignore/>\"\n", "recipe.txt", map, error))
 	    << error;
 }
 
@@ -259,8 +261,8 @@ TEST_F(ShippedLibraryTest, EveryCodeHasTwoPrefabsAndEveryPieceItsBoardsCodes)
 				for (uint32_t r = 0; r < world.MapRegions.Count; ++r)
 				{
 					const ScrollRegion& region = world.MapRegions.Data[r];
-					inRegion = inRegion || (column.GetKey() >= region.Left && column.GetKey() < region.Right &&
-					                        cell.GetKey() >= region.Top && cell.GetKey() < region.Bottom);
+					inRegion = inRegion || (column.GetKey() >= region.x0 && column.GetKey() < region.x1 &&
+					                        cell.GetKey() >= region.y0 && cell.GetKey() < region.y1);
 				}
 				if (!inRegion)
 					++singles[TavrinProcGen::PrefabLayoutCode(prefab.Flags)];
@@ -292,15 +294,16 @@ TEST_F(ShippedLibraryTest, EveryCodeHasTwoPrefabsAndEveryPieceItsBoardsCodes)
 		for (int index : pieces)
 		{
 			const ScrollRegion& region = world.MapRegions.Data[index];
-			ASSERT_EQ(region.Right - region.Left, 2);
-			ASSERT_EQ(region.Bottom - region.Top, 2);
-			const bool intro = !region.Definition.GetChildByName(NHashedString("Narrative")).IsDummy &&
-			                   region.Definition.GetChildByName(NHashedString("Narrative"))
-			                           .GetKeyValue(NHashedString("Use")) == "Intro";
+			ASSERT_EQ(region.x1 - region.x0, 2);
+			ASSERT_EQ(region.y1 - region.y0, 2);
+			const bool intro =
+			    !region.Definition.GetChildByName(NHashedString("Narrative")).IsDummy &&
+			    region.Definition.GetChildByName(NHashedString("Narrative")).GetKeyValue(NHashedString("Use")) ==
+			        "Intro";
 			const unsigned expected[2][2] = {{10, intro ? 6u : 7u}, {9, 7}};
 			for (int dx = 0; dx < 2; ++dx)
 				for (int dy = 0; dy < 2; ++dy)
-					EXPECT_EQ(TavrinProcGen::PrefabLayoutCode(world.Prefabs[region.Left + dx][region.Top + dy].Flags),
+					EXPECT_EQ(TavrinProcGen::PrefabLayoutCode(world.Prefabs[region.x0 + dx][region.y0 + dy].Flags),
 					          expected[dx][dy])
 					    << "region " << index << " cell " << dx << ", " << dy;
 		}

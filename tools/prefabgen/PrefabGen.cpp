@@ -56,10 +56,15 @@ const RecipeInstance* FindInstance(const PrefabRecipe& recipe, uint32_t id)
 // The nine flag bytes whose code (byte 0: 64, 1: 2, 2: 4, 3: 16, 5: 1, 7: 32, 8: 8) is code.
 std::string FlagsLine(unsigned code)
 {
-	const int bytes[9] = {code & Door ? 1 : 0,     code & OpenRight ? 1 : 0, code & OpenUp ? 1 : 0,
-	                      code & ClimbUp ? 1 : 0,  0,
-	                      code & OpenLeft ? 1 : 0, 0,
-	                      code & ClimbDown ? 1 : 0, code & OpenDown ? 1 : 0};
+	const int bytes[9] = {code & Door ? 1 : 0,
+	                      code & OpenRight ? 1 : 0,
+	                      code & OpenUp ? 1 : 0,
+	                      code & ClimbUp ? 1 : 0,
+	                      0,
+	                      code & OpenLeft ? 1 : 0,
+	                      0,
+	                      code & ClimbDown ? 1 : 0,
+	                      code & OpenDown ? 1 : 0};
 	std::string line = "flags";
 	for (int b : bytes)
 		line += " " + std::to_string(b);
@@ -357,7 +362,8 @@ bool PrefabGenWriteInstances(const PrefabRecipe& recipe, const std::string& fold
 		std::snprintf(name, sizeof(name), "EntInst_%08x.ndd", instance.ID);
 		const std::string path = folder + "/" + recipe.Prefix + name;
 		NDefFile def;
-		def.GetChildForOutput(NHashedString("EntInst")).SetKeyValue(NHashedString("Template"), instance.Template.c_str());
+		def.GetChildForOutput(NHashedString("EntInst"))
+		    .SetKeyValue(NHashedString("Template"), instance.Template.c_str());
 		NDefFileNode vector;
 		vector.Name = NHashedString("Vector");
 		vector.SetKeyValue(NHashedString("X"), std::to_string(instance.X).c_str());
@@ -407,12 +413,13 @@ bool WriteWhole(const std::string& path, const std::string& bytes)
 
 void Usage(FILE* to)
 {
-	std::fprintf(to, "usage: prefabgen <recipe.txt> <output.map> [--defs <folder>] [--text <output.txt>]\n"
-	                 "       prefabgen --help\n"
-	                 "Writes a map's prefab library from its recipe: the hand-made rooms the recipe names as\n"
-	                 "\"base\", then one single-cell prefab per layout code and variant, then the set pieces.\n"
-	                 "--defs writes the instance definitions (<prefix>EntInst_%%08x.ndd) into the folder;\n"
-	                 "--text also writes the map text tilepack packs. Layout codes covered: %s\n",
+	std::fprintf(to,
+	             "usage: prefabgen <recipe.txt> <output.map> [--defs <folder>] [--text <output.txt>]\n"
+	             "       prefabgen --help\n"
+	             "Writes a map's prefab library from its recipe: the hand-made rooms the recipe names as\n"
+	             "\"base\", then one single-cell prefab per layout code and variant, then the set pieces.\n"
+	             "--defs writes the instance definitions (<prefix>EntInst_%%08x.ndd) into the folder;\n"
+	             "--text also writes the map text tilepack packs. Layout codes covered: %s\n",
 	             PrefabGenCodeList().c_str());
 }
 

@@ -14,8 +14,8 @@
 // outside every region marked "Ignore", or a piece breaks its board's rules (sizes even, a narrative
 // two cells high, each cell's code its board's, a spawn point tagged for its role, the "Intro" piece's
 // start).
-[[nodiscard]] bool PrefabGenMapText(const PrefabRecipe& recipe, const std::string& baseText,
-                                    const std::string& source, std::string& mapText, std::string& error);
+[[nodiscard]] bool PrefabGenMapText(const PrefabRecipe& recipe, const std::string& baseText, const std::string& source,
+                                    std::string& mapText, std::string& error);
 
 // The 7-bit layout codes the library covers: any of 1 and 2, at most one of 4 and 16, at most one of 8
 // and 32, 64 only without 8 (60 codes), ascending.
