@@ -162,7 +162,8 @@ void PlanLayer(const NUtilVector<int32_t>& columns, NMersenne* rng, const NHashe
 		{
 			const float u = rng->GetRand_1Inc();
 			const float root = std::sqrt(u);
-			depths.Data[k] = 2 * static_cast<int32_t>(std::floor(static_cast<float>(depths.Data[k]) * root * 0.5f + 0.5f));
+			depths.Data[k] =
+			    2 * static_cast<int32_t>(std::floor(static_cast<float>(depths.Data[k]) * root * 0.5f + 0.5f));
 		}
 		TavrinProcGen::ShapeCanopyRun(depths);
 		for (uint32_t k = 0; k < depths.Count; ++k)
@@ -275,8 +276,8 @@ void TavrinProcGen::PlanAutoBG(const GenBoard& board, NMersenne* rng, const NUti
 	PlanLayer(columns, rng, NearCanopy(), groups, NearFits, &farCopy);
 }
 
-void TavrinProcGen::HandleAutoBG(const NDefFileNode&, const GenBoard& board, int roomX, int roomY, int layer,
-                                 int col, int row, TavrinTile&, TavrinRoom& room, bool leftFlag, bool rightFlag,
+void TavrinProcGen::HandleAutoBG(const NDefFileNode&, const GenBoard& board, int roomX, int roomY, int layer, int col,
+                                 int row, TavrinTile&, TavrinRoom& room, bool leftFlag, bool rightFlag,
                                  NPerlin2D& noise, NMat4& matrix, int wallWidth, NMersenne*,
                                  const NUtilMap<NUtilSet<NPoint>, NHashedString>& groups)
 {
@@ -294,8 +295,8 @@ void TavrinProcGen::HandleAutoBG(const NDefFileNode&, const GenBoard& board, int
 		const RECT rect = BoardRect(board);
 		const int offsets[8][2] = {{-2, 0}, {-2, -1}, {-2, -2}, {-1, -2}, {0, -2}, {-1, 0}, {-1, -1}, {0, -1}};
 		for (int bit = 0; bit < 8; ++bit)
-			if (IsOccluder(world->GetCellType(roomX, roomY, col + offsets[bit][0], row + offsets[bit][1], RoomSet_Primary,
-			                                  &rect)))
+			if (IsOccluder(world->GetCellType(roomX, roomY, col + offsets[bit][0], row + offsets[bit][1],
+			                                  RoomSet_Primary, &rect)))
 				mask |= 1u << bit;
 	}
 	const auto has = [mask](uint32_t bits) { return (mask & bits) == bits; };
@@ -480,9 +481,9 @@ void TavrinProcGen::HandleAutoBG(const NDefFileNode&, const GenBoard& board, int
 	}
 }
 
-void TavrinProcGen::HandleAutoWall(const NDefFileNode& autoNode, const GenBoard& board, int roomX, int roomY,
-                                   int layer, int col, int row, TavrinTile& tile, TavrinRoom& room, bool leftFlag,
-                                   bool rightFlag, NMersenne* rng)
+void TavrinProcGen::HandleAutoWall(const NDefFileNode& autoNode, const GenBoard& board, int roomX, int roomY, int layer,
+                                   int col, int row, TavrinTile& tile, TavrinRoom& room, bool leftFlag, bool rightFlag,
+                                   NMersenne* rng)
 {
 	TavrinWorld* world = World();
 	if (world == nullptr)
@@ -567,8 +568,9 @@ void TavrinProcGen::HandleAutoWall(const NDefFileNode& autoNode, const GenBoard&
 				tcol = 0;
 				++tx;
 			}
-			const TavrinTile& there = world->GetSafeTile(roomX, roomY, left ? col + 1 : col - 1, row, RoomSet_Primary, &rect);
-			TavrinRoom* target = world->Rooms[tx](roomY);
+			const TavrinTile& there =
+			    world->GetSafeTile(roomX, roomY, left ? col + 1 : col - 1, row, RoomSet_Primary, &rect);
+			TavrinRoom* target = world->HasRoom(NPoint(tx, roomY), RoomSet_Primary) ? world->Rooms[tx](roomY) : nullptr;
 			if (target != nullptr && ((there.CellU == -1 && there.CellV == -1) || there.Source == TileSource_Custom))
 			{
 				TavrinTile piece = t;
@@ -622,7 +624,7 @@ void TavrinProcGen::DressBoards(const ProcGenDetails&, const NUtilVector<GenBoar
 		for (int32_t x = board.x0; x < board.x1; ++x)
 			for (int32_t y = board.y0; y < board.y1; ++y)
 			{
-				TavrinRoom* room = world->Rooms[x](y);
+				TavrinRoom* room = world->HasRoom(NPoint(x, y), RoomSet_Primary) ? world->Rooms[x](y) : nullptr;
 				if (room == nullptr)
 					continue;
 				for (int32_t col = 0; col < RoomColumns; ++col)
@@ -633,7 +635,8 @@ void TavrinProcGen::DressBoards(const ProcGenDetails&, const NUtilVector<GenBoar
 							continue;
 						for (int layer = 0; layer < TileLayerCount; ++layer)
 							if (PlaceholderNode(*world, room->Tiles[layer][col][row], AutoBGName()) != nullptr)
-								points.insert(NPoint((x - board.x0) * RoomColumns + col, (y - board.y0) * RoomRows + row));
+								points.insert(
+								    NPoint((x - board.x0) * RoomColumns + col, (y - board.y0) * RoomRows + row));
 					}
 			}
 		NUtilMap<NUtilSet<NPoint>, NHashedString> groups;
@@ -642,7 +645,7 @@ void TavrinProcGen::DressBoards(const ProcGenDetails&, const NUtilVector<GenBoar
 		for (int32_t x = board.x0; x < board.x1; ++x)
 			for (int32_t y = board.y0; y < board.y1; ++y)
 			{
-				TavrinRoom* room = world->Rooms[x](y);
+				TavrinRoom* room = world->HasRoom(NPoint(x, y), RoomSet_Primary) ? world->Rooms[x](y) : nullptr;
 				if (room == nullptr)
 					continue;
 				int wallWidth = 2;
@@ -689,8 +692,8 @@ void TavrinProcGen::DressBoards(const ProcGenDetails&, const NUtilVector<GenBoar
 							if (node == nullptr)
 								continue;
 							if (empty)
-								HandleAutoBG(*node, board, x, y, layer, col, row, copy, *room, leftFlag, rightFlag, noise,
-								             rotation, wallWidth, &rng, groups);
+								HandleAutoBG(*node, board, x, y, layer, col, row, copy, *room, leftFlag, rightFlag,
+								             noise, rotation, wallWidth, &rng, groups);
 							else
 								HandleAutoWall(*node, board, x, y, layer, col, row, copy, *room, leftFlag, rightFlag,
 								               &rng);

@@ -203,7 +203,8 @@ void TavrinProcGen::RepairBoardSeams(const NUtilVector<GenBoard>& boards)
 							{
 								int rx = x, ry = y, cx = column + dc + i, cy = row + dr + j;
 								world->WrapCoords(rx, ry, cx, cy);
-								TavrinRoom* from = world->Rooms[rx](ry);
+								TavrinRoom* from =
+								    world->HasRoom(NPoint(rx, ry), RoomSet_Primary) ? world->Rooms[rx](ry) : nullptr;
 								if (from == nullptr)
 									continue;
 								TavrinRoom& to = world->RoomSlot(x, y);

@@ -232,7 +232,8 @@ void TavrinProcGen::BuildBoard(const GenBoard& board, ProcGenDetails& plan, NMer
 						for (uint32_t s = 0; s < siblings.Count && fits; ++s)
 						{
 							const NPoint t(q.x + siblings.Data[s].x - c.x, q.y + siblings.Data[s].y - c.y);
-							fits = insideBoard(t) && Listed(prefabIndex(SampleLayout(t, board, *rng, boards)), siblings.Data[s]);
+							fits = insideBoard(t) &&
+							       Listed(prefabIndex(SampleLayout(t, board, *rng, boards)), siblings.Data[s]);
 						}
 						if (fits && setPiece)
 						{

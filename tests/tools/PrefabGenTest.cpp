@@ -297,9 +297,8 @@ TEST_F(ShippedLibraryTest, EveryCodeHasTwoPrefabsAndEveryPieceItsBoardsCodes)
 			ASSERT_EQ(region.x1 - region.x0, 2);
 			ASSERT_EQ(region.y1 - region.y0, 2);
 			const bool intro =
-			    !region.Definition.GetChildByName(NHashedString("Narrative")).IsDummy &&
-			    region.Definition.GetChildByName(NHashedString("Narrative")).GetKeyValue(NHashedString("Use")) ==
-			        "Intro";
+			    !region.metadata.GetChildByName(NHashedString("Narrative")).IsDummy &&
+			    region.metadata.GetChildByName(NHashedString("Narrative")).GetKeyValue(NHashedString("Use")) == "Intro";
 			const unsigned expected[2][2] = {{10, intro ? 6u : 7u}, {9, 7}};
 			for (int dx = 0; dx < 2; ++dx)
 				for (int dy = 0; dy < 2; ++dy)
