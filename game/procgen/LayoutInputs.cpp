@@ -49,8 +49,8 @@ void Quote(const Word& word, char (&out)[48])
 }
 
 // A half size: a decimal integer from PlanHalfSizeMin to PlanHalfSizeMax.
-bool ReadHalf(const Word* words, int32_t count, int32_t index, const char* source, int32_t line,
-              const char* field, int32_t& out, NString& error)
+bool ReadHalf(const Word* words, int32_t count, int32_t index, const char* source, int32_t line, const char* field,
+              int32_t& out, NString& error)
 {
 	if (index >= count)
 	{

@@ -255,8 +255,9 @@ void LayDoors(const NUtilVector<GenBoard>& layout, const NDefFileNode& doorList,
 		}
 		if (challengeBarred && !anyOtherThanChallenge)
 		{
-			NLogDevErrorf("the door list holds only \"Challenge\" doors, which room (%d, %d) bars; door %d is left out.",
-			              room.x, room.y, i);
+			NLogDevErrorf(
+			    "the door list holds only \"Challenge\" doors, which room (%d, %d) bars; door %d is left out.", room.x,
+			    room.y, i);
 			continue;
 		}
 		NHashedString sideA;
@@ -338,8 +339,8 @@ void TavrinProcGen::BuildLevelLayout(ProcGenDetails& details, const NDefFileNode
 
 	// The first start board and the first section.
 	const int32_t firstWidth = details.hasFirstNarrator ? PlanSize(details.narratorHalfSize[0]) : 2;
-	LayAcross(walk, layout, firstWidth, 1,
-	          details.hasFirstNarrator ? RoomIntent_FirstNarrator : RoomIntent_StartOrEnd, false);
+	LayAcross(walk, layout, firstWidth, 1, details.hasFirstNarrator ? RoomIntent_FirstNarrator : RoomIntent_StartOrEnd,
+	          false);
 	details.startRoomX = 0;
 	details.startRoomY = 0;
 	walk.roomCount += firstWidth;

@@ -188,7 +188,8 @@ int MapGenMain(int argc, const char* const* argv)
 	uint32_t seed = 0;
 	if (!ParseSeed(seedText, seed))
 	{
-		std::fprintf(stderr, "mapgen: --seed \"%s\": expected 0x and up to 8 hexadecimal digits, or a decimal below 2^32\n",
+		std::fprintf(stderr,
+		             "mapgen: --seed \"%s\": expected 0x and up to 8 hexadecimal digits, or a decimal below 2^32\n",
 		             seedText);
 		return 2;
 	}

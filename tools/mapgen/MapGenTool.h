@@ -11,9 +11,8 @@
 // order, and prints the boards, the door links, the start and end rooms and each board's grid of layout
 // codes into out. The same inputs give the same bytes. False with error "source:line: field "name":
 // reason" when an input is refused.
-[[nodiscard]] bool MapGenLayout(const std::string& planText, const std::string& planSource,
-                                const std::string& doorText, const std::string& doorSource, uint32_t seed,
-                                std::string& out, std::string& error);
+[[nodiscard]] bool MapGenLayout(const std::string& planText, const std::string& planSource, const std::string& doorText,
+                                const std::string& doorSource, uint32_t seed, std::string& out, std::string& error);
 
 // The command line (argv[0] is the program's name):
 //   mapgen layout --seed <0x… or decimal> --plan <file> --doors <file>

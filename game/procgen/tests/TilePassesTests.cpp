@@ -47,7 +47,8 @@ TEST_F(TilePasses, AThreeByThreeRegionResolvesItsBorderFirstAndTheCentreCopiesIt
 		// Every decided neighbour is open, so the whole region opens, the centre last.
 		for (int c = 8; c <= 12; c += 2)
 			for (int r = 8; r <= 12; r += 2)
-				EXPECT_EQ(room.Tiles[1][c][r], (TavrinTile{2, 0, 2, 7, 61})) << "seed " << seed << " block " << c << ", " << r;
+				EXPECT_EQ(room.Tiles[1][c][r], (TavrinTile{2, 0, 2, 7, 61}))
+				    << "seed " << seed << " block " << c << ", " << r;
 	}
 }
 
