@@ -60,7 +60,8 @@ protected:
 		NUtilMap<int, PartialLayout> local;
 		NUtilVector<TavrinPrefab> prefabs;
 		NMersenne rng(seed);
-		TavrinProcGen::BuildBoard(board, Plan, &rng, boards, stats, nullptr, index, choices ? *choices : local, prefabs);
+		TavrinProcGen::BuildBoard(board, Plan, &rng, boards, stats, nullptr, index, choices ? *choices : local,
+		                          prefabs);
 		return prefabs;
 	}
 
@@ -207,7 +208,8 @@ TEST_F(PrefabChoice, ShapesAreCountedOnlyWithStatisticsAndAtMostTwoWide)
 		int wide = 0;
 		for (uint32_t i = 0; i < prefabs.Count; ++i)
 			wide += prefabs.Data[i].Tiles[1][0][0].CellU >= 100 ? 1 : 0;
-		EXPECT_EQ(counted, static_cast<int>(prefabs.Count) - wide) << "seed " << seed << ": the 3-wide region is not counted";
+		EXPECT_EQ(counted, static_cast<int>(prefabs.Count) - wide)
+		    << "seed " << seed << ": the 3-wide region is not counted";
 	}
 }
 
@@ -230,11 +232,11 @@ TEST_F(PrefabChoice, ValidationAsksForTheSpawnPointsOfTheIntent)
 		bool valid;
 	};
 	const Case cases[] = {
-	    {RoomIntent_Ordinary, 0, 0, 0, 0, 0, false}, {RoomIntent_Ordinary, 0, 1, 0, 0, 0, true},
-	    {RoomIntent_Shop, 1, 0, 0, 0, 0, false},     {RoomIntent_Inn, 0, 0, 1, 0, 0, true},
+	    {RoomIntent_Ordinary, 0, 0, 0, 0, 0, false},     {RoomIntent_Ordinary, 0, 1, 0, 0, 0, true},
+	    {RoomIntent_Shop, 1, 0, 0, 0, 0, false},         {RoomIntent_Inn, 0, 0, 1, 0, 0, true},
 	    {RoomIntent_OutpostSeeker, 0, 0, 1, 0, 0, true}, {RoomIntent_Challenge, 0, 0, 0, 0, 1, false},
-	    {RoomIntent_Challenge, 1, 0, 0, 0, 1, true},  {RoomIntent_Treasure, 1, 0, 0, 0, 0, false},
-	    {RoomIntent_Treasure, 0, 0, 0, 1, 0, true},   {RoomIntent_Boss, 0, 0, 0, 0, 0, true},
+	    {RoomIntent_Challenge, 1, 0, 0, 0, 1, true},     {RoomIntent_Treasure, 1, 0, 0, 0, 0, false},
+	    {RoomIntent_Treasure, 0, 0, 0, 1, 0, true},      {RoomIntent_Boss, 0, 0, 0, 0, 0, true},
 	};
 	AddPrefab(0, 4, 0, 1);
 	Build(Board(0, 1), 1); // a successful attempt: nothing missing

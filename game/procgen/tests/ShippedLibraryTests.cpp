@@ -66,7 +66,8 @@ protected:
 
 TEST_F(ShippedLibrary, EveryLayoutOfAThousandFindsItsPrefabs)
 {
-	const std::string doorText = testsupport::ReadFile(testsupport::SourcePath("game/procgen/tests/fixtures/doors.xml"));
+	const std::string doorText =
+	    testsupport::ReadFile(testsupport::SourcePath("game/procgen/tests/fixtures/doors.xml"));
 	NDefFileNode doors;
 	NString error;
 	ASSERT_TRUE(ReadDoorList(doorText.data(), static_cast<int32_t>(doorText.size()), "doors.xml", doors, error))
@@ -104,7 +105,8 @@ TEST_F(ShippedLibrary, EveryLayoutOfAThousandFindsItsPrefabs)
 					++tries;
 					boards.Data[b].BuildFlowLayout(links, rng, frozen);
 					NUtilVector<TavrinPrefab> prefabs;
-					TavrinProcGen::BuildBoard(boards.Data[b], plan, &rng, boards, nullptr, nullptr, index, choices, prefabs);
+					TavrinProcGen::BuildBoard(boards.Data[b], plan, &rng, boards, nullptr, nullptr, index, choices,
+					                          prefabs);
 					if (TavrinProcGen::LastMissingCode() >= 0)
 					{
 						++missing;
