@@ -69,7 +69,8 @@ TEST_F(CampaignContent, CampaignAndKernelFilesNameEachOther)
 	EXPECT_TRUE(maps.GetChildByName(NHashedString("Map"), 0).GetKeyValue(NHashedString("Name")) == "City");
 	EXPECT_TRUE(maps.GetChildByName(NHashedString("Map"), 1).GetKeyValue(NHashedString("Name")) == "Wilderness");
 	for (const char* file :
-	     {"XP_Subpalettes.ndd", "XK_Vireo.ndd", "XK_Mapfarer.ndd", "Subdued Sparkle.ndd", "XP_EntInst_00000001.ndd"})
+	     {"XP_Subpalettes.ndd", "XK_Vireo.ndd", "XK_Mapfarer.ndd", "Subdued Sparkle.ndd", "XP_EntInst_00000001.ndd",
+	      "XK_Op Spawn Point.ndd", "XP_EntInst_00000100.ndd", "XP_EntInst_00000206.ndd"})
 		EXPECT_FALSE(defs->GetDefMapRef(NHashedString(file)).IsDummy) << file;
 }
 

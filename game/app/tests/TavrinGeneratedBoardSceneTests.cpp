@@ -76,7 +76,8 @@ TEST_F(GeneratedBoardScene, DressedBoardsKeepNoPlaceholderAndShowNoMarker)
 	game->mapPlayerKernelFile = NString("XK_Mapfarer.ndd");
 	WorldComponent* wc = game->GetWorldComponent();
 	ASSERT_NE(wc, nullptr);
-	const std::string doorText = testsupport::ReadFile(testsupport::SourcePath("game/procgen/tests/fixtures/doors.xml"));
+	const std::string doorText =
+	    testsupport::ReadFile(testsupport::SourcePath("game/procgen/tests/fixtures/doors.xml"));
 	NDefFileNode doors;
 	NString error;
 	ASSERT_TRUE(ReadDoorList(doorText.data(), static_cast<int32_t>(doorText.size()), "doors.xml", doors, error));
@@ -117,7 +118,8 @@ TEST_F(GeneratedBoardScene, DressedBoardsKeepNoPlaceholderAndShowNoMarker)
 			{
 				boards.Data[b].BuildFlowLayout(links, rng, frozen);
 				NUtilVector<TavrinPrefab> prefabs;
-				TavrinProcGen::BuildBoard(boards.Data[b], plan, &rng, boards, nullptr, nullptr, index, choices, prefabs);
+				TavrinProcGen::BuildBoard(boards.Data[b], plan, &rng, boards, nullptr, nullptr, index, choices,
+				                          prefabs);
 				if (TavrinProcGen::ValidateBoard(boards.Data[b], prefabs))
 					break;
 			}
@@ -156,10 +158,11 @@ TEST_F(GeneratedBoardScene, DressedBoardsKeepNoPlaceholderAndShowNoMarker)
 							for (int layer = 0; layer < TileLayerCount; ++layer)
 							{
 								const TavrinTile& t = world.Rooms[x](y)->Tiles[layer][c][r];
-								const bool placeholder = t.Source == TileSource_Custom && t.Palette == 2 && t.CellV == 0;
+								const bool placeholder =
+								    t.Source == TileSource_Custom && t.Palette == 2 && t.CellV == 0;
 								if (placeholder && left++ < 5)
-									ADD_FAILURE() << "board " << b << " room " << x << ", " << y << " cell " << c << ", "
-									              << r << " layer " << layer << " type " << int(type);
+									ADD_FAILURE() << "board " << b << " room " << x << ", " << y << " cell " << c
+									              << ", " << r << " layer " << layer << " type " << int(type);
 							}
 						}
 		}
