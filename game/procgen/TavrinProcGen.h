@@ -79,6 +79,8 @@ public:
 	// nothing changed, when room is taken. Draws nothing.
 	static bool TryCreatingBranchRoom(const NPoint& room, EDirection direction, NUtilVector<GenBoard>& boards,
 	                                  NMersenne& rng);
+	// The anchor room of door number door (from 0): rows of 25 anchors, 10 rooms apart, from (-120, 30).
+	static NPoint DoorAnchor(int32_t door);
 	// True when no board holds room (true for an empty list).
 	static bool IsRoomAvailable(const NPoint& room, const NUtilVector<GenBoard>& boards);
 

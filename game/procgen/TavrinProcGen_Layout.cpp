@@ -169,8 +169,9 @@ void LaySection(PathWalk& walk, int32_t limit, NUtilVector<GenBoard>& path,
 			next = NPoint(column + 1, lastRow);
 			AddOpportunity(opportunities, column, lastRow, Direction_Left);
 		}
-		// The shaft takes the band of the corridor before it.
-		shaft.phase = ProgressBand(firstSection, countBeforeCorridor, w);
+		// The shaft's band is measured where it starts (the count after its corridor), with its corridor's
+		// width rather than its own length.
+		shaft.phase = ProgressBand(firstSection, countBeforeCorridor + w, w);
 		Connect(shaft, column, lastRow, shaftExit);
 		path.push(shaft);
 		walk.cursor = next.x;
@@ -276,8 +277,9 @@ void LayDoors(const NUtilVector<GenBoard>& layout, const NDefFileNode& doorList,
 		DoorLink link;
 		link.fromX = room.x;
 		link.fromY = room.y;
-		link.toX = (i % DoorAnchorsPerRow) * DoorAnchorSpacing + DoorAnchorX;
-		link.toY = (i / DoorAnchorsPerRow) * DoorAnchorSpacing + DoorAnchorY;
+		const NPoint anchor = TavrinProcGen::DoorAnchor(i);
+		link.toX = anchor.x;
+		link.toY = anchor.y;
 		link.sideA = sideA;
 		link.sideB = sideB;
 		doorLinks.push(link);
@@ -297,6 +299,12 @@ void LayDoors(const NUtilVector<GenBoard>& layout, const NDefFileNode& doorList,
 }
 
 } // namespace
+
+NPoint TavrinProcGen::DoorAnchor(int32_t door)
+{
+	return NPoint((door % DoorAnchorsPerRow) * DoorAnchorSpacing + DoorAnchorX,
+	              (door / DoorAnchorsPerRow) * DoorAnchorSpacing + DoorAnchorY);
+}
 
 bool TavrinProcGen::IsRoomAvailable(const NPoint& room, const NUtilVector<GenBoard>& boards)
 {

@@ -283,4 +283,64 @@ TEST_F(TileDressing, BossEdgesPaintTheWallWidthNextToBossBoards)
 	}
 }
 
+
+TEST_F(TileDressing, CatacombsBackgroundsFollowTheOcclusionMask)
+{
+	SetBiome("Catacombs");
+	// Solid directly left and directly above: blank.
+	TavrinRoom& room = MakeRoom(0, 0, Custom(1, 2, 61));
+	room.Tiles[1][9][10] = Plain(TT_Solid);
+	room.Tiles[1][10][9] = Plain(TT_Solid);
+	Background(Board(0, 1), 0, 0, 10, 10);
+	EXPECT_EQ(room.Tiles[1][10][10].CellU, -1);
+	EXPECT_EQ(room.Tiles[1][10][10].Source, TileSource_Plain);
+	// No occluding neighbour: the noise picks, on a checkerboard of parity.
+	MakeRoom(0, 0, Custom(1, 2, 61));
+	for (int col = 8; col <= 9; ++col)
+	{
+		Background(Board(0, 1), 0, 0, col, 12);
+		const TavrinTile& t = World.Rooms[0](0)->Tiles[1][col][12];
+		const bool parity = (col + 12) % 2 == 1;
+		const bool allowed = parity ? (t.CellU == 9 && (t.CellV == 1 || t.CellV == 2))
+		                            : ((t.CellU == 9 && t.CellV == 0) || (t.CellU == 8 && t.CellV == 2));
+		EXPECT_TRUE(allowed) << "col " << col << ": (" << t.CellU << ", " << t.CellV << ")";
+	}
+}
+
+TEST_F(TileDressing, BossEdgesOfWallsTakeTwoColumnsUnlessWalledAboveAndBelow)
+{
+	SetBiome("City");
+	TavrinRoom& room = MakeRoom(0, 0, Custom(0));
+	NMersenne rng(1);
+	// Column 1, an odd row: (1, 3) of set 10 with the slot of the tile above; the cells two above and
+	// two below are placeholders (solid), so a wall in the middle keeps its City tile.
+	room.Tiles[1][1][9].SubPalette = 44;
+	for (int r = 0; r < RoomRows; ++r)
+		for (int c = 2; c < RoomColumns; ++c)
+			room.Tiles[1][c][r] = Empty();
+	for (int r = 9; r <= 11; ++r)
+		room.Tiles[1][1][r] = Custom(0);
+	for (int r = 0; r < RoomRows; ++r)
+		if (r < 9 || r > 11)
+		{
+			room.Tiles[1][0][r] = Empty();
+			room.Tiles[1][1][r] = Empty();
+		}
+	room.Tiles[1][1][9].SubPalette = 44;
+	Wall(Board(0, 1, RoomIntent_Boss), 0, 0, 1, 10, rng, nullptr, true, true);
+	EXPECT_EQ(room.Tiles[1][1][10], (TavrinTile{1, 2, TileSource_Plain, 10, 59})) << "even row";
+	Wall(Board(0, 1, RoomIntent_Boss), 0, 0, 1, 11, rng, nullptr, true, true);
+	EXPECT_EQ(room.Tiles[1][1][11].Palette, 10);
+	EXPECT_EQ(room.Tiles[1][1][11].CellV, 3);
+	EXPECT_EQ(room.Tiles[1][1][11].SubPalette, 59) << "the slot of the tile above";
+	// Column 2 is no edge.
+	room.Tiles[1][2][10] = Custom(0);
+	Wall(Board(0, 1, RoomIntent_Boss), 0, 0, 2, 10, rng, nullptr, true, true);
+	EXPECT_EQ(room.Tiles[1][2][10].Palette, 2);
+	// Walled two above and two below: no edge.
+	MakeRoom(0, 0, Custom(0));
+	Wall(Board(0, 1, RoomIntent_Boss), 0, 0, 0, 10, rng, nullptr, true, true);
+	EXPECT_EQ(World.Rooms[0](0)->Tiles[1][0][10].Palette, 2);
+}
+
 } // namespace
