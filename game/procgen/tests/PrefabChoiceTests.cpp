@@ -254,4 +254,50 @@ TEST_F(PrefabChoice, ValidationAsksForTheSpawnPointsOfTheIntent)
 	}
 }
 
+TEST_F(PrefabChoice, TheHintIsSetWhereItsCellLandsAndReleasedWhenThatBoardIsRebuilt)
+{
+	AddPrefab(0, 4, 0, 1);
+	NUtilMap<NUtilVector<NPoint>, unsigned int> index;
+	TavrinProcGen::BuildPrefabIndex(index);
+	ProcGenEditorHints hints;
+	hints.prefabX = 0;
+	hints.prefabY = 4;
+	hints.triesLeft = 10;
+	const auto build = [&](const GenBoard& board)
+	{
+		NUtilVector<GenBoard> boards;
+		boards.push(board);
+		NUtilMap<int, PartialLayout> choices;
+		NUtilVector<TavrinPrefab> prefabs;
+		NMersenne rng(2);
+		TavrinProcGen::BuildBoard(board, Plan, &rng, boards, nullptr, &hints, index, choices, prefabs);
+	};
+	build(Board(3, 4));
+	EXPECT_TRUE(hints.placed);
+	EXPECT_EQ(hints.boardX, 3);
+	EXPECT_EQ(hints.boardY, 0);
+	build(Board(6, 7));
+	EXPECT_TRUE(hints.placed);
+	EXPECT_EQ(hints.boardX, 3) << "another board leaves the hint where it was placed";
+	// The board that holds it is rebuilt from a library without the hinted cell: released.
+	World.Prefabs.clear();
+	AddPrefab(1, 4, 0, 2);
+	index.clear();
+	TavrinProcGen::BuildPrefabIndex(index);
+	build(Board(3, 4));
+	EXPECT_FALSE(hints.placed);
+
+	// "Ignore" passes only for the hinted cell's own region.
+	AddRegion(0, 4, 1, 5, "<Ignore/>");
+	AddRegion(1, 4, 2, 5, "<Ignore/>");
+	NUtilVector<GenBoard> boards;
+	boards.push(Board(0, 1));
+	NMersenne rng(1);
+	const NDefFileNode ignore = Metadata("<Ignore/>");
+	EXPECT_TRUE(TavrinProcGen::MetadataPassed(Board(0, 1), Plan, nullptr, &hints, boards, &rng, NPoint(0, 0),
+	                                          NPoint(0, 4), ignore));
+	EXPECT_FALSE(TavrinProcGen::MetadataPassed(Board(0, 1), Plan, nullptr, &hints, boards, &rng, NPoint(0, 0),
+	                                           NPoint(1, 4), ignore));
+}
+
 } // namespace

@@ -283,7 +283,6 @@ TEST_F(TileDressing, BossEdgesPaintTheWallWidthNextToBossBoards)
 	}
 }
 
-
 TEST_F(TileDressing, CatacombsBackgroundsFollowTheOcclusionMask)
 {
 	SetBiome("Catacombs");
