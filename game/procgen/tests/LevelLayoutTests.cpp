@@ -11,7 +11,9 @@
 
 #include "LayoutTestSupport.h"
 #include "core/NMersenne.h"
+#include "data/NDefMgr.h"
 #include "support/LogCapture.h"
+#include "world/TavrinWorld.h"
 
 namespace
 {
@@ -311,6 +313,31 @@ TEST(LevelLayout, DoorsThatNoEntryCanServeAreLeftOut)
 	}
 	EXPECT_GT(skipped, 0) << "some door fell on a plain start or end board";
 	EXPECT_GT(made, 0);
+}
+
+// The game's form reads "OpList_Doors.ndd" through the definition manager; without that file no door is
+// made, and the rest of the layout is the one an empty list gives.
+TEST(LevelLayout, TheGamesFormReadsTheDoorListByName)
+{
+	testsupport::NLogCapture log;
+	const ProcGenDetails plan = layouttest::PlanFixture("plan.txt");
+	TavrinWorld world;
+	Level viaWorld;
+	viaWorld.plan = plan;
+	viaWorld.rng.Seed(31);
+	TavrinProcGen::BuildLevelLayout(viaWorld.plan, viaWorld.boards, viaWorld.doorLinks, viaWorld.rng, world,
+	                                viaWorld.endRoom);
+	NDefMgr::DestroyInstance();
+	Level direct;
+	layouttest::Build(direct, plan, NDefFileNode(), 31, false);
+	EXPECT_EQ(viaWorld.doorLinks.Count, 0u);
+	ASSERT_EQ(viaWorld.boards.Count, direct.boards.Count);
+	for (uint32_t i = 0; i < direct.boards.Count; ++i)
+		EXPECT_EQ(NPoint(viaWorld.boards.Data[i].x0, viaWorld.boards.Data[i].y0),
+		          NPoint(direct.boards.Data[i].x0, direct.boards.Data[i].y0))
+		    << i;
+	EXPECT_TRUE(layouttest::SameStreamPosition(viaWorld.rng, direct.rng));
+	EXPECT_NE(log.Text().find("Dev Error: the door list has no \"Doors\" entries"), std::string::npos);
 }
 
 // Set pieces narrower than a room count as one room: no empty board, no connection outside its board.
