@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <string>
 
-#include <SDL.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -17,11 +16,13 @@
 #include <unistd.h>
 
 #include "HTTPTestRecorder.h"
+#include "RequestThreads.h"
 #include "support/LoopbackServer.h"
 #include "data/NHTTPMgr.h"
 #include "support/TestSupport.h"
 
 using nettest::Recorder;
+using nettest::RunToEnd;
 
 namespace
 {
@@ -92,17 +93,6 @@ private:
 	pid_t Pid = -1;
 	bool bRunning = false;
 };
-
-// Launches the request and waits (bounded) until every request thread has ended.
-void RunToEnd(NHTTPMsg& msg)
-{
-	SDL_mutex* mutex = NHTTPMgr::LaunchHTTPThread(msg);
-	ASSERT_NE(mutex, nullptr);
-	ASSERT_TRUE(nettest::WaitUntil([] { return NHTTPMgr::GetThreadCount() == 0; }, 10.0));
-	ASSERT_EQ(SDL_LockMutex(mutex), 0);
-	SDL_UnlockMutex(mutex);
-	SDL_DestroyMutex(mutex);
-}
 
 class RealServer : public ::testing::Test
 {

@@ -1,0 +1,47 @@
+#include "RequestThreads.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "data/NHTTPMgr.h"
+#include "support/LoopbackServer.h"
+
+namespace nettest
+{
+
+namespace
+{
+
+bool NoRequestRuns() { return NHTTPMgr::GetThreadCount() == 0; }
+
+} // namespace
+
+bool AwaitRequestThreads()
+{
+	if (WaitUntil(NoRequestRuns, 60.0))
+		return true;
+	ADD_FAILURE() << "a request thread still runs after a minute";
+	if (WaitUntil(NoRequestRuns, 240.0))
+		return false;
+	std::fprintf(stderr, "a request thread still runs after five minutes; its callbacks would reach freed "
+	                     "objects, so the test program stops here\n");
+	std::fflush(stderr);
+	std::abort();
+}
+
+void RunToEnd(NHTTPMsg& msg)
+{
+	SDL_mutex* mutex = NHTTPMgr::LaunchHTTPThread(msg);
+	ASSERT_NE(mutex, nullptr) << "the request should start";
+	AwaitRequestThreads();
+	EXPECT_FALSE(NHTTPMgr::ThreadsAreActive());
+	// The count falls as the thread's last step; the mutex is free again before that.
+	ASSERT_EQ(SDL_LockMutex(mutex), 0);
+	SDL_UnlockMutex(mutex);
+	SDL_DestroyMutex(mutex);
+}
+
+} // namespace nettest
