@@ -15,7 +15,10 @@ namespace nettest
 namespace
 {
 
-bool NoRequestRuns() { return NHTTPMgr::GetThreadCount() == 0; }
+bool NoRequestRuns()
+{
+	return NHTTPMgr::GetThreadCount() == 0;
+}
 
 } // namespace
 
