@@ -52,7 +52,7 @@ elsewhere() { [ "$(undrawn "$1" | cut -d' ' -f1-2)" = "Accept button's" ]; }
 # closed).
 await_picture() {
 	while :; do
-		shot "$home/shot.ppm" || fail "no screenshot"
+		shot_or_fail "$home/shot.ppm"
 		"$1" "$home/shot.ppm" && return 0
 		grep -qF 'Unpausing' "$log" && fail "the menu closed: $2"
 		kill -0 "$pid" 2> /dev/null || fail "the program ended: $2 ($(undrawn "$home/shot.ppm"))"

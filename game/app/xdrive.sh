@@ -59,15 +59,22 @@ shot() {
 	return 1
 }
 
+# A screenshot into the file, or the run fails: saying so when the program has ended (its window with it).
+shot_or_fail() {
+	shot "$1" && return 0
+	kill -0 "$pid" 2> /dev/null || fail "the program ended while the script waited on its window"
+	fail "no screenshot"
+}
+
 # Waits while the program runs until three screenshots 0.3 s apart are the same (a fade is over; a slow
 # frame alone does not pass for its end); leaves the last in the file given, when one is. Uses $home.
 settle() {
-	shot "$home/a.ppm" || fail "no screenshot"
+	shot_or_fail "$home/a.ppm"
 	same=0
 	while [ "$same" -lt 2 ]; do
 		kill -0 "$pid" 2> /dev/null || fail "the program ended while the script waited for its window to stand still"
 		sleep 0.3
-		shot "$home/b.ppm" || fail "no screenshot"
+		shot_or_fail "$home/b.ppm"
 		if cmp -s "$home/a.ppm" "$home/b.ppm"; then
 			same=$((same + 1))
 		else
@@ -82,7 +89,7 @@ settle() {
 # settle); fails with the message given if the program ends first. Leaves the new one in $home/b.ppm.
 await_change() {
 	while :; do
-		shot "$home/b.ppm" || fail "no screenshot"
+		shot_or_fail "$home/b.ppm"
 		cmp -s "$1" "$home/b.ppm" || return 0
 		kill -0 "$pid" 2> /dev/null || fail "$2"
 		sleep 0.1
