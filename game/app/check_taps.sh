@@ -69,9 +69,6 @@ walk_options() {
 	done
 }
 
-# About 35 taps, each waited out by screenshots, half of them with the program slowed to a twentieth:
-# on a loaded machine that takes minutes, so the program's time limit is near the test's own.
-runtime=560
 start 'FixedEngineFPS: 0\n[Video]\nFullscreen: false\nWidthWindowed: 640\nHeightWindowed: 480\n'
 [ "$(selected "$home/shot.ppm" $title_rows)" = 0 ] || fail "the title did not open on New Game"
 walk_title "frames at full speed"

@@ -21,12 +21,13 @@ tap() {
 
 # Starts the program on a fresh per-user folder whose "Config.ini" holds the lines given (logging on,
 # the splash and intro skipped, plus the caller's), waits for its window, its frame loop and the
-# title screen; sets pid and window. The program ends after runtime seconds (400 unless set).
+# title screen; sets pid and window. The program ends after runtime seconds (560 unless set: the
+# tests' limit is 600, and on a loaded machine a walk of the menus takes minutes).
 start() {
 	rm -rf "$base"
 	mkdir -p "$base/Config"
 	printf "DoLogging: true\nShowInitWarnings: false\nQuickStart: true\n$1" > "$base/Config/Config.ini"
-	launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout "${runtime:-400}" "$program" > "$home/stdout.txt" 2>&1
+	launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout "${runtime:-560}" "$program" > "$home/stdout.txt" 2>&1
 	await_window
 	await_text 'Startup throttling threshold reached' "the program never reached its frame loop"
 	await Pausing 1 "the title screen did not pause the game"
