@@ -625,6 +625,7 @@ public:
 	NCamera* GetSpriteCamera() override { return spriteCamera; }
 	NCamera* GetWorldCamera() override { return worldCamera; }
 	NEntity* GetPlayer() override { return playerEntity; }
+	NEntity* GetGroupManager() override { return groupManager; }
 	const NUtilVector<NEntity*>* GetDynamicEntities() override { return &DynamicEntities; }
 	NUtilVector<NHandle>* GetStartList() override { return &debugStarts; }
 	// Sorts two or more starts with SortDebugStartHandles.

@@ -120,7 +120,7 @@ void TavrinGame::QuickStartAt(const NString& campaign, const NString& map, const
 	const NHashedString wanted(mapText, false);
 	int index = -1;
 	for (uint32_t i = 0; i < world.SessionDetails.Count && index < 0; ++i)
-		if (world.SessionDetails.Data[i].MapName == wanted)
+		if (world.SessionDetails.Data[i].mapName == wanted)
 			index = static_cast<int>(i);
 	if (index < 0)
 	{

@@ -193,14 +193,14 @@ bool TavrinGame::CompileRoom(NPoint room, bool earlyPass)
 	for (uint32_t i = 0; i < world.GeneratedRegions.Count; ++i)
 	{
 		ScrollRegion& region = world.GeneratedRegions.Data[i];
-		if (!(region.Left <= room.x && room.x < region.Right && region.Top <= room.y && room.y < region.Bottom))
+		if (!region.Contains(room.x, room.y))
 			continue;
-		if (region.HasColor != 0)
-			colour = region.Color;
-		const NDefFileNode& bg = region.Definition.GetChildByName(bgMusicTag);
+		if (region.hasClearColor != 0)
+			colour = region.clearColor;
+		const NDefFileNode& bg = region.metadata.GetChildByName(bgMusicTag);
 		if (!bg.IsDummy && bg.KeyValues.exists(nameKey))
 			music = bg.GetKeyValue(nameKey);
-		const NDefFileNode& water = region.Definition.GetChildByName(underwaterTag);
+		const NDefFileNode& water = region.metadata.GetChildByName(underwaterTag);
 		if (!water.IsDummy)
 		{
 			underwater = true;
@@ -208,7 +208,7 @@ bool TavrinGame::CompileRoom(NPoint room, bool earlyPass)
 			if (water.KeyValues.exists(toxicKey) && t != nullptr && NAsciiEqualNoCase(t, "true"))
 				toxic = true;
 		}
-		view = RECT{region.Left, region.Top, region.Right, region.Bottom};
+		view = RECT{region.x0, region.y0, region.x1, region.y1};
 		viewRegion = &region;
 	}
 	(void)underwater;
@@ -293,10 +293,10 @@ void TavrinGame::CreatePendingEntities(bool earlyPass)
 	pendingDynEntRecords = keptRecords;
 
 	ScrollRegion* region = world.CurrentRegion;
-	if (earlyPass || region == nullptr || region->bOpportunitiesSpawned)
+	if (earlyPass || region == nullptr || region->regionFlag != 0)
 		return;
-	region->bOpportunitiesSpawned = true;
-	NMersenne rng(region->RandomSeed);
+	region->regionFlag = 1;
+	NMersenne rng(region->seed);
 	NUtilVector<NPoint> excluded;
 	NEntity* playerEntityNow = Cast<NEntity>(player.Get());
 	if (playerEntityNow != nullptr)
@@ -306,7 +306,7 @@ void TavrinGame::CreatePendingEntities(bool earlyPass)
 			if (p.x * p.x + p.y * p.y > 0.1f)
 				excluded.push(PositionToQCell(p));
 		}
-	OpportunityComponent::TrySpawning(&rng, region->AssignedOpportunities, excluded);
+	OpportunityComponent::TrySpawning(&rng, region->opportunities, excluded);
 }
 
 void TavrinGame::PrimaryRoomLoad(NString const& mapName, NPoint room, NHashedString entryName, LoadFlags flags)

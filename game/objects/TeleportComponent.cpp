@@ -20,6 +20,29 @@ const TeleportDestination* TeleportComponent::GetDestination(const NHashedString
 	return Destinations.exists(name) ? &Destinations[name] : nullptr;
 }
 
+namespace
+{
+NHashedString NameOrNull(const NString& text)
+{
+	return text.IsEmpty() ? gNullStr : NHashedString(text.getString(), false);
+}
+} // namespace
+
+NHashedString TeleportComponent::GetTargetMap(const NHashedString& name)
+{
+	return NameOrNull(Destinations[name].Map);
+}
+
+NPoint TeleportComponent::GetTargetRoom(const NHashedString& name)
+{
+	return Destinations[name].Room;
+}
+
+NHashedString TeleportComponent::GetTargetEntity(const NHashedString& name)
+{
+	return NameOrNull(Destinations[name].Entity);
+}
+
 NHashedString TeleportComponent::GetSerialDataTag()
 {
 	static const NHashedString tag("Teleport", false);

@@ -31,6 +31,12 @@ public:
 	                    const NHashedString& name);
 	// The destination under name, or null.
 	const TeleportDestination* GetDestination(const NHashedString& name) const;
+	// The map, room and arrival entity of the destination under name. A name not filed yet is filed
+	// with an empty destination (no map, room (0, 0), no entity) first, so all three always answer;
+	// an empty map or entity text reads as the null name.
+	NHashedString GetTargetMap(const NHashedString& name);
+	NPoint GetTargetRoom(const NHashedString& name);
+	NHashedString GetTargetEntity(const NHashedString& name);
 
 	// "Teleport".
 	NHashedString GetSerialDataTag() override;

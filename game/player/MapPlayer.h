@@ -12,6 +12,8 @@ public:
 	explicit MapPlayer(EEnforcement);
 	~MapPlayer() override = default;
 
+	// Nothing: the player's physics component keeps its set-up.
+	void SetUpPhysComp() override {}
 	void Tick_CalcUpdate(float dt, unsigned char mask) override;
 	void Tick_CommitUpdate(float dt, unsigned char mask) override;
 	bool SetParam(NShaderParamMapping* mapping, NHashedString pass, NShaderParamInformant* informant) override;

@@ -18,6 +18,8 @@ public:
 
 	// Fixed steps only (mask bit 2), not while a transition runs: gravity upkeep, the move step with the controls'
 	// wishes and the preparation of the integration; nothing without a physics component.
+	// Nothing: the player's physics component keeps its set-up.
+	void SetUpPhysComp() override {}
 	void Tick_CalcUpdate(float dt, unsigned char mask) override;
 	// Fixed steps only, not while a transition runs: the physics commit sequence, or a plain integration without
 	// physics, then the room-exit test and UpdateAnims.

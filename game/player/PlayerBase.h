@@ -31,6 +31,9 @@ public:
 	// one to the first start, else to (128, 120). Then it stops, its spatial state is re-initialised
 	// and it is grounded (lifted by its box's half height less 4, else 4, and let fall 12 more).
 	virtual void OnRoomLoad(NUtilVector<NHandle>& starts, NHashedString entry);
+	// Sets up the player's physics component again (the "reprop" action, after a power-up). May run
+	// at any time during play; it must not destroy the player.
+	virtual void SetUpPhysComp() = 0;
 	// Places the player on the ground below it: lifts it by lift pixels, then lets it fall at most
 	// lift + reach pixels through the collision space. Answers whether ground was found; without
 	// ground the player goes back where it was.

@@ -30,9 +30,9 @@ void DrawLayout(FILE* file, const PartialLayout& layout)
 	{
 		char left[4][7];
 		char right[4][7];
-		CellLines(layout.cells[0 * 2 + y], left);
+		CellLines(layout.cells[0][y], left);
 		if (layout.width == 2)
-			CellLines(layout.cells[1 * 2 + y], right);
+			CellLines(layout.cells[1][y], right);
 		for (int line = 0; line < 4; ++line)
 		{
 			if (layout.width == 2)
@@ -156,8 +156,8 @@ int WriteLayoutStats(const ProcGenStats& stats, const NString& folder)
 {
 	NUtilMap<SortableCountedLayout, PartialLayout> available;
 	NUtilMap<SortableCountedLayout, PartialLayout> selected;
-	Aggregate(stats.availableLayouts, available);
-	Aggregate(stats.selectedLayouts, selected);
+	Aggregate(stats.layoutCounts, available);
+	Aggregate(stats.boardLayoutCounts, selected);
 	NUtilVector<SortableCountedLayout> availableBySize[4];
 	NUtilVector<SortableCountedLayout> selectedBySize[4];
 	SortAndSplit(available, availableBySize);

@@ -23,7 +23,7 @@ const ScrollRegion* MapRegionAt(const TavrinWorld& world, int32_t x, int32_t y)
 	for (uint32_t i = 0; i < world.MapRegions.Count; ++i)
 	{
 		const ScrollRegion& region = world.MapRegions.Data[i];
-		if (x >= region.Left && x < region.Right && y >= region.Top && y < region.Bottom)
+		if (region.Contains(x, y))
 			return &region;
 	}
 	return nullptr;
@@ -54,11 +54,6 @@ void PlacePrefab(TavrinWorld& world, const TavrinPrefab& prefab, const NPoint& t
 }
 
 } // namespace
-
-uint32_t PartialLayout::Code() const
-{
-	return cells[0] | cells[1] << 8 | cells[2] << 16 | cells[3] << 24;
-}
 
 uint32_t TavrinProcGen::PrefabLayoutCode(const uint8_t flags[9])
 {
@@ -92,8 +87,8 @@ void TavrinProcGen::ProcGenSession(NUtilVector<ProcGenDetails>& session, ProcGen
 	{
 		const NDefFileNode& map = maps->Data[i];
 		ProcGenDetails record;
-		record.MapName = NHashedString(map.GetKeyValue(nameKey).getString());
-		record.TuneName =
+		record.mapName = NHashedString(map.GetKeyValue(nameKey).getString());
+		record.music[PlanMusic_Main] =
 		    map.GetChildByName(NHashedString("Metadata")).GetChildByName(NHashedString("BGMusic")).GetKeyValue(nameKey);
 		session.push(record);
 	}
@@ -126,7 +121,7 @@ void TavrinProcGen::ProcGenMap(ProcGenDetails& record, ProcGenStats* stats, Proc
 				PartialLayout layout;
 				layout.width = 1;
 				layout.height = 1;
-				layout.cells[0] = PrefabLayoutCode(cell.GetValue().Flags);
+				layout.cells[0][0] = PrefabLayoutCode(cell.GetValue().Flags);
 				++layouts[layout];
 			}
 		}
@@ -135,27 +130,27 @@ void TavrinProcGen::ProcGenMap(ProcGenDetails& record, ProcGenStats* stats, Proc
 		for (NUtilMapIter<TavrinRoom, int> room(column.GetValue()); room.IsValid(); room.next())
 		{
 			ScrollRegion region;
-			region.Left = column.GetKey();
-			region.Top = room.GetKey();
-			region.Right = region.Left + 1;
-			region.Bottom = region.Top + 1;
-			if (const ScrollRegion* source = MapRegionAt(*world, region.Left * 2, region.Top * 2))
+			region.x0 = column.GetKey();
+			region.y0 = room.GetKey();
+			region.x1 = region.x0 + 1;
+			region.y1 = region.y0 + 1;
+			if (const ScrollRegion* source = MapRegionAt(*world, region.x0 * 2, region.y0 * 2))
 			{
-				region.Metadata = source->Metadata;
-				region.Definition = source->Definition;
-				region.ReviveDelay = source->ReviveDelay;
+				region.metadataText = source->metadataText;
+				region.metadata = source->metadata;
+				region.reviveTime = source->reviveTime;
 			}
 			world->GeneratedRegions.push(region);
 		}
 	if (hintWanted && hints->placed)
 	{
-		record.StartRoomX = hints->boardX;
-		record.StartRoomY = hints->boardY;
+		record.startRoomX = hints->boardX;
+		record.startRoomY = hints->boardY;
 	}
 	if (stats != nullptr)
 	{
 		// Each placed cell is also the only layout its window offers.
-		stats->availableLayouts.push(layouts);
-		stats->selectedLayouts.push(layouts);
+		stats->layoutCounts.push(layouts);
+		stats->boardLayoutCounts.push(layouts);
 	}
 }

@@ -4,17 +4,58 @@
 #include "core/NLog.h"
 #include "core/NString.h"
 #include "entity/NDefinitionApplicator.h"
+#include "combat/AttachmentInformantComponent.h"
+#include "combat/AutoCollectComponent.h"
+#include "combat/BoomerangComponent.h"
+#include "combat/BulletComponent.h"
+#include "combat/CombatComponent.h"
+#include "combat/ContactComponent.h"
+#include "combat/DamageComponent.h"
+#include "combat/EquipmentComponent.h"
+#include "combat/LootComponent.h"
+#include "combat/OstrikItemComponent.h"
+#include "combat/SalableComponent.h"
+#include "combat/SubWeapDirComponent.h"
+#include "combat/VendorComponent.h"
 #include "crt/TavrinCRTMaterials.h"
-#include "objects/DoorProxyComponent.h"
+#include "frontend/HUDComponent.h"
+#include "frontend/IdleComponent.h"
+#include "objects/BGMusicComponent.h"
 #include "objects/DebugStartComponent.h"
+#include "objects/DoorComponent.h"
+#include "objects/DoorProxyComponent.h"
+#include "objects/ElevatorCallerComponent.h"
+#include "objects/ElevatorComponent.h"
 #include "objects/FlyingComponent.h"
+#include "objects/GroupComponent.h"
+#include "objects/GroupManager.h"
+#include "objects/HiddenComponent.h"
+#include "objects/HomingComponent.h"
+#include "objects/LegacyComponent.h"
+#include "objects/NewGamePlusComponent.h"
 #include "objects/PlayTimeComponent.h"
+#include "objects/PopComponent.h"
+#include "objects/RadialComponent.h"
+#include "objects/RolloverComponent.h"
+#include "objects/SecretComponent.h"
+#include "objects/SineWaveComponent.h"
+#include "objects/StreakComponent.h"
+#include "objects/SuccessionComponent.h"
 #include "objects/TeleportComponent.h"
+#include "objects/TitleComponent.h"
+#include "objects/TouchComponent.h"
+#include "player/BoundingComponent.h"
+#include "player/Cam2DComponent.h"
+#include "player/ClimbComponent.h"
 #include "player/CrawlComponent.h"
+#include "player/CrouchComponent.h"
 #include "player/EventLockComponent.h"
 #include "player/MapPlayer.h"
+#include "player/OverworldComponent.h"
 #include "player/Player.h"
+#include "player/SwimComponent.h"
 #include "player/TransitionComponent.h"
+#include "sequences/IntroCard.h"
 #include "procgen/SeedComponent.h"
 #include "world/DynEntRecComponent.h"
 #include "world/DynWorldEntity.h"
@@ -26,17 +67,65 @@
 
 namespace
 {
+// In the order the names are tried.
 const NEntityTableRow* const EntityRows[] = {
-    &TavrinEntity::CreationRow, &Player::CreationRow,         &MapPlayer::CreationRow,
-    &WorldEntity::CreationRow,  &DynWorldEntity::CreationRow,
+    &TavrinEntity::CreationRow, &MapPlayer::CreationRow,      &Player::CreationRow,    &GroupManager::CreationRow,
+    &WorldEntity::CreationRow,  &DynWorldEntity::CreationRow, &IntroCard::CreationRow,
 };
 
 const NComponentTableRow* const ComponentRows[] = {
-    &DebugStartComponent::CreationRow, &TeleportComponent::CreationRow,       &TeleportEntryComponent::CreationRow,
-    &DynEntRecComponent::CreationRow,  &CrawlComponent::CreationRow,          &FlyingComponent::CreationRow,
-    &WorldComponent::CreationRow,      &PlayTimeComponent::CreationRow,       &SeedComponent::CreationRow,
-    &EventLockComponent::CreationRow,  &TeleportHelperComponent::CreationRow, &DoorProxyComponent::CreationRow,
+    &DebugStartComponent::CreationRow,
+    &TeleportComponent::CreationRow,
+    &DoorComponent::CreationRow,
+    &ClimbComponent::CreationRow,
+    &HiddenComponent::CreationRow,
+    &BulletComponent::CreationRow,
+    &GroupComponent::CreationRow,
+    &PopComponent::CreationRow,
+    &CrouchComponent::CreationRow,
+    &CombatComponent::CreationRow,
+    &IdleComponent::CreationRow,
+    &BGMusicComponent::CreationRow,
+    &Cam2DComponent::CreationRow,
     &TransitionComponent::CreationRow,
+    &TeleportEntryComponent::CreationRow,
+    &OverworldComponent::CreationRow,
+    &AttachmentInformantComponent::CreationRow,
+    &BoundingComponent::CreationRow,
+    &EquipmentComponent::CreationRow,
+    &HUDComponent::CreationRow,
+    &TitleComponent::CreationRow,
+    &LootComponent::CreationRow,
+    &DynEntRecComponent::CreationRow,
+    &AutoCollectComponent::CreationRow,
+    &SineWaveComponent::CreationRow,
+    &CrawlComponent::CreationRow,
+    &TouchComponent::CreationRow,
+    &SecretComponent::CreationRow,
+    &DamageComponent::CreationRow,
+    &SwimComponent::CreationRow,
+    &ElevatorComponent::CreationRow,
+    &ElevatorCallerComponent::CreationRow,
+    &FlyingComponent::CreationRow,
+    &WorldComponent::CreationRow,
+    &PlayTimeComponent::CreationRow,
+    &SeedComponent::CreationRow,
+    &EventLockComponent::CreationRow,
+    &VendorComponent::CreationRow,
+    &SalableComponent::CreationRow,
+    &HomingComponent::CreationRow,
+    &BoomerangComponent::CreationRow,
+    &RadialComponent::CreationRow,
+    &ContactComponent::CreationRow,
+    &NewGamePlusComponent::CreationRow,
+    &RolloverComponent::CreationRow,
+    &SuccessionComponent::CreationRow,
+    &TeleportHelperComponent::CreationRow,
+    &DoorProxyComponent::CreationRow,
+    &SubWeapDirComponent::CreationRow,
+    &StreakComponent::CreationRow,
+    &LegacyComponent::CreationRow,
+    &OstrikItemComponent::CreationRow,
 };
 } // namespace
 
@@ -81,25 +170,12 @@ NDefinedComponent* TavrinCreationCallbacks::ExtendedCreation(NEntity* entity, NH
 	return handler != nullptr ? (*handler)(entity) : nullptr;
 }
 
-bool TavrinActionCallbacks::ExtendedAction(const NHashedString&, const NUtilVector<NString>&, NHandle, NHandle)
-{
-	return false;
-}
-
 bool TavrinQueryCallbacks::ExtendedQuery(bool&, const NHashedString&, const NUtilVector<NString>&, NHandle, NHandle)
 {
 	return false;
-}
-
-NRenderPathAsset* TavrinRenderPathHandlers::ExtendedHandler(NHashedString, const NDefFileNode&,
-                                                            const NRenderPathApplicator::AssetList&)
-{
-	return nullptr;
 }
 
 NPostMaterial* TavrinPostMaterialHandlers::ExtendedHandler(NHashedString className, const NDefFileNode& node)
 {
 	return TavrinPostMaterials::Construct(className, node);
 }
-
-void TavrinDamageModifiers::ModifyDamage(DamageInstance&) {}

@@ -10,6 +10,9 @@
 #include "entity/NDefinitionApplicator.h"
 #include "core/NHandle.h"
 #include "presentation/NRenderPathApplicator.h"
+#include "tables/TavrinActionCallbacks.h"
+#include "tables/TavrinDamageModifiers.h"
+#include "tables/TavrinRenderPathHandlers.h"
 
 class NDefFileNode;
 class NDefinedComponent;
@@ -36,14 +39,6 @@ public:
 	static NUtilMap<NComponentTableRow::Handler, NHashedString> TagMap;
 };
 
-class TavrinActionCallbacks
-{
-public:
-	// The game's script verbs: true when the verb is the game's (its handler has run).
-	static bool ExtendedAction(const NHashedString& verb, const NUtilVector<NString>& tokens, NHandle self,
-	                           NHandle other);
-};
-
 class TavrinQueryCallbacks
 {
 public:
@@ -52,24 +47,9 @@ public:
 	                          NHandle other);
 };
 
-class TavrinRenderPathHandlers
-{
-public:
-	// The game's render-path nodes by tag; null for a tag that is not the game's.
-	static NRenderPathAsset* ExtendedHandler(NHashedString tag, const NDefFileNode& node,
-	                                         const NRenderPathApplicator::AssetList& parents);
-};
-
 class TavrinPostMaterialHandlers
 {
 public:
 	// The game's post materials by class name; null for a name that is not the game's.
 	static NPostMaterial* ExtendedHandler(NHashedString className, const NDefFileNode& node);
-};
-
-class TavrinDamageModifiers
-{
-public:
-	// The game's say on every hit, after the engine's modifiers. It leaves the hit as it is for now.
-	static void ModifyDamage(DamageInstance& damage);
 };

@@ -69,6 +69,8 @@ public:
 	virtual NCamera* GetWorldCamera() = 0;
 	// The one player entity (null: none).
 	virtual NEntity* GetPlayer() = 0;
+	// The entity that keeps the values of named groups (a GroupManager; null: none).
+	virtual NEntity* GetGroupManager() = 0;
 	// The game's dynamic entities, searched for a named entry (null: none).
 	virtual const NUtilVector<NEntity*>* GetDynamicEntities() = 0;
 	// The list every start point enters while it lives (null: none kept).

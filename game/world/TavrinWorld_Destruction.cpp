@@ -286,7 +286,7 @@ void TavrinWorld::Update(float)
 	// Reviving tiles, after the current region's delay; without a region nothing comes back.
 	if (CurrentRegion != nullptr)
 	{
-		const float delay = CurrentRegion->ReviveDelay;
+		const float delay = CurrentRegion->reviveTime;
 		for (uint32_t i = 0; i < RevivingTiles.Count;)
 		{
 			const RevivingTile& r = RevivingTiles.Data[i];

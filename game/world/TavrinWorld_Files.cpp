@@ -438,31 +438,32 @@ void TavrinWorld::OpenMapFile(char* path)
 	for (int32_t r = 0; r < regionCount && !in.Ended; ++r)
 	{
 		ScrollRegion region;
-		region.Left = in.I32();
-		region.Top = in.I32();
-		region.Right = WrapAdd(region.Left, in.I32());
-		region.Bottom = WrapAdd(region.Top, in.I32());
+		region.x0 = in.I32();
+		region.y0 = in.I32();
+		region.x1 = WrapAdd(region.x0, in.I32());
+		region.y1 = WrapAdd(region.y0, in.I32());
 		if (in.Ended)
 			break;
 		if (AtLeast(major, minor, 3, 1))
 		{
-			region.HasColor = in.U8();
+			region.hasClearColor = in.U8();
 			const uint32_t color = static_cast<uint32_t>(in.I32());
 			if (!in.Ended)
-				region.Color = NColor8(uint8_t(color >> 16), uint8_t(color >> 8), uint8_t(color), uint8_t(color >> 24));
-			region.Metadata = in.String();
-			ParseMetadata(region.Metadata, region.Definition);
+				region.clearColor =
+				    NColor8(uint8_t(color >> 16), uint8_t(color >> 8), uint8_t(color), uint8_t(color >> 24));
+			region.metadataText = in.String();
+			ParseMetadata(region.metadataText, region.metadata);
 		}
 		const int32_t index = static_cast<int32_t>(MapRegions.Count);
-		if (!region.Definition.GetChildByName(bossName).IsDummy)
+		if (!region.metadata.GetChildByName(bossName).IsDummy)
 			BossRegions.push(index);
-		if (!region.Definition.GetChildByName(miniBossName).IsDummy)
+		if (!region.metadata.GetChildByName(miniBossName).IsDummy)
 			MiniBossRegions.push(index);
-		if (!region.Definition.GetChildByName(narrativeName).IsDummy)
+		if (!region.metadata.GetChildByName(narrativeName).IsDummy)
 			NarrativeRegions.push(index);
-		const NDefFileNode& crumble = region.Definition.GetChildByName(crumbleName);
+		const NDefFileNode& crumble = region.metadata.GetChildByName(crumbleName);
 		if (!crumble.IsDummy && !crumble.GetKeyValue(reviveKey).IsEmpty())
-			region.ReviveDelay = crumble.GetKeyValue(reviveKey).GetFloat();
+			region.reviveTime = crumble.GetKeyValue(reviveKey).GetFloat();
 		MapRegions.push(region);
 	}
 

@@ -225,11 +225,11 @@ bool WorldComponent::GenerateOnce(ProcGenEditorHints* hints, bool roomChange)
 		Game()->ProcGenMap(record, nullptr, hints);
 	if (roomChange)
 	{
-		CurLoc.Room = NPoint(record.StartRoomX, record.StartRoomY);
+		CurLoc.Room = NPoint(record.startRoomX, record.startRoomY);
 		NextLoc.Room = CurLoc.Room;
 	}
 	world->CurrentDetails = record;
-	world->BGMusic = record.TuneName + ".nm2";
+	world->BGMusic = record.music[PlanMusic_Main] + ".nm2";
 	return true;
 }
 
@@ -245,8 +245,8 @@ void WorldComponent::Generate(const LoadFlags& flags, bool planWithHints)
 		return;
 	}
 	const ProcGenDetails& current = world->SessionDetails.Data[static_cast<uint32_t>(world->SessionMapIndex) % count];
-	CurLoc.Map = current.MapName;
-	NextLoc.Map = current.MapName;
+	CurLoc.Map = current.mapName;
+	NextLoc.Map = current.mapName;
 	world->Reset();
 	if (Game() != nullptr)
 		Game()->LoadMap(NString(TextOf(CurLoc.Map)));
@@ -312,8 +312,8 @@ void WorldComponent::PostLoad(NHandle handle, bool bHadPackage)
 		{
 			const ProcGenDetails& current =
 			    world->SessionDetails.Data[static_cast<uint32_t>(world->SessionMapIndex) % world->SessionDetails.Count];
-			CurLoc.Map = current.MapName;
-			NextLoc.Map = current.MapName;
+			CurLoc.Map = current.mapName;
+			NextLoc.Map = current.mapName;
 			world->Reset();
 			if (Game() != nullptr)
 				Game()->LoadMap(NString(TextOf(CurLoc.Map)));
@@ -335,7 +335,7 @@ void WorldComponent::KeepRoomOnMap()
 	const TavrinWorld* world = World();
 	if (world == nullptr || world->HasRoom(CurLoc.Room, RoomSet_Primary))
 		return;
-	const NPoint start(world->CurrentDetails.StartRoomX, world->CurrentDetails.StartRoomY);
+	const NPoint start(world->CurrentDetails.startRoomX, world->CurrentDetails.startRoomY);
 	NLogDevErrorf("the saved room (%d, %d) is not on the map \"%s\"; play resumes in its start room (%d, %d).",
 	              CurLoc.Room.x, CurLoc.Room.y, TextOf(CurLoc.Map), start.x, start.y);
 	CurLoc.Room = start;

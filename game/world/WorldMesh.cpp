@@ -95,7 +95,7 @@ float WorldMesh::GetLayerDepth(int layer)
 NVec2 WorldMesh::GetSubPaletteCoord(const TavrinWorld& world, int32_t subPalette)
 {
 	if (world.CurrentRegion != nullptr)
-		if (const int* mapped = world.CurrentRegion->SubPaletteMap(subPalette))
+		if (const int* mapped = world.CurrentRegion->paletteSlots(subPalette))
 			subPalette = *mapped;
 	// A damaged map or palette table can name an entry the table lacks: it draws as "none".
 	if (subPalette == 255 || subPalette < 0 || static_cast<uint32_t>(subPalette) >= SubPalAtlasCoords_Indexed.Count)

@@ -6,7 +6,9 @@
 #include "core/NHandleTable.h"
 #include "core/NSort.h"
 #include "data/NDefMgr.h"
+#include "entity/NComponentParking.h"
 #include "entity/NDefinitionApplicator.h"
+#include "entity/NLogicCore.h"
 #include "entity/NScriptComponent.h"
 #include "entity/NSerialComponent.h"
 #include "entity/NSerialDataPackage.h"
@@ -302,7 +304,22 @@ void NEntityFactory::DestroyEntity(NEntity* entity)
 	AllEntities.remove(entity);
 	PreDestroyEntity(entity, false);
 	SaveEntity(entity);
+	if (NLogicCallScope::Depth == 0)
+	{
+		delete entity;
+		return;
+	}
+	// Logic runs: one of the entity's components may be running the very line that destroys it (a
+	// teleport from the teleporter's own event). The entity goes now; its components are parked and
+	// deleted when the outermost logic call returns. They no longer have an owner.
+	NUtilVector<NComponent*> components;
+	entity->ComponentsTakenOver = &components;
 	delete entity;
+	for (uint32_t i = 0; i < components.Count; ++i)
+	{
+		components.Data[i]->Owner = nullptr;
+		NComponentParking::ParkComponent(components.Data[i]);
+	}
 }
 
 void NEntityFactory::ForceSaveEntity(NEntity* entity)

@@ -25,7 +25,8 @@ public:
 	// (lower first); 0 when either pointer or either component is null. userData is ignored.
 	static int CompareComponents(NComponent* const* a, NComponent* const* b, void* userData);
 
-	// The owning entity; null until the component is added, never changed afterwards.
+	// The owning entity; null until the component is added, and null again when the entity was
+	// destroyed while the component waited to be deleted (parked by logic still running).
 	NEntity* Owner = nullptr;
 	// 0 unless a component class sets another value in its constructor.
 	int32_t SortKey = 0;

@@ -22,6 +22,21 @@ NEntity::NEntity(EEnforcement) : NRTTIBase(EEnforcement_None) {}
 
 NEntity::~NEntity()
 {
+	if (ComponentsTakenOver != nullptr)
+	{
+		NUtilVector<NComponent*> all;
+		FillOutComponentList(all);
+		for (uint32_t i = 0; i < all.Count; ++i)
+		{
+			NComponent* component = all.Data[i];
+			bool bListed = component == nullptr;
+			for (uint32_t j = 0; j < ComponentsTakenOver->Count && !bListed; ++j)
+				bListed = ComponentsTakenOver->Data[j] == component;
+			if (!bListed)
+				ComponentsTakenOver->push(component);
+		}
+		ComponentMap.clear();
+	}
 	RemoveAllComponents();
 	TemplateDefFiles.free();
 	DefFiles.free();

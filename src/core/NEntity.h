@@ -14,7 +14,8 @@ class NEntity : public NRTTIBase
 
 public:
 	explicit NEntity(EEnforcement);
-	// Deletes every component once (RemoveAllComponents); derived parts are already gone by then.
+	// Deletes every component once (RemoveAllComponents), or hands them over to ComponentsTakenOver;
+	// derived parts are already gone by then.
 	~NEntity() override;
 
 	// Called last by the entity factory once it has built or loaded the entity; may run again
@@ -54,6 +55,10 @@ public:
 	void AdoptComponent(NComponent* component, const NHashedString& name);
 
 	NUtilMap<NComponent*, NHashedString> ComponentMap;
+	// When set before the entity is deleted, the destructor appends each distinct component to this
+	// list instead of deleting it (after the derived destructors, which still see them), and whoever
+	// set it owns them from then on. Null: the destructor deletes them.
+	NUtilVector<NComponent*>* ComponentsTakenOver = nullptr;
 	// Names of the definition files the entity was built from, and their template definitions;
 	// filled by the entity factory.
 	NUtilVector<NHashedString> DefFiles;

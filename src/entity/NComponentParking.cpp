@@ -24,16 +24,18 @@ void NComponentParking::ParkAllComponents(NEntity* entity)
 	if (entity == nullptr)
 		return;
 	for (NUtilMapIter<NComponent*, NHashedString> it(entity->ComponentMap); it.IsValid(); it.next())
-	{
-		NComponent* component = it.GetValue();
-		if (component == nullptr || IsParked(component))
-			continue;
-		Parked.push(component);
-		// A parked component is out of play: its ticks stop now, not when it is deleted.
-		if (NTickableBase* tickable = dynamic_cast<NTickableBase*>(component))
-			tickable->SetSuppressTick(true);
-	}
+		ParkComponent(it.GetValue());
 	entity->ComponentMap.clear();
+}
+
+void NComponentParking::ParkComponent(NComponent* component)
+{
+	if (component == nullptr || IsParked(component))
+		return;
+	Parked.push(component);
+	// A parked component is out of play: its ticks stop now, not when it is deleted.
+	if (NTickableBase* tickable = dynamic_cast<NTickableBase*>(component))
+		tickable->SetSuppressTick(true);
 }
 
 bool NComponentParking::IsParked(const NComponent* component)

@@ -22,6 +22,9 @@ public:
 	// game code). Parked tickable components are suppressed, so they tick no more. DeleteParked (the
 	// end of the outermost logic call or of the fixed step) deletes them.
 	static void ParkAllComponents(NEntity* entity);
+	// Parks one component that is already out of its entity's map (nothing when it is null or parked
+	// already); a tickable one is suppressed. DeleteParked deletes it.
+	static void ParkComponent(NComponent* component);
 	// Whether the component waits in the parking for deletion.
 	static bool IsParked(const NComponent* component);
 	// Deletes the parked components, including any parked by their destructors.

@@ -31,6 +31,7 @@ set(seeds_fuzz_dialogtree "${BINARY}/content/*/*.ndd")
 set(seeds_fuzz_configlang "${SOURCE}/content/*/*Language List.ini;${engine}/*.ini")
 set(seeds_fuzz_worldmesh "${BINARY}/content/*/*.collision;${BINARY}/content/*/*.animations;${BINARY}/content/*/*.customs")
 set(seeds_fuzz_mapcommit "${BINARY}/content/*/*.map")
+set(seeds_fuzz_layout "${SOURCE}/game/procgen/tests/fixtures/*.fuzz")
 
 foreach(target IN LISTS TARGETS)
   file(MAKE_DIRECTORY ${CORPUS}/${target})

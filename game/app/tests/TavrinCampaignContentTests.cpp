@@ -111,7 +111,7 @@ TEST_F(CampaignContent, CityLoadsAndLaysOutRoomsOfKnownTiles)
 	ProcGenDetails record;
 	TavrinProcGen::ProcGenMap(record, nullptr, nullptr);
 	ASSERT_EQ(Game.world.GeneratedRegions.Count, 3u);
-	EXPECT_FLOAT_EQ(Game.world.GeneratedRegions.Data[1].ReviveDelay, 6.0f);
+	EXPECT_FLOAT_EQ(Game.world.GeneratedRegions.Data[1].reviveTime, 6.0f);
 	RECT bounds;
 	bounds.right = 3;
 	bounds.bottom = 1;

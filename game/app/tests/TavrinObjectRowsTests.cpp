@@ -1,4 +1,4 @@
-// The game's component rows built from definitions, the order of start points and the play time.
+// Start points built from definitions and their order, and the play time.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -29,22 +29,6 @@ NUtilVector<NHashedString> Names(std::initializer_list<const char*> names)
 	return list;
 }
 
-// Every tag the game's table answers, with the class it makes.
-struct Row
-{
-	const char* Tag;
-	const char* ClassName;
-};
-const Row Rows[] = {
-    {"Start", "DebugStartComponent"},    {"DebugStart", "DebugStartComponent"},
-    {"Teleport", "TeleportComponent"},   {"TeleportEntry", "TeleportEntryComponent"},
-    {"DynEntRec", "DynEntRecComponent"}, {"Crawl", "CrawlComponent"},
-    {"Flying", "FlyingComponent"},       {"World", "WorldComponent"},
-    {"PlayTime", "PlayTimeComponent"},   {"Seed", "SeedComponent"},
-    {"EventLock", "EventLockComponent"}, {"TeleportHelper", "TeleportHelperComponent"},
-    {"DoorProxy", "DoorProxyComponent"}, {"Transition", "TransitionComponent"},
-};
-
 class ObjectRows : public ::testing::Test
 {
 protected:
@@ -54,36 +38,6 @@ protected:
 };
 
 } // namespace
-
-TEST_F(ObjectRows, EveryTagOfTheGameBuildsItsClassFromADefinition)
-{
-	for (const Row& row : Rows)
-	{
-		const std::string file = std::string("Row_") + row.Tag + ".ndd";
-		Defs.Add(file, std::string("<") + row.Tag + "/>");
-		NEntity entity(EEnforcement_None);
-		NDefinitionApplicator::ApplyDefinitions(&entity, Names({file.c_str()}));
-		NUtilVector<NComponent*> components;
-		entity.FillOutComponentList(components);
-		ASSERT_EQ(components.Count, 1u) << row.Tag << ": one component";
-		EXPECT_TRUE(components.Data[0]->IsA(NHashedString(row.ClassName))) << row.Tag << " makes " << row.ClassName;
-		EXPECT_EQ(NDefinitionApplicator::GetComponent(&entity, NHashedString(row.Tag)), components.Data[0])
-		    << row.Tag << ": asking again answers the same component";
-	}
-	NEntity entity(EEnforcement_None);
-	EXPECT_EQ(TavrinCreationCallbacks::ExtendedCreation(&entity, NHashedString("NoSuchTag")), nullptr);
-}
-
-TEST_F(ObjectRows, NoTagOfTheGameIsAlsoAnEngineTag)
-{
-	TavrinCreationCallbacks::TryInitMap();
-	EXPECT_EQ(TavrinCreationCallbacks::TagMap.Count, sizeof(Rows) / sizeof(Rows[0]))
-	    << "the table holds exactly these tags, each once";
-	// The engine's table is asked first: a shared tag would never reach the game's row.
-	NEntity entity(EEnforcement_None);
-	for (const Row& row : Rows)
-		EXPECT_EQ(NDefaultCreationCallbacks::DefaultCreation(&entity, NHashedString(row.Tag)), nullptr) << row.Tag;
-}
 
 TEST_F(ObjectRows, StartAndDebugStartShareOneComponentAndReadItsPriority)
 {

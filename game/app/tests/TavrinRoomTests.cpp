@@ -68,16 +68,16 @@ TEST(TavrinRoomCompile, InstanceDefinitionNames)
 ScrollRegion Region(int left, int top, int right, int bottom, const char* music = nullptr, const char* water = nullptr)
 {
 	ScrollRegion r;
-	r.Left = left;
-	r.Top = top;
-	r.Right = right;
-	r.Bottom = bottom;
+	r.x0 = left;
+	r.y0 = top;
+	r.x1 = right;
+	r.y1 = bottom;
 	if (music != nullptr)
 	{
 		NDefFileNode bg;
 		bg.Name = NHashedString("BGMusic", false);
 		bg.SetKeyValue(NHashedString("Name", false), music);
-		r.Definition.AddChild(bg);
+		r.metadata.AddChild(bg);
 	}
 	if (water != nullptr)
 	{
@@ -85,7 +85,7 @@ ScrollRegion Region(int left, int top, int right, int bottom, const char* music 
 		w.Name = NHashedString("Underwater", false);
 		if (*water != '\0')
 			w.SetKeyValue(NHashedString("Toxic", false), water);
-		r.Definition.AddChild(w);
+		r.metadata.AddChild(w);
 	}
 	return r;
 }
@@ -114,8 +114,8 @@ TEST(TavrinRoomCompile, ViewRegionAndExtents)
 	EXPECT_EQ(game.world.CurrentRegionExtent[3], 256.0f);
 	EXPECT_EQ(game.world.PreviousRegionExtent[2], 0.0f);
 	// A full pass marks the view region's opportunities spawned, once.
-	EXPECT_TRUE(game.world.GeneratedRegions.Data[1].bOpportunitiesSpawned);
-	EXPECT_FALSE(game.world.GeneratedRegions.Data[0].bOpportunitiesSpawned);
+	EXPECT_EQ(game.world.GeneratedRegions.Data[1].regionFlag, 1);
+	EXPECT_EQ(game.world.GeneratedRegions.Data[0].regionFlag, 0);
 }
 
 TEST(TavrinRoomCompile, GatheringFillsThePendingListsAndCells)

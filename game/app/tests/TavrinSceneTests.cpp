@@ -183,11 +183,12 @@ TEST_F(Scene, CreateAssetsMakesTheCamerasMeshesAndEntities)
 	EXPECT_NE(game->dynWorldEntity, nullptr);
 	EXPECT_NE(game->multiSynth, nullptr);
 	EXPECT_NE(game->ntscLUTTexture, nullptr);
-	EXPECT_EQ(game->groupManager, nullptr) << "no class GroupManager yet";
+	ASSERT_NE(game->groupManager, nullptr);
+	EXPECT_TRUE(game->groupManager->IsA(NHashedString("GroupManager")));
 	EXPECT_TRUE(game->PersistentEntities.exists(NHashedString("Dialog Backdrop")));
 	NEntity** reference = game->PersistentEntities(NHashedString("Debug Background Entity"));
 	ASSERT_NE(reference, nullptr);
-	EXPECT_EQ(*reference, nullptr) << "no class CRTRef yet";
+	EXPECT_EQ(*reference, nullptr) << "no class CRTRef yet: it comes with the CRT picture chain";
 
 	game->DeleteAssets();
 	EXPECT_EQ(game->spriteCamera, nullptr);

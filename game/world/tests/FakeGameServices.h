@@ -35,7 +35,7 @@ public:
 	void ProcGenMap(ProcGenDetails& record, ProcGenStats* stats, ProcGenEditorHints* hints) override
 	{
 		Calls.push_back("ProcGenMap " +
-		                std::string(record.MapName.getString() != nullptr ? record.MapName.getString() : ""));
+		                std::string(record.mapName.getString() != nullptr ? record.mapName.getString() : ""));
 		if (bGenerate)
 			TavrinProcGen::ProcGenMap(record, stats, hints);
 	}
@@ -63,6 +63,7 @@ public:
 	NCamera* GetSpriteCamera() override { return SpriteCamera; }
 	NCamera* GetWorldCamera() override { return WorldCamera; }
 	NEntity* GetPlayer() override { return Player; }
+	NEntity* GetGroupManager() override { return GroupManager; }
 	const NUtilVector<NEntity*>* GetDynamicEntities() override { return DynamicEntities; }
 	NUtilVector<NHandle>* GetStartList() override { return StartList; }
 	void SortStarts(NUtilVector<NHandle>&) override { Calls.push_back("SortStarts"); }
@@ -128,6 +129,7 @@ public:
 	NCamera* SpriteCamera = nullptr;
 	NCamera* WorldCamera = nullptr;
 	NEntity* Player = nullptr;
+	NEntity* GroupManager = nullptr;
 	const NUtilVector<NEntity*>* DynamicEntities = nullptr;
 	NUtilVector<NHandle>* StartList = nullptr;
 	// "<group>.<control>" of every held control.

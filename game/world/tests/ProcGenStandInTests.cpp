@@ -67,7 +67,7 @@ TEST_F(ProcGenStandIn, SessionHasOneRecordPerCampaignMapInOrder)
 	gMaps.push(MapNode("Wilderness", nullptr));
 	NUtilVector<ProcGenDetails> session;
 	ProcGenDetails stale;
-	stale.StartRoomX = 7;
+	stale.startRoomX = 7;
 	session.push(stale);
 	session.push(stale);
 	session.push(stale);
@@ -75,14 +75,14 @@ TEST_F(ProcGenStandIn, SessionHasOneRecordPerCampaignMapInOrder)
 	TavrinProcGen::ProcGenSession(session, nullptr, nullptr);
 
 	ASSERT_EQ(session.Count, 2u) << "the list is emptied, then one record per map";
-	EXPECT_EQ(session.Data[0].MapName, NHashedString("City"));
-	EXPECT_TRUE(session.Data[0].TuneName == "city_theme");
-	EXPECT_EQ(session.Data[1].MapName, NHashedString("Wilderness"));
-	EXPECT_TRUE(session.Data[1].TuneName.IsEmpty()) << "a map without BGMusic has no tune";
+	EXPECT_EQ(session.Data[0].mapName, NHashedString("City"));
+	EXPECT_TRUE(session.Data[0].music[PlanMusic_Main] == "city_theme");
+	EXPECT_EQ(session.Data[1].mapName, NHashedString("Wilderness"));
+	EXPECT_TRUE(session.Data[1].music[PlanMusic_Main].IsEmpty()) << "a map without BGMusic has no tune";
 	for (uint32_t i = 0; i < session.Count; ++i)
 	{
-		EXPECT_EQ(session.Data[i].StartRoomX, 0) << i;
-		EXPECT_EQ(session.Data[i].StartRoomY, 0) << i;
+		EXPECT_EQ(session.Data[i].startRoomX, 0) << i;
+		EXPECT_EQ(session.Data[i].startRoomY, 0) << i;
 	}
 }
 
@@ -160,13 +160,13 @@ TEST_F(ProcGenStandIn, EveryRoomBecomesAOneRoomRegionWithItsMapRegionsSettings)
 	world->Prefabs[0][0] = Prefab(1, 0);
 	world->Prefabs[3][1] = Prefab(2, 0);
 	ScrollRegion source;
-	source.Left = 0;
-	source.Top = 0;
-	source.Right = 2;
-	source.Bottom = 2;
-	source.Metadata = "<Crumble Revive=\"3.5\"/>";
-	source.Definition.GetChildForOutput(NHashedString("Crumble"));
-	source.ReviveDelay = 3.5f;
+	source.x0 = 0;
+	source.y0 = 0;
+	source.x1 = 2;
+	source.y1 = 2;
+	source.metadataText = "<Crumble Revive=\"3.5\"/>";
+	source.metadata.GetChildForOutput(NHashedString("Crumble"));
+	source.reviveTime = 3.5f;
 	world->MapRegions.push(source);
 
 	ProcGenDetails record;
@@ -174,18 +174,18 @@ TEST_F(ProcGenStandIn, EveryRoomBecomesAOneRoomRegionWithItsMapRegionsSettings)
 
 	ASSERT_EQ(world->GeneratedRegions.Count, 2u);
 	const ScrollRegion& first = world->GeneratedRegions.Data[0];
-	EXPECT_EQ(first.Left, 0);
-	EXPECT_EQ(first.Top, 0);
-	EXPECT_EQ(first.Right, 1);
-	EXPECT_EQ(first.Bottom, 1);
-	EXPECT_FLOAT_EQ(first.ReviveDelay, 3.5f) << "the map region of prefab (0, 0)";
-	EXPECT_TRUE(first.Metadata == "<Crumble Revive=\"3.5\"/>");
-	EXPECT_FALSE(first.Definition.GetChildByName(NHashedString("Crumble")).IsDummy);
+	EXPECT_EQ(first.x0, 0);
+	EXPECT_EQ(first.y0, 0);
+	EXPECT_EQ(first.x1, 1);
+	EXPECT_EQ(first.y1, 1);
+	EXPECT_FLOAT_EQ(first.reviveTime, 3.5f) << "the map region of prefab (0, 0)";
+	EXPECT_TRUE(first.metadataText == "<Crumble Revive=\"3.5\"/>");
+	EXPECT_FALSE(first.metadata.GetChildByName(NHashedString("Crumble")).IsDummy);
 	const ScrollRegion& second = world->GeneratedRegions.Data[1];
-	EXPECT_EQ(second.Left, 1);
-	EXPECT_EQ(second.Top, 0);
-	EXPECT_FLOAT_EQ(second.ReviveDelay, 12.0f) << "prefab (2, 0) lies in no map region";
-	EXPECT_TRUE(second.Metadata.IsEmpty());
+	EXPECT_EQ(second.x0, 1);
+	EXPECT_EQ(second.y0, 0);
+	EXPECT_FLOAT_EQ(second.reviveTime, 12.0f) << "prefab (2, 0) lies in no map region";
+	EXPECT_TRUE(second.metadataText.IsEmpty());
 }
 
 TEST_F(ProcGenStandIn, HintsAreSatisfiedWhereTheirPrefabLands)
@@ -220,8 +220,8 @@ TEST_F(ProcGenStandIn, HintsAreSatisfiedWhereTheirPrefabLands)
 		ProcGenEditorHints hints = c.hints;
 		TavrinProcGen::ProcGenMap(record, nullptr, &hints);
 		EXPECT_EQ(hints.placed, c.placed) << c.name;
-		EXPECT_EQ(record.StartRoomX, c.startX) << c.name;
-		EXPECT_EQ(record.StartRoomY, c.startY) << c.name;
+		EXPECT_EQ(record.startRoomX, c.startX) << c.name;
+		EXPECT_EQ(record.startRoomY, c.startY) << c.name;
 	}
 }
 
@@ -239,17 +239,17 @@ TEST_F(ProcGenStandIn, StatisticsGainOneAvailableAndOneSelectedMapPerCall)
 	world->ResetForNewProcGen();
 	TavrinProcGen::ProcGenMap(record, &stats, nullptr);
 
-	ASSERT_EQ(stats.availableLayouts.Count, 2u);
-	ASSERT_EQ(stats.selectedLayouts.Count, 2u);
+	ASSERT_EQ(stats.layoutCounts.Count, 2u);
+	ASSERT_EQ(stats.boardLayoutCounts.Count, 2u);
 	PartialLayout corridor;
 	corridor.width = 1;
 	corridor.height = 1;
-	corridor.cells[0] = 3;
+	corridor.cells[0][0] = 3;
 	PartialLayout solid = corridor;
-	solid.cells[0] = 0;
-	EXPECT_EQ(stats.selectedLayouts.Data[1][corridor], 2);
-	EXPECT_EQ(stats.selectedLayouts.Data[1][solid], 1);
-	EXPECT_EQ(stats.selectedLayouts.Data[0].Count, 2u);
+	solid.cells[0][0] = 0;
+	EXPECT_EQ(stats.boardLayoutCounts.Data[1][corridor], 2);
+	EXPECT_EQ(stats.boardLayoutCounts.Data[1][solid], 1);
+	EXPECT_EQ(stats.boardLayoutCounts.Data[0].Count, 2u);
 }
 
 TEST(ProcGenLayoutCode, FlagBytesGiveTheirBits)
@@ -268,10 +268,10 @@ TEST(ProcGenLayoutCode, FlagBytesGiveTheirBits)
 TEST(ProcGenPartialLayout, OrdersByItsPackedCellsOnly)
 {
 	PartialLayout a;
-	a.cells[1] = 1;
+	a.cells[0][1] = 1;
 	PartialLayout b;
 	b.width = 2;
-	b.cells[0] = 0xFF;
+	b.cells[0][0] = 0xFF;
 	EXPECT_EQ(a.Code(), 0x100u);
 	EXPECT_TRUE(b < a);
 	PartialLayout c = a;

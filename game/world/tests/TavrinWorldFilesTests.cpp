@@ -254,15 +254,15 @@ TEST_F(TileFilesTest, MapFilesOfEveryVersionReadBack)
 
 		ASSERT_EQ(World.MapRegions.Count, 2u);
 		const ScrollRegion& region = World.MapRegions.Data[0];
-		EXPECT_EQ(region.Left, 1);
-		EXPECT_EQ(region.Top, 2);
-		EXPECT_EQ(region.Right, 4);
-		EXPECT_EQ(region.Bottom, 6);
-		EXPECT_EQ(region.HasColor, c.region ? 1 : 0);
-		EXPECT_EQ(region.Color, c.region ? NColor8(0x11, 0x22, 0x33, 0x80) : NColor8(0, 0, 0, 255));
-		EXPECT_EQ(region.Metadata, c.region ? "<BossRoom/>" : "");
+		EXPECT_EQ(region.x0, 1);
+		EXPECT_EQ(region.y0, 2);
+		EXPECT_EQ(region.x1, 4);
+		EXPECT_EQ(region.y1, 6);
+		EXPECT_EQ(region.hasClearColor, c.region ? 1 : 0);
+		EXPECT_EQ(region.clearColor, c.region ? NColor8(0x11, 0x22, 0x33, 0x80) : NColor8(0, 0, 0, 255));
+		EXPECT_EQ(region.metadataText, c.region ? "<BossRoom/>" : "");
 		EXPECT_EQ(World.BossRegions.Count, c.region ? 1u : 0u);
-		EXPECT_EQ(region.ReviveDelay, 12.0f);
+		EXPECT_EQ(region.reviveTime, 12.0f);
 	}
 }
 
@@ -319,9 +319,9 @@ TEST_F(TileFilesTest, RegionsTagsAndReviveDelays)
 	EXPECT_EQ(World.MiniBossRegions.Data[0], 3);
 	ASSERT_EQ(World.NarrativeRegions.Count, 1u);
 	EXPECT_EQ(World.NarrativeRegions.Data[0], 1);
-	EXPECT_EQ(World.MapRegions.Data[2].ReviveDelay, 3.5f);
-	EXPECT_EQ(World.MapRegions.Data[3].ReviveDelay, 12.0f) << "Crumble without Revive";
-	EXPECT_EQ(World.MapRegions.Data[0].ReviveDelay, 12.0f);
+	EXPECT_EQ(World.MapRegions.Data[2].reviveTime, 3.5f);
+	EXPECT_EQ(World.MapRegions.Data[3].reviveTime, 12.0f) << "Crumble without Revive";
+	EXPECT_EQ(World.MapRegions.Data[0].reviveTime, 12.0f);
 
 	// A second map replaces the first map's lists.
 	World.OpenMapFile(Put("r2.map", Pack(MapText("5.1", "region 0 0 1 1 meta \"<Narrative/>\"\n"))));

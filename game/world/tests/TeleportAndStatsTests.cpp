@@ -40,10 +40,10 @@ PartialLayout Layout(int width, int height, uint32_t c0, uint32_t c1 = 0, uint32
 	PartialLayout layout;
 	layout.width = width;
 	layout.height = height;
-	layout.cells[0] = c0;
-	layout.cells[1] = c1;
-	layout.cells[2] = c2;
-	layout.cells[3] = c3;
+	layout.cells[0][0] = c0;
+	layout.cells[0][1] = c1;
+	layout.cells[1][0] = c2;
+	layout.cells[1][1] = c3;
 	return layout;
 }
 
@@ -61,8 +61,8 @@ void Replay(ProcGenStats& stats, void* user)
 		for (const auto& entry : recorded->Maps[recorded->Next])
 			map[entry.first] = entry.second;
 	++recorded->Next;
-	stats.availableLayouts.push(map);
-	stats.selectedLayouts.push(NUtilMap<int, PartialLayout>());
+	stats.layoutCounts.push(map);
+	stats.boardLayoutCounts.push(NUtilMap<int, PartialLayout>());
 }
 
 // A door link from room A (the main layout's side) to room B.

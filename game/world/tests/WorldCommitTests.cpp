@@ -36,10 +36,10 @@ public:
 		for (const char* name : {"City", "Wilderness"})
 		{
 			ProcGenDetails d;
-			d.MapName = NHashedString(name, false);
-			d.TuneName = NString(name);
-			d.StartRoomX = 2;
-			d.StartRoomY = 1;
+			d.mapName = NHashedString(name, false);
+			d.music[PlanMusic_Main] = NString(name);
+			d.startRoomX = 2;
+			d.startRoomY = 1;
 			session.push(d);
 		}
 	}
@@ -50,7 +50,7 @@ public:
 		if (hints != nullptr && Attempts == HintPlacedAt)
 		{
 			hints->placed = true;
-			record.StartRoomX = 5;
+			record.startRoomX = 5;
 		}
 		for (int x = 0; x < 3; ++x)
 			for (int y = 0; y < 2; ++y)
@@ -396,7 +396,7 @@ TEST_F(WorldCommitTest, CrumbleStepsVanishesAndComesBack)
 {
 	MakeTileRoom();
 	ScrollRegion region;
-	region.ReviveDelay = 12.0f;
+	region.reviveTime = 12.0f;
 	Put(0, 4, 10, TT_Crumbling);
 	Put(-1, 28, 10, TT_Crumbling);
 	Game->GameTime = 1.0f;

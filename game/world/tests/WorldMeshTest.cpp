@@ -309,9 +309,9 @@ TEST_F(WorldMeshBuild, AnimatedQuadsCarryTheFrameOrTheFallbackRange)
 TEST_F(WorldMeshBuild, SubPalettesMapThroughTheCurrentRegion)
 {
 	ScrollRegion region;
-	region.SubPaletteMap[0] = 1;
-	region.SubPaletteMap[1] = 255;
-	region.SubPaletteMap[3] = 9;
+	region.paletteSlots[0] = 1;
+	region.paletteSlots[1] = 255;
+	region.paletteSlots[3] = 9;
 	struct Case
 	{
 		const char* Name;

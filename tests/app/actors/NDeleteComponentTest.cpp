@@ -223,7 +223,7 @@ TEST_F(Followers, ADeletedFollowerLeavesItsLeadersListFirstEntryOnly)
 {
 	NEntity* leader = Member("leader", true);
 	NEntity* follower = Member("follower", true);
-	NEntity* other = Member("other", true);
+	NEntity* other = Member("bystander", true); // a name no other test spells differently
 	Del(leader)->AddFollower(follower);
 	Del(leader)->AddFollower(other);
 	Del(leader)->AddFollower(follower);
@@ -242,7 +242,7 @@ TEST_F(Followers, ADeletedFollowerLeavesItsLeadersListFirstEntryOnly)
 	ActorTestGame::Log().clear();
 	Del(leader)->TryDelete(true);
 	Game.Step();
-	EXPECT_EQ(ActorTestGame::Log(), (std::vector<std::string>{"step 2", "other hears leader"}));
+	EXPECT_EQ(ActorTestGame::Log(), (std::vector<std::string>{"step 2", "bystander hears leader"}));
 }
 
 TEST_F(Followers, TheListsAreSavedAsGUIDsAndASavedCountIsBoundedByItsKeys)

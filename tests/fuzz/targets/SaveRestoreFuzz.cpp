@@ -121,9 +121,9 @@ void Session(NUtilVector<ProcGenDetails>& session, ProcGenStats*, ProcGenEditorH
 {
 	session.clear();
 	ProcGenDetails details;
-	details.MapName = NHashedString("City", false);
-	details.StartRoomX = 1;
-	details.StartRoomY = 0;
+	details.mapName = NHashedString("City", false);
+	details.startRoomX = 1;
+	details.startRoomY = 0;
 	session.push(details);
 }
 

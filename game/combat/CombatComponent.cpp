@@ -1,0 +1,13 @@
+#include "combat/CombatComponent.h"
+
+const NComponentTableRow CombatComponent::CreationRow{&NComponentTableRow::Handle<CombatComponent>, {"Combat"}};
+
+CombatComponent::CombatComponent(EEnforcement) : NSerialComponent(EEnforcement_None) {}
+
+NHashedString CombatComponent::GetSerialDataTag()
+{
+	static const NHashedString tag("Combat", false);
+	return tag;
+}
+
+void CombatComponent::CollateSerialData(NDefFileNode&, NUtilVector<NString>&) {}

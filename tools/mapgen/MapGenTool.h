@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The level generator's developer tool: prints the layout of one map for a seed, a plan and a door list.
+// The text forms of its inputs are described in tools/mapgen/README.md.
+
+// Lays out the map of plan text planText (named planSource in messages) with the door list doorText
+// (doorSource) from a generation stream seeded with seed, builds every board's flow layout in board
+// order, and prints the boards, the door links, the start and end rooms and each board's grid of layout
+// codes into out. The same inputs give the same bytes. False with error "source:line: field "name":
+// reason" when an input is refused.
+[[nodiscard]] bool MapGenLayout(const std::string& planText, const std::string& planSource, const std::string& doorText,
+                                const std::string& doorSource, uint32_t seed, std::string& out, std::string& error);
+
+// The command line (argv[0] is the program's name):
+//   mapgen layout --seed <0x… or decimal> --plan <file> --doors <file>
+//   mapgen --help
+// Returns 0 on success, 1 when a file cannot be read or is refused (reported on standard error), 2 on a
+// usage error.
+int MapGenMain(int argc, const char* const* argv);

@@ -1,0 +1,6 @@
+#include "MapGenTool.h"
+
+int main(int argc, char** argv)
+{
+	return MapGenMain(argc, argv);
+}
