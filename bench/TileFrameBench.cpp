@@ -7,6 +7,10 @@
 //   picture, the final pass), each one nearest read of a 1280 x 720 RGBA8 texture and one write.
 // - BM_TileThenFloorInTurn: both in turn, timed apart, so both see the same load; its "ratio" counter
 //   is the tile frame's time over the floor's (the aim is 1.5 or less).
+// - BM_CrtChain: the same room through the CRT picture chain (no menu), in turn with as many floor
+//   passes as its frame has (the scene, the fade, the NTSC colour, the composite signal, the television,
+//   the bloom's two passes, the pre-HUD pass and the final pass: 9); "ratio" as above, the aim 1.5.
+// - BM_CrtChainFilmic: the same with the camera effects on (forced at full strength): 10 passes.
 // Each frame ends with glFinish, so the time is the drawing's, not the queueing's.
 #include <benchmark/benchmark.h>
 
@@ -17,6 +21,7 @@
 #include "RawGLPasses.h"
 #include "TavrinSceneRig.h"
 #include "app/TavrinGame.h"
+#include "data/NConfigFile.h"
 #include "render/NImage.h"
 #include "render/NRenderer.h"
 #include "world/DynWorldEntity.h"
@@ -26,13 +31,15 @@ namespace
 {
 
 constexpr int FloorPassCount = 4;
+constexpr int CrtPassCount = 9;
 
 // The floor: full-screen copies between two 1280 x 720 RGBA8 targets, the last onto the window. The
 // GL state the renderer relies on is put back after each frame.
 class NFloorPasses
 {
 public:
-	NFloorPasses() : Passes(scenetest::WindowWidth, scenetest::WindowHeight)
+	explicit NFloorPasses(int count = FloorPassCount)
+	    : Passes(scenetest::WindowWidth, scenetest::WindowHeight), Count(count)
 	{
 		Program = rawgl::Program(rawgl::QuadVS, rawgl::CopyPS);
 	}
@@ -51,9 +58,9 @@ public:
 		glBindVertexArray(Passes.VertexArray);
 		glUseProgram(Program);
 		glUniform1i(glGetUniformLocation(Program, "Source"), 0);
-		for (int pass = 0; pass < FloorPassCount; ++pass)
+		for (int pass = 0; pass < Count; ++pass)
 		{
-			const bool last = pass == FloorPassCount - 1;
+			const bool last = pass == Count - 1;
 			glBindFramebuffer(GL_FRAMEBUFFER, last ? 0 : Passes.Framebuffers[pass % 2]);
 			glBindTexture(GL_TEXTURE_2D, Passes.Textures[(pass + 1) % 2]);
 			glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
@@ -63,6 +70,7 @@ public:
 
 private:
 	rawgl::Targets Passes;
+	int Count;
 	GLuint Program = 0;
 };
 
@@ -70,7 +78,8 @@ private:
 class NTileRoom
 {
 public:
-	NTileRoom()
+	// crt: the CRT picture chain instead of the plain picture; filmic: with the camera effects forced on.
+	explicit NTileRoom(bool crt = false, bool filmic = false)
 	{
 		Game = Rig.Game();
 		Game->CreateAssets();
@@ -106,6 +115,11 @@ public:
 		if (Game->dynWorldEntity != nullptr)
 			Game->dynWorldEntity->ConstructMeshAndCollision(world, world.CurrentRect, all);
 		Game->introFinished = true;
+		NConfigFile* config = NConfigFile::GetInstance();
+		config->Access(NHashedString("CRT"), NHashedString("Sim"))->Value.Bool = true;
+		config->Access(gNullStr, NHashedString("HighPerfMode"))->Value.Bool = !crt;
+		config->Access(NHashedString("CRT"), NHashedString("ForceCameraEffects"))->Value.Bool = filmic;
+		config->Access(NHashedString("CRT"), NHashedString("CameraEffects"))->Value.Float = 1.0f;
 		Game->OnRenderPipelineChanged();
 	}
 	~NTileRoom()
@@ -117,6 +131,7 @@ public:
 	void Frame()
 	{
 		Game->GameTime += 1.0f / 60.0f;
+		Game->AlternateCompositeFrames();
 		NRenderer::GetInstance()->RenderAll();
 		glFinish();
 	}
@@ -156,13 +171,14 @@ void BM_FloorPasses(benchmark::State& state)
 		floor.Frame();
 }
 
-void BM_TileThenFloorInTurn(benchmark::State& state)
+// The room's frame and floor passes in turn; counters: each one's time and the ratio.
+void RoomThenFloorInTurn(benchmark::State& state, bool crt, bool filmic, int floorPasses)
 {
 	using Clock = std::chrono::steady_clock;
 	if (!HaveWindow(state))
 		return;
-	NTileRoom room;
-	NFloorPasses floor;
+	NTileRoom room(crt, filmic);
+	NFloorPasses floor(floorPasses);
 	if (!floor.Ready())
 	{
 		state.SkipWithError("the floor's GL passes could not be built");
@@ -185,10 +201,27 @@ void BM_TileThenFloorInTurn(benchmark::State& state)
 	state.counters["ratio"] = floorSeconds > 0.0 ? tileSeconds / floorSeconds : 0.0;
 }
 
+void BM_TileThenFloorInTurn(benchmark::State& state)
+{
+	RoomThenFloorInTurn(state, false, false, FloorPassCount);
+}
+
+void BM_CrtChain(benchmark::State& state)
+{
+	RoomThenFloorInTurn(state, true, false, CrtPassCount);
+}
+
+void BM_CrtChainFilmic(benchmark::State& state)
+{
+	RoomThenFloorInTurn(state, true, true, CrtPassCount + 1);
+}
+
 } // namespace
 
 BENCHMARK(BM_TileFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_FloorPasses)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_TileThenFloorInTurn)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_CrtChain)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_CrtChainFilmic)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 BENCHMARK_MAIN();

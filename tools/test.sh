@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test:
 #   0. the source format and the layer rules (the README's layer list and layout against the tree);
-#   1. the native build, every test, under a virtual X server (GL, input and audio included);
+#   1. the native build, every test, under a virtual X server (GL, input and audio included), and the
+#      patcher's Windows programs; then their wine tests, a step of their own;
 #   2. the 32-bit x86 build, headless tests, run through qemu's user-mode emulation;
 #   3. the AddressSanitizer + UndefinedBehaviorSanitizer build of the whole tree, every test;
 #   4. a check that both builds write the same bytes for the same content.
@@ -74,7 +75,11 @@ native() {
   # Mesa's software renderer behind Xvfb gives every GL test a real window and context; audio
   # tests pick SDL's disk or dummy driver themselves.
   part "native tests" env LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" \
-    ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
+    ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300 -LE wine
+}
+
+wine_tests() { # the patcher's x86-64 Windows program under wine64, built by the native step
+  ctest --test-dir build --output-on-failure --timeout 300 -L wine
 }
 
 i386() {
@@ -110,6 +115,7 @@ fuzz_regression() { # every fuzz target, built without the fuzzing engine in the
 step "source format" bash tools/check-format.sh
 step "layer rules and README layout" bash -c 'bash tools/check-layers.sh && bash tools/check-readme.sh'
 step "native build and tests" native
+step "Windows patcher under wine64" wine_tests
 step "32-bit build and headless tests" i386
 step "sanitizer build and every test" sanitize
 step "fuzz regression" fuzz_regression

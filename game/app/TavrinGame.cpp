@@ -14,6 +14,7 @@
 #include "frontend/TavrinMenus.h"
 #include "presentation/NPostMaterialApplicator.h"
 #include "presentation/NRenderPathApplicator.h"
+#include "render/NRenderPass.h"
 #include "render/NRenderer.h"
 #include "tables/TavrinTables.h"
 #include "ui/NMenuMgr.h"
@@ -24,6 +25,7 @@ TavrinGame::TavrinGame() : saveProfile("etc")
 	NEntityFactory::GameObject = this;
 	NEntityFactory::GameCompareEntitiesForSaveOrder = &TavrinGame::GameCompareEntitiesForSaveOrder;
 	InstallRoomHooks();
+	CRTPictureHost::Install(this);
 }
 
 TavrinGame::~TavrinGame()
@@ -33,6 +35,8 @@ TavrinGame::~TavrinGame()
 		NEntityFactory::GameObject = nullptr;
 		NEntityFactory::GameCompareEntitiesForSaveOrder = nullptr;
 	}
+	if (CRTPictureHost::Installed() == this)
+		CRTPictureHost::Install(nullptr);
 	RemoveRoomHooks();
 	RemoveServices();
 }
@@ -104,6 +108,9 @@ void TavrinGame::CreateRenderPasses()
 	if (NRenderer::Instance == nullptr || !NRenderer::Instance->IsInitialised())
 		return;
 	NRenderPathApplicator::LoadAndApplyRenderPathData("RenderPath_Tavrin.ndd");
+	if (NRenderPass_Clear* scene =
+	        NRenderer::Instance->GetRenderPass<NRenderPass_Clear>(NHashedString("Clear Pass (Game Scene)")))
+		titleSceneClear = scene->Color;
 }
 
 const char* TavrinGame::GetProjectVersion()

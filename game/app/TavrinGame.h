@@ -8,6 +8,7 @@
 #include "core/NString.h"
 #include "core/NUtilMap.h"
 #include "core/NUtilVector.h"
+#include "crt/CRTPictureHost.h"
 #include "data/NDefFileNode.h"
 #include "world/DynEntRecComponent.h"
 #include "world/TavrinGameServices.h"
@@ -43,7 +44,7 @@ class NWander;
 class NXboxGlyphs;
 class WorldEntity;
 
-class TavrinGame : public NBaseGame, public TavrinGameServices
+class TavrinGame : public NBaseGame, public TavrinGameServices, public CRTPictureHost
 {
 public:
 	// Installs the game as the one TavrinGameServices; the destructor removes it.
@@ -112,6 +113,10 @@ public:
 	// How strongly the camera effects apply now: 0, or at least 0.0001 while a menu, an intro or the
 	// attract mode shows; CRT.CameraEffects when forced; always 0 without the CRT chain.
 	float GetModifiedFilmicScalar();
+	// The picture chain's questions (CRTPictureHost): the three answers above.
+	bool IsCRTSimInUse() override { return UseCRTSim(); }
+	float CurrentPixelAspectRatio() override { return GetPixelAspectRatio(); }
+	float CurrentFilmicScalar() override { return GetModifiedFilmicScalar(); }
 	// The field of view in degrees between CRT.NormalFOV and CRT.FilmicFOV by the filmic scalar,
 	// interpolated on the tangent of the half angle.
 	float GetEffectiveCameraFOV();
@@ -151,7 +156,9 @@ public:
 	const char* GetDefaultTitleScreenTextureFilename() override { return "title_text.dds"; }
 	const char* GetDefaultCalibrationTextureFilename() override { return "calibration.dds"; }
 	float GetDefaultMainVolume() override { return 0.7f; }
-	float GetDefaultBGMVolume() override { return 0.4f; }
+	// The multi-synth's music at full music volume peaks near -5 dBFS: at the main volume's 0.7 it sounds at
+	// about -8 dBFS, beside the sound effects; a lower default would bury it.
+	float GetDefaultBGMVolume() override { return 1.0f; }
 	float GetDefaultSFXVolume() override { return 0.7f; }
 	NHashedString GetSpriteRenderableGroupName() override { return NHashedString("World Sprites Group"); }
 
@@ -223,6 +230,9 @@ public:
 	NWander* shakyCamWander3 = nullptr;
 	// The streaming synthesizer that plays the music.
 	NAudioInterface* multiSynth = nullptr;
+	// The clear colour the render path gives "Clear Pass (Game Scene)", which a room's background colour
+	// replaces while a run plays; the title screen puts it back.
+	NColor8 titleSceneClear = NColor8(0, 0, 0, 255);
 	bool compositeParity = false;
 	bool tunerShown = false;
 	bool introFinished = false;
@@ -399,8 +409,9 @@ public:
 	// The composite frame alternation, the engine's frame, the play-time key, the shaky camera and the
 	// music volume under menus; the dailies replies that arrived are handled here too.
 	void update_engine() override;
-	// Points "Composite Pass" at "Composite Frame 2" when compositeParity is set, else at "Composite
-	// Frame 1", then flips compositeParity; what does not exist is skipped.
+	// Points "Composite Pass" (its setter "Composite Frame Setter") at "Composite Frame 2" when
+	// compositeParity is set, else at "Composite Frame 1", tells the composite, screen and monitor
+	// materials which, then flips compositeParity; what does not exist is skipped.
 	void AlternateCompositeFrames();
 	// One frame of the menu volume rule: every 0.1 s (frameTime counts nextVolumeUpdate down) the
 	// volume becomes 1 - 0.65 x opacity, left alone while endingMusicHeld. Answers whether the

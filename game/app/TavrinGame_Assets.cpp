@@ -9,6 +9,7 @@
 #include "core/NStringMgr.h"
 #include "core/NWander.h"
 #include "crt/TavrinCRTMaterials.h"
+#include "crt/PostEffectMaterials.h"
 #include "crt/TavrinSpriteMaterials.h"
 #include "data/NConfigFile.h"
 #include "data/NDefFile.h"
@@ -25,6 +26,7 @@
 #include "render/NPrimGen.h"
 #include "render/NRenderGroup.h"
 #include "render/NRenderPass.h"
+#include "render/NRenderTarget.h"
 #include "render/NRenderer.h"
 #include "render/NTexMgr.h"
 #include "render/NTexture.h"
@@ -91,6 +93,26 @@ void FlipTextureV(NMesh& mesh)
 }
 
 // A plain entity that shows the mesh with the material in the group.
+// Clears both composite frames to black, so the first frames of persistence never read an undefined
+// picture; the current render target is restored. Nothing for a frame that does not exist.
+void ClearCompositeFrames()
+{
+	NRenderer* renderer = NRenderer::Instance;
+	NTexMgr* textures = NTexMgr::Instance;
+	if (renderer == nullptr || textures == nullptr)
+		return;
+	NRenderTarget* previous = renderer->CurrentTarget;
+	for (const char* name : {"Composite Frame 1", "Composite Frame 2"})
+	{
+		NTexture* frame = textures->get(NHashedString(name));
+		if (frame == nullptr || frame->Target == nullptr)
+			continue;
+		renderer->setRenderTarget(frame->Target);
+		renderer->clearColor(NColor8(0, 0, 0, 255));
+	}
+	renderer->setRenderTarget(previous);
+}
+
 NEntity* BuildPlainEntityFor(NMesh* mesh, NMaterialInterface* material, const char* group)
 {
 	NPlainEntity* entity =
@@ -225,6 +247,8 @@ void TavrinGame::CreateAssets()
 	ConfigCallback_BloomBufferScale();
 	SetPassEnabled("NTSC Pass", UseCRTSim());
 	SetPassEnabled("Composite Pass", UseCRTSim());
+	if (UseCRTSim())
+		ClearCompositeFrames();
 
 	// 6.
 	if (NCamera* camera = GetCamera())
@@ -432,6 +456,8 @@ void TavrinGame::OnRenderPipelineChanged()
 		const bool crt = UseCRTSim();
 		SetPassEnabled("NTSC Pass", crt);
 		SetPassEnabled("Composite Pass", crt);
+		if (crt)
+			ClearCompositeFrames();
 		SetGroupEnabled("Screen Group", introFinished && crt);
 		SetGroupEnabled("No CRT Group", introFinished && !crt);
 		ConfigCallback_CameraEffects();

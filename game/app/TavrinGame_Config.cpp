@@ -50,11 +50,19 @@ uint32_t ReverbField(long double value, uint32_t max)
 	return static_cast<uint32_t>(value);
 }
 
-// The look-up image of the current NTSC.Tint, IScalar and QScalar. Until the palette synthesis of the
-// CRT code arrives, the cube is the identity (PaletteGen's least form), whatever the settings.
+// The look-up image of the current NTSC.Tint, IScalar and QScalar: the generated palette laid over the
+// reference palette's cube. Left empty when the reference palette file cannot be read.
 void MakeNTSCLUTImage(NImage& image)
 {
-	PaletteGen::MakeIdentityLUT(image);
+	NColor8 palette[256];
+	for (NColor8& entry : palette)
+		entry = NColor8(0, 0, 0, 255);
+	const NHashedString ntsc("NTSC");
+	NConfigFile* config = NConfigFile::GetInstance();
+	PaletteGen::MakePalette(palette, config->GetVariableValue_Float(ntsc, NHashedString("Tint")),
+	                        config->GetVariableValue_Float(ntsc, NHashedString("IScalar")),
+	                        config->GetVariableValue_Float(ntsc, NHashedString("QScalar")));
+	(void)PaletteGen::MakePaletteLUT(image, palette);
 }
 
 } // namespace

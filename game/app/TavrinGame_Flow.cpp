@@ -289,8 +289,15 @@ void TavrinGame::OnTitleScreenOpened(NGameMenu* menu)
 	if (worldCamera != nullptr)
 		worldCamera->setPos(GetRoomCameraHome());
 	if (NRenderer* renderer = NRenderer::GetInstance())
+	{
 		if (NRenderPass_Clear* clear = renderer->GetRenderPass<NRenderPass_Clear>(NHashedString("World Layer 0 Clear")))
 			clear->Color = NColor8(0, 0, 0, 0);
+		// A run left its last room's background colour in the scene's clear pass, which would tint the
+		// title behind its menu: the title shows the colour it had before any run.
+		if (NRenderPass_Clear* scene =
+		        renderer->GetRenderPass<NRenderPass_Clear>(NHashedString("Clear Pass (Game Scene)")))
+			scene->Color = titleSceneClear;
+	}
 	saveProfile = NHashedString("etc");
 }
 

@@ -8,6 +8,7 @@
 
 #include "audio/NM2Tune.h"
 #include "audio/NStreamingAudio_NMS.h"
+#include "crt/ChainMaterials.h"
 #include "crt/TavrinCRTMaterials.h"
 #include "render/NMesh.h"
 #include "data/NConfigFile.h"
@@ -18,6 +19,7 @@
 #include "render/NRenderer.h"
 #include "render/NTexMgr.h"
 #include "render/NTexture.h"
+#include "ui/NGameMenu.h"
 #include "ui/NMenuMgr.h"
 
 namespace
@@ -61,10 +63,13 @@ void TavrinGame::update_engine()
 	CheckPlayTimeToggle();
 	DrawDemoOverlay();
 	UpdateWandering(false);
+	// Music is lowered under a menu that covers play; the title's own theme plays at its level under the
+	// title, which is a menu too (with its backdrop it would always sound at a third).
+	NMenuMgr* menus = NMenuMgr::GetInstance();
+	NGameMenu* top = menus != nullptr ? menus->TopMenu() : nullptr;
+	const float covered = top != nullptr && !top->IsTitleScreenMenu() ? menus->GetOpacityForBackdrop(false) : 0.0f;
 	float volume = 0.0f;
-	if (StepMenuVolume(
-	        FrameDelta,
-	        NMenuMgr::GetInstance() != nullptr ? NMenuMgr::GetInstance()->GetOpacityForBackdrop(false) : 0.0f, volume))
+	if (StepMenuVolume(FrameDelta, covered, volume))
 		multiSynth->SetVolume(volume);
 	DrawPlayTimeOverlay();
 }
@@ -76,14 +81,23 @@ void TavrinGame::AlternateCompositeFrames()
 	if (renderer != nullptr && textures != nullptr)
 	{
 		NTexture* frame = textures->get(NHashedString(compositeParity ? "Composite Frame 2" : "Composite Frame 1"));
-		NRenderPass_SetTarget* pass = renderer->GetRenderPass<NRenderPass_SetTarget>(NHashedString("Composite Pass"));
+		// "Composite Pass" switches the pass on and off; its target is set by the setter inside it.
+		NRenderPass_SetTarget* pass =
+		    renderer->GetRenderPass<NRenderPass_SetTarget>(NHashedString("Composite Frame Setter"));
+		if (pass == nullptr)
+			pass = renderer->GetRenderPass<NRenderPass_SetTarget>(NHashedString("Composite Pass"));
 		if (pass != nullptr && frame != nullptr && frame->Target != nullptr)
 			pass->Target = frame->Target;
 	}
-	// The screen shows the frame the composite pass writes this frame.
-	if (screenMesh != nullptr)
-		if (ScreenMaterial* screen = Cast<ScreenMaterial>(screenMesh->Material))
-			screen->FrameName = NHashedString(compositeParity ? "Composite Frame 2" : "Composite Frame 1");
+	// The composite material writes, and the screen and monitor show, the frame of this parity.
+	if (renderer != nullptr)
+		if (NRenderableInterface* quad = renderer->ExpectSingleItemInGroup(NHashedString("Composite Group")))
+			if (CompositeMaterial* composite = Cast<CompositeMaterial>(quad->GetMaterial()))
+				composite->bSecondCompositeFrame = compositeParity;
+	for (NMesh* mesh : {screenMesh, monitorMesh})
+		if (mesh != nullptr)
+			if (CRTBaseMaterial* display = Cast<CRTBaseMaterial>(mesh->Material))
+				display->bSecondCompositeFrame = compositeParity;
 	compositeParity = !compositeParity;
 }
 

@@ -1,112 +1,140 @@
 #include "crt/TavrinCRTMaterials.h"
 
 #include "core/NVector.h"
+#include "crt/CRTPictureHost.h"
+#include "crt/CRTSettings.h"
+#include "presentation/NGameView.h"
+#include "render/NCamera.h"
 #include "render/NRenderer.h"
 #include "render/NShaderParam.h"
 
 namespace
 {
-const char* const MeshShaderFile = "tavrin_mesh.fxo";
-const char* const MeshShaderName = "Tavrin Mesh Shader";
-const char* const CopyShaderFile = "tavrin_copy.fxo";
-const char* const CopyShaderName = "Tavrin Copy Shader";
-const char* const NoCRTShaderFile = "nocrt.fxo";
-const char* const NoCRTShaderName = "NoCRT Shader";
+const char* const ScreenShaderName = "Screen Shader";
+const char* const MonitorShaderName = "Monitor Shader";
+const char* const NoCRTShaderName = "No CRT Shader";
 
-void UseMeshShader(NMaterial& material)
+void UnloadShader(const char* name)
 {
-	NShader* shader = NRenderer::GetInstance()->loadShader(MeshShaderFile, NHashedString(MeshShaderName));
-	material.SetDefaultTechnique(shader, NHashedString("MeshTech"));
-}
-
-bool AnswerMesh(NShaderParamMapping* mapping, NHashedString texture, const NVec4& tint)
-{
-	static const NHashedString Map("MeshMap"), Tint("MeshTint");
-	if (mapping->Name == Map)
-		mapping->SetStringValue(texture);
-	else if (mapping->Name == Tint)
-		mapping->SetVectorValue(tint);
-	else
-		return false;
-	return true;
+	if (NRenderer* renderer = NRenderer::Instance)
+		renderer->unloadShader(NHashedString(name));
 }
 } // namespace
 
-ScreenMaterial::ScreenMaterial(EEnforcement) : NMaterial(EEnforcement_None)
+bool SetCameraParam(NShaderParamMapping* mapping, bool withPosition)
 {
-	UseMeshShader(*this);
+	static const NHashedString Near("nearPlaneDepth"), InvRange("invNearFarPlaneDepth"), Position("camPos");
+	const NHashedString name = mapping->Name;
+	const bool isNear = name == Near, isRange = name == InvRange, isPosition = withPosition && name == Position;
+	if (!isNear && !isRange && !isPosition)
+		return false;
+	const NCamera* camera = NGameView::Get().GetCamera();
+	if (camera == nullptr)
+		return true;
+	if (isNear)
+		mapping->SetFloatValue(camera->NearPlane);
+	else if (isRange)
+		mapping->SetFloatValue(1.0f / (camera->FarPlane - camera->NearPlane));
+	else
+		mapping->SetVectorValue(NVec4(camera->Pos.x, camera->Pos.y, camera->Pos.z, 0.0f));
+	return true;
+}
+
+ScreenMaterial::ScreenMaterial(EEnforcement) : CRTBaseMaterial(EEnforcement_None)
+{
+	NShader* shader = NRenderer::GetInstance()->loadShader("screen.fxo", NHashedString(ScreenShaderName));
+	SetDefaultTechnique(shader, NHashedString("Screen"));
 }
 
 ScreenMaterial::~ScreenMaterial()
 {
-	NRenderer::GetInstance()->unloadShader(NHashedString(MeshShaderName));
+	UnloadShader(ScreenShaderName);
 }
 
-bool ScreenMaterial::SetParam(NShaderParamMapping* mapping, NHashedString pass, NShaderParamInformant* requester)
+bool ScreenMaterial::SetParam(NShaderParamMapping* mapping, NHashedString pass, NShaderParamInformant* informant)
 {
-	if (AnswerMesh(mapping, FrameName, NVec4(1.0f, 1.0f, 1.0f, 1.0f)))
+	if (mapping != nullptr && SetCameraParam(mapping, true))
 		return true;
-	return NMaterial::SetParam(mapping, pass, requester);
+	return CRTBaseMaterial::SetParam(mapping, pass, informant);
 }
 
-MonitorMaterial::MonitorMaterial(EEnforcement) : NMaterial(EEnforcement_None)
+MonitorMaterial::MonitorMaterial(EEnforcement) : CRTBaseMaterial(EEnforcement_None)
 {
-	UseMeshShader(*this);
+	NShader* shader = NRenderer::GetInstance()->loadShader("monitor.fxo", NHashedString(MonitorShaderName));
+	SetDefaultTechnique(shader, NHashedString("MonitorTech"));
 }
 
 MonitorMaterial::~MonitorMaterial()
 {
-	NRenderer::GetInstance()->unloadShader(NHashedString(MeshShaderName));
+	UnloadShader(MonitorShaderName);
 }
 
-bool MonitorMaterial::SetParam(NShaderParamMapping* mapping, NHashedString pass, NShaderParamInformant* requester)
+bool MonitorMaterial::SetParam(NShaderParamMapping* mapping, NHashedString pass, NShaderParamInformant* informant)
 {
-	if (AnswerMesh(mapping, NHashedString("Fade Frame"), NVec4(0.08f, 0.08f, 0.08f, 1.0f)))
+	static const NHashedString Colour("MonitorColor");
+	if (mapping != nullptr && mapping->Name == Colour)
+	{
+		const float b = CRTSettings::Float("Lighting", "BorderBrightness");
+		mapping->SetVectorValue(NVec4(b, b, b, 0.0f));
 		return true;
-	return NMaterial::SetParam(mapping, pass, requester);
+	}
+	if (mapping != nullptr && SetCameraParam(mapping, true))
+		return true;
+	return CRTBaseMaterial::SetParam(mapping, pass, informant);
 }
 
-NoCRTMaterial::NoCRTMaterial(EEnforcement) : NPostMaterial(EEnforcement_None)
+NoCRTMaterial::NoCRTMaterial(EEnforcement) : GameSceneMaterial(EEnforcement_None)
 {
-	Shader = NRenderer::GetInstance()->loadShader(NoCRTShaderFile, NHashedString(NoCRTShaderName));
-	SourceParam = NHashedString("SourceMap");
-	SourceTexture = NHashedString("Fade Frame");
+	noCRTShader = NRenderer::GetInstance()->loadShader("nocrt.fxo", NHashedString(NoCRTShaderName));
+	SetDefaultTechnique(noCRTShader, NHashedString("NoCRT"));
 	UpdateTechnique();
 }
 
 NoCRTMaterial::~NoCRTMaterial()
 {
-	NRenderer::GetInstance()->unloadShader(NHashedString(NoCRTShaderName));
+	UnloadShader(NoCRTShaderName);
 }
 
 void NoCRTMaterial::UpdateTechnique()
 {
-	SetDefaultTechnique(Shader, NHashedString("NoCRTTech"));
+	if (noCRTShader == nullptr)
+		return;
+	const bool point =
+	    CRTSettings::Float("CRT", "PixelSharpness") >= 1.0f || CRTSettings::Bool(nullptr, "HighPerfMode");
+	SetDefaultTechnique(noCRTShader, NHashedString(point ? "NoCRTPointSample" : "NoCRT"));
 }
 
-PassThroughMaterial::PassThroughMaterial(EEnforcement) : NPostMaterial(EEnforcement_None)
+NVec4 NoCRTMaterial::PictureFit(float a, float p)
 {
-	NShader* shader = NRenderer::GetInstance()->loadShader(CopyShaderFile, NHashedString(CopyShaderName));
-	SetDefaultTechnique(shader, NHashedString("CopyTech"));
-	SourceParam = NHashedString("SourceMap");
+	const float r = 1.0666667f;
+	if (a >= p * r)
+	{
+		const float s = a / r / p;
+		return NVec4(s, 1.0f, (1.0f - s) * 0.5f, 0.0f);
+	}
+	const float s = p * (r / a);
+	return NVec4(1.0f, s, 0.0f, (1.0f - s) * 0.5f);
 }
 
-PassThroughMaterial::~PassThroughMaterial()
+bool NoCRTMaterial::SetParam(NShaderParamMapping* mapping, NHashedString pass, NShaderParamInformant* informant)
 {
-	NRenderer::GetInstance()->unloadShader(NHashedString(CopyShaderName));
-}
-
-NPostMaterial* TavrinPostMaterials::Construct(NHashedString className, const NDefFileNode&)
-{
-	static const NHashedString NoCRT("NoCRTMaterial");
-	static const NHashedString PassThrough[] = {
-	    NHashedString("FadeMaterial"),    NHashedString("NTSCMaterial"),          NHashedString("CompositeMaterial"),
-	    NHashedString("CRTBaseMaterial"), NHashedString("CameraEffectsMaterial"), NHashedString("DownsampleMaterial"),
-	    NHashedString("UpsampleMaterial")};
-	if (className == NoCRT)
-		return new NoCRTMaterial(EEnforcement_None);
-	for (const NHashedString& name : PassThrough)
-		if (className == name)
-			return new PassThroughMaterial(EEnforcement_None);
-	return nullptr;
+	static const NHashedString Overscan("overscan"), UVScalar("UVScalar"), UVOffset("UVOffset"),
+	    CompFrame("compFrameMap");
+	if (mapping == nullptr)
+		return GameSceneMaterial::SetParam(mapping, pass, informant);
+	const NHashedString name = mapping->Name;
+	if (name == Overscan)
+		mapping->SetFloatValue(1.0f / CRTSettings::Float("CRT", "Overscan"));
+	else if (name == UVScalar || name == UVOffset)
+	{
+		const NVec4 fit = PictureFit(NGameView::Get().GetRenderAspect(), CRTPictureHost::PixelAspectRatio());
+		mapping->SetVectorValue(name == UVScalar ? NVec4(fit.x, fit.y, 0.0f, 0.0f) : NVec4(fit.z, fit.w, 0.0f, 0.0f));
+	}
+	else if (name == CompFrame)
+		mapping->SetStringValue(NHashedString("Fade Frame"));
+	else if (SetCameraParam(mapping, false))
+		return true;
+	else
+		return GameSceneMaterial::SetParam(mapping, pass, informant);
+	return true;
 }

@@ -1,75 +1,73 @@
 #pragma once
 
-// The least forms of the picture chain's materials: the CRT screen and its monitor casing, the plain
-// picture, the HUD's clearing quad and the pass-through post materials that stand in for the CRT
-// look's passes. Each loads its shader set by file under a name when built (a current GL context is
-// needed) and unloads it by that name when deleted.
+// The display materials that put the finished game picture on the screen: in CRT mode the curved
+// glass of the television (ScreenMaterial) and its casing (MonitorMaterial), seen through the game's
+// main camera; in plain mode the flat picture (NoCRTMaterial), fitted to the screen's shape. Each loads
+// its shader set by file under a name when built (a current GL context is needed) and unloads it by
+// that name when deleted.
 #include "core/NHashedString.h"
-#include "render/NMaterial.h"
-#include "render/NPostMaterial.h"
+#include "core/NVector.h"
+#include "crt/GameSceneMaterial.h"
 
-class NDefFileNode;
+class NShader;
 class NShaderParamMapping;
 
-// The television's screen: the composite frame on the screen model, seen through the pass's camera
-// (the owning entity answers "wvpMat").
-class ScreenMaterial : public NMaterial
+// The camera terms of the display materials: "nearPlaneDepth", "invNearFarPlaneDepth" and, when
+// withPosition, "camPos", from the game's main camera. True when the name is one of them (without a
+// camera nothing is set, and the answer is still true).
+bool SetCameraParam(NShaderParamMapping* mapping, bool withPosition);
+
+class ScreenMaterial : public CRTBaseMaterial
 {
-	NRTTI_DECLARE(ScreenMaterial, NMaterial)
+	NRTTI_DECLARE(ScreenMaterial, CRTBaseMaterial)
 
 public:
+	// Loads "screen.fxo" as "Screen Shader"; technique "Screen".
 	explicit ScreenMaterial(EEnforcement);
+	// Unloads "Screen Shader".
 	~ScreenMaterial() override;
 
-	// "MeshMap": FrameName; "MeshTint": white. Others go to the deferred informant.
-	bool SetParam(NShaderParamMapping* mapping, NHashedString pass, NShaderParamInformant* requester) override;
-
-	// The picture on the screen; the frame hook points it at this frame's composite target.
-	NHashedString FrameName{"Composite Frame 1"};
+	// The camera terms; any other name goes to CRTBaseMaterial::SetParam.
+	bool SetParam(NShaderParamMapping* mapping, NHashedString pass, NShaderParamInformant* informant) override;
 };
 
-// The monitor's casing around the screen: the same shader, a dark tint over the faded picture.
-class MonitorMaterial : public NMaterial
+class MonitorMaterial : public CRTBaseMaterial
 {
-	NRTTI_DECLARE(MonitorMaterial, NMaterial)
+	NRTTI_DECLARE(MonitorMaterial, CRTBaseMaterial)
 
 public:
+	// Loads "monitor.fxo" as "Monitor Shader"; technique "MonitorTech".
 	explicit MonitorMaterial(EEnforcement);
+	// Unloads "Monitor Shader".
 	~MonitorMaterial() override;
 
-	// "MeshMap": "Fade Frame"; "MeshTint": (0.08, 0.08, 0.08, 1). Others go to the deferred informant.
-	bool SetParam(NShaderParamMapping* mapping, NHashedString pass, NShaderParamInformant* requester) override;
+	// "MonitorColor" ("Lighting"/"BorderBrightness" in its first three components), then the camera
+	// terms; any other name goes to CRTBaseMaterial::SetParam.
+	bool SetParam(NShaderParamMapping* mapping, NHashedString pass, NShaderParamInformant* informant) override;
 };
 
-// The plain picture: "Fade Frame" stretched flat over the target with nearest texels ("nocrt.fxo").
-class NoCRTMaterial : public NPostMaterial
+class NoCRTMaterial : public GameSceneMaterial
 {
-	NRTTI_DECLARE(NoCRTMaterial, NPostMaterial)
+	NRTTI_DECLARE(NoCRTMaterial, GameSceneMaterial)
 
 public:
+	// Loads "nocrt.fxo" as "No CRT Shader", keeps it in noCRTShader and chooses the technique.
 	explicit NoCRTMaterial(EEnforcement);
+	// Unloads "No CRT Shader".
 	~NoCRTMaterial() override;
 
-	// Selects the technique for the current settings; the plain picture has one.
+	// "NoCRTPointSample" when "CRT"/"PixelSharpness" is 1 or more or "HighPerfMode" is set, else
+	// "NoCRT"; nothing without a shader.
 	void UpdateTechnique();
 
-	NShader* Shader = nullptr;
+	// "overscan", the picture fit "UVScalar" and "UVOffset", "compFrameMap" ("Fade Frame") and the
+	// depth terms; any other name goes to GameSceneMaterial::SetParam.
+	bool SetParam(NShaderParamMapping* mapping, NHashedString pass, NShaderParamInformant* informant) override;
+
+	// The picture fit for a screen aspect a and pixel aspect p: the scale in (x, y) and the offset in
+	// (z, w) that keep the 256 x 240 picture's shape, centred.
+	static NVec4 PictureFit(float a, float p);
+
+	// The loaded shader (not owned); null when "nocrt.fxo" gave none.
+	NShader* noCRTShader = nullptr;
 };
-
-// A post material that copies its source ("Source" of its render-path node) unchanged: the least
-// form of every pass of the CRT look that is not built yet.
-class PassThroughMaterial : public NPostMaterial
-{
-	NRTTI_DECLARE(PassThroughMaterial, NPostMaterial)
-
-public:
-	explicit PassThroughMaterial(EEnforcement);
-	~PassThroughMaterial() override;
-};
-
-// The game's post materials by render-path class name: the plain picture's own, and a pass-through
-// copy for each pass of the CRT look. Null for a class that is not the game's.
-namespace TavrinPostMaterials
-{
-NPostMaterial* Construct(NHashedString className, const NDefFileNode& node);
-}

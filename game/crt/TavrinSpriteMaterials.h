@@ -1,10 +1,9 @@
 #pragma once
 
 // The sprite side of the game's picture: the two sprite materials the sprite components look up by
-// name, the unit quad every sprite instance draws, the HUD's depth reset and the pre-HUD pass
-// material. The materials load "sprites.fxo" or "hudclear.fxo" under their shader names when built
+// name, the unit quad every sprite instance draws, and the HUD's depth reset.
+// The materials load "sprites.fxo" or "hudclear.fxo" under their shader names when built
 // (a current GL context is needed) and unload them by name when deleted.
-#include "presentation/NPreHUDPassMaterial.h"
 #include "render/NMaterial.h"
 #include "render/NMesh.h"
 
@@ -63,14 +62,4 @@ public:
 	explicit TavrinSprite(EEnforcement);
 	// Releases both buffers.
 	~TavrinSprite() override;
-};
-
-// The game's pre-HUD pass: the engine's anti-aliasing and fade at the given level.
-class TavrinPreHUDPassMaterial : public NPreHUDPassMaterial
-{
-	NRTTI_DECLARE(TavrinPreHUDPassMaterial, NPreHUDPassMaterial)
-
-public:
-	TavrinPreHUDPassMaterial(EEnforcement, int level) : NPreHUDPassMaterial(EEnforcement_None, level) {}
-	~TavrinPreHUDPassMaterial() override = default;
 };

@@ -17,7 +17,7 @@
 #include "combat/SalableComponent.h"
 #include "combat/SubWeapDirComponent.h"
 #include "combat/VendorComponent.h"
-#include "crt/TavrinCRTMaterials.h"
+#include "crt/CRTRef.h"
 #include "frontend/HUDComponent.h"
 #include "frontend/IdleComponent.h"
 #include "objects/BGMusicComponent.h"
@@ -69,8 +69,8 @@ namespace
 {
 // In the order the names are tried.
 const NEntityTableRow* const EntityRows[] = {
-    &TavrinEntity::CreationRow, &MapPlayer::CreationRow,      &Player::CreationRow,    &GroupManager::CreationRow,
-    &WorldEntity::CreationRow,  &DynWorldEntity::CreationRow, &IntroCard::CreationRow,
+    &TavrinEntity::CreationRow, &MapPlayer::CreationRow,   &Player::CreationRow,         &GroupManager::CreationRow,
+    &CRTRef::CreationRow,       &WorldEntity::CreationRow, &DynWorldEntity::CreationRow, &IntroCard::CreationRow,
 };
 
 const NComponentTableRow* const ComponentRows[] = {
@@ -173,9 +173,4 @@ NDefinedComponent* TavrinCreationCallbacks::ExtendedCreation(NEntity* entity, NH
 bool TavrinQueryCallbacks::ExtendedQuery(bool&, const NHashedString&, const NUtilVector<NString>&, NHandle, NHandle)
 {
 	return false;
-}
-
-NPostMaterial* TavrinPostMaterialHandlers::ExtendedHandler(NHashedString className, const NDefFileNode& node)
-{
-	return TavrinPostMaterials::Construct(className, node);
 }

@@ -13,6 +13,7 @@
 #include "tables/TavrinActionCallbacks.h"
 #include "tables/TavrinDamageModifiers.h"
 #include "tables/TavrinRenderPathHandlers.h"
+#include "tables/TavrinPostMaterialHandlers.h"
 
 class NDefFileNode;
 class NDefinedComponent;
@@ -45,11 +46,4 @@ public:
 	// The game's script queries: true, with the answer in result, when the word is the game's.
 	static bool ExtendedQuery(bool& result, const NHashedString& verb, const NUtilVector<NString>& tokens, NHandle self,
 	                          NHandle other);
-};
-
-class TavrinPostMaterialHandlers
-{
-public:
-	// The game's post materials by class name; null for a name that is not the game's.
-	static NPostMaterial* ExtendedHandler(NHashedString className, const NDefFileNode& node);
 };

@@ -8,6 +8,7 @@
 
 #include "app/NBaseGame.h"
 #include "core/NHashedString.h"
+#include "core/NPlatform.h"
 #include "core/NLog.h"
 #include "data/NHTTPMgr.h"
 #include "data/NHTTPMsg.h"
@@ -21,7 +22,7 @@ struct NZephrinPost
 	NZephrinReplyQueue* Queue = nullptr;
 	uint32_t Generation = 0;
 	EZephrinReply OnComplete = EZephrinReply::Failed;
-	SDL_mutex* RequestMutex = nullptr;
+	NMutex* RequestMutex = nullptr;
 };
 
 namespace
@@ -102,7 +103,7 @@ bool NZephrinReplyQueue::Launch(NHTTPMsg& msg, uint32_t generation, EZephrinRepl
 		std::lock_guard<std::mutex> lock(Mutex);
 		++Pending;
 	}
-	SDL_mutex* requestMutex = NHTTPMgr::LaunchHTTPThread(msg);
+	NMutex* requestMutex = NHTTPMgr::LaunchHTTPThread(msg);
 	if (requestMutex == nullptr)
 	{
 		// No thread will ever report: the exchange ends as a failed connection.
@@ -133,9 +134,9 @@ std::vector<NZephrinReply> NZephrinReplyQueue::TakeAll()
 		{
 			// The request thread holds its mutex while it runs the callbacks; once it is free again
 			// the thread no longer uses it.
-			SDL_LockMutex(post->RequestMutex);
-			SDL_UnlockMutex(post->RequestMutex);
-			SDL_DestroyMutex(post->RequestMutex);
+			post->RequestMutex->Lock();
+			post->RequestMutex->Unlock();
+			delete post->RequestMutex;
 		}
 		delete post;
 		replies.push_back(std::move(entry.second));

@@ -6,6 +6,7 @@
 
 #include "audio/NAudioMgr.h"
 #include "audio/NStreamingAudio.h"
+#include "core/NPlatform.h"
 #include "core/NRunningAverage.h"
 #include "core/NStringMgr.h"
 #include "core/NThreadTagger.h"
@@ -56,7 +57,7 @@ void NStreamingAudioMgr::UnlockMgr()
 		SDL_UnlockMutex(hStreamingMgrMutex);
 }
 
-SDL_Thread* NStreamingAudioMgr::MnT_Init()
+NThread* NStreamingAudioMgr::MnT_Init()
 {
 	if (hStreamingMgrMutex == nullptr)
 		hStreamingMgrMutex = SDL_CreateMutex();
@@ -64,14 +65,14 @@ SDL_Thread* NStreamingAudioMgr::MnT_Init()
 	bHeldUntilPostInit = true;
 	bWantsToDelete = false;
 	bSafeToDelete = false;
-	SDL_Thread* thread = NThreadTagger::GetInstance()->CreateTaggedThread(MusicThread, nullptr, "Music Thread");
+	NThread* thread = NThreadTagger::GetInstance()->CreateTaggedThread(MusicThread, nullptr, "Music Thread");
 	if (thread == nullptr)
 	{
 		// Without a thread nobody would ever report the end; shutdown must not wait for it.
 		bSafeToDelete = true;
 		return nullptr;
 	}
-	SDL_DetachThread(thread);
+	NThreadDetach(thread);
 	return thread;
 }
 

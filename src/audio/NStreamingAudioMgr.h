@@ -5,7 +5,7 @@
 #include "core/NUtilVector.h"
 
 struct SDL_mutex;
-struct SDL_Thread;
+struct NThread;
 class NRunningAverage;
 class NStreamingAudio;
 class NTimer;
@@ -32,7 +32,7 @@ class NStreamingAudioMgr
 public:
 	// Main thread. Creates the manager mutex and keeps it locked until MnT_PostInit, then starts
 	// the "Music Thread" through the thread tagger; returns the thread (null when none started).
-	static SDL_Thread* MnT_Init();
+	static NThread* MnT_Init();
 	// Releases the mutex MnT_Init left locked (once); the thread's first pass starts after it.
 	static void MnT_PostInit();
 	// Registers a voice; the thread adopts it at its next pass.

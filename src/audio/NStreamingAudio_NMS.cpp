@@ -16,6 +16,26 @@ constexpr float kRowPeriod = 0.0166667f;
 constexpr float kSamplePeriod = 2.2675737e-05f;
 constexpr float kVolumeGlide = 0.07256236f;
 constexpr float kGoldenRatio = 1.618034f;
+constexpr float kTriangleWeight = 0.00012155099f;
+constexpr float kNoiseWeight = 0.00008169267f;
+
+// The chip's non-linear mix of the two pulse channels (p = p1 + p2, 0 to 30).
+constexpr float PulseMix(float p)
+{
+	return p != 0.0f ? 95.88f / (8128.0f / p + 100.0f) : 0.0f;
+}
+
+// The chip's non-linear mix of the triangle and noise channels (tn = t x triangle weight + n x noise weight).
+constexpr float TriangleNoiseMix(float tn)
+{
+	return tn != 0.0f ? 159.79f / (1.0f / tn + 100.0f) : 0.0f;
+}
+
+// The mix of all four channels at full volume is about 0.505, so it would use only half of the sample
+// range once centred, and every tune would sound 6 dB below the other sounds; this gain makes the
+// loudest the channels can sound together fill the range.
+constexpr float kChipMixGain =
+    1.0f / (0.8f * (PulseMix(30.0f) + TriangleNoiseMix(15.0f * kTriangleWeight + 15.0f * kNoiseWeight)));
 // A reverb delay shorter than one sample has no line, so the chain stops there.
 constexpr float kMinReverbDelayMs = 1000.0f / 44100.0f;
 
@@ -205,14 +225,8 @@ void NStreamingAudio_NMS::GetNMSBufferValueForTune(NM2Tune_Playing& tune, float*
 		    static_cast<uint16_t>((noiseRegister & 1u) ^ ((noiseRegister >> (noiseMode ? 6 : 1)) & 1u));
 		noiseRegister = static_cast<uint16_t>((feedback << 14) | ((noiseRegister >> 1) & 0x3FFFu));
 	}
-	const float p = output[0] + output[1];
-	const float tn = output[2] * 0.00012155099f + output[3] * 0.00008169267f;
-	float value = 0.0f;
-	if (p != 0.0f)
-		value += 95.88f / (8128.0f / p + 100.0f);
-	if (tn != 0.0f)
-		value += 159.79f / (1.0f / tn + 100.0f);
-	value *= 0.8f;
+	const float tn = output[2] * kTriangleWeight + output[3] * kNoiseWeight;
+	float value = (PulseMix(output[0] + output[1]) + TriangleNoiseMix(tn)) * 0.8f * kChipMixGain;
 	NAudioMgr* audio = NAudioMgr::GetInstance();
 	if (tune.usage == NMSTuneUsage_Music)
 		value *= audio->musicVolume;

@@ -21,7 +21,7 @@ namespace
 {
 // Guards creation and destruction of the table instance; constant-initialised, so it is usable by the
 // first static initialiser that interns a name.
-constinit std::mutex InstanceMutex;
+constinit NMutex InstanceMutex;
 
 // Compares a given text with an entry's text. Entries hold at most 255 bytes, so only that much of the
 // given text takes part: a long text interned again finds its own entry instead of adding another.
@@ -67,7 +67,7 @@ const char* NHashedString::getString() const
 
 NHashedStringTable* NHashedStringTable::GetInstance()
 {
-	std::lock_guard<std::mutex> guard(InstanceMutex);
+	NMutexLock guard(InstanceMutex);
 	if (Instance == nullptr)
 		Instance = new NHashedStringTable();
 	return Instance;
@@ -75,7 +75,7 @@ NHashedStringTable* NHashedStringTable::GetInstance()
 
 void NHashedStringTable::DestroyInstance()
 {
-	std::lock_guard<std::mutex> guard(InstanceMutex);
+	NMutexLock guard(InstanceMutex);
 	delete Instance;
 	Instance = nullptr;
 }
@@ -107,7 +107,7 @@ NHashedStringTable::~NHashedStringTable()
 
 int NHashedStringTable::add(int bucket, const char* text, bool bCaseSensitive)
 {
-	std::lock_guard<std::mutex> guard(Mutex);
+	NMutexLock guard(Mutex);
 	NHashedStringEntry* entry = Buckets[bucket & 0x3FF];
 	if (entry == nullptr)
 	{
@@ -130,7 +130,7 @@ int NHashedStringTable::add(int bucket, const char* text, bool bCaseSensitive)
 
 const char* NHashedStringTable::getString(int bucket, int position)
 {
-	std::lock_guard<std::mutex> guard(Mutex);
+	NMutexLock guard(Mutex);
 	const NHashedStringEntry* entry = Buckets[bucket & 0x3FF];
 	for (int i = 0; i < position && entry != nullptr; ++i)
 		entry = entry->Next;
@@ -149,7 +149,7 @@ NHashedString NHashedStringTable::GetStringFromID(int id)
 void NHashedStringTable::ReportStats(int& bucketCount, int& stringCount, int& shortest, int& longest, float& mean,
                                      float& variance, float& deviation)
 {
-	std::lock_guard<std::mutex> guard(Mutex);
+	NMutexLock guard(Mutex);
 	int lengths[BucketCount];
 	bucketCount = BucketCount;
 	stringCount = 0;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <mutex>
 
 #include "core/NAscii.h"
+#include "core/NPlatform.h"
 
 // djb2 hash (start 5381, hash * 33 + byte) over the text's bytes taken as signed 8-bit values, with
 // 'A'..'Z' folded to lower case. The hashed-string table's hash; its low 10 bits pick the bucket.
@@ -124,6 +124,6 @@ private:
 	NHashedStringTable(const NHashedStringTable&) = delete;
 	NHashedStringTable& operator=(const NHashedStringTable&) = delete;
 
-	std::mutex Mutex;
+	NMutex Mutex;
 	NHashedStringEntry* Buckets[BucketCount];
 };

@@ -2,9 +2,8 @@
 
 #include <cstdio>
 
-#include <SDL.h>
-
 #include "core/NCore.h"
+#include "core/NPlatform.h"
 #include "core/NPrefPath.h"
 #include "core/NString.h"
 #include "core/NTimer.h"
@@ -14,7 +13,7 @@ NLogger* NLogger::Instance = nullptr;
 NLogger::NLogger()
 {
 	UpdateLogPath();
-	Mutex = SDL_CreateMutex();
+	Mutex = new NMutex();
 }
 
 void NLogger::UpdateLogPath()
@@ -36,7 +35,7 @@ NLogger::~NLogger()
 {
 	if (Instance == this)
 		Instance = nullptr;
-	SDL_DestroyMutex(Mutex);
+	delete Mutex;
 }
 
 NLogger* NLogger::GetInstance()
@@ -63,7 +62,7 @@ void NLogger::WriteLine(void* file, const char* message)
 
 bool NLogger::SafeWrite(const char* message)
 {
-	SDL_LockMutex(Mutex);
+	Mutex->Lock();
 	// Found again on every line, so folders removed since the last line are made again.
 	UpdateLogPath();
 	if (!LogPath.empty())
@@ -81,53 +80,53 @@ bool NLogger::SafeWrite(const char* message)
 	{
 		bFirstWriteDone = true;
 	}
-	SDL_UnlockMutex(Mutex);
+	Mutex->Unlock();
 	return true;
 }
 
 bool NLogger::OutWrite(const char* message)
 {
-	SDL_LockMutex(Mutex);
+	Mutex->Lock();
 	if (Filter == nullptr || Filter(message != nullptr ? message : ""))
 	{
 		WriteLine(stdout, message);
 		std::fflush(stdout);
 	}
-	SDL_UnlockMutex(Mutex);
+	Mutex->Unlock();
 	return true;
 }
 
 void NLogger::SetConsoleFilter(ConsoleFilter filter)
 {
-	SDL_LockMutex(Mutex);
+	Mutex->Lock();
 	Filter = filter;
-	SDL_UnlockMutex(Mutex);
+	Mutex->Unlock();
 }
 
 void NLogger::SetUnloggedFilter(ConsoleFilter filter)
 {
-	SDL_LockMutex(Mutex);
+	Mutex->Lock();
 	UnloggedFilter = filter;
-	SDL_UnlockMutex(Mutex);
+	Mutex->Unlock();
 }
 
 bool NLogger::HasUnloggedFilter()
 {
-	SDL_LockMutex(Mutex);
+	Mutex->Lock();
 	const bool installed = UnloggedFilter != nullptr;
-	SDL_UnlockMutex(Mutex);
+	Mutex->Unlock();
 	return installed;
 }
 
 bool NLogger::OutWriteUnlogged(const char* message)
 {
-	SDL_LockMutex(Mutex);
+	Mutex->Lock();
 	if (UnloggedFilter != nullptr && UnloggedFilter(message != nullptr ? message : ""))
 	{
 		WriteLine(stdout, message);
 		std::fflush(stdout);
 	}
-	SDL_UnlockMutex(Mutex);
+	Mutex->Unlock();
 	return true;
 }
 

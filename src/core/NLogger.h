@@ -2,7 +2,7 @@
 
 #include <string>
 
-struct SDL_mutex;
+class NMutex;
 
 // The engine's diagnostic log: each message becomes one line "%010.4f: " (gTimer seconds),
 // the message bytes and "\r\n", written to "Log.txt" in the user's logs folder and to standard
@@ -65,6 +65,6 @@ private:
 	bool bFirstWriteDone = false;
 	ConsoleFilter Filter = nullptr;
 	ConsoleFilter UnloggedFilter = nullptr;
-	SDL_mutex* Mutex = nullptr;
+	NMutex* Mutex = nullptr;
 	std::string LogPath;
 };

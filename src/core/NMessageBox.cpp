@@ -2,11 +2,9 @@
 
 #include <atomic>
 
-#include <SDL.h>
-
 namespace
 {
-std::atomic<NMessageBox::Sink> gSink{&NMessageBox::ShowSDL};
+std::atomic<NMessageBox::Sink> gSink{&NMessageBox::ShowSystem};
 }
 
 void NMessageBox::Show(const char* message, const char* title, NMessageBoxStyle style)
@@ -23,25 +21,5 @@ void NMessageBox::Show(const char* message, const char* title, int style)
 
 NMessageBox::Sink NMessageBox::SetSink(Sink sink)
 {
-	return gSink.exchange(sink != nullptr ? sink : &NMessageBox::ShowSDL);
-}
-
-void NMessageBox::ShowSDL(const char* message, const char* title, int style)
-{
-	Uint32 flags = 0;
-	switch (style)
-	{
-	case NMessageBoxStyle_Error:
-		flags = SDL_MESSAGEBOX_ERROR;
-		break;
-	case NMessageBoxStyle_Warning:
-		flags = SDL_MESSAGEBOX_WARNING;
-		break;
-	case NMessageBoxStyle_Information:
-		flags = SDL_MESSAGEBOX_INFORMATION;
-		break;
-	default:
-		break;
-	}
-	SDL_ShowSimpleMessageBox(flags, title, message, nullptr);
+	return gSink.exchange(sink != nullptr ? sink : &NMessageBox::ShowSystem);
 }

@@ -8,7 +8,7 @@ enum NMessageBoxStyle
 };
 
 // A modal message box for user-facing failures. Every box goes through a replaceable sink:
-// the program shows the real SDL box; tests install a sink that records and returns at once.
+// the program shows the system's box; tests install a sink that records and returns at once.
 class NMessageBox
 {
 public:
@@ -18,8 +18,8 @@ public:
 	static void Show(const char* message, const char* title, NMessageBoxStyle style);
 	static void Show(const char* message, const char* title, int style);
 
-	// Replaces the sink; null restores the SDL box. Returns the previous sink.
+	// Replaces the sink; null restores the system's box. Returns the previous sink.
 	static Sink SetSink(Sink sink);
-	// The SDL box itself: error, warning or information flag by style, no flag otherwise.
-	static void ShowSDL(const char* message, const char* title, int style);
+	// The system's box itself (NPlatform_*.cpp): error, warning or information icon by style, none otherwise.
+	static void ShowSystem(const char* message, const char* title, int style);
 };

@@ -3,10 +3,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 
 #include "core/NAscii.h"
 #include "core/NUtilVector.h"
+#include "core/NPlatform.h"
 
 NStringMgr* NStringMgr::Instance = nullptr;
 int NStringMgr::InitCount = 0;
@@ -17,7 +17,7 @@ namespace
 constexpr int TextSlackBytes = NString::ImageCodeBytes - 1;
 
 // Guards creation and deletion of the manager, which any thread's first Text may trigger.
-constinit std::mutex InstanceMutex;
+constinit NMutex InstanceMutex;
 
 // One thread's texts. Only its own thread touches it, so it needs no lock.
 struct ThreadTextPool
@@ -106,7 +106,7 @@ NStringMgr::~NStringMgr()
 
 NStringMgr* NStringMgr::GetInstance()
 {
-	std::lock_guard<std::mutex> guard(InstanceMutex);
+	NMutexLock guard(InstanceMutex);
 	if (Instance == nullptr)
 		Instance = new NStringMgr();
 	return Instance;
@@ -114,7 +114,7 @@ NStringMgr* NStringMgr::GetInstance()
 
 void NStringMgr::DestroyInstance()
 {
-	std::lock_guard<std::mutex> guard(InstanceMutex);
+	NMutexLock guard(InstanceMutex);
 	delete Instance;
 	Instance = nullptr;
 }

@@ -1,16 +1,14 @@
 #include "core/NThreadTagger.h"
 
-#include <sys/syscall.h>
-#include <unistd.h>
-
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include <SDL.h>
+#include "core/NPlatform.h"
 
 NThreadTagger* NThreadTagger::Instance = nullptr;
-SDL_mutex* NThreadTagger::hTaggerMutex = nullptr;
+NMutex* NThreadTagger::hTaggerMutex = nullptr;
 char NThreadTagger::PreName[256] = {};
 
 namespace
@@ -20,7 +18,7 @@ namespace
 struct NThreadStart
 {
 	NThreadTag* Tag;
-	SDL_sem* Started;
+	std::atomic<bool> Started{false};
 };
 
 void FormatTagName(NThreadTag* tag, const char* name)
@@ -34,18 +32,18 @@ int TaggerWrapperThread(void* data)
 	NThreadStart* start = static_cast<NThreadStart*>(data);
 	NThreadTag* tag = start->Tag;
 	tag->ID = NThreadTagger::GetCurrentThreadID();
-	SDL_SemPost(start->Started);
+	start->Started.store(true, std::memory_order_release);
 	// start is gone from here on.
 
 	// Wait until the creator has registered the tag.
-	SDL_LockMutex(NThreadTagger::hTaggerMutex);
-	SDL_UnlockMutex(NThreadTagger::hTaggerMutex);
+	NThreadTagger::hTaggerMutex->Lock();
+	NThreadTagger::hTaggerMutex->Unlock();
 
 	const int result = tag->Function(tag->UserData);
 
 	// The mutex is never destroyed, so this is safe also after the tagger has gone; then the
 	// tag is in no map and is only freed.
-	SDL_LockMutex(NThreadTagger::hTaggerMutex);
+	NThreadTagger::hTaggerMutex->Lock();
 	if (NThreadTagger* tagger = NThreadTagger::Instance)
 	{
 		NThreadTag** entry = tagger->Tags(tag->ID);
@@ -53,7 +51,7 @@ int TaggerWrapperThread(void* data)
 			tagger->Tags.remove(tag->ID);
 	}
 	delete tag;
-	SDL_UnlockMutex(NThreadTagger::hTaggerMutex);
+	NThreadTagger::hTaggerMutex->Unlock();
 	return result;
 }
 } // namespace
@@ -62,13 +60,13 @@ NThreadTagger::NThreadTagger()
 {
 	// Created once, from the main thread, and deliberately never destroyed.
 	if (hTaggerMutex == nullptr)
-		hTaggerMutex = SDL_CreateMutex();
+		hTaggerMutex = new NMutex();
 	TagMainThread();
 }
 
 NThreadTagger::~NThreadTagger()
 {
-	SDL_LockMutex(hTaggerMutex);
+	hTaggerMutex->Lock();
 	if (MainTag != nullptr)
 	{
 		Tags.remove(MainTag->ID);
@@ -79,7 +77,7 @@ NThreadTagger::~NThreadTagger()
 	Tags.clear();
 	if (Instance == this)
 		Instance = nullptr;
-	SDL_UnlockMutex(hTaggerMutex);
+	hTaggerMutex->Unlock();
 }
 
 void NThreadTagger::DestroyInstance()
@@ -97,63 +95,61 @@ NThreadTagger* NThreadTagger::GetInstance()
 
 uint32_t NThreadTagger::GetCurrentThreadID()
 {
-	return static_cast<uint32_t>(syscall(SYS_gettid));
+	return NThreadCurrentID();
 }
 
 void NThreadTagger::TagMainThread()
 {
-	SDL_LockMutex(hTaggerMutex);
+	hTaggerMutex->Lock();
 	NThreadTag* tag = new NThreadTag();
 	tag->ID = GetCurrentThreadID();
 	FormatTagName(tag, "Main Thread");
 	Tags.insert(tag, tag->ID);
 	MainTag = tag;
-	SDL_UnlockMutex(hTaggerMutex);
+	hTaggerMutex->Unlock();
 }
 
 void NThreadTagger::UntagMainThread()
 {
-	SDL_LockMutex(hTaggerMutex);
+	hTaggerMutex->Lock();
 	if (MainTag != nullptr)
 	{
 		Tags.remove(MainTag->ID);
 		delete MainTag;
 		MainTag = nullptr;
 	}
-	SDL_UnlockMutex(hTaggerMutex);
+	hTaggerMutex->Unlock();
 }
 
-SDL_Thread* NThreadTagger::CreateTaggedThread(int (*function)(void*), void* data, const char* name)
+NThread* NThreadTagger::CreateTaggedThread(int (*function)(void*), void* data, const char* name)
 {
 	if (name == nullptr)
 		name = "Unnamed Thread";
 
 	// Held until the tag is registered, so the new thread cannot run its function before.
-	SDL_LockMutex(hTaggerMutex);
+	hTaggerMutex->Lock();
 	NThreadTag* tag = new NThreadTag();
 	tag->Function = function;
 	tag->UserData = data;
 	std::snprintf(PreName, sizeof(PreName), "%s [Qesk %d]", name, 0);
 
-	NThreadStart start = {tag, SDL_CreateSemaphore(0)};
-	SDL_Thread* thread = nullptr;
-	if (start.Started != nullptr)
-		thread = SDL_CreateThread(&TaggerWrapperThread, PreName, &start);
+	NThreadStart start;
+	start.Tag = tag;
+	NThread* thread = NThreadCreate(&TaggerWrapperThread, &start, PreName);
 	if (thread == nullptr)
 	{
-		SDL_DestroySemaphore(start.Started);
 		delete tag;
-		SDL_UnlockMutex(hTaggerMutex);
+		hTaggerMutex->Unlock();
 		return nullptr;
 	}
 	// The thread reports its kernel id before it touches the mutex.
-	SDL_SemWait(start.Started);
-	SDL_DestroySemaphore(start.Started);
+	while (!start.Started.load(std::memory_order_acquire))
+		NThreadYield();
 
 	tag->Thread = thread;
 	FormatTagName(tag, name);
 	Tags.insert(tag, tag->ID);
-	SDL_UnlockMutex(hTaggerMutex);
+	hTaggerMutex->Unlock();
 	return thread;
 }
 
@@ -161,17 +157,17 @@ bool NThreadTagger::IsMainThread(uint32_t id)
 {
 	if (id == 0)
 		id = GetCurrentThreadID();
-	SDL_LockMutex(hTaggerMutex);
+	hTaggerMutex->Lock();
 	const bool bMain = MainTag != nullptr && MainTag->ID == id;
-	SDL_UnlockMutex(hTaggerMutex);
+	hTaggerMutex->Unlock();
 	return bMain;
 }
 
 int NThreadTagger::GetThreadCount()
 {
-	SDL_LockMutex(hTaggerMutex);
+	hTaggerMutex->Lock();
 	const int count = static_cast<int>(Tags.Count);
-	SDL_UnlockMutex(hTaggerMutex);
+	hTaggerMutex->Unlock();
 	return count;
 }
 
@@ -179,9 +175,9 @@ bool NThreadTagger::ThreadsAreActive()
 {
 	if (hTaggerMutex == nullptr)
 		return false;
-	SDL_LockMutex(hTaggerMutex);
+	hTaggerMutex->Lock();
 	const bool bActive = Instance != nullptr && Instance->Tags.Count > 1;
-	SDL_UnlockMutex(hTaggerMutex);
+	hTaggerMutex->Unlock();
 	return bActive;
 }
 
@@ -191,13 +187,13 @@ NHashedString NThreadTagger::GetThreadName(uint32_t id)
 		id = GetCurrentThreadID();
 	char name[sizeof(NThreadTag::Name)] = {};
 	bool bFound = false;
-	SDL_LockMutex(hTaggerMutex);
+	hTaggerMutex->Lock();
 	if (NThreadTag** entry = Tags(id))
 	{
 		std::memcpy(name, (*entry)->Name, sizeof(name));
 		bFound = true;
 	}
-	SDL_UnlockMutex(hTaggerMutex);
+	hTaggerMutex->Unlock();
 	// Hashed outside the tagger mutex: no other lock is taken while it is held.
 	return bFound ? NHashedString(name, false) : gNullStr;
 }
@@ -206,7 +202,7 @@ NString NThreadTagger::GetDebugThreadDetails()
 {
 	const uint32_t current = GetCurrentThreadID();
 	std::string details;
-	SDL_LockMutex(hTaggerMutex);
+	hTaggerMutex->Lock();
 	for (NUtilMapIter<NThreadTag*, uint32_t> it(Tags); it.IsValid(); it.next())
 	{
 		const NThreadTag* tag = it.GetValue();
@@ -217,7 +213,7 @@ NString NThreadTagger::GetDebugThreadDetails()
 			details += " (CURRENT)";
 		details += "\n";
 	}
-	SDL_UnlockMutex(hTaggerMutex);
+	hTaggerMutex->Unlock();
 	return NString(details.c_str());
 }
 
@@ -227,7 +223,7 @@ char* NThreadTagger::AllocThreadDetails()
 	char* text = new char[size];
 	std::string details;
 	if (hTaggerMutex != nullptr)
-		SDL_LockMutex(hTaggerMutex);
+		hTaggerMutex->Lock();
 	if (Instance == nullptr)
 	{
 		details = "Thread tagger: Shut down.";
@@ -242,7 +238,7 @@ char* NThreadTagger::AllocThreadDetails()
 		}
 	}
 	if (hTaggerMutex != nullptr)
-		SDL_UnlockMutex(hTaggerMutex);
+		hTaggerMutex->Unlock();
 	// Cut to the array's size; the deadlock report only needs the first threads.
 	std::snprintf(text, size, "%s", details.c_str());
 	return text;

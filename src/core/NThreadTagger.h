@@ -6,8 +6,8 @@
 #include "core/NString.h"
 #include "core/NUtilMap.h"
 
-struct SDL_Thread;
-struct SDL_mutex;
+class NMutex;
+struct NThread;
 
 // One tagged thread, owned by the tagger (the main tag) or by the thread's wrapper (workers).
 struct NThreadTag
@@ -15,7 +15,7 @@ struct NThreadTag
 	// The kernel thread id: 32 bits wide and unique among live threads.
 	uint32_t ID = 0;
 	// Null for the main thread's tag.
-	SDL_Thread* Thread = nullptr;
+	NThread* Thread = nullptr;
 	int (*Function)(void*) = nullptr;
 	void* UserData = nullptr;
 	// "%s [%d]": the given name and the id, cut to fit.
@@ -49,8 +49,9 @@ public:
 
 	// Starts function(data) on a new thread named name ("Unnamed Thread" when null); its tag is
 	// registered before the function runs and removed when it returns. Returns the platform
-	// thread handle (the caller waits for or detaches it), or null when no thread could be made.
-	SDL_Thread* CreateTaggedThread(int (*function)(void*), void* data, const char* name);
+	// thread handle (the caller waits for it with NThreadWait or detaches it with NThreadDetach), or
+	// null when no thread could be made.
+	NThread* CreateTaggedThread(int (*function)(void*), void* data, const char* name);
 
 	// Whether id (0: the current thread) is the main tag's id; false when there is no main tag.
 	bool IsMainThread(uint32_t id = 0);
@@ -74,7 +75,7 @@ public:
 	NThreadTag* MainTag = nullptr;
 
 	static NThreadTagger* Instance;
-	static SDL_mutex* hTaggerMutex;
+	static NMutex* hTaggerMutex;
 	// The platform name of the thread being created: "%s [Qesk %d]" with the name and 0.
 	static char PreName[256];
 };

@@ -1,21 +1,21 @@
 #include "core/NTimer.h"
 
-#include <SDL.h>
+#include "core/NPlatform.h"
 
 NTimer gTimerObj;
 NTimer* gTimer = &gTimerObj;
 
 bool NTimer::init()
 {
-	SecondsPerCount = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
-	StartCount = SDL_GetPerformanceCounter();
+	SecondsPerCount = 1.0 / static_cast<double>(NClockFrequency());
+	StartCount = NClockCounter();
 	LastCount = StartCount;
 	return true;
 }
 
 void NTimer::update()
 {
-	const uint64_t now = SDL_GetPerformanceCounter();
+	const uint64_t now = NClockCounter();
 	DeltaSeconds = bPaused ? 0.0 : static_cast<double>(now - LastCount) * SecondsPerCount;
 	LastCount = now;
 }
@@ -33,7 +33,7 @@ void NTimer::pause(bool bPause)
 	// out of the total.
 	if (bPause == bPaused)
 		return;
-	const uint64_t now = SDL_GetPerformanceCounter();
+	const uint64_t now = NClockCounter();
 	if (bPause)
 	{
 		PauseStartCount = now;

@@ -1,14 +1,12 @@
 #include "data/NFileIO.h"
 
-#include <glob.h>
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "core/NCore.h"
 #include "core/NPrefPath.h"
+#include "data/NFileIOPlatform.h"
 
 namespace
 {
@@ -33,16 +31,6 @@ bool ReadLength(FILE* file, uint32_t& value)
 	return true;
 }
 
-// Whether both paths name the same file on disk (also through another link to it).
-bool IsSameFile(const char* first, const char* second)
-{
-	struct stat a;
-	struct stat b;
-	if (IsEmptyPath(first) || IsEmptyPath(second) || stat(first, &a) != 0 || stat(second, &b) != 0)
-		return false;
-	return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 // The source must open; an existing destination is kept, or removed first with overwrite.
 bool PrepareTransfer(const char* source, const char* destination, bool overwrite)
 {
@@ -53,54 +41,10 @@ bool PrepareTransfer(const char* source, const char* destination, bool overwrite
 		if (!overwrite)
 			return false;
 		// Removing a destination that is the source itself would lose the only copy.
-		if (!IsSameFile(source, destination))
+		if (!IsSameFileOnDisk(source, destination))
 			std::remove(destination);
 	}
 	return true;
-}
-
-enum class EListKind
-{
-	Files,
-	Folders,
-};
-
-void ListAll(const char* root, const char* pattern, NUtilVector<NString>& out, bool recursive, const char* subfolder,
-             EListKind kind)
-{
-	if (pattern == nullptr)
-		return;
-	const std::string rootText = root != nullptr ? root : "";
-	const std::string full = rootText + (subfolder != nullptr ? subfolder : "") + pattern;
-
-	glob_t matches;
-	std::memset(&matches, 0, sizeof(matches));
-	if (glob(full.c_str(), 0, nullptr, &matches) != 0)
-	{
-		globfree(&matches);
-		return;
-	}
-	for (size_t i = 0; i < matches.gl_pathc; ++i)
-	{
-		const char* match = matches.gl_pathv[i];
-		const char* relative =
-		    std::strncmp(match, rootText.c_str(), rootText.size()) == 0 ? match + rootText.size() : match;
-		struct stat status;
-		if (stat(match, &status) != 0)
-			continue;
-		const bool bFolder = S_ISDIR(status.st_mode);
-		if (bFolder == (kind == EListKind::Folders))
-			out.push(NString(relative));
-		// A linked folder is listed but never entered: a link back up the tree would never end.
-		struct stat link;
-		const bool bLink = lstat(match, &link) == 0 && S_ISLNK(link.st_mode);
-		if (recursive && bFolder && !bLink)
-		{
-			const std::string nested = std::string(relative) + "/";
-			ListAll(root, pattern, out, recursive, nested.c_str(), kind);
-		}
-	}
-	globfree(&matches);
 }
 
 // Shared by ReadString and ReadHashedString: 1023 bytes of text and the zero, then zero bytes. A text is
@@ -185,7 +129,7 @@ bool FileCopy(const char* source, const char* destination)
 	if (IsEmptyPath(source) || IsEmptyPath(destination))
 		return false;
 	// Opening the destination for writing would empty the source before a byte is read.
-	if (IsSameFile(source, destination))
+	if (IsSameFileOnDisk(source, destination))
 		return FileExists(source);
 	FILE* in = std::fopen(source, "rb");
 	if (in == nullptr)
@@ -385,13 +329,13 @@ NHashedString ReadHashedString(FILE* file, bool caseSensitive)
 void ListAllFiles(const char* root, const char* pattern, NUtilVector<NString>& out, bool recursive,
                   const char* subfolder)
 {
-	ListAll(root, pattern, out, recursive, subfolder, EListKind::Files);
+	ListMatches(root, pattern, out, recursive, subfolder, false);
 }
 
 void ListAllFolders(const char* root, const char* pattern, NUtilVector<NString>& out, bool recursive,
                     const char* subfolder)
 {
-	ListAll(root, pattern, out, recursive, subfolder, EListKind::Folders);
+	ListMatches(root, pattern, out, recursive, subfolder, true);
 }
 
 const char* Vorn_Util_Info::GetConfigString()

@@ -3,19 +3,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
-
-#include <netdb.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-
-#include <SDL.h>
 
 #include "core/NBaseCodes.h"
 #include "core/NStringMgr.h"
+#include "core/NPlatform.h"
 #include "core/NThreadTagger.h"
+#include "data/NSocket.h"
 
-SDL_mutex* NHTTPMgr::hInternalMutex = nullptr;
+NMutex* NHTTPMgr::hInternalMutex = nullptr;
 int32_t NHTTPMgr::HTTPThreadCount = 0;
 
 namespace
@@ -66,48 +61,46 @@ int FormatRequestHeader(const NHTTPMsg* msg, const char* authorization, char* ou
 
 } // namespace
 
-SDL_mutex* NHTTPMgr::GetInternalMutex()
+namespace
 {
-	// Made once even if two threads ask at the same time; never destroyed, so late request threads can
-	// still lower the count.
-	static std::once_flag once;
-	std::call_once(once, [] { hInternalMutex = SDL_CreateMutex(); });
+// Constant-initialised, so it exists before any thread asks; never destroyed before the program ends.
+constinit NMutex InternalMutex;
+} // namespace
+
+NMutex* NHTTPMgr::GetInternalMutex()
+{
+	hInternalMutex = &InternalMutex;
 	return hInternalMutex;
 }
 
-SDL_mutex* NHTTPMgr::LaunchHTTPThread(NHTTPMsg& msg)
+NMutex* NHTTPMgr::LaunchHTTPThread(NHTTPMsg& msg)
 {
-	SDL_mutex* internal = GetInternalMutex();
+	NMutex* internal = GetInternalMutex();
 	NHTTPMsg* copy = msg.DeepCopy();
-	SDL_mutex* mutex = SDL_CreateMutex();
-	if (mutex == nullptr)
-	{
-		NHTTPMsg::FreeCopy(copy);
-		return nullptr;
-	}
+	NMutex* mutex = new NMutex();
 	msg.hMutex = mutex;
 	copy->hMutex = mutex;
 
 	// Counted before the thread starts: a request that ends at once must not lower the count before it
 	// was raised.
-	SDL_LockMutex(internal);
+	internal->Lock();
 	++HTTPThreadCount;
-	SDL_UnlockMutex(internal);
+	internal->Unlock();
 
-	SDL_Thread* thread = NThreadTagger::GetInstance()->CreateTaggedThread(&RequestHTTPResponse, copy, "HTTP Thread");
+	NThread* thread = NThreadTagger::GetInstance()->CreateTaggedThread(&RequestHTTPResponse, copy, "HTTP Thread");
 	if (thread == nullptr)
 	{
-		SDL_LockMutex(internal);
+		internal->Lock();
 		--HTTPThreadCount;
-		SDL_UnlockMutex(internal);
+		internal->Unlock();
 		// Nothing will run the request: the caller hears so instead of holding a lock nobody takes.
 		NHTTPMsg::FreeCopy(copy);
 		msg.hMutex = nullptr;
-		SDL_DestroyMutex(mutex);
+		delete mutex;
 		return nullptr;
 	}
 	// The thread frees its own copy; nobody waits for it.
-	SDL_DetachThread(thread);
+	NThreadDetach(thread);
 	return mutex;
 }
 
@@ -118,10 +111,10 @@ bool NHTTPMgr::ThreadsAreActive()
 
 int32_t NHTTPMgr::GetThreadCount()
 {
-	SDL_mutex* internal = GetInternalMutex();
-	SDL_LockMutex(internal);
+	NMutex* internal = GetInternalMutex();
+	internal->Lock();
 	const int32_t count = HTTPThreadCount;
-	SDL_UnlockMutex(internal);
+	internal->Unlock();
 	return count;
 }
 
@@ -191,8 +184,8 @@ void NHTTPMgr::StripResult(NHTTPMsg& msg)
 	const bool bText = IsTextReply(msg);
 	bool bHasLength = false;
 	int64_t size = 0;
-	SDL_mutex* internal = GetInternalMutex();
-	SDL_LockMutex(internal);
+	NMutex* internal = GetInternalMutex();
+	internal->Lock();
 	if (NHashedString* encoding = msg.ResponseHeaders(NHashedString("Transfer-Encoding")))
 		bChunked = *encoding == NHashedString("chunked");
 	if (NHashedString* contentLength = msg.ResponseHeaders(NHashedString("Content-Length")))
@@ -200,7 +193,7 @@ void NHTTPMgr::StripResult(NHTTPMsg& msg)
 		bHasLength = true;
 		size = std::strtoll(OrEmpty(contentLength->getString()), nullptr, 10);
 	}
-	SDL_UnlockMutex(internal);
+	internal->Unlock();
 
 	const char* body = msg.Result + start;
 	if (!bHasLength && bChunked)
@@ -249,15 +242,15 @@ void NHTTPMgr::SetResultBody(NHTTPMsg& msg, const char* body, int64_t size, bool
 bool NHTTPMgr::IsTextReply(const NHTTPMsg& msg)
 {
 	bool bText = false;
-	SDL_mutex* internal = GetInternalMutex();
-	SDL_LockMutex(internal);
+	NMutex* internal = GetInternalMutex();
+	internal->Lock();
 	if (const NHashedString* type = msg.ResponseHeaders(NHashedString("Content-Type")))
 	{
 		const char* value = type->getString();
 		bText =
 		    value != nullptr && (std::strncmp(value, "text/", 5) == 0 || std::strcmp(value, "application/xml") == 0);
 	}
-	SDL_UnlockMutex(internal);
+	internal->Unlock();
 	return bText;
 }
 
@@ -268,10 +261,10 @@ void NHTTPMgr::ParseHTTPHeader(const char*, const char* name, const char* value,
 	auto* headers = static_cast<NUtilMap<NHashedString, NHashedString>*>(map);
 	const NHashedString key(name);
 	const NHashedString hashedValue(value);
-	SDL_mutex* internal = GetInternalMutex();
-	SDL_LockMutex(internal);
+	NMutex* internal = GetInternalMutex();
+	internal->Lock();
 	headers->insert(hashedValue, key);
-	SDL_UnlockMutex(internal);
+	internal->Unlock();
 }
 
 void NHTTPMgr::SplitHostPort(const char* host, NString& name, int& port)
@@ -308,28 +301,5 @@ bool NHTTPMgr::ResolveHostAddress(const char* host, sockaddr_in& address)
 	if (name.IsEmpty())
 		return false;
 
-	addrinfo hints = {};
-	hints.ai_family = AF_INET;
-	hints.ai_socktype = SOCK_STREAM;
-	hints.ai_protocol = IPPROTO_TCP;
-	char service[8];
-	std::snprintf(service, sizeof(service), "%d", port);
-	addrinfo* answers = nullptr;
-	if (getaddrinfo(name.getString(), service, &hints, &answers) != 0 || answers == nullptr)
-		return false;
-
-	bool bFound = false;
-	for (addrinfo* answer = answers; answer != nullptr; answer = answer->ai_next)
-	{
-		if (answer->ai_family == AF_INET && answer->ai_addr != nullptr && answer->ai_addrlen >= sizeof(sockaddr_in))
-		{
-			std::memcpy(&address, answer->ai_addr, sizeof(sockaddr_in));
-			bFound = true;
-			break;
-		}
-	}
-	freeaddrinfo(answers);
-	if (bFound)
-		address.sin_port = htons(static_cast<uint16_t>(port));
-	return bFound;
+	return NSocket::Resolve(name.getString(), port, address);
 }

@@ -5,7 +5,7 @@
 #include "core/NString.h"
 #include "data/NHTTPMsg.h"
 
-struct SDL_mutex;
+class NMutex;
 struct sockaddr_in;
 
 // The HTTP/1.1 client: one worker thread per request, tagged "HTTP Thread", which connects, sends one
@@ -19,9 +19,9 @@ class NHTTPMgr
 {
 public:
 	// Starts a request on its own thread with a deep copy of msg. Returns the new per-request mutex (also
-	// stored in msg.hMutex), or null when no mutex could be made or no thread started; then no callback
-	// runs. The client never destroys a per-request mutex.
-	static SDL_mutex* LaunchHTTPThread(NHTTPMsg& msg);
+	// stored in msg.hMutex), or null when no thread started; then no callback runs. The client never
+	// destroys a per-request mutex: the caller deletes it once the request has ended.
+	static NMutex* LaunchHTTPThread(NHTTPMsg& msg);
 	// Whether any request thread is running.
 	static bool ThreadsAreActive();
 	// Request threads started and not yet finished.
@@ -61,8 +61,8 @@ public:
 	[[nodiscard]] static bool ResolveHostAddress(const char* host, sockaddr_in& address);
 
 	// Created once, on first use; guards HTTPThreadCount and every reply's header map.
-	static SDL_mutex* GetInternalMutex();
+	static NMutex* GetInternalMutex();
 
-	static SDL_mutex* hInternalMutex;
+	static NMutex* hInternalMutex;
 	static int32_t HTTPThreadCount;
 };

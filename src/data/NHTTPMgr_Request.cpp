@@ -1,32 +1,26 @@
 // The request thread of the HTTP client: connect, send, receive, and finish a text or file request.
 #include "data/NHTTPMgr.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <unistd.h>
-
-#include <SDL.h>
-
 #include "core/NAscii.h"
 #include "core/NCore.h"
 #include "core/NLog.h"
+#include "core/NPlatform.h"
 #include "core/NStringMgr.h"
 #include "core/NTimer.h"
 #include "data/NFileIO.h"
 #include "data/NINIFile.h"
+#include "data/NSocket.h"
 
 namespace
 {
 
 constexpr int ReceiveBytes = 1024;
 // A receive waits at most this long, so a silent server hands the thread back to the time-limit test.
-constexpr int ReceiveSliceMicroseconds = 100000;
+constexpr int ReceiveSliceMilliseconds = 100;
 
 // How a transfer ended.
 enum class EHTTPEnd
@@ -241,6 +235,15 @@ private:
 	bool bBroken = false;
 };
 
+// The offset of the blank line ending the header among length bytes ("\r\n\r\n"), or -1.
+int FindHeaderEnd(const char* bytes, int length)
+{
+	for (int i = 0; i + 4 <= length; ++i)
+		if (bytes[i] == '\r' && bytes[i + 1] == '\n' && bytes[i + 2] == '\r' && bytes[i + 3] == '\n')
+			return i;
+	return -1;
+}
+
 // The status code of the reply's first line ("HTTP/1.1 206 Partial Content"), or 0.
 int ParseStatusLine(const char* header)
 {
@@ -256,11 +259,9 @@ int ParseStatusLine(const char* header)
 NString HeaderValue(NHTTPMsg* msg, const char* name)
 {
 	NString value;
-	SDL_mutex* internal = NHTTPMgr::GetInternalMutex();
-	SDL_LockMutex(internal);
+	NMutexLock hold(*NHTTPMgr::GetInternalMutex());
 	if (NHashedString* found = msg->ResponseHeaders(NHashedString(name)))
 		value = NString(OrEmpty(found->getString()));
-	SDL_UnlockMutex(internal);
 	return value;
 }
 
@@ -299,13 +300,9 @@ NTransferResult Transfer(NHTTPMsg* msg, const NString& partName, NReplyBuffer& r
 {
 	NTransferResult result;
 	const bool bFile = msg->LocalFile != nullptr;
-	sockaddr_in address = {};
-	const int sock = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-	if (sock < 0 || !NHTTPMgr::ResolveHostAddress(msg->Host, address) ||
-	    connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0)
+	NSocket sock;
+	if (!sock.Connect(msg->Host, ReceiveSliceMilliseconds))
 	{
-		if (sock >= 0)
-			close(sock);
 		msg->Status = 2;
 		if (msg->FailCallback != nullptr)
 			msg->FailCallback(msg->FailUserData);
@@ -313,16 +310,10 @@ NTransferResult Transfer(NHTTPMsg* msg, const NString& partName, NReplyBuffer& r
 		return result;
 	}
 
-	timeval slice = {};
-	slice.tv_usec = ReceiveSliceMicroseconds;
-	setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &slice, sizeof(slice));
-
 	char* request = nullptr;
 	int requestLength = 0;
 	NHTTPMgr::AllocSendStringFromMessage(msg, request, requestLength);
-	if (request != nullptr && requestLength > 0)
-		// A server that already closed must not raise SIGPIPE and end the whole program.
-		(void)send(sock, request, static_cast<size_t>(requestLength), MSG_NOSIGNAL);
+	sock.Send(request, requestLength);
 	delete[] request;
 
 	NTimer timer;
@@ -350,7 +341,7 @@ NTransferResult Transfer(NHTTPMsg* msg, const NString& partName, NReplyBuffer& r
 	};
 	for (;;)
 	{
-		SDL_Delay(0);
+		NThreadYield();
 		timer.update();
 		if (msg->Timeout > 0.0f && timer.getAbsoluteTime() > msg->Timeout)
 		{
@@ -363,19 +354,19 @@ NTransferResult Transfer(NHTTPMsg* msg, const NString& partName, NReplyBuffer& r
 		}
 
 		std::memset(chunk, 0, sizeof(chunk));
-		const ssize_t got = recv(sock, chunk, sizeof(chunk), 0);
+		const int got = sock.Receive(chunk, static_cast<int>(sizeof(chunk)));
 		if (got < 0)
 		{
 			// A receive that waited out its slice or was interrupted goes back to the time-limit test;
 			// any other error ends the transfer as failed.
-			if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
+			if (got == NSocket::ReceiveAgain)
 				continue;
 			if (!bFile)
 				reply.Drop();
 			end = EHTTPEnd::Failed;
 			break;
 		}
-		const int count = static_cast<int>(got);
+		const int count = got;
 		if (count > 0)
 			timer.init();
 		received += count;
@@ -411,10 +402,9 @@ NTransferResult Transfer(NHTTPMsg* msg, const NString& partName, NReplyBuffer& r
 		if (!bHeaderSeen)
 		{
 			reply.Append(chunk, count);
-			const void* blank = memmem(reply.Bytes, static_cast<size_t>(reply.Length), "\r\n\r\n", 4);
-			if (blank == nullptr)
+			const int offset = FindHeaderEnd(reply.Bytes, reply.Length);
+			if (offset < 0)
 				continue;
-			const int offset = static_cast<int>(static_cast<const char*>(blank) - reply.Bytes);
 			headerSize = offset + 4;
 			msg->ResultHeaderSize = headerSize;
 			std::memset(reply.Bytes + offset, 0, 4);
@@ -476,7 +466,7 @@ NTransferResult Transfer(NHTTPMsg* msg, const NString& partName, NReplyBuffer& r
 		}
 	}
 
-	close(sock);
+	sock.Close();
 	result.End = end;
 	result.BodyBytes = body != nullptr ? body->GetDelivered() : 0;
 	delete body;
@@ -587,7 +577,7 @@ int NHTTPMgr::RequestHTTPResponse(void* data)
 	RunningRequest = msg;
 	if (msg->hMutex != nullptr)
 	{
-		SDL_LockMutex(msg->hMutex);
+		msg->hMutex->Lock();
 		NLogf("Grabbed mutex (%s)", OrEmpty(msg->RequestPath));
 
 		// The copy's reply field is replaced by this request's reply.
@@ -612,21 +602,21 @@ int NHTTPMgr::RequestHTTPResponse(void* data)
 			FinishTextRequest(msg, transfer, reply);
 
 		NLogf("Released mutex (%s)", OrEmpty(msg->RequestPath));
-		SDL_UnlockMutex(msg->hMutex);
+		msg->hMutex->Unlock();
 	}
 
 	// This thread's texts, its own and its callbacks', are no longer used.
 	NStringMgr::UpdateThread();
 
-	SDL_mutex* internal = GetInternalMutex();
-	SDL_LockMutex(internal);
+	NMutex* internal = GetInternalMutex();
+	internal->Lock();
 	msg->ResponseHeaders.clear();
-	SDL_UnlockMutex(internal);
+	internal->Unlock();
 	RunningRequest = nullptr;
 	NHTTPMsg::FreeCopy(msg);
 
-	SDL_LockMutex(internal);
+	internal->Lock();
 	--HTTPThreadCount;
-	SDL_UnlockMutex(internal);
+	internal->Unlock();
 	return 0;
 }

@@ -6,7 +6,7 @@
 #include "core/NString.h"
 #include "core/NUtilMap.h"
 
-struct SDL_mutex;
+class NMutex;
 
 // Callbacks of a request; all run on the request's own thread.
 // The reply finished: the body (null for file requests and for replies without a body), the total size
@@ -33,7 +33,7 @@ public:
 	// Set by the caller (1); the request thread sets its copy to 2 when the request has finished.
 	int32_t Status = 0;
 	// The per-request lock, filled in by LaunchHTTPThread; held by the request thread while it runs.
-	SDL_mutex* hMutex = nullptr;
+	NMutex* hMutex = nullptr;
 	// 1 GET, 2 POST; any other value sends nothing.
 	int32_t RequestType = 0;
 	// Host name for the lookup and the Host line. "name:port" (one colon, a port of 1 to 65535) connects

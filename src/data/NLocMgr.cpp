@@ -132,7 +132,7 @@ void NLocMgr::ReportMiss(const NString& missText) const
 {
 	const std::string text = missText.getString() != nullptr ? missText.getString() : "";
 	{
-		std::lock_guard<std::mutex> hold(ReportedMissesLock);
+		NMutexLock hold(ReportedMissesLock);
 		if (!ReportedMisses.insert(text).second)
 			return;
 	}

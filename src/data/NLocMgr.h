@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <mutex>
 #include <set>
 #include <string>
 
@@ -9,6 +8,7 @@
 #include "core/NString.h"
 #include "core/NUtilMap.h"
 #include "core/NUtilVector.h"
+#include "core/NPlatform.h"
 
 class NINIFile;
 
@@ -123,5 +123,5 @@ private:
 	NUtilMap<KnownLanguageEntry, NHashedString> KnownLanguages;
 	// The miss texts already logged, so a page drawn every frame reports each missing key once.
 	mutable std::set<std::string> ReportedMisses;
-	mutable std::mutex ReportedMissesLock;
+	mutable NMutex ReportedMissesLock;
 };

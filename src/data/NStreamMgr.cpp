@@ -1,6 +1,11 @@
 #include "data/NStreamMgr.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
+
+#include "core/NMessageBox.h"
+#include "core/NPlatform.h"
 
 #include "data/NFileIO.h"
 #include "data/NPackFile.h"
@@ -144,6 +149,18 @@ int NStreamMgr::FindSource(const char* name, bool, unsigned char flags)
 			if (ComposeFolderPath(source.Folder, name) && FileExists(FolderFileAppendedName))
 				return static_cast<int>(i);
 		}
+	}
+	if (bReportMissingSources)
+	{
+		// The file-not-found code of the system's file functions, with the system's own text for it.
+		constexpr int NotFoundCode = 2;
+		char what[300];
+		std::snprintf(what, sizeof(what), "No stream source was found containing file %s.", name);
+		const std::string text = NSystemErrorText(NotFoundCode);
+		char message[1024];
+		std::snprintf(message, sizeof(message), "%s\r\n\r\nError code %d: %s\r\nFunction: %s\r\nFile: %s\r\nLine: %d",
+		              what, NotFoundCode, text.c_str(), "NStreamMgr::FindSource", ".\\src\\NStreamMgr", 118);
+		NMessageBox::Show(message, "Error", NMessageBoxStyle_Error);
 	}
 	return -1;
 }

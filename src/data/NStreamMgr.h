@@ -50,6 +50,9 @@ public:
 	// Closes and deletes every source; the list is empty afterwards.
 	void CloseAllSources();
 	int GetSourceCount() const { return static_cast<int>(Sources.Count); }
+	// With bReport, a name that no source holds is reported in an error box (NMessageBox) titled "Error"
+	// naming the file, the system's text for error code 2 and FindSource; off by default.
+	void SetReportMissingSources(bool bReport) { bReportMissingSources = bReport; }
 
 	// Index of the first source of the selected kinds that holds the name, or -1. The second argument has
 	// no effect. A name whose folder path would exceed 255 bytes is absent from folder sources.
@@ -93,6 +96,8 @@ private:
 	static bool ComposeFolderPath(const char* prefix, const char* name);
 	// A copy of path that lives as long as the manager.
 	char* KeepPath(const char* path);
+
+	bool bReportMissingSources = false;
 
 	NUtilVector<char*> KeptPaths;
 };

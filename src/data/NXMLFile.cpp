@@ -268,7 +268,7 @@ char* NXMLFile::FindClosingTag(char*& cursor, const NXMLTree* tree)
 	}
 }
 
-void NXMLFile::ParseElement(char*& cursor, NUtilVector<NXMLTree*>& trees)
+void NXMLFile::ParseElement(char*& cursor, NUtilVector<NXMLTree*>& trees, bool bEmptyValueEnds)
 {
 	AdvancePastWhitespace(cursor);
 	if (*cursor == '!' || *cursor == '?')
@@ -285,8 +285,17 @@ void NXMLFile::ParseElement(char*& cursor, NUtilVector<NXMLTree*>& trees)
 	tree->Name = name;
 	trees.push(tree);
 
+	bool bAttributesEnded = false;
 	while (NXMLAttribute* attribute = ParseAttribute(cursor))
+	{
+		if (bEmptyValueEnds && attribute->Value.IsEmpty())
+		{
+			delete attribute;
+			bAttributesEnded = true;
+			break;
+		}
 		tree->Attributes.push(attribute);
+	}
 
 	AdvancePastWhitespace(cursor);
 	bool bHasContent = true;
@@ -297,9 +306,12 @@ void NXMLFile::ParseElement(char*& cursor, NUtilVector<NXMLTree*>& trees)
 		bHasContent = false;
 	else
 	{
-		SkipPastClose(cursor);
-		if (b == '/')
+		SkipTo(cursor, '>');
+		// The attributes left unread end at the tag's '>', self-closing when a '/' stands before it.
+		if (b == '/' || (bAttributesEnded && *cursor == '>' && cursor[-1] == '/'))
 			bHasContent = false;
+		if (*cursor == '>')
+			++cursor;
 	}
 	if (!bHasContent)
 		return;
@@ -313,13 +325,14 @@ void NXMLFile::ParseElement(char*& cursor, NUtilVector<NXMLTree*>& trees)
 		char* content = new char[contentLength + 1];
 		memcpy(content, contentStart, static_cast<size_t>(contentLength));
 		content[contentLength] = 0;
-		ParseTreesFromText(tree->Children, content, contentLength, tree);
+		ParseTreesFromText(tree->Children, content, contentLength, tree, bEmptyValueEnds);
 		delete[] content;
 		--ParseDepth;
 	}
 }
 
-void NXMLFile::ParseTreesFromText(NUtilVector<NXMLTree*>& trees, char* text, int length, NXMLTree* parent)
+void NXMLFile::ParseTreesFromText(NUtilVector<NXMLTree*>& trees, char* text, int length, NXMLTree* parent,
+                                  bool bEmptyValueEnds)
 {
 	if (text == nullptr || length <= 0 || text[0] == 0)
 		return;
@@ -330,7 +343,7 @@ void NXMLFile::ParseTreesFromText(NUtilVector<NXMLTree*>& trees, char* text, int
 		if (*cursor == '<')
 		{
 			++cursor;
-			ParseElement(cursor, trees);
+			ParseElement(cursor, trees, bEmptyValueEnds);
 			continue;
 		}
 		AdvancePastWhitespace(cursor);

@@ -71,14 +71,17 @@ public:
 
 	// Parses the text (which must end with a zero byte) and appends its elements to trees; text runs at
 	// this level go to parent's Texts, or nowhere when parent is null. The caller owns the new trees.
-	static void ParseTreesFromText(NUtilVector<NXMLTree*>& trees, char* text, int length, NXMLTree* parent);
+	// With bEmptyValueEnds, an attribute whose value is empty is not kept and ends the reading of its
+	// element's attributes (the patcher's reading of its patch list); without it such an attribute is kept.
+	static void ParseTreesFromText(NUtilVector<NXMLTree*>& trees, char* text, int length, NXMLTree* parent,
+	                               bool bEmptyValueEnds = false);
 	// Writes the trees as indented text (depth tabs; CR LF line ends). Attributes with an empty value are
 	// left out; values are written as stored. Texts follow all children. A negative depth writes no
 	// indentation. Returns false when a write fails.
 	[[nodiscard]] static bool WriteTreesToFile(const NUtilVector<NXMLTree*>& trees, FILE* file, int depth);
 
 	// Parsing steps; each moves the cursor forward and never past the text's zero byte.
-	static void ParseElement(char*& cursor, NUtilVector<NXMLTree*>& trees);
+	static void ParseElement(char*& cursor, NUtilVector<NXMLTree*>& trees, bool bEmptyValueEnds = false);
 	// Returns the position of the matching closing tag's '<' and leaves the cursor past its '>', or null
 	// (cursor at the end) when there is none.
 	static char* FindClosingTag(char*& cursor, const NXMLTree* tree);

@@ -17,6 +17,7 @@
 #include "app/QeskTextInput.h"
 #include "audio/NAudioMgr.h"
 #include "core/NMessageBox.h"
+#include "core/NPlatform.h"
 #include "core/NThreadTagger.h"
 #include "data/NConfigFile.h"
 #include "input/NInputHandler.h"
@@ -333,7 +334,7 @@ TEST(BaseGameLifecycle, AThreadThatOutlivesDeadlockCheckTimeIsReportedOnceAndNot
 	NMessageBox::Sink previous = NMessageBox::SetSink(CatchBox);
 	SetConfig(nullptr, "DeadlockCheckTime", "1");
 	gHold = true;
-	SDL_Thread* thread = NThreadTagger::GetInstance()->CreateTaggedThread(HoldThread, nullptr, "Held Worker");
+	NThread* thread = NThreadTagger::GetInstance()->CreateTaggedThread(HoldThread, nullptr, "Held Worker");
 	ASSERT_NE(thread, nullptr);
 	const Uint32 start = SDL_GetTicks();
 	fixture.Game->WaitForWorkerThreads();
@@ -361,7 +362,7 @@ TEST(BaseGameLifecycle, AThreadThatOutlivesDeadlockCheckTimeIsReportedOnceAndNot
 	EXPECT_FALSE(NThreadTagger::ThreadsAreActive());
 	EXPECT_EQ(gBoxes.size(), 1u);
 	SDL_WaitThread(releaser, nullptr);
-	SDL_WaitThread(thread, nullptr);
+	NThreadWait(thread);
 	NMessageBox::SetSink(previous);
 	NThreadTagger::DestroyInstance();
 }

@@ -1,5 +1,6 @@
 #include "audio/NStreamingAudio_NMS.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -124,8 +125,11 @@ TEST_F(NMultiSynthTest, OneRowTuneGivesA440HzHalfDutySquareAtFullVolume)
 				left.push_back(out[f * 2]);
 		}
 	}
-	// Silence (0.0 converts to -1) until the tune starts, then the square.
-	const float high = 0.8f * (95.88f / (8128.0f / 15.0f + 100.0f));
+	// Silence (0.0 converts to -1) until the tune starts, then the square: one pulse channel's share of
+	// the chip's mix, scaled so that all four channels at full volume would fill the sample range.
+	const float full = 95.88f / (8128.0f / 30.0f + 100.0f) +
+	                   159.79f / (1.0f / (15.0f * 0.00012155099f + 15.0f * 0.00008169267f) + 100.0f);
+	const float high = 95.88f / (8128.0f / 15.0f + 100.0f) / full;
 	const int expectedHigh = static_cast<int>(std::trunc(static_cast<double>((high + 1.0f) * 0.5f) * 65535.0)) - 32768;
 	size_t start = 0;
 	while (start < left.size() && (left[start] == -1 || left[start] == 0))
@@ -147,6 +151,32 @@ TEST_F(NMultiSynthTest, OneRowTuneGivesA440HzHalfDutySquareAtFullVolume)
 	EXPECT_NEAR(highs, static_cast<int>(count / 2), 120) << "50 % duty";
 	// The volume glides up over about 207 samples.
 	EXPECT_LT(left[start + 60], expectedHigh - 100);
+}
+
+TEST_F(NMultiSynthTest, FourChannelsAtFullVolumeFillTheSampleRange)
+{
+	NStreamingAudio_NMS* synth = LoadSynth();
+	ASSERT_NE(synth, nullptr);
+	NM2Tune tune;
+	// Two low pulses, the triangle and the noise at volume 15: where all four are high at once the mix is
+	// at its loudest.
+	for (int c = 0; c < 4; ++c)
+		tune.rows.Data[0].channels[c] = NM2SingleDatum(TuneWord(c < 3 ? 45 : 69, 15, 2));
+	synth->PlayTune(tune, NHashedString("Loudest", false), NMSTuneUsage_None);
+	synth->Play(true);
+	int loudest = -32768;
+	for (int pass = 0; pass < 40; ++pass)
+	{
+		NStreamingAudioMgr::ServiceStreams();
+		for (int c = 0; c < 3; ++c)
+		{
+			const std::vector<int16_t> out = audiotest::Mix(1024);
+			for (size_t f = 0; f < 1024; ++f)
+				loudest = std::max(loudest, static_cast<int>(out[f * 2]));
+		}
+	}
+	// Unscaled, the chip's loudest mix (about 0.505) would stop near 16400.
+	EXPECT_GE(loudest, 32000) << "the loudest mix reaches the top of the sample range";
 }
 
 TEST_F(NMultiSynthTest, ReverbWordsBuildTheChain)

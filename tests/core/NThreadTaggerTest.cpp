@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include "core/NHashedString.h"
+#include "core/NPlatform.h"
 #include "core/NThreadTagger.h"
 
 namespace
@@ -87,7 +88,7 @@ TEST_F(NThreadTaggerTest, WorkerIsTaggedWhileItRunsAndUntaggedWhenItReturns)
 	EXPECT_FALSE(NThreadTagger::ThreadsAreActive());
 
 	GatedWork work;
-	SDL_Thread* thread = Tagger->CreateTaggedThread(&RunGated, &work, "Worker");
+	NThread* thread = Tagger->CreateTaggedThread(&RunGated, &work, "Worker");
 	ASSERT_NE(thread, nullptr);
 	SDL_SemWait(work.Running);
 
@@ -102,7 +103,7 @@ TEST_F(NThreadTaggerTest, WorkerIsTaggedWhileItRunsAndUntaggedWhenItReturns)
 
 	SDL_SemPost(work.Go);
 	int result = 0;
-	SDL_WaitThread(thread, &result);
+	result = NThreadWait(thread);
 	EXPECT_EQ(result, 7) << "the function's result is the thread's result";
 	EXPECT_EQ(Tagger->GetThreadCount(), 1);
 	EXPECT_FALSE(NThreadTagger::ThreadsAreActive());
@@ -116,7 +117,7 @@ TEST_F(NThreadTaggerTest, DetailTexts)
 	          Tagged("Main Thread", self) + " (MAIN) (CURRENT)\n");
 
 	GatedWork work;
-	SDL_Thread* thread = Tagger->CreateTaggedThread(&RunGated, &work, nullptr);
+	NThread* thread = Tagger->CreateTaggedThread(&RunGated, &work, nullptr);
 	ASSERT_NE(thread, nullptr);
 	SDL_SemWait(work.Running);
 
@@ -135,7 +136,7 @@ TEST_F(NThreadTaggerTest, DetailTexts)
 	delete[] details;
 
 	SDL_SemPost(work.Go);
-	SDL_WaitThread(thread, nullptr);
+	NThreadWait(thread);
 
 	delete NThreadTagger::Instance;
 	EXPECT_EQ(NThreadTagger::Instance, nullptr);
@@ -161,7 +162,7 @@ TEST_F(NThreadTaggerTest, MainTagCanBeRemovedAndLongNamesAreCut)
 {
 	const std::string longName(100, 'n');
 	GatedWork work;
-	SDL_Thread* thread = Tagger->CreateTaggedThread(&RunGated, &work, longName.c_str());
+	NThread* thread = Tagger->CreateTaggedThread(&RunGated, &work, longName.c_str());
 	ASSERT_NE(thread, nullptr);
 	SDL_SemWait(work.Running);
 	const char* name = work.Name.getString();
@@ -169,7 +170,7 @@ TEST_F(NThreadTaggerTest, MainTagCanBeRemovedAndLongNamesAreCut)
 	EXPECT_EQ(std::strlen(name), sizeof(NThreadTag::Name) - 1) << "cut to the tag's 64 bytes";
 	EXPECT_EQ(std::string(NThreadTagger::PreName).substr(0, 15), "nnnnnnnnnnnnnnn");
 	SDL_SemPost(work.Go);
-	SDL_WaitThread(thread, nullptr);
+	NThreadWait(thread);
 
 	Tagger->UntagMainThread();
 	EXPECT_FALSE(Tagger->IsMainThread(0)) << "no main tag";
@@ -183,9 +184,9 @@ TEST_F(NThreadTaggerTest, ShutdownWaitEndsWhenOnlyTheMainTagIsLeft)
 	GatedWork works[3];
 	for (GatedWork& work : works)
 	{
-		SDL_Thread* thread = Tagger->CreateTaggedThread(&RunGated, &work, "Worker");
+		NThread* thread = Tagger->CreateTaggedThread(&RunGated, &work, "Worker");
 		ASSERT_NE(thread, nullptr);
-		SDL_DetachThread(thread);
+		NThreadDetach(thread);
 		SDL_SemWait(work.Running);
 	}
 	EXPECT_EQ(Tagger->GetThreadCount(), 4);
@@ -212,7 +213,7 @@ TEST_F(NThreadTaggerTest, WrapperFinishingAfterTheTaggerIsGoneFreesOnlyItsOwnTag
 		if (NThreadTagger::Instance == nullptr)
 			NThreadTagger::GetInstance();
 		GatedWork work;
-		SDL_Thread* thread = NThreadTagger::Instance->CreateTaggedThread(&RunGated, &work, "Late");
+		NThread* thread = NThreadTagger::Instance->CreateTaggedThread(&RunGated, &work, "Late");
 		ASSERT_NE(thread, nullptr);
 		SDL_SemWait(work.Running);
 
@@ -227,7 +228,7 @@ TEST_F(NThreadTaggerTest, WrapperFinishingAfterTheTaggerIsGoneFreesOnlyItsOwnTag
 
 		SDL_SemPost(work.Go);
 		int result = 0;
-		SDL_WaitThread(thread, &result);
+		result = NThreadWait(thread);
 		EXPECT_EQ(result, 7);
 		if (fresh != nullptr)
 		{

@@ -16,6 +16,7 @@
 #include "HTTPTestRecorder.h"
 #include "support/LoopbackServer.h"
 #include "core/NCore.h"
+#include "core/NPlatform.h"
 #include "core/NLogger.h"
 #include "data/NFileIO.h"
 #include "data/NHTTPMgr.h"
@@ -31,15 +32,15 @@ namespace
 // mutex, which the client leaves to its caller.
 void RunToEnd(NHTTPMsg& msg)
 {
-	SDL_mutex* mutex = NHTTPMgr::LaunchHTTPThread(msg);
+	NMutex* mutex = NHTTPMgr::LaunchHTTPThread(msg);
 	ASSERT_NE(mutex, nullptr) << "the request should start";
 	ASSERT_TRUE(nettest::WaitUntil([] { return NHTTPMgr::GetThreadCount() == 0; }, 10.0))
 	    << "the HTTP thread count should return to 0";
 	EXPECT_FALSE(NHTTPMgr::ThreadsAreActive());
 	// The count falls as the thread's last step; the mutex is free again before that.
-	ASSERT_EQ(SDL_LockMutex(mutex), 0);
-	SDL_UnlockMutex(mutex);
-	SDL_DestroyMutex(mutex);
+	mutex->Lock();
+	mutex->Unlock();
+	delete mutex;
 }
 
 // A server whose one connection is answered with the given bytes, then closed.
@@ -598,7 +599,7 @@ TEST(HTTPTextRequest, RequestMutexIsHeldWhileTheRequestRuns)
 	NHTTPMsg msg = TextRequest(host, "/held");
 	Recorder recorder;
 	recorder.Attach(msg);
-	SDL_mutex* mutex = NHTTPMgr::LaunchHTTPThread(msg);
+	NMutex* mutex = NHTTPMgr::LaunchHTTPThread(msg);
 	ASSERT_NE(mutex, nullptr);
 	EXPECT_EQ(msg.hMutex, mutex);
 	ASSERT_TRUE(nettest::WaitUntil([&server] { return server.Requests().size() == 1; }, 5.0));
@@ -609,8 +610,8 @@ TEST(HTTPTextRequest, RequestMutexIsHeldWhileTheRequestRuns)
 	bRelease = true;
 	ASSERT_TRUE(nettest::WaitUntil([] { return NHTTPMgr::GetThreadCount() == 0; }, 10.0));
 	ASSERT_EQ(SDL_TryLockMutex(mutex), 0) << "and releases it at the end";
-	SDL_UnlockMutex(mutex);
-	SDL_DestroyMutex(mutex);
+	mutex->Unlock();
+	delete mutex;
 }
 
 // ---- file requests ----

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "HTTPTestRecorder.h"
+#include "core/NPlatform.h"
 #include "support/LoopbackServer.h"
 #include "data/NHTTPMgr.h"
 #include "support/TestSupport.h"
@@ -96,12 +97,12 @@ private:
 // Launches the request and waits (bounded) until every request thread has ended.
 void RunToEnd(NHTTPMsg& msg)
 {
-	SDL_mutex* mutex = NHTTPMgr::LaunchHTTPThread(msg);
+	NMutex* mutex = NHTTPMgr::LaunchHTTPThread(msg);
 	ASSERT_NE(mutex, nullptr);
 	ASSERT_TRUE(nettest::WaitUntil([] { return NHTTPMgr::GetThreadCount() == 0; }, 10.0));
-	ASSERT_EQ(SDL_LockMutex(mutex), 0);
-	SDL_UnlockMutex(mutex);
-	SDL_DestroyMutex(mutex);
+	mutex->Lock();
+	mutex->Unlock();
+	delete mutex;
 }
 
 class RealServer : public ::testing::Test

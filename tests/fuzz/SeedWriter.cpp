@@ -170,9 +170,29 @@ int main(int argc, char** argv)
 	                "HTTP/1.1 200 OK\r\nContent-Type: application/xml\r\nTransfer-Encoding: chunked\r\n\r\n"
 	                "5\r\n<a/>\n\r\n0\r\n\r\n") &&
 	      bOk;
+	bOk =
+	    WriteText("fuzz_httpreply", "file-resumed",
+	              "#file\nHTTP/1.1 206 Partial Content\r\nContent-Range: bytes 100-104/105\r\nContent-Length: 5\r\n\r\n"
+	              "abcde") &&
+	    bOk;
+	bOk = WriteText("fuzz_httpreply", "file-restarted",
+	                "#file\nHTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n") &&
+	      bOk;
+	bOk = WriteText("fuzz_httpreply", "file-past-end",
+	                "#file\nHTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */100\r\n\r\n") &&
+	      bOk;
 	bOk = WriteText("fuzz_collisionm3d", "square", CollisionMesh()) && bOk;
 	bOk = WriteText("fuzz_pcstune", "scale", "T120 L8 O4 CDEFGAB>C") && bOk;
 	bOk = WriteText("fuzz_pcstune", "dotted", "MFT200L4CC#D.D#P8<B-") && bOk;
+	// A patch list, as the patcher reads it (its target exists where the patcher is built).
+	if (std::filesystem::is_directory(Corpus + "/fuzz_patchinfo"))
+		bOk =
+		    WriteText(
+		        "fuzz_patchinfo", "LocalPatchInfo.xml",
+		        "<?xml version=\"1.0\"?>\n<patchinfo exe=\"Tavrin.exe\" remotepath=\"p12/\" localpath='C:\\Game\\'/>\n"
+		        "<patchfile local=\"Tavrin.npk\" remote=\"Tavrin.npk\" checksum=\"1a2b3c4d\"/>\n"
+		        "<patchfile local=Engine.npk remote=Engine.npk checksum=''/>\n<!-- a note -->\n") &&
+		    bOk;
 	// The console's memory file, as the console writes it (its target exists where the framework is built).
 	if (std::filesystem::is_directory(Corpus + "/fuzz_consolememory"))
 		bOk =

@@ -125,6 +125,13 @@ inline void Put32(std::string& out, uint32_t v)
 		out.push_back((char)((v >> (8 * i)) & 0xFF));
 }
 
+inline void PutFloat(std::string& out, float v)
+{
+	uint32_t bits = 0;
+	memcpy(&bits, &v, 4);
+	Put32(out, bits);
+}
+
 inline void Put16(std::string& out, uint16_t v)
 {
 	out.push_back((char)(v & 0xFF));

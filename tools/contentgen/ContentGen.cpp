@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ContentCanvas.h"
+#include "CRTContent.h"
 #include "CampaignContent.h"
 #include "GameContent.h"
 #include "SpriteSheets.h"
@@ -526,13 +527,6 @@ bool WriteDrellwickGridMask(const std::string& path)
 	return WriteDDS(path, canvas);
 }
 
-void PutFloat(std::string& out, float v)
-{
-	uint32_t bits = 0;
-	memcpy(&bits, &v, 4);
-	Put32(out, bits);
-}
-
 // The maker's 3D logo: the emblem of the flat logo, a diamond ring around a small diamond, as a
 // flat-shaded solid 0.2 thick in z, in the x-y plane about the origin (outer corners at 1).
 // Streams: positions (usage 0), normals (usage 1), texture coordinates (usage 5, the x-y plane
@@ -782,86 +776,6 @@ bool WriteSolidBMP(const std::string& path, uint32_t width, uint32_t height, Col
 	return WriteFile(path, b);
 }
 
-// A mesh file of quads with positions (usage 0) and texture coordinates (usage 5, v growing up the
-// picture as mesh files store it), 16-bit indices, two triangles per quad.
-struct QuadMesh
-{
-	std::vector<float> Positions;
-	std::vector<float> TexCoords;
-	std::vector<uint16_t> Indices;
-
-	// Corners in the order top-left, top-right, bottom-right, bottom-left, each (x, y, z, u, v).
-	void Quad(const float corners[4][5])
-	{
-		const uint16_t base = (uint16_t)(Positions.size() / 3);
-		for (int k = 0; k < 4; ++k)
-		{
-			Positions.insert(Positions.end(), corners[k], corners[k] + 3);
-			TexCoords.insert(TexCoords.end(), corners[k] + 3, corners[k] + 5);
-		}
-		const uint16_t tri[6] = {base, (uint16_t)(base + 1), (uint16_t)(base + 2),
-		                         base, (uint16_t)(base + 2), (uint16_t)(base + 3)};
-		Indices.insert(Indices.end(), tri, tri + 6);
-	}
-
-	bool Write(const std::string& path) const
-	{
-		std::string d = ".m3d";
-		d.push_back((char)2); // version 2.1
-		d.push_back((char)1);
-		Put16(d, 0);
-		Put32(d, 2);
-		Put32(d, (uint32_t)(Positions.size() / 3));
-		Put32(d, (uint32_t)Indices.size());
-		d.push_back((char)0); // no tangents
-		Put32(d, 2);
-		for (uint16_t i : Indices)
-			Put16(d, i);
-		Put32(d, 0);
-		Put32(d, 12);
-		for (float f : Positions)
-			PutFloat(d, f);
-		Put32(d, 5);
-		Put32(d, 8);
-		for (float f : TexCoords)
-			PutFloat(d, f);
-		return WriteFile(path, d);
-	}
-};
-
-// The CRT screen: a 4:3 picture in the plane x = 0, facing the monitor camera on -x (whose left is +y
-// and up +z), half a unit high on each side of the axis, so it fills the camera's view at the
-// distance the game places it.
-bool WriteScreenMesh(const std::string& path)
-{
-	const float w = 4.0f / 3.0f;
-	QuadMesh mesh;
-	const float screen[4][5] = {{0, w, 1, 0, 1}, {0, -w, 1, 1, 1}, {0, -w, -1, 1, 0}, {0, w, -1, 0, 0}};
-	mesh.Quad(screen);
-	return mesh.Write(path);
-}
-
-// The monitor's casing: a flat frame 0.25 wide around the screen, a hair nearer the camera.
-bool WriteMonitorMesh(const std::string& path)
-{
-	const float w = 4.0f / 3.0f, h = 1.0f, b = 0.25f, x = -0.001f;
-	const float ow = w + b, oh = h + b;
-	QuadMesh mesh;
-	auto frame = [&](float y0, float z0, float y1, float z1)
-	{
-		// y0 is the left (larger y) edge, z0 the top edge.
-		const float u0 = (ow - y0) / (2 * ow), u1 = (ow - y1) / (2 * ow);
-		const float v0 = (z0 + oh) / (2 * oh), v1 = (z1 + oh) / (2 * oh);
-		const float q[4][5] = {{x, y0, z0, u0, v0}, {x, y1, z0, u1, v0}, {x, y1, z1, u1, v1}, {x, y0, z1, u0, v1}};
-		mesh.Quad(q);
-	};
-	frame(ow, oh, -ow, h);   // top
-	frame(ow, -h, -ow, -oh); // bottom
-	frame(ow, h, w, -h);     // left
-	frame(-w, h, -ow, -h);   // right
-	return mesh.Write(path);
-}
-
 // The menu's blip: 60 ms of a 1320 Hz tone falling to 880 Hz, 16-bit mono PCM at 22050 Hz.
 bool WriteMenuBlip(const std::string& path)
 {
@@ -997,8 +911,6 @@ bool WriteNamedSounds(const std::string& folder)
 bool WriteGameSceneContent(const std::string& folder)
 {
 	bool ok = WriteSolidBMP(folder + "/blank.bmp", 8, 8, Colour{255, 255, 255, 255});
-	ok = WriteScreenMesh(folder + "/Screen.m3d") && ok;
-	ok = WriteMonitorMesh(folder + "/Monitor4.m3d") && ok;
 	ok = WriteMenuBlip(folder + "/menu.wav") && ok;
 	ok = WriteNamedSounds(folder) && ok;
 	return ok;
@@ -1021,6 +933,9 @@ int main(int argc, char** argv)
 		const bool sprites = WriteSpriteSheets(argv[2]);
 		return drawn && scene && sprites ? 0 : 1;
 	}
+	// The picture chain's content; the fade palettes come from the master palette file.
+	if (argc == 4 && std::string(argv[1]) == "--crt")
+		return WriteCRTContent(argv[2], argv[3]) ? 0 : 1;
 	// The zero-content campaign's tile sheet and sub-palettes, coloured from the master palette file.
 	if (argc == 4 && std::string(argv[1]) == "--campaign")
 		return WriteCampaignContent(argv[2], argv[3]) ? 0 : 1;
@@ -1028,6 +943,7 @@ int main(int argc, char** argv)
 	{
 		fprintf(stderr, "usage: tavrin_contentgen <output folder> <palette table>\n"
 		                "       tavrin_contentgen --game <output folder>\n"
+		                "       tavrin_contentgen --crt <output folder> <master palette>\n"
 		                "       tavrin_contentgen --hurt-palettes <output bmp>\n"
 		                "       tavrin_contentgen --anim-test-sheet <output file>\n");
 		return 2;

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include "core/NComponent.h"
+#include "core/NPlatform.h"
 #include "core/NCore.h"
 #include "core/NEntity.h"
 #include "core/NHandleTable.h"
@@ -164,9 +165,9 @@ void RunThread()
 {
 	NLog("#### Threads");
 	NThreadTagger* tagger = NThreadTagger::GetInstance();
-	SDL_Thread* thread = tagger->CreateTaggedThread(&DemoWorker, tagger, "Demo Thread");
+	NThread* thread = tagger->CreateTaggedThread(&DemoWorker, tagger, "Demo Thread");
 	if (thread != nullptr)
-		SDL_WaitThread(thread, nullptr);
+		NThreadWait(thread);
 	NLogf("tagged threads now: %d, this one is %s", tagger->GetThreadCount(), tagger->GetThreadName(0).getString());
 }
 } // namespace

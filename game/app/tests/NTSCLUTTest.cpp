@@ -8,9 +8,11 @@
 #include "DrawTestGL.h"
 #include "app/TavrinGame.h"
 #include "core/NColor.h"
+#include "data/NStreamMgr.h"
 #include "render/NImage.h"
 #include "render/NTexture.h"
 #include "support/LogCapture.h"
+#include "support/TestSupport.h"
 
 namespace
 {
@@ -92,27 +94,25 @@ TEST(NTSCLUT, OtherSizesLeaveTheTextureAndLogADevError)
 	EXPECT_FALSE(TavrinGame::CopyNTSCLUT(nullptr, PatternImage(1024, 32)));
 }
 
-TEST(NTSCLUT, TheCallbackFillsTheGamesTextureWithTheColourCube)
+TEST(NTSCLUT, TheCallbackFillsTheGamesTextureWithTheGeneratedPalettesCube)
 {
 	REQUIRE_DRAW_GL();
 	TavrinGame game;
 	ASSERT_EQ(game.ntscLUTTexture, nullptr);
 	TavrinGame::ConfigCallback_RebuildNTSCLUT(); // no texture, no work
 
+	// The reference palette file comes with the engine's pack.
+	NStreamMgr::GetInstance()->AddSourcePack(testsupport::BuildPath("Engine.npk").c_str());
 	NTexture texture(1024, 32, NTF_ARGB8, NHashedString("LUT test"), false, false, false);
 	game.ntscLUTTexture = &texture;
 	TavrinGame::ConfigCallback_RebuildNTSCLUT();
 	game.ntscLUTTexture = nullptr;
-	// Pixel (x, y): red level x mod 32, green level y, blue level x div 32; level l is 255 l / 31.
-	const struct
-	{
-		int X, Y;
-		NColor8 Expected;
-	} cases[] = {{0, 0, NColor8(0, 0, 0, 255)},
-	             {33, 5, NColor8(8, 41, 8, 255)},
-	             {31, 31, NColor8(255, 255, 0, 255)},
-	             {1023, 31, NColor8(255, 255, 255, 255)},
-	             {992, 0, NColor8(0, 0, 255, 255)}};
-	for (const auto& c : cases)
-		EXPECT_EQ(Texel(texture, c.X, c.Y), c.Expected) << c.X << "," << c.Y;
+	// Every cell is the generated colour of its nearest reference entry: black at (0, 0), and the
+	// white corner takes a bright grey of the generated palette's upper rows.
+	EXPECT_EQ(Texel(texture, 0, 0), NColor8(0, 0, 0, 255));
+	const NColor8 white = Texel(texture, 1023, 31);
+	EXPECT_EQ(white.r, white.g);
+	EXPECT_EQ(white.g, white.b);
+	EXPECT_GE(white.r, 174) << "(1023, 31) is a light grey";
+	EXPECT_EQ(white.a, 255);
 }

@@ -18,6 +18,8 @@
 #include "physics/NSpatialComponent.h"
 #include "player/PlayerBase.h"
 #include "render/NCamera.h"
+#include "render/NRenderPass.h"
+#include "render/NRenderer.h"
 #include "ui/NSubroutineMgr.h"
 #include "world/WorldComponent.h"
 
@@ -261,6 +263,48 @@ TEST_F(CommitScene, TheRoomIsDrawnThePlayerStandsAndWalksIntoTheNextRoom)
 	EXPECT_NEAR(game->spriteCamera->Pos.x, 128.0f, 0.01f) << "the view rests at the new room's home";
 	EXPECT_NEAR(game->spriteCamera->Pos.y, 104.0f, 0.01f);
 	scenetest::TavrinSceneRig::RenderFrame();
+}
+
+// The title shown after a run looks as it did before the run: City's background colour, which the
+// rooms give the game scene's clear pass, does not stay behind the title's menu.
+TEST_F(CommitScene, TheTitleAfterARunLooksAsBeforeIt)
+{
+	TavrinGame* game = Game();
+	game->introFinished = true;
+	game->playerKernelFile = NString("XK_Vireo.ndd");
+	game->mapPlayerKernelFile = NString("XK_Mapfarer.ndd");
+	NRenderPass_Clear* scene =
+	    NRenderer::GetInstance()->GetRenderPass<NRenderPass_Clear>(NHashedString("Clear Pass (Game Scene)"));
+	ASSERT_NE(scene, nullptr);
+	int width = 0, height = 0;
+	game->OnTitleScreenOpened(nullptr);
+	const NColor8 titleClear = scene->Color;
+	scenetest::TavrinSceneRig::RenderFrame();
+	const std::vector<NColor8> before = scenetest::TavrinSceneRig::ReadTexture("Clean Frame", width, height);
+	ASSERT_EQ(before.size(), 256u * 240u);
+
+	WorldComponent* wc = game->GetWorldComponent();
+	ASSERT_NE(wc, nullptr);
+	wc->NextLoc.Campaign = NHashedString("XP_Tavrin Prefabs.xdd", false);
+	wc->NextLoc.Map = NHashedString("City", false);
+	wc->NextLoc.Room = NPoint(0, 0);
+	ASSERT_TRUE(wc->CommitPending(NString("QuickStart"), QuickStartFlags()));
+	game->EnterFirstRoom();
+	scenetest::TavrinSceneRig::RenderFrame();
+	EXPECT_FALSE(Same(scene->Color, titleClear))
+	    << "City's rooms clear the scene to their own colour " << Describe(scene->Color);
+
+	game->OnTitleScreenOpened(nullptr);
+	EXPECT_TRUE(Same(scene->Color, titleClear))
+	    << "the title clears to " << Describe(scene->Color) << ", not " << Describe(titleClear);
+	scenetest::TavrinSceneRig::RenderFrame();
+	const std::vector<NColor8> after = scenetest::TavrinSceneRig::ReadTexture("Clean Frame", width, height);
+	ASSERT_EQ(after.size(), before.size());
+	size_t differ = 0;
+	for (size_t i = 0; i < after.size(); ++i)
+		differ += Same(after[i], before[i]) ? 0 : 1;
+	EXPECT_EQ(differ, 0u) << "pixels of the title's scene that differ after the run; the first row's middle was "
+	                      << Describe(before[128]) << ", is " << Describe(after[128]);
 }
 
 } // namespace

@@ -211,7 +211,7 @@ TEST_F(ComponentTable, ASavedPackageNamingAGameTagRecreatesItsComponentBeforeIts
 
 TEST_F(EntityTable, BuildsTheGamesClassesByNameInAnyCase)
 {
-	// CRTRef comes with the CRT picture chain.
+	// CRTRef needs the renderer for its quad: the picture chain's tests build it (crtpicture).
 	const char* classes[] = {"TavrinEntity", "MapPlayer",      "Player",   "GroupManager",
 	                         "WorldEntity",  "DynWorldEntity", "IntroCard"};
 	for (const char* name : classes)

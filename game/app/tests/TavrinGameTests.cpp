@@ -175,7 +175,7 @@ TEST(TavrinGame, ConstantAnswers)
 	EXPECT_FALSE(game.DrawTexturalTitle());
 	EXPECT_TRUE(game.AllowConsoleInDemoMode());
 	EXPECT_FLOAT_EQ(game.GetDefaultMainVolume(), 0.7f);
-	EXPECT_FLOAT_EQ(game.GetDefaultBGMVolume(), 0.4f);
+	EXPECT_FLOAT_EQ(game.GetDefaultBGMVolume(), 1.0f);
 	EXPECT_FLOAT_EQ(game.GetDefaultSFXVolume(), 0.7f);
 	const NVec4 background = game.GetDefaultBackgroundColor();
 	EXPECT_EQ(background.x, 0.0f);

@@ -188,7 +188,11 @@ TEST_F(Scene, CreateAssetsMakesTheCamerasMeshesAndEntities)
 	EXPECT_TRUE(game->PersistentEntities.exists(NHashedString("Dialog Backdrop")));
 	NEntity** reference = game->PersistentEntities(NHashedString("Debug Background Entity"));
 	ASSERT_NE(reference, nullptr);
-	EXPECT_EQ(*reference, nullptr) << "no class CRTRef yet: it comes with the CRT picture chain";
+	ASSERT_NE(*reference, nullptr) << "the reference picture is built";
+	NRenderableComponent* referenceQuads = (*reference)->GetComponent<NRenderableComponent>();
+	ASSERT_NE(referenceQuads, nullptr);
+	ASSERT_NE(referenceQuads->GetRenderableByName(gNullStr), nullptr);
+	EXPECT_FALSE(referenceQuads->GetRenderableByName(gNullStr)->bVisible) << "the game hides the reference quad";
 
 	game->DeleteAssets();
 	EXPECT_EQ(game->spriteCamera, nullptr);

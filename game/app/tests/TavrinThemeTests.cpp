@@ -42,7 +42,7 @@ TEST(TitleTheme, ScoreWritesATuneTheSynthReads)
 	EXPECT_EQ(tune.loopPoint, 0.0f);
 	// The first row: A4 at 440 Hz on the lead, loud enough to be heard; the bass on the triangle.
 	EXPECT_NEAR(tune.rows.Data[0].channels[0].step * 44100.0f, 440.0f, 0.01f);
-	EXPECT_EQ(tune.rows.Data[0].channels[0].volume, 11.0f);
+	EXPECT_EQ(tune.rows.Data[0].channels[0].volume, 14.0f);
 	EXPECT_NEAR(tune.rows.Data[0].channels[2].step * 44100.0f, 110.0f, 0.01f);
 	EXPECT_EQ(tune.rows.Data[8].channels[0].volume, 0.0f) << "the step's last row parts the notes";
 }

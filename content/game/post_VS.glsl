@@ -1,5 +1,5 @@
 #version 120
-// The full-screen quad over the pass's target.
+// The full-screen quad over the pass's target, shared by the picture chain's post passes.
 attribute vec3 inPosition;
 attribute vec2 inTexCoord0;
 varying vec2 vCoord;

@@ -1,0 +1,325 @@
+// The picture chain drawn under Xvfb from test cards written straight into "Clean Frame": properties
+// of each stage, and golden pictures.
+//
+// Goldens live in game/app/tests/golden/crtpicture/ as binary PPM files. A picture matches when at
+// least 99.8 % of its channels lie within 3/255 of the golden's; a mismatch writes the actual picture
+// and a difference picture (each channel's |difference| x 16) beside the test's temporary folder and
+// names them. The goldens are rewritten only by the documented command:
+//   TAVRIN_REWRITE_GOLDENS=1 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24"
+//     build/game/app/tavrin_crtpicture_tests --gtest_filter='PictureChainGolden*'
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "PictureChainRig.h"
+#include "app/TavrinGame.h"
+#include "crt/PaletteGen.h"
+#include "data/NConfigFile.h"
+#include "presentation/NSubPalMgr.h"
+#include "support/TestSupport.h"
+
+namespace
+{
+
+using chaintest::Picture;
+using chaintest::PictureChainRig;
+
+void SetFloat(const char* section, const char* key, float value)
+{
+	NConfigFile::GetInstance()->Access(NHashedString(section), NHashedString(key))->Value.Float = value;
+}
+
+float Luma(const NColor8& c)
+{
+	return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+}
+
+// The mean luma of a rectangle.
+float MeanLuma(const Picture& p, int x0, int y0, int w, int h)
+{
+	double sum = 0.0;
+	for (int y = y0; y < y0 + h; ++y)
+		for (int x = x0; x < x0 + w; ++x)
+			sum += Luma(p.At(x, y));
+	return (float)(sum / ((double)w * h));
+}
+
+// Chroma: the spread of a pixel's channels.
+int Chroma(const NColor8& c)
+{
+	const int hi = std::max(c.r, std::max(c.g, c.b)), lo = std::min(c.r, std::min(c.g, c.b));
+	return hi - lo;
+}
+
+// A box average of a picture by factor (for the window's goldens).
+Picture Shrink(const Picture& p, int factor)
+{
+	Picture out{p.Width / factor, p.Height / factor, {}};
+	out.Pixels.resize((size_t)out.Width * out.Height);
+	for (int y = 0; y < out.Height; ++y)
+		for (int x = 0; x < out.Width; ++x)
+		{
+			int sum[3] = {0, 0, 0};
+			for (int j = 0; j < factor; ++j)
+				for (int i = 0; i < factor; ++i)
+				{
+					const NColor8& c = p.At(x * factor + i, y * factor + j);
+					sum[0] += c.r;
+					sum[1] += c.g;
+					sum[2] += c.b;
+				}
+			const int n = factor * factor;
+			out.At(x, y) = NColor8((uint8_t)(sum[0] / n), (uint8_t)(sum[1] / n), (uint8_t)(sum[2] / n), 255);
+		}
+	return out;
+}
+
+void ExpectGolden(const Picture& actual, const std::string& name)
+{
+	const std::string golden = testsupport::SourcePath("game/app/tests/golden/crtpicture/" + name + ".ppm");
+	if (std::getenv("TAVRIN_REWRITE_GOLDENS") != nullptr)
+	{
+		std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
+		ASSERT_TRUE(chaintest::WritePPM(golden, actual)) << golden;
+		return;
+	}
+	const Picture expected = chaintest::ReadPPM(golden);
+	ASSERT_EQ(expected.Width, actual.Width) << name << ": no golden of this size at " << golden;
+	ASSERT_EQ(expected.Height, actual.Height) << name;
+	Picture difference = actual;
+	size_t within = 0;
+	for (size_t i = 0; i < actual.Pixels.size(); ++i)
+	{
+		const NColor8 a = actual.Pixels[i], e = expected.Pixels[i];
+		const int d[3] = {std::abs(a.r - e.r), std::abs(a.g - e.g), std::abs(a.b - e.b)};
+		for (int k : d)
+			within += k <= 3 ? 1 : 0;
+		difference.Pixels[i] = NColor8((uint8_t)std::min(255, d[0] * 16), (uint8_t)std::min(255, d[1] * 16),
+		                               (uint8_t)std::min(255, d[2] * 16), 255);
+	}
+	const double share = (double)within / (double)(actual.Pixels.size() * 3);
+	if (share < 0.998)
+	{
+		const std::string stem = (std::filesystem::temp_directory_path() / ("crtpicture_" + name)).string();
+		chaintest::WritePPM(stem + "_actual.ppm", actual);
+		chaintest::WritePPM(stem + "_difference.ppm", difference);
+		ADD_FAILURE() << name << ": " << share * 100.0 << " % of channels within 3/255 (99.8 % needed); see " << stem
+		              << "_actual.ppm and " << stem << "_difference.ppm";
+	}
+}
+
+class PictureChain : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		REQUIRE_CHAIN_PACKS();
+		NSubPalMgr::GetInstance()->SetFadePct(0.0f);
+	}
+	void TearDown() override
+	{
+		NSubPalMgr::GetInstance()->SetFadePct(0.0f);
+		NConfigFile* config = NConfigFile::GetInstance();
+		for (const char* key : {"NTSCLUTBlend", "NTSC", "NTSCBlend", "Pers", "ScanOpacity", "Dim"})
+			config->Access(NHashedString("CRT"), NHashedString(key))->Value.Float =
+			    config->GetDefaultVariableValue_Float(NHashedString("CRT"), NHashedString(key));
+	}
+};
+
+using PictureChainGolden = PictureChain;
+
+} // namespace
+
+TEST_F(PictureChain, TheNTSCStageSnapsToTheGeneratedPaletteAtFullStrength)
+{
+	PictureChainRig rig(true);
+	NColor8 entries[256];
+	ASSERT_TRUE(PaletteGen::ReadReferencePalette(entries));
+	const Picture card = chaintest::MixedCard();
+	rig.SetCard(card);
+
+	SetFloat("CRT", "NTSCLUTBlend", 0.0f);
+	rig.Frame();
+	const Picture fade = PictureChainRig::Read("Fade Frame");
+	const Picture identity = PictureChainRig::Read("NTSC Frame");
+	int off = 0;
+	for (size_t i = 0; i < fade.Pixels.size(); ++i)
+	{
+		const NColor8 a = fade.Pixels[i], b = identity.Pixels[i];
+		off += std::abs(a.r - b.r) > 2 || std::abs(a.g - b.g) > 2 || std::abs(a.b - b.b) > 2 ? 1 : 0;
+	}
+	EXPECT_EQ(off, 0) << "strength 0 leaves the faded picture within 2/255";
+
+	SetFloat("CRT", "NTSCLUTBlend", 1.0f);
+	rig.Frame();
+	const Picture snapped = PictureChainRig::Read("NTSC Frame");
+	NColor8 palette[256];
+	NConfigFile* config = NConfigFile::GetInstance();
+	const NHashedString ntsc("NTSC");
+	PaletteGen::MakePalette(palette, config->GetVariableValue_Float(ntsc, NHashedString("Tint")),
+	                        config->GetVariableValue_Float(ntsc, NHashedString("IScalar")),
+	                        config->GetVariableValue_Float(ntsc, NHashedString("QScalar")));
+	int foreign = 0;
+	for (const NColor8& c : snapped.Pixels)
+	{
+		bool found = false;
+		for (int row = 0; row < 4 && !found; ++row)
+			for (int column = 0; column < 14 && !found; ++column)
+			{
+				const NColor8& p = palette[16 * row + column];
+				found = std::abs(p.r - c.r) <= 1 && std::abs(p.g - c.g) <= 1 && std::abs(p.b - c.b) <= 1;
+			}
+		foreign += found ? 0 : 1;
+	}
+	EXPECT_EQ(foreign, 0) << "every pixel at strength 1 is a generated-palette colour";
+}
+
+TEST_F(PictureChain, TheFadeSnapsToThePaletteAndItsLastStepIsEntry13)
+{
+	PictureChainRig rig(true);
+	NColor8 entries[256];
+	ASSERT_TRUE(PaletteGen::ReadReferencePalette(entries));
+	rig.SetCard(chaintest::ChartCard(entries));
+	rig.Frame();
+	const Picture step0 = PictureChainRig::Read("Fade Frame");
+	// Step 0 shows each master-palette colour as itself (block centres).
+	for (int k = 0; k < 64; ++k)
+	{
+		if (k % 16 >= 14)
+			continue;
+		const NColor8 e = entries[16 * (k / 16) + k % 16];
+		const NColor8 got = step0.At((k % 8) * 32 + 16, (k / 8) * 30 + 15);
+		EXPECT_TRUE(got.r == e.r && got.g == e.g && got.b == e.b) << "entry " << 16 * (k / 16) + k % 16;
+	}
+	NSubPalMgr::GetInstance()->SetFadePct(1.0f);
+	rig.Frame();
+	const Picture step4 = PictureChainRig::Read("Fade Frame");
+	const NColor8 last = entries[13];
+	int other = 0;
+	for (const NColor8& c : step4.Pixels)
+		other += c.r == last.r && c.g == last.g && c.b == last.b ? 0 : 1;
+	EXPECT_EQ(other, 0) << "fade step 4 is entry 13 everywhere";
+}
+
+TEST_F(PictureChain, StripesGainChromaAndAWhitePixelsTrailReachesBlack)
+{
+	PictureChainRig rig(true);
+	// One parity's decode: the two parities' artefacts are opposite and cancel when mixed.
+	SetFloat("CRT", "NTSC", 1.0f);
+	SetFloat("CRT", "NTSCBlend", 0.0f);
+	SetFloat("CRT", "NTSCLUTBlend", 0.0f);
+	rig.SetCard(chaintest::StripesCard());
+	rig.Frame();
+	rig.Frame();
+	const Picture composite = PictureChainRig::Read("Composite Frame 2");
+	int coloured = 0;
+	for (int x = 20; x < 236; ++x)
+		coloured += Chroma(composite.At(x, 100)) > 24 ? 1 : 0;
+	EXPECT_GT(coloured, 100) << "grey stripes on the subcarrier decode with colour";
+
+	// Flat grey stays grey: the luma box spans one whole colour cycle.
+	rig.SetCard(chaintest::GreyCard(128));
+	SetFloat("CRT", "Pers", 0.0f);
+	rig.Frame();
+	rig.Frame();
+	const Picture grey = PictureChainRig::Read("Composite Frame 2");
+	EXPECT_LE(Chroma(grey.At(128, 120)), 4) << "a flat grey has no artefact colour";
+
+	// Persistence: a white pixel, then black; its trail falls to 0 within a few frames.
+	SetFloat("CRT", "Pers", 0.6f);
+	SetFloat("CRT", "NTSC", 0.0f);
+	rig.SetCard(chaintest::WhitePixelCard());
+	rig.Frame();
+	rig.SetCard(chaintest::GreyCard(0));
+	int frames = 0;
+	int brightest = 255;
+	while (frames < 40 && brightest > 0)
+	{
+		rig.Frame();
+		++frames;
+		const Picture f = PictureChainRig::Read(frames % 2 == 1 ? "Composite Frame 2" : "Composite Frame 1");
+		const NColor8 c = f.At(128, 120);
+		brightest = std::max(c.r, std::max(c.g, c.b));
+		if (frames == 1)
+		{
+			EXPECT_GT(brightest, 100) << "the first black frame still glows";
+		}
+	}
+	EXPECT_EQ(brightest, 0) << "the trail reaches black (after " << frames << " frames)";
+}
+
+TEST_F(PictureChain, ScanlinesKeepTheBrightnessAndShowNoMoire)
+{
+	PictureChainRig rig(true);
+	rig.SetCard(chaintest::GreyCard(128));
+	SetFloat("CRT", "ScanOpacity", 0.0f);
+	rig.Frame();
+	rig.Frame();
+	const Picture plain = PictureChainRig::Read("__Vorn_PreHUD_Pass_Texture");
+	SetFloat("CRT", "ScanOpacity", 1.0f);
+	rig.Frame();
+	rig.Frame();
+	const Picture lined = PictureChainRig::Read("__Vorn_PreHUD_Pass_Texture");
+	ASSERT_EQ(lined.Width, 1280);
+	const float without = MeanLuma(plain, 440, 160, 400, 400), with = MeanLuma(lined, 440, 160, 400, 400);
+	EXPECT_NEAR(with / without, 1.0f, 0.05f) << "scanlines and mask keep the mean brightness";
+
+	// Bands of 24 rows down the middle of the glass have the same mean: no beat between lines and pixels
+	// (the tube's darkening toward its corners off, which is no moire).
+	SetFloat("CRT", "Dim", 0.0f);
+	rig.Frame();
+	const Picture flat = PictureChainRig::Read("__Vorn_PreHUD_Pass_Texture");
+	float lo = 1e9f, hi = 0.0f;
+	for (int y = 120; y + 24 <= 600; y += 24)
+	{
+		const float mean = MeanLuma(flat, 560, y, 160, 24);
+		lo = std::min(lo, mean);
+		hi = std::max(hi, mean);
+	}
+	EXPECT_LE((hi - lo) / hi, 0.03f) << "24-row bands within 3 % at 720 lines";
+}
+
+TEST_F(PictureChain, ThePlainPictureIs768PixelsWideOn16By9)
+{
+	PictureChainRig rig(false);
+	rig.SetCard(chaintest::GreyCard(255));
+	rig.Frame();
+	// The high-performance mode draws straight into the final pass's texture.
+	const Picture window = PictureChainRig::Read("__Vorn_Final_Pass_Texture");
+	ASSERT_EQ(window.Width, 1280);
+	int lit = 0;
+	for (int x = 0; x < window.Width; ++x)
+		lit += Luma(window.At(x, 360)) > 128.0f ? 1 : 0;
+	EXPECT_EQ(lit, 768);
+}
+
+TEST_F(PictureChainGolden, TheChainsTargetsAndWindows)
+{
+	PictureChainRig rig(true);
+	rig.SetCard(chaintest::MixedCard());
+	const struct
+	{
+		float Fade;
+		const char* Name;
+	} fades[] = {{0.0f, "fade_0"}, {0.5f, "fade_0.5"}, {1.0f, "fade_1"}};
+	for (const auto& f : fades)
+	{
+		NSubPalMgr::GetInstance()->SetFadePct(f.Fade);
+		rig.Frame();
+		ExpectGolden(PictureChainRig::Read("Fade Frame"), f.Name);
+	}
+	NSubPalMgr::GetInstance()->SetFadePct(0.0f);
+	rig.Frame();
+	ExpectGolden(PictureChainRig::Read("NTSC Frame"), "ntsc");
+	rig.Frame();
+	ExpectGolden(PictureChainRig::Read("Composite Frame 1"), "composite_1");
+	ExpectGolden(PictureChainRig::Read("Composite Frame 2"), "composite_2");
+	ExpectGolden(Shrink(PictureChainRig::Read("__Vorn_PreHUD_Pass_Texture"), 4), "window_crt");
+	// The high-performance mode draws straight into the final pass's texture.
+	rig.SetCRT(false);
+	rig.Frame();
+	ExpectGolden(Shrink(PictureChainRig::Read("__Vorn_Final_Pass_Texture"), 4), "window_plain");
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/NString.h"
+#include "core/NUtilVector.h"
+
+// The file functions' platform part (NFileIO_Posix.cpp, NFileIO_Win32.cpp); only NFileIO.cpp calls it.
+
+// Whether both paths name the same file on disk (also through another link to it); false when either
+// is empty or missing.
+bool IsSameFileOnDisk(const char* first, const char* second);
+// Appends the names, relative to root, of the files (bFolders false) or folders (true) in root +
+// subfolder that match pattern; with recursive, enters every matching folder that is not a link.
+void ListMatches(const char* root, const char* pattern, NUtilVector<NString>& out, bool recursive,
+                 const char* subfolder, bool bFolders);

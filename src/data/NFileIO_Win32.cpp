@@ -1,0 +1,58 @@
+// The file functions' Win32 part: file identity by volume and file index, listings by FindFirstFile.
+#include "data/NFileIOPlatform.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace
+{
+bool GetIdentity(const char* path, BY_HANDLE_FILE_INFORMATION& info)
+{
+	HANDLE file = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+	                          FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+	if (file == INVALID_HANDLE_VALUE)
+		return false;
+	const bool bGot = GetFileInformationByHandle(file, &info) != 0;
+	CloseHandle(file);
+	return bGot;
+}
+} // namespace
+
+bool IsSameFileOnDisk(const char* first, const char* second)
+{
+	BY_HANDLE_FILE_INFORMATION a;
+	BY_HANDLE_FILE_INFORMATION b;
+	if (first == nullptr || second == nullptr || first[0] == 0 || second[0] == 0 || !GetIdentity(first, a) ||
+	    !GetIdentity(second, b))
+		return false;
+	return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+	       a.nFileIndexLow == b.nFileIndexLow;
+}
+
+void ListMatches(const char* root, const char* pattern, NUtilVector<NString>& out, bool recursive,
+                 const char* subfolder, bool bFolders)
+{
+	if (pattern == nullptr)
+		return;
+	const std::string rootText = root != nullptr ? root : "";
+	const std::string sub = subfolder != nullptr ? subfolder : "";
+	WIN32_FIND_DATAA found;
+	HANDLE search = FindFirstFileA((rootText + sub + pattern).c_str(), &found);
+	if (search == INVALID_HANDLE_VALUE)
+		return;
+	do
+	{
+		const std::string name = found.cFileName;
+		if (name == "." || name == "..")
+			continue;
+		const bool bFolder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+		const std::string relative = sub + name;
+		if (bFolder == bFolders)
+			out.push(NString(relative.c_str()));
+		// A linked folder is listed but never entered: a link back up the tree would never end.
+		if (recursive && bFolder && (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
+			ListMatches(root, pattern, out, recursive, (relative + "/").c_str(), bFolders);
+	} while (FindNextFileA(search, &found));
+	FindClose(search);
+}
