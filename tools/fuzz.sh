@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs the libFuzzer targets of tests/fuzz.
-#   tools/fuzz.sh TARGET|all SECONDS   fuzzes each target for SECONDS, one target per core at a time;
+#   tools/fuzz.sh TARGET...|all SECONDS
+#                                     fuzzes each target for SECONDS, one target per core at a time
+#                                     (FUZZ_JOBS at a time when set; it also caps the build's jobs);
 #                                     a crash, time-out (10 s per input) or out-of-memory (2 GB) is
 #                                     kept as tests/fuzz/regressions/<target>/<kind>-<hash>, which
 #                                     the regression run replays from then on.
@@ -15,7 +17,7 @@ root=$PWD
 regressions=$root/tests/fuzz/regressions
 
 usage() {
-  echo "usage: tools/fuzz.sh TARGET|all SECONDS | tools/fuzz.sh --replay BUILD_DIR" >&2
+  echo "usage: tools/fuzz.sh TARGET...|all SECONDS | tools/fuzz.sh --replay BUILD_DIR" >&2
   exit 2
 }
 
@@ -44,9 +46,9 @@ if [ "${1:-}" = --replay ]; then
   replay "$2"
   exit
 fi
-[ $# = 2 ] || usage
-which=$1
-seconds=$2
+[ $# -ge 2 ] || usage
+seconds=${*: -1}
+names=("${@:1:$#-1}")
 
 bash tools/deps.sh --fuzz || exit 1
 jobs=${FUZZ_JOBS:-$(nproc)} # FUZZ_JOBS: fewer at a time on a shared machine
@@ -57,11 +59,13 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIN_FUZ
   cmake --build build-fuzz -j "$jobs" --target tavrin_fuzz_targets || exit 1
 
 targets=()
-if [ "$which" = all ]; then
+if [ "${names[*]}" = all ]; then
   for exe in build-fuzz/fuzz/fuzz_*; do targets+=("$(basename "$exe")"); done
 else
-  [ -x "build-fuzz/fuzz/$which" ] || { echo "fuzz.sh: no target '$which'" >&2; exit 2; }
-  targets=("$which")
+  for name in "${names[@]}"; do
+    [ -x "build-fuzz/fuzz/$name" ] || { echo "fuzz.sh: no target '$name'" >&2; exit 2; }
+    targets+=("$name")
+  done
 fi
 
 run_one() { # run_one TARGET: prints "target runs findings"
@@ -69,7 +73,10 @@ run_one() { # run_one TARGET: prints "target runs findings"
   mkdir -p "$work" "$regressions/$target" build-fuzz/logs
   local before
   before=$(ls "$regressions/$target" | wc -l)
-  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ASAN_OPTIONS=detect_leaks=1 \
+  # A quarantine of 32 MB (the default is 256) still holds many inputs' worth of freed blocks, so a use
+  # after free within an input or the next few is reported; with the default every new block came from
+  # memory long unused and the whole-path targets ran at less than half the speed.
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=32 \
     "build-fuzz/fuzz/$target" "$work" "build/fuzz-corpus/$target" "$regressions/$target" \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -fork=1 -ignore_crashes=1 \
     -ignore_timeouts=1 -ignore_ooms=1 -artifact_prefix="$regressions/$target/" > "$log" 2>&1

@@ -26,30 +26,6 @@ fail() { echo "check_bindings: $*" >&2; [ -f "$log" ] && tail -n 40 "$log" >&2; 
 
 . "$(dirname "$0")/xdrive.sh"
 
-# Takes a screenshot of the window with 8-bit samples into the file.
-shot() { import -window "$window" -depth 8 "$1" 2> /dev/null; }
-
-# Waits until three screenshots 0.3 s apart are the same (a slow frame alone does not pass for the
-# end of a fade), at most 60 seconds; leaves the last in the file given.
-settle() {
-	shot "$home/a.ppm" || fail "no screenshot"
-	tries=0
-	same=0
-	while [ "$same" -lt 2 ]; do
-		sleep 0.3
-		shot "$home/b.ppm" || fail "no screenshot"
-		if cmp -s "$home/a.ppm" "$home/b.ppm"; then
-			same=$((same + 1))
-		else
-			same=0
-		fi
-		mv "$home/b.ppm" "$home/a.ppm"
-		tries=$((tries + 1))
-		[ "$tries" -lt 200 ] || fail "the window never stood still"
-	done
-	cp "$home/a.ppm" "$1"
-}
-
 press() { xdotool key "$1" && settle "$home/shot.ppm"; }
 
 # A fresh per-user folder with logging on; starts the program, waits for its window, its frame loop

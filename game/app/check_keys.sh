@@ -29,7 +29,9 @@ start() {
 	await_text 'Startup throttling threshold reached' "the program never reached its frame loop"
 }
 
-press() { xdotool keydown "$@" && sleep 0.2 && xdotool keyup "$@" && sleep 0.2; }
+# One xdotool process sends the key down and up, so the tap lasts what it says on a busy machine; what
+# the key does is waited for on the program's own state.
+press() { xdotool keydown "$1" sleep 0.1 keyup "$1" || fail "xdotool could not send $1"; }
 
 exec 9> "$lock"
 flock 9
@@ -44,7 +46,7 @@ until grep -qF 'MemoryLine00: version' "$base/Config/ConsoleMemory.txt" 2>/dev/n
 	kill -0 "$pid" 2> /dev/null || fail "\"version\" did not reach the console ($(cat "$base/Config/ConsoleMemory.txt" 2>/dev/null))"
 	sleep 0.1
 done
-xdotool keydown alt keydown F4 && sleep 0.3 && xdotool keyup F4 keyup alt
+xdotool keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt
 wait "$pid"
 code=$?
 [ "$code" = 0 ] || fail "the run ended by Alt+F4 exited with $code"

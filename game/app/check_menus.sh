@@ -21,27 +21,6 @@ fail() { echo "check_menus: $*" >&2; [ -f "$log" ] && tail -n 40 "$log" >&2; exi
 
 . "$(dirname "$0")/xdrive.sh"
 
-# Takes a screenshot of the window with 8-bit samples into the file.
-shot() { import -window "$window" -depth 8 "$1" 2> /dev/null; }
-
-# Waits while the program runs until three screenshots 0.3 s apart are the same (a slow frame alone
-# does not pass for the end of a fade).
-settle() {
-	shot "$home/a.ppm" || fail "no screenshot"
-	same=0
-	while [ "$same" -lt 2 ]; do
-		kill -0 "$pid" 2> /dev/null || fail "the program ended while the script waited for its window to stand still"
-		sleep 0.3
-		shot "$home/b.ppm" || fail "no screenshot"
-		if cmp -s "$home/a.ppm" "$home/b.ppm"; then
-			same=$((same + 1))
-		else
-			same=0
-		fi
-		mv "$home/b.ppm" "$home/a.ppm"
-	done
-}
-
 press() { xdotool key "$1" && settle; }
 
 # A fresh per-user folder with logging on; starts the program, waits for its window, its frame loop

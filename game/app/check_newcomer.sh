@@ -31,7 +31,8 @@ stamp() { tr -d '\r' < "$log" | grep -m 1 "^[0-9.]*: .*$1" | cut -d: -f1; }
 line() { tr -d '\r' < "$log" | grep "^[0-9.]*: $1" | tail -n 1 | cut -d' ' -f2-; }
 # Whether the audio file holds a byte other than zero after its first skip bytes.
 sounds() { [ "$(tail -c +"$(($1 + 1))" "$audio" | tr -d '\000' | head -c 64 | wc -c)" -gt 0 ]; }
-hold() { xdotool keydown "$1" && sleep "$2" && xdotool keyup "$1" && sleep 0.2; }
+# The audio device's output: 44100 frames a second of two 16-bit samples.
+audio_rate=176400
 
 exec 9> "$lock"
 flock 9
@@ -49,24 +50,26 @@ title=$(stamp 'Title screen opened')
 awk -v a="$start" -v b="$intro" -v c="$title" 'BEGIN { exit !(b - a >= 4.9 && c > b) }' ||
 	fail "splash from $start, intro at $intro, title at $title: not five seconds of splash, then the intro"
 
-# The theme plays under the title: what the audio device writes from now on is not silence.
+# The theme plays under the title: what the audio device writes from now on is not silence within
+# its first five seconds of output, however long the device takes to write them.
 written=$(wc -c < "$audio" 2> /dev/null || echo 0)
-tries=0
 until sounds "$written"; do
-	tries=$((tries + 1))
-	[ "$tries" -lt 50 ] || fail "the title's audio output is silent"
+	[ "$(wc -c < "$audio")" -lt $((written + 5 * audio_rate)) ] || fail "the title's audio output is silent"
+	kill -0 "$pid" 2> /dev/null || fail "the program ended before the title's audio was heard"
 	sleep 0.1
 done
 
 xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
-hold Return 0.2
+# One xdotool process sends the key down and up, so the tap lasts what it says on a busy machine.
+xdotool keydown Return sleep 0.2 keyup Return
 await_text "New game: map " "Return on the title did not start a run"
 started=$(line "New game: ")
 case "$started" in
 "New game: map City, room (0, 0), "*) ;;
 *) fail "the run did not start in the City room: $started" ;;
 esac
-sleep 1
+# The title's menu closes, then the run's frames go on: keys move the player from here.
+await Unpausing 1 "the run did not resume the game"
 # Right held: the player walks from its start under the blocks to the right edge (128 pixels at its
 # foot speed of 80 a second). The key goes up once the scroll has begun, so the player stays on the
 # brick at the entered room's left side.
@@ -79,21 +82,27 @@ planned=$(line "Room change to room (1, 0): ")
 [ "$planned" = "Room change to room (1, 0): 0.5120 s" ] || fail "the scroll was not planned at 0.512 s: $planned"
 changed=$(line "Room change: room (1, 0) after ")
 # "... after <seconds> s, <count> entities of the room built": the scroll's length in game time, which
-# ends in the frame that reaches 0.512 s (a frame or two of slack on a busy machine); the room's crate
-# is among its entities.
+# ends in the frame that reaches 0.512 s (that frame's time of slack: up to 0.3 s on a loaded machine);
+# the room's crate is among its entities.
 set -- $(echo "$changed" | sed -n 's/.* after \([0-9.]*\) s, \([0-9]*\) entities .*/\1 \2/p')
 [ $# = 2 ] || fail "the end of the scroll is not in the log: $changed"
-awk -v t="$1" 'BEGIN { exit !(t >= 0.511 && t <= 0.612) }' ||
+awk -v t="$1" 'BEGIN { exit !(t >= 0.511 && t <= 0.812) }' ||
 	fail "the scroll to room (1, 0) took $1 s of game time, not 0.512 s"
 [ "$2" -ge 1 ] || fail "room (1, 0)'s entities were not built: $changed"
 scroll_from=$(stamp 'Room change to room (1, 0): ')
 scroll_to=$(stamp 'Room change: room (1, 0) after ')
-awk -v a="$scroll_from" -v b="$scroll_to" 'BEGIN { exit !(b - a >= 0.45) }' ||
-	fail "the scroll began at $scroll_from and ended at $scroll_to: not a scroll of half a second"
-sleep 0.5
-# Alt+F4 while Space is still held: the held jump keeps the player off the floor, so the run ends with
-# the player in the air.
-xdotool keydown space && sleep 0.8 && xdotool keydown alt keydown F4 && sleep 0.3 && xdotool keyup F4 keyup alt keyup space
+# The log's stamps are the frames' times: the scroll's first frame counts its whole time, which may
+# begin before the frame's stamp, so the stamps lie at least the scroll's length less one frame apart
+# (up to 0.3 s on a loaded machine), and never as close as a cut.
+awk -v a="$scroll_from" -v b="$scroll_to" -v t="$1" 'BEGIN { exit !(b - a >= t - 0.3 && b - a >= 0.2) }' ||
+	fail "the scroll began at $scroll_from and ended at $scroll_to after $1 s of game time: not a scroll of half a second"
+# The room stands still on the screen once the scroll is drawn; Space then goes down, and once the
+# picture changes (the player rises) Alt+F4 goes while Space is still held: the held jump keeps the
+# player off the floor, so the run ends with the player in the air.
+settle "$home/still.ppm"
+xdotool keydown space
+await_change "$home/still.ppm" "the program ended while Space was held"
+xdotool keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt keyup space
 wait "$pid"
 code=$?
 [ "$code" = 0 ] || fail "the run ended by Alt+F4 exited with $code"

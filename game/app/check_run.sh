@@ -101,7 +101,7 @@ done
 # A campaign, map or room that does not exist: a clear message, exit code 2, no run.
 for bad in "XP_Nothing.xdd City 0 0|the campaign \"XP_Nothing.xdd\" has no maps" \
 	"XP_Tavrin Prefabs.xdd Nowhere 0 0|the campaign \"XP_Tavrin Prefabs.xdd\" has no map \"Nowhere\"" \
-	"XP_Tavrin Prefabs.xdd City 7 3|the map \"City\" has no room (7, 3)"; do
+	"XP_Tavrin Prefabs.xdd City 7 1|the map \"City\" has no room (7, 1)"; do
 	words=${bad%%|*}
 	said=${bad#*|}
 	campaign=${words% * * *}

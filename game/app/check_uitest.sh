@@ -19,41 +19,48 @@ printf 'DoLogging: true\nShowInitWarnings: false\n[Video]\nFullscreen: false\nWi
 	> "$base/Config/Config.ini"
 
 fail() { echo "check_uitest: $*" >&2; [ -f "$log" ] && tail -n 30 "$log" >&2; exit 1; }
-press() { xdotool keydown "$@" && sleep 0.05 && xdotool keyup "$@" && sleep 0.3; }
 . "$(dirname "$0")/xdrive.sh"
+# One xdotool process sends the key down and up, so the tap lasts what it says on a busy machine; what
+# the key does is waited for on the program's own state (the log, or what the window shows).
+press() { xdotool keydown "$1" sleep 0.05 keyup "$1" || fail "xdotool could not send $1"; }
 # Waits while the program runs until the log has the line.
 await_line() { await_text "$1" "log misses: $1"; }
-# The window pixel at (x, y) as "srgb(r,g,b)".
-pixel() { convert "$home/shot.png" -format "%[pixel:p{$1,$2}]" info:; }
-# The pixels at (x1, y1) and (x2, y2) differ.
-differs() {
-	a=$(pixel "$1" "$2")
-	b=$(pixel "$3" "$4")
-	[ "$a" != "$b" ] || fail "$5: ($1, $2) and ($3, $4) are both $a"
-}
 # The underlay spans (34, 131) to (851, 756); the Accept button's background starts at x 338 (the
-# band's 48 units left of the button).
-drawn() {
-	for edge in "38 443 30 443" "846 443 855 443" "442 135 442 127" "442 751 442 760" "342 440 334 440"; do
-		set -- $edge
-		[ "$(pixel "$1" "$2")" != "$(pixel "$3" "$4")" ] || return 1
-	done
-}
-# Takes screenshots while the program runs until the menu is drawn (its fade-in is over), at most 60 s;
-# leaves the last in shot.png.
-await_menu() {
-	tries=0
+# band's 48 units left of the button). Each pair: a pixel 4 inside an edge and one outside it.
+edges="38 443 30 443 underlay's-left-edge 846 443 855 443 underlay's-right-edge 442 135 442 127 underlay's-top-edge
+442 751 442 760 underlay's-bottom-edge 342 440 334 440 Accept-button's-background"
+# Prints the edges whose two pixels are the same in the screenshot (nothing when the menu is drawn).
+cat > "$home/edges.py" << 'PY'
+import sys
+from xpixels import load
+
+width, height, pixels = load(sys.argv[1])
+words = sys.argv[2].split()
+for i in range(0, len(words), 5):
+    x1, y1, x2, y2 = (int(v) for v in words[i:i + 4])
+    a, b = (pixels[3 * (y * width + x):3 * (y * width + x) + 3] for x, y in ((x1, y1), (x2, y2)))
+    if a == b:
+        print(words[i + 4].replace("-", " "), "at", (x1, y1), "and", (x2, y2), "are both", tuple(a))
+PY
+undrawn() { python3 "$home/edges.py" "$1" "$edges"; }
+# Whether the screenshot shows the menu with Accept selected: every edge, the Accept button's band too.
+accepting() { [ -z "$(undrawn "$1")" ]; }
+# Whether it shows the menu with another row selected: every edge but the Accept button's band.
+elsewhere() { [ "$(undrawn "$1" | cut -d' ' -f1-2)" = "Accept button's" ]; }
+# Waits while the program runs until a screenshot passes the test given; leaves it in shot.ppm. Fails
+# with the message given when the program ends first, or when the log gains "Unpausing" (the menu
+# closed).
+await_picture() {
 	while :; do
-		import -window "$window" "$home/shot.png" || fail "no screenshot"
-		drawn && return
-		kill -0 "$pid" 2> /dev/null || fail "the program ended before the menu was drawn"
-		tries=$((tries + 1))
-		[ "$tries" -lt 300 ] || return
+		shot_or_fail "$home/shot.ppm"
+		"$1" "$home/shot.ppm" && return 0
+		grep -qF 'Unpausing' "$log" && fail "the menu closed: $2"
+		kill -0 "$pid" 2> /dev/null || fail "the program ended: $2 ($(undrawn "$home/shot.ppm"))"
 		sleep 0.2
 	done
 }
 
-launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout 120 "$program" > "$home/stdout.txt" 2>&1
+launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout 280 "$program" > "$home/stdout.txt" 2>&1
 await_window
 await_line 'Startup throttling threshold reached'
 xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
@@ -62,25 +69,26 @@ await_line 'Pausing'
 xdotool type --delay 120 uitest
 press Return
 press grave
-await_menu
+await_picture accepting "the menu was never drawn with Accept selected"
 
-size=$(convert "$home/shot.png" -format '%wx%h' info:)
+size=$(convert "$home/shot.ppm" -format '%wx%h' info:)
 [ "$size" = "1024x768" ] || fail "the window is $size, not 1024x768"
-differs 38 443 30 443 "the underlay's left edge"
-differs 846 443 855 443 "the underlay's right edge"
-differs 442 135 442 127 "the underlay's top edge"
-differs 442 751 442 760 "the underlay's bottom edge"
-differs 342 440 334 440 "the Accept button's background"
 
+# Up selects the slider row: the Accept button's band goes.
 press Up
+await_picture elsewhere "Up did not move the selection off Accept"
+# Escape, then Down: the menu has no Cancel, so Escape does nothing, and Down (sent after it, so handled
+# after it) brings the selection back to Accept. The band's return shows both keys handled, the menu
+# still open and the game still paused.
 press Escape
-sleep 0.5
-grep -qF 'Unpausing' "$log" && fail "Escape closed a menu without Cancel"
 press Down
+await_picture accepting "Escape closed a menu without Cancel, or Down did not return to Accept"
+grep -qF 'Unpausing' "$log" && fail "Escape closed a menu without Cancel (the game resumed)"
+# Return on Accept closes the menu and resumes the game.
 press Return
 await_line 'Unpausing'
 
-xdotool keydown alt keydown F4 && sleep 0.3 && xdotool keyup F4 keyup alt
+xdotool keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt
 wait "$pid"
 code=$?
 [ "$code" = 0 ] || fail "the run ended by Alt+F4 exited with $code"

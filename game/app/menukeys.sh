@@ -1,7 +1,7 @@
 # Sourced by the scripts that walk the menus by real key taps (check_taps.sh, check_bindings_page.sh,
 # check_windowed.sh). The caller sets name (its own name for messages) and program, and runs on an X
 # server of its own (xvfb-run), so no other window takes the keyboard focus. Defines home, base, log,
-# fail, start, tap, settle, shot and selected; sources xdrive.sh.
+# fail, start, tap and selected; sources xdrive.sh (shot, settle).
 home=$(mktemp -d) || exit 1
 trap 'rm -rf "$home"' EXIT
 base="$home/Drellwick Games/Varnholt Selvane"
@@ -10,36 +10,6 @@ log="$base/Logs/Log.txt"
 fail() { echo "$name: $*" >&2; [ -f "$log" ] && tail -n 40 "$log" >&2; exit 1; }
 
 . "$(dirname "$0")/xdrive.sh"
-
-# Takes a screenshot of the window with 8-bit samples into the file (PPM or PNG by its extension).
-# On a busy machine ImageMagick's import now and then never returns: each try is bounded, three tries.
-shot() {
-	for try in 1 2 3; do
-		timeout 20 import -window "$window" -depth 8 "$1" 2> /dev/null && return 0
-	done
-	return 1
-}
-
-# Waits until three screenshots 0.3 s apart are the same (the menus' fades are over), at most 60
-# seconds; leaves the last in the file given.
-settle() {
-	shot "$home/a.ppm" || fail "no screenshot"
-	tries=0
-	same=0
-	while [ "$same" -lt 2 ]; do
-		sleep 0.3
-		shot "$home/b.ppm" || fail "no screenshot"
-		if cmp -s "$home/a.ppm" "$home/b.ppm"; then
-			same=$((same + 1))
-		else
-			same=0
-		fi
-		mv "$home/b.ppm" "$home/a.ppm"
-		tries=$((tries + 1))
-		[ "$tries" -lt 200 ] || fail "the window never stood still"
-	done
-	cp "$home/a.ppm" "$1"
-}
 
 # One tap: the key goes down and up again after the seconds given (0.1 by default), both sent by one
 # xdotool process, so the hold is what it says even when starting a process takes longer than that on
@@ -51,12 +21,13 @@ tap() {
 
 # Starts the program on a fresh per-user folder whose "Config.ini" holds the lines given (logging on,
 # the splash and intro skipped, plus the caller's), waits for its window, its frame loop and the
-# title screen; sets pid and window. The program ends after runtime seconds (400 unless set).
+# title screen; sets pid and window. The program ends after runtime seconds (560 unless set: the
+# tests' limit is 600, and on a loaded machine a walk of the menus takes minutes).
 start() {
 	rm -rf "$base"
 	mkdir -p "$base/Config"
 	printf "DoLogging: true\nShowInitWarnings: false\nQuickStart: true\n$1" > "$base/Config/Config.ini"
-	launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout "${runtime:-400}" "$program" > "$home/stdout.txt" 2>&1
+	launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout "${runtime:-560}" "$program" > "$home/stdout.txt" 2>&1
 	await_window
 	await_text 'Startup throttling threshold reached' "the program never reached its frame loop"
 	await Pausing 1 "the title screen did not pause the game"

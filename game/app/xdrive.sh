@@ -1,5 +1,5 @@
 # Sourced by the scripts that drive the program through the X server. The caller sets log (the
-# program's log file) and defines fail.
+# program's log file) and home (a scratch folder for screenshots) and defines fail.
 #
 # A run gets a window class of its own (SDL names the window's class after SDL_VIDEO_X11_WMCLASS),
 # so a search never takes another program's window for ours, and every wait lasts as long as the
@@ -45,6 +45,52 @@ await() {
 # Waits while the program runs until the log holds a line containing the text.
 await_text() {
 	until grep -qF "$1" "$log" 2> /dev/null; do
+		kill -0 "$pid" 2> /dev/null || fail "$2"
+		sleep 0.1
+	done
+}
+
+# Takes a screenshot of the window with 8-bit samples into the file (PPM or PNG by its extension).
+# On a busy machine ImageMagick's import now and then never returns: each try is bounded, three tries.
+shot() {
+	for try in 1 2 3; do
+		timeout 20 import -window "$window" -depth 8 "$1" 2> /dev/null && return 0
+	done
+	return 1
+}
+
+# A screenshot into the file, or the run fails: saying so when the program has ended (its window with it).
+shot_or_fail() {
+	shot "$1" && return 0
+	kill -0 "$pid" 2> /dev/null || fail "the program ended while the script waited on its window"
+	fail "no screenshot"
+}
+
+# Waits while the program runs until three screenshots 0.3 s apart are the same (a fade is over; a slow
+# frame alone does not pass for its end); leaves the last in the file given, when one is. Uses $home.
+settle() {
+	shot_or_fail "$home/a.ppm"
+	same=0
+	while [ "$same" -lt 2 ]; do
+		kill -0 "$pid" 2> /dev/null || fail "the program ended while the script waited for its window to stand still"
+		sleep 0.3
+		shot_or_fail "$home/b.ppm"
+		if cmp -s "$home/a.ppm" "$home/b.ppm"; then
+			same=$((same + 1))
+		else
+			same=0
+		fi
+		mv "$home/b.ppm" "$home/a.ppm"
+	done
+	[ -z "${1:-}" ] || cp "$home/a.ppm" "$1"
+}
+
+# Waits while the program runs until a screenshot differs from the one in the file given (taken by
+# settle); fails with the message given if the program ends first. Leaves the new one in $home/b.ppm.
+await_change() {
+	while :; do
+		shot_or_fail "$home/b.ppm"
+		cmp -s "$1" "$home/b.ppm" || return 0
 		kill -0 "$pid" 2> /dev/null || fail "$2"
 		sleep 0.1
 	done

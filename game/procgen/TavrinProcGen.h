@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/NHashedString.h"
 #include "core/NUtilMap.h"
+#include "core/NUtilSet.h"
 #include "core/NUtilVector.h"
 #include "core/NVector.h"
 #include "procgen/DoorLink.h"
@@ -11,12 +13,17 @@
 #include "procgen/ProcGenStats.h"
 #include "procgen/QuarterCells.h"
 #include "procgen/ScrollRegion.h"
+#include "world/TavrinTile.h"
 
 #include <cstdint>
 
 class NDefFileNode;
+class NMat4;
 class NMersenne;
+class NPerlin2D;
 class TavrinWorld;
+struct TavrinPrefab;
+struct TavrinRoom;
 
 // Level generation: free functions with no state of their own. A quarter cell is half a room in each
 // direction (QuarterCells.h).
@@ -93,4 +100,73 @@ public:
 	// The 7-bit layout code of a prefab cell's nine flag bytes: byte 0 gives 64, 1 gives 2, 2 gives 4,
 	// 3 gives 16, 5 gives 1, 7 gives 32, 8 gives 8 (a non-zero byte sets its bit).
 	static uint32_t PrefabLayoutCode(const uint8_t flags[9]);
+
+	// ---- Prefab rooms (TavrinProcGen_Prefabs.cpp) ----
+
+	// The prefab index: every prefab position of the world's prefab map, in key order, filed under the
+	// layout code of its flag bytes.
+	static void BuildPrefabIndex(NUtilMap<NUtilVector<NPoint>, unsigned int>& prefabIndex);
+	// Fills every quarter cell of board with a prefab cell of its layout code (whole regions at once),
+	// rewriting the board's rooms from nothing; appends a copy of each cell placed to prefabs. Counts the
+	// placed shapes into layoutChoices only with stats; sets and releases the hint's placed, boardX and
+	// boardY. Draws one GetRand per filled cell and one per candidate tried. When a cell has no candidate
+	// left the attempt stops: the code goes to missingCode and ValidateBoard fails it.
+	static void BuildBoard(const GenBoard& board, ProcGenDetails& plan, NMersenne* rng,
+	                       const NUtilVector<GenBoard>& boards, ProcGenStats* stats, ProcGenEditorHints* hints,
+	                       const NUtilMap<NUtilVector<NPoint>, unsigned int>& prefabIndex,
+	                       NUtilMap<int, PartialLayout>& layoutChoices, NUtilVector<TavrinPrefab>& prefabs);
+	// Whether metadata lets candidate (a prefab position) fill quarter cell target of board: role tags by
+	// intent, Ignore (only the hint's region), FrontSideOnly, BackSideOnly, TopRowOnly, BottomRowOnly and
+	// BranchOnly with its Side. plan and stats are not read; draws nothing.
+	static bool MetadataPassed(const GenBoard& board, ProcGenDetails& plan, ProcGenStats* stats,
+	                           ProcGenEditorHints* hints, const NUtilVector<GenBoard>& boards, NMersenne* rng,
+	                           const NPoint& target, const NPoint& candidate, const NDefFileNode& metadata);
+	// The metadata of the first map region holding cell, else the engine's dummy node.
+	static const NDefFileNode& GetPrefabMetadata(NPoint cell);
+	// Every other cell of every map region holding cell, region by region, row by row.
+	static NUtilVector<NPoint> GetSiblings(NPoint cell);
+	// Whether the placed cells carry the spawn points board's intent needs; false after an attempt that
+	// found a cell without candidates.
+	static bool ValidateBoard(const GenBoard& board, NUtilVector<TavrinPrefab>& prefabs);
+	// The layout code of the last attempt that stopped for want of a candidate, or -1 (reset by
+	// BuildBoard): the pipeline names it in its "Dev Error: " line.
+	static int32_t LastMissingCode();
+
+	// ---- Tile passes (TavrinProcGen_Passes.cpp) ----
+
+	// Settles every 2 × 2 block of quantum tiles of the boards' rooms into custom tile 3 (solid) or 2
+	// (open) of palette 7, each copying a decided neighbour chosen by rng, highest priority first.
+	static void ResolveQuantumTiles(const NUtilVector<GenBoard>& boards, NMersenne& rng);
+	// Makes each board's edge blocks agree with the rooms beside the board: openings in rows 4-9 and
+	// 16-21 opened, the rest of the side closed; the top edge in its corner blocks only.
+	static void RepairBoardSeams(const NUtilVector<GenBoard>& boards);
+	// Carries each side opening of a board (its layout's bit 1 or 2) two tiles inward where the inner
+	// column would block it. One GetRand(1, 0) per opening.
+	static void AlignPassages(const NUtilVector<GenBoard>& boards, NMersenne& rng);
+
+	// ---- Tile dressing (TavrinProcGen_Dressing.cpp) ----
+
+	// Replaces the background and wall placeholders of every board's rooms by the biome's tiles (plan's
+	// mapName: "Catacombs", "City", "Wilderness"; others get boss edges only), board by board, with noise
+	// seeded from rng's seed. Draws for canopies and open-topped Wilderness walls.
+	static void DressBoards(const ProcGenDetails& plan, const NUtilVector<GenBoard>& boards, NMersenne& rng);
+	// Types 1 to 6 and 9 to 14.
+	static bool IsOccluder(TavrinTileType type);
+	// Plans the Wilderness canopies of board from the board-relative positions of its background
+	// placeholders in empty cells: "FarCanopy", then "NearCanopy" inside it. Nothing in other biomes.
+	static void PlanAutoBG(const GenBoard& board, NMersenne* rng, const NUtilSet<NPoint>& points,
+	                       NUtilMap<NUtilSet<NPoint>, NHashedString>& groups);
+	// Dresses the background placeholder at (layer, col, row) of room (roomX, roomY) of board.
+	static void HandleAutoBG(const NDefFileNode& autoNode, const GenBoard& board, int roomX, int roomY, int layer,
+	                         int col, int row, TavrinTile& tile, TavrinRoom& room, bool leftFlag, bool rightFlag,
+	                         NPerlin2D& noise, NMat4& matrix, int wallWidth, NMersenne* rng,
+	                         const NUtilMap<NUtilSet<NPoint>, NHashedString>& groups);
+	// Dresses the wall placeholder at (layer, col, row) of room (roomX, roomY) of board; in the Wilderness
+	// it may also put an end piece beside it. One GetRand(4, 2) per Wilderness wall open to the top.
+	static void HandleAutoWall(const NDefFileNode& autoNode, const GenBoard& board, int roomX, int roomY, int layer,
+	                           int col, int row, TavrinTile& tile, TavrinRoom& room, bool leftFlag, bool rightFlag,
+	                           NMersenne* rng);
+	// The depth shaping of one canopy run after its random shrink (depths of its even columns, left to
+	// right): slope limit, peak trim, end rule.
+	static void ShapeCanopyRun(NUtilVector<int32_t>& depths);
 };

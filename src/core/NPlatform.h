@@ -21,6 +21,8 @@ public:
 
 	// Waits until the calling thread holds the lock.
 	void Lock();
+	// Takes the lock if no thread holds it; false, without waiting, if one does.
+	bool TryLock();
 	void Unlock();
 
 private:

@@ -37,6 +37,11 @@ void NMutex::Lock()
 	static_cast<std::mutex*>(Get())->lock();
 }
 
+bool NMutex::TryLock()
+{
+	return static_cast<std::mutex*>(Get())->try_lock();
+}
+
 void NMutex::Unlock()
 {
 	static_cast<std::mutex*>(Get())->unlock();

@@ -41,6 +41,11 @@ void NMutex::Lock()
 	EnterCriticalSection(static_cast<CRITICAL_SECTION*>(Get()));
 }
 
+bool NMutex::TryLock()
+{
+	return TryEnterCriticalSection(static_cast<CRITICAL_SECTION*>(Get())) != 0;
+}
+
 void NMutex::Unlock()
 {
 	LeaveCriticalSection(static_cast<CRITICAL_SECTION*>(Get()));

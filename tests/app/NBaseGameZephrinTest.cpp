@@ -17,6 +17,7 @@
 #include "data/NHTTPMsg.h"
 #include "data/NZephrinHelper.h"
 #include "data/HttpBodies.h"
+#include "data/RequestThreads.h"
 #include "support/LoopbackServer.h"
 
 using nettest::BodyOf;
@@ -105,7 +106,7 @@ protected:
 	void TearDown() override
 	{
 		// Request threads log and free their copies after the callbacks; let them end before the game goes.
-		EXPECT_TRUE(nettest::WaitUntil([] { return NHTTPMgr::GetThreadCount() == 0; }, 15.0));
+		nettest::AwaitRequestThreads();
 		delete Game;
 	}
 
@@ -493,5 +494,5 @@ TEST(ZephrinReplyQueue, RepliesComeOutInArrivalOrder)
 		EXPECT_EQ(replies[i].Generation, 10 + i);
 		EXPECT_EQ(replies[i].Kind, i == 2 ? EZephrinReply::HandshakeDone : EZephrinReply::RequestDone);
 	}
-	EXPECT_TRUE(nettest::WaitUntil([] { return NHTTPMgr::GetThreadCount() == 0; }, 15.0));
+	nettest::AwaitRequestThreads();
 }

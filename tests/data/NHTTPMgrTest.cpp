@@ -14,6 +14,7 @@
 #include <sys/socket.h>
 
 #include "HTTPTestRecorder.h"
+#include "RequestThreads.h"
 #include "support/LoopbackServer.h"
 #include "core/NCore.h"
 #include "core/NPlatform.h"
@@ -24,24 +25,10 @@
 
 using nettest::LoopbackServer;
 using nettest::Recorder;
+using nettest::RunToEnd;
 
 namespace
 {
-
-// Launches msg and waits (bounded) until every request thread has ended; then destroys the request's
-// mutex, which the client leaves to its caller.
-void RunToEnd(NHTTPMsg& msg)
-{
-	NMutex* mutex = NHTTPMgr::LaunchHTTPThread(msg);
-	ASSERT_NE(mutex, nullptr) << "the request should start";
-	ASSERT_TRUE(nettest::WaitUntil([] { return NHTTPMgr::GetThreadCount() == 0; }, 10.0))
-	    << "the HTTP thread count should return to 0";
-	EXPECT_FALSE(NHTTPMgr::ThreadsAreActive());
-	// The count falls as the thread's last step; the mutex is free again before that.
-	mutex->Lock();
-	mutex->Unlock();
-	delete mutex;
-}
 
 // A server whose one connection is answered with the given bytes, then closed.
 LoopbackServer::Script Answer(const std::string& reply)
@@ -602,14 +589,19 @@ TEST(HTTPTextRequest, RequestMutexIsHeldWhileTheRequestRuns)
 	NMutex* mutex = NHTTPMgr::LaunchHTTPThread(msg);
 	ASSERT_NE(mutex, nullptr);
 	EXPECT_EQ(msg.hMutex, mutex);
-	ASSERT_TRUE(nettest::WaitUntil([&server] { return server.Requests().size() == 1; }, 5.0));
-	EXPECT_EQ(NHTTPMgr::GetThreadCount(), 1);
-	EXPECT_TRUE(NHTTPMgr::ThreadsAreActive());
-	EXPECT_EQ(SDL_TryLockMutex(mutex), SDL_MUTEX_TIMEDOUT) << "the request thread holds its mutex";
+	// Whatever is seen here, the request is released and waited for before the recorder goes.
+	if (nettest::WaitUntil([&server] { return server.Requests().size() == 1; }, 5.0))
+	{
+		EXPECT_EQ(NHTTPMgr::GetThreadCount(), 1);
+		EXPECT_TRUE(NHTTPMgr::ThreadsAreActive());
+		EXPECT_FALSE(mutex->TryLock()) << "the request thread holds its mutex";
+	}
+	else
+		ADD_FAILURE() << "the server never received the request";
 
 	bRelease = true;
-	ASSERT_TRUE(nettest::WaitUntil([] { return NHTTPMgr::GetThreadCount() == 0; }, 10.0));
-	ASSERT_EQ(SDL_TryLockMutex(mutex), 0) << "and releases it at the end";
+	ASSERT_TRUE(nettest::AwaitRequestThreads());
+	ASSERT_TRUE(mutex->TryLock()) << "and releases it at the end";
 	mutex->Unlock();
 	delete mutex;
 }

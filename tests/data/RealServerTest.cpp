@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <string>
 
-#include <SDL.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -18,11 +17,13 @@
 
 #include "HTTPTestRecorder.h"
 #include "core/NPlatform.h"
+#include "RequestThreads.h"
 #include "support/LoopbackServer.h"
 #include "data/NHTTPMgr.h"
 #include "support/TestSupport.h"
 
 using nettest::Recorder;
+using nettest::RunToEnd;
 
 namespace
 {
@@ -93,17 +94,6 @@ private:
 	pid_t Pid = -1;
 	bool bRunning = false;
 };
-
-// Launches the request and waits (bounded) until every request thread has ended.
-void RunToEnd(NHTTPMsg& msg)
-{
-	NMutex* mutex = NHTTPMgr::LaunchHTTPThread(msg);
-	ASSERT_NE(mutex, nullptr);
-	ASSERT_TRUE(nettest::WaitUntil([] { return NHTTPMgr::GetThreadCount() == 0; }, 10.0));
-	mutex->Lock();
-	mutex->Unlock();
-	delete mutex;
-}
 
 class RealServer : public ::testing::Test
 {

@@ -75,3 +75,14 @@ if(NOT TAVRIN_FUZZ AND TARGET tavrin_fuzz_corpus)
     VERBATIM)
   add_dependencies(tavrin_fuzz_corpus tavrin_fuzz_file_seeds)
 endif()
+
+# The seeds only the game writes ("Config.ini" with every variable it registers), after the rest.
+if(NOT TAVRIN_FUZZ AND TARGET tavrin_fuzz_corpus AND TARGET tavrin_game)
+  add_executable(tavrin_fuzz_game_seeds GameSeedWriter.cpp)
+  target_link_libraries(tavrin_fuzz_game_seeds PRIVATE tavrin_game)
+  tavrin_target_options(tavrin_fuzz_game_seeds)
+  add_custom_command(TARGET tavrin_fuzz_corpus POST_BUILD
+    COMMAND tavrin_fuzz_game_seeds ${PROJECT_BINARY_DIR}/fuzz-corpus
+    VERBATIM)
+  add_dependencies(tavrin_fuzz_corpus tavrin_fuzz_game_seeds)
+endif()

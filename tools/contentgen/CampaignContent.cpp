@@ -154,6 +154,111 @@ bool WriteTileSheet(const std::string& path, const uint8_t palette[256][4])
 	return WriteFile(path, b);
 }
 
+// The placeholder marker: a cell the dressing must replace, drawn as a bold cross on a full field so
+// a placeholder left in a dressed room is easy to see.
+uint8_t Marker(int x, int y, int)
+{
+	return x == y || x == 7 - y ? ChanR : ChanB;
+}
+// Background of the biome sets: a sparse dotted wall.
+uint8_t Dotted(int x, int y, int frame)
+{
+	return (x + y * 3 + frame) % 6 == 0 ? ChanR : ChanG;
+}
+// Canopy leaves, clouds and the boss edge's bars.
+uint8_t Leaves(int x, int y, int frame)
+{
+	return (x * 5 + y * 3 + frame) % 4 == 0 ? ChanB : ((x + y + frame) % 3 == 0 ? ChanR : ChanG);
+}
+uint8_t Cloud(int x, int y, int frame)
+{
+	const int dx = x - 4, dy = y - 4 + frame % 2;
+	return dx * dx + dy * dy < 10 ? ChanB : ChanG;
+}
+uint8_t Bars(int x, int, int)
+{
+	return x % 4 < 2 ? ChanR : ChanB;
+}
+
+struct PlacedCell
+{
+	int Column;
+	int Row;
+	CellRule Rule;
+	int Frame;
+};
+
+// A sheet of columns x rows cells (an 8-bit indexed bitmap, rows bottom-up, each row padded to four
+// bytes); cells not listed are the mask.
+bool WriteSheet(const std::string& path, const uint8_t palette[256][4], int columns, int rows,
+                const std::vector<PlacedCell>& cells)
+{
+	const uint32_t width = static_cast<uint32_t>(columns * Cell);
+	const uint32_t height = static_cast<uint32_t>(rows * Cell);
+	const uint32_t stride = (width + 3) / 4 * 4;
+	std::vector<uint8_t> pixels(stride * height, Mask);
+	for (const PlacedCell& cell : cells)
+		for (int y = 0; y < Cell; ++y)
+			for (int x = 0; x < Cell; ++x)
+				pixels[(cell.Row * Cell + y) * stride + cell.Column * Cell + x] = cell.Rule(x, y, cell.Frame);
+	std::string b;
+	PutHeader(b, width, height, 8, 256, stride * height);
+	for (int i = 0; i < 256; ++i)
+	{
+		b.push_back(static_cast<char>(palette[i][2]));
+		b.push_back(static_cast<char>(palette[i][1]));
+		b.push_back(static_cast<char>(palette[i][0]));
+		b.push_back(0);
+	}
+	for (int y = static_cast<int>(height) - 1; y >= 0; --y)
+		b.append(reinterpret_cast<const char*>(&pixels[y * stride]), stride);
+	return WriteFile(path, b);
+}
+
+// The tile sets of the generated levels (their collision and customs files are in content/game/world):
+// the biome sets hold every cell the dressing writes and the placeholders (column 15, the marker);
+// the canopy, sky, quantum and boss-edge sets; a spare set for the unused indices.
+bool WriteTileSets(const std::string& folder, const uint8_t palette[256][4])
+{
+	std::vector<PlacedCell> city;
+	for (int v : {6, 8, 13})
+		for (int u = 0; u <= 2; ++u)
+			city.push_back({u, v, Brick, u});
+	for (int u : {0, 2, 5, 6, 7})
+		city.push_back({u, 14, Dotted, u});
+	city.push_back({15, 15, Dotted, 0});
+	city.push_back({14, 0, Ice, 0});
+	for (int v = 0; v <= 2; ++v)
+		city.push_back({15, v, Marker, 0});
+	std::vector<PlacedCell> wild;
+	for (int v = 1; v <= 10; ++v)
+		for (int u = 1; u <= 6; ++u)
+			wild.push_back({u, v, v == 1 ? Leaves : Brick, u + v});
+	wild.push_back({14, 0, Ice, 0});
+	for (int v = 0; v <= 1; ++v)
+		wild.push_back({15, v, Marker, 0});
+	std::vector<PlacedCell> canopy;
+	for (int v = 0; v <= 1; ++v)
+		for (int u = 0; u <= 3; ++u)
+			canopy.push_back({u, v, Leaves, u + v});
+	std::vector<PlacedCell> sky;
+	for (int v = 0; v <= 3; ++v)
+		for (int u = 0; u <= 4; ++u)
+			sky.push_back({u, v, v == 0 && u == 0 ? Backdrop : Cloud, u + v});
+	const std::vector<PlacedCell> quantum = {{0, 0, Dotted, 1}, {1, 0, Brick, 0}};
+	const std::vector<PlacedCell> boss = {{0, 2, Bars, 0}, {1, 2, Bars, 0},   {0, 3, Bars, 0},
+	                                      {1, 3, Bars, 0}, {2, 3, Spikes, 0}, {3, 3, Spikes, 0}};
+	const std::vector<PlacedCell> spare = {{0, 0, Brick, 0}};
+	bool ok = WriteSheet(folder + "/XP_CityTiles.bmp", palette, 16, 16, city);
+	ok = WriteSheet(folder + "/XP_WildTiles.bmp", palette, 16, 16, wild) && ok;
+	ok = WriteSheet(folder + "/XP_Canopy.bmp", palette, 4, 2, canopy) && ok;
+	ok = WriteSheet(folder + "/XP_Sky.bmp", palette, 5, 4, sky) && ok;
+	ok = WriteSheet(folder + "/XP_Quantum.bmp", palette, 4, 1, quantum) && ok;
+	ok = WriteSheet(folder + "/XP_BossEdge.bmp", palette, 4, 4, boss) && ok;
+	ok = WriteSheet(folder + "/XP_Spare.bmp", palette, 1, 1, spare) && ok;
+	return ok;
+}
+
 // The sub-palettes in the order of XP_Subpalettes.xml, one row each: the master-palette entries that
 // the red, green and blue channels become, 0xRC for row R and column C (columns in the hue order of
 // content/engine/palette/master_palette.txt).
@@ -206,5 +311,6 @@ bool WriteCampaignContent(const std::string& folder, const std::string& paletteP
 		return false;
 	bool ok = WriteTileSheet(folder + "/XP_Tiles.bmp", palette);
 	ok = WriteSubPaletteAtlas(folder + "/XP_Subpalettes.bmp", palette) && ok;
+	ok = WriteTileSets(folder, palette) && ok;
 	return ok;
 }

@@ -69,7 +69,8 @@ TEST_F(CampaignContent, CampaignAndKernelFilesNameEachOther)
 	EXPECT_TRUE(maps.GetChildByName(NHashedString("Map"), 0).GetKeyValue(NHashedString("Name")) == "City");
 	EXPECT_TRUE(maps.GetChildByName(NHashedString("Map"), 1).GetKeyValue(NHashedString("Name")) == "Wilderness");
 	for (const char* file :
-	     {"XP_Subpalettes.ndd", "XK_Vireo.ndd", "XK_Mapfarer.ndd", "Subdued Sparkle.ndd", "XP_EntInst_00000001.ndd"})
+	     {"XP_Subpalettes.ndd", "XK_Vireo.ndd", "XK_Mapfarer.ndd", "Subdued Sparkle.ndd", "XP_EntInst_00000001.ndd",
+	      "XK_Op Spawn Point.ndd", "XP_EntInst_00000100.ndd", "XP_EntInst_00000206.ndd"})
 		EXPECT_FALSE(defs->GetDefMapRef(NHashedString(file)).IsDummy) << file;
 }
 
@@ -101,17 +102,44 @@ TEST_F(CampaignContent, CityLoadsAndLaysOutRoomsOfKnownTiles)
 {
 	TakeLists();
 	ASSERT_TRUE(Game.LoadMap(NString("City")));
-	ASSERT_EQ(Game.world.Palettes.Count, 1u);
-	EXPECT_FLOAT_EQ(Game.world.Palettes.Data[0].ScaleU, 1.0f / 128.0f)
-	    << "one 128 x 32 sheet: its area asks for 64, its width for 128";
+	// Eleven tile sets in one atlas: "XP_Tiles" first, the City's own set (with the dressing's
+	// placeholders) at 2, the settled quantum blocks' custom tiles at 7.
+	ASSERT_EQ(Game.world.Palettes.Count, 11u);
+	for (uint32_t p = 1; p < Game.world.Palettes.Count; ++p)
+		EXPECT_FLOAT_EQ(Game.world.Palettes.Data[p].ScaleU, Game.world.Palettes.Data[0].ScaleU) << "set " << p;
+	const PerPaletteDatum& own = Game.world.Palettes.Data[2];
+	ASSERT_EQ(own.CustomTiles.Count, 3u);
+	EXPECT_FALSE(own.CustomTiles.Data[0].Definition.GetChildByName(NHashedString("AutoWall")).IsDummy);
+	EXPECT_FALSE(own.CustomTiles.Data[1].Definition.GetChildByName(NHashedString("AutoBG")).IsDummy);
+	EXPECT_TRUE(own.CustomTiles.Data[2]
+	                .Definition.GetChildByName(NHashedString("AutoWall"))
+	                .GetKeyValue(NHashedString("Name")) == "Trim");
+	EXPECT_EQ(own.GetCollisionType(14, 0), TT_Quantum);
+	EXPECT_EQ(own.GetCollisionType(0, 6), TT_Solid);
+	ASSERT_EQ(Game.world.Palettes.Data[7].CustomTiles.Count, 4u);
 	EXPECT_TRUE(Game.world.BGMusic == "city_theme");
 	EXPECT_FALSE(Game.world.bUnderwater);
-	EXPECT_EQ(Game.world.MapRegions.Count, 3u);
+	// The three hand-made rooms, each in a region marked "Ignore", then the library's five set pieces.
+	ASSERT_EQ(Game.world.MapRegions.Count, 8u);
+	for (uint32_t i = 0; i < 3; ++i)
+		EXPECT_FALSE(Game.world.MapRegions.Data[i].metadata.GetChildByName(NHashedString("Ignore")).IsDummy) << i;
+	EXPECT_EQ(Game.world.BossRegions.Count, 1u);
+	EXPECT_EQ(Game.world.MiniBossRegions.Count, 1u);
+	EXPECT_EQ(Game.world.NarrativeRegions.Count, 3u);
 
 	ProcGenDetails record;
 	TavrinProcGen::ProcGenMap(record, nullptr, nullptr);
-	ASSERT_EQ(Game.world.GeneratedRegions.Count, 3u);
-	EXPECT_FLOAT_EQ(Game.world.GeneratedRegions.Data[1].reviveTime, 6.0f);
+	// One region per room made: the hand-made rooms, and the library's below them after an empty row.
+	int64_t left = 0, top = 0, right = 0, bottom = 0;
+	ASSERT_TRUE(Game.world.RoomBounds(left, top, right, bottom));
+	EXPECT_EQ(top, 0);
+	EXPECT_FALSE(Game.world.HasRoom(NPoint(0, 1), RoomSet_Primary)) << "the empty room row";
+	const ScrollRegion* crumbling = nullptr;
+	for (uint32_t i = 0; i < Game.world.GeneratedRegions.Count; ++i)
+		if (Game.world.GeneratedRegions.Data[i].x0 == 1 && Game.world.GeneratedRegions.Data[i].y0 == 0)
+			crumbling = &Game.world.GeneratedRegions.Data[i];
+	ASSERT_NE(crumbling, nullptr);
+	EXPECT_FLOAT_EQ(crumbling->reviveTime, 6.0f);
 	RECT bounds;
 	bounds.right = 3;
 	bounds.bottom = 1;

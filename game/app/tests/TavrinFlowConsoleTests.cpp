@@ -17,6 +17,7 @@
 #include "render/NRenderer.h"
 #include "support/LogCapture.h"
 #include "data/HttpBodies.h"
+#include "data/RequestThreads.h"
 #include "support/LoopbackServer.h"
 
 using nettest::BodyOf;
@@ -38,7 +39,7 @@ protected:
 	}
 	void TearDown() override
 	{
-		EXPECT_TRUE(nettest::WaitUntil([] { return NHTTPMgr::GetThreadCount() == 0; }, 15.0));
+		nettest::AwaitRequestThreads();
 		delete Console;
 		NRenderer::DestroyInstance();
 	}

@@ -1,14 +1,15 @@
 // The program's settings and language list as start-up reads them: the input is "Config.ini" (read
-// into every registered variable with the callbacks live, as start-up loads it before any device
-// exists) and "Language List.ini" (its "Prefixes" become the known languages); the languages are then
-// listed and the configured one set as the strings' path.
+// into every variable the game registers, the engine's and the game's own (its picture, sound and
+// lighting settings), with their callbacks live, as start-up loads it before any device exists) and
+// the game's language list, "Tavrin Language List.ini" (its "Prefixes" become the known languages);
+// the languages are then listed and the configured one set as the strings' path.
 //
 // The game object and its registered variables are made once per process; per input the file is read
 // again over them and the localisation manager starts empty.
 #include <cstdint>
 
 #include "FuzzSupport.h"
-#include "app/NBaseGame.h"
+#include "app/TavrinGame.h"
 #include "data/NConfigFile.h"
 #include "data/NDefMgr.h"
 #include "data/NLocMgr.h"
@@ -16,11 +17,11 @@
 namespace
 {
 
-// The base game with the hooks start-up runs made reachable.
-class ConfigGame : public NBaseGame
+// The game with the hooks start-up runs made reachable.
+class ConfigGame : public TavrinGame
 {
 public:
-	using NBaseGame::AddLocLanguages;
+	using TavrinGame::AddLocLanguages;
 };
 
 struct Setup
@@ -44,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
 	static Setup setup;
 	const std::string path = fuzzsupport::WriteInput(data, size, "Config.ini");
-	fuzzsupport::WriteInput(data, size, "Language List.ini");
+	fuzzsupport::WriteInput(data, size, setup.Game.GetLanguageListFileName());
 	NConfigFile::GetInstance()->LoadConfigFile(path.c_str());
 	setup.Game.AddLocLanguages();
 	NUtilVector<NString> languages;

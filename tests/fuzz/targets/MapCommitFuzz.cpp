@@ -4,11 +4,14 @@
 // compiles the start room (as the region being played), whose every cell's collision type is then
 // asked.
 //
-// The world, the game's stand-in and the campaign list are made once per process; per input the world's map
-// data and the component's locations are reset.
+// The game's stand-in, the stream source and the campaign list are made once per process; per input a
+// new world and world component are made and dropped at the end, so an input leaves nothing allocated
+// behind (the fuzzer's leak check runs only after an input that did).
 #include <cstdint>
+#include <memory>
 
 #include "FuzzSupport.h"
+#include "core/NStringMgr.h"
 #include "data/NDefMgr.h"
 #include "world/TavrinWorld.h"
 #include "world/WorldComponent.h"
@@ -51,13 +54,9 @@ struct Setup
 		map.Name = NHashedString("Map");
 		map.SetKeyValue(NHashedString("Name"), "City");
 		gMaps.push(map);
-		Game.World = &World;
-		Game.Component = &Component;
 		Game.CampaignMaps = &gMaps;
 	}
 
-	TavrinWorld World;
-	WorldComponent Component{EEnforcement_None};
 	FuzzGame Game;
 };
 
@@ -67,22 +66,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
 	static Setup setup;
 	fuzzsupport::WriteInput(data, size, "City.map");
-	WorldComponent& component = setup.Component;
-	component.Clear();
-	component.NextLoc.Campaign = NHashedString("XP_Tavrin Prefabs.xdd", false);
+	std::unique_ptr<TavrinWorld> world(new TavrinWorld);
+	std::unique_ptr<WorldComponent> component(new WorldComponent(EEnforcement_None));
+	setup.Game.World = world.get();
+	setup.Game.Component = component.get();
+	component->NextLoc.Campaign = NHashedString("XP_Tavrin Prefabs.xdd", false);
 	LoadFlags flags;
 	flags.bEarlyBuild = true;
 	flags.bRoomChange = true;
 	flags.bNewSession = true;
-	(void)component.CommitPending(NString("QuickStart"), flags);
+	(void)component->CommitPending(NString("QuickStart"), flags);
 	for (int c = -1; c <= RoomColumns; ++c)
 		for (int r = -1; r <= RoomRows; ++r)
-			(void)setup.World.GetCellType(setup.Game.Compiled.x, setup.Game.Compiled.y, c, r, RoomSet_Primary,
-			                              &setup.World.CurrentRect);
-	setup.World.Reset();
-	setup.World.ResetForNewProcGen();
-	setup.World.SessionDetails.clear();
+			(void)world->GetCellType(setup.Game.Compiled.x, setup.Game.Compiled.y, c, r, RoomSet_Primary,
+			                         &world->CurrentRect);
+	component.reset();
+	world.reset();
+	setup.Game.World = nullptr;
+	setup.Game.Component = nullptr;
 	NDefMgr::DestroyInstance();
+	// The frame's texts, freed as the frame upkeep frees them.
+	NStringMgr::GetInstance()->update();
 	setup.Game.Calls.clear();
 	return 0;
 }

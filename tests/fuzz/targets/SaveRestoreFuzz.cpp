@@ -4,8 +4,10 @@
 // component commits the restored place over a generated three-by-two-room map, and the actor then takes
 // thirty fixed steps over the rooms' tile collision.
 //
-// The world, its rooms' tiles, the tile collision and the game's stand-in are made once per process; per input
-// only the two entities are built, restored and destroyed, and the store emptied.
+// The world, its rooms' tiles, the tile collision, the actor's definition and the game's stand-in are
+// made once per process; per input only the two entities are built, restored and destroyed, and the
+// store emptied, so an input leaves nothing allocated behind (the fuzzer's leak check runs only after
+// an input that did).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,6 +17,7 @@
 #include "components/NEntityFactory.h"
 #include "components/NGUIDComponent.h"
 #include "core/NEntity.h"
+#include "core/NStringMgr.h"
 #include "core/NTickableManager.h"
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialResource.h"
@@ -54,7 +57,6 @@ public:
 };
 
 TavrinWorld* gWorld = nullptr;
-WorldComponent* gComponent = nullptr;
 
 // The components a saved block may ask for.
 NDefinedComponent* MakeComponent(NEntity* entity, NHashedString tag)
@@ -193,11 +195,6 @@ struct Setup
 		Tiles->SetCollisionFilterType(2);
 		Tiles->SetController(&Place);
 		Tiles->dOtherHitMe.Functions.push(&CollisionDynamic::OnHitByOther);
-
-		WorldEntity.reset(new NEntity(EEnforcement_None));
-		WorldEntity->AddComponent<NGUIDComponent>();
-		gComponent = static_cast<WorldComponent*>(WorldComponent::CreationRow.Make(WorldEntity.get()));
-		Game.Component = gComponent;
 	}
 
 	FuzzGame Game;
@@ -206,7 +203,7 @@ struct Setup
 	TavrinWorld World;
 	StillController Place;
 	std::unique_ptr<CollisionDynamic> Tiles;
-	std::unique_ptr<NEntity> WorldEntity;
+	const std::vector<NDefFileNode> Actor = ActorBlocks();
 };
 
 // The GUID of the first package of any set that holds a block named tag; NoGUID when none does. The
@@ -239,15 +236,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
 	// The world entity: restored, then its world component commits the saved place.
 	setup.Game.Calls.clear();
-	gComponent->Clear();
-	gComponent->bAddRoomChangeFlagToNextCommit = false;
-	setup.WorldEntity->GetComponent<NGUIDComponent>()->SetGUID(SavedGUIDWith(*store, "World"));
-	NEntityFactory::PostBuildEntity(setup.WorldEntity.get(), NUtilVector<NHashedString>(), NHandle());
+	std::unique_ptr<NEntity> worldEntity(new NEntity(EEnforcement_None));
+	worldEntity->AddComponent<NGUIDComponent>()->SetGUID(SavedGUIDWith(*store, "World"));
+	setup.Game.Component = static_cast<WorldComponent*>(WorldComponent::CreationRow.Make(worldEntity.get()));
+	NEntityFactory::PostBuildEntity(worldEntity.get(), NUtilVector<NHashedString>(), NHandle());
 
 	// The actor: built from its definition, restored from the saved physics (and spatial) blocks.
 	std::unique_ptr<NEntity> actor(new TavrinEntity(EEnforcement_None));
 	actor->AddComponent<NGUIDComponent>()->SetGUID(SavedGUIDWith(*store, "Physics"));
-	const std::vector<NDefFileNode> blocks = ActorBlocks();
+	const std::vector<NDefFileNode>& blocks = setup.Actor;
 	std::vector<NDefinedComponent*> components;
 	for (const NDefFileNode& block : blocks)
 		components.push_back(MakeComponent(actor.get(), block.Name));
@@ -265,7 +262,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		entity.Tick_CommitUpdate(dt, 2);
 	}
 	actor.reset();
+	setup.Game.Component = nullptr;
+	worldEntity.reset();
 	NTickableManager::DestroyInstance();
+	// The frame's texts, freed as the frame upkeep frees them.
+	NStringMgr::GetInstance()->update();
 	NSerialResource::DestroyInstance();
 	return 0;
 }

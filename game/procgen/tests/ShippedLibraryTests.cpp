@@ -1,0 +1,136 @@
+// The shipped prefab libraries under the level layout: over 1000 layouts of each map, every quarter cell
+// of every board finds a prefab, and each board validates after a few attempts.
+#include "procgen/TavrinProcGen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "core/NMersenne.h"
+#include "data/NDefFile.h"
+#include "data/NDefMgr.h"
+#include "data/NStreamMgr.h"
+#include "procgen/LayoutInputs.h"
+#include "support/TestSupport.h"
+#include "world/TavrinWorld.h"
+#include "world/tests/FakeGameServices.h"
+
+namespace
+{
+
+class ShippedLibrary : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		NDefMgr::DestroyInstance();
+		NStreamMgr::DestroyInstance();
+		NStreamMgr::GetInstance()->AddSourceFolder(testsupport::BuildPath("generated/prefabs").c_str());
+		Game.World = &World;
+		Game.CampaignPrefix = NString("XP_");
+	}
+	void TearDown() override
+	{
+		Game.World = nullptr;
+		NDefMgr::DestroyInstance();
+		NStreamMgr::DestroyInstance();
+	}
+
+	// The plan of map with every narrator and the set pieces of its library.
+	ProcGenDetails Plan(const char* map)
+	{
+		ProcGenDetails plan;
+		plan.mapName = NHashedString(map);
+		plan.hasFirstNarrator = plan.hasMiddleNarrator = plan.hasLastNarrator = true;
+		const auto half = [this](int region, int32_t& w, int32_t& h)
+		{
+			const ScrollRegion& r = World.MapRegions.Data[region];
+			w = (r.x1 - r.x0) / 2;
+			h = (r.y1 - r.y0) / 2;
+		};
+		plan.bossRegion = World.BossRegions.Data[0];
+		plan.minibossRegion = World.MiniBossRegions.Data[0];
+		half(plan.bossRegion, plan.bossHalfWidth, plan.bossHalfHeight);
+		half(plan.minibossRegion, plan.minibossHalfWidth, plan.minibossHalfHeight);
+		for (int i = 0; i < 3; ++i)
+		{
+			plan.narratorRegion[i] = World.NarrativeRegions.Data[i];
+			half(plan.narratorRegion[i], plan.narratorHalfSize[2 * i], plan.narratorHalfSize[2 * i + 1]);
+		}
+		return plan;
+	}
+
+	TavrinWorld World;
+	FakeGameServices Game;
+};
+
+TEST_F(ShippedLibrary, EveryLayoutOfAThousandFindsItsPrefabs)
+{
+	const std::string doorText =
+	    testsupport::ReadFile(testsupport::SourcePath("game/procgen/tests/fixtures/doors.xml"));
+	NDefFileNode doors;
+	NString error;
+	ASSERT_TRUE(ReadDoorList(doorText.data(), static_cast<int32_t>(doorText.size()), "doors.xml", doors, error))
+	    << error.getString();
+	for (const char* map : {"City", "Wilderness"})
+	{
+		SCOPED_TRACE(map);
+		char file[64];
+		std::snprintf(file, sizeof(file), "XP_%s.map", map);
+		World.OpenMapFile(file);
+		ASSERT_GT(World.Prefabs.Count, 0u) << "the library was written by the build";
+		ASSERT_EQ(World.NarrativeRegions.Count, 3u);
+		NUtilMap<NUtilVector<NPoint>, unsigned int> index;
+		TavrinProcGen::BuildPrefabIndex(index);
+
+		int64_t boardsBuilt = 0;
+		int64_t attempts = 0;
+		int64_t largest = 0;
+		int missing = 0;
+		for (uint32_t seed = 1; seed <= 1000; ++seed)
+		{
+			ProcGenDetails plan = Plan(map);
+			NMersenne rng(seed);
+			NUtilVector<GenBoard> boards;
+			NUtilVector<DoorLink> links;
+			NPoint endRoom;
+			TavrinProcGen::BuildLevelLayout(plan, doors, boards, links, rng, endRoom);
+			const NUtilVector<GenBoard> frozen = boards;
+			NUtilMap<int, PartialLayout> choices;
+			for (uint32_t b = 0; b < boards.Count; ++b)
+			{
+				int tries = 0;
+				for (;;)
+				{
+					++tries;
+					boards.Data[b].BuildFlowLayout(links, rng, frozen);
+					NUtilVector<TavrinPrefab> prefabs;
+					TavrinProcGen::BuildBoard(boards.Data[b], plan, &rng, boards, nullptr, nullptr, index, choices,
+					                          prefabs);
+					if (TavrinProcGen::LastMissingCode() >= 0)
+					{
+						++missing;
+						ADD_FAILURE() << "seed " << seed << " board " << b << " intent " << boards.Data[b].intent
+						              << ": no prefab of code " << TavrinProcGen::LastMissingCode();
+						break;
+					}
+					if (TavrinProcGen::ValidateBoard(boards.Data[b], prefabs) || tries >= 1000)
+						break;
+				}
+				EXPECT_LT(tries, 1000) << "seed " << seed << " board " << b;
+				++boardsBuilt;
+				attempts += tries;
+				largest = tries > largest ? tries : largest;
+			}
+			if (missing > 5)
+				break;
+		}
+		EXPECT_EQ(missing, 0);
+		std::printf("%s: %lld boards over 1000 layouts, %.3f attempts per board on average, %lld at most\n", map,
+		            static_cast<long long>(boardsBuilt), boardsBuilt > 0 ? double(attempts) / double(boardsBuilt) : 0.0,
+		            static_cast<long long>(largest));
+		World.Rooms.clear();
+	}
+}
+
+} // namespace

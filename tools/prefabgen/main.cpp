@@ -1,0 +1,6 @@
+#include "PrefabGen.h"
+
+int main(int argc, char** argv)
+{
+	return PrefabGenMain(argc, argv);
+}
