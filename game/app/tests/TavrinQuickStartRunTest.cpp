@@ -99,7 +99,8 @@ public:
 		++Frames;
 		if (Frames == 3 || Frames == 4)
 			if (ScreenMaterial* screen = screenMesh != nullptr ? Cast<ScreenMaterial>(screenMesh->Material) : nullptr)
-				ScreenFrames += std::string(screen->FrameName.getString()) + ";";
+				ScreenFrames +=
+				    std::string(screen->bSecondCompositeFrame ? "Composite Frame 2" : "Composite Frame 1") + ";";
 		if (Frames == 5)
 		{
 			Started = Look();
