@@ -1,7 +1,7 @@
 #!/bin/sh
 # City is crossed with Right and Space alone: the program as shipped, a fresh per-user folder, keys sent
 # through the X server. New Game enters City's room (0, 0); Right is held from then on. Whenever the
-# player's sprite (its orange tunic in a screenshot of the window) stands still, as at the wall of a pit,
+# player's sprite (its red tunic in a screenshot of the window) stands still, as at the wall of a pit,
 # Space is pressed until the sprite rises, then let go. The run must reach room (1, 0) and then City's
 # last room, (2, 0), each room change logged with its scroll planned and ended; Alt+F4 then ends it in
 # room (2, 0). Every wait is on the program (its log and its window's pixels), never a fixed time.

@@ -1,6 +1,6 @@
 #!/bin/sh
 # The player is seen: the program as shipped, a fresh per-user folder, keys sent through the X server.
-# New Game enters City's room (0, 0); the player's orange tunic is found in a screenshot of the window.
+# New Game enters City's room (0, 0); the player's red tunic is found in a screenshot of the window.
 # Right is held until a screenshot shows the tunic right of where it stood by more than its width (in a
 # later room counts too: a loaded machine may take a screenshot only after the view scrolled on; where
 # it stands still at a wall or a pit's side, Space lifts it on); Space is held until one shows it risen;

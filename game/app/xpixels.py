@@ -25,7 +25,7 @@ def load(path):
 
 # Each family: the least red its pixels have (a quick first sieve of every row) and the full test.
 FAMILIES = {
-    # Saturated orange: red high, green well below it, blue low.
+    # The tunic's red: red high, green and blue well below it.
     "tunic": (181, lambda r, g, b: 50 < g < 170 and b < 90 and r - g > 70),
     # Plank brown: red over green over blue, mid bright.
     "crate": (121, lambda r, g, b: r < 230 and 70 < g < 160 and 20 < b < 110 and r - g > 40 and g - b > 30),

@@ -12,8 +12,9 @@ constexpr int Cell = 16;
 constexpr Colour Hair{112, 52, 20, 255};
 constexpr Colour Skin{248, 188, 140, 255};
 constexpr Colour Eye{24, 16, 40, 255};
-// The tunic is the figure's largest patch of one colour: a saturated orange no tile of the city uses.
-constexpr Colour Tunic{255, 112, 0, 255};
+// The tunic is the figure's largest patch of one colour, a red no tile of the city and no other sprite
+// uses: the picture shows master-palette colours only, and the crate takes the palette's oranges.
+constexpr Colour Tunic{204, 82, 82, 255};
 constexpr Colour Belt{88, 40, 8, 255};
 constexpr Colour Trousers{40, 56, 136, 255};
 constexpr Colour Boots{56, 32, 16, 255};
