@@ -21,7 +21,10 @@ class CombatTest : public TablesFixture
 {
 protected:
 	// The GUID text of a built entity, as definitions and saves name it.
-	static std::string GUIDOf(NEntity* entity) { return NSerialComponent::HandleToString(::GetHandle(entity)).getString(); }
+	static std::string GUIDOf(NEntity* entity)
+	{
+		return NSerialComponent::HandleToString(::GetHandle(entity)).getString();
+	}
 	// Saves the component's block and applies it to a fresh component, as a load does.
 	template <class T> static void SaveAndLoad(T& from, T& to, NDefFileNode* saved = nullptr)
 	{
@@ -42,9 +45,9 @@ TEST_F(CombatTest, EachAttackQueryAnswersForExactlyItsSequences)
 	EXPECT_FALSE(combat->IsCoolingDown());
 	EXPECT_FALSE(combat->IsVerticalAttack());
 
-	const char* names[] = {"AttackHighWindup", "AttackHigh",         "AIR_AttackHighWindup",   "AIR_AttackHigh",
-	                       "AttackLow",        "DownThrust",         "UpThrust",               "StabUp",
-	                       "AttackHighCooldown", "AIR_AttackHighCooldown", "Idle"};
+	const char* names[] = {
+	    "AttackHighWindup", "AttackHigh", "AIR_AttackHighWindup", "AIR_AttackHigh",         "AttackLow", "DownThrust",
+	    "UpThrust",         "StabUp",     "AttackHighCooldown",   "AIR_AttackHighCooldown", "Idle"};
 	NAnimComponent* anim = body.AddComponent<NAnimComponent>();
 	for (const char* name : names)
 		anim->Sequences.push(new NAnimSequence(anim, NHashedString(name)));
@@ -107,12 +110,20 @@ TEST_F(CombatTest, DefinitionKeysRoleAndTheSavedTargets)
 	NEntityFactory::DestroyEntity(gone);
 	Defs.Add("Fighter.ndd", "<Combat Role=\"WEAPON\" Damage=\"2\" Knockback=\"96\" Falloff=\"3\" Type=\"Fire\">"
 	                        "<DefTargets>"
-	                        "<DefTarget TargetGUID=\"" + GUIDOf(alive) + "\" Priority=\"2.5\"/>"
-	                        "<DefTarget TargetGUID=\"" + GUIDOf(doomed) + "\" Priority=\"1\"/>"
-	                        "<DefTarget TargetGUID=\"" + GUIDOf(alive) + "\"/>"
-	                        "<DefTarget TargetGUID=\"" + goneGUID + "\" Priority=\"7\"/>"
-	                        "</DefTargets></Combat>"
-	                        "<Combat Role=\"sword\"/>");
+	                        "<DefTarget TargetGUID=\"" +
+	                            GUIDOf(alive) +
+	                            "\" Priority=\"2.5\"/>"
+	                            "<DefTarget TargetGUID=\"" +
+	                            GUIDOf(doomed) +
+	                            "\" Priority=\"1\"/>"
+	                            "<DefTarget TargetGUID=\"" +
+	                            GUIDOf(alive) +
+	                            "\"/>"
+	                            "<DefTarget TargetGUID=\"" +
+	                            goneGUID +
+	                            "\" Priority=\"7\"/>"
+	                            "</DefTargets></Combat>"
+	                            "<Combat Role=\"sword\"/>");
 	NEntity* fighter = Build("Fighter.ndd");
 	ASSERT_NE(fighter, nullptr);
 	CombatComponent* combat = fighter->GetComponent<CombatComponent>();

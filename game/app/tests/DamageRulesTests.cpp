@@ -96,8 +96,9 @@ TEST_F(DamageRulesTest, RulesReshapeARealHitByRoleTypeAndOrder)
 	    {"a Type of NULL filters nothing", Rule("Target", "Scale Damage 0.5", " Type=\"NULL\""), 4.0f, "Ice", 2.0f},
 	    {"x 2 then + 1", Rule("Target", "Scale Damage 2") + Rule("Target", "Add Damage 1"), 3.0f, "Slash", 7.0f},
 	    {"+ 1 then x 2", Rule("Target", "Add Damage 1") + Rule("Target", "Scale Damage 2"), 3.0f, "Slash", 8.0f},
-	    {"two Logic lines of one Rule", "<Rule Role=\"Target\"><Logic Text=\"Scale Damage 2\"/>"
-	                                    "<Logic Text=\"Add Damage 1\"/></Rule>",
+	    {"two Logic lines of one Rule",
+	     "<Rule Role=\"Target\"><Logic Text=\"Scale Damage 2\"/>"
+	     "<Logic Text=\"Add Damage 1\"/></Rule>",
 	     3.0f, "Slash", 7.0f},
 	    {"Min 1 caps", Rule("Target", "Min Damage 1"), 4.0f, "Slash", 1.0f},
 	    {"words in any case", Rule("target", "scale damage 2"), 3.0f, "Slash", 6.0f},

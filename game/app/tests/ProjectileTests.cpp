@@ -224,10 +224,12 @@ TEST_F(ProjectileTest, TheSpawnerThrowsTheBombOnlyWhenTheCostIsPaid)
 
 TEST_F(ProjectileTest, StreamsCountDownFireAndCarryOverTheOvershoot)
 {
-	Defs.Add("Bullet.ndd", "<Spatial><Velocity><Vector Z=\"0.5\"/></Velocity></Spatial><Tag><Tag Name=\"Bullet\"/></Tag>");
-	Defs.Add("Turret.ndd", "<GUID GUID=\"00005152\"/><Spatial><Position><Vector X=\"40\" Y=\"60\" Z=\"3\"/></Position></Spatial>"
-	                       "<Bullet><Stream Phase=\"0.25\" Rate=\"1\" Speed=\"100\" Angle=\"0\" Bounces=\"2\"/>"
-	                       "<Stream Phase=\"5\" Rate=\"1\" Speed=\"100\" Angle=\"90\" Gravity=\"30\"/></Bullet>");
+	Defs.Add("Bullet.ndd",
+	         "<Spatial><Velocity><Vector Z=\"0.5\"/></Velocity></Spatial><Tag><Tag Name=\"Bullet\"/></Tag>");
+	Defs.Add("Turret.ndd",
+	         "<GUID GUID=\"00005152\"/><Spatial><Position><Vector X=\"40\" Y=\"60\" Z=\"3\"/></Position></Spatial>"
+	         "<Bullet><Stream Phase=\"0.25\" Rate=\"1\" Speed=\"100\" Angle=\"0\" Bounces=\"2\"/>"
+	         "<Stream Phase=\"5\" Rate=\"1\" Speed=\"100\" Angle=\"90\" Gravity=\"30\"/></Bullet>");
 	NEntity* turret = Build("Turret.ndd");
 	ASSERT_NE(turret, nullptr);
 	BulletComponent* emitter = turret->GetComponent<BulletComponent>();
@@ -291,7 +293,8 @@ TEST_F(ProjectileTest, AnglesAimTheShotAndBadRatesAreBoundedPerStep)
 		EXPECT_FLOAT_EQ(state.Acceleration.y, 12.0f) << c.Name;
 	}
 
-	Defs.Add("Storm.ndd", "<Spatial/><Bullet><Stream Rate=\"0\"/><Stream Rate=\"-1\"/><Stream Rate=\"1e-9\"/></Bullet>");
+	Defs.Add("Storm.ndd",
+	         "<Spatial/><Bullet><Stream Rate=\"0\"/><Stream Rate=\"-1\"/><Stream Rate=\"1e-9\"/></Bullet>");
 	NEntity* storm = Build("Storm.ndd");
 	ASSERT_NE(storm, nullptr);
 	BulletComponent* streams = storm->GetComponent<BulletComponent>();
