@@ -290,7 +290,8 @@ TEST_F(WeaponRoomTest, AThrustBouncesTheWielderUnlessTheTargetForbidsIt)
 	const Case cases[] = {
 	    {"down thrust", "DownThrust", CritterText("Enemy"), -physics->CANON_JUMP_UP},
 	    {"down thrust on a target that forbids the bounce", "DownThrust",
-	     CritterText("Enemy", "<Damage><Rule Role=\"Target\"><Logic Text=\"Set CanBounce 0\"/></Rule></Damage>"), 55.0f},
+	     CritterText("Enemy", "<Damage><Rule Role=\"Target\"><Logic Text=\"Set CanBounce 0\"/></Rule></Damage>"),
+	     55.0f},
 	    {"up thrust", "UpThrust", CritterText("Enemy"), 0.0f},
 	    {"a refused down thrust still bounces", "DownThrust", CritterText("Player"), -physics->CANON_JUMP_UP},
 	};
