@@ -24,6 +24,7 @@
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NLogicCore.h"
 #include "physics/NBasingComponent.h"
+#include "physics/NCollisionComponent.h"
 #include "physics/NPhysicsComponent.h"
 #include "physics/NSpatialComponent.h"
 #include "tables/TavrinDamageModifiers.h"
@@ -353,6 +354,26 @@ TEST_F(WeaponRoomTest, ATitledEnemyBecomesTheWieldersTarget)
 	EXPECT_EQ(wielderCombat->GetTargetEnemy().Get(), nullptr) << "an untitled enemy is not marked";
 	Swing(124, 120);
 	EXPECT_EQ(wielderCombat->GetTargetEnemy().Get(), titled);
+}
+
+TEST_F(WeaponRoomTest, ABladeWithoutAHitboxStrikesNothingAndLetsGo)
+{
+	CombatComponent* combat = Arm("Blade.ndd");
+	ASSERT_NE(combat, nullptr);
+	NEntity* critter = Critter(CritterText("Enemy"), 100, 120);
+	ASSERT_NE(critter, nullptr);
+	Swing(104, 120);
+	ASSERT_EQ(combat->HitPrimitives.Count, 1u);
+	// The collision block names a primitive it does not have: no active primitive.
+	Blade->GetComponent<NCollisionComponent>()->OverridePrimitiveName = NHashedString("NoSuchBox");
+	ASSERT_EQ(Blade->GetComponent<NCollisionComponent>()->GetActivePrimitive(), nullptr);
+	Swing(104, 120);
+	EXPECT_EQ(combat->HitPrimitives.Count, 0u) << "every held contact released";
+	EXPECT_EQ(combat->TouchedPrimitives.Count, 0u);
+	EXPECT_FLOAT_EQ(HealthOf(critter), 2.0f) << "nothing struck";
+	Blade->GetComponent<NCollisionComponent>()->OverridePrimitiveName = NHashedString("");
+	Swing(104, 120);
+	EXPECT_FLOAT_EQ(HealthOf(critter), 1.0f) << "with its hitbox back it starts fresh";
 }
 
 TEST_F(WeaponRoomTest, ASteadyContactAllocatesNothing)
