@@ -59,7 +59,7 @@ NVec3 DirectionTowards(const NSpatialComponent& weapon, NEntity* target)
 
 CombatComponent::CombatComponent(EEnforcement) : NSerialComponent(EEnforcement_None), Type(UnknownDamageType())
 {
-	TickPriority = -50;
+	SetPriority(-50);
 	TouchedPrimitives.setNoShrink(true);
 	ReleasedPrimitives.setNoShrink(true);
 }

@@ -103,7 +103,8 @@ TEST_F(WeaponScene, ABladeKillsACritterAndBreaksASoftBlockThatThePictureThenLack
 	Cast<WorldEntity>(game->worldEntity)->ConstructMeshAndCollision(tiles, tiles.CurrentRect, NUtilVector<TileLayer>());
 
 	int width = 0, height = 0;
-	auto pixel = [&](int x, int y) {
+	auto pixel = [&](int x, int y)
+	{
 		scenetest::TavrinSceneRig::RenderFrame();
 		const std::vector<NColor8> frame = scenetest::TavrinSceneRig::ReadTexture("Clean Frame", width, height);
 		return frame.empty() ? NColor8(0, 0, 0, 0) : frame[static_cast<size_t>(239 - (32 + y)) * 256 + x];
@@ -129,7 +130,8 @@ TEST_F(WeaponScene, ABladeKillsACritterAndBreaksASoftBlockThatThePictureThenLack
 	blade->GetComponent<NHandlerComponent>()->SetHandler(wielder->GetHandle());
 	CombatComponent* combat = blade->GetComponent<CombatComponent>();
 	Place(critter, 40, 150);
-	auto swing = [&](float x, float y) {
+	auto swing = [&](float x, float y)
+	{
 		Place(blade, x, y);
 		combat->Tick_CommitUpdate(Dt, ETickGroup_GameFixed);
 	};
@@ -146,9 +148,8 @@ TEST_F(WeaponScene, ABladeKillsACritterAndBreaksASoftBlockThatThePictureThenLack
 	EXPECT_EQ(tiles.DestroyedTiles.Count, 4u) << "the Soft block under the hitbox";
 	tiles.Update(0.0f);
 	const NColor8 after = pixel(104, 72);
-	EXPECT_TRUE(after.r == 0 && after.g == 0 && after.b == 0)
-	    << "the block is gone from the picture: (" << int(after.r) << ", " << int(after.g) << ", " << int(after.b)
-	    << ")";
+	EXPECT_TRUE(after.r == 0 && after.g == 0 && after.b == 0) << "the block is gone from the picture: (" << int(after.r)
+	                                                          << ", " << int(after.g) << ", " << int(after.b) << ")";
 
 	blade->GetComponent<NBasingComponent>()->Base = nullptr;
 	NEntityFactory::DestroyEntity(blade);
