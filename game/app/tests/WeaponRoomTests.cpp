@@ -23,6 +23,7 @@
 #include "entity/NDefaultActionCallbacks.h"
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NLogicCore.h"
+#include "physics/NAttachmentComponent.h"
 #include "physics/NBasingComponent.h"
 #include "physics/NCollisionComponent.h"
 #include "physics/NPhysicsComponent.h"
@@ -221,6 +222,47 @@ TEST_F(WeaponRoomTest, AnUnbrokenContactStrikesOnceAndANewOneAgain)
 	Swing(60, 120);
 	Swing(104, 120);
 	EXPECT_FLOAT_EQ(HealthOf(critter), 0.0f) << "killed in its health's number of hits";
+}
+
+TEST_F(WeaponRoomTest, ASwordsmansAttackFramesHardAttachTheBladeThatStrikes)
+{
+	// Only definitions: the attack's second frame hard-attaches "Blade.ndd" 12 units ahead.
+	Defs.Add("Swordsman.ndd",
+	         std::string(WielderText) +
+	             "<Basing Role=\"both\"/><Sprite Name=\"SwordsmanSheet\" Sheet=\"swordsman.dds\" NoPalette=\"true\"/>"
+	             "<Anim><AttachTemp Name=\"Sword\" AutoSpawn=\"Blade.ndd\" HardAttach=\"true\"/>"
+	             "<Sequence Name=\"Idle\" StartPlaying=\"true\" Loop=\"true\" Duration=\"1\"><Frame/></Sequence>"
+	             "<Sequence Name=\"Attack\" Duration=\"3\" Priority=\"3\"><Frame/>"
+	             "<Frame><AttachInst Template=\"Sword\"><Location><Vector X=\"12\"/></Location></AttachInst></Frame>"
+	             "<Frame/></Sequence></Anim>");
+	NEntity* swordsman = Build("Swordsman.ndd");
+	ASSERT_NE(swordsman, nullptr);
+	Place(swordsman, 88, 120);
+	NEntity* critter = Critter(CritterText("Enemy"), 100, 120);
+	ASSERT_NE(critter, nullptr);
+	NAnimComponent* anim = swordsman->GetComponent<NAnimComponent>();
+	anim->Play(NHashedString("Attack"), true);
+	anim->DoAnimUpdate(0.5f);
+	anim->DoAnimUpdate(1.0f);
+	NEntity* sword = nullptr;
+	for (uint32_t i = 0; i < anim->ActiveAttachments.Count && sword == nullptr; ++i)
+		sword = Cast<NEntity>(anim->ActiveAttachments.Data[i].Attached.Get());
+	ASSERT_NE(sword, nullptr) << "the second frame attached the blade";
+	NAttachmentComponent* attachment = sword->GetComponent<NAttachmentComponent>();
+	ASSERT_NE(attachment, nullptr);
+	EXPECT_EQ(attachment->GetParent(), swordsman) << "hard-attached to its wielder";
+	CombatComponent* combat = sword->GetComponent<CombatComponent>();
+	ASSERT_NE(combat, nullptr);
+	EXPECT_EQ(CombatComponent::ResolveInstigator(combat->GetHandle()).Get(), swordsman);
+	for (int step = 0; step < 5; ++step)
+	{
+		attachment->Tick_CommitUpdate(Dt, ETickGroup_GameFixed);
+		combat->Tick_CommitUpdate(Dt, ETickGroup_GameFixed);
+	}
+	EXPECT_NEAR(sword->GetComponent<NSpatialComponent>()->Game_Curr.Position.x, 100.0f, 1e-3f) << "12 ahead";
+	EXPECT_FLOAT_EQ(HealthOf(critter), 2.0f) << "struck once while the frame holds it";
+	anim->DoAnimUpdate(1.0f);
+	EXPECT_EQ(anim->ActiveAttachments.Count, 0u) << "the third frame takes the blade away";
 }
 
 TEST_F(WeaponRoomTest, AWallRecoilsTheWielderOncePerContactAgainstItsFacing)
