@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "components/NAnimServices.h"
 #include "components/NComponentGameHooks.h"
-#include "components/NEntityFactory.h"
-#include "components/NGUIDComponent.h"
 #include "core/NEntity.h"
+#include "data/NDefMgr.h"
 #include "entity/GenericData.h"
 #include "entity/NDataComponent.h"
 #include "physics/NSpatialComponent.h"
@@ -93,9 +93,18 @@ NEntity* BulletComponent::Fire(const BulletStream& stream, const NSpatialCompone
 	static const NHashedString BulletFile("Bullet.ndd", false);
 	static const NHashedString BouncesValue("Bounces", false);
 
+	static const NHashedString ClassBlock("Class", false);
+	static const NHashedString NameKey("Name", false);
+
 	NUtilVector<NHashedString> definitions;
 	definitions.push(BulletFile);
-	NEntity* bullet = NEntityFactory::BuildEntity<NEntity>(definitions, NHandle(), NGUIDComponent::NoGUID);
+	// The class its last "Class" block names, else a plain entity. The factory comes with the renderer:
+	// the headless build makes no bullet.
+	NHashedString className = NEntity::StaticGetClassName();
+	const NDefFileNode& root = NDefMgr::GetInstance()->GetDefMapRef(BulletFile);
+	for (NDefFileNodeIterator it = root.IterBegin(ClassBlock); it; it.Advance())
+		(void)it.Get().ReadKey(NameKey, className);
+	NEntity* bullet = NAnimServices::Build(definitions, className);
 	if (bullet == nullptr)
 		return nullptr;
 
