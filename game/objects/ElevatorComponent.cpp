@@ -1,8 +1,39 @@
 #include "objects/ElevatorComponent.h"
 
+#include "core/NEntity.h"
+#include "physics/NBasingComponent.h"
+#include "physics/NCollisionComponent.h"
+#include "physics/NCollisionInterface.h"
+#include "physics/NCollisionResult.h"
+#include "physics/NSpatialComponent.h"
+#include "player/CrouchComponent.h"
+
 const NComponentTableRow ElevatorComponent::CreationRow{&NComponentTableRow::Handle<ElevatorComponent>, {"Elevator"}};
 
+namespace
+{
+// The active primitive of entity when it is a box, with the entity's spatial component.
+NCollisionBox* ActiveBox(NEntity* entity, NSpatialComponent*& spatial)
+{
+	spatial = Resolve<NSpatialComponent>(entity);
+	NCollisionComponent* collision = Resolve<NCollisionComponent>(entity);
+	if (spatial == nullptr || collision == nullptr)
+		return nullptr;
+	NCollisionInterface* active = collision->GetActivePrimitive();
+	if (active == nullptr || !active->IsA(NCollisionBox::StaticGetClassName()))
+		return nullptr;
+	return static_cast<NCollisionBox*>(active);
+}
+} // namespace
+
 ElevatorComponent::ElevatorComponent(EEnforcement) : NSerialComponent(EEnforcement_None) {}
+
+void ElevatorComponent::PostLoad(NHandle handle, bool bHadPackage)
+{
+	NSerialComponent::PostLoad(handle, bHadPackage);
+	if (NSpatialComponent* spatial = Resolve<NSpatialComponent>(Owner))
+		spatial->OnSetPosition.Functions.push(&ElevatorComponent::OnSetPosition);
+}
 
 NHashedString ElevatorComponent::GetSerialDataTag()
 {
@@ -11,3 +42,94 @@ NHashedString ElevatorComponent::GetSerialDataTag()
 }
 
 void ElevatorComponent::CollateSerialData(NDefFileNode&, NUtilVector<NString>&) {}
+
+void ElevatorComponent::Tick_CalcUpdate(float, unsigned char mask)
+{
+	if ((mask & ETickGroup_GameFixed) == 0)
+		return;
+	Vote(static_cast<NEntity*>(Owner), Resolve<NSpatialComponent>(Owner));
+}
+
+bool ElevatorComponent::IsEntityWithinBounds(NEntity* rider, float& walkDirection)
+{
+	return WithinBounds(static_cast<NEntity*>(Owner), rider, walkDirection);
+}
+
+bool ElevatorComponent::NeedsWalkSuggestion(NEntity* entity, float& walkDirection)
+{
+	return WalkSuggestion(static_cast<NEntity*>(Owner), entity, walkDirection);
+}
+
+void ElevatorComponent::OnSetPosition(NEntity* entity, const NVec3&, bool blocked)
+{
+	if (!blocked)
+		return;
+	if (NSpatialComponent* spatial = Resolve<NSpatialComponent>(entity))
+		spatial->HACK_RoundToInteger();
+}
+
+bool ElevatorComponent::WithinBounds(NEntity* platform, NEntity* rider, float& walkDirection)
+{
+	walkDirection = 0.0f;
+	if (platform == nullptr || rider == nullptr)
+		return false;
+	NSpatialComponent* platformSpatial = nullptr;
+	NSpatialComponent* riderSpatial = nullptr;
+	NCollisionBox* platformBox = ActiveBox(platform, platformSpatial);
+	NCollisionBox* riderBox = ActiveBox(rider, riderSpatial);
+	if (platformBox == nullptr || riderBox == nullptr)
+		return false;
+	const float P = platformSpatial->Game_Curr.Position.x;
+	const float W = platformBox->HalfExtents.x;
+	const float R = riderSpatial->Game_Curr.Position.x;
+	const float w = riderBox->HalfExtents.x;
+	const float low = P - W - 1.0f;
+	const float high = P + W + 1.0f;
+	const bool leftIn = R - w > low;
+	const bool rightIn = R + w < high;
+	if (leftIn && rightIn)
+		return true;
+	if (!leftIn && rightIn)
+		walkDirection = 1.0f;
+	else if (leftIn && !rightIn)
+		walkDirection = -1.0f;
+	return false;
+}
+
+bool ElevatorComponent::WalkSuggestion(NEntity* platform, NEntity* entity, float& walkDirection)
+{
+	walkDirection = 0.0f;
+	NBasingComponent* basing = platform != nullptr ? Resolve<NBasingComponent>(platform) : nullptr;
+	if (basing == nullptr)
+		return false;
+	for (uint32_t i = 0; i < basing->Children.Count; ++i)
+	{
+		if (basing->Children.Data[i] == entity)
+			return !WithinBounds(platform, entity, walkDirection);
+	}
+	return false;
+}
+
+void ElevatorComponent::Vote(NEntity* platform, NSpatialComponent* target)
+{
+	NBasingComponent* basing = platform != nullptr ? Resolve<NBasingComponent>(platform) : nullptr;
+	if (target == nullptr || basing == nullptr || basing->Children.Count == 0)
+		return;
+	int32_t vote = 0;
+	bool aboard = false;
+	for (uint32_t i = 0; i < basing->Children.Count; ++i)
+	{
+		NEntity* rider = basing->Children.Data[i];
+		const CrouchComponent* crouch = Resolve<CrouchComponent>(rider);
+		float ignored = 0.0f;
+		if (crouch == nullptr || !WithinBounds(platform, rider, ignored))
+			continue;
+		aboard = true;
+		if (crouch->Posture == 1)
+			--vote;
+		else if (crouch->Posture == 2)
+			++vote;
+	}
+	if (aboard)
+		target->Game_Curr.Velocity = NPhysicsGlobals::WorldUp * (static_cast<float>(vote) * SpeedPerVote);
+}

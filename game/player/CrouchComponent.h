@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
+
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
 
-// Lets its entity crouch. Only the class is here so far: it reads nothing and saves nothing.
+// Lets its entity crouch: holds its vertical intent. Reads nothing and saves nothing.
 class CrouchComponent : public NSerialComponent
 {
 	NRTTI_DECLARE(CrouchComponent, NSerialComponent)
@@ -16,6 +18,9 @@ public:
 	NHashedString GetSerialDataTag() override;
 	// Writes nothing.
 	void CollateSerialData(NDefFileNode& block, NUtilVector<NString>& strings) override;
+
+	// The vertical intent: 0 none, 1 down (crouch), 2 up. Elevators read it from their riders.
+	int32_t Posture = 0;
 
 	// The definition tag "Crouch".
 	static const NComponentTableRow CreationRow;
