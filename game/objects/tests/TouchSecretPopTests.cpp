@@ -25,8 +25,8 @@ using entitytest::With;
 using physicstest::BlockerBox;
 using physicstest::BoxPrimitive;
 using physicstest::BuildEntity;
-using physicstest::CollisionBlock;
 using physicstest::Collision;
+using physicstest::CollisionBlock;
 using physicstest::MoverBox;
 using physicstest::Spatial;
 using physicstest::SpatialBlock;
@@ -128,10 +128,10 @@ TEST_F(TouchTest, TheUntouchCarriesTheStoredHandleWhileTheReTestOverlapsAndTheAc
 	// The owner's box still overlaps the other's box and point: the stored handle (here the other's
 	// second primitive, not its active one) is passed on.
 	std::unique_ptr<NEntity> owner = Toucher();
-	std::unique_ptr<NEntity> other = BuildEntity(
-	    {SpatialBlock(NVec3(104.0f, 100.0f, 0.0f)),
-	     CollisionBlock({}, {BoxPrimitive("Body", NVec3(4.0f, 4.0f, 1.0f), {{"Default", "True"}}),
-	                         BoxPrimitive("Second", NVec3(2.0f, 2.0f, 1.0f))})});
+	std::unique_ptr<NEntity> other =
+	    BuildEntity({SpatialBlock(NVec3(104.0f, 100.0f, 0.0f)),
+	                 CollisionBlock({}, {BoxPrimitive("Body", NVec3(4.0f, 4.0f, 1.0f), {{"Default", "True"}}),
+	                                     BoxPrimitive("Second", NVec3(2.0f, 2.0f, 1.0f))})});
 	NCollisionInterface* second = Collision(other)->GetPrimitiveByName(NHashedString("Second", false));
 	ASSERT_NE(second, nullptr);
 	Hit(owner, second);
@@ -140,10 +140,9 @@ TEST_F(TouchTest, TheUntouchCarriesTheStoredHandleWhileTheReTestOverlapsAndTheAc
 
 	// A point primitive as the other's active one overlapping the owner's box: stored handle too.
 	Reports.clear();
-	std::unique_ptr<NEntity> pointer =
-	    BuildEntity({SpatialBlock(NVec3(101.0f, 101.0f, 0.0f)),
-	                 CollisionBlock({}, {With(Node("Primitive", {{"Name", "Tip"}, {"Type", "Point"}, {"Default", "True"}}),
-	                                          {})})});
+	std::unique_ptr<NEntity> pointer = BuildEntity(
+	    {SpatialBlock(NVec3(101.0f, 101.0f, 0.0f)),
+	     CollisionBlock({}, {With(Node("Primitive", {{"Name", "Tip"}, {"Type", "Point"}, {"Default", "True"}}), {})})});
 	NCollisionInterface* tip = Collision(pointer)->GetActivePrimitive();
 	ASSERT_NE(tip, nullptr);
 	Hit(owner, second);
