@@ -98,11 +98,50 @@ bool WriteCrateSheet(const std::string& path)
 	return WriteDDS(path, sheet);
 }
 
+// The world objects, 64 x 16: the secret (a gem in a dark niche) and the pop block (riveted stone) in
+// the first two 16 x 16 cells, the elevator's 32 x 8 platform top right and the caller's 16 x 8 pad
+// below its left half.
+bool WriteWorldObjectsSheet(const std::string& path)
+{
+	const Colour niche{32, 24, 56, 255};
+	const Colour gem{80, 208, 232, 255};
+	const Colour glint{232, 248, 248, 255};
+	const Colour stone{152, 152, 168, 255};
+	const Colour mortar{88, 88, 104, 255};
+	const Colour rivet{216, 216, 224, 255};
+	const Colour steel{96, 112, 128, 255};
+	const Colour rail{200, 168, 40, 255};
+	const Colour pad{56, 136, 72, 255};
+	Canvas sheet(4 * Cell, Cell);
+	// Secret: the niche, a diamond-shaped gem and its glint.
+	sheet.FillRect(1, 1, Cell - 2, Cell - 2, niche);
+	for (int row = 0; row < 8; ++row)
+	{
+		const int half = row < 4 ? row + 1 : 8 - row;
+		sheet.FillRect(8 - half, 4 + row, 2 * half, 1, gem);
+	}
+	sheet.Set(6, 6, glint);
+	// Pop block: stone with a mortar border and four rivets.
+	sheet.FillRect(Cell, 0, Cell, Cell, mortar);
+	sheet.FillRect(Cell + 1, 1, Cell - 2, Cell - 2, stone);
+	for (const int x : {3, 12})
+		for (const int y : {3, 12})
+			sheet.Set(Cell + x, y, rivet);
+	// Elevator: a steel deck with a yellow rail along its top.
+	sheet.FillRect(2 * Cell, 0, 2 * Cell, 8, steel);
+	sheet.FillRect(2 * Cell, 0, 2 * Cell, 2, rail);
+	// Caller: a green pad on a steel base.
+	sheet.FillRect(2 * Cell, 8, Cell, 8, steel);
+	sheet.FillRect(2 * Cell + 2, 8, Cell - 4, 3, pad);
+	return WriteDDS(path, sheet);
+}
+
 } // namespace
 
 bool WriteSpriteSheets(const std::string& folder)
 {
 	const bool player = WritePlayerSheet(folder + "/vireo_sheet.dds");
 	const bool crate = WriteCrateSheet(folder + "/crate_sheet.dds");
-	return player && crate;
+	const bool objects = WriteWorldObjectsSheet(folder + "/worldobjects_sheet.dds");
+	return player && crate && objects;
 }

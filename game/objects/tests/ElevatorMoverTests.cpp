@@ -56,7 +56,8 @@ protected:
 	// A platform 32 x 8 (half extents 16 x 4) at (100, 100) with a basing component; T is its component.
 	template <class T> std::unique_ptr<NEntity> Platform(T*& component, const NVec3& at = NVec3(100.0f, 100.0f, 0.0f))
 	{
-		std::unique_ptr<NEntity> entity = MoverBox(at, NVec3(16.0f, 4.0f, 1.0f), {Node("Basing", {{"Role", "parent"}})});
+		std::unique_ptr<NEntity> entity =
+		    MoverBox(at, NVec3(16.0f, 4.0f, 1.0f), {Node("Basing", {{"Role", "parent"}})});
 		component = Give<T>(entity, Node("Elevator"));
 		component->PostLoad(NHandle(), false);
 		return entity;
@@ -97,9 +98,9 @@ TEST_F(ElevatorTest, TheBoundsTestIsStrictOnAPlatformWidenedByOne)
 		bool Within;
 		float Direction;
 	} cases[] = {
-	    {87.0f, 4.0f, false, 1.0f},  // R - w = P - W - 1: out on the left
-	    {88.0f, 4.0f, true, 0.0f},   // just inside
-	    {112.0f, 4.0f, true, 0.0f},  // just inside on the right
+	    {87.0f, 4.0f, false, 1.0f},   // R - w = P - W - 1: out on the left
+	    {88.0f, 4.0f, true, 0.0f},    // just inside
+	    {112.0f, 4.0f, true, 0.0f},   // just inside on the right
 	    {113.0f, 4.0f, false, -1.0f}, // R + w = P + W + 1: out on the right
 	    {100.0f, 17.0f, false, 0.0f}, // two units wider than the box: over both limits
 	    {60.0f, 4.0f, false, 1.0f},
@@ -513,7 +514,8 @@ TEST_F(MoverTest, APlacedWeaverStartsAtItsPhaseAndAZeroWaveLengthStandsStill)
 	EXPECT_EQ(Spatial(weaver)->Game_Curr.Position.x, 100.0f) << "a placed weaver keeps its place";
 
 	std::unique_ptr<NEntity> still = Body(NVec3(100.0f, 100.0f, 0.0f));
-	SineWaveComponent* flat = Give<SineWaveComponent>(still, Node("SineWave", {{"WaveFreq", "0"}, {"WavePhase", "0.5"}}));
+	SineWaveComponent* flat =
+	    Give<SineWaveComponent>(still, Node("SineWave", {{"WaveFreq", "0"}, {"WavePhase", "0.5"}}));
 	flat->PostLoad(NHandle(), false);
 	EXPECT_EQ(flat->WaveTime, 0.0f);
 	Step();
@@ -605,13 +607,13 @@ TEST_F(SpawnTest, APlayerNearAnEdgeSendsSpawnsInFromTheOtherOne)
 TEST_F(SpawnTest, NearThePlayersHeightWithRangeZeroStartsAtItPlusTheOffset)
 {
 	PlayerState().Position = NVec3(128.0f, 100.0f, 0.0f);
-	std::unique_ptr<NEntity> weaver = Spawn(
-	    Node("SineWave", {{"StartNearPlayerY", "true"}, {"NearPlayerYRange", "0"}, {"NearPlayerYOffset", "5"}}));
+	std::unique_ptr<NEntity> weaver =
+	    Spawn(Node("SineWave", {{"StartNearPlayerY", "true"}, {"NearPlayerYRange", "0"}, {"NearPlayerYOffset", "5"}}));
 	EXPECT_FLOAT_EQ(Resolve<SineWaveComponent>(weaver.get())->StartPos.y, 105.0f);
 	// Near the top the window turns over (lo = B.top + A = 40 above hi = 10): the start lies between.
 	PlayerState().Position.y = 10.0f;
-	std::unique_ptr<NEntity> high = Spawn(
-	    Node("SineWave", {{"StartNearPlayerY", "true"}, {"NearPlayerYRange", "0"}, {"NearPlayerYOffset", "0"}}));
+	std::unique_ptr<NEntity> high =
+	    Spawn(Node("SineWave", {{"StartNearPlayerY", "true"}, {"NearPlayerYRange", "0"}, {"NearPlayerYOffset", "0"}}));
 	EXPECT_GE(Resolve<SineWaveComponent>(high.get())->StartPos.y, 10.0f);
 	EXPECT_LE(Resolve<SineWaveComponent>(high.get())->StartPos.y, 40.0f);
 }
