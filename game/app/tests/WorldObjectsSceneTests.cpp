@@ -1,0 +1,239 @@
+// The world objects in the game's drawn room, built from the game's own templates through its tables:
+// a walker sweeping into "XK_Secret" reveals it within two fixed steps and the read-back picture then
+// shows it; a rider with the up intent on "XK_ElevatorCaller" drives the "Lift1" elevator up at 96 units
+// a second; a flyer chasing a stand-in player stays on its 12-unit bob. Steps of 1/60 s, each one tick
+// of the fixed group with the game clock advanced, as the main loop runs them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "TavrinSceneRig.h"
+#include "app/TavrinGame.h"
+#include "components/NEntityFactory.h"
+#include "components/NGUIDComponent.h"
+#include "core/NEntity.h"
+#include "core/NTickableManager.h"
+#include "data/NDefFile.h"
+#include "data/NStreamMgr.h"
+#include "objects/ElevatorCallerComponent.h"
+#include "objects/SecretComponent.h"
+#include "physics/NBasingComponent.h"
+#include "physics/NCollisionResult.h"
+#include "physics/NSpatialComponent.h"
+#include "player/CrouchComponent.h"
+#include "support/TestSupport.h"
+#include "world/TavrinWorld.h"
+#include "world/WorldComponent.h"
+#include "world/WorldEntity.h"
+
+namespace
+{
+
+#define REQUIRE_SCENE_GL()                                                                                             \
+	if (scenetest::Renderer() == nullptr)                                                                              \
+	GTEST_SKIP() << "no GL window: " << scenetest::GLFailure()
+
+constexpr float Dt = 1.0f / 60.0f;
+
+class WorldObjectsScene : public ::testing::Test
+{
+protected:
+	// The side-view player's world plane, as its definition step sets it.
+	void SetUp() override
+	{
+		REQUIRE_SCENE_GL();
+		NPhysicsGlobals::WorldUp = NVec3(0.0f, -1.0f, 0.0f);
+	}
+	void TearDown() override { NPhysicsGlobals::WorldUp = NVec3(0.0f, 0.0f, 1.0f); }
+
+	void Cook(const char* name, const std::string& xml)
+	{
+		NDefFile def;
+		NDefFile::BuildFromXMLText(def, xml.data(), static_cast<int>(xml.size()));
+		ASSERT_TRUE(def.SaveCooked(Dir.File(name).c_str())) << name;
+	}
+	static NEntity* Build(const char* definition, float x, float y)
+	{
+		NUtilVector<NHashedString> names;
+		names.push(NHashedString(definition, false));
+		NEntity* entity = NEntityFactory::BuildEntity<NEntity>(names, NHandle(), NGUIDComponent::NoGUID);
+		if (entity != nullptr)
+			Place(entity, x, y);
+		return entity;
+	}
+	static void Place(NEntity* entity, float x, float y)
+	{
+		NSpatialComponent* spatial = entity->GetComponent<NSpatialComponent>();
+		spatial->Game_Curr.Position = NVec3(x, y, 0.0f);
+		spatial->Init();
+	}
+	static NSpatialComponent* Spatial(NEntity* entity) { return entity->GetComponent<NSpatialComponent>(); }
+	static void Step(TavrinGame* game)
+	{
+		game->GameTime += Dt;
+		NTickableManager::GetInstance()->Tick(Dt, ETickGroup_GameFixed);
+	}
+	// An empty one-cell room drawn by the world entity.
+	static void EmptyRoom(TavrinGame* game)
+	{
+		TavrinWorld& tiles = game->world;
+		TavrinRoom& room = tiles.Rooms[0][0];
+		for (auto& layer : room.Tiles)
+			for (auto& column : layer)
+				for (TavrinTile& tile : column)
+					tile = TavrinWorld::EmptyTile;
+		tiles.CurrentRect = RECT{0, 0, 1, 1};
+		game->GetWorldComponent()->CurLoc.Room = NPoint(0, 0);
+		Cast<WorldEntity>(game->worldEntity)
+		    ->ConstructMeshAndCollision(tiles, tiles.CurrentRect, NUtilVector<TileLayer>());
+	}
+	// How many pixels of the room's picture in the 16 x 16 square centred at (x, y) are not black.
+	static int LitPixels(int x, int y)
+	{
+		scenetest::TavrinSceneRig::RenderFrame();
+		int width = 0, height = 0;
+		const std::vector<NColor8> frame = scenetest::TavrinSceneRig::ReadTexture("Clean Frame", width, height);
+		if (frame.empty() || width != 256)
+			return -1;
+		int lit = 0;
+		for (int dy = -7; dy <= 7; ++dy)
+			for (int dx = -7; dx <= 7; ++dx)
+			{
+				const NColor8 c = frame[static_cast<size_t>(239 - (32 + y + dy)) * 256 + (x + dx)];
+				lit += (c.r | c.g | c.b) != 0 ? 1 : 0;
+			}
+		return lit;
+	}
+
+	testsupport::TempDir Dir;
+};
+
+} // namespace
+
+TEST_F(WorldObjectsScene, AWalkerRevealsTheSecretWithinTwoStepsAndThePictureShowsIt)
+{
+	scenetest::TavrinSceneRig rig;
+	TavrinGame* game = rig.Game();
+	game->CreateAssets();
+	NStreamMgr::GetInstance()->AddSourceFolder(Dir.Path().c_str());
+	EmptyRoom(game);
+	Cook("SceneWalker.ndd", "<Class Name=\"TavrinEntity\"/><Spatial/><Collision><Primitive Name=\"Body\" Type=\"Box\" "
+	                        "Default=\"true\" Filter=\"1\"><Extents><Vector X=\"4\" Y=\"8\"/></Extents></Primitive>"
+	                        "</Collision>");
+	NEntity* secret = Build("XK_Secret.ndd", 120, 100);
+	NEntity* walker = Build("SceneWalker.ndd", 60, 100);
+	ASSERT_TRUE(secret != nullptr && walker != nullptr);
+	SecretComponent* component = secret->GetComponent<SecretComponent>();
+	ASSERT_NE(component, nullptr);
+	EXPECT_FALSE(component->bVisible);
+	EXPECT_EQ(LitPixels(120, 100), 0) << "hidden: nothing drawn where it stands";
+
+	// The walker moves right at 120 units a second: 60 units in half a second; contact at x 108.
+	Spatial(walker)->Game_Curr.Velocity = NVec3(120.0f, 0.0f, 0.0f);
+	int contactStep = -1;
+	int revealStep = -1;
+	for (int step = 0; step < 60 && revealStep < 0; ++step)
+	{
+		Step(game);
+		if (contactStep < 0 && Spatial(walker)->Game_Curr.Position.x + 4.0f >= 112.0f)
+			contactStep = step;
+		if (component->bVisible)
+			revealStep = step;
+	}
+	ASSERT_GE(contactStep, 0) << "the walker reached the secret";
+	ASSERT_GE(revealStep, 0) << "the secret was revealed";
+	EXPECT_LE(revealStep - contactStep, 2) << "shown within two steps of the contact";
+	EXPECT_GT(LitPixels(120, 100), 100) << "the secret is drawn now";
+
+	NEntityFactory::DestroyEntity(walker);
+	NEntityFactory::DestroyEntity(secret);
+	NStreamMgr::GetInstance()->RemoveSourceFolder(Dir.Path().c_str());
+	game->world.ClearMapData();
+	game->world.Rooms.clear();
+}
+
+TEST_F(WorldObjectsScene, ARiderOnTheCallerDrivesTheTaggedElevatorUpAt96UnitsASecond)
+{
+	scenetest::TavrinSceneRig rig;
+	TavrinGame* game = rig.Game();
+	game->CreateAssets();
+	NStreamMgr::GetInstance()->AddSourceFolder(Dir.Path().c_str());
+	EmptyRoom(game);
+	Cook("SceneRider.ndd", "<Class Name=\"TavrinEntity\"/><Spatial/><Crouch/><Basing Role=\"child\"/>"
+	                       "<Collision><Primitive Name=\"Body\" Type=\"Box\" Default=\"true\" Filter=\"1\">"
+	                       "<Extents><Vector X=\"4\" Y=\"8\"/></Extents></Primitive></Collision>");
+	NEntity* elevator = Build("XK_Elevator.ndd", 60, 180);
+	NEntity* caller = Build("XK_ElevatorCaller.ndd", 180, 180);
+	NEntity* rider = Build("SceneRider.ndd", 180, 168);
+	ASSERT_TRUE(elevator != nullptr && caller != nullptr && rider != nullptr);
+	rider->GetComponent<NBasingComponent>()->TryBaseOn(caller->GetHandle());
+	ASSERT_EQ(rider->GetComponent<NBasingComponent>()->Base, caller);
+	rider->GetComponent<CrouchComponent>()->Posture = 2;
+	EXPECT_EQ(caller->GetComponent<ElevatorCallerComponent>()->GetElevator().Get(), elevator);
+
+	for (int step = 0; step < 30; ++step)
+		Step(game);
+	EXPECT_FLOAT_EQ(Spatial(elevator)->Game_Curr.Velocity.y, -96.0f);
+	EXPECT_NEAR(Spatial(elevator)->Game_Curr.Position.y, 180.0f - 48.0f, 1.7f) << "up 96 units a second";
+	EXPECT_FLOAT_EQ(Spatial(caller)->Game_Curr.Position.y, 180.0f) << "the caller stays";
+	// Without intent the rider stops it.
+	rider->GetComponent<CrouchComponent>()->Posture = 0;
+	Step(game);
+	const float stopped = Spatial(elevator)->Game_Curr.Position.y;
+	Step(game);
+	EXPECT_FLOAT_EQ(Spatial(elevator)->Game_Curr.Position.y, stopped);
+
+	rider->GetComponent<NBasingComponent>()->TryUnbase(true);
+	NEntityFactory::DestroyEntity(rider);
+	NEntityFactory::DestroyEntity(caller);
+	NEntityFactory::DestroyEntity(elevator);
+	NStreamMgr::GetInstance()->RemoveSourceFolder(Dir.Path().c_str());
+	game->world.ClearMapData();
+	game->world.Rooms.clear();
+}
+
+TEST_F(WorldObjectsScene, AFlyerStaysOnItsBobWhileItChasesThePlayer)
+{
+	scenetest::TavrinSceneRig rig;
+	TavrinGame* game = rig.Game();
+	game->CreateAssets();
+	NStreamMgr::GetInstance()->AddSourceFolder(Dir.Path().c_str());
+	EmptyRoom(game);
+	Cook("SceneFlyer.ndd", "<Class Name=\"TavrinEntity\"/><Spatial/><Facing Facing=\"right\"/><RNG/>"
+	                       "<Flying RNG=\"Wings\"/>");
+	Cook("ScenePlayer.ndd", "<Class Name=\"TavrinEntity\"/><Spatial/>");
+	NEntity* stand = Build("ScenePlayer.ndd", 200, 100);
+	ASSERT_NE(stand, nullptr);
+	NEntity* previousPlayer = game->playerEntity;
+	game->playerEntity = stand;
+	NUtilVector<NHashedString> names;
+	names.push(NHashedString("SceneFlyer.ndd", false));
+	// Placed before its build completes, as an instance's position is: the phase offset applies there.
+	NEntity* flyer = NEntityFactory::BuildEntity<NEntity>(names, NHandle(), NGUIDComponent::NoGUID);
+	ASSERT_NE(flyer, nullptr);
+	const float line = 100.0f;
+	Place(flyer, 60, line + Spatial(flyer)->Game_Curr.Position.y);
+	float lowest = line, highest = line, farthest = 60.0f;
+	for (int step = 0; step < 180; ++step)
+	{
+		Step(game);
+		const NVec3 p = Spatial(flyer)->Game_Curr.Position;
+		lowest = std::fmin(lowest, p.y);
+		highest = std::fmax(highest, p.y);
+		farthest = std::fmax(farthest, p.x);
+	}
+	// 12 units each way, plus the integration's drift over three seconds of steps.
+	EXPECT_GE(lowest, line - 12.0f - 1.0f);
+	EXPECT_LE(highest, line + 12.0f + 1.0f);
+	EXPECT_LT(lowest, line - 6.0f) << "it bobs";
+	EXPECT_GT(farthest, 150.0f) << "it flew toward the player";
+
+	game->playerEntity = previousPlayer;
+	NEntityFactory::DestroyEntity(flyer);
+	NEntityFactory::DestroyEntity(stand);
+	NStreamMgr::GetInstance()->RemoveSourceFolder(Dir.Path().c_str());
+	game->world.ClearMapData();
+	game->world.Rooms.clear();
+}
