@@ -39,7 +39,8 @@ struct Room
 		{
 			Actors.emplace_back(new TavrinEntity(EEnforcement_None));
 			NEntity* actor = Actors.back().get();
-			const NVec3 at(20.0f + static_cast<float>(i % 10) * 22.0f, 20.0f + static_cast<float>(i / 10) * 18.0f, 0.0f);
+			const NVec3 at(20.0f + static_cast<float>(i % 10) * 22.0f, 20.0f + static_cast<float>(i / 10) * 18.0f,
+			               0.0f);
 			MakeBoxEntity(actor, at, NVec3(3.0f, 3.0f, 1.0f), false, false);
 			actor->AddComponent<NFacingComponent>()->Facing = NFacingComponent::Facing_Right;
 			actor->AddComponent<NRNGComponent>();
