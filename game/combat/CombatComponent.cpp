@@ -11,3 +11,10 @@ NHashedString CombatComponent::GetSerialDataTag()
 }
 
 void CombatComponent::CollateSerialData(NDefFileNode&, NUtilVector<NString>&) {}
+
+void CombatComponent::SetDefaultTargetEnemy(NHandle target, float priority)
+{
+	if (target.Get() == nullptr)
+		return;
+	DefaultTargets[priority].push(target);
+}

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/NHandle.h"
 #include "core/NTickable.h"
+#include "core/NUtilMap.h"
+#include "core/NUtilVector.h"
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
 
@@ -21,6 +24,13 @@ public:
 
 	void Tick_CalcUpdate(float, unsigned char) override {}
 	void Tick_CommitUpdate(float, unsigned char) override {}
+
+	// ---- Default targets (the script verb "setdeftarget") ----
+	// Adds target to the default targets under priority; nothing for an empty handle.
+	void SetDefaultTargetEnemy(NHandle target, float priority);
+	// The default targets by priority, each list in the order added.
+	NUtilMap<NUtilVector<NHandle>, float> DefaultTargets;
+	// ---- End of the default targets ----
 
 	// The definition tag "Combat".
 	static const NComponentTableRow CreationRow;

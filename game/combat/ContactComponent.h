@@ -18,6 +18,11 @@ public:
 	// Writes nothing.
 	void CollateSerialData(NDefFileNode& block, NUtilVector<NString>& strings) override;
 
+	// ---- Contact damage switch (the script verb "contact") ----
+	// While true the entity's touch does no damage (definition key "SuppressDamage").
+	bool bSuppressContactDamage = false;
+	// ---- End of the contact damage switch ----
+
 	// The definition tag "Contact".
 	static const NComponentTableRow CreationRow;
 };

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/NHashedString.h"
 #include "core/NTickable.h"
+#include "core/NUtilSet.h"
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
 
@@ -21,6 +23,12 @@ public:
 
 	void Tick_CalcUpdate(float, unsigned char) override {}
 	void Tick_CommitUpdate(float, unsigned char) override {}
+
+	// ---- Suppression reasons ----
+	// The reasons that hide the HUD, each held once ("StagingSuppression" for staging cards,
+	// "ActionSuppression" for the script verb "sethudvis"); the HUD draws only while the set is empty.
+	NUtilSet<NHashedString> SuppressionReasons;
+	// ---- End of the suppression reasons ----
 
 	// The definition tag "HUD".
 	static const NComponentTableRow CreationRow;

@@ -21,6 +21,11 @@ public:
 	// "bActive".
 	void CollateSerialData(NDefFileNode& block, NUtilVector<NString>& strings) override;
 
+	// With a spatial component and a random component on the entity: draws a phase in [0, 2 pi) from
+	// the entity's unnamed random stream and moves the entity's y by 12 sin(phase + 3 x game time), so
+	// flyers built together bob out of step. Nothing without either component.
+	void DoPhaseShiftInit();
+
 	// Whether the flyer flies.
 	bool bActive = true;
 

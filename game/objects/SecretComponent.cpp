@@ -1,8 +1,24 @@
 #include "objects/SecretComponent.h"
 
+namespace
+{
+const NHashedString& VisibleKey()
+{
+	static const NHashedString key("bVisible", false);
+	return key;
+}
+} // namespace
+
 const NComponentTableRow SecretComponent::CreationRow{&NComponentTableRow::Handle<SecretComponent>, {"Secret"}};
 
 SecretComponent::SecretComponent(EEnforcement) : NSerialComponent(EEnforcement_None) {}
+
+void SecretComponent::ApplyDefinitionData(const NDefFileNode& node, const NUtilVector<NString>& templates,
+                                          bool bFromSave)
+{
+	NSerialComponent::ApplyDefinitionData(node, templates, bFromSave);
+	(void)DoEZLoad(node, VisibleKey(), bVisible);
+}
 
 NHashedString SecretComponent::GetSerialDataTag()
 {
@@ -10,4 +26,7 @@ NHashedString SecretComponent::GetSerialDataTag()
 	return tag;
 }
 
-void SecretComponent::CollateSerialData(NDefFileNode&, NUtilVector<NString>&) {}
+void SecretComponent::CollateSerialData(NDefFileNode& block, NUtilVector<NString>&)
+{
+	DoEZSave(block, VisibleKey(), bVisible);
+}

@@ -3,7 +3,7 @@
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
 
-// A secret area. Only the class is here so far: it reads nothing and saves nothing.
+// A secret area. So far it keeps whether the area has been found ("bVisible").
 class SecretComponent : public NSerialComponent
 {
 	NRTTI_DECLARE(SecretComponent, NSerialComponent)
@@ -12,10 +12,15 @@ public:
 	explicit SecretComponent(EEnforcement);
 	~SecretComponent() override = default;
 
+	// The base, then "bVisible" from the node when present.
+	void ApplyDefinitionData(const NDefFileNode& node, const NUtilVector<NString>& templates, bool bFromSave) override;
 	// "Secret".
 	NHashedString GetSerialDataTag() override;
-	// Writes nothing.
+	// "bVisible".
 	void CollateSerialData(NDefFileNode& block, NUtilVector<NString>& strings) override;
+
+	// False while the secret area is still hidden.
+	bool bVisible = false;
 
 	// The definition tag "Secret".
 	static const NComponentTableRow CreationRow;

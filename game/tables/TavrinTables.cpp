@@ -169,8 +169,3 @@ NDefinedComponent* TavrinCreationCallbacks::ExtendedCreation(NEntity* entity, NH
 	const NComponentTableRow::Handler* handler = TagMap(tag);
 	return handler != nullptr ? (*handler)(entity) : nullptr;
 }
-
-bool TavrinQueryCallbacks::ExtendedQuery(bool&, const NHashedString&, const NUtilVector<NString>&, NHandle, NHandle)
-{
-	return false;
-}
