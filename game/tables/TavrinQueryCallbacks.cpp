@@ -181,6 +181,5 @@ bool TavrinQueryCallbacks::Que_Stunned(const NUtilVector<NString>& tokens, NHand
 bool TavrinQueryCallbacks::Que_HasPrimaryWeapon(const NUtilVector<NString>& tokens, NHandle self, NHandle other)
 {
 	EquipmentComponent* equipment = FromEntityArg<EquipmentComponent>(tokens, self, other);
-	return equipment != nullptr &&
-	       equipment->GetEquipmentList(NHashedString("Primary", false)).Items.Count > 0;
+	return equipment != nullptr && equipment->GetEquipmentList(NHashedString("Primary", false)).Items.Count > 0;
 }

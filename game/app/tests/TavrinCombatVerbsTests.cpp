@@ -44,11 +44,8 @@ TEST_F(CombatVerbs, CrawlSearchesForASurfaceOnlyWithAnywhere)
 		const char* Line;
 		const char* Call;
 	} cases[] = {
-	    {"crawl ANYWHERE", "- find"},
-	    {"crawl anywhere", "- find"},
-	    {"crawl", "up -"},
-	    {"crawl somewhere", "up -"},
-	    {"crawl 1", "up -"},
+	    {"crawl ANYWHERE", "- find"}, {"crawl anywhere", "- find"}, {"crawl", "up -"},
+	    {"crawl somewhere", "up -"},  {"crawl 1", "up -"},
 	};
 	for (const auto& c : cases)
 	{

@@ -62,8 +62,8 @@ TEST_F(MovementVerbs, SetVelAccGravKillVelAndBrakeOnAMoverMovingAt30Minus60WithA
 	const NVec3 a0(1.0f, 2.0f, 3.0f);
 	const MotionCase cases[] = {
 	    {"setvel Self 10 -20", NVec3(10, -20, 0), a0},
-	    {"setvel Self 10", v0, a0},           // count 3
-	    {"setvel Self 1 2 3", v0, a0},        // count 5
+	    {"setvel Self 10", v0, a0},                  // count 3
+	    {"setvel Self 1 2 3", v0, a0},               // count 5
 	    {"setvel Self Speed 5", NVec3(7, 5, 0), a0}, // the value form reads the variable
 	    {"setvel Nobody 10 -20", v0, a0},
 	    {"setacc Self 4 -5", v0, NVec3(4, -5, 0)},
@@ -179,7 +179,8 @@ TEST_F(MovementVerbs, ExplodeAndBlowUpDestroyBreakableBlocksWithinTheirRadius)
 				tile = TavrinWorld::EmptyTile;
 	tiles.CurrentRect = RECT{0, 0, 1, 1};
 	auto put = [&](int cx, int cy, int type) { tiles.Rooms[0][0].Tiles[1][cx][cy] = TavrinTile{type, 0, 0, 0, 7}; };
-	auto destroyed = [&]() {
+	auto destroyed = [&]()
+	{
 		std::vector<std::pair<int, int>> cells;
 		for (uint32_t i = 0; i < tiles.DestroyedTiles.Count; ++i)
 			cells.emplace_back(tiles.DestroyedTiles.Data[i].CellX, tiles.DestroyedTiles.Data[i].CellY);
