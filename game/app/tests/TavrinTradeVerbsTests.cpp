@@ -87,10 +87,7 @@ protected:
 				return vendor->Stock.Data[i].Count;
 		return -100;
 	}
-	const EquipmentLocation& Slot(const char* location)
-	{
-		return Equipment->GetEquipmentList(NHashedString(location));
-	}
+	const EquipmentLocation& Slot(const char* location) { return Equipment->GetEquipmentList(NHashedString(location)); }
 
 	NEntity* Hero = nullptr;
 	NEntity* Vendor = nullptr;
@@ -108,7 +105,7 @@ TEST_F(TradeVerbs, AddToInvAndRemFromInvMoveThePlayersUnits)
 		const char* Line;
 		int Potions; // held afterwards
 	} cases[] = {
-	    {"addtoinv Potion 3", 3}, {"addtoinv Potion 0", 3},   {"addtoinv Potion -1", 3}, {"addtoinv Potion", 4},
+	    {"addtoinv Potion 3", 3}, {"addtoinv Potion 0", 3},   {"addtoinv Potion -1", 3},  {"addtoinv Potion", 4},
 	    {"addtoinv", 4},          {"remfrominv Gem 5", 4},    {"remfrominv Potion 2", 2}, {"remfrominv potion", 2},
 	    {"remfrominv Potion", 1}, {"remfrominv Potion 9", 0},
 	};
@@ -129,11 +126,12 @@ TEST_F(TradeVerbs, SellPaysThePriceForEachUnitSold)
 		int HeldAfter;
 		int Coins;
 	} cases[] = {
-	    {3, "sell Gem 5 all", 0, 15}, {3, "sell Gem 5 ALL", 0, 15}, {3, "sell Gem 5 10", 0, 15},
-	    {3, "sell Gem 5 2", 1, 10},   {3, "sell Gem 5 0", 2, 5},    {0, "sell Gem 5 2", 0, 0},
+	    {3, "sell Gem 5 all", 0, 15}, {3, "sell Gem 5 ALL", 0, 15},
+	    {3, "sell Gem 5 10", 0, 15},  {3, "sell Gem 5 2", 1, 10},
+	    {3, "sell Gem 5 0", 2, 5},    {0, "sell Gem 5 2", 0, 0},
 	    {0, "sell Gem 5 all", 0, 0},  {2, "sell Gem 5", 1, 5},
 	    {0, "sell Gem 5", 0, 5}, // without a number it pays once, held or not
-	    {3, "sell Gem", 3, 0},       // no price: nothing
+	    {3, "sell Gem", 3, 0},   // no price: nothing
 	};
 	for (const auto& c : cases)
 	{
@@ -246,9 +244,9 @@ TEST_F(TradeVerbs, ADroppedWeaponFliesBehindThePickerWeakerWithEachDrop)
 		int32_t Count;
 		float Scale;
 	} cases[] = {
-	    {NFacingComponent::Facing_Left, 0, 2, 1, 1.0f},  {NFacingComponent::Facing_Right, 0, 1, 1, 1.0f},
+	    {NFacingComponent::Facing_Left, 0, 2, 1, 1.0f},        {NFacingComponent::Facing_Right, 0, 1, 1, 1.0f},
 	    {NFacingComponent::Facing_Left, 1, 2, 2, 2.0f / 3.0f}, {NFacingComponent::Facing_Right, 7, 1, 8, fifth},
-	    {NFacingComponent::Facing_Left, 40, 2, 41, fifth}, {0, 0, 0, 1, 1.0f}, // facing neither: MyDir as built
+	    {NFacingComponent::Facing_Left, 40, 2, 41, fifth},     {0, 0, 0, 1, 1.0f}, // facing neither: MyDir as built
 	};
 	for (const auto& c : cases)
 	{
