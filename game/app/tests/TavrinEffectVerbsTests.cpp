@@ -136,10 +136,10 @@ TEST_F(SynthVerbs, SetBGMusicSetsOrClearsTheOverrideAndStartsItAfterTheDelayOrAt
 		const char* Line;
 		const char* Override;
 	} cases[] = {
-	    {"setbgmusic bossmusic", "BossTheme"},                  // the current map's boss tune
+	    {"setbgmusic bossmusic", "BossTheme"},                       // the current map's boss tune
 	    {"setbgmusicoverride \"Hall Theme.nm2\"", "Hall Theme.nm2"}, // a quoted name
-	    {"setbgmusic", ""},                                     // cleared: the room's tune again
-	    {"setbgmusic 5", "BossTheme"},                          // a number gives the empty name... see below
+	    {"setbgmusic", ""},                                          // cleared: the room's tune again
+	    {"setbgmusic 5", "BossTheme"},                               // a number gives the empty name... see below
 	};
 	for (const auto& c : cases)
 	{
@@ -230,7 +230,8 @@ TEST_F(EffectVerbs, PlayFXPlacesTheEffectOnTheSelfOrInsideItsGrownBox)
 	ASSERT_TRUE(torch != nullptr && stone != nullptr);
 	SetMotion(torch, NVec3(100, 50, 9), NVec3(), NVec3());
 	SetMotion(stone, NVec3(-20, 30, 0), NVec3(), NVec3());
-	auto last = [&]() { return Spatial(Game.DynamicEntities.Data[Game.DynamicEntities.Count - 1])->Game_Curr.Position; };
+	auto last = [&]()
+	{ return Spatial(Game.DynamicEntities.Data[Game.DynamicEntities.Count - 1])->Game_Curr.Position; };
 
 	Act("playfx Spark", torch->GetHandle());
 	ASSERT_EQ(Game.DynamicEntities.Count, 1u);
@@ -275,8 +276,8 @@ TEST_F(EffectVerbs, ContactIncNGPAndRecordEventChangeTheirOneValue)
 	{
 		const char* Line;
 		bool Suppressed;
-	} contacts[] = {{"contact Self Disable", true}, {"contact Self off", true},   {"contact Self", true},
-	                {"contact Self ENABLE", false}, {"contact Self on", false},   {"contact Self disable", true}};
+	} contacts[] = {{"contact Self Disable", true}, {"contact Self off", true}, {"contact Self", true},
+	                {"contact Self ENABLE", false}, {"contact Self on", false}, {"contact Self disable", true}};
 	for (const auto& c : contacts)
 	{
 		Act(c.Line, spike->GetHandle());
