@@ -19,7 +19,8 @@ public:
 	void CollateSerialData(NDefFileNode& block, NUtilVector<NString>& strings) override;
 
 	// ---- Contact damage switch (the script verb "contact") ----
-	// While true the entity's touch does no damage (definition key "SuppressDamage").
+	// While true the entity's touch does no damage. Its definition key "SuppressDamage" and its saving
+	// come with the component's own reading and saving.
 	bool bSuppressContactDamage = false;
 	// ---- End of the contact damage switch ----
 

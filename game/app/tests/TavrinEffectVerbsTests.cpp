@@ -441,6 +441,32 @@ TEST_F(OrbisHack, HurtLevelRunsHurtOrHurtBadOnTheClonesThenTheBoss)
 	}
 }
 
+TEST_F(OrbisHack, ClonesWithoutAPositionOrAScriptAreSkipped)
+{
+	// A spawner whose clones have neither a spatial nor a script component.
+	Defs.Add("Husk.ndd", "<Data/>");
+	Defs.Add("HuskBoss.ndd", "<Spatial/><RNG/><Spawn Template=\"Husk\" Autonomous=\"false\"/>"
+	                         "<Data><Datum Name=\"HurtLevel\" Type=\"Int\" Value=\"1\"/></Data>"
+	                         "<Script><Function Name=\"Hurt\"><Action Text=\"record Hurt\"/></Function></Script>");
+	NEntity* boss = Build("HuskBoss.ndd");
+	ASSERT_NE(boss, nullptr);
+	SetMotion(boss, NVec3(), NVec3(5, 5, 0), NVec3());
+	Act("orbishack", boss->GetHandle());
+	const float x = Spatial(boss)->Game_Curr.Position.x;
+	EXPECT_TRUE(x == 100.0f || x == 200.0f || x == 300.0f) << "the boss is placed: " << x;
+	EXPECT_VEC3(Spatial(boss)->Game_Curr.Velocity, 0, 0, 0, "at rest");
+	ASSERT_EQ(gRuns.size(), 1u) << "\"Hurt\" runs only where a script component exists";
+	EXPECT_EQ(gRuns[0].Self, boss);
+	NDataComponent* data = boss->GetComponent<NDataComponent>();
+	for (const char* name : {"Clone1", "Clone2"})
+	{
+		GenericData clone;
+		ASSERT_TRUE(data->GetValue(NHashedString(name), clone)) << name;
+		NEntityFactory::DestroyEntity(Cast<NEntity>(clone.GetHandle().Get()));
+	}
+	NEntityFactory::DestroyEntity(boss);
+}
+
 TEST_F(OrbisHack, RefusesWithoutThreePointsOrTheBossesComponents)
 {
 	// Two points left: the boss is not shared out and builds no clone.
