@@ -52,7 +52,7 @@ void TavrinActionCallbacks::Act_SetNextAttachment(const NUtilVector<NString>& to
 	AttachmentInformantComponent* informant = Resolve<AttachmentInformantComponent>(thrower);
 	if (informant == nullptr)
 		return;
-	informant->SetNextEntity(tokens.Data[2], thrower->GetHandle(), ThrowType_Normal);
+	informant->SetNextEntity(tokens.Data[2], thrower->GetHandle(), Normal);
 }
 
 void TavrinActionCallbacks::Act_SetDefTarget(const NUtilVector<NString>& tokens, NHandle self, NHandle other)

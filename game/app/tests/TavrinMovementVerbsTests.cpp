@@ -78,7 +78,7 @@ TEST_F(MovementVerbs, SetVelAccGravKillVelAndBrakeOnAMoverMovingAt30Minus60WithA
 	    // A time whose inverse is not finite would put an infinite acceleration into physics.
 	    {"brake Self 0", v0, a0},
 	    {"brake Self 0.0", v0, a0},
-	    {"brake Self soon", v0, a0}, // reads as 0
+	    {"brake Self soon", v0, a0},                                        // reads as 0
 	    {"brake Self 0.00000000000000000000000000000000000000001", v0, a0}, // 1/t overflows
 	    {"brake", v0, a0},
 	};

@@ -14,9 +14,9 @@
 
 namespace
 {
-const char* const Keywords[] = {"whatever",       "secret",       "onscreen", "offscreen",        "isequippable",
-                                "issalable",      "hasinv",       "hasinventory", "hasnoinv",     "hasnoinventory",
-                                "haseventlock",   "needshealing", "dead",     "stunned",          "hasprimaryweapon"};
+const char* const Keywords[] = {"whatever",     "secret",       "onscreen",     "offscreen", "isequippable",
+                                "issalable",    "hasinv",       "hasinventory", "hasnoinv",  "hasnoinventory",
+                                "haseventlock", "needshealing", "dead",         "stunned",   "hasprimaryweapon"};
 
 std::string Upper(const char* text)
 {
