@@ -213,14 +213,15 @@ bool WritePixelControllerAtlas(const std::string& path, PadStyle style)
 // the outer quarter): a deep blue plate inside a two-step pixel border with square corners.
 bool WriteTavrinUnderlay(const std::string& path)
 {
-	Canvas canvas(64, 64);
-	canvas.FillRect(0, 0, 64, 64, Colour{232, 232, 248, 232});
-	canvas.FillRect(2, 2, 60, 60, Colour{64, 80, 176, 224});
-	canvas.FillRect(4, 4, 56, 56, Colour{12, 16, 48, 208});
+	// 256 x 256, the size the underlay material states: a 64-unit frame drawn four pixels a unit.
+	Canvas canvas(256, 256);
+	canvas.FillRect(0, 0, 256, 256, Colour{232, 232, 248, 232});
+	canvas.FillRect(8, 8, 240, 240, Colour{64, 80, 176, 224});
+	canvas.FillRect(16, 16, 224, 224, Colour{12, 16, 48, 208});
 	// Notched corners, as pixel-art frames draw them.
-	for (int x : {0, 63})
-		for (int y : {0, 63})
-			canvas.Set(x, y, Clear);
+	for (int x : {0, 252})
+		for (int y : {0, 252})
+			canvas.FillRect(x, y, 4, 4, Clear);
 	return WriteDDS(path, canvas);
 }
 
