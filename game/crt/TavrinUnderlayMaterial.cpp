@@ -5,7 +5,8 @@
 #include "render/NShaderParam.h"
 #include "ui/NMenuMgr.h"
 
-bool TavrinUnderlayMaterial::SetParam(NShaderParamMapping* mapping, NHashedString pass, NShaderParamInformant* requester)
+bool TavrinUnderlayMaterial::SetParam(NShaderParamMapping* mapping, NHashedString pass,
+                                      NShaderParamInformant* requester)
 {
 	static const NHashedString OpacityColor("OpacityColor"), Size("TexSize"), TexSplit("TexSplit"),
 	    CenterScale("CenterScale");

@@ -293,8 +293,11 @@ bool WriteGameContent(const std::string& folder)
 	const FontLayout menuFont{"Structia_40_1024", 1024, 512, 64, 5, 40, 2, false};
 	// The game font: a six-pixel line, each glyph six rows high, on 8-pixel cells.
 	const FontLayout gameFont{"PressStart2P_6_Var", 128, 64, 8, 1, 6, 0, true};
+	// The public-test notice's font: three times the pixel font's size on 32-pixel cells, a 24-pixel line.
+	const FontLayout noticeFont{"Calibri_24_1024", 1024, 128, 32, 3, 24, 1, false};
 	bool ok = WriteVariableFont(folder, menuFont);
 	ok = WriteVariableFont(folder, gameFont) && ok;
+	ok = WriteVariableFont(folder, noticeFont) && ok;
 	ok = WritePixelControllerAtlas(folder + "/xbox_pixel.dds", PadStyle::Xbox) && ok;
 	ok = WritePixelControllerAtlas(folder + "/ps_pixel.dds", PadStyle::PlayStation) && ok;
 	ok = WritePixelControllerAtlas(folder + "/gen_pixel.dds", PadStyle::Generic) && ok;

@@ -1,5 +1,6 @@
 // The HUD's status bar as the texts it queues on the in-game font (in the drawing tests' GL window,
-// which the font's buffers need), each read back as (text, x, y, colour): hearts, shields, counters, the secondary weapon, the target's bar, and when it draws nothing.
+// which the font's buffers need), each read back as (text, x, y, colour): hearts, shields, counters, the secondary
+// weapon, the target's bar, and when it draws nothing.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -187,7 +188,8 @@ TEST_F(HUD, AHugeOrBrokenShieldStopsAtTheEndOfTheSecondRow)
 TEST_F(HUD, CountersFollowTheirCapsAndValues)
 {
 	NDataComponent* data = Player.AddComponent<NDataComponent>();
-	auto set = [&](const char* key, int value) {
+	auto set = [&](const char* key, int value)
+	{
 		data->CreateMappedValue(NHashedString(key));
 		ASSERT_TRUE(data->SetValue(NHashedString(key), gendata::Int(value)));
 	};
