@@ -109,8 +109,9 @@ bool WriteLaserLine(const std::string& path)
 		{
 			const double edge = std::sin(3.14159265 * (x + 0.5) / band.Width);
 			const double e = edge * edge;
-			band.Set(x, y, Colour{Byte((255 * core + 250 * halo) * e), Byte((255 * core + 110 * halo) * e),
-			                      Byte((255 * core + 40 * halo) * e), 255});
+			band.Set(x, y,
+			         Colour{Byte((255 * core + 250 * halo) * e), Byte((255 * core + 110 * halo) * e),
+			                Byte((255 * core + 40 * halo) * e), 255});
 		}
 	}
 	return WriteDDS(path, band);

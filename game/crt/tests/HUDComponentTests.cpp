@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "DrawTestGL.h"
+#include "HUDTestSupport.h"
 #include "GenericDataValues.h"
 #include "combat/CombatComponent.h"
 #include "components/NComponentGameHooks.h"
@@ -52,7 +52,7 @@ class HUD : public testing::Test
 protected:
 	void SetUp() override
 	{
-		REQUIRE_DRAW_GL();
+		REQUIRE_HUD_GL();
 		Font = new NFont(EEnforcement_None);
 		TestFont = Font;
 		NComponentGameHooks::GetDefaultInGameFont = &FontHook;
