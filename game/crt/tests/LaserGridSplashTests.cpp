@@ -64,11 +64,11 @@ RecordingMapping Ask(NShaderParamInformant& informant, const char* name)
 }
 
 const char* const Shaders[] = {"LGI Shader - Backdrop", "LGI Shader - Grid", "LGI Shader - Horizon",
-                               "LGI Shader - Glow", "LGI Shader - Logo", "__Default_Drellwick Shader"};
-const char* const Textures[] = {"Mottled Backdrop",    "Starfield Texture",     "Laser Grid Texture",
-                                "Laser Horizon",       "Logo Back Glow",        "Opaque Logo - Fill",
-                                "Opaque Logo - Outline", "Opaque Logo - CRT 1", "Opaque Logo - CRT 2",
-                                "Opaque Logo - CRT 3", "__Default_Drellwick Texture"};
+                               "LGI Shader - Glow",     "LGI Shader - Logo", "__Default_Drellwick Shader"};
+const char* const Textures[] = {
+    "Mottled Backdrop",    "Starfield Texture",   "Laser Grid Texture",         "Laser Horizon",
+    "Logo Back Glow",      "Opaque Logo - Fill",  "Opaque Logo - Outline",      "Opaque Logo - CRT 1",
+    "Opaque Logo - CRT 2", "Opaque Logo - CRT 3", "__Default_Drellwick Texture"};
 
 // The point p carried by m as the shaders carry it: the row (x, y, z, 1) times m.
 NVec3 Apply(const NMat4& m, const NVec3& p)
@@ -103,8 +103,8 @@ protected:
 		gTimer->update();
 		NAudioMgr::GetInstance();
 		for (int i = 0; i < DrellwickIntroSplash_LaserGrid::QuadCount; ++i)
-			Groups[i] = hudtest::Renderer()->CreateRenderGroup(
-			    NHashedString(DrellwickIntroSplash_LaserGrid::GroupNames[i]));
+			Groups[i] =
+			    hudtest::Renderer()->CreateRenderGroup(NHashedString(DrellwickIntroSplash_LaserGrid::GroupNames[i]));
 		gChainSteps = 0;
 		NSplashHooks::GetNextSplashCinematic = []() -> NSubroutine*
 		{
@@ -233,15 +233,9 @@ TEST_F(LaserGridSplash, TheTimelineFadesTheScreenColoursAndFlight)
 	};
 	const float any = -1.0f;
 	const Point points[] = {
-	    {0.2f, 0.0f, 0.0f, 0.0f, 0.0f},
-	    {0.3f, 0.3544f, any, 0.0f, any},
-	    {1.0f, 1.0f, any, 0.0f, 0.5854f},
-	    {2.3375f, 1.0f, 1.0f, 0.0f, any},
-	    {2.575f, 1.0f, 1.0f, any, 1.0f},
-	    {3.0f, 1.0f, any, any, 1.0f},
-	    {3.05f, 1.0f, any, 1.0f, 1.0f},
-	    {4.2375f, 1.0f, 0.0f, 1.0f, 1.0f},
-	    {4.95f, 0.0f, 0.0f, 0.0f, 1.0f},
+	    {0.2f, 0.0f, 0.0f, 0.0f, 0.0f},   {0.3f, 0.3544f, any, 0.0f, any},   {1.0f, 1.0f, any, 0.0f, 0.5854f},
+	    {2.3375f, 1.0f, 1.0f, 0.0f, any}, {2.575f, 1.0f, 1.0f, any, 1.0f},   {3.0f, 1.0f, any, any, 1.0f},
+	    {3.05f, 1.0f, any, 1.0f, 1.0f},   {4.2375f, 1.0f, 0.0f, 1.0f, 1.0f}, {4.95f, 0.0f, 0.0f, 0.0f, 1.0f},
 	};
 	for (const Point& p : points)
 	{
@@ -349,8 +343,8 @@ TEST_F(LaserGridSplash, TheLayersAnswerTheirParametersAlongTheTimeline)
 		int Width, Height;
 		float ScaleX, ScaleY;
 	};
-	for (const Screen& s : {Screen{1280, 720, 0.95f * 16.0f / 9.0f, 0.95f}, Screen{1280, 1024, 0.95f / 0.75f,
-	                                                                                 0.95f / 0.9375f}})
+	for (const Screen& s :
+	     {Screen{1280, 720, 0.95f * 16.0f / 9.0f, 0.95f}, Screen{1280, 1024, 0.95f / 0.75f, 0.95f / 0.9375f}})
 	{
 		SCOPED_TRACE(s.Width);
 		View.Width = s.Width;
