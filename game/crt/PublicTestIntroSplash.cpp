@@ -55,8 +55,8 @@ void PublicTestIntroSplash::Init()
 	Font->LoadMapping(FontMapping);
 	Font->Material = NHUDMaterialFactory::BuildHUDMaterial<CalibriFontMaterial>();
 	NBaseGame* game = NBaseGame::GetInstance();
-	NRenderer::GetInstance()->AddRenderableToRenderGroup(
-	    Font, game != nullptr ? game->GetHUDGroupName() : NHashedString("__Vorn_HUD_Group"));
+	NRenderer::GetInstance()->AddRenderableToRenderGroup(Font, game != nullptr ? game->GetHUDGroupName()
+	                                                                           : NHashedString("__Vorn_HUD_Group"));
 }
 
 void PublicTestIntroSplash::Deinit(bool endedFromOutside)
