@@ -35,13 +35,43 @@ void NRenderTarget::initTarget(NHashedString name, bool rebuild)
 	// The name is taken first so that a report about the new framebuffer can name the target.
 	if (!rebuild && name != gNullStr)
 		Name = name;
-	NRenderer::GetInstance()->initRenderTarget(this, RenderTarget, Texture, Depth, rebuild);
+	NRenderer* renderer = NRenderer::GetInstance();
+	if (!rebuild && renderer->bDeferTargetBuild)
+	{
+		// Published without a texture, so the name finds the target before its surface exists.
+		bDeferred = true;
+		renderer->RenderTargets.push(this);
+		if (Name != gNullStr)
+			NTexMgr::GetInstance()->registerRenderTargetTexture(nullptr, Name, this);
+		return;
+	}
+	renderer->initRenderTarget(this, RenderTarget, Texture, Depth, rebuild);
 	if (Name != gNullStr)
 		NTexMgr::GetInstance()->registerRenderTargetTexture(Texture, Name, this);
 }
 
+void NRenderTarget::BuildIfDeferred()
+{
+	if (!bDeferred)
+		return;
+	bDeferred = false;
+	// Already listed: built as a rebuild, which publishes the texture in place of the empty entry.
+	initTarget(gNullStr, true);
+}
+
 void NRenderTarget::free(bool keep)
 {
+	if (bDeferred)
+	{
+		// Never built: only the published name and the list membership go.
+		if (!keep)
+		{
+			bDeferred = false;
+			NTexMgr::GetInstance()->unloadTexture(Name);
+			NRenderer::GetInstance()->RenderTargets.eraseElement(this);
+		}
+		return;
+	}
 	if (RenderTarget == nullptr && Texture == nullptr && Depth == nullptr)
 	{
 		// Already freed (a reset in progress, or a second free): only the list membership changes.
@@ -67,6 +97,7 @@ const char* NRenderTarget::setTargetAsTexture(const char* name)
 
 void NRenderTarget::CopyToBuffer(NColor8* out, unsigned bytes)
 {
+	BuildIfDeferred();
 	NRenderer::GetInstance()->CopySurfaceToBuffer(Texture, out, bytes);
 }
 

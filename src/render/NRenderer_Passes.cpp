@@ -146,11 +146,14 @@ void NRenderer::RA_ActOnPass(NRenderPassInterface* pass)
 	{
 		NRenderPass_Clear* clearPass = static_cast<NRenderPass_Clear*>(pass);
 		RA_CommitChanges();
-		if (clearPass->bClearColor && clearPass->bClearDepth)
+		// A target without a depth-stencil buffer has no depth to clear: a depth-only clear there would
+		// touch no pixel, so it is not issued. The back buffer always has depth.
+		const bool bDepth = clearPass->bClearDepth && (CurrentTarget == nullptr || CurrentTarget->Depth != nullptr);
+		if (clearPass->bClearColor && bDepth)
 			clear(clearPass->Color, clearPass->Depth);
 		else if (clearPass->bClearColor)
 			clearColor(clearPass->Color);
-		else if (clearPass->bClearDepth)
+		else if (bDepth)
 			clearDepth(clearPass->Depth);
 	}
 	else if (pass->IsA(NRenderPass_Subpasses::StaticGetClassName()))

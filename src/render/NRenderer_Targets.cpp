@@ -21,20 +21,25 @@ void NRenderer::initRenderTarget(NRenderTarget* target, void*& renderTarget, voi
 	framebufferObject->GLName = framebuffer;
 	NGLObjMgr::GetInstance()->Objects.push(framebufferObject);
 
-	target->bDepthStencil = true;
+	// Only a target whose render path asks for depth and stencil gets the buffer: the others are drawn
+	// without depth (a depth test then passes and depth writes go nowhere), and a 24/8 buffer of the
+	// target's size is as large as its colour.
+	depth = nullptr;
+	if (target->bDepthStencil)
+	{
+		GLuint renderbuffer = 0;
+		glGenRenderbuffers(1, &renderbuffer);
+		NGLObjectRenderBuffer* renderbufferObject = new NGLObjectRenderBuffer();
+		renderbufferObject->GLName = renderbuffer;
+		NGLObjMgr::GetInstance()->Objects.push(renderbufferObject);
+		depth = renderbufferObject;
 
-	GLuint renderbuffer = 0;
-	glGenRenderbuffers(1, &renderbuffer);
-	NGLObjectRenderBuffer* renderbufferObject = new NGLObjectRenderBuffer();
-	renderbufferObject->GLName = renderbuffer;
-	NGLObjMgr::GetInstance()->Objects.push(renderbufferObject);
-	depth = renderbufferObject;
-
-	glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
-	glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, target->Width, target->Height);
-	// Bound as the draw framebuffer above; GL_FRAMEBUFFER attaches to the draw binding.
-	glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, renderbuffer);
-	glBindRenderbuffer(GL_RENDERBUFFER, 0);
+		glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+		glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, target->Width, target->Height);
+		// Bound as the draw framebuffer above; GL_FRAMEBUFFER attaches to the draw binding.
+		glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, renderbuffer);
+		glBindRenderbuffer(GL_RENDERBUFFER, 0);
+	}
 	const GLuint colour = texture != nullptr ? static_cast<NGLObject*>(texture)->GLName : 0;
 	glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
 
@@ -49,6 +54,8 @@ void NRenderer::initRenderTarget(NRenderTarget* target, void*& renderTarget, voi
 
 	glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
 	renderTarget = framebufferObject;
+	target->BuiltWidth = target->Width;
+	target->BuiltHeight = target->Height;
 	if (!rebuild)
 		RenderTargets.push(target);
 }
@@ -81,6 +88,7 @@ void NRenderer::setRenderTarget(NRenderTarget* target)
 {
 	if (target == nullptr)
 		return;
+	target->BuildIfDeferred();
 	const GLuint framebuffer =
 	    target->RenderTarget != nullptr ? static_cast<NGLObject*>(target->RenderTarget)->GLName : 0;
 	glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);

@@ -49,7 +49,6 @@ TEST_F(NRenderTargetTest, ClearedToRedReadsBackRedAlsoAfterAReset)
 {
 	NRenderer* renderer = rendertest::Renderer();
 	NRenderTarget target(EEnforcement_None, NHashedString("RedTarget"), 8, 4, NTF_ARGB8, false, false);
-	EXPECT_TRUE(target.bDepthStencil) << "every target gets a depth-stencil buffer";
 	ClearTarget(target, NColor8(255, 0, 0, 255));
 	for (const NColor8& pixel : ReadBack(target))
 		ASSERT_EQ(pixel, NColor8(255, 0, 0, 255));
@@ -81,6 +80,108 @@ TEST_F(NRenderTargetTest, ClearedToRedReadsBackRedAlsoAfterAReset)
 		ASSERT_EQ(pixel, NColor8(255, 0, 0, 255));
 }
 
+TEST_F(NRenderTargetTest, DepthStencilOnlyWhereAskedFor)
+{
+	for (const bool asked : {false, true})
+	{
+		NRenderTarget target(EEnforcement_None, gNullStr, 4, 4, NTF_ARGB8, false, asked);
+		EXPECT_EQ(target.bDepthStencil, asked);
+		EXPECT_EQ(target.Depth != nullptr, asked) << (asked ? "asked: a buffer" : "not asked: none");
+		ASSERT_NE(target.RenderTarget, nullptr);
+		glBindFramebuffer(GL_FRAMEBUFFER, static_cast<NGLObject*>(target.RenderTarget)->GLName);
+		EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE))
+		    << "complete with and without depth";
+		GLint depthBits = -1;
+		glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+		EXPECT_EQ(depthBits, asked ? 24 : 0);
+		glBindFramebuffer(GL_FRAMEBUFFER, 0);
+		ClearTarget(target, NColor8(0, 9, 0, 255));
+		EXPECT_EQ(ReadBack(target)[5], NColor8(0, 9, 0, 255));
+	}
+}
+
+// A reset keeps the surfaces whose size stayed (their pixels too) and rebuilds those whose size changed.
+TEST_F(NRenderTargetTest, ResetRebuildsOnlyTargetsWhoseSizeChanged)
+{
+	NRenderer* renderer = rendertest::Renderer();
+	NRenderTarget kept(EEnforcement_None, NHashedString("KeptTarget"), 8, 4, NTF_ARGB8, false, true);
+	NRenderTarget resized(EEnforcement_None, NHashedString("ResizedTarget"), 8, 4, NTF_ARGB8, false, false);
+	ClearTarget(kept, NColor8(1, 2, 3, 255));
+	const void* keptFramebuffer = kept.RenderTarget;
+	const void* keptTexture = kept.Texture;
+	resized.Width = 16;
+	resized.Height = 8;
+
+	int width = rendertest::WindowWidth;
+	int height = rendertest::WindowHeight;
+	bool vsync = false;
+	renderer->reset(rendertest::Window(), width, height, vsync);
+
+	EXPECT_EQ(kept.RenderTarget, keptFramebuffer) << "same size: the same framebuffer";
+	EXPECT_EQ(kept.Texture, keptTexture);
+	EXPECT_NE(kept.Depth, nullptr);
+	EXPECT_EQ(ReadBack(kept)[0], NColor8(1, 2, 3, 255)) << "its picture stays";
+	EXPECT_EQ(NTexMgr::GetInstance()->get(NHashedString("KeptTarget"))->Texture, kept.Texture);
+	EXPECT_EQ(resized.BuiltWidth, 16);
+	EXPECT_EQ(resized.BuiltHeight, 8);
+	ClearTarget(resized, NColor8(4, 5, 6, 255));
+	const std::vector<NColor8> pixels = ReadBack(resized);
+	ASSERT_EQ(pixels.size(), 128u);
+	EXPECT_EQ(pixels[127], NColor8(4, 5, 6, 255)) << "the new size is drawn whole";
+	EXPECT_EQ(NTexMgr::GetInstance()->get(NHashedString("ResizedTarget"))->Texture, resized.Texture);
+}
+
+// A target made while the renderer defers targets is listed and published at once, and gets its
+// surface when first drawn into; one never drawn costs nothing and leaves no entry behind.
+TEST_F(NRenderTargetTest, DeferredTargetIsBuiltOnFirstUse)
+{
+	NRenderer* renderer = rendertest::Renderer();
+	NTexMgr* manager = NTexMgr::GetInstance();
+	renderer->bDeferTargetBuild = true;
+	NRenderTarget* drawn =
+	    new NRenderTarget(EEnforcement_None, NHashedString("DeferredDrawn"), 4, 2, NTF_ARGB8, false, true);
+	NRenderTarget* idle =
+	    new NRenderTarget(EEnforcement_None, NHashedString("DeferredIdle"), 4, 2, NTF_ARGB8, false, false);
+	renderer->bDeferTargetBuild = false;
+
+	for (NRenderTarget* target : {drawn, idle})
+	{
+		EXPECT_TRUE(target->bDeferred);
+		EXPECT_EQ(target->RenderTarget, nullptr) << "no surface yet";
+		NTexture* published = manager->get(target->Name);
+		ASSERT_NE(published, nullptr) << "the name is known at once";
+		EXPECT_EQ(published->Target, target);
+		EXPECT_EQ(published->Texture, nullptr);
+	}
+	int width = rendertest::WindowWidth;
+	int height = rendertest::WindowHeight;
+	bool vsync = false;
+	renderer->reset(rendertest::Window(), width, height, vsync);
+	EXPECT_EQ(drawn->RenderTarget, nullptr) << "a reset builds no deferred target";
+
+	ClearTarget(*drawn, NColor8(7, 0, 7, 255));
+	EXPECT_FALSE(drawn->bDeferred);
+	ASSERT_NE(drawn->RenderTarget, nullptr);
+	EXPECT_NE(drawn->Depth, nullptr) << "as asked for";
+	EXPECT_EQ(manager->get(NHashedString("DeferredDrawn"))->Texture, drawn->Texture) << "published again, built";
+	EXPECT_EQ(ReadBack(*drawn)[7], NColor8(7, 0, 7, 255));
+
+	std::vector<NColor8> pixels(8, NColor8(1, 1, 1, 1));
+	idle->CopyToBuffer(pixels.data(), 8 * 4);
+	EXPECT_FALSE(idle->bDeferred) << "a read-back builds it too";
+	delete idle;
+	delete drawn;
+	EXPECT_FALSE(manager->isLoaded(NHashedString("DeferredIdle")));
+	EXPECT_FALSE(manager->isLoaded(NHashedString("DeferredDrawn")));
+
+	renderer->bDeferTargetBuild = true;
+	const uint32_t before = renderer->RenderTargets.Count;
+	delete new NRenderTarget(EEnforcement_None, NHashedString("DeferredNever"), 4, 2, NTF_ARGB8, false, false);
+	renderer->bDeferTargetBuild = false;
+	EXPECT_EQ(renderer->RenderTargets.Count, before) << "a target never used leaves the list";
+	EXPECT_FALSE(manager->isLoaded(NHashedString("DeferredNever")));
+}
+
 TEST_F(NRenderTargetTest, ReadBackIsClampedToTheSurface)
 {
 	NRenderTarget target(EEnforcement_None, gNullStr, 2, 2, NTF_ARGB8, false, true);
@@ -100,10 +201,10 @@ TEST_F(NRenderTargetTest, NamelessTargetIsListedButNotPublished)
 	const uint32_t before = renderer->RenderTargets.Count;
 	const uint32_t objectsBefore = NGLObjMgr::GetInstance()->Objects.Count;
 	{
-		NRenderTarget target(EEnforcement_None, gNullStr, 4, 4, NTF_ARGB8, false, false);
+		NRenderTarget target(EEnforcement_None, gNullStr, 4, 4, NTF_ARGB8, false, true);
 		EXPECT_EQ(renderer->RenderTargets.Count, before + 1);
 		EXPECT_EQ(NTexMgr::GetInstance()->get(gNullStr), nullptr);
-		EXPECT_EQ(NGLObjMgr::GetInstance()->Objects.Count, objectsBefore + 3);
+		EXPECT_EQ(NGLObjMgr::GetInstance()->Objects.Count, objectsBefore + 3) << "texture, framebuffer, renderbuffer";
 	}
 	EXPECT_EQ(renderer->RenderTargets.Count, before);
 	EXPECT_EQ(NGLObjMgr::GetInstance()->Objects.Count, objectsBefore) << "texture, framebuffer, renderbuffer released";
