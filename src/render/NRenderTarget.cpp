@@ -2,6 +2,7 @@
 
 #include "render/NRenderer.h"
 #include "render/NTexMgr.h"
+#include "render/NTexture.h"
 
 NRenderTarget::NRenderTarget(EEnforcement, NHashedString name, int width, int height, NTextureFormat format, bool mips,
                              bool depthStencil)
@@ -55,8 +56,17 @@ void NRenderTarget::BuildIfDeferred()
 	if (!bDeferred)
 		return;
 	bDeferred = false;
-	// Already listed: built as a rebuild, which publishes the texture in place of the empty entry.
-	initTarget(gNullStr, true);
+	// Already listed: built as a rebuild. The entry published for it takes the texture in place, so a
+	// caller holding that entry (a texture lock, a parameter's binding) goes on with it.
+	NRenderer::GetInstance()->initRenderTarget(this, RenderTarget, Texture, Depth, true);
+	if (Name == gNullStr)
+		return;
+	NTexMgr* textures = NTexMgr::GetInstance();
+	NTexture* published = textures->get(Name);
+	if (published == nullptr)
+		textures->registerRenderTargetTexture(Texture, Name, this);
+	else if (published->Target == this)
+		published->Texture = Texture;
 }
 
 void NRenderTarget::free(bool keep)

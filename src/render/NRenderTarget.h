@@ -7,9 +7,9 @@
 #include "render/NRenderPathAsset.h"
 #include "render/NTextureFormat.h"
 
-// An off-screen surface: a framebuffer with one colour texture and, when asked for, a depth-stencil
-// renderbuffer. Its colour texture is published to the texture manager under the target's name. The
-// renderer lists every built target and, at each reset, rebuilds in place those whose size changed.
+// An off-screen surface: a framebuffer with one colour texture and a depth-stencil renderbuffer. Its colour texture is
+// published to the texture manager under the target's name. The renderer lists every built target and, at each reset,
+// rebuilds in place those whose size changed.
 class NRenderTarget : public NRenderPathAsset
 {
 	NRTTI_DECLARE(NRenderTarget, NRenderPathAsset)
@@ -29,8 +29,8 @@ public:
 	// renderer defers targets (NRenderer::bDeferTargetBuild) joins the list and publishes the name
 	// with no GL objects yet: BuildIfDeferred makes them when the target is first needed.
 	void initTarget(NHashedString name, bool rebuild);
-	// Makes the GL objects of a deferred target at its current size and publishes its texture again;
-	// nothing for a target that is built. The renderer calls it when the target is first drawn into,
+	// Makes the GL objects of a deferred target at its current size and gives its published entry the
+	// texture; nothing for a target that is built. The renderer calls it when the target is first drawn into,
 	// sampled or read back.
 	void BuildIfDeferred();
 	// Unloads the texture entry and deletes the GL objects; keep leaves the target in the list.
@@ -59,7 +59,7 @@ public:
 	int32_t Height = 0;
 	NTextureFormat Format = NTF_NONE;
 	bool bMips = false;
-	// The target has a depth-stencil buffer (its render path asked for one).
+	// Set whenever the GL objects are made: every target gets a depth-stencil buffer.
 	bool bDepthStencil = false;
 	// The name the colour texture is cached under; gNullStr for none.
 	NHashedString Name;

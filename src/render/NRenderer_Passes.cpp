@@ -146,14 +146,11 @@ void NRenderer::RA_ActOnPass(NRenderPassInterface* pass)
 	{
 		NRenderPass_Clear* clearPass = static_cast<NRenderPass_Clear*>(pass);
 		RA_CommitChanges();
-		// A target without a depth-stencil buffer has no depth to clear: a depth-only clear there would
-		// touch no pixel, so it is not issued. The back buffer always has depth.
-		const bool bDepth = clearPass->bClearDepth && (CurrentTarget == nullptr || CurrentTarget->Depth != nullptr);
-		if (clearPass->bClearColor && bDepth)
+		if (clearPass->bClearColor && clearPass->bClearDepth)
 			clear(clearPass->Color, clearPass->Depth);
 		else if (clearPass->bClearColor)
 			clearColor(clearPass->Color);
-		else if (bDepth)
+		else if (clearPass->bClearDepth)
 			clearDepth(clearPass->Depth);
 	}
 	else if (pass->IsA(NRenderPass_Subpasses::StaticGetClassName()))

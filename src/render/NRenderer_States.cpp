@@ -376,14 +376,9 @@ void NRenderer::setShaderTexture(const void* handle, NHashedString texture)
 	NTexture* object = NTexMgr::GetInstance()->get(texture);
 	if (object == nullptr)
 		return;
-	if (object->Texture == nullptr && object->Target != nullptr && object->Target->bDeferred)
-	{
-		// A target sampled before it was drawn into: built now, its entry replaced by the built one.
+	// A target sampled before it was drawn into is built now; its entry takes the texture.
+	if (object->Texture == nullptr && object->Target != nullptr)
 		object->Target->BuildIfDeferred();
-		object = NTexMgr::GetInstance()->get(texture);
-		if (object == nullptr)
-			return;
-	}
 	const NGLObjectShaderTextureParamHandle* param =
 	    dynamic_cast<const NGLObjectShaderTextureParamHandle*>(static_cast<const NGLObject*>(handle));
 	if (param == nullptr)

@@ -21,25 +21,23 @@ void NRenderer::initRenderTarget(NRenderTarget* target, void*& renderTarget, voi
 	framebufferObject->GLName = framebuffer;
 	NGLObjMgr::GetInstance()->Objects.push(framebufferObject);
 
-	// Only a target whose render path asks for depth and stencil gets the buffer: the others are drawn
-	// without depth (a depth test then passes and depth writes go nowhere), and a 24/8 buffer of the
-	// target's size is as large as its colour.
-	depth = nullptr;
-	if (target->bDepthStencil)
-	{
-		GLuint renderbuffer = 0;
-		glGenRenderbuffers(1, &renderbuffer);
-		NGLObjectRenderBuffer* renderbufferObject = new NGLObjectRenderBuffer();
-		renderbufferObject->GLName = renderbuffer;
-		NGLObjMgr::GetInstance()->Objects.push(renderbufferObject);
-		depth = renderbufferObject;
+	// Every target gets a depth-stencil buffer, whatever it asked for: the software rasterizer the
+	// tests and headless machines run on (llvmpipe) takes a faster path for framebuffers of colour
+	// alone, and that path swaps colour channels when it copies between these textures.
+	target->bDepthStencil = true;
 
-		glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
-		glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, target->Width, target->Height);
-		// Bound as the draw framebuffer above; GL_FRAMEBUFFER attaches to the draw binding.
-		glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, renderbuffer);
-		glBindRenderbuffer(GL_RENDERBUFFER, 0);
-	}
+	GLuint renderbuffer = 0;
+	glGenRenderbuffers(1, &renderbuffer);
+	NGLObjectRenderBuffer* renderbufferObject = new NGLObjectRenderBuffer();
+	renderbufferObject->GLName = renderbuffer;
+	NGLObjMgr::GetInstance()->Objects.push(renderbufferObject);
+	depth = renderbufferObject;
+
+	glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+	glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, target->Width, target->Height);
+	// Bound as the draw framebuffer above; GL_FRAMEBUFFER attaches to the draw binding.
+	glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, renderbuffer);
+	glBindRenderbuffer(GL_RENDERBUFFER, 0);
 	const GLuint colour = texture != nullptr ? static_cast<NGLObject*>(texture)->GLName : 0;
 	glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
 

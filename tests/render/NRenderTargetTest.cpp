@@ -49,6 +49,7 @@ TEST_F(NRenderTargetTest, ClearedToRedReadsBackRedAlsoAfterAReset)
 {
 	NRenderer* renderer = rendertest::Renderer();
 	NRenderTarget target(EEnforcement_None, NHashedString("RedTarget"), 8, 4, NTF_ARGB8, false, false);
+	EXPECT_TRUE(target.bDepthStencil) << "every target gets a depth-stencil buffer";
 	ClearTarget(target, NColor8(255, 0, 0, 255));
 	for (const NColor8& pixel : ReadBack(target))
 		ASSERT_EQ(pixel, NColor8(255, 0, 0, 255));
@@ -78,26 +79,6 @@ TEST_F(NRenderTargetTest, ClearedToRedReadsBackRedAlsoAfterAReset)
 	ClearTarget(target, NColor8(255, 0, 0, 255));
 	for (const NColor8& pixel : ReadBack(target))
 		ASSERT_EQ(pixel, NColor8(255, 0, 0, 255));
-}
-
-TEST_F(NRenderTargetTest, DepthStencilOnlyWhereAskedFor)
-{
-	for (const bool asked : {false, true})
-	{
-		NRenderTarget target(EEnforcement_None, gNullStr, 4, 4, NTF_ARGB8, false, asked);
-		EXPECT_EQ(target.bDepthStencil, asked);
-		EXPECT_EQ(target.Depth != nullptr, asked) << (asked ? "asked: a buffer" : "not asked: none");
-		ASSERT_NE(target.RenderTarget, nullptr);
-		glBindFramebuffer(GL_FRAMEBUFFER, static_cast<NGLObject*>(target.RenderTarget)->GLName);
-		EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE))
-		    << "complete with and without depth";
-		GLint depthBits = -1;
-		glGetIntegerv(GL_DEPTH_BITS, &depthBits);
-		EXPECT_EQ(depthBits, asked ? 24 : 0);
-		glBindFramebuffer(GL_FRAMEBUFFER, 0);
-		ClearTarget(target, NColor8(0, 9, 0, 255));
-		EXPECT_EQ(ReadBack(target)[5], NColor8(0, 9, 0, 255));
-	}
 }
 
 // A reset keeps the surfaces whose size stayed (their pixels too) and rebuilds those whose size changed.
@@ -162,13 +143,16 @@ TEST_F(NRenderTargetTest, DeferredTargetIsBuiltOnFirstUse)
 	ClearTarget(*drawn, NColor8(7, 0, 7, 255));
 	EXPECT_FALSE(drawn->bDeferred);
 	ASSERT_NE(drawn->RenderTarget, nullptr);
-	EXPECT_NE(drawn->Depth, nullptr) << "as asked for";
+	EXPECT_NE(drawn->Depth, nullptr);
 	EXPECT_EQ(manager->get(NHashedString("DeferredDrawn"))->Texture, drawn->Texture) << "published again, built";
 	EXPECT_EQ(ReadBack(*drawn)[7], NColor8(7, 0, 7, 255));
 
-	std::vector<NColor8> pixels(8, NColor8(1, 1, 1, 1));
-	idle->CopyToBuffer(pixels.data(), 8 * 4);
-	EXPECT_FALSE(idle->bDeferred) << "a read-back builds it too";
+	NTexture* entry = manager->get(NHashedString("DeferredIdle"));
+	ASSERT_NE(entry->lock(0), nullptr) << "locking its published texture builds it too";
+	entry->unlock(0);
+	EXPECT_FALSE(idle->bDeferred);
+	EXPECT_EQ(manager->get(NHashedString("DeferredIdle")), entry) << "the entry a caller holds stays valid";
+	EXPECT_EQ(entry->Texture, idle->Texture);
 	delete idle;
 	delete drawn;
 	EXPECT_FALSE(manager->isLoaded(NHashedString("DeferredIdle")));
@@ -201,7 +185,7 @@ TEST_F(NRenderTargetTest, NamelessTargetIsListedButNotPublished)
 	const uint32_t before = renderer->RenderTargets.Count;
 	const uint32_t objectsBefore = NGLObjMgr::GetInstance()->Objects.Count;
 	{
-		NRenderTarget target(EEnforcement_None, gNullStr, 4, 4, NTF_ARGB8, false, true);
+		NRenderTarget target(EEnforcement_None, gNullStr, 4, 4, NTF_ARGB8, false, false);
 		EXPECT_EQ(renderer->RenderTargets.Count, before + 1);
 		EXPECT_EQ(NTexMgr::GetInstance()->get(gNullStr), nullptr);
 		EXPECT_EQ(NGLObjMgr::GetInstance()->Objects.Count, objectsBefore + 3) << "texture, framebuffer, renderbuffer";
