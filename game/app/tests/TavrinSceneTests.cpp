@@ -82,20 +82,26 @@ uint32_t GroupSize(const char* name)
 }
 
 // The texture coordinates of a mesh's TEXCOORD0 stream, read back from its buffer.
-std::vector<float> ReadTexCoords(NMesh* mesh)
+// The floats of a mesh's first stream of that usage, components per vertex.
+std::vector<float> ReadStream(NMesh* mesh, StreamUsage usage, int components)
 {
 	std::vector<float> out;
 	NVertBuf* buffer = mesh != nullptr ? mesh->VertBuf : nullptr;
 	if (buffer == nullptr)
 		return out;
-	const int stream = buffer->getStreamNumByUsage(SU_TEXCOORD0);
+	const int stream = buffer->getStreamNumByUsage(usage);
 	if (stream < 0)
 		return out;
 	const float* data = static_cast<const float*>(buffer->lockStream(stream, false, false));
 	if (data != nullptr)
-		out.assign(data, data + buffer->VertexCount * 2);
+		out.assign(data, data + buffer->VertexCount * components);
 	buffer->unlockStream(stream);
 	return out;
+}
+
+std::vector<float> ReadTexCoords(NMesh* mesh)
+{
+	return ReadStream(mesh, SU_TEXCOORD0, 2);
 }
 
 // A mapping stand-in that records the matrix it is given.
@@ -160,6 +166,22 @@ TEST_F(Scene, CreateAssetsMakesTheCamerasMeshesAndEntities)
 	EXPECT_TRUE(game->monitorMesh->bVisible) << "Lighting.ShowBorder starts true";
 	EXPECT_EQ(GroupSize("Screen Group"), 2u);
 	EXPECT_EQ(GroupSize("HUD Clear Group"), 1u);
+
+	// The HUD clear quad covers the HUD's strip only: the whole width, the top 32 of the 240 rows.
+	const std::vector<float> strip = ReadStream(game->hudClearMesh, SU_POSITION, 3);
+	ASSERT_EQ(strip.size(), 12u) << "four corners";
+	float left = 1.0f, right = -1.0f, bottom = 1.0f, top = -1.0f;
+	for (size_t i = 0; i < strip.size(); i += 3)
+	{
+		left = std::min(left, strip[i]);
+		right = std::max(right, strip[i]);
+		bottom = std::min(bottom, strip[i + 1]);
+		top = std::max(top, strip[i + 1]);
+	}
+	EXPECT_EQ(left, -1.0f);
+	EXPECT_EQ(right, 1.0f);
+	EXPECT_EQ(top, 1.0f);
+	EXPECT_FLOAT_EQ(bottom, 1.0f - 2.0f * 32.0f / 240.0f) << "the strip ends below row 31";
 
 	// The screen's v is 1 - v of the file's.
 	NMesh file(EEnforcement_None);
