@@ -6,11 +6,13 @@
 #include "combat/CombatComponent.h"
 #include "combat/DamageComponent.h"
 #include "components/NAnimComponent.h"
+#include "core/NEntity.h"
+#include "crt/HUDComponent.h"
 #include "entity/NLogicCore.h"
-#include "frontend/HUDComponent.h"
 #include "objects/BGMusicComponent.h"
 #include "objects/FlyingComponent.h"
 #include "player/CrawlComponent.h"
+#include "world/TavrinGameServices.h"
 
 void TavrinActionCallbacks::Act_SetAttackRate(const NUtilVector<NString>& tokens, NHandle self, NHandle other)
 {
@@ -80,14 +82,18 @@ void TavrinActionCallbacks::Act_SetBGMusicOverride(const NUtilVector<NString>& t
 
 void TavrinActionCallbacks::Act_SetHUDVis(const NUtilVector<NString>& tokens, NHandle, NHandle)
 {
-	HUDComponent* hud = Resolve<HUDComponent>(GetPlayer());
-	if (hud == nullptr || !HasArg(tokens, 1))
+	if (!HasArg(tokens, 1))
 		return;
-	const NHashedString reason("ActionSuppression", false);
+	TavrinGameServices* game = TavrinGameServices::Get();
+	NEntity* player = game != nullptr ? game->GetPlayer() : nullptr;
+	HUDComponent* hud = player != nullptr ? player->GetComponent<HUDComponent>() : nullptr;
+	if (hud == nullptr)
+		return;
+	const NHashedString reason(HUDComponent::ActionSuppression);
 	if (tokens.Data[1].GetBool())
-		hud->SuppressionReasons.remove(reason);
+		hud->RemoveSuppression(reason);
 	else
-		hud->SuppressionReasons.insert(reason);
+		hud->AddSuppression(reason);
 }
 
 void TavrinActionCallbacks::Act_DmgMod(const NUtilVector<NString>& tokens, NHandle self, NHandle other)

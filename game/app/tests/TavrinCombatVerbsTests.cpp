@@ -12,7 +12,7 @@
 #include "combat/CombatComponent.h"
 #include "components/NAnimComponent.h"
 #include "components/NAnimSequence.h"
-#include "frontend/HUDComponent.h"
+#include "crt/HUDComponent.h"
 #include "objects/FlyingComponent.h"
 #include "player/CrawlComponent.h"
 
@@ -79,22 +79,22 @@ TEST_F(CombatVerbs, SetHUDVisHoldsItsOwnReasonOnceAndLeavesTheStagingReason)
 	const NHashedString staging("StagingSuppression");
 
 	Act("sethudvis false");
-	EXPECT_EQ(hud->SuppressionReasons.Count, 0u) << "no player: nothing";
+	EXPECT_EQ(hud->Suppression.Count, 0u) << "no player: nothing";
 	Game.playerEntity = &player;
 	Act("sethudvis");
-	EXPECT_EQ(hud->SuppressionReasons.Count, 0u) << "the keyword alone: nothing";
+	EXPECT_EQ(hud->Suppression.Count, 0u) << "the keyword alone: nothing";
 	Act("sethudvis false");
 	Act("sethudvis false");
-	EXPECT_EQ(hud->SuppressionReasons.Count, 1u) << "the reason is held once";
+	EXPECT_EQ(hud->Suppression.Count, 1u) << "the reason is held once";
 	Act("sethudvis true");
-	EXPECT_EQ(hud->SuppressionReasons.Count, 0u) << "one true shows the HUD again";
+	EXPECT_EQ(hud->Suppression.Count, 0u) << "one true shows the HUD again";
 
-	hud->SuppressionReasons.insert(staging);
+	hud->Suppression.insert(staging);
 	Act("sethudvis false");
-	EXPECT_TRUE(hud->SuppressionReasons.contains(action));
+	EXPECT_TRUE(hud->Suppression.contains(action));
 	Act("sethudvis true");
-	EXPECT_FALSE(hud->SuppressionReasons.contains(action));
-	EXPECT_TRUE(hud->SuppressionReasons.contains(staging)) << "a staging card still hides the HUD";
+	EXPECT_FALSE(hud->Suppression.contains(action));
+	EXPECT_TRUE(hud->Suppression.contains(staging)) << "a staging card still hides the HUD";
 }
 
 TEST_F(CombatVerbs, SetDefTargetAddsTheTargetUnderItsPriority)
