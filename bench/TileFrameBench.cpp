@@ -11,18 +11,28 @@
 //   passes as its frame has (the scene, the fade, the NTSC colour, the composite signal, the television,
 //   the bloom's two passes, the pre-HUD pass and the final pass: 9); "ratio" as above, the aim 1.5.
 // - BM_CrtChainFilmic: the same with the camera effects on (forced at full strength): 10 passes.
+// The in-turn benchmarks also count processor time (the renderer's threads with the program's):
+// "cpu_ratio" is the frame's over the floor's, which a loaded machine shifts less than the wall time.
+// TAVRIN_BENCH_HIDE (render pass and group names, separated by commas) hides those parts of the
+// room's frame, to tell how much of it each one takes.
 // Each frame ends with glFinish, so the time is the drawing's, not the queueing's.
 #include <benchmark/benchmark.h>
 
 #include <GL/glew.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
 
 #include "RawGLPasses.h"
 #include "TavrinSceneRig.h"
 #include "app/TavrinGame.h"
 #include "data/NConfigFile.h"
 #include "render/NImage.h"
+#include "render/NRenderGroup.h"
+#include "render/NRenderPass.h"
 #include "render/NRenderer.h"
 #include "world/DynWorldEntity.h"
 #include "world/WorldEntity.h"
@@ -121,6 +131,8 @@ public:
 		config->Access(NHashedString("CRT"), NHashedString("ForceCameraEffects"))->Value.Bool = filmic;
 		config->Access(NHashedString("CRT"), NHashedString("CameraEffects"))->Value.Float = 1.0f;
 		Game->OnRenderPipelineChanged();
+		if (const char* names = std::getenv("TAVRIN_BENCH_HIDE"))
+			Hide(names);
 	}
 	~NTileRoom()
 	{
@@ -138,6 +150,32 @@ public:
 
 	scenetest::TavrinSceneRig Rig;
 	TavrinGame* Game = nullptr;
+
+private:
+	// Hides each named render pass or group of the comma-separated list; says which on stderr.
+	static void Hide(const std::string& names)
+	{
+		NRenderer* renderer = NRenderer::GetInstance();
+		for (size_t start = 0; start < names.size();)
+		{
+			size_t end = names.find(',', start);
+			if (end == std::string::npos)
+				end = names.size();
+			const std::string name = names.substr(start, end - start);
+			start = end + 1;
+			const NHashedString hashed(name.c_str());
+			if (NRenderPassInterface* pass = renderer->GetRenderPass<NRenderPassInterface>(hashed))
+				pass->bVisible = false;
+			else if (NRenderGroup* group = renderer->GetRenderGroup(hashed))
+				group->bVisible = false;
+			else
+			{
+				std::fprintf(stderr, "TAVRIN_BENCH_HIDE: no render pass or group '%s'\n", name.c_str());
+				continue;
+			}
+			std::fprintf(stderr, "TAVRIN_BENCH_HIDE: '%s' hidden\n", name.c_str());
+		}
+	}
 };
 
 bool HaveWindow(benchmark::State& state)
@@ -185,13 +223,18 @@ void RoomThenFloorInTurn(benchmark::State& state, bool crt, bool filmic, int flo
 		return;
 	}
 	double tileSeconds = 0.0, floorSeconds = 0.0;
+	std::clock_t tileTicks = 0, floorTicks = 0;
 	for (auto _ : state)
 	{
+		const std::clock_t startTicks = std::clock();
 		const Clock::time_point start = Clock::now();
 		room.Frame();
 		const Clock::time_point between = Clock::now();
+		const std::clock_t betweenTicks = std::clock();
 		floor.Frame();
 		const Clock::time_point end = Clock::now();
+		tileTicks += betweenTicks - startTicks;
+		floorTicks += std::clock() - betweenTicks;
 		tileSeconds += std::chrono::duration<double>(between - start).count();
 		floorSeconds += std::chrono::duration<double>(end - between).count();
 	}
@@ -199,6 +242,7 @@ void RoomThenFloorInTurn(benchmark::State& state, bool crt, bool filmic, int flo
 	state.counters["tile_us"] = tileSeconds / frames * 1e6;
 	state.counters["floor_us"] = floorSeconds / frames * 1e6;
 	state.counters["ratio"] = floorSeconds > 0.0 ? tileSeconds / floorSeconds : 0.0;
+	state.counters["cpu_ratio"] = floorTicks > 0 ? (double)tileTicks / (double)floorTicks : 0.0;
 }
 
 void BM_TileThenFloorInTurn(benchmark::State& state)

@@ -160,6 +160,21 @@ void TavrinGame::StopTitleTheme()
 		synth->StopTune(NHashedString("TitleThemeTune"));
 }
 
+void TavrinGame::PlaySynthTune(const NString& file, NHashedString name, int32_t usage)
+{
+	NStreamingAudio_NMS* synth = Synth(multiSynth);
+	if (synth == nullptr)
+		return;
+	const NM2Tune tune(file.getString());
+	synth->PlayTune(tune, name, static_cast<NMSTuneUsage>(usage));
+}
+
+void TavrinGame::StopSynthTune(NHashedString name)
+{
+	if (NStreamingAudio_NMS* synth = Synth(multiSynth))
+		synth->StopTune(name);
+}
+
 void TavrinGame::PlayDialogAudio(int32_t cue)
 {
 	NStreamingAudio_NMS* synth = Synth(multiSynth);

@@ -12,3 +12,17 @@ NHashedString SuccessionComponent::GetSerialDataTag()
 }
 
 void SuccessionComponent::CollateSerialData(NDefFileNode&, NUtilVector<NString>&) {}
+
+void SuccessionComponent::AddEvent(NHashedString name, int32_t count)
+{
+	if (int32_t* counted = SessionEvents(name))
+		*counted += count;
+	else
+		SessionEvents.insert(count, name);
+}
+
+int32_t SuccessionComponent::GetEventCount(NHashedString name) const
+{
+	const int32_t* counted = SessionEvents(name);
+	return counted != nullptr ? *counted : 0;
+}

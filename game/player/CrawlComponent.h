@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "core/NHashedString.h"
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
@@ -21,6 +23,18 @@ public:
 	// The crawl step's integration: the spatial component's, unless the entity's health suppresses
 	// motion. Nothing without a spatial component.
 	virtual void Integrate(float dt);
+
+	// ---- Start of crawling (the script verb "crawl") ----
+	// When the entity is not crawling yet: marks it crawling, zeroes its spatial component's velocity
+	// and acceleration (then Init) and suppresses its physics component's ordinary physics. Then, with
+	// findSurface, the side that holds to a surface (Up until the surface following can tell one), and
+	// with upSide the Up side.
+	virtual void StartCrawling(bool upSide, bool findSurface);
+	// Whether the entity crawls.
+	bool bCrawling = false;
+	// The side the entity crawls on: 1 Up, 2 Left, 3 Down, 4 Right.
+	int32_t CrawlSide = 1;
+	// ---- End of the start of crawling ----
 
 	// "Crawl".
 	NHashedString GetSerialDataTag() override;

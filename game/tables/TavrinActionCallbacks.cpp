@@ -2,6 +2,7 @@
 
 #include "core/NLog.h"
 #include "entity/NLogicCore.h"
+#include "world/TavrinGameServices.h"
 
 namespace
 {
@@ -101,4 +102,24 @@ NEntity* TavrinActionCallbacks::ResolveEntityArg(const NUtilVector<NString>& tok
 NHashedString TavrinActionCallbacks::HashedArg(const NUtilVector<NString>& tokens, uint32_t n)
 {
 	return HasArg(tokens, n) ? NHashedString(tokens.Data[n].getString(), false) : gNullStr;
+}
+
+GenericData TavrinActionCallbacks::ValueArg(const NUtilVector<NString>& tokens, uint32_t n, NHandle self, NHandle other)
+{
+	GenericData value;
+	if (HasArg(tokens, n))
+		NLogicCore::GetDataFromLiteralOrVariable(self, other, tokens.Data[n], value);
+	return value;
+}
+
+NString TavrinActionCallbacks::ValueTextArg(const NUtilVector<NString>& tokens, uint32_t n, NHandle self, NHandle other)
+{
+	const GenericData value = ValueArg(tokens, n, self, other);
+	return value.Type == GenDataType_String ? value.GetString() : NString();
+}
+
+NEntity* TavrinActionCallbacks::GetPlayer()
+{
+	TavrinGameServices* game = TavrinGameServices::Get();
+	return game != nullptr ? game->GetPlayer() : nullptr;
 }

@@ -8,6 +8,7 @@
 #include "core/NString.h"
 #include "core/NUtilMap.h"
 #include "core/NUtilVector.h"
+#include "entity/GenericData.h"
 
 // The game's script actions, asked after the engine's table. Every action gets the line's tokens
 // (token 0 the keyword, argument n token n, the count including the keyword), the self handle (the
@@ -40,6 +41,19 @@ public:
 	template <class T> static T* ResolveHandle(NHandle handle) { return Resolve<T>(handle.Get()); }
 	// Argument n hashed (without regard to case); the null name when it is missing.
 	static NHashedString HashedArg(const NUtilVector<NString>& tokens, uint32_t n);
+	// Argument n in the value form (a literal or a named value of the self, the other or the player);
+	// a value of type None when the argument is missing.
+	static GenericData ValueArg(const NUtilVector<NString>& tokens, uint32_t n, NHandle self, NHandle other);
+	// The text of argument n's value: the text of a text value, else (a number, a boolean, a handle)
+	// the empty text; empty when the argument is missing.
+	static NString ValueTextArg(const NUtilVector<NString>& tokens, uint32_t n, NHandle self, NHandle other);
+	// Whether argument n is the word, compared without regard to case; false when it is missing.
+	static bool ArgIs(const NUtilVector<NString>& tokens, uint32_t n, const char* word)
+	{
+		return HasArg(tokens, n) && (tokens.Data[n] ^ word);
+	}
+	// The current player entity (null: none).
+	static NEntity* GetPlayer();
 
 	// ---- World and progression ----
 	static void Act_Teleport(const NUtilVector<NString>& tokens, NHandle self, NHandle other);

@@ -18,7 +18,7 @@
 #include "combat/SubWeapDirComponent.h"
 #include "combat/VendorComponent.h"
 #include "crt/CRTRef.h"
-#include "frontend/HUDComponent.h"
+#include "crt/HUDComponent.h"
 #include "frontend/IdleComponent.h"
 #include "objects/BGMusicComponent.h"
 #include "objects/DebugStartComponent.h"
@@ -168,9 +168,4 @@ NDefinedComponent* TavrinCreationCallbacks::ExtendedCreation(NEntity* entity, NH
 		return nullptr;
 	const NComponentTableRow::Handler* handler = TagMap(tag);
 	return handler != nullptr ? (*handler)(entity) : nullptr;
-}
-
-bool TavrinQueryCallbacks::ExtendedQuery(bool&, const NHashedString&, const NUtilVector<NString>&, NHandle, NHandle)
-{
-	return false;
 }

@@ -12,6 +12,7 @@
 #include "presentation/NRenderPathApplicator.h"
 #include "tables/TavrinActionCallbacks.h"
 #include "tables/TavrinDamageModifiers.h"
+#include "tables/TavrinQueryCallbacks.h"
 #include "tables/TavrinRenderPathHandlers.h"
 #include "tables/TavrinPostMaterialHandlers.h"
 
@@ -38,12 +39,4 @@ public:
 	// taken is refused with a "Dev Error: " line and the first row keeps it.
 	static void TryInitMap();
 	static NUtilMap<NComponentTableRow::Handler, NHashedString> TagMap;
-};
-
-class TavrinQueryCallbacks
-{
-public:
-	// The game's script queries: true, with the answer in result, when the word is the game's.
-	static bool ExtendedQuery(bool& result, const NHashedString& verb, const NUtilVector<NString>& tokens, NHandle self,
-	                          NHandle other);
 };

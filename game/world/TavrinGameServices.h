@@ -110,6 +110,16 @@ public:
 	virtual void StopTitleTheme() = 0;
 	virtual void StartNewGameFromTitle() = 0;
 
+	// ---- The multi-synth voice (the room's music and the scripts' sounds) ----
+
+	// Plays the ".nm2" file on the game's multi-synth voice under name with usage (1 background music,
+	// 2 sound effects); a name other than the null name whose tune plays already refuses it. Nothing
+	// without the voice.
+	virtual void PlaySynthTune(const NString&, NHashedString, int32_t) {}
+	// Stops every tune of that name on the voice.
+	virtual void StopSynthTune(NHashedString) {}
+	// ---- End of the multi-synth voice ----
+
 protected:
 	TavrinGameServices() = default;
 	virtual ~TavrinGameServices();

@@ -61,6 +61,11 @@ void PictureChainRig::SetCRT(bool crt)
 	Rig.Game()->OnRenderPipelineChanged();
 }
 
+void PictureChainRig::SetRenderSize(int width, int height)
+{
+	Rig.SetRenderSize(width, height);
+}
+
 void PictureChainRig::SetCard(const Picture& card)
 {
 	NTexture* clean = NTexMgr::GetInstance()->get(NHashedString("Clean Frame"));

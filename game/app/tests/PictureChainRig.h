@@ -34,6 +34,8 @@ public:
 	TavrinGame* Game() const { return Rig.Game(); }
 	// Switches between the CRT simulation and the plain picture.
 	void SetCRT(bool crt);
+	// Renders at width x height from now on (the targets that follow the render size with it).
+	void SetRenderSize(int width, int height);
 	// Writes a 256 x 240 card into "Clean Frame".
 	void SetCard(const Picture& card);
 	// One frame of every pass, after the game's composite alternation.

@@ -12,13 +12,17 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "PictureChainRig.h"
 #include "app/TavrinGame.h"
 #include "crt/PaletteGen.h"
+#include "crt/PostEffectMaterials.h"
 #include "data/NConfigFile.h"
 #include "presentation/NSubPalMgr.h"
+#include "render/NRenderable.h"
+#include "render/NRenderer.h"
 #include "support/TestSupport.h"
 
 namespace
@@ -45,6 +49,30 @@ float MeanLuma(const Picture& p, int x0, int y0, int w, int h)
 		for (int x = x0; x < x0 + w; ++x)
 			sum += Luma(p.At(x, y));
 	return (float)(sum / ((double)w * h));
+}
+
+// The keys the moire check sets to 0: the tube's darkening, the glass's glow and its light.
+const struct
+{
+	const char* Section;
+	const char* Key;
+} NoMoireOff[] = {{"CRT", "Dim"},
+                  {"CRT", "Refl"},
+                  {"Lighting", "DiffuseLight"},
+                  {"Lighting", "SpecularLight"},
+                  {"Lighting", "FresnelLight"}};
+
+// The scanlines' modulation down a column: the summed change of the row means from row to row.
+float RowModulation(const Picture& p, int x0, int y0, int w, int h)
+{
+	float sum = 0.0f, previous = MeanLuma(p, x0, y0, w, 1);
+	for (int y = y0 + 1; y < y0 + h; ++y)
+	{
+		const float row = MeanLuma(p, x0, y, w, 1);
+		sum += std::abs(row - previous);
+		previous = row;
+	}
+	return sum;
 }
 
 // Chroma: the spread of a pixel's channels.
@@ -253,33 +281,91 @@ TEST_F(PictureChain, StripesGainChromaAndAWhitePixelsTrailReachesBlack)
 
 TEST_F(PictureChain, ScanlinesKeepTheBrightnessAndShowNoMoire)
 {
-	PictureChainRig rig(true);
-	rig.SetCard(chaintest::GreyCard(128));
-	SetFloat("CRT", "ScanOpacity", 0.0f);
-	rig.Frame();
-	rig.Frame();
-	const Picture plain = PictureChainRig::Read("__Vorn_PreHUD_Pass_Texture");
-	SetFloat("CRT", "ScanOpacity", 1.0f);
-	rig.Frame();
-	rig.Frame();
-	const Picture lined = PictureChainRig::Read("__Vorn_PreHUD_Pass_Texture");
-	ASSERT_EQ(lined.Width, 1280);
-	const float without = MeanLuma(plain, 440, 160, 400, 400), with = MeanLuma(lined, 440, 160, 400, 400);
-	EXPECT_NEAR(with / without, 1.0f, 0.05f) << "scanlines and mask keep the mean brightness";
-
-	// Bands of 24 rows down the middle of the glass have the same mean: no beat between lines and pixels
-	// (the tube's darkening toward its corners off, which is no moire).
-	SetFloat("CRT", "Dim", 0.0f);
-	rig.Frame();
-	const Picture flat = PictureChainRig::Read("__Vorn_PreHUD_Pass_Texture");
-	float lo = 1e9f, hi = 0.0f;
-	for (int y = 120; y + 24 <= 600; y += 24)
+	// The glass's middle: a column a eighth of the width wide, rows from a sixth to five sixths of the
+	// height, scaled with the render size.
+	const struct
 	{
-		const float mean = MeanLuma(flat, 560, y, 160, 24);
-		lo = std::min(lo, mean);
-		hi = std::max(hi, mean);
+		int Width;
+		int Height;
+	} sizes[] = {{1280, 720}, {1920, 1080}};
+	for (const auto& size : sizes)
+	{
+		SCOPED_TRACE(testing::Message() << size.Height << " lines");
+		PictureChainRig rig(true);
+		if (size.Width != scenetest::WindowWidth)
+			rig.SetRenderSize(size.Width, size.Height);
+		SetFloat("CRT", "ScanOpacity", 0.0f);
+		rig.SetCard(chaintest::GreyCard(128));
+		rig.Frame();
+		rig.Frame();
+		const Picture plain = PictureChainRig::Read("__Vorn_PreHUD_Pass_Texture");
+		ASSERT_EQ(plain.Width, size.Width);
+		ASSERT_EQ(plain.Height, size.Height);
+		SetFloat("CRT", "ScanOpacity", 1.0f);
+		rig.Frame();
+		rig.Frame();
+		const Picture lined = PictureChainRig::Read("__Vorn_PreHUD_Pass_Texture");
+		const int x0 = size.Width * 11 / 32, y0 = size.Height * 2 / 9, side = size.Height * 5 / 9;
+		const float without = MeanLuma(plain, x0, y0, side, side), with = MeanLuma(lined, x0, y0, side, side);
+		EXPECT_NEAR(with / without, 1.0f, 0.05f) << "scanlines and mask keep the mean brightness";
+
+		// Bands of 24 rows down the middle of the glass have the same mean: no beat between lines and
+		// pixels. The tube's darkening toward its corners and the light and glow on the glass are off:
+		// they change the picture smoothly down the glass, which is no moire.
+		for (const auto& key : NoMoireOff)
+			SetFloat(key.Section, key.Key, 0.0f);
+		rig.Frame();
+		const Picture flat = PictureChainRig::Read("__Vorn_PreHUD_Pass_Texture");
+		float lo = 1e9f, hi = 0.0f;
+		for (int y = size.Height / 6; y + 24 <= size.Height * 5 / 6; y += 24)
+		{
+			const float mean = MeanLuma(flat, size.Width * 7 / 16, y, size.Width / 8, 24);
+			lo = std::min(lo, mean);
+			hi = std::max(hi, mean);
+		}
+		EXPECT_LE((hi - lo) / hi, 0.03f) << "24-row bands within 3 %";
+		for (const auto& key : NoMoireOff)
+			SetFloat(key.Section, key.Key,
+			         NConfigFile::GetInstance()->GetDefaultVariableValue_Float(NHashedString(key.Section),
+			                                                                   NHashedString(key.Key)));
 	}
-	EXPECT_LE((hi - lo) / hi, 0.03f) << "24-row bands within 3 % at 720 lines";
+}
+
+TEST_F(PictureChain, TheAntiAliasingKeepsTheScanlines)
+{
+	PictureChainRig rig(true);
+	NRenderableInterface* quad =
+	    NRenderer::GetInstance()->ExpectSingleItemInGroup(NHashedString("__Vorn_PreHUD_Group"));
+	ASSERT_NE(quad, nullptr) << "the pre-HUD pass's quad";
+	NMaterialInterface* const built = quad->Material;
+	// The pre-HUD pass's picture with the anti-aliasing level given on the quad (the level is fixed when
+	// the material is built); the render path's own material goes back after it.
+	auto drawn = [&](int level)
+	{
+		std::unique_ptr<TavrinPreHUDPassMaterial> material(new TavrinPreHUDPassMaterial(EEnforcement_None, level));
+		quad->Material = material.get();
+		rig.Frame();
+		rig.Frame();
+		quad->Material = built;
+		return PictureChainRig::Read("__Vorn_Final_Pass_Texture");
+	};
+
+	// The checkerboard's edges are smoothed at the highest level: the levels are in use.
+	rig.SetCard(chaintest::CheckerCard());
+	const Picture checkerPlain = drawn(0), checkerSmoothed = drawn(4);
+	int smoothed = 0;
+	for (size_t i = 0; i < checkerPlain.Pixels.size(); ++i)
+		smoothed += checkerPlain.Pixels[i].r != checkerSmoothed.Pixels[i].r ? 1 : 0;
+	EXPECT_GT(smoothed, 1000) << "the anti-aliasing changes the checkerboard's edges";
+
+	// On a grey card every level keeps 90 % of the row-to-row modulation that the picture has without
+	// anti-aliasing.
+	rig.SetCard(chaintest::GreyCard(128));
+	const float lined = RowModulation(drawn(0), 560, 120, 160, 480);
+	ASSERT_GT(lined, 100.0f) << "the television shows scanlines";
+	for (int level = 1; level <= 4; ++level)
+		EXPECT_GE(RowModulation(drawn(level), 560, 120, 160, 480) / lined, 0.9f)
+		    << "FXAA level " << level << " keeps 90 % of the scanlines' modulation";
 }
 
 TEST_F(PictureChain, ThePlainPictureIs768PixelsWideOn16By9)

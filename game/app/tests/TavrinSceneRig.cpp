@@ -155,6 +155,20 @@ TavrinGame* TavrinSceneRig::Game() const
 	return static_cast<TavrinGame*>(Fixture->Game);
 }
 
+void TavrinSceneRig::SetRenderSize(int width, int height)
+{
+	TavrinGame* game = Game();
+	NConfigFile* config = Fixture->Config;
+	const NHashedString video("Video");
+	config->Access(video, NHashedString("WidthWindowed"))->Value.Int = width;
+	config->Access(video, NHashedString("HeightWindowed"))->Value.Int = height;
+	game->SetCurrentScreenRes();
+	bool vsync = false;
+	NRenderer::GetInstance()->reset(State().Window, width, height, vsync);
+	game->SetViewports();
+	game->OnRenderPipelineChanged();
+}
+
 void TavrinSceneRig::RenderFrame()
 {
 	NRenderer::GetInstance()->RenderAll();

@@ -37,6 +37,10 @@ public:
 	// Ends a run the test started: the dynamic entities, the player and the session entities go.
 	void EndRun();
 
+	// Renders at width x height from now on: the windowed size set, the renderer reset (which rebuilds
+	// the targets that follow the render size) and the viewports and pipeline switch run again. The
+	// window itself keeps its size.
+	void SetRenderSize(int width, int height);
 	// One frame of every pass.
 	static void RenderFrame();
 	// A render target's colour texture (or any texture) by name, bottom row first; empty when the
