@@ -2,8 +2,10 @@
 
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
+#include "player/EPosture.h"
 
-// Lets its entity crouch. Only the class is here so far: it reads nothing and saves nothing.
+// The vertical intent of its entity (EPosture's values): 0 none, 1 down (crouching), 2 up. The player
+// writes it every control step; elevators read it from their riders. Reads nothing, saves nothing.
 class CrouchComponent : public NSerialComponent
 {
 	NRTTI_DECLARE(CrouchComponent, NSerialComponent)
@@ -16,6 +18,9 @@ public:
 	NHashedString GetSerialDataTag() override;
 	// Writes nothing.
 	void CollateSerialData(NDefFileNode& block, NUtilVector<NString>& strings) override;
+
+	// 0 none, 1 down, 2 up; 0 until the owner writes it.
+	int Posture = EPosture_None;
 
 	// The definition tag "Crouch".
 	static const NComponentTableRow CreationRow;
