@@ -241,8 +241,9 @@ TEST_F(TeleportTest, TheTableSavesInHashedIdOrderAndLoadsBack)
 	{
 		const NDefFileNode& child = saved.Children.Data[i];
 		EXPECT_EQ(child.Name, NHashedString("Destination"));
-		const NHashedString name =
-		    child.HasKey(NHashedString("Name")) ? NHashedString(child.GetKeyValue(NHashedString("Name")).getString()) : gNullStr;
+		const NHashedString name = child.HasKey(NHashedString("Name"))
+		                               ? NHashedString(child.GetKeyValue(NHashedString("Name")).getString())
+		                               : gNullStr;
 		unnamed += child.HasKey(NHashedString("Name")) ? 0 : 1;
 		if (i > 0)
 		{

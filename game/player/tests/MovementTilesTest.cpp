@@ -9,13 +9,18 @@
 #include "TileRoomSupport.h"
 #include "components/NAnimComponent.h"
 #include "components/NAnimSequence.h"
+#include "components/NCameraComponent.h"
 #include "components/NHealthComponent.h"
+#include "data/NFileIO.h"
+#include "entity/NSerialResource.h"
+#include "objects/TeleportComponent.h"
 #include "physics/NBasingComponent.h"
 #include "physics/NCollisionComponent.h"
 #include "physics/NCollisionResult.h"
 #include "physics/NCollisionSpace.h"
 #include "physics/NPhysicsComponent.h"
 #include "physics/NSpatialComponent.h"
+#include "player/Cam2DComponent.h"
 #include "player/ClimbComponent.h"
 #include "player/CrawlComponent.h"
 #include "player/SwimComponent.h"
@@ -23,6 +28,9 @@
 #include "world/TavrinPhysMats.h"
 #include "world/WorldComponent.h"
 #include "world/tests/FakeGameServices.h"
+#include "render/NCamera.h"
+#include "support/Mutations.h"
+#include "support/TestSupport.h"
 
 namespace
 {
@@ -63,7 +71,8 @@ protected:
 		Tiles();
 		Climber = physicstest::BuildEntity(
 		    {physicstest::SpatialBlock(NVec3(40, 140, 0)),
-		     physicstest::CollisionBlock({}, {physicstest::BoxPrimitive("Body", NVec3(3, 4, 1), {{"Default", "True"}})}),
+		     physicstest::CollisionBlock({},
+		                                 {physicstest::BoxPrimitive("Body", NVec3(3, 4, 1), {{"Default", "True"}})}),
 		     physicstest::PhysicsBlock(60.0f, {32.0f}, 0.3f)});
 		NAnimComponent* anim = Climber->AddComponent<NAnimComponent>();
 		// Every sequence names the body: one naming none would switch the collision off.
@@ -245,7 +254,8 @@ protected:
 		Paint(20, {"~~~~~~~~........TTTTTTTT"});
 		Swimmer = physicstest::BuildEntity(
 		    {physicstest::SpatialBlock(NVec3(200, 100, 0)),
-		     physicstest::CollisionBlock({}, {physicstest::BoxPrimitive("Body", NVec3(3, 4, 1), {{"Default", "True"}})}),
+		     physicstest::CollisionBlock({},
+		                                 {physicstest::BoxPrimitive("Body", NVec3(3, 4, 1), {{"Default", "True"}})}),
 		     physicstest::PhysicsBlock(80.0f, {32.0f}, 0.5f)});
 		NHealthComponent* health = Swimmer->AddComponent<NHealthComponent>();
 		health->Health = health->MaxHealth = 100.0f;
@@ -486,8 +496,8 @@ TEST_F(CrawlTest, ContactsTurnInwardOrReverseBySurfaceAndNotRightAfterStarting)
 		bool Turns;
 	};
 	const Case cases[] = {
-	    {"Solid", PM_XTT_Solid, false, true},  {"Ice", PM_XTT_Ice, false, true},
-	    {"Hard", PM_XTT_Hard, false, true},    {"NoClimb", PM_XTT_NoClimb, true, false},
+	    {"Solid", PM_XTT_Solid, false, true},         {"Ice", PM_XTT_Ice, false, true},
+	    {"Hard", PM_XTT_Hard, false, true},           {"NoClimb", PM_XTT_NoClimb, true, false},
 	    {"VoidSolid", PM_XTT_VoidSolid, true, false}, {"Water", PM_XTT_Water, false, false},
 	};
 	for (const Case& c : cases)
@@ -574,6 +584,84 @@ TEST_F(CrawlTest, AHardAttachedCrawlerStaysAndTheFourFieldsRoundTrip)
 		loaded.ApplyDefinitionData(block, none, false);
 		EXPECT_EQ(loaded.MyDirection, c.Direction) << c.Text << " (an unknown word leaves it)";
 	}
+}
+
+// ---- Damaged saves ----
+
+// The saved blocks of the follow camera, the crawler and the teleport table, in a save file damaged in
+// every way the table of damaged copies knows, restored onto a crawler by the block: each copy either
+// is refused or loads, and the crawler then crawls and its camera follows without harm.
+TEST_F(CrawlTest, DamagedSavesOfTheCameraCrawlAndTeleportBlocksRestoreWithoutHarm)
+{
+	testsupport::TempDataHome home;
+	NSerialResource::DestroyInstance();
+	NSerialResource& store = *NSerialResource::GetInstance();
+	{
+		NSerialDataPackage package;
+		NEntity source(EEnforcement_None);
+		Cam2DComponent* camera = source.AddComponent<Cam2DComponent>();
+		camera->bExtendedCamera = true;
+		camera->CameraExtents = NVec3(16, 24, 0);
+		camera->ExtendedExtents = NVec2(40, 12);
+		CrawlComponent* crawl = source.AddComponent<CrawlComponent>();
+		crawl->MySide = ECrawlSide_Right;
+		TeleportComponent* teleport = source.AddComponent<TeleportComponent>();
+		teleport->AddDestination(NHashedString("Yard"), NPoint(2, 1), NHashedString("Door"), true, gNullStr);
+		teleport->AddDestination(NHashedString("Docks"), NPoint(-1, 0), gNullStr, false, NHashedString("Back"));
+		for (NSerialComponent* component : std::initializer_list<NSerialComponent*>{camera, crawl, teleport})
+		{
+			NDefFileNode block;
+			block.Name = component->GetSerialDataTag();
+			component->CollateSerialData(block, package.Strings);
+			package.TopNode.AddChild(block);
+		}
+		store.SetSerialData(0x80000010u, package, gNullStr);
+	}
+	const NPlayerProfile slot(NHashedString("slot1", false));
+	const NSavedGame game(NHashedString("Game", false));
+	ASSERT_TRUE(store.Save(slot, game));
+	char path[NFILEIO_PATH_SIZE];
+	ASSERT_TRUE(store.FillOutNSDFilename(path, slot, game, false));
+	const std::string bytes = testsupport::ReadFile(path);
+	ASSERT_FALSE(bytes.empty());
+
+	NCamera view;
+	Game.SpriteCamera = &view;
+	Game.WorldCamera = &view;
+	int restored = 0;
+	for (const testsupport::Mutation& m : testsupport::Mutations(bytes, 5811))
+	{
+		FILE* handle = std::fopen(path, "wb");
+		ASSERT_NE(handle, nullptr);
+		ASSERT_EQ(std::fwrite(m.Bytes.data(), 1, m.Bytes.size(), handle), m.Bytes.size());
+		ASSERT_EQ(std::fclose(handle), 0);
+		store.LoadFromDisk(path, nullptr);
+		for (NUtilMapIter<NSerialDataSet, NHashedString> set(store.DataSets); set.IsValid(); set.next())
+			for (NUtilMapIter<NSerialDataPackage, unsigned int> it(set.GetValue().Packages); it.IsValid(); it.next())
+			{
+				const NDefFileNode& top = it.GetValue().TopNode;
+				std::unique_ptr<NEntity> entity = Crawler(NVec3(112, 70, 0));
+				entity->AddComponent<NCameraComponent>()->SetCamera(&view);
+				Cam2DComponent* camera = entity->AddComponent<Cam2DComponent>();
+				CrawlComponent* crawl = entity->GetComponent<CrawlComponent>();
+				TeleportComponent* teleport = entity->AddComponent<TeleportComponent>();
+				camera->ApplyDefinitionData(top.GetChildByName(NHashedString("Cam2D")), it.GetValue().Strings, true);
+				crawl->ApplyDefinitionData(top.GetChildByName(NHashedString("Crawl")), it.GetValue().Strings, true);
+				teleport->ApplyDefinitionData(top.GetChildByName(NHashedString("Teleport")), it.GetValue().Strings,
+				                              true);
+				crawl->PostLoad(NHandle(), true);
+				camera->InitCamera();
+				for (int i = 0; i < 8; ++i)
+				{
+					Step(*entity);
+					camera->Update(1.0f / 60.0f);
+				}
+				static_cast<void>(teleport->GetTargetRoom(NHashedString("Back")));
+				++restored;
+			}
+	}
+	EXPECT_GT(restored, 0) << "some copies still load";
+	NSerialResource::DestroyInstance();
 }
 
 } // namespace
