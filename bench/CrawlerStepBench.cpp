@@ -47,7 +47,9 @@ void PaintRoom(TavrinWorld& world)
 	world.Palettes.push(palette);
 	world.CurrentRect = RECT{0, 0, 1, 1};
 	TavrinRoom& room = world.Rooms[0][0];
-	auto set = [&room](int column, int row) { room.Tiles[1][column][row] = TavrinTile{TT_Solid, 0, TileSource_Plain, 0, 0}; };
+	auto set = [&room](int column, int row) {
+		room.Tiles[1][column][row] = TavrinTile{TT_Solid, 0, TileSource_Plain, 0, 0};
+	};
 	for (int column = 0; column < RoomColumns; ++column)
 	{
 		set(column, 24);
