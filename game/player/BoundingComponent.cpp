@@ -1,7 +1,6 @@
 #include "player/BoundingComponent.h"
 
 #include "components/NAnimComponent.h"
-#include "components/NDeleteComponent.h"
 #include "core/NEntity.h"
 #include "core/NMat4.h"
 #include "physics/NCollisionComponent.h"
@@ -80,8 +79,7 @@ void BoundingComponent::Tick_CalcUpdate(float, unsigned char)
 	}
 
 	NSpatialComponent* spatial = Resolve<NSpatialComponent>(Owner);
-	NDeleteComponent* deleter = Resolve<NDeleteComponent>(Owner);
-	if (spatial == nullptr || deleter == nullptr)
+	if (spatial == nullptr || !HasDeleter())
 		return;
 	const NVec3 p = spatial->Game_Curr.Position;
 
@@ -105,7 +103,7 @@ void BoundingComponent::Tick_CalcUpdate(float, unsigned char)
 	if (collisionOutside && spriteOutside)
 	{
 		if (!MayStartOutside || bHasBeenInside)
-			deleter->TryDelete(true);
+			DeleteOwner();
 		return;
 	}
 	bHasBeenInside = true;

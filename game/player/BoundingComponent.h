@@ -43,6 +43,10 @@ public:
 	static const NComponentTableRow CreationRow;
 
 private:
+	// Whether the owner has a delete component, and the owner's deletion for good through it. The
+	// headless build has no delete component: there the first answers false and nothing is deleted.
+	bool HasDeleter();
+	void DeleteOwner();
 	// Whether the box [minX, maxX] x [minY, maxY] lies outside [left, right] x [top, bottom] by the rule
 	// of the exempted edges.
 	bool IsOutside(float minX, float maxX, float minY, float maxY, float left, float right, float top,
