@@ -140,6 +140,26 @@ TEST_F(MovesScene, YardsTilesClimbAndSwimAndTheFixtureDefinitionsCrawlTeleportAn
 	spatial->Game_Curr.Position = NVec3(128, 168, 0);
 	spatial->Init();
 
+	// Room compilation hands the swimming region to the player: a region whose metadata says
+	// "Underwater" with "Toxic" true, then one without it.
+	ScrollRegion water;
+	water.x1 = 1;
+	water.y1 = 1;
+	NDefFileNode underwater;
+	underwater.Name = NHashedString("Underwater", false);
+	underwater.SetKeyValue(NHashedString("Toxic", false), "TRUE");
+	water.metadata.AddChild(underwater);
+	Game()->world.GeneratedRegions.clear();
+	Game()->world.GeneratedRegions.push(water);
+	ASSERT_TRUE(Game()->CompileRoom(NPoint(0, 0), false));
+	EXPECT_TRUE(swim->bRegionWater) << "an underwater region";
+	EXPECT_TRUE(swim->bRegionToxic);
+	EXPECT_TRUE(swim->bSwimming);
+	Game()->world.GeneratedRegions.Data[0].metadata = NDefFileNode();
+	ASSERT_TRUE(Game()->CompileRoom(NPoint(0, 0), false));
+	EXPECT_FALSE(swim->bRegionWater) << "a dry region";
+	EXPECT_FALSE(swim->bSwimming);
+
 	NEntity* door = Build("XP_MovesDoor.ndd");
 	ASSERT_NE(door, nullptr);
 	TeleportComponent* teleport = door->GetComponent<TeleportComponent>();
