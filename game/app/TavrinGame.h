@@ -636,6 +636,7 @@ public:
 	NString GetCampaignPrefix() override { return campaignPrefix; }
 	const NUtilVector<NDefFileNode>* GetCampaignMaps() override { return &campaignMaps; }
 	float GetGameTime() override { return GameTime; }
+	float GetTimeDilation() override { return NBaseGame::GetTimeDilation(); }
 	NCamera* GetSpriteCamera() override { return spriteCamera; }
 	NCamera* GetWorldCamera() override { return worldCamera; }
 	NEntity* GetPlayer() override { return playerEntity; }
@@ -661,6 +662,8 @@ public:
 	void RunRoomTransition(TransitionType type, NPoint scroll, NVec3 shift) override;
 	// The player's follow camera, else spriteCamera.
 	void ShiftCamera(NVec3 delta) override;
+	// The tune loaded from file, on multiSynth under name (ignored while one of that name plays).
+	void PlayTune(const NString& file, NHashedString name, int32_t usage) override;
 	NUtilVector<EntityInstance> pendingInstances;
 	NUtilVector<DynEntRecord> pendingDynEntRecords;
 };

@@ -153,6 +153,15 @@ void TavrinGame::PlayTitleTheme()
 	synth->PlayTune(theme, NHashedString("TitleThemeTune"), NMSTuneUsage_Music);
 }
 
+void TavrinGame::PlayTune(const NString& file, NHashedString name, int32_t usage)
+{
+	NStreamingAudio_NMS* synth = Synth(multiSynth);
+	if (synth == nullptr || file.IsEmpty())
+		return;
+	const NM2Tune tune(file.getString());
+	synth->PlayTune(tune, name, static_cast<NMSTuneUsage>(usage));
+}
+
 void TavrinGame::StopTitleTheme()
 {
 	NStreamingAudio_NMS* synth = Synth(multiSynth);

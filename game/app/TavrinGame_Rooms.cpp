@@ -10,7 +10,9 @@
 #include "physics/NBasingComponent.h"
 #include "physics/NSpatialComponent.h"
 #include "components/NCameraComponent.h"
+#include "player/Player.h"
 #include "player/PlayerBase.h"
+#include "player/SwimComponent.h"
 #include "procgen/OpportunityComponent.h"
 #include "procgen/TavrinProcGen.h"
 #include "render/NRenderPass.h"
@@ -211,14 +213,16 @@ bool TavrinGame::CompileRoom(NPoint room, bool earlyPass)
 		view = RECT{region.x0, region.y0, region.x1, region.y1};
 		viewRegion = &region;
 	}
-	(void)underwater;
-	(void)toxic;
 	(void)music;
 
 	if (NRenderer* renderer = NRenderer::Instance)
 		if (NRenderPass_Clear* clear =
 		        renderer->GetRenderPass<NRenderPass_Clear>(NHashedString("Clear Pass (Game Scene)")))
 			clear->Color = colour;
+
+	if (Player* player = Cast<Player>(playerEntity))
+		if (SwimComponent* swim = player->GetComponent<SwimComponent>())
+			swim->SetSwimmingRegion(underwater, toxic);
 
 	for (int i = 0; i < 4; ++i)
 		world.PreviousRegionExtent[i] = world.CurrentRegionExtent[i];

@@ -7,44 +7,53 @@
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
 
-// Where a teleport leads: a map, a room of it and the entity to arrive at.
+// Where a teleport leads: a map, a room of it and the entity to arrive at, and the destination's wipe
+// flag.
 struct TeleportDestination
 {
-	NString Map;
+	NHashedString Map;
 	NPoint Room;
-	NString Entity;
+	NHashedString Entity;
+	bool Wipe = false;
 };
 
-// A teleport's named destinations; the empty name is the default one. The move itself belongs to
-// the player; this least form keeps the destinations. Saves nothing.
+// A teleport's named destinations, ordered by the name's hashed id; the null name (gNullStr) is the
+// unnamed one. Every lookup of a name not in the table enters it with default fields first, so the
+// entry is answered and saved from then on. Saves the whole table.
 class TeleportComponent : public NSerialComponent
 {
 	NRTTI_DECLARE(TeleportComponent, NSerialComponent)
 
 public:
 	explicit TeleportComponent(EEnforcement);
-	~TeleportComponent() override = default;
+	~TeleportComponent() override;
 
-	// Adds the destination under name; with wipe an earlier one of that name is replaced, without it
-	// an earlier one stays.
-	void AddDestination(const NString& map, const NPoint& room, const NString& entity, bool wipe,
-	                    const NHashedString& name);
-	// The destination under name, or null.
-	const TeleportDestination* GetDestination(const NHashedString& name) const;
-	// The map, room and arrival entity of the destination under name. A name not filed yet is filed
-	// with an empty destination (no map, room (0, 0), no entity) first, so all three always answer;
-	// an empty map or entity text reads as the null name.
-	NHashedString GetTargetMap(const NHashedString& name);
-	NPoint GetTargetRoom(const NHashedString& name);
-	NHashedString GetTargetEntity(const NHashedString& name);
+	// Creates or overwrites the destination under name with all four fields.
+	void AddDestination(NHashedString map, NPoint room, NHashedString entity, bool wipe, NHashedString name);
+	// The destination under name (entered with defaults when new).
+	TeleportDestination& GetDestination(NHashedString name);
+	// Its Map, Room, Entity and Wipe (each entering the name when new).
+	NHashedString GetTargetMap(NHashedString name);
+	NPoint GetTargetRoom(NHashedString name);
+	NHashedString GetTargetEntity(NHashedString name);
+	bool GetWipe(NHashedString name);
 
+	// The base, then the node's own keys as one destination, then each "Destination" child in order;
+	// each block updates the destination of its "Name" (none: the unnamed one) field by field:
+	// "Map", "Entity", "MapX" with "MapY" (only both), "Wipe" ("true" in any case).
+	void ApplyDefinitionData(const NDefFileNode& node, const NUtilVector<NString>& templates, bool bFromSave) override;
 	// "Teleport".
 	NHashedString GetSerialDataTag() override;
-	// Writes nothing.
+	// One "Destination" child per entry in map order: "Name" (left out for the unnamed one), "Map",
+	// "Entity", "MapX", "MapY", "Wipe".
 	void CollateSerialData(NDefFileNode& block, NUtilVector<NString>& strings) override;
 
 	NUtilMap<TeleportDestination, NHashedString> Destinations;
 
 	// The definition tag "Teleport".
 	static const NComponentTableRow CreationRow;
+
+private:
+	// Applies one block's keys to the destination its "Name" gives.
+	void ApplyDestinationBlock(const NDefFileNode& block);
 };

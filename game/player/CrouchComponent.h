@@ -1,11 +1,11 @@
 #pragma once
 
-#include <cstdint>
-
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
+#include "player/EPosture.h"
 
-// Lets its entity crouch: holds its vertical intent. Reads nothing and saves nothing.
+// The vertical intent of its entity (EPosture's values): 0 none, 1 down (crouching), 2 up. The player
+// writes it every control step; elevators read it from their riders. Reads nothing, saves nothing.
 class CrouchComponent : public NSerialComponent
 {
 	NRTTI_DECLARE(CrouchComponent, NSerialComponent)
@@ -19,8 +19,8 @@ public:
 	// Writes nothing.
 	void CollateSerialData(NDefFileNode& block, NUtilVector<NString>& strings) override;
 
-	// The vertical intent: 0 none, 1 down (crouch), 2 up. Elevators read it from their riders.
-	int32_t Posture = 0;
+	// 0 none, 1 down, 2 up; 0 until the owner writes it.
+	int Posture = EPosture_None;
 
 	// The definition tag "Crouch".
 	static const NComponentTableRow CreationRow;

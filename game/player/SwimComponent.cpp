@@ -1,8 +1,147 @@
 #include "player/SwimComponent.h"
 
+#include "components/DamageInstance.h"
+#include "components/NHealthComponent.h"
+#include "core/NEntity.h"
+#include "physics/NPhysicsComponent.h"
+#include "physics/NSpatialComponent.h"
+#include "world/TavrinGameServices.h"
+#include "world/TavrinTile.h"
+#include "world/TavrinWorld.h"
+#include "world/WorldComponent.h"
+
+#include <cmath>
+#include <limits>
+
 const NComponentTableRow SwimComponent::CreationRow{&NComponentTableRow::Handle<SwimComponent>, {"Swim"}};
 
+namespace
+{
+// x / 8 truncated toward zero, kept inside the int range (a value that is not finite reads as 0).
+int TruncatedCell(float c)
+{
+	const double cell = std::trunc(static_cast<double>(c) * 0.125);
+	if (!std::isfinite(cell))
+		return 0;
+	if (cell <= static_cast<double>(std::numeric_limits<int>::min()))
+		return std::numeric_limits<int>::min();
+	if (cell >= static_cast<double>(std::numeric_limits<int>::max()))
+		return std::numeric_limits<int>::max();
+	return static_cast<int>(cell);
+}
+} // namespace
+
 SwimComponent::SwimComponent(EEnforcement) : NSerialComponent(EEnforcement_None) {}
+
+void SwimComponent::CommonUpdate(bool w, bool bSplash, bool bEntering)
+{
+	// Splash and toxic hit happen only on a change.
+	if (w == bSwimming)
+		return;
+	bSwimming = w;
+	SetSwimmingProps();
+	if (bSplash)
+		PlaySplashEffects(bEntering);
+	TryToxicDamage();
+}
+
+void SwimComponent::SetSwimmingLineDef(bool bInWater, bool bToxic, bool bSplash, bool bEntering)
+{
+	bLineDefWater = bInWater;
+	bLineDefToxic = bInWater ? bToxic : false;
+	CommonUpdate(bInWater || bRegionWater, bSplash, bEntering);
+}
+
+void SwimComponent::SetSwimmingRegion(bool bInRegion, bool bToxic)
+{
+	bRegionWater = bInRegion;
+	bRegionToxic = bInRegion ? bToxic : false;
+	CommonUpdate(bLineDefWater || bInRegion, false, false);
+}
+
+void SwimComponent::SetSwimming(bool bSplash, bool bEntering)
+{
+	CommonUpdate(bLineDefWater || bRegionWater, bSplash, bEntering);
+}
+
+void SwimComponent::InitUnderwater()
+{
+	TavrinGameServices* game = TavrinGameServices::Get();
+	TavrinWorld* world = game != nullptr ? game->GetWorld() : nullptr;
+	WorldComponent* wc = game != nullptr ? game->GetWorldComponent() : nullptr;
+	NSpatialComponent* spatial = Resolve<NSpatialComponent>(Owner);
+	if (world == nullptr || wc == nullptr || spatial == nullptr)
+		return;
+	const NVec3 p = spatial->Game_Curr.Position;
+	const NPoint room = wc->CurLoc.Room;
+	const TavrinTileType type = world->GetCellType(room.x, room.y, TruncatedCell(p.x), TruncatedCell(p.y),
+	                                               RoomSet_Primary, &world->CurrentRect);
+	bLineDefWater = type == TT_Water || type == TT_Toxic;
+	bLineDefToxic = bLineDefWater && type == TT_Toxic;
+	CommonUpdate(bLineDefWater || bRegionWater, false, false);
+}
+
+void SwimComponent::Reset()
+{
+	bLineDefWater = false;
+	bRegionWater = false;
+}
+
+void SwimComponent::SetSwimmingProps()
+{
+	NSpatialComponent* spatial = Resolve<NSpatialComponent>(Owner);
+	NPhysicsComponent* physics = Resolve<NPhysicsComponent>(Owner);
+	if (spatial == nullptr || physics == nullptr)
+		return;
+	const float v = spatial->Game_Curr.Velocity.y;
+	const float before = physics->TERMINAL_VELOCITY;
+	NPhysicsConstants constants = physics->DefConstants;
+	if (bSwimming)
+	{
+		constants.FootSpeed *= 0.5f;
+		constants.JumpTime *= 2.0f;
+	}
+	physics->InitConstants(constants, false);
+	const float after = physics->TERMINAL_VELOCITY;
+	// The vertical speed keeps its proportion to the terminal velocity across the switch.
+	if (std::fabs(after) > 0.0f && std::fabs(before) > 0.0f)
+		spatial->Game_Curr.Velocity.y = v * after / before;
+}
+
+void SwimComponent::PlaySplashEffects(bool bEntering)
+{
+	static const NHashedString name("SplashAudio", false);
+	static const NString enter("splash.nm2"), leave("splashup.nm2");
+	// Usage 2: a sound, not music.
+	if (TavrinGameServices* game = TavrinGameServices::Get())
+		game->PlayTune(bEntering ? enter : leave, name, 2);
+}
+
+void SwimComponent::TryToxicDamage()
+{
+	if (!bSwimming || !(bLineDefToxic || bRegionToxic))
+		return;
+	NHealthComponent* health = Resolve<NHealthComponent>(Owner);
+	if (health == nullptr)
+		return;
+	static const NHashedString toxic("Toxic", false);
+	TavrinGameServices* game = TavrinGameServices::Get();
+	WorldComponent* wc = game != nullptr ? game->GetWorldComponent() : nullptr;
+	const NHandle world = wc != nullptr && wc->Owner != nullptr ? ::GetHandle(wc->Owner) : NHandle();
+	DamageInstance hit;
+	hit.Instigator = world;
+	hit.Causer = world;
+	hit.Target = ::GetHandle(Owner);
+	hit.Damage = 1.0f;
+	hit.Type = toxic;
+	health->Damage(hit);
+}
+
+void SwimComponent::Tick_CommitUpdate(float dt, unsigned char groups)
+{
+	if ((groups & 2) != 0 && dt > 0.0f)
+		TryToxicDamage();
+}
 
 NHashedString SwimComponent::GetSerialDataTag()
 {

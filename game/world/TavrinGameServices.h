@@ -63,6 +63,8 @@ public:
 	virtual const NUtilVector<NDefFileNode>* GetCampaignMaps() = 0;
 	// The running game clock in seconds, advanced by each fixed game step.
 	virtual float GetGameTime() = 0;
+	// The product of the game's time-dilation factors (1 without any; 0 while game time stands still).
+	virtual float GetTimeDilation() = 0;
 	// The camera of the entity components and the current world meshes.
 	virtual NCamera* GetSpriteCamera() = 0;
 	// The camera the outgoing world meshes draw with during a room transition.
@@ -101,6 +103,9 @@ public:
 	virtual void RunRoomTransition(TransitionType type, NPoint scroll, NVec3 shift) = 0;
 	// Moves the player's camera by delta (the picture stays while the coordinates change cell).
 	virtual void ShiftCamera(NVec3 delta) = 0;
+	// Plays the tune file (an ".nm2" of the packs) on the game's multi-synth stream under name, with the
+	// stream's usage value; nothing without the stream, and nothing while a tune of that name plays.
+	virtual void PlayTune(const NString& file, NHashedString name, int32_t usage) = 0;
 	// A room transition ended: the outgoing world meshes go.
 	virtual void EndCycleMeshes() = 0;
 	// The intro sequence started: the game's work after the intro begins.

@@ -33,7 +33,13 @@ void TeleportHelperComponent::PostLoad(NHandle builder, bool bHadPackage)
 	const NUtilVector<DoorLink>* links = WorldComponent::WorldDoorLinks();
 	const DoorWiring wiring = links != nullptr ? WireDoor(*links, room) : DoorWiring();
 	if (teleport != nullptr)
-		teleport->AddDestination(map, wiring.TargetRoom, wiring.TargetName, true, gNullStr);
+	{
+		// An empty text is the null name.
+		const auto hashed = [](const NString& text)
+		{ return text.IsEmpty() ? gNullStr : NHashedString(text.getString(), false); };
+		// The door's own destination replaces the unnamed one.
+		teleport->AddDestination(hashed(map), wiring.TargetRoom, hashed(wiring.TargetName), true, gNullStr);
+	}
 	if (name != nullptr)
 	{
 		const char* text = wiring.OwnName.getString();

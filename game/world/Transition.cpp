@@ -9,6 +9,7 @@
 #include "physics/NCollisionInterface.h"
 #include "physics/NCollisionSpace.h"
 #include "physics/NSpatialComponent.h"
+#include "player/Cam2DComponent.h"
 #include "player/PlayerBase.h"
 #include "render/NCamera.h"
 #include "world/TavrinWorld.h"
@@ -37,7 +38,7 @@ NSpatialComponent* PlayerSpatial()
 
 } // namespace
 
-bool Transition::GatherFromPlayer(NEntity* player, NPoint, NVec3 shift, TransitionType type, TransitionInputs& out)
+bool Transition::GatherFromPlayer(NEntity* player, NPoint step, NVec3 shift, TransitionType type, TransitionInputs& out)
 {
 	PlayerBase* base = Cast<PlayerBase>(player);
 	NSpatialComponent* spatial = base != nullptr ? base->GetComponent<NSpatialComponent>() : nullptr;
@@ -47,9 +48,34 @@ bool Transition::GatherFromPlayer(NEntity* player, NPoint, NVec3 shift, Transiti
 	NCamera* sprite = Game() != nullptr ? Game()->GetSpriteCamera() : nullptr;
 	const NVec3 worldNow = world != nullptr ? world->Pos : NVec3(RoomWidth * 0.5f, RoomHeight * 0.5f, 0.0f);
 	out = TransitionInputs();
+	const NVec3 p = spatial->Game_Curr.Position;
+	if (Cam2DComponent* camera = base->GetComponent<Cam2DComponent>())
+	{
+		// The follow camera gives both views: the one of the room being left and the present one.
+		out.CameraEntering = camera->GetAltCameraPositionForTransition(shift, step);
+		bool clamped = false;
+		out.CameraNow = camera->GetCameraPosition(false, clamped);
+	}
+	else
+		HomeViews(p, shift, worldNow, sprite, out);
+
+	out.DeltaEntering = base->GetDeltaToNearestAxis(out.CameraEntering, true, type);
+	out.DeltaNow = base->GetDeltaToNearestAxis(out.CameraNow, false, type);
+	out.PlayerStart = p;
+	out.Reach = 0.0f;
+	if (NCollisionComponent* collision = base->GetComponent<NCollisionComponent>())
+		if (NCollisionInterface* active = collision->GetActivePrimitive();
+		    active != nullptr && active->IsA(NCollisionBox::StaticGetClassName()))
+			out.Reach = static_cast<NCollisionBox*>(active)->HalfExtents.x + NCollisionSpace::GetInstance()->SkinWidth;
+	return true;
+}
+
+void Transition::HomeViews(const NVec3& p, NVec3 shift, const NVec3& worldNow, const NCamera* sprite,
+                           TransitionInputs& out)
+{
 	out.CameraEntering = NVec3(worldNow.x + shift.x, worldNow.y + shift.y, worldNow.z);
 
-	// The view follows no target yet: it rests at the room's home, which stays half a view inside the
+	// Without a follow camera the view rests at the room's home, which stays half a view inside the
 	// bounds of the current room (a room of several cells shows the cell the player is in).
 	float left = 0.0f, right = RoomWidth, top = 0.0f, bottom = RoomHeight;
 	if (TavrinWorld* tiles = Game() != nullptr ? Game()->GetWorld() : nullptr)
@@ -63,22 +89,11 @@ bool Transition::GatherFromPlayer(NEntity* player, NPoint, NVec3 shift, Transiti
 			right = extent[3];
 		}
 	}
-	const NVec3 p = spatial->Game_Curr.Position;
 	const float halfW = RoomWidth * 0.5f;
 	const float halfH = RoomHeight * 0.5f;
 	const float homeX = std::isfinite(p.x) ? std::fmin(std::fmax(p.x, left + halfW), right - halfW) : halfW;
 	const float homeY = std::isfinite(p.y) ? std::fmin(std::fmax(p.y, top + halfH), bottom - halfH) : halfH;
 	out.CameraNow = NVec3(homeX, homeY, sprite != nullptr ? sprite->Pos.z : worldNow.z);
-
-	out.DeltaEntering = base->GetDeltaToNearestAxis(out.CameraEntering, true, type);
-	out.DeltaNow = base->GetDeltaToNearestAxis(out.CameraNow, false, type);
-	out.PlayerStart = p;
-	out.Reach = 0.0f;
-	if (NCollisionComponent* collision = base->GetComponent<NCollisionComponent>())
-		if (NCollisionInterface* active = collision->GetActivePrimitive();
-		    active != nullptr && active->IsA(NCollisionBox::StaticGetClassName()))
-			out.Reach = static_cast<NCollisionBox*>(active)->HalfExtents.x + NCollisionSpace::GetInstance()->SkinWidth;
-	return true;
 }
 
 Transition::Transition(TransitionType type, NPoint step, NVec3 shift)

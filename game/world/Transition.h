@@ -53,12 +53,16 @@ public:
 	NVec3 PlayerStart, PlayerEnd;
 	bool bHasPlayer = false;
 
-	// Gathers the inputs of the game's player (a PlayerBase) for a scroll: the view of the room entered is the world
-	// camera moved by the shift (A); the view now is the room's home, the player's position kept at least half a view
-	// inside the current room's bounds (B); the deltas are the player's GetDeltaToNearestAxis of A (the
+	// Gathers the inputs of the game's player (a PlayerBase) for a scroll: with a follow camera (Cam2DComponent) its
+	// GetAltCameraPositionForTransition(shift, step) (A) and GetCameraPosition(false) (B); without one, the world
+	// camera moved by the shift (A) and the room's home, the player's position kept at least half a view inside the
+	// current room's bounds (B); the deltas are the player's GetDeltaToNearestAxis of A (the
 	// stored position) and of B; the reach is its collision box's x half-extent plus the collision
 	// skin (0 without a box). False for a player that is no PlayerBase or has no spatial component.
 	static bool GatherFromPlayer(NEntity* player, NPoint step, NVec3 shift, TransitionType type, TransitionInputs& out);
+	// The two views of a player without a follow camera (A and B above).
+	static void HomeViews(const NVec3& p, NVec3 shift, const NVec3& worldNow, const NCamera* sprite,
+	                      TransitionInputs& out);
 
 private:
 	void Build(TransitionType type, NPoint step, NVec3 shift, const TransitionInputs& inputs, float speed);

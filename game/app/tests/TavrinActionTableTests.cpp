@@ -372,8 +372,9 @@ protected:
 		Hero = Build("Hero.ndd");
 		ASSERT_TRUE(Teleporter != nullptr && Bystander != nullptr && Hero != nullptr);
 		TeleportComponent* teleport = Teleporter->GetComponent<TeleportComponent>();
-		teleport->AddDestination(NString("Vault"), NPoint(2, 3), NString("Arrival"), true, NHashedString("Exit"));
-		teleport->AddDestination(NString("Lobby"), NPoint(1, 0), NString(), true, gNullStr);
+		teleport->AddDestination(NHashedString("Vault"), NPoint(2, 3), NHashedString("Arrival"), true,
+		                         NHashedString("Exit"));
+		teleport->AddDestination(NHashedString("Lobby"), NPoint(1, 0), gNullStr, true, gNullStr);
 		Game.DynamicEntities.push(Teleporter);
 		Game.DynamicEntities.push(Bystander);
 		Game.playerEntity = Hero;
@@ -427,10 +428,10 @@ TEST_F(Teleports, ReadTheDestinationThenClearTheRoomHideThePlayerAndRunTheDoorTr
 		}
 		// The next case's teleporter.
 		Teleporter = Build("Teleporter.ndd");
-		Teleporter->GetComponent<TeleportComponent>()->AddDestination(NString("Vault"), NPoint(2, 3),
-		                                                              NString("Arrival"), true, NHashedString("Exit"));
-		Teleporter->GetComponent<TeleportComponent>()->AddDestination(NString("Lobby"), NPoint(1, 0), NString(), true,
-		                                                              gNullStr);
+		Teleporter->GetComponent<TeleportComponent>()->AddDestination(
+		    NHashedString("Vault"), NPoint(2, 3), NHashedString("Arrival"), true, NHashedString("Exit"));
+		Teleporter->GetComponent<TeleportComponent>()->AddDestination(NHashedString("Lobby"), NPoint(1, 0), gNullStr,
+		                                                              true, gNullStr);
 		Game.DynamicEntities.push(Teleporter);
 	}
 	EXPECT_EQ(Running()->TargetEntry, gNullStr) << "an empty entry reads as the null name";

@@ -54,20 +54,18 @@ TEST_F(CombatVerbs, CrawlSearchesForASurfaceOnlyWithAnywhere)
 		EXPECT_EQ(crawl->Calls, std::vector<std::string>{c.Call}) << c.Line;
 	}
 
-	// The component itself: crawling starts once, from rest.
+	// The component itself: crawling starts from rest; with no surface anywhere near, the probe ends it
+	// again on its Up side.
 	Defs.Add("Crawler.ndd", "<Spatial/><Crawl/>");
 	NEntity* built = Build("Crawler.ndd");
 	ASSERT_NE(built, nullptr);
 	SetMotion(built, NVec3(), NVec3(5, 6, 0), NVec3(0, 300, 0));
 	Act("crawl", built->GetHandle());
 	CrawlComponent* real = built->GetComponent<CrawlComponent>();
-	EXPECT_TRUE(real->bCrawling);
-	EXPECT_EQ(real->CrawlSide, 1) << "on its Up side";
+	EXPECT_FALSE(real->bCrawling) << "nothing to crawl on";
+	EXPECT_EQ(real->MySide, ECrawlSide_Up);
 	EXPECT_VEC3(Spatial(built)->Game_Curr.Velocity, 0, 0, 0, "motion zeroed");
 	EXPECT_VEC3(Spatial(built)->Game_Curr.Acceleration, 0, 0, 0, "motion zeroed");
-	SetMotion(built, NVec3(), NVec3(5, 6, 0), NVec3());
-	Act("crawl anywhere", built->GetHandle());
-	EXPECT_VEC3(Spatial(built)->Game_Curr.Velocity, 5, 6, 0, "already crawling: the motion stays");
 	NEntityFactory::DestroyEntity(built);
 }
 

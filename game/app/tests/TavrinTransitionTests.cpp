@@ -11,9 +11,12 @@
 #include "physics/NCollisionInterface.h"
 #include "physics/NCollisionSpace.h"
 #include "physics/NSpatialComponent.h"
+#include "components/NCameraComponent.h"
+#include "player/Cam2DComponent.h"
 #include "player/Player.h"
 #include "player/TransitionComponent.h"
 #include "render/NCamera.h"
+#include "world/TavrinWorld.h"
 #include "world/tests/FakeGameServices.h"
 
 namespace
@@ -170,6 +173,42 @@ TEST(Transition, GatheredFromThePlayerAndTheWorldCamera)
 	NEntity other(EEnforcement_None);
 	other.AddComponent<NSpatialComponent>();
 	EXPECT_FALSE(Transition::GatherFromPlayer(&other, NPoint(1, 0), NVec3(), TransitionType_Scroll, in));
+
+	delete player;
+	NCollisionSpace::DestroyInstance();
+}
+
+// With a follow camera the views come from it: the room left is the world camera's view clamped into
+// the previous scroll rectangle (the crossed axis keeps its value), the view now the sprite camera's
+// dead zone around the player in the current rectangle; the room's home is not used.
+TEST(Transition, GatheredFromTheFollowCameraWhenThePlayerHasOne)
+{
+	Player* player = new Player(EEnforcement_None);
+	NSpatialComponent* spatial = player->AddComponent<NSpatialComponent>();
+	player->AddComponent<TransitionComponent>();
+	NCamera world;
+	NCamera sprite;
+	world.setPos(NVec3(420.0f, 104.0f, -17.0f));
+	sprite.setPos(NVec3(300.0f, 104.0f, -17.0f));
+	player->AddComponent<NCameraComponent>()->SetCamera(&sprite);
+	Cam2DComponent* camera = player->AddComponent<Cam2DComponent>();
+	camera->CameraExtents = NVec3(16.0f, 24.0f, 0.0f);
+	spatial->Game_Curr.Position = NVec3(200.0f, 150.0f, 0.0f);
+	spatial->Init();
+	TavrinWorld tiles;
+	const float twoCells[4] = {0.0f, 208.0f, 0.0f, 512.0f};
+	for (int i = 0; i < 4; ++i)
+		tiles.CurrentRegionExtent[i] = tiles.PreviousRegionExtent[i] = twoCells[i];
+	FakeGameServices game;
+	game.World = &tiles;
+	game.WorldCamera = &world;
+	game.SpriteCamera = &sprite;
+
+	TransitionInputs in;
+	ASSERT_TRUE(Transition::GatherFromPlayer(player, NPoint(1, 0), NVec3(), TransitionType_Scroll, in));
+	ExpectVec(in.CameraEntering, NVec3(384.0f, 104.0f, -17.0f), "the world camera's x kept, clamped into the region");
+	ExpectVec(in.CameraNow, NVec3(216.0f, 104.0f, -17.0f), "the dead zone's edge, not the player's home at 200");
+	ExpectVec(in.PlayerStart, NVec3(200.0f, 150.0f, 0.0f), "the player's position");
 
 	delete player;
 	NCollisionSpace::DestroyInstance();

@@ -60,6 +60,7 @@ public:
 	NString GetCampaignPrefix() override { return CampaignPrefix; }
 	const NUtilVector<NDefFileNode>* GetCampaignMaps() override { return CampaignMaps; }
 	float GetGameTime() override { return GameTime; }
+	float GetTimeDilation() override { return TimeDilation; }
 	NCamera* GetSpriteCamera() override { return SpriteCamera; }
 	NCamera* GetWorldCamera() override { return WorldCamera; }
 	NEntity* GetPlayer() override { return Player; }
@@ -103,6 +104,10 @@ public:
 		CameraShifts.push_back(delta);
 		Calls.push_back("ShiftCamera");
 	}
+	void PlayTune(const NString& file, NHashedString name, int32_t usage) override
+	{
+		Calls.push_back("PlayTune " + Text(file) + " " + Text(name) + " " + std::to_string(usage));
+	}
 	void EndCycleMeshes() override { Calls.push_back("EndCycleMeshes"); }
 	void PostIntro() override { Calls.push_back("PostIntro"); }
 	void PlayTitleTheme() override { Calls.push_back("PlayTitleTheme"); }
@@ -126,6 +131,7 @@ public:
 	NString CampaignPrefix;
 	const NUtilVector<NDefFileNode>* CampaignMaps = nullptr;
 	float GameTime = 0.0f;
+	float TimeDilation = 1.0f;
 	NCamera* SpriteCamera = nullptr;
 	NCamera* WorldCamera = nullptr;
 	NEntity* Player = nullptr;

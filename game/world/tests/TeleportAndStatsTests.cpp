@@ -217,11 +217,12 @@ TEST(TeleportHelper, DoorOfAProxyIsNamedAndTargetsTheOtherSide)
 	ASSERT_NE(name, nullptr);
 	ASSERT_NE(teleport, nullptr);
 	EXPECT_EQ(name->MyName, NHashedString("_AUTO_DOOR_1_SideB"));
-	const TeleportDestination* destination = teleport->GetDestination(gNullStr);
-	ASSERT_NE(destination, nullptr);
-	EXPECT_EQ(destination->Room, NPoint(5, 5));
-	EXPECT_STREQ(destination->Entity.getString(), "_AUTO_DOOR_1_SideA");
-	EXPECT_STREQ(destination->Map.getString(), "TestMap");
+	ASSERT_EQ(teleport->Destinations.Count, 1u) << "the unnamed destination only";
+	const TeleportDestination& destination = teleport->GetDestination(gNullStr);
+	EXPECT_EQ(destination.Room, NPoint(5, 5));
+	EXPECT_STREQ(destination.Entity.getString(), "_AUTO_DOOR_1_SideA");
+	EXPECT_STREQ(destination.Map.getString(), "TestMap");
+	EXPECT_TRUE(destination.Wipe) << "the door's destination wipes";
 
 	// Built by something that is not a door proxy: the components only.
 	NEntity other(EEnforcement_None);
@@ -229,5 +230,5 @@ TEST(TeleportHelper, DoorOfAProxyIsNamedAndTargetsTheOtherSide)
 	plain->PostLoad(door.GetHandle(), false);
 	ASSERT_NE(other.GetComponent<TeleportComponent>(), nullptr);
 	EXPECT_NE(other.GetComponent<NNameComponent>(), nullptr);
-	EXPECT_EQ(other.GetComponent<TeleportComponent>()->GetDestination(gNullStr), nullptr);
+	EXPECT_EQ(other.GetComponent<TeleportComponent>()->Destinations.Count, 0u) << "no destination filed";
 }

@@ -2,7 +2,9 @@
 // the saved world block and the saved physics block reach the world entity (its world component) and a
 // player-like actor (spatial, collision, physics) through the entity factory's restore, the world
 // component commits the restored place over a generated three-by-two-room map, and the actor then takes
-// thirty fixed steps over the rooms' tile collision.
+// thirty fixed steps over the rooms' tile collision. A save whose player package holds no physics block
+// but a crawl block restores that package instead: the follow camera, crawl and teleport blocks then
+// reach the actor, which crawls (its camera following) through the same steps.
 //
 // The world, its rooms' tiles, the tile collision, the actor's definition and the game's stand-in are
 // made once per process; per input only the two entities are built, restored and destroyed, and the
@@ -27,6 +29,11 @@
 #include "physics/NPhysicsComponent.h"
 #include "physics/NCollisionResult.h"
 #include "physics/NSpatialComponent.h"
+#include "components/NCameraComponent.h"
+#include "objects/TeleportComponent.h"
+#include "player/Cam2DComponent.h"
+#include "player/CrawlComponent.h"
+#include "render/NCamera.h"
 #include "world/CollisionDynamic.h"
 #include "world/TavrinEntity.h"
 #include "world/TavrinWorld.h"
@@ -62,7 +69,9 @@ TavrinWorld* gWorld = nullptr;
 NDefinedComponent* MakeComponent(NEntity* entity, NHashedString tag)
 {
 	const NComponentTableRow* rows[] = {&NSpatialComponent::CreationRow, &NCollisionComponent::CreationRow,
-	                                    &NPhysicsComponent::CreationRow, &WorldComponent::CreationRow};
+	                                    &NPhysicsComponent::CreationRow, &WorldComponent::CreationRow,
+	                                    &Cam2DComponent::CreationRow,    &CrawlComponent::CreationRow,
+	                                    &TeleportComponent::CreationRow};
 	for (const NComponentTableRow* row : rows)
 		for (const char* rowTag : row->Tags)
 			if (rowTag != nullptr && NHashedString(rowTag, false) == tag)
@@ -175,6 +184,8 @@ struct Setup
 		NDefinitionApplicator::AddCreationCallback(&MakeComponent);
 		gWorld = &World;
 		Game.World = &World;
+		Game.SpriteCamera = &View;
+		Game.WorldCamera = &View;
 
 		// The palette: cell (u, 0) has collision type u.
 		PerPaletteDatum palette;
@@ -198,6 +209,7 @@ struct Setup
 	}
 
 	FuzzGame Game;
+	NCamera View;
 
 	FuzzClock Clock;
 	TavrinWorld World;
@@ -243,7 +255,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
 	// The actor: built from its definition, restored from the saved physics (and spatial) blocks.
 	std::unique_ptr<NEntity> actor(new TavrinEntity(EEnforcement_None));
-	actor->AddComponent<NGUIDComponent>()->SetGUID(SavedGUIDWith(*store, "Physics"));
+	uint32_t actorGUID = SavedGUIDWith(*store, "Physics");
+	if (actorGUID == NGUIDComponent::NoGUID)
+		actorGUID = SavedGUIDWith(*store, "Crawl");
+	actor->AddComponent<NGUIDComponent>()->SetGUID(actorGUID);
+	actor->AddComponent<NCameraComponent>()->SetCamera(&setup.View);
 	const std::vector<NDefFileNode>& blocks = setup.Actor;
 	std::vector<NDefinedComponent*> components;
 	for (const NDefFileNode& block : blocks)
@@ -260,6 +276,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		setup.Clock.Time += dt;
 		entity.Tick_CalcUpdate(dt, 2);
 		entity.Tick_CommitUpdate(dt, 2);
+		if (Cam2DComponent* camera = actor->GetComponent<Cam2DComponent>())
+			camera->Update(dt);
 	}
 	actor.reset();
 	setup.Game.Component = nullptr;

@@ -1,0 +1,258 @@
+// The movement fixture campaign "XP_Moves.xdd" (cooked with its map "Yard", its tile collision and its
+// definitions beside this test, never packed) committed on the real renderer: Yard's tiles as the
+// climbing and swimming components read them, the fixture crawler, door and bounded shot built by the
+// entity factory, and the follow camera over Yard's two rooms read back from "Clean Frame".
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "TavrinSceneRig.h"
+#include "app/TavrinGame.h"
+#include "components/NDeleteComponent.h"
+#include "components/NEntityFactory.h"
+#include "core/NEntity.h"
+#include "data/NStreamMgr.h"
+#include "entity/NSerialResource.h"
+#include "objects/TeleportComponent.h"
+#include "physics/NPhysicsComponent.h"
+#include "physics/NSpatialComponent.h"
+#include "player/BoundingComponent.h"
+#include "player/Cam2DComponent.h"
+#include "player/ClimbComponent.h"
+#include "player/CrawlComponent.h"
+#include "player/PlayerBase.h"
+#include "player/SwimComponent.h"
+#include "procgen/ScrollRegion.h"
+#include "render/NCamera.h"
+#include "support/TestSupport.h"
+#include "world/WorldComponent.h"
+
+namespace
+{
+
+class MovesScene : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		if (scenetest::Renderer() == nullptr)
+			GTEST_SKIP() << "no GL window: " << scenetest::GLFailure();
+		Rig = new scenetest::TavrinSceneRig(true);
+		Game()->CreateAssets();
+		// The fixtures lie beside the test.
+		NStreamMgr::GetInstance()->AddSourceFolder(Folder.c_str());
+	}
+	void TearDown() override
+	{
+		if (Rig != nullptr)
+			Rig->EndRun();
+		delete Rig;
+		Rig = nullptr;
+		NStreamMgr::GetInstance()->RemoveSourceFolder(Folder.c_str());
+		NSerialResource::DestroyInstance();
+	}
+	TavrinGame* Game() const { return Rig->Game(); }
+
+	// Commits Yard's room (0, 0) as the quick start does and places the player.
+	PlayerBase* EnterYard()
+	{
+		TavrinGame* game = Game();
+		game->introFinished = true;
+		game->playerKernelFile = NString("XK_Vireo.ndd");
+		game->mapPlayerKernelFile = NString("XK_Mapfarer.ndd");
+		WorldComponent* wc = game->GetWorldComponent();
+		if (wc == nullptr)
+			return nullptr;
+		wc->NextLoc.Campaign = NHashedString("XP_Moves.xdd", false);
+		wc->NextLoc.Map = NHashedString("Yard", false);
+		wc->NextLoc.Room = NPoint(0, 0);
+		LoadFlags flags;
+		flags.bEarlyBuild = true;
+		flags.bRoomChange = true;
+		flags.bNewSession = true;
+		if (!wc->CommitPending(NString("QuickStart"), flags))
+			return nullptr;
+		game->CreatePendingEntities(false);
+		PlayerBase* player = Cast<PlayerBase>(game->playerEntity);
+		if (player != nullptr)
+			player->OnRoomLoad(game->debugStarts, gNullStr);
+		return player;
+	}
+	TavrinTileType Cell(int column, int row)
+	{
+		return Game()->world.GetCellType(0, 0, column, row, RoomSet_Primary, &Game()->world.CurrentRect);
+	}
+	NEntity* Build(const char* definition)
+	{
+		NUtilVector<NHashedString> defs;
+		defs.push(NHashedString(definition, false));
+		NEntity* built = NEntityFactory::BuildEntity<NEntity>(defs, Game()->GetPlayerHandle(), 0xFFFFFFFFu);
+		if (built != nullptr)
+			Game()->DynamicEntities.push(built);
+		return built;
+	}
+	void Step()
+	{
+		Game()->GameTime += Game()->FixedStep;
+		Game()->update_game();
+	}
+
+	const std::string Folder = testsupport::BuildPath("game/app") + "/";
+	scenetest::TavrinSceneRig* Rig = nullptr;
+};
+
+TEST_F(MovesScene, YardsTilesClimbAndSwimAndTheFixtureDefinitionsCrawlTeleportAndLeaveTheView)
+{
+	PlayerBase* player = EnterYard();
+	ASSERT_NE(player, nullptr) << "Yard entered";
+	EXPECT_EQ(Cell(20, 18), TT_Ladder);
+	EXPECT_EQ(Cell(3, 22), TT_Water);
+	EXPECT_EQ(Cell(10, 22), TT_Toxic);
+	EXPECT_EQ(Cell(28, 18), TT_Ice);
+	EXPECT_EQ(Cell(30, 18), TT_NoClimb);
+	EXPECT_EQ(Cell(5, 6), TT_Solid) << "the floating block";
+	EXPECT_NE(player->GetComponent<Cam2DComponent>(), nullptr) << "the player's definition names Cam2D";
+	EXPECT_FLOAT_EQ(player->GetComponent<Cam2DComponent>()->CameraExtents.x, 16.0f);
+	EXPECT_FLOAT_EQ(player->GetComponent<Cam2DComponent>()->CameraExtents.y, 24.0f);
+
+	NSpatialComponent* spatial = player->GetComponent<NSpatialComponent>();
+	ClimbComponent* climb = player->AddComponent<ClimbComponent>();
+	spatial->Game_Curr.Position = NVec3(164, 150, 0);
+	EXPECT_TRUE(climb->TryMount(false)) << "on Yard's ladder";
+	spatial->Game_Curr.Position = NVec3(100, 150, 0);
+	EXPECT_FALSE(climb->TryMount(false)) << "beside it";
+
+	SwimComponent* swim = player->AddComponent<SwimComponent>();
+	NPhysicsComponent* physics = player->GetComponent<NPhysicsComponent>();
+	spatial->Game_Curr.Position = NVec3(40, 180, 0);
+	swim->InitUnderwater();
+	EXPECT_TRUE(swim->bSwimming) << "in Yard's water pool";
+	EXPECT_FLOAT_EQ(physics->MyConstants.FootSpeed, physics->DefConstants.FootSpeed * 0.5f);
+	spatial->Game_Curr.Position = NVec3(84, 180, 0);
+	swim->InitUnderwater();
+	EXPECT_TRUE(swim->bLineDefToxic) << "in the toxic pool";
+	spatial->Game_Curr.Position = NVec3(128, 150, 0);
+	swim->InitUnderwater();
+	EXPECT_FALSE(swim->bSwimming);
+	spatial->Game_Curr.Position = NVec3(128, 168, 0);
+	spatial->Init();
+
+	// Room compilation hands the swimming region to the player: a region whose metadata says
+	// "Underwater" with "Toxic" true, then one without it.
+	ScrollRegion water;
+	water.x1 = 1;
+	water.y1 = 1;
+	NDefFileNode underwater;
+	underwater.Name = NHashedString("Underwater", false);
+	underwater.SetKeyValue(NHashedString("Toxic", false), "TRUE");
+	water.metadata.AddChild(underwater);
+	Game()->world.GeneratedRegions.clear();
+	Game()->world.GeneratedRegions.push(water);
+	ASSERT_TRUE(Game()->CompileRoom(NPoint(0, 0), false));
+	EXPECT_TRUE(swim->bRegionWater) << "an underwater region";
+	EXPECT_TRUE(swim->bRegionToxic);
+	EXPECT_TRUE(swim->bSwimming);
+	Game()->world.GeneratedRegions.Data[0].metadata = NDefFileNode();
+	ASSERT_TRUE(Game()->CompileRoom(NPoint(0, 0), false));
+	EXPECT_FALSE(swim->bRegionWater) << "a dry region";
+	EXPECT_FALSE(swim->bSwimming);
+
+	NEntity* door = Build("XP_MovesDoor.ndd");
+	ASSERT_NE(door, nullptr);
+	TeleportComponent* teleport = door->GetComponent<TeleportComponent>();
+	ASSERT_NE(teleport, nullptr);
+	EXPECT_EQ(teleport->GetTargetRoom(gNullStr), NPoint(1, 0));
+	EXPECT_EQ(teleport->GetTargetEntity(gNullStr), NHashedString("Gate"));
+	EXPECT_TRUE(teleport->GetWipe(NHashedString("Back")));
+
+	NEntity* crawler = Build("XP_MovesCrawler.ndd");
+	ASSERT_NE(crawler, nullptr);
+	CrawlComponent* crawl = crawler->GetComponent<CrawlComponent>();
+	ASSERT_NE(crawl, nullptr);
+	EXPECT_TRUE(crawl->bCrawling) << "snapped onto the floating block";
+	EXPECT_NEAR(crawler->GetComponent<NSpatialComponent>()->Game_Curr.Position.y, 44.0f, 0.05f);
+
+	NEntity* shot = Build("XP_MovesShot.ndd");
+	ASSERT_NE(shot, nullptr);
+	ASSERT_NE(shot->GetComponent<BoundingComponent>(), nullptr);
+	EXPECT_TRUE(shot->GetComponent<BoundingComponent>()->CameraBounded);
+	const NHandle shotHandle = shot->GetHandle();
+
+	Game()->FixedStep = 1.0f / 60.0f;
+	std::set<int> sides;
+	for (int i = 0; i < 300; ++i)
+	{
+		Step();
+		sides.insert(crawl->MySide);
+	}
+	EXPECT_TRUE(crawl->bCrawling) << "still on the block after five seconds";
+	EXPECT_EQ(sides.size(), 4u) << "every side of the block";
+	EXPECT_EQ(shotHandle.Get(), nullptr) << "the shot left the view and was deleted";
+}
+
+TEST_F(MovesScene, TheFollowCameraPutsTheMarkerWhereItLooksAcrossYardsTwoCellRegion)
+{
+	PlayerBase* player = EnterYard();
+	ASSERT_NE(player, nullptr);
+	TavrinGame* game = Game();
+	// The stand-in generator makes a region per room: Yard's map region of both rooms is set here.
+	ScrollRegion both;
+	both.x0 = 0;
+	both.y0 = 0;
+	both.x1 = 2;
+	both.y1 = 1;
+	game->world.GeneratedRegions.clear();
+	game->world.GeneratedRegions.push(both);
+	ASSERT_TRUE(game->CompileRoom(NPoint(0, 0), false));
+	EXPECT_FLOAT_EQ(game->world.CurrentRegionExtent[3], 512.0f) << "the view spans both rooms";
+	player->OnRoomLoad(game->debugStarts, gNullStr);
+
+	Cam2DComponent* camera = player->GetComponent<Cam2DComponent>();
+	NSpatialComponent* spatial = player->GetComponent<NSpatialComponent>();
+	NCamera* view = game->GetSpriteCamera();
+	ASSERT_NE(camera, nullptr);
+	ASSERT_NE(view, nullptr);
+	camera->InitCamera();
+	EXPECT_FLOAT_EQ(view->Pos.x, 128.0f) << "the player at 128 is inside the region's left view";
+	EXPECT_FLOAT_EQ(view->Pos.z, -17.0f);
+
+	// The marker, Yard's lone ledge tile (column 24, row 4: x 192 to 200, y 32 to 40), on its top row of
+	// "Clean Frame" (room row y is frame row 32 + y while the view's y is 104): the first pixel right of
+	// the left wall unlike the empty cell below the marker's row.
+	auto markerAt = [&]() -> int
+	{
+		scenetest::TavrinSceneRig::RenderFrame();
+		int width = 0, height = 0;
+		const std::vector<NColor8> frame = scenetest::TavrinSceneRig::ReadTexture("Clean Frame", width, height);
+		if (width != 256 || height != 240)
+			return -1000;
+		auto at = [&](int x, int y) { return frame[static_cast<size_t>(239 - (32 + y)) * 256 + x]; };
+		const NColor8 empty = at(150, 50);
+		for (int x = 8; x < 256; ++x)
+		{
+			const NColor8 c = at(x, 32);
+			if (c.r != empty.r || c.g != empty.g || c.b != empty.b)
+				return x;
+		}
+		return -1;
+	};
+	EXPECT_EQ(markerAt(), 192) << "after InitCamera the view is the room's own";
+
+	// A walk of 100 units in 60 frames: the camera follows at the dead zone's edge (16 units behind).
+	for (int i = 0; i < 60; ++i)
+	{
+		spatial->Game_Curr.Position.x += 100.0f / 60.0f;
+		spatial->Init();
+		camera->Update(1.0f / 60.0f);
+	}
+	EXPECT_NEAR(spatial->Game_Curr.Position.x, 228.0f, 0.01f);
+	EXPECT_NEAR(view->Pos.x, 212.0f, 0.01f);
+	EXPECT_FLOAT_EQ(view->Pos.y, 104.0f);
+	const int shifted = 192 - static_cast<int>(std::lround(view->Pos.x - 128.0f));
+	EXPECT_EQ(markerAt(), shifted) << "the marker moved left by the camera's travel";
+}
+
+} // namespace
