@@ -9,7 +9,8 @@
 //   pass's colour work (its colour matrices and brightness curve), which tells the shader's cost apart
 //   from the render path's own.
 // - EngineThenRawInTurn: the two frames in turn, timed apart, so both see the same load.
-// Each frame ends with glFinish, so the time is the drawing's, not the queueing's. At the end the
+// Each frame ends with glFinish, so the time is the drawing's, not the queueing's; the first engine frame
+// of each benchmark builds the path's targets (made when first needed) and is not timed. At the end the
 // ratios of the two (the render path's overhead; the aim is 1.5 or less) are printed: of the fastest
 // runs of the first two, and the median of the runs of the third.
 #include <benchmark/benchmark.h>
@@ -134,6 +135,9 @@ void EnginePathFrame(benchmark::State& state)
 	pipelinetest::NEnginePathRig rig;
 	rig.ApplyEnginePath();
 	rig.DrawSceneColour(NColor8(51, 102, 204, 255));
+	// The first frame builds the targets the path draws (they are made when first needed): not timed.
+	renderer->RenderAll();
+	glFinish();
 	for (auto _ : state)
 	{
 		renderer->RenderAll();
@@ -180,6 +184,10 @@ void EngineThenRawInTurn(benchmark::State& state)
 		state.SkipWithError("the raw GL passes could not be built");
 		return;
 	}
+	// One untimed frame of each first: the engine's builds the targets its path draws.
+	renderer->RenderAll();
+	glFinish();
+	passes.Frame();
 	double engineSeconds = 0.0, rawSeconds = 0.0;
 	for (auto _ : state)
 	{

@@ -263,9 +263,9 @@ void TavrinGame::CreateAssets()
 	                                                     false, false);
 	ConfigCallback_RebuildNTSCLUT();
 
-	// 8. The quad that clears the HUD's strip.
+	// 8. The quad that clears the HUD's strip: the top 32 rows of the 256 x 240 game screen.
 	hudClearMesh = new NMesh(EEnforcement_None);
-	NPrimGen::CreateFullscreenQuad(*hudClearMesh, 256, 32, false);
+	NPrimGen::CreateFullscreenQuad(*hudClearMesh, 256, 32, false, 256, 240);
 	hudClearMesh->Material = new HUDClearMaterial(EEnforcement_None);
 	renderer->AddRenderableToRenderGroup(hudClearMesh, NHashedString("HUD Clear Group"));
 

@@ -10,7 +10,7 @@
 #include "core/NEntity.h"
 #include "core/NLog.h"
 #include "core/NSteamworks.h"
-#include "sequences/DrellwickIntroSplash_LaserGrid.h"
+#include "crt/DrellwickIntroSplash_LaserGrid.h"
 #include "entity/GenericData.h"
 #include "entity/NSerialResource.h"
 #include "physics/NSpatialComponent.h"

@@ -3,7 +3,7 @@
 # here (xdrive.sh puts this folder on PYTHONPATH).
 #   box <picture> tunic|crate   prints "left top right bottom" of the pixels of one colour family (the
 #                               sprites' colours pass through the picture chain, so a family, not one
-#                               value), or nothing when fewer than six are found;
+#                               value) below the HUD's strip, or nothing when fewer than six are found;
 #   face <picture> L T R B      prints the side ("left" or "right") of the tunic box's middle where the
 #                               skin-coloured pixels above the tunic (the player's face) lie.
 import sys
@@ -55,7 +55,9 @@ def matches(px, w, h, family, x0=0, y0=0, x1=None, y1=None):
 if __name__ == "__main__":
     w, h, px = load(sys.argv[2])
     if sys.argv[1] == "box":
-        found = matches(px, w, h, sys.argv[3])
+        # The game picture fills the window's height; its top 32 of 240 rows are the HUD's strip, whose
+        # hearts and coin share the tunic's and the crate's colours.
+        found = matches(px, w, h, sys.argv[3], y0=h * 32 // 240 + 1)
         if len(found) >= 6:
             xs = [x for x, _ in found]
             ys = [y for _, y in found]

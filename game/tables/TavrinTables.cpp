@@ -18,7 +18,7 @@
 #include "combat/SubWeapDirComponent.h"
 #include "combat/VendorComponent.h"
 #include "crt/CRTRef.h"
-#include "frontend/HUDComponent.h"
+#include "crt/HUDComponent.h"
 #include "frontend/IdleComponent.h"
 #include "objects/BGMusicComponent.h"
 #include "objects/DebugStartComponent.h"

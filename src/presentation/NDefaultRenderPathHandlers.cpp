@@ -444,7 +444,14 @@ NRenderPathAsset* NDefaultRenderPathHandlers::Handle_RenderTarget(const NDefFile
 		              NRenderer::GetInstance()->MaxRenderTargetSize);
 		return nullptr;
 	}
-	if (widthScaled)
-		return new NResSensTarget(EEnforcement_None, xScale, yScale, name, format, bMips, bDepthStencil);
-	return new NRenderTarget(EEnforcement_None, name, pixelsWide, pixelsHigh, format, bMips, bDepthStencil);
+	// The path's targets are built when first needed: a picture may never draw some of them (the
+	// CRT chain's targets in the high-performance picture).
+	NRenderer* renderer = NRenderer::GetInstance();
+	const bool bWasDeferring = renderer->bDeferTargetBuild;
+	renderer->bDeferTargetBuild = true;
+	NRenderTarget* target =
+	    widthScaled ? new NResSensTarget(EEnforcement_None, xScale, yScale, name, format, bMips, bDepthStencil)
+	                : new NRenderTarget(EEnforcement_None, name, pixelsWide, pixelsHigh, format, bMips, bDepthStencil);
+	renderer->bDeferTargetBuild = bWasDeferring;
+	return target;
 }

@@ -6,6 +6,7 @@
 #include "presentation/NColorBlind.h"
 #include "presentation/NGameView.h"
 #include "render/NRenderer.h"
+#include "render/NShader.h"
 #include "render/NShaderParam.h"
 
 namespace
@@ -47,6 +48,28 @@ NFinalPassMaterial::~NFinalPassMaterial()
 void NFinalPassMaterial::SetHighPerf(bool bHighPerf)
 {
 	SetDefaultTechnique(FinalShader, NHashedString(bHighPerf ? "FinalPassTechnique_Fast" : "FinalPassTechnique"));
+}
+
+bool NFinalPassMaterial::IsNeutral()
+{
+	// At these values the full technique's mixes leave each channel as it is and the curve's power is
+	// 1, so the plain copy shows the same picture.
+	return NGameView::Get().GetBrightnessFactor() == 1.0f &&
+	       ConfigFloat("Accessibility", "ColorBlindCorrection") == 0.0f &&
+	       ConfigFloat("Accessibility", "ColorBlindSimulation") == 0.0f;
+}
+
+NTechnique* NFinalPassMaterial::GetTechniqueForPass(NHashedString passName)
+{
+	NTechnique* technique = NPostMaterial::GetTechniqueForPass(passName);
+	if (technique == nullptr || FinalShader == nullptr)
+		return technique;
+	static const NHashedString Full("FinalPassTechnique");
+	static const NHashedString Fast("FinalPassTechnique_Fast");
+	if (technique != FinalShader->GetTechnique(Full) || !IsNeutral())
+		return technique;
+	NTechnique* fast = FinalShader->GetTechnique(Fast);
+	return fast != nullptr ? fast : technique;
 }
 
 bool NFinalPassMaterial::SetParam(NShaderParamMapping* mapping, NHashedString renderPass,

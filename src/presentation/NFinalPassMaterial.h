@@ -22,6 +22,13 @@ public:
 	// Draws with "FinalPassTechnique_Fast" (true) or "FinalPassTechnique" (false).
 	void SetHighPerf(bool bHighPerf);
 
+	// The default technique, except that "FinalPassTechnique" gives way to "FinalPassTechnique_Fast"
+	// while the colour settings are neutral (IsNeutral): both then show the same picture, and the copy
+	// skips the per-pixel colour work.
+	NTechnique* GetTechniqueForPass(NHashedString passName) override;
+	// True when the brightness factor is 1 and both colour-blindness intensities are 0.
+	static bool IsNeutral();
+
 	// Answers "FinalPassBackbuffer", "tateMat", "Brightness", "CorrectionMatrix",
 	// "CorrectionIntensity", "SimulationMatrix" and "SimulationIntensity"; any other name goes to
 	// NPostMaterial::SetParam.

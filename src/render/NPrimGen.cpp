@@ -85,9 +85,20 @@ NPrimGenGeometry BuildQuad(int a, int b)
 
 NPrimGenGeometry BuildFullscreenQuad(bool flip)
 {
+	return BuildFullscreenQuad(0, 0, 0, 0, flip);
+}
+
+NPrimGenGeometry BuildFullscreenQuad(int width, int height, int screenWidth, int screenHeight, bool flip)
+{
 	NPrimGenGeometry g;
 	const float f = flip ? 1.0f : 0.0f;
-	g.Positions = {NVec3(-1, -1, 0), NVec3(1, -1, 0), NVec3(1, 1, 0), NVec3(-1, 1, 0)};
+	// The share of the screen in each direction; a size that is not a part of its screen is all of it,
+	// so the whole quad keeps its exact corners at -1 and 1.
+	const float across = width > 0 && width < screenWidth ? static_cast<float>(width) / screenWidth : 1.0f;
+	const float down = height > 0 && height < screenHeight ? static_cast<float>(height) / screenHeight : 1.0f;
+	const float right = -1.0f + 2.0f * across;
+	const float bottom = 1.0f - 2.0f * down;
+	g.Positions = {NVec3(-1, bottom, 0), NVec3(right, bottom, 0), NVec3(right, 1, 0), NVec3(-1, 1, 0)};
 	g.TexCoords = {NVec2(0, f), NVec2(1, f), NVec2(1, 1 - f), NVec2(0, 1 - f)};
 	g.Indices = {0, 1, 2, 0, 2, 3};
 	return g;
@@ -370,9 +381,9 @@ void CreateQuad(NMesh& mesh, int columns, int rows)
 	Upload(mesh, BuildQuad(columns, rows));
 }
 
-void CreateFullscreenQuad(NMesh& mesh, int, int, bool flip)
+void CreateFullscreenQuad(NMesh& mesh, int width, int height, bool flip, int screenWidth, int screenHeight)
 {
-	Upload(mesh, BuildFullscreenQuad(flip));
+	Upload(mesh, BuildFullscreenQuad(width, height, screenWidth, screenHeight, flip));
 }
 
 void CreateTexturedQuad(NMesh& mesh, const float (&corners)[4][3])

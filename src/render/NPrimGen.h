@@ -32,6 +32,7 @@ constexpr int MaxVertices = 65535;
 // The geometry of each generator; the Create functions upload these.
 NPrimGenGeometry BuildQuad(int columns, int rows);
 NPrimGenGeometry BuildFullscreenQuad(bool flip);
+NPrimGenGeometry BuildFullscreenQuad(int width, int height, int screenWidth, int screenHeight, bool flip);
 NPrimGenGeometry BuildGrid(int horizontal, int vertical);
 NPrimGenGeometry BuildCube();
 NPrimGenGeometry BuildSphere(int segments, int rings, float radius);
@@ -46,8 +47,11 @@ void Upload(NMesh& mesh, const NPrimGenGeometry& geometry);
 
 // A quad over [-1, 1]^2 in the z = 0 plane, a x b cells, facing +z.
 void CreateQuad(NMesh& mesh, int columns, int rows);
-// The full-screen quad; the integers are not used; flip swaps v between the bottom and top edges.
-void CreateFullscreenQuad(NMesh& mesh, int width, int height, bool flip);
+// The quad over the top-left width x height pixels of a screen of screenWidth x screenHeight pixels,
+// v from 0 to 1 over the quad (flip swaps v between its bottom and top edges). A size that is not
+// positive or not smaller than its screen's (and so every size without a screen, as the render path's
+// post quads pass their own target's size) covers the screen whole in that direction.
+void CreateFullscreenQuad(NMesh& mesh, int width, int height, bool flip, int screenWidth = 0, int screenHeight = 0);
 // A quad of positions and texture coordinates only: the four corners in the order (u, v) = (0, 0),
 // (1, 0), (0, 1), (1, 1), drawn as the triangles (0, 2, 1) and (1, 2, 3).
 void CreateTexturedQuad(NMesh& mesh, const float (&corners)[4][3]);

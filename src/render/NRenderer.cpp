@@ -127,13 +127,26 @@ void NRenderer::reset(SDL_Window* window, int& width, int& height, bool&)
 
 	NShaderMgr::GetInstance()->OnLostDevice();
 	ReleaseDynamicResources();
+	// A target keeps its GL objects while its size stays: the context survives a reset, so building
+	// the same surface again would only zero-fill it once more (start-up resets twice).
+	NUtilVector<NRenderTarget*> rebuilt;
 	for (uint32_t i = 0; i < RenderTargets.Count; ++i)
-		RenderTargets.Data[i]->free(true);
+	{
+		NRenderTarget* target = RenderTargets.Data[i];
+		// A deferred target is built at its size of the moment when it is first needed.
+		if (target->bDeferred)
+			continue;
+		if (target->RenderTarget != nullptr && target->BuiltWidth == target->Width &&
+		    target->BuiltHeight == target->Height)
+			continue;
+		target->free(true);
+		rebuilt.push(target);
+	}
 	NShaderMgr::GetInstance()->OnLostDevice();
 	NShaderMgr::GetInstance()->OnResetDevice();
 	setDefaultState();
-	for (uint32_t i = 0; i < RenderTargets.Count; ++i)
-		RenderTargets.Data[i]->initTarget(gNullStr, true);
+	for (uint32_t i = 0; i < rebuilt.Count; ++i)
+		rebuilt.Data[i]->initTarget(gNullStr, true);
 	TryRenewDynamicResourcesAndFullscreen();
 	BoundVertexBuffer = nullptr;
 	BoundIndexBuffer = nullptr;

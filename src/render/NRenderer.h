@@ -330,6 +330,10 @@ public:
 	NUtilVector<Callback> LostDeviceCallbacks;
 	// Every initialised render target (owned).
 	NUtilVector<NRenderTarget*> RenderTargets;
+	// While set, a new render target gets its GL objects when it is first drawn into, sampled or read
+	// back, not when it is made (the render path sets it while it makes its targets, so a target the
+	// picture never draws costs no memory).
+	bool bDeferTargetBuild = false;
 	// Queued text is consumed by drawing while set; set by the constructor and every RenderAll.
 	bool bTextQueueConsumed = true;
 	bool bDumpTargets = false;

@@ -376,6 +376,9 @@ void NRenderer::setShaderTexture(const void* handle, NHashedString texture)
 	NTexture* object = NTexMgr::GetInstance()->get(texture);
 	if (object == nullptr)
 		return;
+	// A target sampled before it was drawn into is built now; its entry takes the texture.
+	if (object->Texture == nullptr && object->Target != nullptr)
+		object->Target->BuildIfDeferred();
 	const NGLObjectShaderTextureParamHandle* param =
 	    dynamic_cast<const NGLObjectShaderTextureParamHandle*>(static_cast<const NGLObject*>(handle));
 	if (param == nullptr)

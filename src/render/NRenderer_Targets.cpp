@@ -21,6 +21,9 @@ void NRenderer::initRenderTarget(NRenderTarget* target, void*& renderTarget, voi
 	framebufferObject->GLName = framebuffer;
 	NGLObjMgr::GetInstance()->Objects.push(framebufferObject);
 
+	// Every target gets a depth-stencil buffer, whatever it asked for: the software rasterizer the
+	// tests and headless machines run on (llvmpipe) takes a faster path for framebuffers of colour
+	// alone, and that path swaps colour channels when it copies between these textures.
 	target->bDepthStencil = true;
 
 	GLuint renderbuffer = 0;
@@ -49,6 +52,8 @@ void NRenderer::initRenderTarget(NRenderTarget* target, void*& renderTarget, voi
 
 	glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
 	renderTarget = framebufferObject;
+	target->BuiltWidth = target->Width;
+	target->BuiltHeight = target->Height;
 	if (!rebuild)
 		RenderTargets.push(target);
 }
@@ -81,6 +86,7 @@ void NRenderer::setRenderTarget(NRenderTarget* target)
 {
 	if (target == nullptr)
 		return;
+	target->BuildIfDeferred();
 	const GLuint framebuffer =
 	    target->RenderTarget != nullptr ? static_cast<NGLObject*>(target->RenderTarget)->GLName : 0;
 	glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);

@@ -120,6 +120,9 @@ int NTexture::GetOptimalCubeMapSize(int a, int b)
 
 void* NTexture::lock(unsigned level, bool flag)
 {
+	// A render target not built yet gets its surface now (this entry then holds its texture).
+	if (Texture == nullptr && Target != nullptr)
+		Target->BuildIfDeferred();
 	return NRenderer::GetInstance()->LockTexture(Texture, level, flag);
 }
 

@@ -76,6 +76,50 @@ TEST(NPrimGen, QuadAndFullscreenQuad)
 	EXPECT_EQ(NPrimGen::BuildQuad(3, 2).Indices.size(), 36u);
 }
 
+// The quad's extent: the sizes are the share of their screen it covers from the top-left corner; a
+// size that is no part of its screen covers it whole, so the render path's post quads (which pass
+// their own target's size, or nothing) stay full-screen.
+TEST(NPrimGen, FullscreenQuadCoversTheSizeItIsGiven)
+{
+	struct Case
+	{
+		const char* Name;
+		int Width, Height, ScreenWidth, ScreenHeight;
+		float Right, Bottom;
+	};
+	const Case cases[] = {
+	    {"no sizes", 0, 0, 0, 0, 1.0f, -1.0f},
+	    {"a target's own size, no screen", 1280, 720, 0, 0, 1.0f, -1.0f},
+	    {"the whole screen", 256, 240, 256, 240, 1.0f, -1.0f},
+	    {"the HUD's strip", 256, 32, 256, 240, 1.0f, 1.0f - 2.0f * 32.0f / 240.0f},
+	    {"the left half", 128, 240, 256, 240, 0.0f, -1.0f},
+	    {"larger than the screen", 512, 480, 256, 240, 1.0f, -1.0f},
+	    {"negative sizes", -5, -5, 256, 240, 1.0f, -1.0f},
+	};
+	for (const Case& c : cases)
+	{
+		const NPrimGenGeometry g =
+		    NPrimGen::BuildFullscreenQuad(c.Width, c.Height, c.ScreenWidth, c.ScreenHeight, false);
+		ASSERT_EQ(g.Positions.size(), 4u) << c.Name;
+		const float expected[4][2] = {{-1.0f, c.Bottom}, {c.Right, c.Bottom}, {c.Right, 1.0f}, {-1.0f, 1.0f}};
+		for (int i = 0; i < 4; ++i)
+		{
+			EXPECT_FLOAT_EQ(g.Positions[i].x, expected[i][0]) << c.Name << ", corner " << i;
+			EXPECT_FLOAT_EQ(g.Positions[i].y, expected[i][1]) << c.Name << ", corner " << i;
+		}
+		EXPECT_EQ(g.TexCoords[0].y, 0.0f) << c.Name << ": v spans the quad";
+		EXPECT_EQ(g.TexCoords[2].y, 1.0f) << c.Name;
+		EXPECT_EQ(g.Indices, (std::vector<uint16_t>{0, 1, 2, 0, 2, 3})) << c.Name;
+	}
+	const NPrimGenGeometry whole = NPrimGen::BuildFullscreenQuad(false);
+	const NPrimGenGeometry sized = NPrimGen::BuildFullscreenQuad(1280, 720, 1280, 720, false);
+	for (int i = 0; i < 4; ++i)
+	{
+		EXPECT_EQ(whole.Positions[i].x, sized.Positions[i].x) << "a full size is the exact full quad, corner " << i;
+		EXPECT_EQ(whole.Positions[i].y, sized.Positions[i].y) << "corner " << i;
+	}
+}
+
 TEST(NPrimGen, GridLines)
 {
 	NPrimGenGeometry g = NPrimGen::BuildGrid(2, 1);

@@ -81,6 +81,91 @@ TEST_F(NRenderTargetTest, ClearedToRedReadsBackRedAlsoAfterAReset)
 		ASSERT_EQ(pixel, NColor8(255, 0, 0, 255));
 }
 
+// A reset keeps the surfaces whose size stayed (their pixels too) and rebuilds those whose size changed.
+TEST_F(NRenderTargetTest, ResetRebuildsOnlyTargetsWhoseSizeChanged)
+{
+	NRenderer* renderer = rendertest::Renderer();
+	NRenderTarget kept(EEnforcement_None, NHashedString("KeptTarget"), 8, 4, NTF_ARGB8, false, true);
+	NRenderTarget resized(EEnforcement_None, NHashedString("ResizedTarget"), 8, 4, NTF_ARGB8, false, false);
+	ClearTarget(kept, NColor8(1, 2, 3, 255));
+	const void* keptFramebuffer = kept.RenderTarget;
+	const void* keptTexture = kept.Texture;
+	resized.Width = 16;
+	resized.Height = 8;
+
+	int width = rendertest::WindowWidth;
+	int height = rendertest::WindowHeight;
+	bool vsync = false;
+	renderer->reset(rendertest::Window(), width, height, vsync);
+
+	EXPECT_EQ(kept.RenderTarget, keptFramebuffer) << "same size: the same framebuffer";
+	EXPECT_EQ(kept.Texture, keptTexture);
+	EXPECT_NE(kept.Depth, nullptr);
+	EXPECT_EQ(ReadBack(kept)[0], NColor8(1, 2, 3, 255)) << "its picture stays";
+	EXPECT_EQ(NTexMgr::GetInstance()->get(NHashedString("KeptTarget"))->Texture, kept.Texture);
+	EXPECT_EQ(resized.BuiltWidth, 16);
+	EXPECT_EQ(resized.BuiltHeight, 8);
+	ClearTarget(resized, NColor8(4, 5, 6, 255));
+	const std::vector<NColor8> pixels = ReadBack(resized);
+	ASSERT_EQ(pixels.size(), 128u);
+	EXPECT_EQ(pixels[127], NColor8(4, 5, 6, 255)) << "the new size is drawn whole";
+	EXPECT_EQ(NTexMgr::GetInstance()->get(NHashedString("ResizedTarget"))->Texture, resized.Texture);
+}
+
+// A target made while the renderer defers targets is listed and published at once, and gets its
+// surface when first drawn into; one never drawn costs nothing and leaves no entry behind.
+TEST_F(NRenderTargetTest, DeferredTargetIsBuiltOnFirstUse)
+{
+	NRenderer* renderer = rendertest::Renderer();
+	NTexMgr* manager = NTexMgr::GetInstance();
+	renderer->bDeferTargetBuild = true;
+	NRenderTarget* drawn =
+	    new NRenderTarget(EEnforcement_None, NHashedString("DeferredDrawn"), 4, 2, NTF_ARGB8, false, true);
+	NRenderTarget* idle =
+	    new NRenderTarget(EEnforcement_None, NHashedString("DeferredIdle"), 4, 2, NTF_ARGB8, false, false);
+	renderer->bDeferTargetBuild = false;
+
+	for (NRenderTarget* target : {drawn, idle})
+	{
+		EXPECT_TRUE(target->bDeferred);
+		EXPECT_EQ(target->RenderTarget, nullptr) << "no surface yet";
+		NTexture* published = manager->get(target->Name);
+		ASSERT_NE(published, nullptr) << "the name is known at once";
+		EXPECT_EQ(published->Target, target);
+		EXPECT_EQ(published->Texture, nullptr);
+	}
+	int width = rendertest::WindowWidth;
+	int height = rendertest::WindowHeight;
+	bool vsync = false;
+	renderer->reset(rendertest::Window(), width, height, vsync);
+	EXPECT_EQ(drawn->RenderTarget, nullptr) << "a reset builds no deferred target";
+
+	ClearTarget(*drawn, NColor8(7, 0, 7, 255));
+	EXPECT_FALSE(drawn->bDeferred);
+	ASSERT_NE(drawn->RenderTarget, nullptr);
+	EXPECT_NE(drawn->Depth, nullptr);
+	EXPECT_EQ(manager->get(NHashedString("DeferredDrawn"))->Texture, drawn->Texture) << "published again, built";
+	EXPECT_EQ(ReadBack(*drawn)[7], NColor8(7, 0, 7, 255));
+
+	NTexture* entry = manager->get(NHashedString("DeferredIdle"));
+	ASSERT_NE(entry->lock(0), nullptr) << "locking its published texture builds it too";
+	entry->unlock(0);
+	EXPECT_FALSE(idle->bDeferred);
+	EXPECT_EQ(manager->get(NHashedString("DeferredIdle")), entry) << "the entry a caller holds stays valid";
+	EXPECT_EQ(entry->Texture, idle->Texture);
+	delete idle;
+	delete drawn;
+	EXPECT_FALSE(manager->isLoaded(NHashedString("DeferredIdle")));
+	EXPECT_FALSE(manager->isLoaded(NHashedString("DeferredDrawn")));
+
+	renderer->bDeferTargetBuild = true;
+	const uint32_t before = renderer->RenderTargets.Count;
+	delete new NRenderTarget(EEnforcement_None, NHashedString("DeferredNever"), 4, 2, NTF_ARGB8, false, false);
+	renderer->bDeferTargetBuild = false;
+	EXPECT_EQ(renderer->RenderTargets.Count, before) << "a target never used leaves the list";
+	EXPECT_FALSE(manager->isLoaded(NHashedString("DeferredNever")));
+}
+
 TEST_F(NRenderTargetTest, ReadBackIsClampedToTheSurface)
 {
 	NRenderTarget target(EEnforcement_None, gNullStr, 2, 2, NTF_ARGB8, false, true);
@@ -103,7 +188,7 @@ TEST_F(NRenderTargetTest, NamelessTargetIsListedButNotPublished)
 		NRenderTarget target(EEnforcement_None, gNullStr, 4, 4, NTF_ARGB8, false, false);
 		EXPECT_EQ(renderer->RenderTargets.Count, before + 1);
 		EXPECT_EQ(NTexMgr::GetInstance()->get(gNullStr), nullptr);
-		EXPECT_EQ(NGLObjMgr::GetInstance()->Objects.Count, objectsBefore + 3);
+		EXPECT_EQ(NGLObjMgr::GetInstance()->Objects.Count, objectsBefore + 3) << "texture, framebuffer, renderbuffer";
 	}
 	EXPECT_EQ(renderer->RenderTargets.Count, before);
 	EXPECT_EQ(NGLObjMgr::GetInstance()->Objects.Count, objectsBefore) << "texture, framebuffer, renderbuffer released";

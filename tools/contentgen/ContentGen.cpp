@@ -16,6 +16,7 @@
 #include "CRTContent.h"
 #include "CampaignContent.h"
 #include "GameContent.h"
+#include "SplashContent.h"
 #include "SpriteSheets.h"
 #include "PixelFont.h"
 
@@ -931,7 +932,8 @@ int main(int argc, char** argv)
 		const bool drawn = WriteGameContent(argv[2]);
 		const bool scene = WriteGameSceneContent(argv[2]);
 		const bool sprites = WriteSpriteSheets(argv[2]);
-		return drawn && scene && sprites ? 0 : 1;
+		const bool splash = WriteSplashContent(argv[2]);
+		return drawn && scene && sprites && splash ? 0 : 1;
 	}
 	// The picture chain's content; the fade palettes come from the master palette file.
 	if (argc == 4 && std::string(argv[1]) == "--crt")

@@ -213,14 +213,15 @@ bool WritePixelControllerAtlas(const std::string& path, PadStyle style)
 // the outer quarter): a deep blue plate inside a two-step pixel border with square corners.
 bool WriteTavrinUnderlay(const std::string& path)
 {
-	Canvas canvas(64, 64);
-	canvas.FillRect(0, 0, 64, 64, Colour{232, 232, 248, 232});
-	canvas.FillRect(2, 2, 60, 60, Colour{64, 80, 176, 224});
-	canvas.FillRect(4, 4, 56, 56, Colour{12, 16, 48, 208});
+	// 256 x 256, the size the underlay material states: a 64-unit frame drawn four pixels a unit.
+	Canvas canvas(256, 256);
+	canvas.FillRect(0, 0, 256, 256, Colour{232, 232, 248, 232});
+	canvas.FillRect(8, 8, 240, 240, Colour{64, 80, 176, 224});
+	canvas.FillRect(16, 16, 224, 224, Colour{12, 16, 48, 208});
 	// Notched corners, as pixel-art frames draw them.
-	for (int x : {0, 63})
-		for (int y : {0, 63})
-			canvas.Set(x, y, Clear);
+	for (int x : {0, 252})
+		for (int y : {0, 252})
+			canvas.FillRect(x, y, 4, 4, Clear);
 	return WriteDDS(path, canvas);
 }
 
@@ -292,8 +293,11 @@ bool WriteGameContent(const std::string& folder)
 	const FontLayout menuFont{"Structia_40_1024", 1024, 512, 64, 5, 40, 2, false};
 	// The game font: a six-pixel line, each glyph six rows high, on 8-pixel cells.
 	const FontLayout gameFont{"PressStart2P_6_Var", 128, 64, 8, 1, 6, 0, true};
+	// The public-test notice's font: three times the pixel font's size on 32-pixel cells, a 24-pixel line.
+	const FontLayout noticeFont{"Calibri_24_1024", 1024, 128, 32, 3, 24, 1, false};
 	bool ok = WriteVariableFont(folder, menuFont);
 	ok = WriteVariableFont(folder, gameFont) && ok;
+	ok = WriteVariableFont(folder, noticeFont) && ok;
 	ok = WritePixelControllerAtlas(folder + "/xbox_pixel.dds", PadStyle::Xbox) && ok;
 	ok = WritePixelControllerAtlas(folder + "/ps_pixel.dds", PadStyle::PlayStation) && ok;
 	ok = WritePixelControllerAtlas(folder + "/gen_pixel.dds", PadStyle::Generic) && ok;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TablesFixture.h"
+#include "crt/HUDComponent.h"
 #include "combat/LootComponent.h"
 #include "entity/GenericData.h"
 #include "entity/NComponentParking.h"
@@ -473,4 +474,30 @@ TEST_F(Teleports, AnEventThatTeleportsItsOwnEntityStopsThere)
 	EXPECT_EQ(Running()->TargetMap, NHashedString("Vault"));
 	EXPECT_TRUE(gRecorded.empty()) << "no line of the event ran after the teleport";
 	EXPECT_EQ(NComponentParking::Parked.Count, 0u);
+}
+
+TEST_F(ActionTable, SetHUDVisHidesAndShowsThePlayersHUDBesideOtherReasons)
+{
+	EXPECT_TRUE(Run("sethudvis false")) << "no player: nothing to hide";
+	NEntity player(EEnforcement_None);
+	Game.playerEntity = &player;
+	EXPECT_TRUE(Run("sethudvis false")) << "a player without a HUD";
+	HUDComponent* hud = player.AddComponent<HUDComponent>();
+	const NHashedString staging(HUDComponent::StagingSuppression);
+
+	NLogicCore::Action(NString("sethudvis false"), NHandle(), NHandle());
+	EXPECT_TRUE(hud->IsSuppressed());
+	NLogicCore::Action(NString("sethudvis false"), NHandle(), NHandle());
+	NLogicCore::Action(NString("sethudvis true"), NHandle(), NHandle());
+	EXPECT_FALSE(hud->IsSuppressed()) << "the set holds each reason once";
+	NLogicCore::Action(NString("sethudvis"), NHandle(), NHandle());
+	EXPECT_FALSE(hud->IsSuppressed()) << "without its argument nothing changes";
+
+	hud->AddSuppression(staging);
+	NLogicCore::Action(NString("sethudvis false"), NHandle(), NHandle());
+	NLogicCore::Action(NString("sethudvis true"), NHandle(), NHandle());
+	EXPECT_TRUE(hud->IsSuppressed()) << "a staging card still hides it";
+	hud->RemoveSuppression(staging);
+	EXPECT_FALSE(hud->IsSuppressed());
+	Game.playerEntity = nullptr;
 }

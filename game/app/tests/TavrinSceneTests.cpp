@@ -38,7 +38,9 @@
 #include "render/NRenderPass.h"
 #include "render/NRenderer.h"
 #include "render/NShaderParam.h"
+#include "render/NFont.h"
 #include "render/NTexMgr.h"
+#include "render/NTexture.h"
 #include "render/NVertBuf.h"
 #include "support/TestSupport.h"
 #include "ui/NMenuMgr.h"
@@ -80,20 +82,26 @@ uint32_t GroupSize(const char* name)
 }
 
 // The texture coordinates of a mesh's TEXCOORD0 stream, read back from its buffer.
-std::vector<float> ReadTexCoords(NMesh* mesh)
+// The floats of a mesh's first stream of that usage, components per vertex.
+std::vector<float> ReadStream(NMesh* mesh, StreamUsage usage, int components)
 {
 	std::vector<float> out;
 	NVertBuf* buffer = mesh != nullptr ? mesh->VertBuf : nullptr;
 	if (buffer == nullptr)
 		return out;
-	const int stream = buffer->getStreamNumByUsage(SU_TEXCOORD0);
+	const int stream = buffer->getStreamNumByUsage(usage);
 	if (stream < 0)
 		return out;
 	const float* data = static_cast<const float*>(buffer->lockStream(stream, false, false));
 	if (data != nullptr)
-		out.assign(data, data + buffer->VertexCount * 2);
+		out.assign(data, data + buffer->VertexCount * components);
 	buffer->unlockStream(stream);
 	return out;
+}
+
+std::vector<float> ReadTexCoords(NMesh* mesh)
+{
+	return ReadStream(mesh, SU_TEXCOORD0, 2);
 }
 
 // A mapping stand-in that records the matrix it is given.
@@ -158,6 +166,22 @@ TEST_F(Scene, CreateAssetsMakesTheCamerasMeshesAndEntities)
 	EXPECT_TRUE(game->monitorMesh->bVisible) << "Lighting.ShowBorder starts true";
 	EXPECT_EQ(GroupSize("Screen Group"), 2u);
 	EXPECT_EQ(GroupSize("HUD Clear Group"), 1u);
+
+	// The HUD clear quad covers the HUD's strip only: the whole width, the top 32 of the 240 rows.
+	const std::vector<float> strip = ReadStream(game->hudClearMesh, SU_POSITION, 3);
+	ASSERT_EQ(strip.size(), 12u) << "four corners";
+	float left = 1.0f, right = -1.0f, bottom = 1.0f, top = -1.0f;
+	for (size_t i = 0; i < strip.size(); i += 3)
+	{
+		left = std::min(left, strip[i]);
+		right = std::max(right, strip[i]);
+		bottom = std::min(bottom, strip[i + 1]);
+		top = std::max(top, strip[i + 1]);
+	}
+	EXPECT_EQ(left, -1.0f);
+	EXPECT_EQ(right, 1.0f);
+	EXPECT_EQ(top, 1.0f);
+	EXPECT_FLOAT_EQ(bottom, 1.0f - 2.0f * 32.0f / 240.0f) << "the strip ends below row 31";
 
 	// The screen's v is 1 - v of the file's.
 	NMesh file(EEnforcement_None);
@@ -915,4 +939,59 @@ TEST_F(Scene, ATilepackMapDrawsThroughTheRenderPath)
 	}
 	tiles.ClearMapData();
 	tiles.Reset();
+}
+
+TEST_F(Scene, AHUDGlyphOnTheGameFontIsDrawnAtItsPenInTheCleanFrame)
+{
+	scenetest::TavrinSceneRig rig;
+	TavrinGame* game = rig.Game();
+	game->PreLoadEngineAssets();
+	game->CreateAssets();
+	NFont* font = game->GetDefaultInGameFont();
+	ASSERT_NE(font, nullptr);
+	// The heart's colour: the middle of its cell in "hud_glyphs.dds" (column 1, row 0 of 8 x 8).
+	NTexture* atlas = NTexMgr::GetInstance()->get(NHashedString("HUD_GLYPHS"));
+	ASSERT_NE(atlas, nullptr);
+	const int cell = atlas->Width / 8;
+	const NColor8* texels = static_cast<const NColor8*>(atlas->lock(0));
+	ASSERT_NE(texels, nullptr);
+	const NColor8 heart = texels[(size_t)(cell / 2) * (size_t)atlas->Width + (size_t)(cell + cell / 2)];
+	atlas->unlock(0);
+
+	// The font hands the image to the glyph set while its group draws, after the glyph group: the
+	// heart shows from the next frame on.
+	const NString text = NString::ResolveMarkup(NString("<img>hud:heart_full<img>"));
+	font->DrawText_Legacy(text.getString(), text.GetLength(), 40.0f, 8.0f, 1.0f, 1.0f, NColor8(248, 248, 248, 255),
+	                      NColor8(248, 248, 248, 255), false, 0.0f, 0.0f, 1.0f, false);
+	scenetest::TavrinSceneRig::RenderFrame();
+	scenetest::TavrinSceneRig::RenderFrame();
+	int width = 0, height = 0;
+	const std::vector<NColor8> frame = scenetest::TavrinSceneRig::ReadTexture("Clean Frame", width, height);
+	ASSERT_EQ(width, 256);
+	ASSERT_EQ(height, 240);
+	// Game-screen pixel (x, y) from the top of the frame; the read-back starts at the bottom.
+	auto at = [&](int x, int y) { return frame[static_cast<size_t>(239 - y) * 256 + (size_t)x]; };
+	// The glyph covers one line of the font (its height in pixels) from the pen, as wide as high.
+	const int size = font->HeaderWords[0];
+	ASSERT_GT(size, 0);
+	int inside = 0, outside = 0;
+	for (int y = 4; y < 8 + size + 4; ++y)
+		for (int x = 36; x < 40 + size + 4; ++x)
+		{
+			const NColor8 c = at(x, y);
+			const bool red = c.r > 100 && c.r > 2 * c.g && c.r > 2 * c.b;
+			const bool inBox = x >= 40 && x < 40 + size && y >= 8 && y < 8 + size;
+			(inBox ? inside : outside) += red ? 1 : 0;
+			if (!inBox)
+			{
+				EXPECT_TRUE(c.r == 0 && c.g == 0 && c.b == 0) << "(" << x << ", " << y << "): " << Describe(c);
+			}
+		}
+	EXPECT_GE(inside, size * size / 3) << "the heart fills its box";
+	EXPECT_EQ(outside, 0);
+	const NColor8 middle = at(40 + size / 2, 8 + size / 2);
+	EXPECT_NEAR(middle.r, heart.r, 8) << Describe(middle) << " against the atlas's " << Describe(heart);
+	EXPECT_NEAR(middle.g, heart.g, 8);
+	EXPECT_NEAR(middle.b, heart.b, 8);
+	game->DeleteGameFonts();
 }

@@ -1,0 +1,33 @@
+// The start-up benchmark's baseline: the least a GL program does before its first frame. It opens a
+// 1280 x 720 SDL window with a compatibility GL context (as the game does), clears it, shows the frame
+// and quits.
+#include <SDL.h>
+#include <SDL_opengl.h>
+
+int main(int, char**)
+{
+	if (SDL_Init(SDL_INIT_VIDEO) != 0)
+		return 1;
+	SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+	SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+	                                      SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+	if (window == nullptr)
+	{
+		SDL_Quit();
+		return 1;
+	}
+	SDL_GLContext context = SDL_GL_CreateContext(window);
+	int result = 1;
+	if (context != nullptr)
+	{
+		glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+		glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+		SDL_GL_SwapWindow(window);
+		glFinish();
+		SDL_GL_DeleteContext(context);
+		result = 0;
+	}
+	SDL_DestroyWindow(window);
+	SDL_Quit();
+	return result;
+}
