@@ -1,9 +1,10 @@
 // One fixed step of 100 game actors (TavrinEntity boxes with physics and an AI's wishes) in a room
-// full of tiles, through the tile collision, against the same actors over one floor box. Each
-// iteration is one fixed step of every actor, run the way the tick manager runs it (every calculate
-// pass, then every commit pass).
+// full of tiles, through the tile collision, against the same actors over one floor box. Each step is
+// run the way the tick manager runs it (every calculate pass, then every commit pass); the first two
+// benchmarks time one step an iteration, the third batches of both rooms in turn.
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -22,7 +23,7 @@ namespace
 using namespace benchroom;
 
 constexpr int ActorCount = 100;
-constexpr float Step = 1.0f / 60.0f;
+constexpr float StepLength = 1.0f / 60.0f;
 
 // What places the tile collision: the room's origin.
 class RoomOrigin : public NCollisionInterfaceController
@@ -96,79 +97,159 @@ void RunSteps(std::vector<std::unique_ptr<NEntity>>& actors, std::vector<NAIComp
 {
 	Wish(ais, step);
 	for (std::unique_ptr<NEntity>& actor : actors)
-		static_cast<TavrinEntity*>(actor.get())->Tick_CalcUpdate(Step, 2);
+		static_cast<TavrinEntity*>(actor.get())->Tick_CalcUpdate(StepLength, 2);
 	for (std::unique_ptr<NEntity>& actor : actors)
-		static_cast<TavrinEntity*>(actor.get())->Tick_CommitUpdate(Step, 2);
+		static_cast<TavrinEntity*>(actor.get())->Tick_CommitUpdate(StepLength, 2);
 	++step;
 }
 
-// Runs the benchmark over the actors at the positions place gives, in whatever room is set up.
-template <class Place> void RunRoom(benchmark::State& state, StepClock& clock, Place place)
+// The actors of one room at the positions place gives, in whatever room is set up, after a second of
+// play: the actors have settled and the tile collision has made its lines.
+class Actors
 {
-	std::vector<std::unique_ptr<NEntity>> actors;
-	std::vector<NAIComponent*> ais;
-	for (int i = 0; i < ActorCount; ++i)
+public:
+	template <class Place> Actors(StepClock& clock, Place place) : Clock(clock)
 	{
-		actors.emplace_back(new TavrinEntity(EEnforcement_None));
-		MakeBoxEntity(actors.back().get(), place(i), NVec3(3.0f, 4.0f, 1.0f), false, true);
-		actors.back()->GetComponent<NPhysicsComponent>()->MaxJumps = 2;
-		ais.push_back(actors.back()->AddComponent<NAIComponent>());
-		// Walkers that keep to their platforms would soon stand still at the hint edges.
-		ais.back()->bIgnoreHintWalls = true;
+		for (int i = 0; i < ActorCount; ++i)
+		{
+			List.emplace_back(new TavrinEntity(EEnforcement_None));
+			MakeBoxEntity(List.back().get(), place(i), NVec3(3.0f, 4.0f, 1.0f), false, true);
+			List.back()->GetComponent<NPhysicsComponent>()->MaxJumps = 2;
+			AIs.push_back(List.back()->AddComponent<NAIComponent>());
+			// Walkers that keep to their platforms would soon stand still at the hint edges.
+			AIs.back()->bIgnoreHintWalls = true;
+		}
+		for (int i = 0; i < 60; ++i)
+			Step();
 	}
-	int64_t step = 0;
-	// A second of play first: the actors settle and the tile collision has made its lines.
-	for (int i = 0; i < 60; ++i)
+
+	void Step()
 	{
-		clock.Time += Step;
-		RunSteps(actors, ais, step);
+		Clock.Time += StepLength;
+		RunSteps(List, AIs, StepIndex);
 	}
-	for (auto _ : state)
+
+private:
+	StepClock& Clock;
+	std::vector<std::unique_ptr<NEntity>> List;
+	std::vector<NAIComponent*> AIs;
+	int64_t StepIndex = 0;
+};
+
+// What places the tile collision: the room's origin.
+RoomOrigin gOrigin;
+
+// The full room: the painted tiles through the tile collision, twenty actors above each level's
+// platforms. The tile collision plays room (0, 0) when no world component names a current room.
+class FullRoom
+{
+public:
+	explicit FullRoom(StepClock& clock) : Tiles(MakeTiles(World)), Walkers(clock, Place) {}
+
+	Actors& GetActors() { return Walkers; }
+
+private:
+	static std::unique_ptr<CollisionDynamic> MakeTiles(TavrinWorld& world)
 	{
-		clock.Time += Step;
-		RunSteps(actors, ais, step);
+		PaintRoom(world);
+		std::unique_ptr<CollisionDynamic> tiles(new CollisionDynamic(EEnforcement_None));
+		tiles->World = &world;
+		tiles->SetCollisionFilterType(2);
+		tiles->SetController(&gOrigin);
+		tiles->dOtherHitMe.Functions.push(&CollisionDynamic::OnHitByOther);
+		return tiles;
 	}
-	actors.clear();
-}
+	static NVec3 Place(int i)
+	{
+		const int level = i % 5;
+		return NVec3(12.0f + static_cast<float>(i / 5) * 11.5f, 155.5f - static_cast<float>(level) * 32.0f, 0.0f);
+	}
+
+	TavrinWorld World;
+	std::unique_ptr<CollisionDynamic> Tiles;
+	Actors Walkers;
+};
+
+// The flat floor: one box under the room's width, its top at y 192, the actors side by side on it.
+class FlatFloor
+{
+public:
+	explicit FlatFloor(StepClock& clock)
+	    : Floor(BoxEntity(NVec3(128.0f, 200.0f, 0.0f), NVec3(128.0f, 8.0f, 1.0f), true, false)),
+	      Walkers(clock, [](int i) { return NVec3(12.0f + static_cast<float>(i) * 2.3f, 187.5f, 0.0f); })
+	{
+	}
+
+	Actors& GetActors() { return Walkers; }
+
+private:
+	std::unique_ptr<NEntity> Floor;
+	Actors Walkers;
+};
 
 void BM_FullRoomStep(benchmark::State& state)
 {
 	StepClock clock;
 	const RoomGlobals globals(clock);
-	{
-		TavrinWorld world;
-		PaintRoom(world);
-		// The tile collision plays room (0, 0) when no world component names a current room.
-		RoomOrigin origin;
-		std::unique_ptr<CollisionDynamic> tiles(new CollisionDynamic(EEnforcement_None));
-		tiles->World = &world;
-		tiles->SetCollisionFilterType(2);
-		tiles->SetController(&origin);
-		tiles->dOtherHitMe.Functions.push(&CollisionDynamic::OnHitByOther);
-		// Twenty actors above each level's platforms.
-		RunRoom(state, clock,
-		        [](int i)
-		        {
-			        const int level = i % 5;
-			        return NVec3(12.0f + static_cast<float>(i / 5) * 11.5f, 155.5f - static_cast<float>(level) * 32.0f,
-			                     0.0f);
-		        });
-		tiles.reset();
-	}
+	FullRoom room(clock);
+	for (auto _ : state)
+		room.GetActors().Step();
 }
 
 void BM_FlatFloorStep(benchmark::State& state)
 {
 	StepClock clock;
 	const RoomGlobals globals(clock);
+	FlatFloor room(clock);
+	for (auto _ : state)
+		room.GetActors().Step();
+}
+
+// The CPU time of this thread in seconds.
+double ThreadSeconds()
+{
+	timespec now{};
+	clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+	return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Batches of steps of both rooms in turn (each built, settled and taken down again, since they share
+// the collision space), so both see the same load; "full_us" and "flat_us" are the CPU time of one
+// step, "ratio" the full room's over the flat floor's.
+void BM_FullOverFlatInTurn(benchmark::State& state)
+{
+	constexpr int BatchSteps = 1200;
+	double fullSeconds = 0.0;
+	double flatSeconds = 0.0;
+	int64_t batches = 0;
+	for (auto _ : state)
 	{
-		// One box under the room's width, its top at y 192.
-		std::unique_ptr<NEntity> floor = BoxEntity(NVec3(128.0f, 200.0f, 0.0f), NVec3(128.0f, 8.0f, 1.0f), true, false);
-		RunRoom(state, clock, [](int i) { return NVec3(12.0f + static_cast<float>(i) * 2.3f, 187.5f, 0.0f); });
+		StepClock clock;
+		const RoomGlobals globals(clock);
+		{
+			FullRoom room(clock);
+			const double start = ThreadSeconds();
+			for (int i = 0; i < BatchSteps; ++i)
+				room.GetActors().Step();
+			fullSeconds += ThreadSeconds() - start;
+		}
+		{
+			FlatFloor room(clock);
+			const double start = ThreadSeconds();
+			for (int i = 0; i < BatchSteps; ++i)
+				room.GetActors().Step();
+			flatSeconds += ThreadSeconds() - start;
+		}
+		++batches;
 	}
+	const double steps = static_cast<double>(batches) * BatchSteps;
+	state.counters["full_us"] = steps > 0.0 ? fullSeconds / steps * 1e6 : 0.0;
+	state.counters["flat_us"] = steps > 0.0 ? flatSeconds / steps * 1e6 : 0.0;
+	state.counters["ratio"] = flatSeconds > 0.0 ? fullSeconds / flatSeconds : 0.0;
 }
 
 } // namespace
 
 BENCHMARK(BM_FullRoomStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FlatFloorStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullOverFlatInTurn)->Unit(benchmark::kMillisecond)->Iterations(3);

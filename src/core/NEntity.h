@@ -88,14 +88,17 @@ template <class T> T* Resolve(NRTTIBase* object)
 	if (object->IsA(T::StaticGetClassName()))
 		return static_cast<T*>(object);
 
-	const bool bComponent = object->IsA(NComponent::StaticGetClassName());
-	if (T::StaticIsA(NEntity::StaticGetClassName()) || T::StaticIsA(NComponent::StaticGetClassName()))
+	// What T is never changes: asked once per T instead of on every call (the chains of class names
+	// are walked by calls, and a collision's questions resolve many times a step).
+	static const bool bComponentClass = T::StaticIsA(NComponent::StaticGetClassName());
+	static const bool bModelClass = bComponentClass || T::StaticIsA(NEntity::StaticGetClassName());
+	if (bModelClass)
 	{
-		if (bComponent)
+		if (object->IsA(NComponent::StaticGetClassName()))
 			return Resolve<T>(static_cast<NComponent*>(object)->Owner);
 		if (NResolveDetail::IsCollisionInterface(object))
 			return Resolve<T>(NResolveDetail::CollisionOwnerOf(object));
-		if (T::StaticIsA(NComponent::StaticGetClassName()) && object->IsA(NEntity::StaticGetClassName()))
+		if (bComponentClass && object->IsA(NEntity::StaticGetClassName()))
 			return static_cast<NEntity*>(object)->GetComponent<T>();
 	}
 	return nullptr;

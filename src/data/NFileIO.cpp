@@ -57,13 +57,9 @@ char ReadHashedStringBuffer[ReadStringBytes + NString::ImageCodeBytes];
 
 bool FileExists(const char* path)
 {
-	if (IsEmptyPath(path))
-		return false;
-	FILE* file = std::fopen(path, "rb");
-	if (file == nullptr)
-		return false;
-	std::fclose(file);
-	return true;
+	// Asking the file system costs one call where an open and a close cost two and an allocation, and the
+	// stream manager asks before every look-up in its packs (the folder beside the program comes first).
+	return !IsEmptyPath(path) && IsReadablePath(path);
 }
 
 bool FolderExists(const char*)
@@ -79,6 +75,13 @@ int32_t GetFileSize(FILE* file)
 	if (size < 0 || size > INT32_MAX)
 		return -1;
 	return static_cast<int32_t>(size);
+}
+
+int64_t ReadFileAt(FILE* file, void* buffer, uint32_t bytes, int64_t offset)
+{
+	if (file == nullptr || offset < 0 || (buffer == nullptr && bytes > 0))
+		return -1;
+	return ReadFileAtPosition(file, buffer, bytes, offset);
 }
 
 int64_t GetFileBytesToEnd(FILE* file)

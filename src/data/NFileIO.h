@@ -15,13 +15,19 @@
 // Size of the caller buffers that hold per-user folder paths (259 characters and the zero).
 constexpr int NFILEIO_PATH_SIZE = 260;
 
-// True when the path is non-empty and opens for binary reading (a folder does, on this platform).
+// True when the path is non-empty and names a file (or a folder) this process may read; asks the file
+// system without opening it.
 bool FileExists(const char* path);
 // Always false.
 bool FolderExists(const char* path);
 // Size in bytes of an open file, found by seeking to its end; leaves the position at the start.
 // -1 when the file is null, cannot be measured or holds more than INT32_MAX bytes.
 int32_t GetFileSize(FILE* file);
+// Reads up to bytes bytes of an open file from offset with one positioned read of the system (more only
+// when it hands out less before the end); what the file's own position is afterwards is not said.
+// Returns the count read, short only at the end of the file, or -1 (null file, negative offset, nothing
+// read).
+int64_t ReadFileAt(FILE* file, void* buffer, uint32_t bytes, int64_t offset);
 // Bytes between an open file's position and its end; the position is kept. -1 when the file is
 // null or cannot be measured.
 int64_t GetFileBytesToEnd(FILE* file);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
+
 #include "core/NString.h"
 #include "core/NUtilVector.h"
 
@@ -12,3 +15,7 @@ bool IsSameFileOnDisk(const char* first, const char* second);
 // subfolder that match pattern; with recursive, enters every matching folder that is not a link.
 void ListMatches(const char* root, const char* pattern, NUtilVector<NString>& out, bool recursive,
                  const char* subfolder, bool bFolders);
+// Whether the file (or folder) at path exists and this process may read it; opens nothing.
+bool IsReadablePath(const char* path);
+// ReadFileAt's system part (see NFileIO.h).
+int64_t ReadFileAtPosition(FILE* file, void* buffer, uint32_t bytes, int64_t offset);

@@ -1,9 +1,11 @@
-// The file functions' POSIX part: file identity by device and inode, listings by glob.
+// The file functions' POSIX part: file identity by device and inode, listings by glob, positioned reads.
 #include "data/NFileIOPlatform.h"
 
 #include <glob.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -15,6 +17,32 @@ bool IsSameFileOnDisk(const char* first, const char* second)
 	    stat(second, &b) != 0)
 		return false;
 	return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool IsReadablePath(const char* path)
+{
+	return path != nullptr && access(path, R_OK) == 0;
+}
+
+int64_t ReadFileAtPosition(FILE* file, void* buffer, uint32_t bytes, int64_t offset)
+{
+	const int descriptor = fileno(file);
+	uint32_t done = 0;
+	while (done < bytes)
+	{
+		const ssize_t got =
+		    pread(descriptor, static_cast<char*>(buffer) + done, bytes - done, static_cast<off_t>(offset + done));
+		if (got < 0)
+		{
+			if (errno == EINTR)
+				continue;
+			return done > 0 ? done : -1;
+		}
+		if (got == 0)
+			break;
+		done += static_cast<uint32_t>(got);
+	}
+	return done;
 }
 
 void ListMatches(const char* root, const char* pattern, NUtilVector<NString>& out, bool recursive,

@@ -1,7 +1,10 @@
-// The file functions' Win32 part: file identity by volume and file index, listings by FindFirstFile.
+// The file functions' Win32 part: file identity by volume and file index, listings by FindFirstFile,
+// positioned reads.
 #include "data/NFileIOPlatform.h"
 
 #include <windows.h>
+
+#include <io.h>
 
 #include <string>
 
@@ -28,6 +31,39 @@ bool IsSameFileOnDisk(const char* first, const char* second)
 		return false;
 	return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
 	       a.nFileIndexLow == b.nFileIndexLow;
+}
+
+bool IsReadablePath(const char* path)
+{
+	// Mode 4: read permission.
+	return path != nullptr && _access(path, 4) == 0;
+}
+
+int64_t ReadFileAtPosition(FILE* file, void* buffer, uint32_t bytes, int64_t offset)
+{
+	const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+	if (handle == INVALID_HANDLE_VALUE)
+		return -1;
+	uint32_t done = 0;
+	while (done < bytes)
+	{
+		// A synchronous handle read at the position an OVERLAPPED gives: one call per piece.
+		OVERLAPPED at = {};
+		const uint64_t position = static_cast<uint64_t>(offset) + done;
+		at.Offset = static_cast<DWORD>(position & 0xFFFFFFFFu);
+		at.OffsetHigh = static_cast<DWORD>(position >> 32);
+		DWORD got = 0;
+		if (!ReadFile(handle, static_cast<char*>(buffer) + done, bytes - done, &got, &at))
+		{
+			if (GetLastError() == ERROR_HANDLE_EOF)
+				break;
+			return done > 0 ? done : -1;
+		}
+		if (got == 0)
+			break;
+		done += got;
+	}
+	return done;
 }
 
 void ListMatches(const char* root, const char* pattern, NUtilVector<NString>& out, bool recursive,

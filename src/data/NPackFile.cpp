@@ -22,6 +22,7 @@ NPackFile::~NPackFile()
 	delete[] Path;
 	Path = nullptr;
 	Directory.free();
+	NameIndex.free();
 }
 
 void NPackFile::SetPath(const char* path)
@@ -35,6 +36,7 @@ bool NPackFile::OpenWithMode(const char* path, const char* mode, bool writable)
 	SetPath(path);
 	if (bOpen || Path == nullptr)
 		return false;
+	ClearReadState();
 	File = fopen(Path, mode);
 	if (File == nullptr)
 		return false;
@@ -47,9 +49,81 @@ bool NPackFile::OpenForRead(const char* path)
 {
 	if (!OpenWithMode(path, "rb", false))
 		return false;
-	// A pack whose header or directory does not read stays open with no entries.
+	// A pack whose header or directory does not read stays open with the entries that did.
 	static_cast<void>(ReadInFile());
+	// A pack open for reading does not change: its length and its names are taken once, so a read is one
+	// look-up in memory and one positioned read.
+	ReadLength = GetFileSize(File);
+	BuildNameIndex();
 	return true;
+}
+
+namespace
+{
+// FNV-1a over the bytes of name with 'A'..'Z' folded, as names are compared.
+uint32_t HashFoldedName(const char* name)
+{
+	uint32_t hash = 2166136261u;
+	for (const char* c = name; *c != 0; ++c)
+	{
+		hash ^= static_cast<unsigned char>(NAsciiToLower(*c));
+		hash *= 16777619u;
+	}
+	return hash;
+}
+} // namespace
+
+void NPackFile::ClearReadState()
+{
+	ReadLength = -1;
+	NameIndex.free();
+	IndexedCount = 0;
+}
+
+void NPackFile::BuildNameIndex()
+{
+	NameIndex.free();
+	IndexedCount = 0;
+	if (Directory.Count == 0)
+		return;
+	// At most half full, so a probe meets an empty slot soon.
+	uint32_t slots = 2;
+	while (slots < Directory.Count * 2)
+		slots *= 2;
+	NameIndex.setSize(slots);
+	for (uint32_t i = 0; i < slots; ++i)
+		NameIndex.Data[i] = -1;
+	const uint32_t mask = slots - 1;
+	for (uint32_t entry = 0; entry < Directory.Count; ++entry)
+	{
+		const char* name = Directory.Data[entry].Name;
+		uint32_t slot = HashFoldedName(name) & mask;
+		bool bKnown = false;
+		for (; NameIndex.Data[slot] >= 0; slot = (slot + 1) & mask)
+		{
+			// A name entered before (in any case) keeps its first entry, as a scan from the start finds.
+			if (NAsciiEqualNoCase(Directory.Data[NameIndex.Data[slot]].Name, name))
+			{
+				bKnown = true;
+				break;
+			}
+		}
+		if (!bKnown)
+			NameIndex.Data[slot] = static_cast<int32_t>(entry);
+	}
+	IndexedCount = Directory.Count;
+}
+
+int NPackFile::FindIndexed(const char* name) const
+{
+	const uint32_t mask = NameIndex.Count - 1;
+	for (uint32_t slot = HashFoldedName(name) & mask; NameIndex.Data[slot] >= 0; slot = (slot + 1) & mask)
+	{
+		const int32_t entry = NameIndex.Data[slot];
+		if (NAsciiEqualNoCase(Directory.Data[entry].Name, name))
+			return entry;
+	}
+	return -1;
 }
 
 bool NPackFile::OpenForEdit(const char* path)
@@ -161,6 +235,7 @@ bool NPackFile::Close()
 	File = nullptr;
 	bOpen = false;
 	bWritable = false;
+	ClearReadState();
 	return true;
 }
 
@@ -188,6 +263,8 @@ int NPackFile::Find(const char* name) const
 {
 	if (name == nullptr)
 		return -1;
+	if (NameIndex.Count > 0 && IndexedCount == Directory.Count)
+		return FindIndexed(name);
 	for (uint32_t i = 0; i < Directory.Count; ++i)
 	{
 		if (NAsciiEqualNoCase(Directory.Data[i].Name, name))
@@ -237,6 +314,19 @@ bool NPackFile::GetEntry(const char* name, char*& buffer, int& length)
 	const NPackFileContent& entry = Directory.Data[index];
 	// An entry that claims more bytes than the pack holds is damage; refusing it keeps a bad size from
 	// turning into a huge allocation.
+	if (!bWritable && ReadLength >= 0)
+	{
+		if (uint64_t(entry.Offset) + entry.Size > static_cast<uint64_t>(ReadLength))
+			return false;
+		buffer = new char[entry.Size + 1];
+		// One positioned read; a file cut short since it opened leaves the rest, like the zero after it, zero.
+		const int64_t got = ReadFileAt(File, buffer, entry.Size, entry.Offset);
+		const uint32_t kept = got > 0 ? static_cast<uint32_t>(got) : 0;
+		memset(buffer + kept, 0, entry.Size + 1 - kept);
+		length = static_cast<int>(entry.Size);
+		return true;
+	}
+	// A pack being edited is measured and read through its handle, which may hold bytes not yet written.
 	const int32_t fileLength = GetFileSize(File);
 	if (fileLength < 0 || uint64_t(entry.Offset) + entry.Size > static_cast<uint64_t>(fileLength))
 		return false;

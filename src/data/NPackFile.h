@@ -71,7 +71,8 @@ public:
 	const char* GetPath() const { return Path; }
 	int GetEntryCount() const { return static_cast<int>(Directory.Count); }
 
-	// Index of the first entry with the name, or -1.
+	// Index of the first entry with the name, or -1. A pack open for reading answers from an index of its
+	// names made when it opened; its Directory must not be changed meanwhile.
 	int Find(const char* name) const;
 	// True when the pack is open and holds the name.
 	bool FileExistsP(const char* name) const;
@@ -81,7 +82,9 @@ public:
 	// or absent.
 	bool GetFileInfo(const char* name, int& size, int& offset, char*& path) const;
 	// A new array (caller frees with delete[]) of size + 1 bytes: the entry's data and a zero byte.
-	// Null and -1 and false when closed or absent. Bytes the file does not hold read as zero.
+	// Null and -1 and false when closed or absent, and for an entry reaching past the end of the file (for
+	// a pack open for reading, its end when it opened). Bytes the file does not hold read as zero. A pack
+	// open for reading reads the entry with one positioned read, leaving its handle's position as it was.
 	bool GetEntry(const char* name, char*& buffer, int& length);
 	// The same by position; returns index + 1, or 0 for the last entry and for an invalid index (no buffer).
 	int GetEntry(int index, char*& buffer, int& length);
@@ -126,9 +129,23 @@ private:
 	[[nodiscard]] bool AppendEntry(const char* name, const void* data, uint32_t length);
 	// Largest offset + size over the entries.
 	uint32_t DataEnd() const;
+	// Fills NameIndex from the directory (for a pack open for reading) or empties it.
+	void BuildNameIndex();
+	void ClearReadState();
+	// The directory index of name through NameIndex, or -1.
+	int FindIndexed(const char* name) const;
 
 	bool bOpen = false;
 	bool bWritable = false;
 	FILE* File = nullptr;
 	char* Path = nullptr;
+	// For a pack open for reading: the file's length when it opened (every read is bounded by it), -1
+	// otherwise or when it could not be measured (then each read measures the file).
+	int64_t ReadLength = -1;
+	// For a pack open for reading: an open-addressed table of directory indices by the hash of the name
+	// folded to lower case (-1 where empty; a power of two long), each name's first entry only. Empty
+	// otherwise: look-ups then scan the directory.
+	NUtilVector<int32_t> NameIndex;
+	// The directory's count when NameIndex was made; another count means the index is not used.
+	uint32_t IndexedCount = 0;
 };

@@ -1,6 +1,7 @@
 #include "input/NControlConfig.h"
 
 #include <cfloat>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 
@@ -224,12 +225,23 @@ void NControlConfig::Evaluate2D(NControl2D& c2, float dt, float now)
 
 NNamedControl* NControlConfig::FindInGroup(const NControlGroup* group, NHashedString control)
 {
+	uint32_t searched = UINT32_MAX;
+	return FindInGroup(group, control, searched);
+}
+
+NNamedControl* NControlConfig::FindInGroup(const NControlGroup* group, NHashedString control, uint32_t& hint)
+{
 	if (group == nullptr)
 		return nullptr;
+	if (hint < group->controls.Count && group->controls.Data[hint]->name == control)
+		return group->controls.Data[hint];
 	for (uint32_t i = 0; i < group->controls.Count; ++i)
 	{
 		if (group->controls.Data[i]->name == control)
+		{
+			hint = i;
 			return group->controls.Data[i];
+		}
 	}
 	return nullptr;
 }
@@ -241,9 +253,23 @@ NNamedControl* NControlConfig::FindControl(NHashedString group, NHashedString co
 
 const NControlGroup* NControlConfig::GetQueryableGroup(NHashedString group) const
 {
-	const NControlGroup* g = GetGroup(group);
-	if (g == nullptr)
-		return nullptr;
+	uint32_t searched = UINT32_MAX;
+	return GetQueryableGroup(group, searched);
+}
+
+const NControlGroup* NControlConfig::GetQueryableGroup(NHashedString group, uint32_t& hint) const
+{
+	const NControlGroup* g = nullptr;
+	if (hint < groups.Count && groups.Data[hint]->name == group)
+		g = groups.Data[hint];
+	else
+	{
+		const int index = FindGroupIndex(group);
+		if (index < 0)
+			return nullptr;
+		hint = static_cast<uint32_t>(index);
+		g = groups.Data[index];
+	}
 	if (g->blockedBySubroutines && NInputHooks::CallIsBlockingInput())
 		return nullptr;
 	return g;

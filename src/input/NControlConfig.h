@@ -105,6 +105,12 @@ public:
 	// or blocked, and FindInGroup its control, null for a null group or a missing name.
 	const NControlGroup* GetQueryableGroup(NHashedString group) const;
 	static NNamedControl* FindInGroup(const NControlGroup* group, NHashedString control);
+	// The same answers for callers that ask every frame: hint is the index found last time (any value
+	// at first) and is tried before the search; it is set to the index found. Groups and controls are
+	// only ever appended and their names are unique, so the entry at the hint is the answer whenever its
+	// name matches.
+	const NControlGroup* GetQueryableGroup(NHashedString group, uint32_t& hint) const;
+	static NNamedControl* FindInGroup(const NControlGroup* group, NHashedString control, uint32_t& hint);
 	static bool IsDown(const NNamedControl* control, float threshold);
 	static bool IsDownEdge(const NNamedControl* control, float threshold);
 	static bool IsUpEdge(const NNamedControl* control, float threshold);

@@ -91,6 +91,12 @@ NAABB NCollisionInterface::GetStandardTraversalAABB(const NVec3& from, const NVe
 	return box;
 }
 
+NAABB NCollisionInterface::GetStandardRestingAABB()
+{
+	const NVec3 position = GetStandardPosition();
+	return GetStandardTraversalAABB(position, position, 1);
+}
+
 NCollisionInstance::NCollisionInstance(EEnforcement) : NCollisionInterface(EEnforcement_None) {}
 
 bool NCollisionInstance::PassesFilters(const uint32_t&, const uint32_t& mask)
@@ -169,6 +175,24 @@ NVec3 NCollisionInstance::GetStandardPosition()
 {
 	const NVec3 offset = GetStandardOffset();
 	return Controller != nullptr ? Controller->GetPosition() + offset : offset;
+}
+
+NAABB NCollisionInstance::GetStandardRestingAABB()
+{
+	// The facing scalar is (+-1, 1, 1): it mirrors x and leaves y and z as they are. An offset whose x
+	// is zero therefore comes out the same but for the sign of that zero, which no comparison sees, and
+	// the look-up of the owner's facing (a component search) is skipped. Sums run in the order of
+	// GetStandardPosition and GetStandardTraversalAABB, so the box is the same to the bit otherwise.
+	const NVec3 offset = LocalOffset.x == 0.0f ? LocalOffset : GetStandardOffset();
+	const NVec3 position = Controller != nullptr ? Controller->GetPosition() + offset : offset;
+	NAABB box = GetBoundingAABB();
+	const float skin = std::fabs(NCollisionSpace::GetInstance()->SkinWidth);
+	const NVec3 grow(skin, skin, skin);
+	box.Min -= grow;
+	box.Max += grow;
+	box.Min += position;
+	box.Max += position;
+	return box;
 }
 
 bool NCollisionInstance::RetestNonBlocking(const NCollisionResult&)

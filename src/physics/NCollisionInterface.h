@@ -55,6 +55,10 @@ public:
 	virtual NAABB GetStandardBoundingAABB(uint32_t flags);
 	// The standard bounding box swept from `from` to `to`.
 	virtual NAABB GetStandardTraversalAABB(const NVec3& from, const NVec3& to, uint32_t flags);
+	// The box a query tests before anything else: GetStandardTraversalAABB(p, p, 1) at
+	// p = GetStandardPosition(), equal to it in value (a zero's sign may differ), so it only serves
+	// comparisons.
+	virtual NAABB GetStandardRestingAABB();
 	virtual bool IsTracePrimitive() = 0;
 	virtual bool PingsOther(NCollisionInterface* other, NCollisionResult* result) = 0;
 	virtual bool BlocksOther(NCollisionInterface* other, NCollisionResult* result) = 0;
@@ -134,6 +138,8 @@ public:
 	void SetLocalOffset(const NVec3& offset) override { LocalOffset = offset; }
 	NVec3 GetStandardOffset() override;
 	NVec3 GetStandardPosition() override;
+	// Without looking up the owner's facing when the local offset has no x to mirror.
+	NAABB GetStandardRestingAABB() override;
 	// False.
 	bool RetestNonBlocking(const NCollisionResult& result) override;
 

@@ -11,6 +11,15 @@
 
 NCollisionSpace* NCollisionSpace::Instance = nullptr;
 
+namespace
+{
+// The first question of every query: boxes that only touch still overlap; z is never compared.
+bool BoxesApart(const NAABB& box, const NAABB& area)
+{
+	return box.Min.x > area.Max.x || box.Min.y > area.Max.y || area.Min.x > box.Max.x || area.Min.y > box.Max.y;
+}
+} // namespace
+
 NCollisionSpace::~NCollisionSpace()
 {
 	Primitives.free();
@@ -87,7 +96,21 @@ bool NCollisionSpace::Sweep(NUtilVector<NCollisionResult>& results, NCollisionIn
                             const NVec3& to, const uint32_t& flags, const uint32_t& mask)
 {
 	NWorkListPool<NExpandedCollision>::Lease scratch;
+	NWorkListPool<NAABB>::Lease kept;
 	BeginWalk();
+	// Each primitive's box is taken once for the whole sweep and kept side by side, so the passes after
+	// the first walk a short array instead of asking every primitive and its owner again. Nothing run
+	// during a sweep moves a primitive (the responses move only the mover's own segment; pushes and
+	// riders are settled after it), so a kept box is the box the pass would compute. A box that misses
+	// the pass's area answers the first question of SweepInner_1_CanEarlyOut, whose other questions only
+	// add reasons to skip; primitives made during the sweep lie past the kept ones and are asked in full.
+	const uint32_t keptCount = Primitives.Count;
+	kept->setSize(keptCount);
+	for (uint32_t i = 0; i < keptCount; ++i)
+	{
+		if (NCollisionInterface* other = Primitives.Data[i])
+			kept->Data[i] = other->GetStandardRestingAABB();
+	}
 	const NVec3 offset = mover->GetStandardOffset();
 	NVec3 start = from + offset;
 	NVec3 end = to + offset;
@@ -103,7 +126,7 @@ bool NCollisionSpace::Sweep(NUtilVector<NCollisionResult>& results, NCollisionIn
 		for (uint32_t i = 0; i < Primitives.Count; ++i)
 		{
 			NCollisionInterface* other = Primitives.Data[i];
-			if (other == nullptr)
+			if (other == nullptr || (i < keptCount && BoxesApart(kept->Data[i], area)))
 				continue;
 			if (!SweepInner_1_CanEarlyOut(results, mover, other, area, from, to, flags, mask))
 				SweepInner_2_TestPrimitive(results, mover, other, area, best, start, end, *scratch, flags, mask);
@@ -134,10 +157,7 @@ bool NCollisionSpace::SweepInner_1_CanEarlyOut(const NUtilVector<NCollisionResul
 	// The box test comes before the look-ups of owners and components below: it answers for most of
 	// the primitives of a room, and the questions after it only ever add reasons to skip (they ask,
 	// they change nothing), so the answer is the same whichever is asked first.
-	const NVec3 position = other->GetStandardPosition();
-	const NAABB box = other->GetStandardTraversalAABB(position, position, 1);
-	// Boxes that only touch are still tested; z is never compared.
-	if (box.Min.x > area.Max.x || box.Min.y > area.Max.y || area.Min.x > box.Max.x || area.Min.y > box.Max.y)
+	if (BoxesApart(other->GetStandardRestingAABB(), area))
 		return true;
 	if (mover != nullptr && mover->GetController() != nullptr && other->GetController() != nullptr)
 	{
@@ -170,9 +190,10 @@ bool NCollisionSpace::SweepInner_1_CanEarlyOut(const NUtilVector<NCollisionResul
 	for (uint32_t i = 0; i < results.Count; ++i)
 	{
 		const NCollisionResult& earlier = results.Data[i];
-		// The questions take a non-const result but never change it.
-		if (!other->BlocksOther(mover, const_cast<NCollisionResult*>(&earlier)) &&
-		    earlier.HitPrimitive.Get() == other && !other->RetestNonBlocking(earlier))
+		// The questions take a non-const result but never change it; the cheap one goes first, since
+		// most earlier contacts were with other primitives.
+		if (earlier.HitPrimitive.Get() == other &&
+		    !other->BlocksOther(mover, const_cast<NCollisionResult*>(&earlier)) && !other->RetestNonBlocking(earlier))
 			return true;
 	}
 	return false;

@@ -38,7 +38,9 @@ public:
 
 	// Moves mover's reference point from `from` to `to`, resolving contacts; results (passed empty)
 	// gets every contact in order, then a final entry at the end position; positions are
-	// controller positions. True exactly when no contact was recorded.
+	// controller positions. True exactly when no contact was recorded. Each primitive's box is taken
+	// once at the start and kept for every pass, so the callbacks a sweep runs must not move primitives
+	// (they may make and destroy them).
 	bool Sweep(NUtilVector<NCollisionResult>& results, NCollisionInterface* mover, const NVec3& from, const NVec3& to,
 	           const uint32_t& flags, const uint32_t& mask);
 	// Appends one entry per overlap of mover placed at position; true when results is not empty.

@@ -186,7 +186,15 @@ void NMenuMgr::Update(float now)
 	// An idle manager's colour is recomputed by the draw below; nothing between reads it.
 	bRequestsAllowed = true;
 	if (Backdrop != nullptr && Backdrop->bVisible)
-		Backdrop->SetHeight((float)NGameView::Get().GetRenderHeight());
+	{
+		// The backdrop's matrix is made again only when the height changes (the window was resized).
+		const float height = (float)NGameView::Get().GetRenderHeight();
+		if (height != BackdropHeight)
+		{
+			Backdrop->SetHeight(height);
+			BackdropHeight = height;
+		}
+	}
 	DrawMenu();
 }
 
@@ -339,19 +347,27 @@ void NMenuMgr::DoInput()
 	if (State == MenuState_Idle)
 	{
 		NControlConfig* controls = NControlConfig::GetInstance();
-		static const NHashedString Menus("Menus"), NavLeft("NavLeft"), NavRight("NavRight"), NavUp("NavUp"),
-		    NavDown("NavDown"), NavNext("NavNext"), Accept("Accept"), Cancel("Cancel"), Click("Click");
-		// One walk of the groups for the frame's nine queries.
-		const NControlGroup* group = controls->GetQueryableGroup(Menus);
-		const bool left = NControlConfig::IsRepeating(NControlConfig::FindInGroup(group, NavLeft));
-		const bool right = NControlConfig::IsRepeating(NControlConfig::FindInGroup(group, NavRight));
-		const bool up = NControlConfig::IsRepeating(NControlConfig::FindInGroup(group, NavUp));
-		const bool down = NControlConfig::IsRepeating(NControlConfig::FindInGroup(group, NavDown));
+		static const NHashedString Menus("Menus");
+		static const NHashedString MenuControlNames[] = {
+		    NHashedString("NavLeft"), NHashedString("NavRight"), NHashedString("NavUp"),  NHashedString("NavDown"),
+		    NHashedString("NavNext"), NHashedString("Accept"),   NHashedString("Cancel"), NHashedString("Click")};
+		static_assert(sizeof(MenuControlHints) ==
+		                  sizeof(MenuControlNames) / sizeof(MenuControlNames[0]) * sizeof(MenuControlHints[0]),
+		              "a hint per control");
+		// The group and its controls are found where they were last frame, without a search.
+		const NControlGroup* group = controls->GetQueryableGroup(Menus, MenusGroupHint);
+		NNamedControl* found[7];
+		for (int i = 0; i < 7; ++i)
+			found[i] = NControlConfig::FindInGroup(group, MenuControlNames[i], MenuControlHints[i]);
+		const bool left = NControlConfig::IsRepeating(found[0]);
+		const bool right = NControlConfig::IsRepeating(found[1]);
+		const bool up = NControlConfig::IsRepeating(found[2]);
+		const bool down = NControlConfig::IsRepeating(found[3]);
 		const float horizontal = (left == right) ? 0.0f : (left ? -1.0f : 1.0f);
 		const float vertical = (up == down) ? 0.0f : (up ? -1.0f : 1.0f);
-		bool next = NControlConfig::IsRepeating(NControlConfig::FindInGroup(group, NavNext));
-		bool accept = NControlConfig::IsDownEdge(NControlConfig::FindInGroup(group, Accept), 0.5f);
-		const bool cancel = NControlConfig::IsDownEdge(NControlConfig::FindInGroup(group, Cancel), 0.5f);
+		bool next = NControlConfig::IsRepeating(found[4]);
+		bool accept = NControlConfig::IsDownEdge(found[5], 0.5f);
+		const bool cancel = NControlConfig::IsDownEdge(found[6], 0.5f);
 		if (KeyHeld(SDL_SCANCODE_LALT) || KeyHeld(SDL_SCANCODE_RALT))
 			accept = false;
 		if (KeyHeld(SDL_SCANCODE_LSHIFT) || KeyHeld(SDL_SCANCODE_RSHIFT))
@@ -360,7 +376,7 @@ void NMenuMgr::DoInput()
 		ProcessInput(horizontal, vertical, accept, cancel, next);
 		if (controls->primaryDevice == EHLD_KeyboardMouse)
 		{
-			const NNamedControl* click = NControlConfig::FindInGroup(group, Click);
+			const NNamedControl* click = NControlConfig::FindInGroup(group, MenuControlNames[7], MenuControlHints[7]);
 			const bool released = NControlConfig::IsUpEdge(click, 0.5f);
 			const bool clicked = NControlConfig::IsDownEdge(click, 0.5f);
 			const bool held = NControlConfig::IsDown(click, 0.5f) && !clicked;

@@ -120,6 +120,12 @@ public:
 	NHashedString MenuSound;
 	// Render pixels, as read by the previous input pass.
 	NVec2 LastMousePos;
+	// Where DoInput found the "Menus" group and its eight controls last frame (see the hinted look-ups
+	// of NControlConfig), in the order of the names in DoInput.
+	uint32_t MenusGroupHint = 0;
+	// The height last given to Backdrop (none yet: below every height).
+	float BackdropHeight = -1.0f;
+	uint32_t MenuControlHints[8] = {};
 	// Called at the end of every queue run, and whenever OpenMenu queues a menu.
 	NDelegate<VOID_TYPE> dPostMessages;
 	NDelegate<VOID_TYPE> dPreOpenMenu;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "data/NPackFile.h"
 #include "support/Bytes.h"
@@ -239,6 +240,75 @@ TEST(NPackFile, EntriesReachingPastTheFileAreNotRead)
 	EXPECT_FALSE(pack.GetEntry("Huge", buffer, length)) << "no 2 GiB allocation for a damaged size";
 	EXPECT_EQ(buffer, nullptr);
 	EXPECT_EQ(length, -1);
+}
+
+TEST(NPackFile, LookUpsOfAReadPackFindTheFirstEntryOfANameInAnyCase)
+{
+	// A directory written by hand: names twice (in one case and in two), a name filling its whole field,
+	// an empty name, and bytes outside ASCII letters, which compare as they are. A pack open for reading
+	// answers from its index of names, a pack open for editing by scanning: both must agree.
+	const std::string full(NPackFileContent::NameBytes, 'f');
+	const std::string bytes = std::string(".npk") + std::string("\x02\x00\x00\x00", 4) + U32(16 + 16) + U32(7 * 256) +
+	                          "AAbbCCddEEffGGhh" + Entry("Same", 16, 2) + Entry("same", 18, 2) +
+	                          Entry("data/Twice.ndd", 20, 2) + Entry("DATA/twice.NDD", 22, 2) + Entry(full, 24, 2) +
+	                          Entry("", 26, 2) + Entry("\xC3\x84ra", 28, 2);
+	const struct
+	{
+		const char* Label;
+		std::string Name;
+		std::string Expected;
+	} cases[] = {
+	    {"a name twice in two cases: the first", "SAME", "AA"},
+	    {"the second spelling still finds the first", "same", "AA"},
+	    {"a name with a folder in the other case", "Data/TWICE.ndd", "CC"},
+	    {"a name filling its field ends one byte early", std::string(NPackFileContent::MaxNameLength, 'F'), "EE"},
+	    {"the empty name", "", "ff"},
+	    {"bytes outside ASCII letters as they are", "\xC3\x84RA", "GG"},
+	    {"bytes outside ASCII letters are not folded", "\xC3\xA4ra", "<absent>"},
+	    {"an absent name", "Other", "<absent>"},
+	    {"a prefix of a name", "Sam", "<absent>"},
+	};
+	testsupport::TempDir dir;
+	const std::string path = dir.Write("names.npk", bytes);
+	NPackFile reader;
+	ASSERT_TRUE(reader.OpenForRead(path.c_str()));
+	NPackFile editor;
+	ASSERT_TRUE(editor.OpenForEdit(dir.Write("edit.npk", bytes).c_str()));
+	for (const auto& c : cases)
+	{
+		EXPECT_EQ(ReadEntry(reader, c.Name.c_str()), c.Expected) << c.Label;
+		EXPECT_EQ(ReadEntry(editor, c.Name.c_str()), c.Expected) << c.Label << " (scanned)";
+		EXPECT_EQ(reader.Find(c.Name.c_str()), editor.Find(c.Name.c_str())) << c.Label;
+	}
+	EXPECT_EQ(reader.Find(nullptr), -1);
+
+	// Closed, the index is gone with the pack: nothing is found.
+	ASSERT_TRUE(reader.Close());
+	EXPECT_EQ(ReadEntry(reader, "Same"), "<absent>");
+	EXPECT_FALSE(reader.FileExistsP("Same"));
+	ASSERT_TRUE(reader.OpenForRead(path.c_str()));
+	EXPECT_EQ(ReadEntry(reader, "same"), "AA") << "opened again, the index is made again";
+	EXPECT_TRUE(editor.Close());
+}
+
+TEST(NPackFile, APackCutShortAfterItOpenedReadsZerosWhereItsBytesWere)
+{
+	// A pack open for reading is bounded by its length when it opened; a file cut short meanwhile (an
+	// update under a running program) yields the bytes it still holds and zeros for the rest, never
+	// bytes from elsewhere and never more than the entry's size.
+	testsupport::TempDir dir;
+	const std::string path = WriteThreeEntryPack(dir);
+	NPackFile pack;
+	ASSERT_TRUE(pack.OpenForRead(path.c_str()));
+	ASSERT_EQ(truncate(path.c_str(), 16 + 10 + 5), 0);
+	EXPECT_EQ(ReadEntry(pack, "data/first.ndd"), std::string(10, 'a')) << "an entry wholly kept";
+	EXPECT_EQ(ReadEntry(pack, "SECOND.BIN"), std::string(5, 'b') + std::string(15, '\0')) << "an entry cut inside";
+	EXPECT_EQ(ReadEntry(pack, "Third.txt"), std::string(30, '\0')) << "an entry wholly gone";
+	char* buffer = nullptr;
+	int length = -1;
+	ASSERT_TRUE(pack.GetEntry("Third.txt", buffer, length));
+	EXPECT_EQ(buffer[length], 0) << "still terminated";
+	delete[] buffer;
 }
 
 TEST(NPackFile, EntriesIterateByIndexAndListByPattern)

@@ -171,6 +171,49 @@ TEST_F(ControlConfigTest, BlockedGroupsAnswerNothingWhileASubroutineBlocks)
 	EXPECT_EQ(C->GetValue(N("Gameplay"), N("Jump")), 1.0f);
 }
 
+TEST_F(ControlConfigTest, HintedLookUpsAnswerAsTheSearchWhateverTheHint)
+{
+	// A caller keeps the hint from frame to frame; a hint left from another group, past the end or at
+	// another name must never give another control, and a blocked group is still refused.
+	const NControlGroup* gameplay = C->GetQueryableGroup(N("Gameplay"));
+	ASSERT_NE(gameplay, nullptr);
+	const struct
+	{
+		const char* Label;
+		const char* Control;
+		uint32_t Hint;
+		uint32_t HintAfter;
+	} cases[] = {
+	    {"a cold hint", "Left", 0, 4},
+	    {"a hint at another name", "Left", 2, 4},
+	    {"a hint past the end", "Right", 99, 5},
+	    {"a hint already right", "Jump", 0, 0},
+	    {"an absent name leaves the hint", "Crouch", 3, 3},
+	};
+	for (const auto& c : cases)
+	{
+		uint32_t hint = c.Hint;
+		EXPECT_EQ(NControlConfig::FindInGroup(gameplay, N(c.Control), hint),
+		          NControlConfig::FindInGroup(gameplay, N(c.Control)))
+		    << c.Label;
+		EXPECT_EQ(hint, c.HintAfter) << c.Label;
+	}
+	uint32_t none = 7;
+	EXPECT_EQ(NControlConfig::FindInGroup(nullptr, N("Jump"), none), nullptr);
+
+	uint32_t groupHint = 1; // "Menus": a hint from another group's look-up
+	EXPECT_EQ(C->GetQueryableGroup(N("Gameplay"), groupHint), gameplay);
+	EXPECT_EQ(groupHint, 0u);
+	EXPECT_EQ(C->GetQueryableGroup(N("Missing"), groupHint), nullptr);
+	EXPECT_EQ(groupHint, 0u);
+	NInputHooks::IsBlockingInput = [] { return gBlocking; };
+	gBlocking = true;
+	EXPECT_EQ(C->GetQueryableGroup(N("Gameplay"), groupHint), nullptr) << "blocked, found at the hint or not";
+	EXPECT_NE(C->GetQueryableGroup(N("Menus"), groupHint), nullptr);
+	EXPECT_EQ(groupHint, 1u);
+	gBlocking = false;
+}
+
 TEST_F(ControlConfigTest, TwoDimensionalControl)
 {
 	C->RegisterControl2D(N("Gameplay"), N("Up"), N("Down"), N("Right"), N("Left"));

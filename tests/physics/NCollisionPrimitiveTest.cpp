@@ -222,6 +222,44 @@ TEST_F(PhysicsTest, TheLocalOffsetMirrorsWithTheOwnersFacing)
 	EXPECT_EQ(Resolve<NEntity>(&box), &entity);
 }
 
+TEST_F(PhysicsTest, TheRestingBoxIsTheTraversalBoxAtTheStandardPosition)
+{
+	// A sweep's first question reads this box for every primitive; it skips the owner's facing when the
+	// offset has no x to mirror, and must still give the box the long way round gives.
+	const struct
+	{
+		const char* Label;
+		NVec3 Offset;
+		bool bFacesOpposite;
+		bool bControlled;
+	} cases[] = {
+	    {"no offset", NVec3(0, 0, 0), false, true},
+	    {"an offset along y, facing its source", NVec3(0, -8, 2), false, true},
+	    {"an offset along y, facing opposite", NVec3(0, -8, 2), true, true},
+	    {"an offset along x, facing its source", NVec3(4, -1, 0), false, true},
+	    {"an offset along x, facing opposite", NVec3(4, -1, 0), true, true},
+	    {"a negative zero along x, facing opposite", NVec3(-0.0f, 3, 0), true, true},
+	    {"no controller", NVec3(4, -1, 0), true, false},
+	};
+	for (const auto& c : cases)
+	{
+		NCollisionInterface::FacingScalar = c.bFacesOpposite ? &FacesOpposite : nullptr;
+		NEntity entity(EEnforcement_None);
+		NSpatialComponent* spatial = entity.AddComponent<NSpatialComponent>();
+		spatial->Game_Curr.Position = NVec3(10.25f, -3.5f, 1.0f);
+		NCollisionBox box(EEnforcement_None);
+		box.HalfExtents = NVec3(3, 4, 1);
+		if (c.bControlled)
+			box.SetController(spatial);
+		box.SetLocalOffset(c.Offset);
+		const NVec3 position = box.GetStandardPosition();
+		const NAABB expected = box.GetStandardTraversalAABB(position, position, 1);
+		const NAABB resting = box.GetStandardRestingAABB();
+		ExpectVec(resting.Min, expected.Min, c.Label, 0.0f);
+		ExpectVec(resting.Max, expected.Max, c.Label, 0.0f);
+	}
+}
+
 TEST_F(NCollisionMeshTest, AMeshLoadsPositionsAndIndicesAndScales)
 {
 	Dir.Write("mesh.m3d", TwoTriangleMesh());
