@@ -319,10 +319,16 @@ bool NPackFile::GetEntry(const char* name, char*& buffer, int& length)
 		if (uint64_t(entry.Offset) + entry.Size > static_cast<uint64_t>(ReadLength))
 			return false;
 		buffer = new char[entry.Size + 1];
-		// One positioned read; a file cut short since it opened leaves the rest, like the zero after it, zero.
+		// One positioned read. A file cut short since it opened (an update under a running program) no
+		// longer holds the whole entry: refused, as it would have been had the pack opened that way.
 		const int64_t got = ReadFileAt(File, buffer, entry.Size, entry.Offset);
-		const uint32_t kept = got > 0 ? static_cast<uint32_t>(got) : 0;
-		memset(buffer + kept, 0, entry.Size + 1 - kept);
+		if (got != static_cast<int64_t>(entry.Size))
+		{
+			delete[] buffer;
+			buffer = nullptr;
+			return false;
+		}
+		buffer[entry.Size] = 0;
 		length = static_cast<int>(entry.Size);
 		return true;
 	}

@@ -291,24 +291,24 @@ TEST(NPackFile, LookUpsOfAReadPackFindTheFirstEntryOfANameInAnyCase)
 	EXPECT_TRUE(editor.Close());
 }
 
-TEST(NPackFile, APackCutShortAfterItOpenedReadsZerosWhereItsBytesWere)
+TEST(NPackFile, APackCutShortAfterItOpenedRefusesTheEntriesItNoLongerHolds)
 {
 	// A pack open for reading is bounded by its length when it opened; a file cut short meanwhile (an
-	// update under a running program) yields the bytes it still holds and zeros for the rest, never
-	// bytes from elsewhere and never more than the entry's size.
+	// update under a running program) still yields the entries it wholly holds and refuses the others,
+	// never handing out zeros or bytes from elsewhere as an entry's content.
 	testsupport::TempDir dir;
 	const std::string path = WriteThreeEntryPack(dir);
 	NPackFile pack;
 	ASSERT_TRUE(pack.OpenForRead(path.c_str()));
 	ASSERT_EQ(truncate(path.c_str(), 16 + 10 + 5), 0);
 	EXPECT_EQ(ReadEntry(pack, "data/first.ndd"), std::string(10, 'a')) << "an entry wholly kept";
-	EXPECT_EQ(ReadEntry(pack, "SECOND.BIN"), std::string(5, 'b') + std::string(15, '\0')) << "an entry cut inside";
-	EXPECT_EQ(ReadEntry(pack, "Third.txt"), std::string(30, '\0')) << "an entry wholly gone";
+	EXPECT_EQ(ReadEntry(pack, "SECOND.BIN"), "<absent>") << "an entry cut inside";
+	EXPECT_EQ(ReadEntry(pack, "Third.txt"), "<absent>") << "an entry wholly gone";
 	char* buffer = nullptr;
 	int length = -1;
-	ASSERT_TRUE(pack.GetEntry("Third.txt", buffer, length));
-	EXPECT_EQ(buffer[length], 0) << "still terminated";
-	delete[] buffer;
+	EXPECT_FALSE(pack.GetEntry("Third.txt", buffer, length));
+	EXPECT_EQ(buffer, nullptr);
+	EXPECT_EQ(length, -1);
 }
 
 TEST(NPackFile, EntriesIterateByIndexAndListByPattern)
