@@ -30,14 +30,14 @@ public:
 	{
 		Calls.push_back(hints != nullptr ? "ProcGenSession hints" : "ProcGenSession");
 		if (bGenerate)
-			TavrinProcGen::ProcGenSession(session, stats, hints);
+			TavrinProcGen::CopySession(session, stats, hints);
 	}
 	void ProcGenMap(ProcGenDetails& record, ProcGenStats* stats, ProcGenEditorHints* hints) override
 	{
 		Calls.push_back("ProcGenMap " +
 		                std::string(record.mapName.getString() != nullptr ? record.mapName.getString() : ""));
 		if (bGenerate)
-			TavrinProcGen::ProcGenMap(record, stats, hints);
+			TavrinProcGen::CopyMap(record, stats, hints);
 	}
 	bool CompileRoom(NPoint room, bool earlyPass) override
 	{
