@@ -204,7 +204,8 @@ void CountWindows(const NUtilVector<GenBoard>& boards, const NMersenne& rng, NUt
 						layout.height = h;
 						for (int32_t i = 0; i < w; ++i)
 							for (int32_t j = 0; j < h; ++j)
-								layout.cells[i][j] = TavrinProcGen::SampleLayout(NPoint(qx + i, qy + j), board, rng, boards);
+								layout.cells[i][j] =
+								    TavrinProcGen::SampleLayout(NPoint(qx + i, qy + j), board, rng, boards);
 						++counts[layout];
 					}
 	}
@@ -249,12 +250,11 @@ void TavrinProcGen::ProcGenMap(ProcGenDetails& plan, ProcGenStats* stats, ProcGe
 	NUtilMap<NUtilVector<NPoint>, unsigned int> prefabIndex;
 	BuildPrefabIndex(prefabIndex);
 	static const char* const listFiles[7] = {
-	    "OpList_Treasure.ndd", "OpList_Enemies.ndd",          "OpList_Rewards.ndd",         "OpList_Shops.ndd",
+	    "OpList_Treasure.ndd", "OpList_Enemies.ndd",           "OpList_Rewards.ndd",        "OpList_Shops.ndd",
 	    "OpList_Inns.ndd",     "OpList_Outposts_Vanguard.ndd", "OpList_Outposts_Seeker.ndd"};
 	NUtilVector<OpStruct> lists[7];
 	for (int i = 0; i < 7; ++i)
-		OpportunityComponent::ParseOpsList(NDefMgr::GetInstance()->GetDefMapRef(NHashedString(listFiles[i])),
-		                                   lists[i]);
+		OpportunityComponent::ParseOpsList(NDefMgr::GetInstance()->GetDefMapRef(NHashedString(listFiles[i])), lists[i]);
 	const NUtilVector<OpStruct>& treasure = lists[0];
 	const NUtilVector<OpStruct>& enemies = lists[1];
 	const NUtilVector<OpStruct>& rewards = lists[2];
@@ -294,8 +294,7 @@ void TavrinProcGen::ProcGenMap(ProcGenDetails& plan, ProcGenStats* stats, ProcGe
 				NLogDevErrorf("Map \"%s\", board %u (intent %d): no valid attempt in %d (%s %d); the last is kept "
 				              "unpopulated.",
 				              Text(plan.mapName), b, laidIntent, MaxBoardAttempts,
-				              code >= 0 ? "no prefab of layout code" : "spawn points missing, layout code",
-				              code);
+				              code >= 0 ? "no prefab of layout code" : "spawn points missing, layout code", code);
 			}
 			ScrollRegion region = board.ToScrollRegion(&rng, plan);
 
@@ -360,7 +359,8 @@ void TavrinProcGen::ProcGenMap(ProcGenDetails& plan, ProcGenStats* stats, ProcGe
 				listName = "NPC";
 				ok = OpportunityComponent::AssignOpportunities(
 				    region.opportunities, reserved, &rng, board, boards, OpportunityType_Plain,
-				    OneEntryList(plan.narratorFile[region.kind - RoomIntent_FirstNarrator], "NPC", "Vure Dialog Stub.ndd"),
+				    OneEntryList(plan.narratorFile[region.kind - RoomIntent_FirstNarrator], "NPC",
+				                 "Vure Dialog Stub.ndd"),
 				    none);
 				break;
 			case RoomIntent_Shop:
@@ -390,9 +390,8 @@ void TavrinProcGen::ProcGenMap(ProcGenDetails& plan, ProcGenStats* stats, ProcGe
 				if (ok)
 				{
 					listName = "OpList_Enemies.ndd";
-					ok = OpportunityComponent::AssignOpportunities(region.opportunities, reserved, &rng, board,
-					                                               boards, OpportunityType_Enemy, enemies,
-					                                               eventLockEnemy);
+					ok = OpportunityComponent::AssignOpportunities(region.opportunities, reserved, &rng, board, boards,
+					                                               OpportunityType_Enemy, enemies, eventLockEnemy);
 				}
 				break;
 			case RoomIntent_Treasure:
@@ -408,10 +407,9 @@ void TavrinProcGen::ProcGenMap(ProcGenDetails& plan, ProcGenStats* stats, ProcGe
 				break;
 			case RoomIntent_Boss:
 				listName = "Boss";
-				ok = OpportunityComponent::AssignOpportunities(region.opportunities, reserved, &rng, board, boards,
-				                                               OpportunityType_Plain,
-				                                               OneEntryList(plan.bossFile, "Boss", "Event Lock Boss.ndd"),
-				                                               none);
+				ok = OpportunityComponent::AssignOpportunities(
+				    region.opportunities, reserved, &rng, board, boards, OpportunityType_Plain,
+				    OneEntryList(plan.bossFile, "Boss", "Event Lock Boss.ndd"), none);
 				break;
 			default:
 				break;

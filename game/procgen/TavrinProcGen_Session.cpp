@@ -390,8 +390,7 @@ void TavrinProcGen::ProcGenSession(NUtilVector<ProcGenDetails>& details, ProcGen
 		const NUtilVector<int32_t>* bossRegions = boss.IsEmpty() ? nullptr : maps[m].bosses.Of(boss);
 		const NUtilVector<int32_t>* miniRegions = miniboss.IsEmpty() ? nullptr : maps[m].minibosses.Of(miniboss);
 		const int32_t b = Draw(rng, bossRegions != nullptr ? bossRegions->Count : 0, "boss set piece", MapNames[m]);
-		const int32_t n =
-		    Draw(rng, miniRegions != nullptr ? miniRegions->Count : 0, "miniboss set piece", MapNames[m]);
+		const int32_t n = Draw(rng, miniRegions != nullptr ? miniRegions->Count : 0, "miniboss set piece", MapNames[m]);
 		plan.bossRegion = b >= 0 ? bossRegions->Data[b] : 0;
 		plan.minibossRegion = n >= 0 ? miniRegions->Data[n] : 0;
 		plan.bossFile = boss.IsEmpty() ? NString() : boss + ".ndd";
