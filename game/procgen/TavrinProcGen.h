@@ -97,6 +97,8 @@ public:
 	// population, at most 1000 times), its level region with palette slots and opportunities, the door
 	// links, the end room's exit, the tile passes and the dressing. Logs the stream's seed.
 	static void ProcGenMap(ProcGenDetails& plan, ProcGenStats* stats, ProcGenEditorHints* hints);
+	// The attempts each board of the last ProcGenMap took, in board order (developer statistics).
+	static const NUtilVector<int32_t>& LastBoardAttempts();
 	// The index of the subpalette named name (letter case aside) in "XP_Subpalettes.ndd": the first match
 	// above position 0; 0 for a match at 0 or none.
 	static int FindPaletteIndexByName(const NString& name);

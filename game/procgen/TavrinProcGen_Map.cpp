@@ -19,6 +19,9 @@ namespace
 // A board that neither validates nor takes its population after this many attempts keeps its last one.
 constexpr int MaxBoardAttempts = 1000;
 
+// The attempts of each board of the last map generated.
+NUtilVector<int32_t> BoardAttempts;
+
 const char* Text(const NHashedString& name)
 {
 	return name.getString() != nullptr ? name.getString() : "";
@@ -213,6 +216,11 @@ void CountWindows(const NUtilVector<GenBoard>& boards, const NMersenne& rng, NUt
 
 } // namespace
 
+const NUtilVector<int32_t>& TavrinProcGen::LastBoardAttempts()
+{
+	return BoardAttempts;
+}
+
 NMersenne& TavrinProcGen::GenerationStream()
 {
 	TavrinGameServices* game = TavrinGameServices::Get();
@@ -275,6 +283,7 @@ void TavrinProcGen::ProcGenMap(ProcGenDetails& plan, ProcGenStats* stats, ProcGe
 	NUtilMap<int, PartialLayout> layoutChoices;
 
 	// 9. The boards.
+	BoardAttempts.clear();
 	for (uint32_t b = 0; b < boards.Count; ++b)
 	{
 		GenBoard& board = boards.Data[b];
@@ -339,6 +348,7 @@ void TavrinProcGen::ProcGenMap(ProcGenDetails& plan, ProcGenStats* stats, ProcGe
 			if (last && LastMissingCode() >= 0)
 			{
 				world->GeneratedRegions.push(region);
+				BoardAttempts.push(attempt);
 				break;
 			}
 
@@ -425,6 +435,7 @@ void TavrinProcGen::ProcGenMap(ProcGenDetails& plan, ProcGenStats* stats, ProcGe
 					region.opportunities.clear();
 				}
 				world->GeneratedRegions.push(region);
+				BoardAttempts.push(attempt);
 				break;
 			}
 		}
