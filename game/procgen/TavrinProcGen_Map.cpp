@@ -262,7 +262,12 @@ void TavrinProcGen::ProcGenMap(ProcGenDetails& plan, ProcGenStats* stats, ProcGe
 	    "OpList_Inns.ndd",     "OpList_Outposts_Vanguard.ndd", "OpList_Outposts_Seeker.ndd"};
 	NUtilVector<OpStruct> lists[7];
 	for (int i = 0; i < 7; ++i)
+	{
 		OpportunityComponent::ParseOpsList(NDefMgr::GetInstance()->GetDefMapRef(NHashedString(listFiles[i])), lists[i]);
+		if (lists[i].Count == 0)
+			NLogDevErrorf("Map \"%s\": the option list \"%s\" holds no templates; its boards get nothing.",
+			              Text(plan.mapName), listFiles[i]);
+	}
 	const NUtilVector<OpStruct>& treasure = lists[0];
 	const NUtilVector<OpStruct>& enemies = lists[1];
 	const NUtilVector<OpStruct>& rewards = lists[2];

@@ -34,8 +34,8 @@ void CampaignLoader::ReadCampaign(const NString& campaignFile, NUtilVector<NDefF
 	NDefMgr* defs = NDefMgr::GetInstance();
 	// Fetching the kernel may grow the manager's cache: the campaign node is copied first, so that no
 	// reference into the cache is held across the fetch.
-	const NDefFileNode campaign = defs->GetDefMapRef(NHashedString(campaignFile.getString()))
-	                                  .GetChildByName(NHashedString("Campaign"));
+	const NDefFileNode campaign =
+	    defs->GetDefMapRef(NHashedString(campaignFile.getString())).GetChildByName(NHashedString("Campaign"));
 	const NString kernelName = campaign.GetChildByName(NHashedString("Kernel")).GetKeyValue(NHashedString("Cooked"));
 	const NDefFileNode kernel =
 	    defs->GetDefMapRef(NHashedString(kernelName.getString())).GetChildByName(NHashedString("Kernel"));

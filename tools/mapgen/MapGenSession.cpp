@@ -194,8 +194,9 @@ void PrintMap(const TavrinWorld& world, const ProcGenDetails& plan, std::string&
 			{
 				const EdgeTransition& e = r.Edges[side];
 				if (e.bLoadMap)
-					Append(out, "exit: room (%d, %d) side %d to map \"%s\", room (%d, %d), entrance \"%s\", level exit %d, "
-					            "final exit %d\n",
+					Append(out,
+					       "exit: room (%d, %d) side %d to map \"%s\", room (%d, %d), entrance \"%s\", level exit %d, "
+					       "final exit %d\n",
 					       column.GetKey(), room.GetKey(), side, TextOf(e.Map), e.Room.x, e.Room.y, TextOf(e.Entrance),
 					       e.bLevelExit ? 1 : 0, e.bFinalExit ? 1 : 0);
 			}

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "data/NDefMgr.h"
@@ -59,11 +60,108 @@ TEST_P(SessionGolden, MatchesItsGoldenByteForByte)
 	{
 		const size_t end = first.find('\n', at);
 		const std::string got = first.substr(at, end == std::string::npos ? std::string::npos : end - at + 1);
-		ASSERT_EQ(golden.compare(at, got.size(), got), 0) << "first difference at: " << got << "golden: "
-		                                                 << golden.substr(at, golden.find('\n', at) - at);
+		ASSERT_EQ(golden.compare(at, got.size(), got), 0)
+		    << "first difference at: " << got << "golden: " << golden.substr(at, golden.find('\n', at) - at);
 		at += got.size();
 	}
 	EXPECT_EQ(first.size(), golden.size()) << path;
+}
+
+// The pipeline's rules per region over sessions of many seeds: outposts end 11 or 12 with their faction's
+// pair, slots 44 and 46 follow 59, boss boards revive in 4 s, start and end boards (5) hold nothing, the
+// narrator, miniboss and boss boards hold their one figure, and no map has more inns than its two halves.
+TEST_F(SessionGolden, RegionRulesHoldOverFortySeeds)
+{
+	for (uint32_t seed = 100; seed < 140; ++seed)
+	{
+		SCOPED_TRACE(seed);
+		std::string out;
+		std::string error;
+		ASSERT_TRUE(MapGenSession("XP_Tavrin Prefabs.xdd", seed, out, error)) << error;
+		int palettes[2][12] = {};
+		int plan = -1;
+		int map = -1;
+		int kind = 0;
+		int inns = 0;
+		int figures = 0;
+		std::istringstream lines(out);
+		std::string line;
+		const auto check = [&]()
+		{
+			if (kind == 2 || kind == 3 || kind == 4 || kind == 15 || kind == 16)
+			{
+				EXPECT_EQ(figures, 1) << "kind " << kind;
+			}
+			if (kind == 5)
+			{
+				EXPECT_EQ(figures, 0);
+			}
+		};
+		while (std::getline(lines, line))
+		{
+			int a[12];
+			if (std::sscanf(line.c_str(), "plan %d:", &plan) == 1)
+				continue;
+			if (std::sscanf(line.c_str(),
+			                "  palettes: main (%d, %d) shop (%d, %d) inn (%d, %d) vanguard (%d, %d) seeker (%d, %d) "
+			                "challenge (%d, %d)",
+			                &a[0], &a[1], &a[2], &a[3], &a[4], &a[5], &a[6], &a[7], &a[8], &a[9], &a[10], &a[11]) == 12)
+			{
+				for (int i = 0; i < 12; ++i)
+					palettes[plan][i] = a[i];
+				continue;
+			}
+			if (line.rfind("map \"", 0) == 0)
+			{
+				check();
+				kind = 0;
+				EXPECT_LE(inns, 2);
+				inns = 0;
+				++map;
+				continue;
+			}
+			int index = 0;
+			int newKind = 0;
+			int phase = 0;
+			float revive = 0;
+			if (std::sscanf(line.c_str(),
+			                "region %d: rooms [%*d, %*d) x [%*d, %*d), kind %d, phase %d, flag %*u, seed "
+			                "%*x, revive %f",
+			                &index, &newKind, &phase, &revive) == 4)
+			{
+				check();
+				kind = newKind;
+				figures = 0;
+				EXPECT_NE(kind, 10) << "an outpost ends 11 or 12";
+				EXPECT_EQ(revive, kind == 16 ? 4.0f : 12.0f);
+				inns += kind == 9 ? 1 : 0;
+				continue;
+			}
+			int s44 = 0, s46 = 0, s59 = 0, s61 = 0;
+			if (std::sscanf(line.c_str(), "  slots: 44=%d 46=%d 59=%d 61=%d", &s44, &s46, &s59, &s61) == 4)
+			{
+				EXPECT_EQ(s44, s59);
+				EXPECT_EQ(s46, s59);
+				const int pair = kind == 8                  ? 1
+				                 : kind == 9                ? 2
+				                 : kind == 11               ? 3
+				                 : kind == 12               ? 4
+				                 : kind == 13 || kind == 14 ? 5
+				                                            : 0;
+				EXPECT_EQ(s59, palettes[map][2 * pair]) << "kind " << kind;
+				EXPECT_EQ(s61, palettes[map][2 * pair + 1]) << "kind " << kind;
+				continue;
+			}
+			if (line.rfind("  opportunity ", 0) == 0)
+				++figures;
+			if (line.rfind("attempts:", 0) == 0)
+			{
+				check();
+				kind = 0;
+			}
+		}
+		EXPECT_EQ(map, 1);
+	}
 }
 
 // Two seeds of each value of bit 0 (which flips the implicit coins of the layout).

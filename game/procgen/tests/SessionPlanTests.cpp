@@ -1,9 +1,11 @@
 // Session planning on maps made in memory (their regions and set-piece metadata) and option lists cooked
 // into a temporary folder.
 #include "procgen/TavrinProcGen.h"
+#include "procgen/OpportunityComponent.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -43,7 +45,8 @@ NDefFileNode Bosses(const char* child, std::vector<std::pair<std::string, std::s
 {
 	std::vector<NDefFileNode> bosses;
 	for (const auto& [name, cond] : names)
-		bosses.push_back(cond.empty() ? Node("Boss", {{"Name", name}}) : Node("Boss", {{"Name", name}, {"Cond", cond}}));
+		bosses.push_back(cond.empty() ? Node("Boss", {{"Name", name}})
+		                              : Node("Boss", {{"Name", name}, {"Cond", cond}}));
 	return Node(child, {}, bosses);
 }
 
@@ -70,7 +73,8 @@ public:
 			region.y1 = pieces[i].y1;
 			for (const NDefFileNode& child : pieces[i].metadata)
 				region.metadata.AddChild(child);
-			const auto has = [&](const char* name) { return !region.metadata.GetChildByName(NHashedString(name)).IsDummy; };
+			const auto has = [&](const char* name)
+			{ return !region.metadata.GetChildByName(NHashedString(name)).IsDummy; };
 			if (has("BossRoom"))
 				World->BossRegions.push(static_cast<int>(i));
 			if (has("MiniBossRoom"))
@@ -262,6 +266,91 @@ TEST_F(SessionPlan, EmptyListsTakeTheDefaultsAndSayWhatIsMissing)
 	EXPECT_TRUE(plan.Data[0].music[1].IsEmpty());
 	EXPECT_NE(said.find("Dev Error: Session planning: no Main palette pair"), std::string::npos) << said;
 	EXPECT_NE(said.find("no Main tune for the map \"Wilderness\""), std::string::npos) << said;
+}
+
+} // namespace
+
+namespace
+{
+
+// The shipped copy of a cooked list, damaged.
+struct Damage
+{
+	const char* what;
+	std::string (*apply)(const std::string& bytes);
+};
+
+const Damage Damages[] = {
+    {"empty", [](const std::string&) { return std::string(); }},
+    {"header only", [](const std::string& b) { return b.substr(0, 8); }},
+    {"cut in half", [](const std::string& b) { return b.substr(0, b.size() / 2); }},
+    {"a count made huge",
+     [](const std::string& b)
+     {
+	     std::string d = b;
+	     for (size_t i = 8; i < d.size() && i < 24; ++i)
+		     d[i] = static_cast<char>(0xFF);
+	     return d;
+     }},
+    {"garbage after it", [](const std::string& b) { return b + std::string(64, '\xEE'); }},
+};
+
+TEST_F(SessionPlan, DamagedShippedListsAreReadWithoutHarm)
+{
+	const char* files[] = {"OpList_Enemies.ndd", "OpList_Palettes.ndd", "OpList_Music.ndd", "OpList_Doors.ndd",
+	                       "XP_Subpalettes.ndd"};
+	for (const char* file : files)
+	{
+		const std::string shipped =
+		    testsupport::ReadFile(testsupport::BuildPath(std::string("content/Tavrin/") + file));
+		ASSERT_FALSE(shipped.empty()) << file << " is written by the build";
+		for (const Damage& damage : Damages)
+		{
+			SCOPED_TRACE(std::string(file) + ": " + damage.what);
+			Dir.Write(file, damage.apply(shipped));
+			NDefMgr::DestroyInstance();
+			NUtilVector<OpStruct> ops;
+			OpportunityComponent::ParseOpsList(NDefMgr::GetInstance()->GetDefMapRef(NHashedString(file)), ops);
+			for (uint32_t i = 0; i < ops.Count; ++i)
+				EXPECT_GE(ops.Data[i].weight, 0.0f);
+			NUtilVector<ProcGenDetails> plan = Plan(4);
+			ASSERT_EQ(plan.Count, 2u);
+			NUtilVector<GenBoard> boards;
+			NUtilVector<DoorLink> links;
+			NPoint endRoom;
+			TavrinProcGen::BuildLevelLayout(plan.Data[0], boards, links, Game.Stream, World, endRoom);
+			EXPECT_GT(boards.Count, 0u);
+		}
+		std::remove(Dir.File(file).c_str());
+	}
+}
+
+// A map whose library holds no prefab at all: every board gives up after its 1000 attempts with a line
+// naming the map, the board, its intent and the missing code, keeps its last attempt unpopulated, and the
+// call ends.
+TEST_F(SessionPlan, ABoardThatNeverValidatesGivesUpAfterItsAttempts)
+{
+	ProcGenDetails plan;
+	plan.mapName = NHashedString("City");
+	plan.otherMapName = NHashedString("Wilderness");
+	Game.Stream.Seed(21);
+	std::string said;
+	{
+		testsupport::NLogCapture log;
+		TavrinProcGen::ProcGenMap(plan, nullptr, nullptr);
+		said = log.Text();
+	}
+	ASSERT_GT(World.GeneratedRegions.Count, 0u);
+	const NUtilVector<int32_t>& attempts = TavrinProcGen::LastBoardAttempts();
+	ASSERT_EQ(attempts.Count, World.GeneratedRegions.Count);
+	for (uint32_t i = 0; i < attempts.Count; ++i)
+	{
+		EXPECT_EQ(attempts.Data[i], 1000) << i;
+		EXPECT_EQ(World.GeneratedRegions.Data[i].opportunities.Count, 0u) << i;
+	}
+	EXPECT_NE(said.find("Dev Error: Map \"City\", board 0 (intent "), std::string::npos) << said;
+	EXPECT_NE(said.find("no prefab of layout code"), std::string::npos) << said;
+	EXPECT_NE(said.find("the option list \"OpList_Enemies.ndd\" holds no templates"), std::string::npos);
 }
 
 } // namespace

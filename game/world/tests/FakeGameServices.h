@@ -18,7 +18,7 @@ public:
 	FakeGameServices() { InstallServices(); }
 	~FakeGameServices() override { RemoveServices(); }
 
-	// ---- The commit's steps: recorded; the generator's run the level generator unless bGenerate is off ----
+	// ---- The commit's steps: recorded; the generator's run the copy generator unless bGenerate is off ----
 	void ClearDynamicEntities() override { Calls.push_back("ClearDynamicEntities"); }
 	void SelectCampaign(const NString& campaign) override { Calls.push_back("SelectCampaign " + Text(campaign)); }
 	bool LoadMap(const NString& map) override
