@@ -26,12 +26,11 @@ public:
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
 	fuzzsupport::UseFolderAsStreamSource();
-	static const char* const names[] = {"OpList_Treasure.ndd",          "OpList_Enemies.ndd",
-	                                    "OpList_Rewards.ndd",           "OpList_Shops.ndd",
-	                                    "OpList_Inns.ndd",              "OpList_Outposts_Vanguard.ndd",
-	                                    "OpList_Outposts_Seeker.ndd",   "OpList_Palettes.ndd",
-	                                    "OpList_Music.ndd",             "OpList_Doors.ndd",
-	                                    "XP_Subpalettes.ndd"};
+	static const char* const names[] = {
+	    "OpList_Treasure.ndd",        "OpList_Enemies.ndd",  "OpList_Rewards.ndd",
+	    "OpList_Shops.ndd",           "OpList_Inns.ndd",     "OpList_Outposts_Vanguard.ndd",
+	    "OpList_Outposts_Seeker.ndd", "OpList_Palettes.ndd", "OpList_Music.ndd",
+	    "OpList_Doors.ndd",           "XP_Subpalettes.ndd"};
 	for (const char* name : names)
 		fuzzsupport::WriteInput(data, size, name);
 	NDefMgr::DestroyInstance();
