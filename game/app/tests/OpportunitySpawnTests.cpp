@@ -58,14 +58,14 @@ protected:
 		Cook("Point.ndd", {Node("Class", {{"Name", "TavrinEntity"}}),
 		                   Node("Spatial", {}, {Node("Position", {}, {Vector("100", "80")})}),
 		                   Node("Facing", {{"Facing", "Left"}}), Node("Delete")});
-		Cook("Box12.ndd", {Node("Spatial", {}, {Node("Position", {}, {Vector("0", "0")})}),
-		                   Node("Facing", {{"Facing", "Right"}}),
-		                   Node("Collision", {},
-		                        {Node("Primitive", {{"Name", "Body"}, {"Type", "Box"}, {"Default", "true"}},
-		                              {Node("Extents", {}, {Vector("6", "12")})})})});
+		Cook("Box12.ndd",
+		     {Node("Spatial", {}, {Node("Position", {}, {Vector("0", "0")})}), Node("Facing", {{"Facing", "Right"}}),
+		      Node("Collision", {},
+		           {Node("Primitive", {{"Name", "Body"}, {"Type", "Box"}, {"Default", "true"}},
+		                 {Node("Extents", {}, {Vector("6", "12")})})})});
 		Cook("Plain.ndd", {Node("Spatial", {}, {Node("Position", {}, {Vector("5", "6")})})});
-		Cook("Classes.ndd", {Node("Class", {{"Name", "NEntity"}}), Node("Class", {{"Name", "TavrinEntity"}}),
-		                     Node("Spatial")});
+		Cook("Classes.ndd",
+		     {Node("Class", {{"Name", "NEntity"}}), Node("Class", {{"Name", "TavrinEntity"}}), Node("Spatial")});
 	}
 	void TearDown() override
 	{
@@ -129,8 +129,8 @@ TEST_F(OpportunitySpawn, EntitiesStandLiftedOnTheirPointsWhichAreDeletedForGood)
 	EXPECT_FLOAT_EQ(At(hanging).y + 12.0f, 80.0f + 2.0f);
 	EXPECT_FLOAT_EQ(At(plain).x, 100.0f) << "without a box: placed, not lifted";
 	EXPECT_FLOAT_EQ(At(plain).y, 80.0f);
-	EXPECT_EQ(enemy->GetComponent<NFacingComponent>()->Facing,
-	          enemyPoint->GetComponent<NFacingComponent>()->Facing) << "the point's facing";
+	EXPECT_EQ(enemy->GetComponent<NFacingComponent>()->Facing, enemyPoint->GetComponent<NFacingComponent>()->Facing)
+	    << "the point's facing";
 	for (NEntity* point : {enemyPoint, hangingPoint, plainPoint})
 	{
 		const NDeleteComponent* deleted = point->GetComponent<NDeleteComponent>();

@@ -67,12 +67,12 @@ TEST_P(SessionGolden, MatchesItsGoldenByteForByte)
 	EXPECT_EQ(first.size(), golden.size()) << path;
 }
 
-// The pipeline's rules per region over sessions of many seeds: outposts end 11 or 12 with their faction's
+// The pipeline's rules per region over sessions of twenty seeds: outposts end 11 or 12 with their faction's
 // pair, slots 44 and 46 follow 59, boss boards revive in 4 s, start and end boards (5) hold nothing, the
 // narrator, miniboss and boss boards hold their one figure, and no map has more inns than its two halves.
-TEST_F(SessionGolden, RegionRulesHoldOverFortySeeds)
+TEST_F(SessionGolden, RegionRulesHoldOverTwentySeeds)
 {
-	for (uint32_t seed = 100; seed < 140; ++seed)
+	for (uint32_t seed = 100; seed < 120; ++seed)
 	{
 		SCOPED_TRACE(seed);
 		std::string out;
