@@ -14,6 +14,7 @@
 #include "data/NStreamMgr.h"
 #include "procgen/GenBoard.h"
 #include "procgen/TavrinProcGen.h"
+#include "support/LogCapture.h"
 #include "support/TestSupport.h"
 #include "world/TavrinWorld.h"
 #include "world/tests/FakeGameServices.h"
@@ -273,6 +274,27 @@ TEST_F(Assignment, PaletteNamesIgnoreCaseAndPositionZeroAnswersZero)
 	EXPECT_EQ(TavrinProcGen::FindPaletteIndexByName(NString("Water")), 1);
 	EXPECT_EQ(TavrinProcGen::FindPaletteIndexByName(NString("town")), 0);
 	EXPECT_EQ(TavrinProcGen::FindPaletteIndexByName(NString("Nowhere")), 0);
+}
+
+} // namespace
+
+namespace
+{
+
+// Without a proc-gen entity (or its random streams) generation says so and draws from a stream of seed 0.
+TEST(GenerationStream, WithoutTheProcGenEntityAStreamOfSeedZeroIsUsedAndNamed)
+{
+	FakeGameServices game;
+	std::string said;
+	uint32_t first = 0;
+	{
+		testsupport::NLogCapture log;
+		first = TavrinProcGen::GenerationStream().Extract();
+		said = log.Text();
+	}
+	NMersenne zero(0);
+	EXPECT_EQ(first, zero.Extract());
+	EXPECT_NE(said.find("Dev Error: The proc-gen entity has no random stream \"nondet\""), std::string::npos) << said;
 }
 
 } // namespace
