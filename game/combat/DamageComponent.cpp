@@ -8,6 +8,99 @@ const NComponentTableRow DamageComponent::CreationRow{&NComponentTableRow::Handl
 
 DamageComponent::DamageComponent(EEnforcement) : NSerialComponent(EEnforcement_None) {}
 
+namespace
+{
+const NHashedString& InactiveRulesBlock()
+{
+	static const NHashedString name("InactiveRules", false);
+	return name;
+}
+const NHashedString& RuleBlock()
+{
+	static const NHashedString name("Rule", false);
+	return name;
+}
+const NHashedString& NameKey()
+{
+	static const NHashedString name("Name", false);
+	return name;
+}
+} // namespace
+
+void DamageComponent::ApplyDefinitionData(const NDefFileNode& node, const NUtilVector<NString>& templates,
+                                          bool bFromSave)
+{
+	static const NHashedString RoleKey("Role", false);
+	static const NHashedString TypeKey("Type", false);
+	static const NHashedString NotTypeKey("NotType", false);
+	static const NHashedString ActiveKey("Active", false);
+	static const NHashedString LogicBlock("Logic", false);
+	static const NHashedString TextKey("Text", false);
+
+	NSerialComponent::ApplyDefinitionData(node, templates, bFromSave);
+	for (NDefFileNodeIterator it = node.IterBegin(RuleBlock()); it; it.Advance())
+	{
+		const NDefFileNode& block = it.Get();
+		NHashedString role;
+		NHashedString name;
+		NHashedString type;
+		bool notType = false;
+		bool active = true;
+		(void)block.ReadKey(RoleKey, role);
+		(void)block.ReadKey(NameKey(), name);
+		(void)block.ReadKey(TypeKey, type);
+		if (block.ReadKey(NotTypeKey, type))
+			notType = true;
+		(void)block.ReadKey(ActiveKey, active);
+		for (NDefFileNodeIterator logic = block.IterBegin(LogicBlock); logic; logic.Advance())
+			ParseRuleLogic(logic.Get().GetKeyValue(TextKey), role, type, notType, active, name);
+	}
+
+	const NDefFileNode& inactive = node.GetChildByName(InactiveRulesBlock());
+	for (NDefFileNodeIterator it = inactive.IterBegin(RuleBlock()); it; it.Advance())
+	{
+		NHashedString name;
+		(void)it.Get().ReadKey(NameKey(), name);
+		SetRuleActive(name, false);
+	}
+}
+
+void DamageComponent::ParseRuleLogic(const NString& logic, NHashedString role, NHashedString type, bool notType,
+                                     bool active, NHashedString name)
+{
+	static const NHashedString Roles[] = {NHashedString("Instigator", false), NHashedString("Causer", false),
+	                                      NHashedString("Target", false)};
+	static const NHashedString Ops[] = {NHashedString("Set", false),   NHashedString("Add", false),
+	                                    NHashedString("Scale", false), NHashedString("Power", false),
+	                                    NHashedString("Min", false),   NHashedString("Max", false)};
+	// Shared by every call, so parsing a definition's rules reuses one list.
+	static NUtilVector<NString> words;
+	words.setNoShrink(true);
+	(void)logic.Tokenize(words);
+	if (words.Count < 3)
+		return;
+
+	DamageRule rule;
+	const NHashedString op = words.Data[0].GetHashed();
+	for (int32_t i = 0; i < 6; ++i)
+	{
+		if (op == Ops[i])
+			rule.Op = static_cast<EDamageRuleOp>(i + 1);
+	}
+	rule.Field = words.Data[1].GetHashed();
+	rule.Value = words.Data[2].GetFloat();
+	for (int32_t i = 0; i < 3; ++i)
+	{
+		if (role == Roles[i])
+			rule.Role = static_cast<EDamageRole>(i + 1);
+	}
+	rule.Type = type;
+	rule.NotType = notType;
+	rule.Name = name;
+	rule.Active = active;
+	Rules.push(rule);
+}
+
 void DamageComponent::ApplyRules(DamageInstance& hit, EDamageRole role) const
 {
 	for (uint32_t i = 0; i < Rules.Count; ++i)
@@ -88,4 +181,15 @@ NHashedString DamageComponent::GetSerialDataTag()
 	return tag;
 }
 
-void DamageComponent::CollateSerialData(NDefFileNode&, NUtilVector<NString>&) {}
+void DamageComponent::CollateSerialData(NDefFileNode& block, NUtilVector<NString>&)
+{
+	for (uint32_t i = 0; i < Rules.Count; ++i)
+	{
+		if (Rules.Data[i].Active)
+			continue;
+		NDefFileNode entry;
+		entry.Name = RuleBlock();
+		entry.SetKeyValue(NameKey(), Rules.Data[i].Name);
+		block.GetChildForOutput(InactiveRulesBlock()).AddChild(entry);
+	}
+}

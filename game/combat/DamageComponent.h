@@ -49,8 +49,9 @@ struct DamageRule
 };
 
 // An entity's damage rules: how a hit it takes part in changes, by its role in the hit. The game's
-// damage modifier applies them to every hit. The rules are not read from the "Damage" block yet, and
-// nothing is saved.
+// damage modifier applies them to every hit. A "Damage" block lists "Rule" blocks (Role, Name, Type or
+// NotType, Active) each with "Logic" lines of three words, "<Op> <Field> <Value>", one rule per line;
+// its first "InactiveRules" block names rules switched off. Only the names of inactive rules are saved.
 class DamageComponent : public NSerialComponent
 {
 	NRTTI_DECLARE(DamageComponent, NSerialComponent)
@@ -58,6 +59,14 @@ class DamageComponent : public NSerialComponent
 public:
 	explicit DamageComponent(EEnforcement);
 	~DamageComponent() override = default;
+
+	// Events, then the rules of every "Rule" block in file order, then the names of the first
+	// "InactiveRules" block switched off. Reads saved blocks too (they hold only the latter).
+	void ApplyDefinitionData(const NDefFileNode& node, const NUtilVector<NString>& templates, bool bFromSave) override;
+	// Appends one rule from a "Logic" text of at least three words (operation, field, value; more are
+	// ignored); a shorter text adds nothing. role is "Instigator", "Causer" or "Target" (else 0).
+	void ParseRuleLogic(const NString& logic, NHashedString role, NHashedString type, bool notType, bool active,
+	                    NHashedString name);
 
 	// Applies, in list order, every active rule of this role whose type filter admits the hit's type,
 	// each on the values the rules before it left.
@@ -73,7 +82,7 @@ public:
 
 	// "Damage".
 	NHashedString GetSerialDataTag() override;
-	// Writes nothing.
+	// One "InactiveRules" › "Rule" with "Name" per inactive rule, in list order.
 	void CollateSerialData(NDefFileNode& block, NUtilVector<NString>& strings) override;
 
 	// The rules in the order they apply.

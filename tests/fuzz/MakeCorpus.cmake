@@ -32,6 +32,7 @@ set(seeds_fuzz_configlang "${SOURCE}/content/*/*Language List.ini;${engine}/*.in
 set(seeds_fuzz_worldmesh "${BINARY}/content/*/*.collision;${BINARY}/content/*/*.animations;${BINARY}/content/*/*.customs")
 set(seeds_fuzz_mapcommit "${BINARY}/content/*/*.map;${BINARY}/generated/prefabs/*.map")
 set(seeds_fuzz_prefabrecipe "${SOURCE}/content/game/world/*.prefabs.txt")
+set(seeds_fuzz_weaponblocks "${BINARY}/content/*/Bullet.ndd")
 set(seeds_fuzz_layout "${SOURCE}/game/procgen/tests/fixtures/*.fuzz")
 set(seeds_fuzz_oplists "${BINARY}/content/Tavrin/OpList_*.ndd;${BINARY}/content/Tavrin/XP_Subpalettes.ndd")
 
