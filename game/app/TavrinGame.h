@@ -308,7 +308,7 @@ public:
 
 	// The entity kept under the name in the persistent-entity map, or null.
 	NEntity* GetSessionEntity();
-	NEntity* GetProcGenEntity();
+	NEntity* GetProcGenEntity() override;
 	NEntity* GetWorldLootEntity();
 	NEntity* GetSessionEventEntity();
 	// Destroy the old entity (saving it), build a new one from its definition file, keep it under the
@@ -629,9 +629,14 @@ public:
 	// The base game's ClearDynamicEntities(false).
 	using NBaseGame::ClearDynamicEntities;
 	void ClearDynamicEntities() override;
-	// The level generator's TavrinProcGen::ProcGenSession and ProcGenMap.
+	// The generator's two steps: the level generator's TavrinProcGen::ProcGenSession and ProcGenMap, or
+	// with bCopyGenerator the copy generator's CopySession and CopyMap (the library's rooms as they are).
 	void ProcGenSession(NUtilVector<ProcGenDetails>& session, ProcGenStats* stats, ProcGenEditorHints* hints) override;
 	void ProcGenMap(ProcGenDetails& record, ProcGenStats* stats, ProcGenEditorHints* hints) override;
+	// Set by the plain QuickStart (and by tests after the game's construction), cleared by New Game.
+	bool bCopyGenerator = false;
+	// Appends entity to DynamicEntities.
+	void AddDynamicEntity(NEntity* entity) override;
 	TavrinWorld* GetWorld() override { return &world; }
 	NString GetCampaignPrefix() override { return campaignPrefix; }
 	const NUtilVector<NDefFileNode>* GetCampaignMaps() override { return &campaignMaps; }

@@ -10,23 +10,12 @@
 #include "presentation/NSpriteComponent.h"
 #include "render/NImage.h"
 #include "render/NRenderer.h"
+#include "world/CampaignLoader.h"
 #include "world/DynWorldEntity.h"
 #include "world/WorldMesh.h"
 
 namespace
 {
-
-// Replaces list with the children named childName of block in the campaign, then of the kernel.
-void FillList(NUtilVector<NDefFileNode>& list, const NDefFileNode& campaign, const NDefFileNode& kernel,
-              const char* block, const char* childName)
-{
-	list.clear();
-	const NHashedString blockName(block);
-	const NHashedString name(childName);
-	for (const NDefFileNode* root : {&campaign, &kernel})
-		for (NDefFileNodeIterator it = root->GetChildByName(blockName).IterBegin(name); it; it.Advance())
-			list.push(it.Get());
-}
 
 void FlushRenderable(NEntity* entity)
 {
@@ -57,18 +46,10 @@ void TavrinGame::SelectCampaign(NString const& campaignName)
 	BuildSessionEventEntity();
 
 	NDefMgr* defs = NDefMgr::GetInstance();
-	const NDefFileNode& campaignRoot = defs->GetDefMapRef(NHashedString(campaignName.getString()));
-	const NDefFileNode& campaign = campaignRoot.GetChildByName(NHashedString("Campaign"));
-	const NString kernelName = campaign.GetChildByName(NHashedString("Kernel")).GetKeyValue(NHashedString("Cooked"));
-	// Fetching the kernel may grow the manager's cache; the campaign node is copied first so that no
-	// reference into the cache is held across the fetch.
-	const NDefFileNode campaignCopy = campaign;
-	const NDefFileNode& kernelRoot = defs->GetDefMapRef(NHashedString(kernelName.getString()));
-	const NDefFileNode kernel = kernelRoot.GetChildByName(NHashedString("Kernel"));
-
-	FillList(campaignMaps, campaignCopy, kernel, "Maps", "Map");
-	FillList(campaignSwatches, campaignCopy, kernel, "Swatches", "Swatch");
-	FillList(campaignPalettes, campaignCopy, kernel, "Palettes", "Palette");
+	CampaignLoader::ReadCampaign(campaignName, campaignMaps, campaignSwatches, campaignPalettes, campaignPrefix,
+	                             kernelPrefix);
+	const NDefFileNode campaignCopy =
+	    defs->GetDefMapRef(NHashedString(campaignName.getString())).GetChildByName(NHashedString("Campaign"));
 	guidQCells.clear();
 
 	const NDefFileNode& preLoad = campaignCopy.GetChildByName(NHashedString("PreLoad"));
@@ -92,9 +73,6 @@ void TavrinGame::SelectCampaign(NString const& campaignName)
 			NEntityFactory::PostBuildEntity(playerEntity, NUtilVector<NHashedString>(), NHandle());
 		}
 	}
-
-	campaignPrefix = campaignCopy.GetKeyValue(NHashedString("ID")) + "_";
-	kernelPrefix = kernel.GetKeyValue(NHashedString("ID")) + "_";
 
 	const NDefFileNode& subpalettes =
 	    defs->GetDefMapRef(NHashedString((campaignPrefix + "Subpalettes.ndd").getString()));

@@ -433,7 +433,31 @@ void TavrinGame::runCommandLine(NUtilVector<char*>& words, bool secondPass)
 
 // ---- Generation statistics ----
 
-void (*TavrinGame::GenerateForStats)(ProcGenStats& stats, void* user) = nullptr;
+namespace
+{
+
+// One generation of the statistics run: a new session planned, its first map loaded and generated, each
+// appending its counts to stats. user is the game.
+void GenerateFirstMapForStats(ProcGenStats& stats, void* user)
+{
+	TavrinGame* game = static_cast<TavrinGame*>(user);
+	TavrinWorld* world = game != nullptr ? game->GetWorld() : nullptr;
+	if (world == nullptr)
+		return;
+	world->ResetForNewProcGen();
+	game->ProcGenSession(world->SessionDetails, &stats, nullptr);
+	if (world->SessionDetails.Count == 0)
+		return;
+	ProcGenDetails& plan = world->SessionDetails.Data[0];
+	world->Reset();
+	game->LoadMap(NString(plan.mapName.getString() != nullptr ? plan.mapName.getString() : ""));
+	world->ResetForNewProcGen();
+	game->ProcGenMap(plan, &stats, nullptr);
+}
+
+} // namespace
+
+void (*TavrinGame::GenerateForStats)(ProcGenStats& stats, void* user) = &GenerateFirstMapForStats;
 
 void TavrinGame::CC_ProcGenStats(NUtilVector<char*>&, void*)
 {

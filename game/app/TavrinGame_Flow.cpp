@@ -95,6 +95,8 @@ void TavrinGame::QuickStartAt(const NString& campaign, const NString& map, const
 		return;
 	}
 	SelectFirstCharacter();
+	// The plain quick start shows the map's hand-made rooms as they are; "useprefab" generates a level.
+	bCopyGenerator = !usePrefab;
 	wc->NextLoc.Campaign = NHashedString(campaign.getString() != nullptr ? campaign.getString() : "", false);
 	wc->NextLoc.Map = NHashedString(map.getString() != nullptr ? map.getString() : "", false);
 	wc->NextLoc.Room = room;
@@ -187,6 +189,7 @@ void TavrinGame::StartNewGameFromTitle()
 		return;
 	}
 	wc->NextLoc.Campaign = NHashedString(campaignFile.getString(), false);
+	bCopyGenerator = false;
 	LoadFlags flags;
 	flags.bEarlyBuild = true;
 	flags.bRoomChange = true;

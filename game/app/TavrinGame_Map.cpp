@@ -15,6 +15,7 @@
 #include "render/NRenderPass.h"
 #include "render/NRenderer.h"
 #include "render/NTexture.h"
+#include "world/CampaignLoader.h"
 #include "world/DynWorldEntity.h"
 
 namespace
@@ -72,13 +73,6 @@ bool PackShelves(const NUtilVector<NPoint>& sizes, int32_t side, NUtilVector<NPo
 	return all;
 }
 
-// Whether the map node's name matches the requested one, letter case ignored; an empty request
-// matches nothing.
-bool MapNameMatches(const NDefFileNode& map, const NString& mapName)
-{
-	return !mapName.IsEmpty() && (map.GetKeyValue(NameKey()) ^ mapName);
-}
-
 void FlushRenderable(NEntity* entity)
 {
 	if (entity == nullptr)
@@ -127,50 +121,10 @@ bool TavrinGame::LoadMap(NString const& mapName)
 {
 	world.ClearMapData();
 
-	static const NHashedString swatchName("Swatch");
-	static const NHashedString paletteName("Palette");
-	NUtilVector<NString> wanted;
+	NUtilVector<const NDefFileNode*> palettes;
 	NString source;
 	NString backColor;
-	for (uint32_t m = 0; m < campaignMaps.Count; ++m)
-	{
-		const NDefFileNode& map = campaignMaps.Data[m];
-		if (!MapNameMatches(map, mapName))
-			continue;
-		for (NDefFileNodeIterator swatch = map.IterBegin(swatchName); swatch; swatch.Advance())
-		{
-			const NString& swatchText = swatch.Get().GetKeyValue(NameKey());
-			if (swatchText.IsEmpty())
-				continue;
-			for (uint32_t s = 0; s < campaignSwatches.Count; ++s)
-			{
-				const NDefFileNode& known = campaignSwatches.Data[s];
-				if (!(known.GetKeyValue(NameKey()) ^ swatchText))
-					continue;
-				for (NDefFileNodeIterator palette = known.IterBegin(paletteName); palette; palette.Advance())
-				{
-					const NString& name = palette.Get().GetKeyValue(NameKey());
-					if (!name.IsEmpty())
-						wanted.pushUniqueElement(name);
-				}
-			}
-		}
-		source = map.GetKeyValue(NHashedString("Src"));
-		backColor = map.GetKeyValue(NHashedString("BackColor"));
-	}
-
-	// Palette names match with their letter case; two nodes of one name both load.
-	NUtilVector<const NDefFileNode*> palettes;
-	for (uint32_t p = 0; p < campaignPalettes.Count; ++p)
-	{
-		const NString& name = campaignPalettes.Data[p].GetKeyValue(NameKey());
-		for (uint32_t w = 0; w < wanted.Count; ++w)
-			if (name == wanted.Data[w])
-			{
-				palettes.push(&campaignPalettes.Data[p]);
-				break;
-			}
-	}
+	CampaignLoader::MapPalettes(campaignMaps, campaignSwatches, campaignPalettes, mapName, palettes, source, backColor);
 
 	world.BackColor = FromHex(backColor.getString());
 	// Without a running renderer (headless tools and tests) the atlas is laid out and the palette data
@@ -256,12 +210,7 @@ bool TavrinGame::LoadMap(NString const& mapName)
 		datum.AtlasV = float(at.y < 0 ? 0 : at.y) / float(side);
 		datum.ScaleU = 1.0f / float(side);
 		datum.ScaleV = 1.0f / float(side);
-		NString collision = palettes.Data[p]->GetKeyValue(NHashedString("Collision"));
-		NString custom = palettes.Data[p]->GetKeyValue(NHashedString("Custom"));
-		NString animation = palettes.Data[p]->GetKeyValue(NHashedString("Animation"));
-		world.LoadCollisionFile(const_cast<char*>(collision.getString()), datum);
-		world.LoadCustomsFile(const_cast<char*>(custom.getString()), datum);
-		world.LoadAnimationsFile(const_cast<char*>(animation.getString()), datum);
+		CampaignLoader::LoadPaletteData(world, *palettes.Data[p], datum);
 		world.Palettes.push(datum);
 	}
 
@@ -269,7 +218,7 @@ bool TavrinGame::LoadMap(NString const& mapName)
 
 	const NDefFileNode* mapNode = &NDefFileNode::GetEmptyNode();
 	for (uint32_t m = 0; m < campaignMaps.Count; ++m)
-		if (MapNameMatches(campaignMaps.Data[m], mapName))
+		if (CampaignLoader::MapNameMatches(campaignMaps.Data[m], mapName))
 			mapNode = &campaignMaps.Data[m];
 	const NDefFileNode& metadata = mapNode->GetChildByName(NHashedString("Metadata"));
 	const bool overworld = !metadata.GetChildByName(NHashedString("Overworld")).IsDummy;

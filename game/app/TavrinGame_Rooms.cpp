@@ -300,17 +300,16 @@ void TavrinGame::CreatePendingEntities(bool earlyPass)
 	if (earlyPass || region == nullptr || region->regionFlag != 0)
 		return;
 	region->regionFlag = 1;
-	NMersenne rng(region->seed);
-	NUtilVector<NPoint> excluded;
-	NEntity* playerEntityNow = Cast<NEntity>(player.Get());
-	if (playerEntityNow != nullptr)
-		if (NSpatialComponent* spatial = playerEntityNow->GetComponent<NSpatialComponent>())
-		{
-			const NVec3 p = spatial->Game_Curr.Position;
-			if (p.x * p.x + p.y * p.y > 0.1f)
-				excluded.push(PositionToQCell(p));
-		}
-	OpportunityComponent::TrySpawning(&rng, region->opportunities, excluded);
+	// A copy: building the entities may compile nothing, but the region list is the world's.
+	const NUtilVector<AssignedOpportunity> opportunities = region->opportunities;
+	const uint32_t before = DynamicEntities.Count;
+	OpportunityComponent::TrySpawning(opportunities);
+	NLogf("Region [%d, %d) x [%d, %d) spawned %u of its %u opportunities", region->x0, region->x1, region->y0,
+	      region->y1, DynamicEntities.Count - before, opportunities.Count);
+	for (uint32_t i = before; i < DynamicEntities.Count; ++i)
+		if (const NSpatialComponent* spatial = DynamicEntities.Data[i]->GetComponent<NSpatialComponent>())
+			NLogf("  spawned at (%.1f, %.1f)", static_cast<double>(spatial->Game_Curr.Position.x),
+			      static_cast<double>(spatial->Game_Curr.Position.y));
 }
 
 void TavrinGame::PrimaryRoomLoad(NString const& mapName, NPoint room, NHashedString entryName, LoadFlags flags)

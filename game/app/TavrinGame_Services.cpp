@@ -21,12 +21,24 @@ void TavrinGame::ClearDynamicEntities()
 
 void TavrinGame::ProcGenSession(NUtilVector<ProcGenDetails>& session, ProcGenStats* stats, ProcGenEditorHints* hints)
 {
-	TavrinProcGen::ProcGenSession(session, stats, hints);
+	if (bCopyGenerator)
+		TavrinProcGen::CopySession(session, stats, hints);
+	else
+		TavrinProcGen::ProcGenSession(session, stats, hints);
 }
 
 void TavrinGame::ProcGenMap(ProcGenDetails& record, ProcGenStats* stats, ProcGenEditorHints* hints)
 {
-	TavrinProcGen::ProcGenMap(record, stats, hints);
+	if (bCopyGenerator)
+		TavrinProcGen::CopyMap(record, stats, hints);
+	else
+		TavrinProcGen::ProcGenMap(record, stats, hints);
+}
+
+void TavrinGame::AddDynamicEntity(NEntity* entity)
+{
+	if (entity != nullptr)
+		DynamicEntities.push(entity);
 }
 
 void TavrinGame::SortStarts(NUtilVector<NHandle>& starts)

@@ -1,6 +1,7 @@
 #!/bin/sh
-# City is crossed with Right and Space alone: the program as shipped, a fresh per-user folder, keys sent
-# through the X server. New Game enters City's room (0, 0); Right is held from then on. Whenever the
+# City's hand-made rooms are crossed with Right and Space alone: the program as shipped, a fresh per-user
+# folder, keys sent through the X server. The plain quick start (which lays the map's library out as it
+# is, the hand-made rooms first) enters City's room (0, 0); Right is held from then on. Whenever the
 # player's sprite (its red tunic in a screenshot of the window) stands still, as at the wall of a pit,
 # Space is pressed until the sprite rises, then let go. The run must reach room (1, 0) and then City's
 # last room, (2, 0), each room change logged with its scroll planned and ended; Alt+F4 then ends it in
@@ -36,12 +37,11 @@ tunic() {
 exec 9> "$lock"
 flock 9
 
-launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout 380 "$program" > "$home/stdout.txt" 2>&1
+launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout 380 "$program" QuickStart "XP_Tavrin Prefabs.xdd" City 0 0 \
+	> "$home/stdout.txt" 2>&1
 await_window
-await "Title screen opened" 1 "the title screen never opened"
+await_text "Quick start: map City, room (0, 0)" "the quick start did not enter City's room (0, 0)"
 xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
-xdotool key Return
-await_text "New game: map City, room (0, 0)" "Return on the title did not start a run in City's room (0, 0)"
 
 xdotool keydown Right
 last=

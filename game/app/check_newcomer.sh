@@ -4,9 +4,10 @@
 # lasts its five seconds, the intro follows, the title opens with its theme (the audio written while
 # the title shows is not silence); Return starts a run in the City room, the arrows and Space move the
 # player: Right held walks it out of the first room's right edge, the view scrolls to room (1, 0) in
-# 0.512 s of game time and that room's entities are built; Space lifts it; Alt+F4 ends the run, which
-# writes "defaultsave" holding the persistent package alone, and the program exits with 0. Keyboard
-# focus is one per display, so the run holds the input tests' lock.
+# 0.512 s of game time and that room's entities are built (the run is a generated level: its seed is
+# logged, it starts in the "Intro" set piece, the next board spawns its opportunities once); Space
+# lifts it; Alt+F4 ends the run, which writes "defaultsave" holding the persistent package alone, and
+# the program exits with 0. Keyboard focus is one per display, so the run holds the input tests' lock.
 # Usage: check_newcomer.sh program lockfile savecheck
 #   savecheck: the flow tests' executable, whose NewcomerSave case reads the save the run leaves.
 set -u
@@ -89,6 +90,12 @@ set -- $(echo "$changed" | sed -n 's/.* after \([0-9.]*\) s, \([0-9]*\) entities
 awk -v t="$1" 'BEGIN { exit !(t >= 0.511 && t <= 0.812) }' ||
 	fail "the scroll to room (1, 0) took $1 s of game time, not 0.512 s"
 [ "$2" -ge 1 ] || fail "room (1, 0)'s entities were not built: $changed"
+# The run is a generated level: its seed is logged, it began in the "Intro" set piece (one room, whose
+# narrator was spawned), and the board entered next spawned its opportunities once.
+grep -q -E '^[0-9.]+: #### Generation seed is 0x[0-9a-f]{8}\.' "$log" || fail "the new game logged no generation seed"
+[ "$(tr -d '\r' < "$log" | grep -c '^[0-9.]*: Region \[0, 1) x \[0, 1) spawned 1 of its 1 opportunities')" = 1 ] ||
+	fail "the Intro's narrator was not spawned once"
+[ "$(tr -d '\r' < "$log" | grep -c '^[0-9.]*: Region \[1, ')" = 1 ] || fail "the next board did not spawn once"
 scroll_from=$(stamp 'Room change to room (1, 0): ')
 scroll_to=$(stamp 'Room change: room (1, 0) after ')
 # The log's stamps are the frames' times: the scroll's first frame counts its whole time, which may

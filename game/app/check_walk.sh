@@ -1,11 +1,13 @@
 #!/bin/sh
 # The player is seen: the program as shipped, a fresh per-user folder, keys sent through the X server.
-# New Game enters City's room (0, 0); the player's red tunic is found in a screenshot of the window.
+# New Game enters the generated City's room (0, 0), the "Intro" set piece; the player's red tunic is
+# found in a screenshot of the window.
 # Right is held until a screenshot shows the tunic right of where it stood by more than its width (in a
 # later room counts too: a loaded machine may take a screenshot only after the view scrolled on; where
 # it stands still at a wall or a pit's side, Space lifts it on); Space is held until one shows it risen;
 # after Right and after Left the sprite faces each way (the figure's face, the skin-coloured pixels at
-# the head's front, swaps sides). The crate left of the start is drawn too. Every wait is on the
+# the head's front, swaps sides). The narrator spawned in the "Intro" (drawn from the crate's sheet)
+# stands there too, once the log says the region spawned it. Every wait is on the
 # program (its log's room changes, its window's pixels standing still or moving), never a fixed time,
 # and a key is held only until the screenshots show what it did. Keyboard focus is one per display, so
 # the run holds the input tests' lock.
@@ -65,14 +67,15 @@ await "Title screen opened" 1 "the title screen never opened"
 xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
 xdotool key Return
 await_text "New game: map City, room (0, 0)" "Return on the title did not start a run in City's room (0, 0)"
+await_text "Region [0, 1) x [0, 1) spawned 1 of its 1 opportunities" "the Intro's narrator was not spawned"
 
-# The player stands: its tunic shows, and the crate left of it. The room fades in first (its colours
+# The player stands: its tunic shows, and the narrator beside it. The room fades in first (its colours
 # pass through the crate's family on the way), so both are read once two screenshots in a row agree.
 tries=0
 seen=
 while :; do
 	tries=$((tries + 1))
-	[ "$tries" -lt 100 ] || fail "no player and crate stand still in City's room (0, 0) (last read: $seen)"
+	[ "$tries" -lt 100 ] || fail "no player and narrator stand still in City's room (0, 0) (last read: $seen)"
 	start=$(find_in tunic standing) || true
 	crate=$(python3 "$pixels" box "$home/standing.ppm" crate) || true
 	[ -n "$start" ] && [ -n "$crate" ] && [ "$start $crate" = "$seen" ] && break
@@ -83,7 +86,8 @@ x0=$1 top0=$2 bottom0=$4
 height=$((bottom0 - top0))
 [ "$height" -gt 4 ] || fail "the player's tunic is only $height pixels high: $start"
 set -- $crate
-[ "$3" -lt "$x0" ] || fail "the crate ($crate) is not left of the player ($start)"
+[ "$3" -lt "$x0" ] || [ "$1" -gt "$(echo "$start" | cut -d' ' -f3)" ] ||
+	fail "the narrator ($crate) overlaps the player ($start)"
 
 # Where the player is: "room left top right bottom", the room along x that the view shows (from the
 # log: the last room change that ended) and the tunic's box in a screenshot, or nothing while a room

@@ -1,5 +1,319 @@
 #include "procgen/OpportunityComponent.h"
 
-void OpportunityComponent::TrySpawning(NMersenne*, const NUtilVector<AssignedOpportunity>&, const NUtilVector<NPoint>&)
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/NMersenne.h"
+#include "data/NDefFileNode.h"
+#include "data/NDefMgr.h"
+#include "procgen/GenBoard.h"
+#include "procgen/TavrinProcGen.h"
+#include "procgen/WeightedPicker.h"
+#include "world/TavrinGameServices.h"
+#include "world/TavrinWorld.h"
+
+namespace
 {
+
+bool HasKey(const NDefFileNode& node, const NHashedString& key, NString& value)
+{
+	if (!node.HasKey(key))
+		return false;
+	value = node.GetKeyValue(key);
+	return true;
+}
+
+int32_t ReadInt(const NString& text)
+{
+	return static_cast<int32_t>(std::strtol(text.getString() != nullptr ? text.getString() : "", nullptr, 10));
+}
+
+float ReadFloat(const NString& text)
+{
+	return static_cast<float>(std::strtod(text.getString() != nullptr ? text.getString() : "", nullptr));
+}
+
+NString WithExtension(const NString& text)
+{
+	return text + ".ndd";
+}
+
+// The game's resolution of a definition name (with its kernel or campaign prefix), hashed; empty when no
+// source holds it or there is no game.
+NHashedString Resolved(const NString& src)
+{
+	TavrinGameServices* game = TavrinGameServices::Get();
+	const NString name = game != nullptr ? game->ResolveSource(src) : NString();
+	return NHashedString(name.getString() != nullptr ? name.getString() : "", false);
+}
+
+bool Contains(const NUtilVector<NHashedString>& list, const NHashedString& name)
+{
+	for (uint32_t i = 0; i < list.Count; ++i)
+		if (list.Data[i] == name)
+			return true;
+	return false;
+}
+
+bool Contains(const NUtilVector<unsigned int>& list, unsigned int value)
+{
+	for (uint32_t i = 0; i < list.Count; ++i)
+		if (list.Data[i] == value)
+			return true;
+	return false;
+}
+
+// Whether the spawn point's instance definition names a spawn-point template and carries one of tags.
+bool FitsSpawnPoint(const EntityInstance& instance, const NUtilVector<NHashedString>& tags)
+{
+	static const NHashedString entInst("EntInst");
+	static const NHashedString templateKey("Template");
+	static const NHashedString tagBlock("Tag");
+	static const NHashedString nameKey("Name");
+	static const NHashedString spawnPoints[] = {
+	    NHashedString("Op Spawn Point"),      NHashedString("Enemy Spawn Point"),  NHashedString("Chest Spawn Point"),
+	    NHashedString("Hanging Spawn Point"), NHashedString("Flying Spawn Point"), NHashedString("NPC Spawn Point"),
+	    NHashedString("Reward Spawn Point")};
+	TavrinGameServices* game = TavrinGameServices::Get();
+	const NString prefix = game != nullptr ? game->GetCampaignPrefix() : NString();
+	char file[512];
+	std::snprintf(file, sizeof(file), "%sEntInst_%08x.ndd", prefix.getString() != nullptr ? prefix.getString() : "",
+	              static_cast<uint32_t>(instance.InstanceID));
+	NDefMgr* defs = NDefMgr::GetInstance();
+	const NHashedString fileName(file, false);
+	if (!defs->FastFileExists(fileName))
+		return false;
+	const NDefFileNode& root = defs->GetDefMapRef(fileName);
+	const NDefFileNode& block = root.GetChildByName(entInst);
+	if (block.IsDummy || !block.HasKey(templateKey))
+		return false;
+	const NHashedString templateName(block.GetKeyValue(templateKey).getString());
+	bool known = false;
+	for (const NHashedString& name : spawnPoints)
+		known = known || name == templateName;
+	if (!known)
+		return false;
+	for (NDefFileNodeIterator it = root.GetChildByName(tagBlock).IterBegin(tagBlock); it; it.Advance())
+		if (it.Get().HasKey(nameKey) && Contains(tags, NHashedString(it.Get().GetKeyValue(nameKey).getString())))
+			return true;
+	return false;
+}
+
+} // namespace
+
+const NComponentTableRow OpportunityComponent::CreationRow{&NComponentTableRow::Handle<OpportunityComponent>,
+                                                           {"Opportunity"}};
+
+OpportunityComponent::OpportunityComponent(EEnforcement) : NSerialComponent(EEnforcement_None) {}
+
+NHashedString OpportunityComponent::GetSerialDataTag()
+{
+	static const NHashedString tag("Spawn", false);
+	return tag;
+}
+
+void OpportunityComponent::CollateSerialData(NDefFileNode&, NUtilVector<NString>&) {}
+
+void OpportunityComponent::ParseOpsList(const NDefFileNode& root, NUtilVector<OpStruct>& out)
+{
+	static const NHashedString opportunities("Opportunities");
+	static const NHashedString opportunity("Opportunity");
+	static const NHashedString templateName("Template");
+	static const NHashedString spawn("Spawn");
+	static const NHashedString option("Option");
+	static const NHashedString srcKey("Src");
+	static const NHashedString countKey("Count");
+	static const NHashedString costKey("Cost");
+	static const NHashedString weightKey("Weight");
+	static const NHashedString roleKey("Role");
+	static const NHashedString tagKey("Tag");
+	static const NHashedString limitKey("Limit");
+	for (NDefFileNodeIterator lists = root.IterBegin(opportunities); lists; lists.Advance())
+		for (NDefFileNodeIterator each = lists.Get().IterBegin(opportunity); each; each.Advance())
+			for (NDefFileNodeIterator it = each.Get().IterBegin(templateName); it; it.Advance())
+			{
+				const NDefFileNode& block = it.Get();
+				OpStruct op;
+				NString value;
+				if (HasKey(block, srcKey, value))
+					op.src = WithExtension(value);
+				if (HasKey(block, countKey, value))
+					op.count = ReadInt(value);
+				if (HasKey(block, costKey, value))
+					op.cost = ReadFloat(value);
+				if (HasKey(block, weightKey, value))
+					op.weight = ReadFloat(value);
+				if (HasKey(block, roleKey, value))
+				{
+					if (value ^ "any")
+						op.role = ESpawnOpRole_Any;
+					else if (value ^ "primary")
+						op.role = ESpawnOpRole_Primary;
+					else if (value ^ "secondary")
+						op.role = ESpawnOpRole_Secondary;
+				}
+				for (NDefFileNodeIterator tag = block.IterBegin(spawn); tag; tag.Advance())
+					if (HasKey(tag.Get(), tagKey, value))
+						op.spawnTags.push(NHashedString(value.getString() != nullptr ? value.getString() : ""));
+				for (NDefFileNodeIterator opt = block.IterBegin(option); opt; opt.Advance())
+				{
+					OpOption entry;
+					if (HasKey(opt.Get(), srcKey, value))
+						entry.src = WithExtension(value);
+					if (HasKey(opt.Get(), costKey, value))
+						entry.cost = ReadFloat(value);
+					if (HasKey(opt.Get(), limitKey, value))
+						entry.limit = ReadInt(value);
+					op.options.push(entry);
+				}
+				out.push(op);
+			}
+}
+
+bool OpportunityComponent::AssignOpportunities(NUtilVector<AssignedOpportunity>& out,
+                                               NUtilVector<unsigned int>& reserved, NMersenne* rng,
+                                               const GenBoard& board, const NUtilVector<GenBoard>& boards,
+                                               OpportunityType type, const NUtilVector<OpStruct>& ops,
+                                               const NUtilVector<NHashedString>& extraDefs)
+{
+	NUtilVector<ESpawnOpRole> passes;
+	if (type == OpportunityType_Enemy)
+	{
+		if (board.phase == 0 || board.phase == 1 || board.phase == 2)
+			passes.push(ESpawnOpRole_Primary);
+		if (board.phase == 0 || board.phase == 2)
+			passes.push(ESpawnOpRole_Secondary);
+		if (board.phase == 2)
+			passes.push(rng->GetRand(2, 0) != 0 ? ESpawnOpRole_Secondary : ESpawnOpRole_Primary);
+	}
+	else if (type == OpportunityType_Plain)
+		passes.push(ESpawnOpRole_None);
+
+	NUtilVector<AssignedOpportunity> made;
+	for (uint32_t p = 0; p < passes.Count; ++p)
+	{
+		const ESpawnOpRole pass = passes.Data[p];
+		WeightedPicker<OpStruct> picker;
+		float total = 0.0f;
+		for (uint32_t i = 0; i < ops.Count; ++i)
+		{
+			const ESpawnOpRole role = ops.Data[i].role;
+			const bool takesPart =
+			    pass == ESpawnOpRole_None ? role == ESpawnOpRole_None : role == pass || role == ESpawnOpRole_Any;
+			if (!takesPart)
+				continue;
+			picker.Add(ops.Data[i], ops.Data[i].weight);
+			total += ops.Data[i].weight;
+		}
+		// A pass with nothing to draw, or whose weights leave nothing drawable, is skipped without a draw.
+		if (picker.entries.Count == 0 || !(total > 0.0f))
+			continue;
+		const OpStruct* drawn = picker.GetElement(rng);
+		if (drawn == nullptr)
+			continue;
+		const OpStruct chosen = *drawn;
+		NUtilVector<int32_t> uses;
+		for (uint32_t o = 0; o < chosen.options.Count; ++o)
+			uses.push(0);
+		if (chosen.src.IsEmpty() || chosen.spawnTags.Count == 0)
+			continue;
+		for (int32_t n = 0; n < chosen.count; ++n)
+		{
+			AssignedOpportunity opp;
+			opp.defs.push(Resolved(chosen.src));
+			if (chosen.options.Count > 0)
+			{
+				const int32_t i = rng->GetRand(static_cast<int32_t>(chosen.options.Count), 0);
+				const OpOption& option = chosen.options.Data[i];
+				if (option.limit <= 0 || uses.Data[i] < option.limit)
+				{
+					++uses.Data[i];
+					opp.defs.push(Resolved(option.src));
+				}
+			}
+			for (uint32_t e = 0; e < extraDefs.Count; ++e)
+				opp.defs.push(extraDefs.Data[e]);
+			opp.spawnTags = chosen.spawnTags;
+			opp.spawnPoint = 0xFFFFFFFFu;
+			made.push(opp);
+		}
+	}
+
+	if (made.Count == 0)
+		return true;
+	NUtilVector<unsigned int> kept = reserved;
+	uint32_t at = 0;
+	while (at < made.Count)
+	{
+		if (AssignOpportunities_Reserve(made.Data[at], kept, rng, board, boards, type))
+		{
+			++at;
+			continue;
+		}
+		made.erase(at, 1);
+		if (made.Count == 0)
+			return false;
+	}
+	reserved = kept;
+	out.append(made);
+	return true;
+}
+
+bool OpportunityComponent::AssignOpportunities_Reserve(AssignedOpportunity& opp, NUtilVector<unsigned int>& reserved,
+                                                       NMersenne* rng, const GenBoard& board,
+                                                       const NUtilVector<GenBoard>& boards, OpportunityType type)
+{
+	TavrinGameServices* game = TavrinGameServices::Get();
+	TavrinWorld* world = game != nullptr ? game->GetWorld() : nullptr;
+	if (world == nullptr)
+		return false;
+	NUtilVector<EntityInstance> candidates;
+	for (int32_t x = board.x0; x < board.x1; ++x)
+		for (int32_t y = board.y0; y < board.y1; ++y)
+		{
+			const TavrinRoom& room = world->RoomSlot(x, y);
+			for (uint32_t i = 0; i < room.Entities.Count; ++i)
+			{
+				const EntityInstance& instance = room.Entities.Data[i];
+				if (!FitsSpawnPoint(instance, opp.spawnTags))
+					continue;
+				if (Contains(reserved, static_cast<unsigned int>(instance.GUID)))
+					continue;
+				candidates.push(instance);
+			}
+		}
+	if (type == OpportunityType_Enemy && candidates.Count > 0 && rng != nullptr)
+	{
+		NPoint topLeft;
+		NPoint bottomRight;
+		TavrinProcGen::PackQCoords(NPoint(board.x0, board.y0), NPoint(0, 0), topLeft);
+		TavrinProcGen::PackQCoords(NPoint(board.x1 - 1, board.y1 - 1), NPoint(1, 1), bottomRight);
+		NUtilVector<EntityInstance> open;
+		for (uint32_t i = 0; i < candidates.Count; ++i)
+		{
+			const EntityInstance& c = candidates.Data[i];
+			const NPoint q(c.QuarterX, c.QuarterY);
+			const uint32_t bits = TavrinProcGen::SampleLayout(q, board, *rng, boards);
+			const bool excluded = (bits & 64u) != 0 || (q.x == topLeft.x && (bits & 1u) != 0) ||
+			                      (q.x == bottomRight.x && (bits & 2u) != 0) ||
+			                      (q.y == topLeft.y && (bits & (16u | 4u)) != 0) ||
+			                      (q.y == bottomRight.y && (bits & (32u | 8u)) != 0);
+			if (!excluded)
+				open.push(c);
+		}
+		candidates = open;
+	}
+	if (candidates.Count == 0)
+		return false;
+	const int32_t count = static_cast<int32_t>(candidates.Count);
+	int32_t index;
+	if (rng != nullptr)
+		index = rng->GetRand(count, 0);
+	else
+		index = static_cast<int32_t>((static_cast<double>(std::rand()) + 0.5) * (1.0 / 2147483648.0) * count);
+	if (index < 0 || index >= count)
+		index = count - 1;
+	opp.spawnPoint = static_cast<uint32_t>(candidates.Data[index].GUID);
+	reserved.push(opp.spawnPoint);
+	return true;
 }

@@ -1,22 +1,112 @@
 #pragma once
 
+#include "core/NHashedString.h"
+#include "core/NString.h"
+#include "core/NTickable.h"
 #include "core/NUtilVector.h"
 #include "core/NVector.h"
+#include "entity/NDefinitionApplicator.h"
+#include "entity/NSerialComponent.h"
 
+#include <cstdint>
+
+class NDefFileNode;
 class NMersenne;
+struct GenBoard;
 
-// An opportunity that level generation assigned to a scroll region: which entity to build on which
-// spawn point. Generation does not assign any yet, so the record is empty.
-struct AssignedOpportunity
+// The role passes a template of an option list takes part in.
+enum ESpawnOpRole : int32_t
 {
+	ESpawnOpRole_None = 0,      // only the plain assignment
+	ESpawnOpRole_Primary = 1,   // "primary"
+	ESpawnOpRole_Secondary = 2, // "secondary"
+	ESpawnOpRole_Any = 3,       // "any": primary and secondary passes
 };
 
-// The home of the spawn opportunities' class-level operations; it touches no component instance.
-class OpportunityComponent
+// One option of a template: a definition added to an opportunity that receives it.
+struct OpOption
 {
+	// The Src key's text with ".ndd" appended.
+	NString src;
+	// Carried with the record; no step of the assignment reads it.
+	float cost = 0.0f;
+	// How many opportunities of one pick may receive the option; 0 or less: no limit.
+	int32_t limit = 0;
+};
+
+// One template of an option list: what to spawn, how many per pick and on which spawn-point tags.
+struct OpStruct
+{
+	NString src;
+	int32_t count = 0;
+	float cost = 0.0f;
+	NUtilVector<NHashedString> spawnTags;
+	NUtilVector<OpOption> options;
+	ESpawnOpRole role = ESpawnOpRole_None;
+	float weight = 1.0f;
+};
+
+// An opportunity that level generation assigned to a scroll region: which definitions to build on which
+// spawn point.
+struct AssignedOpportunity
+{
+	// The template's definition, the option's (when one was given), then the call's extra definitions.
+	NUtilVector<NHashedString> defs;
+	// The template's spawn tags; the first decides how far the entity is lifted.
+	NUtilVector<NHashedString> spawnTags;
+	// The GUID of the reserved spawn point; all bits set until one is reserved.
+	uint32_t spawnPoint = 0xFFFFFFFFu;
+};
+
+// How AssignOpportunities draws: role passes by the board's phase (enemies) or one pass of the templates
+// without a role (plain). Any other value assigns nothing.
+enum OpportunityType : int32_t
+{
+	OpportunityType_Enemy = 0,
+	OpportunityType_Plain = 1,
+};
+
+// The definition tag "Opportunity" (saved under "Spawn"); an instance keeps nothing. The class is also
+// the home of the spawn opportunities' class-level operations: reading the option lists, assigning
+// opportunities to a board's spawn points and spawning them, none of which touches an instance.
+class OpportunityComponent : public NSerialComponent, public NTickableGameFixed
+{
+	NRTTI_DECLARE(OpportunityComponent, NSerialComponent)
+
 public:
-	// Builds the entities of the assigned opportunities at their spawn points, skipping the excluded
-	// quarter cells. No opportunity is ever assigned yet, so nothing is built.
-	static void TrySpawning(NMersenne* rng, const NUtilVector<AssignedOpportunity>& ops,
-	                        const NUtilVector<NPoint>& excludedCells);
+	explicit OpportunityComponent(EEnforcement);
+	~OpportunityComponent() override = default;
+
+	// "Spawn".
+	NHashedString GetSerialDataTag() override;
+	// Writes nothing.
+	void CollateSerialData(NDefFileNode& block, NUtilVector<NString>& strings) override;
+	void Tick_CalcUpdate(float, unsigned char) override {}
+	void Tick_CommitUpdate(float, unsigned char) override {}
+
+	// Appends one template per "Template" block under root's "Opportunities"/"Opportunity" blocks, in
+	// document order; what out held stays in front.
+	static void ParseOpsList(const NDefFileNode& root, NUtilVector<OpStruct>& out);
+
+	// Draws templates of ops for board and reserves one fitting spawn point of the board per opportunity.
+	// False only when opportunities were made and none found a spawn point (out and reserved unchanged).
+	static bool AssignOpportunities(NUtilVector<AssignedOpportunity>& out, NUtilVector<unsigned int>& reserved,
+	                                NMersenne* rng, const GenBoard& board, const NUtilVector<GenBoard>& boards,
+	                                OpportunityType type, const NUtilVector<OpStruct>& ops,
+	                                const NUtilVector<NHashedString>& extraDefs);
+	// Reserves one free spawn point of board that carries one of opp's tags (in enemy mode none on the
+	// board's open outer edge); false, with nothing changed, when none is left.
+	static bool AssignOpportunities_Reserve(AssignedOpportunity& opp, NUtilVector<unsigned int>& reserved,
+	                                        NMersenne* rng, const GenBoard& board, const NUtilVector<GenBoard>& boards,
+	                                        OpportunityType type);
+
+	// Builds each opportunity's entity, places, lifts and grounds it on its spawn point, gives it the
+	// point's facing and deletes the point for good. Built entities join the game's dynamic entities.
+	static void TrySpawning(const NUtilVector<AssignedOpportunity>& opportunities);
+
+	// The definition tag "Opportunity".
+	static const NComponentTableRow CreationRow;
+
+	// Templates nothing fills.
+	NUtilVector<OpStruct> ops;
 };

@@ -84,19 +84,40 @@ public:
 	// True when no board holds room (true for an empty list).
 	static bool IsRoomAvailable(const NPoint& room, const NUtilVector<GenBoard>& boards);
 
-	// ---- The stand-in generator and the prefab codes ----
+	// ---- Session planning and the per-map pipeline ----
 
-	// Empties session and plans a new session of the selected campaign: one record per "Map" of the
-	// campaign's list (TavrinGameServices::GetCampaignMaps), in list order, with the map's name, its
-	// Metadata/BGMusic "Name" as main music and start room (0, 0). stats and hints are not read.
-	static void ProcGenSession(NUtilVector<ProcGenDetails>& session, ProcGenStats* stats, ProcGenEditorHints* hints);
-	// Generates the record's map into the tile world (TavrinGameServices::GetWorld) from the loaded map
-	// file's prefabs: prefab cell (x, y) fills quarter cell (x, y), and every room made becomes a
-	// one-room generated scroll region with the metadata and revive time of the map region holding its
-	// top-left prefab cell (12 s without one). An unsatisfied hint whose prefab cell is placed becomes
-	// satisfied and moves the record's start room to that cell's room. With stats, one map of window
-	// counts and one of placed shapes is appended. Nothing happens without a world.
-	static void ProcGenMap(ProcGenDetails& record, ProcGenStats* stats, ProcGenEditorHints* hints);
+	// Empties details and plans a new session: "City" then "Wilderness", each loaded in turn through the
+	// game (the world is left holding the second), with palette pairs from "OpList_Palettes.ndd", tunes
+	// from "OpList_Music.ndd" (a tune serves one map only), narrators, a boss and a miniboss from the
+	// maps' set pieces (none repeats). Every draw is one GetRand on the generation stream. hints: only its
+	// prefab position is read (its region counts even when marked Ignore). stats is not read.
+	static void ProcGenSession(NUtilVector<ProcGenDetails>& details, ProcGenStats* stats, ProcGenEditorHints* hints);
+	// Generates plan's map into the tile world, whose map file was just loaded: the level layout, the side
+	// boards' intents, every board's flow layout and prefabs (retried until it validates and takes its
+	// population, at most 1000 times), its level region with palette slots and opportunities, the door
+	// links, the end room's exit, the tile passes and the dressing. Logs the stream's seed.
+	static void ProcGenMap(ProcGenDetails& plan, ProcGenStats* stats, ProcGenEditorHints* hints);
+	// The attempts each board of the last ProcGenMap took, in board order (developer statistics).
+	static const NUtilVector<int32_t>& LastBoardAttempts();
+	// The index of the subpalette named name (letter case aside) in "XP_Subpalettes.ndd": the first match
+	// above position 0; 0 for a match at 0 or none.
+	static int FindPaletteIndexByName(const NString& name);
+	// The generation stream: "nondet" of the proc-gen entity's random streams (TavrinGameServices::
+	// GetGenerationStream); without one a "Dev Error: " line and a stream of seed 0.
+	static NMersenne& GenerationStream();
+
+	// ---- The copy generator (TavrinProcGen_Copy.cpp) and the prefab codes ----
+
+	// Empties session and plans one record per "Map" of the campaign's list (TavrinGameServices::
+	// GetCampaignMaps), in list order, with the map's name, its Metadata/BGMusic "Name" as main music and
+	// start room (0, 0). stats and hints are not read.
+	static void CopySession(NUtilVector<ProcGenDetails>& session, ProcGenStats* stats, ProcGenEditorHints* hints);
+	// Lays the loaded map's prefab library out as it is: prefab cell (x, y) fills quarter cell (x, y); one
+	// level region per map region (its rectangle in rooms, with its metadata and revive time), then one
+	// per room none of them holds. An unsatisfied hint whose prefab cell is placed becomes satisfied and
+	// moves the record's start room to that cell's room. With stats, one map of window counts and one of
+	// placed shapes is appended. Nothing happens without a world.
+	static void CopyMap(ProcGenDetails& record, ProcGenStats* stats, ProcGenEditorHints* hints);
 	// The 7-bit layout code of a prefab cell's nine flag bytes: byte 0 gives 64, 1 gives 2, 2 gives 4,
 	// 3 gives 16, 5 gives 1, 7 gives 32, 8 gives 8 (a non-zero byte sets its bit).
 	static uint32_t PrefabLayoutCode(const uint8_t flags[9]);

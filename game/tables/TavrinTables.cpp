@@ -56,6 +56,7 @@
 #include "player/SwimComponent.h"
 #include "player/TransitionComponent.h"
 #include "sequences/IntroCard.h"
+#include "procgen/OpportunityComponent.h"
 #include "procgen/SeedComponent.h"
 #include "world/DynEntRecComponent.h"
 #include "world/DynWorldEntity.h"
@@ -119,6 +120,7 @@ const NComponentTableRow* const ComponentRows[] = {
     &ContactComponent::CreationRow,
     &NewGamePlusComponent::CreationRow,
     &RolloverComponent::CreationRow,
+    &OpportunityComponent::CreationRow,
     &SuccessionComponent::CreationRow,
     &TeleportHelperComponent::CreationRow,
     &DoorProxyComponent::CreationRow,

@@ -12,6 +12,7 @@
 class NCamera;
 class NDefFileNode;
 class NEntity;
+class NMersenne;
 class TavrinWorld;
 class WorldComponent;
 struct LoadFlags;
@@ -86,7 +87,19 @@ public:
 	// Whether a subroutine of that name runs.
 	virtual bool IsSubroutineRunning(NHashedString name) = 0;
 
+	// The game's proc-gen entity (null: none).
+	virtual NEntity* GetProcGenEntity() { return nullptr; }
+	// The level generator's stream: "nondet" of the proc-gen entity's random streams (null without the
+	// entity or its streams).
+	virtual NMersenne* GetGenerationStream();
+	// The first of name, the kernel's and the campaign's prefixed name that a stream source holds; empty
+	// when none does. This form asks name and the campaign's prefix only.
+	virtual NString ResolveSource(const NString& name);
+
 	// ---- Requests ----
+
+	// An entity built for the current room joins the dynamic entities (cleared with them).
+	virtual void AddDynamicEntity(NEntity* entity) { (void)entity; }
 
 	// A destructible block went: drop its loot ("Soft" for type 10, "Hard" for 11) and leave a sparkle
 	// at centre, a position in the current room's pixels.

@@ -278,10 +278,20 @@ void WorldComponent::Generate(const LoadFlags& flags, bool planWithHints)
 		}
 		if (!GenerateOnce(useHints, flags.bRoomChange))
 			return;
-		if (useHints == nullptr || useHints->placed)
+		if (useHints == nullptr)
 			break;
+		if (useHints->placed)
+		{
+			NLogf("Editor hint: prefab (%d, %d) placed in room (%d, %d), try %d", useHints->prefabX, useHints->prefabY,
+			      useHints->boardX, useHints->boardY, HintAttempts + 1 - useHints->triesLeft);
+			break;
+		}
 		if (--useHints->triesLeft <= 0)
+		{
+			NLogDevErrorf("Editor hint: prefab (%d, %d) was not placed in %d tries.", useHints->prefabX,
+			              useHints->prefabY, HintAttempts);
 			break;
+		}
 	}
 	ApplyDestructionRecordsForCurrentMap();
 }

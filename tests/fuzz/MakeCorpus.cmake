@@ -35,6 +35,7 @@ set(seeds_fuzz_prefabrecipe "${SOURCE}/content/game/world/*.prefabs.txt")
 set(seeds_fuzz_weaponblocks "${BINARY}/content/*/Bullet.ndd")
 set(seeds_fuzz_worldobjects "${BINARY}/content/*/XK_*.ndd")
 set(seeds_fuzz_layout "${SOURCE}/game/procgen/tests/fixtures/*.fuzz")
+set(seeds_fuzz_oplists "${BINARY}/content/Tavrin/OpList_*.ndd;${BINARY}/content/Tavrin/XP_Subpalettes.ndd")
 
 foreach(target IN LISTS TARGETS)
   file(MAKE_DIRECTORY ${CORPUS}/${target})

@@ -275,6 +275,9 @@ const uint8_t SubPalettes[][3] = {
     {0x09, 0x29, 0x39}, // Vireo
 };
 
+// The master-palette rows of the hue ramps' three channels: "Deep", "Dusk", "Bright", "Dim", "Pale".
+const uint8_t HueRamps[5][3] = {{0, 1, 3}, {0, 2, 3}, {1, 2, 3}, {0, 1, 2}, {2, 3, 3}};
+
 bool WriteSubPaletteAtlas(const std::string& path, const uint8_t palette[256][4])
 {
 	const uint32_t side = 16;
@@ -285,6 +288,18 @@ bool WriteSubPaletteAtlas(const std::string& path, const uint8_t palette[256][4]
 		{
 			const uint8_t* colour = palette[SubPalettes[row][channel]];
 			uint8_t* pixel = &rgb[(row * side + channel) * 3];
+			pixel[0] = colour[0];
+			pixel[1] = colour[1];
+			pixel[2] = colour[2];
+		}
+	// The 52 hue ramps of the generated levels, in the order of XP_Subpalettes.xml: ramp j takes hue column
+	// 1 + j % 12 in the shades of HueRamps[j / 12], at (3 + (j % 4) * 3, j / 4).
+	for (uint32_t j = 0; j < 52; ++j)
+		for (int channel = 0; channel < 3; ++channel)
+		{
+			const uint8_t entry = static_cast<uint8_t>(HueRamps[j / 12][channel] * 16 + 1 + j % 12);
+			const uint8_t* colour = palette[entry];
+			uint8_t* pixel = &rgb[((j / 4) * side + 3 + (j % 4) * 3 + channel) * 3];
 			pixel[0] = colour[0];
 			pixel[1] = colour[1];
 			pixel[2] = colour[2];

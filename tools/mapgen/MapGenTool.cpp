@@ -10,6 +10,7 @@
 
 #include "core/NMersenne.h"
 #include "data/NDefFileNode.h"
+#include "data/NStreamMgr.h"
 #include "procgen/LayoutInputs.h"
 #include "procgen/TavrinProcGen.h"
 
@@ -17,10 +18,121 @@ namespace
 {
 
 const char HelpText[] = "usage: mapgen layout --seed <0xHEX or decimal> --plan <plan.txt> --doors <doors.xml>\n"
+                        "       mapgen session --campaign <file> --seed <0xHEX or decimal> [--packs <folder>]\n"
+                        "                      [--count N]\n"
                         "       mapgen --help\n"
                         "Prints the boards, door links, start and end rooms and every board's grid of layout\n"
                         "codes (hexadecimal) of one generated map, after its flow layout. The same arguments\n"
-                        "print the same bytes. See tools/mapgen/README.md for the plan and door list texts.\n";
+                        "print the same bytes. See tools/mapgen/README.md for the plan and door list texts.\n"
+                        "session plans and generates both maps of the campaign in the packs \"Engine.npk\" and\n"
+                        "\"Tavrin.npk\" of the folder (by default the current one) and prints the plans, the\n"
+                        "regions, door links and exit of each map and a hash per room; with --count, N\n"
+                        "consecutive seeds and only the boards' attempts summed up.\n";
+
+bool ParseSeed(const char* text, uint32_t& seed);
+
+// mapgen session: the packs of the folder mounted, then the session printed.
+int SessionMain(int argc, const char* const* argv)
+{
+	const char* campaign = nullptr;
+	const char* seedText = nullptr;
+	const char* countText = nullptr;
+	std::string packs = ".";
+	for (int i = 2; i < argc; i += 2)
+	{
+		if (i + 1 >= argc)
+		{
+			std::fprintf(stderr, "mapgen: %s needs a value\n", argv[i]);
+			return 2;
+		}
+		if (std::strcmp(argv[i], "--seed") == 0)
+			seedText = argv[i + 1];
+		else if (std::strcmp(argv[i], "--campaign") == 0)
+			campaign = argv[i + 1];
+		else if (std::strcmp(argv[i], "--packs") == 0)
+			packs = argv[i + 1];
+		else if (std::strcmp(argv[i], "--count") == 0)
+			countText = argv[i + 1];
+		else
+		{
+			std::fprintf(stderr, "mapgen: unknown option \"%s\"\n%s", argv[i], HelpText);
+			return 2;
+		}
+	}
+	uint32_t seed = 0;
+	if (campaign == nullptr || seedText == nullptr || !ParseSeed(seedText, seed))
+	{
+		std::fprintf(stderr,
+		             "mapgen: session needs --campaign and --seed (0x and up to 8 hexadecimal digits, or a "
+		             "decimal below 2^32)\n%s",
+		             HelpText);
+		return 2;
+	}
+	for (const char* pack : {"Engine.npk", "Tavrin.npk"})
+	{
+		const std::string path = packs + "/" + pack;
+		std::ifstream probe(path, std::ios::binary);
+		if (!probe)
+		{
+			std::fprintf(stderr, "mapgen: %s: cannot be read\n", path.c_str());
+			return 1;
+		}
+		NStreamMgr::GetInstance()->AddSourcePack(path.c_str());
+	}
+	uint32_t count = 0;
+	if (countText != nullptr && (!ParseSeed(countText, count) || count == 0))
+	{
+		std::fprintf(stderr, "mapgen: --count \"%s\": expected a positive number\n", countText);
+		return 2;
+	}
+	if (count == 0)
+	{
+		std::string out;
+		std::string error;
+		if (!MapGenSession(campaign, seed, out, error))
+		{
+			std::fprintf(stderr, "mapgen: %s\n", error.c_str());
+			return 1;
+		}
+		std::fputs(out.c_str(), stdout);
+		return 0;
+	}
+	// Consecutive seeds: the boards' attempts summed up (each seed named on standard error first, so the
+	// "Dev Error: " lines that follow it are its own).
+	uint64_t boards = 0;
+	uint64_t attempts = 0;
+	long largest = 0;
+	for (uint32_t n = 0; n < count; ++n)
+	{
+		const uint32_t at = seed + n;
+		std::fprintf(stderr, "seed 0x%08x\n", at);
+		std::string out;
+		std::string error;
+		if (!MapGenSession(campaign, at, out, error))
+		{
+			std::fprintf(stderr, "mapgen: %s\n", error.c_str());
+			return 1;
+		}
+		for (size_t line = out.find("attempts:"); line != std::string::npos; line = out.find("attempts:", line + 1))
+		{
+			const char* p = out.c_str() + line + 9;
+			while (*p == ' ')
+			{
+				char* end = nullptr;
+				const long value = std::strtol(p, &end, 10);
+				if (end == p)
+					break;
+				++boards;
+				attempts += static_cast<uint64_t>(value);
+				largest = value > largest ? value : largest;
+				p = end;
+			}
+		}
+	}
+	std::printf("%u sessions from 0x%08x: %llu boards, %.4f attempts per board, %ld at most\n", count, seed,
+	            static_cast<unsigned long long>(boards), boards > 0 ? double(attempts) / double(boards) : 0.0, largest);
+	return 0;
+}
 
 const char* DirectionName(EDirection direction)
 {
@@ -153,6 +265,8 @@ int MapGenMain(int argc, const char* const* argv)
 		std::fputs(HelpText, stdout);
 		return 0;
 	}
+	if (argc >= 2 && std::strcmp(argv[1], "session") == 0)
+		return SessionMain(argc, argv);
 	if (argc < 2 || std::strcmp(argv[1], "layout") != 0)
 	{
 		std::fputs(HelpText, stderr);

@@ -14,8 +14,16 @@
 [[nodiscard]] bool MapGenLayout(const std::string& planText, const std::string& planSource, const std::string& doorText,
                                 const std::string& doorSource, uint32_t seed, std::string& out, std::string& error);
 
+// Plans a session of the campaign file (read through the stream manager, which must hold the packs)
+// from a generation stream seeded with seed, generates both maps in order on the same stream, and prints
+// the seed, the plans and, per map, its regions with every field, door links, exit and a hash per room of
+// its tiles and of its instances. The same packs and seed give the same bytes. False with error when the
+// campaign has no maps.
+[[nodiscard]] bool MapGenSession(const std::string& campaign, uint32_t seed, std::string& out, std::string& error);
+
 // The command line (argv[0] is the program's name):
 //   mapgen layout --seed <0x… or decimal> --plan <file> --doors <file>
+//   mapgen session --campaign <file> --seed <0x… or decimal> [--packs <folder>]
 //   mapgen --help
 // Returns 0 on success, 1 when a file cannot be read or is refused (reported on standard error), 2 on a
 // usage error.

@@ -364,6 +364,19 @@ bool PrefabGenWriteInstances(const PrefabRecipe& recipe, const std::string& fold
 		NDefFile def;
 		def.GetChildForOutput(NHashedString("EntInst"))
 		    .SetKeyValue(NHashedString("Template"), instance.Template.c_str());
+		// The factory records the template's name without applying it: the blocks the level needs of a
+		// spawn point (its facing and its deletion once used) or of a start point are written here too.
+		const bool spawnPoint = instance.Template.size() > 12 &&
+		                        instance.Template.compare(instance.Template.size() - 12, 12, " Spawn Point") == 0;
+		if (spawnPoint || instance.Template == "Start")
+			def.GetChildForOutput(NHashedString("Class")).SetKeyValue(NHashedString("Name"), "TavrinEntity");
+		if (spawnPoint)
+		{
+			def.GetChildForOutput(NHashedString("Facing")).SetKeyValue(NHashedString("Facing"), "Right");
+			(void)def.GetChildForOutput(NHashedString("Delete"));
+		}
+		if (instance.Template == "Start")
+			(void)def.GetChildForOutput(NHashedString("DebugStart"));
 		NDefFileNode vector;
 		vector.Name = NHashedString("Vector");
 		vector.SetKeyValue(NHashedString("X"), std::to_string(instance.X).c_str());

@@ -128,8 +128,8 @@ TEST_F(CampaignContent, CityLoadsAndLaysOutRoomsOfKnownTiles)
 	EXPECT_EQ(Game.world.NarrativeRegions.Count, 3u);
 
 	ProcGenDetails record;
-	TavrinProcGen::ProcGenMap(record, nullptr, nullptr);
-	// One region per room made: the hand-made rooms, and the library's below them after an empty row.
+	TavrinProcGen::CopyMap(record, nullptr, nullptr);
+	// The copy generator: the hand-made rooms, and the library's below them after an empty row.
 	int64_t left = 0, top = 0, right = 0, bottom = 0;
 	ASSERT_TRUE(Game.world.RoomBounds(left, top, right, bottom));
 	EXPECT_EQ(top, 0);

@@ -72,6 +72,8 @@ TEST_F(CommitKeys, ThePlayerStandsOnCitysFloorAndRightWalksIt)
 	ASSERT_TRUE(window.Ok()) << "needs an X display and xdotool";
 	TavrinGame* game = Game();
 	game->introFinished = true;
+	// City's hand-made rooms, laid out as the library holds them.
+	game->bCopyGenerator = true;
 	game->playerKernelFile = NString("XK_Vireo.ndd");
 	game->mapPlayerKernelFile = NString("XK_Mapfarer.ndd");
 	WorldComponent* wc = game->GetWorldComponent();

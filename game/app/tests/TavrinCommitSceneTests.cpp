@@ -48,6 +48,8 @@ protected:
 			GTEST_SKIP() << "no GL window: " << scenetest::GLFailure();
 		Rig = new scenetest::TavrinSceneRig(true, new HoldRightGame());
 		Game()->CreateAssets();
+		// City's hand-made rooms, laid out as the library holds them.
+		Game()->bCopyGenerator = true;
 	}
 	void TearDown() override
 	{

@@ -19,8 +19,8 @@
 namespace
 {
 
-// Every tag of the game's table with the class it makes and the tag that class saves under. The
-// generated maps' "Opportunity" row is not here yet.
+// Every tag of the game's table with the class it makes and the tag that class saves under
+// ("Opportunity" the one class whose tag is not its name: it saves under "Spawn").
 struct Row
 {
 	const char* Tag;
@@ -78,6 +78,7 @@ const Row Rows[] = {
     {"Contact", "ContactComponent", "Contact"},
     {"NewGamePlus", "NewGamePlusComponent", "NewGamePlus"},
     {"Rollover", "RolloverComponent", "Rollover"},
+    {"Opportunity", "OpportunityComponent", "Spawn"},
     {"Succession", "SuccessionComponent", "Succession"},
     {"TeleportHelper", "TeleportHelperComponent", "TeleportHelper"},
     {"DoorProxy", "DoorProxyComponent", "DoorProxy"},

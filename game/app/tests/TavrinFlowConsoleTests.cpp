@@ -149,7 +149,12 @@ TEST_F(FlowConsole, InlineWordsWinOverTheTableAndUnknownWordsAreReported)
 	EXPECT_EQ(Last("nosuchword"), "command \"nosuchword\" unrecognized");
 	EXPECT_EQ(Last("crtref"), "\"crtref\" needs the reference picture, which is not loaded");
 	// The handlers that need assets or a player leave the console quiet without them.
+	// The statistics run's 10000 generations are no test: the command is asked without its generator.
+	void (*installed)(ProcGenStats&, void*) = TavrinGame::GenerateForStats;
+	EXPECT_NE(installed, nullptr) << "the level generator installs itself";
+	TavrinGame::GenerateForStats = nullptr;
 	EXPECT_EQ(Last("procgenstats"), "\"procgenstats\" needs the level generator, which is not installed");
+	TavrinGame::GenerateForStats = installed;
 	for (const char* line : {"stuck", "god", "refill", "attract", "attract record", "attract dance demo"})
 		EXPECT_EQ(Run(line).size(), 1u) << line << ": only the echo";
 }

@@ -174,3 +174,17 @@ TEST_F(Session, ARerollIsLoggedWhenLoggingIsOn)
 	EXPECT_NE(first, std::string::npos) << out;
 	EXPECT_EQ(out.find(line, first + 1), std::string::npos) << "the line shows once: " << out;
 }
+
+TEST_F(Session, WithLoggingOffARerollChangesTheSeedAndWritesNothing)
+{
+	TavrinGame* game = Game();
+	game->BuildSessionEntity();
+	NConfigFile::GetInstance()->Access(gNullStr, NHashedString("DoLogging"))->Value.Bool = false;
+	Clock = 0x00001234u;
+	testing::internal::CaptureStdout();
+	game->RerollFixedTimeSeed(false);
+	game->RerollFixedTimeSeed(true);
+	const std::string out = testing::internal::GetCapturedStdout();
+	EXPECT_EQ(static_cast<uint32_t>(game->GetFixedTimeSeed()), 0x00001235u);
+	EXPECT_EQ(out.find("Rerolled fixed time seed"), std::string::npos) << out;
+}

@@ -18,7 +18,7 @@ public:
 	FakeGameServices() { InstallServices(); }
 	~FakeGameServices() override { RemoveServices(); }
 
-	// ---- The commit's steps: recorded; the generator's run the level generator unless bGenerate is off ----
+	// ---- The commit's steps: recorded; the generator's run the copy generator unless bGenerate is off ----
 	void ClearDynamicEntities() override { Calls.push_back("ClearDynamicEntities"); }
 	void SelectCampaign(const NString& campaign) override { Calls.push_back("SelectCampaign " + Text(campaign)); }
 	bool LoadMap(const NString& map) override
@@ -30,14 +30,14 @@ public:
 	{
 		Calls.push_back(hints != nullptr ? "ProcGenSession hints" : "ProcGenSession");
 		if (bGenerate)
-			TavrinProcGen::ProcGenSession(session, stats, hints);
+			TavrinProcGen::CopySession(session, stats, hints);
 	}
 	void ProcGenMap(ProcGenDetails& record, ProcGenStats* stats, ProcGenEditorHints* hints) override
 	{
 		Calls.push_back("ProcGenMap " +
 		                std::string(record.mapName.getString() != nullptr ? record.mapName.getString() : ""));
 		if (bGenerate)
-			TavrinProcGen::ProcGenMap(record, stats, hints);
+			TavrinProcGen::CopyMap(record, stats, hints);
 	}
 	bool CompileRoom(NPoint room, bool earlyPass) override
 	{

@@ -72,7 +72,7 @@ TEST_F(ProcGenStandIn, SessionHasOneRecordPerCampaignMapInOrder)
 	session.push(stale);
 	session.push(stale);
 
-	TavrinProcGen::ProcGenSession(session, nullptr, nullptr);
+	TavrinProcGen::CopySession(session, nullptr, nullptr);
 
 	ASSERT_EQ(session.Count, 2u) << "the list is emptied, then one record per map";
 	EXPECT_EQ(session.Data[0].mapName, NHashedString("City"));
@@ -91,7 +91,7 @@ TEST_F(ProcGenStandIn, SessionWithoutCampaignIsEmpty)
 	Game.CampaignMaps = nullptr;
 	NUtilVector<ProcGenDetails> session;
 	session.push(ProcGenDetails());
-	TavrinProcGen::ProcGenSession(session, nullptr, nullptr);
+	TavrinProcGen::CopySession(session, nullptr, nullptr);
 	EXPECT_EQ(session.Count, 0u);
 }
 
@@ -102,7 +102,7 @@ TEST_F(ProcGenStandIn, PrefabCellsFillTheirQuarterCells)
 	world->Prefabs[2][0] = Prefab(3, 0);
 	ProcGenDetails record;
 
-	TavrinProcGen::ProcGenMap(record, nullptr, nullptr);
+	TavrinProcGen::CopyMap(record, nullptr, nullptr);
 
 	ASSERT_NE(world->Rooms(0), nullptr);
 	const TavrinRoom* room = world->Rooms[0](0);
@@ -146,7 +146,7 @@ TEST_F(ProcGenStandIn, NegativeCellsLandInNegativeRoomsWithTheirLowBytesInTheGUI
 {
 	world->Prefabs[-1][-1] = Prefab(4, 1);
 	ProcGenDetails record;
-	TavrinProcGen::ProcGenMap(record, nullptr, nullptr);
+	TavrinProcGen::CopyMap(record, nullptr, nullptr);
 	ASSERT_NE(world->Rooms(-1), nullptr);
 	const TavrinRoom* room = world->Rooms[-1](-1);
 	ASSERT_NE(room, nullptr) << "quarter cell (-1, -1) is the lower-right quarter of room (-1, -1)";
@@ -170,7 +170,7 @@ TEST_F(ProcGenStandIn, EveryRoomBecomesAOneRoomRegionWithItsMapRegionsSettings)
 	world->MapRegions.push(source);
 
 	ProcGenDetails record;
-	TavrinProcGen::ProcGenMap(record, nullptr, nullptr);
+	TavrinProcGen::CopyMap(record, nullptr, nullptr);
 
 	ASSERT_EQ(world->GeneratedRegions.Count, 2u);
 	const ScrollRegion& first = world->GeneratedRegions.Data[0];
@@ -218,7 +218,7 @@ TEST_F(ProcGenStandIn, HintsAreSatisfiedWhereTheirPrefabLands)
 		world->ResetForNewProcGen();
 		ProcGenDetails record;
 		ProcGenEditorHints hints = c.hints;
-		TavrinProcGen::ProcGenMap(record, nullptr, &hints);
+		TavrinProcGen::CopyMap(record, nullptr, &hints);
 		EXPECT_EQ(hints.placed, c.placed) << c.name;
 		EXPECT_EQ(record.startRoomX, c.startX) << c.name;
 		EXPECT_EQ(record.startRoomY, c.startY) << c.name;
@@ -235,9 +235,9 @@ TEST_F(ProcGenStandIn, StatisticsGainOneAvailableAndOneSelectedMapPerCall)
 	world->Prefabs[0][1] = Prefab(2, 0);
 	ProcGenStats stats;
 	ProcGenDetails record;
-	TavrinProcGen::ProcGenMap(record, &stats, nullptr);
+	TavrinProcGen::CopyMap(record, &stats, nullptr);
 	world->ResetForNewProcGen();
-	TavrinProcGen::ProcGenMap(record, &stats, nullptr);
+	TavrinProcGen::CopyMap(record, &stats, nullptr);
 
 	ASSERT_EQ(stats.layoutCounts.Count, 2u);
 	ASSERT_EQ(stats.boardLayoutCounts.Count, 2u);

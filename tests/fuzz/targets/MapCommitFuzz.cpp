@@ -1,6 +1,6 @@
 // A map file committed as a new session commits it: the input is the map "City.map" of a one-map
 // campaign; the world component's commit plans the session, loads the map through the world's reader,
-// lays its prefabs out into rooms and regions with the generator, replays the destruction records and
+// lays its prefabs out into rooms and regions with the copy generator, replays the destruction records and
 // compiles the start room (as the region being played), whose every cell's collision type is then
 // asked.
 //

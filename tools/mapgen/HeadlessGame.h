@@ -1,0 +1,74 @@
+#pragma once
+
+// The game's seam without the game, for mapgen and the benchmarks: session planning and map generation of
+// a campaign read through the stream manager, on the device-free campaign loader.
+#include "core/NMersenne.h"
+#include "data/NStreamMgr.h"
+#include "procgen/TavrinProcGen.h"
+#include "world/CampaignLoader.h"
+#include "world/TavrinGameServices.h"
+#include "world/TavrinWorld.h"
+#include "world/WorldComponent.h"
+
+// The game's seam as the generator needs it: the world, the campaign's lists and prefixes, map loads
+// through the device-free loader and the generation stream. Everything else answers as an empty game.
+class HeadlessGame : public TavrinGameServices
+{
+public:
+	HeadlessGame() { InstallServices(); }
+	~HeadlessGame() override { RemoveServices(); }
+
+	void ClearDynamicEntities() override {}
+	void SelectCampaign(const NString& campaign) override { Loader.Select(campaign); }
+	bool LoadMap(const NString& map) override { return Loader.LoadMap(World, map); }
+	void ProcGenSession(NUtilVector<ProcGenDetails>& session, ProcGenStats* stats, ProcGenEditorHints* hints) override
+	{
+		TavrinProcGen::ProcGenSession(session, stats, hints);
+	}
+	void ProcGenMap(ProcGenDetails& record, ProcGenStats* stats, ProcGenEditorHints* hints) override
+	{
+		TavrinProcGen::ProcGenMap(record, stats, hints);
+	}
+	bool CompileRoom(NPoint, bool) override { return false; }
+	void PrimaryRoomLoad(const NString&, NPoint, NHashedString, LoadFlags) override {}
+	void CreatePendingEntities(bool) override {}
+	TavrinWorld* GetWorld() override { return &World; }
+	WorldComponent* GetWorldComponent() override { return nullptr; }
+	NString GetCampaignPrefix() override { return Loader.CampaignPrefix; }
+	const NUtilVector<NDefFileNode>* GetCampaignMaps() override { return &Loader.Maps; }
+	float GetGameTime() override { return 0.0f; }
+	NCamera* GetSpriteCamera() override { return nullptr; }
+	NCamera* GetWorldCamera() override { return nullptr; }
+	NEntity* GetPlayer() override { return nullptr; }
+	NEntity* GetGroupManager() override { return nullptr; }
+	const NUtilVector<NEntity*>* GetDynamicEntities() override { return nullptr; }
+	NUtilVector<NHandle>* GetStartList() override { return nullptr; }
+	void SortStarts(NUtilVector<NHandle>&) override {}
+	bool IsControlDown(NHashedString, NHashedString) override { return false; }
+	bool IsPlayerPlaying() override { return false; }
+	bool IsSubroutineRunning(NHashedString) override { return false; }
+	void OnBlockDestroyed(const NVec2&, uint8_t) override {}
+	void RebuildBackgroundLayer() override {}
+	void OnPaletteDataCleared() override {}
+	void LoadRoom(NPoint) override {}
+	void RunRoomTransition(TransitionType, NPoint, NVec3) override {}
+	void ShiftCamera(NVec3) override {}
+	void EndCycleMeshes() override {}
+	void PostIntro() override {}
+	void PlayTitleTheme() override {}
+	void StopTitleTheme() override {}
+	void StartNewGameFromTitle() override {}
+	NMersenne* GetGenerationStream() override { return &Stream; }
+	NString ResolveSource(const NString& name) override
+	{
+		const NString candidates[] = {name, Loader.KernelPrefix + name, Loader.CampaignPrefix + name};
+		for (const NString& candidate : candidates)
+			if (NStreamMgr::GetInstance()->FileExistsS(candidate.getString(), 3))
+				return candidate;
+		return NString();
+	}
+
+	TavrinWorld World;
+	CampaignLoader Loader;
+	NMersenne Stream;
+};
