@@ -425,8 +425,7 @@ public:
 	// The title theme "theme.nm2" as "TitleThemeTune", tune usage 1, unless it plays already.
 	void PlayTitleTheme() override;
 	void StopTitleTheme() override;
-	// The file read as a tune (NM2Tune) and queued on "MultiSynth"; nothing without the voice.
-	void PlaySynthTune(const NString& file, NHashedString name, int32_t usage) override;
+	// Stops every tune of that name on "MultiSynth".
 	void StopSynthTune(NHashedString name) override;
 	// Cues 1 and 6 stop the dialog text tune; the others do nothing.
 	void PlayDialogAudio(int32_t cue) override;

@@ -169,15 +169,6 @@ void TavrinGame::StopTitleTheme()
 		synth->StopTune(NHashedString("TitleThemeTune"));
 }
 
-void TavrinGame::PlaySynthTune(const NString& file, NHashedString name, int32_t usage)
-{
-	NStreamingAudio_NMS* synth = Synth(multiSynth);
-	if (synth == nullptr)
-		return;
-	const NM2Tune tune(file.getString());
-	synth->PlayTune(tune, name, static_cast<NMSTuneUsage>(usage));
-}
-
 void TavrinGame::StopSynthTune(NHashedString name)
 {
 	if (NStreamingAudio_NMS* synth = Synth(multiSynth))

@@ -63,5 +63,5 @@ void BGMusicComponent::StartTune()
 	const int32_t length = file.GetLength();
 	if (length < 4 || !(NString(file.getString() + length - 4) ^ ".nm2"))
 		file = file + ".nm2";
-	game->PlaySynthTune(file, TuneName(), MusicUsage);
+	game->PlayTune(file, TuneName(), MusicUsage);
 }

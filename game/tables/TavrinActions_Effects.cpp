@@ -82,7 +82,7 @@ void TavrinActionCallbacks::Act_PlaySound(const NUtilVector<NString>& tokens, NH
 	TavrinGameServices* game = TavrinGameServices::Get();
 	if (file.IsEmpty() || game == nullptr)
 		return;
-	game->PlaySynthTune(file, name, SoundUsage);
+	game->PlayTune(file, name, SoundUsage);
 }
 
 void TavrinActionCallbacks::Act_Shake(const NUtilVector<NString>& tokens, NHandle self, NHandle)

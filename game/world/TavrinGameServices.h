@@ -116,9 +116,6 @@ public:
 	virtual void RunRoomTransition(TransitionType type, NPoint scroll, NVec3 shift) = 0;
 	// Moves the player's camera by delta (the picture stays while the coordinates change cell).
 	virtual void ShiftCamera(NVec3 delta) = 0;
-	// Plays the tune file (an ".nm2" of the packs) on the game's multi-synth stream under name, with the
-	// stream's usage value; nothing without the stream, and nothing while a tune of that name plays.
-	virtual void PlayTune(const NString& file, NHashedString name, int32_t usage) = 0;
 	// A room transition ended: the outgoing world meshes go.
 	virtual void EndCycleMeshes() = 0;
 	// The intro sequence started: the game's work after the intro begins.
@@ -130,10 +127,10 @@ public:
 
 	// ---- The multi-synth voice (the room's music and the scripts' sounds) ----
 
-	// Plays the ".nm2" file on the game's multi-synth voice under name with usage (1 background music,
-	// 2 sound effects); a name other than the null name whose tune plays already refuses it. Nothing
-	// without the voice.
-	virtual void PlaySynthTune(const NString&, NHashedString, int32_t) {}
+	// Plays the ".nm2" file (of the packs) on the game's multi-synth voice under name with usage (1
+	// background music, 2 sound effects); a name other than the null name whose tune plays already
+	// refuses it. Nothing without the voice or without a file name.
+	virtual void PlayTune(const NString& file, NHashedString name, int32_t usage) = 0;
 	// Stops every tune of that name on the voice.
 	virtual void StopSynthTune(NHashedString) {}
 	// ---- End of the multi-synth voice ----

@@ -29,7 +29,7 @@ if(TARGET tavrin_splash)
   tavrin_fuzz_target(fuzz_intropages
     SOURCES targets/IntroPagesFuzz.cpp ${PROJECT_SOURCE_DIR}/game/sequences/TavrinIntroSequence.cpp
       ${PROJECT_SOURCE_DIR}/game/world/TavrinGameServices.cpp
-    LIBS tavrin_splash)
+    LIBS tavrin_splash tavrin_components_base)
   target_include_directories(fuzz_intropages PRIVATE ${PROJECT_SOURCE_DIR}/game)
   list(APPEND file_targets fuzz_intropages)
 endif()

@@ -37,6 +37,8 @@ public:
 	NString GetCampaignPrefix() override { return Loader.CampaignPrefix; }
 	const NUtilVector<NDefFileNode>* GetCampaignMaps() override { return &Loader.Maps; }
 	float GetGameTime() override { return 0.0f; }
+	float GetTimeDilation() override { return 1.0f; }
+	void PlayTune(const NString&, NHashedString, int32_t) override {}
 	NCamera* GetSpriteCamera() override { return nullptr; }
 	NCamera* GetWorldCamera() override { return nullptr; }
 	NEntity* GetPlayer() override { return nullptr; }
