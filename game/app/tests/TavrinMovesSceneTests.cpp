@@ -61,6 +61,8 @@ protected:
 	{
 		TavrinGame* game = Game();
 		game->introFinished = true;
+		// Yard is laid out by hand: the copy generator keeps its rooms as the fixture holds them.
+		game->bCopyGenerator = true;
 		game->playerKernelFile = NString("XK_Vireo.ndd");
 		game->mapPlayerKernelFile = NString("XK_Mapfarer.ndd");
 		WorldComponent* wc = game->GetWorldComponent();
