@@ -3,7 +3,7 @@
 # "uitest" through the X server with xdotool: the grave key opens the console, "uitest" and Return
 # open the text-entry menu, grave closes the console. A screenshot of the window then shows the menu's
 # underlay (the pixel 4 inside each edge differs from the one 4 outside) and the Accept button's
-# background (likewise at its left edge). The game stays paused through Up (to the slider row) and
+# band (its colour changes as the selection leaves and returns). The game stays paused through Up (to the slider row) and
 # Escape (ignored: the menu has no Cancel); Down and Return accept, which closes the menu and resumes
 # the game. Alt+F4 ends the run. The panel's place follows from the menu's layout with the engine
 # font (the same numbers the menu drawing test computes).
@@ -25,10 +25,9 @@ fail() { echo "check_uitest: $*" >&2; [ -f "$log" ] && tail -n 30 "$log" >&2; ex
 press() { xdotool keydown "$1" sleep 0.05 keyup "$1" || fail "xdotool could not send $1"; }
 # Waits while the program runs until the log has the line.
 await_line() { await_text "$1" "log misses: $1"; }
-# The underlay spans (34, 131) to (851, 756); the Accept button's background starts at x 338 (the
-# band's 48 units left of the button). Each pair: a pixel 4 inside an edge and one outside it.
+# The underlay spans (34, 131) to (851, 756). Each pair: a pixel 4 inside an edge and one outside it.
 edges="38 443 30 443 underlay's-left-edge 846 443 855 443 underlay's-right-edge 442 135 442 127 underlay's-top-edge
-442 751 442 760 underlay's-bottom-edge 342 440 334 440 Accept-button's-background"
+442 751 442 760 underlay's-bottom-edge"
 # Prints the edges whose two pixels are the same in the screenshot (nothing when the menu is drawn).
 cat > "$home/edges.py" << 'PY'
 import sys
@@ -43,10 +42,15 @@ for i in range(0, len(words), 5):
         print(words[i + 4].replace("-", " "), "at", (x1, y1), "and", (x2, y2), "are both", tuple(a))
 PY
 undrawn() { python3 "$home/edges.py" "$1" "$edges"; }
-# Whether the screenshot shows the menu with Accept selected: every edge, the Accept button's band too.
-accepting() { [ -z "$(undrawn "$1")" ]; }
-# Whether it shows the menu with another row selected: every edge but the Accept button's band.
-elsewhere() { [ "$(undrawn "$1" | cut -d' ' -f1-2)" = "Accept button's" ]; }
+# The colour inside the Accept button's band (it starts at x 338, 48 units left of the button). The
+# band is a faint lightening of the underlay, so the colour is compared with the one the menu opened
+# with (Accept selected) rather than with the pixels beside it.
+band() { python3 -c 'import sys; from xpixels import load; w, h, p = load(sys.argv[1]); i = 3 * (440 * w + 342); print(*p[i:i + 3])' "$1"; }
+# Whether the screenshot shows the menu: every edge of the underlay.
+drawn() { [ -z "$(undrawn "$1")" ]; }
+# Whether it shows the menu with Accept selected, or with another row selected.
+accepting() { drawn "$1" && [ "$(band "$1")" = "$selected" ]; }
+elsewhere() { drawn "$1" && [ "$(band "$1")" != "$selected" ]; }
 # Waits while the program runs until a screenshot passes the test given; leaves it in shot.ppm. Fails
 # with the message given when the program ends first, or when the log gains "Unpausing" (the menu
 # closed).
@@ -69,7 +73,10 @@ await_line 'Pausing'
 xdotool type --delay 120 uitest
 press Return
 press grave
-await_picture accepting "the menu was never drawn with Accept selected"
+await_picture drawn "the menu was never drawn"
+# The menu opens with Accept selected; its band's colour once the picture stands still.
+settle "$home/open.ppm"
+selected=$(band "$home/open.ppm")
 
 size=$(convert "$home/shot.ppm" -format '%wx%h' info:)
 [ "$size" = "1024x768" ] || fail "the window is $size, not 1024x768"
