@@ -103,12 +103,27 @@ scroll_to=$(stamp 'Room change: room (1, 0) after ')
 # (up to 0.3 s on a loaded machine), and never as close as a cut.
 awk -v a="$scroll_from" -v b="$scroll_to" -v t="$1" 'BEGIN { exit !(b - a >= t - 0.3 && b - a >= 0.2) }' ||
 	fail "the scroll began at $scroll_from and ended at $scroll_to after $1 s of game time: not a scroll of half a second"
-# The room stands still on the screen once the scroll is drawn; Space then goes down, and once the
-# picture changes (the player rises) Alt+F4 goes while Space is still held: the held jump keeps the
-# player off the floor, so the run ends with the player in the air.
-settle "$home/still.ppm"
+# The player stands once the scroll is drawn: two screenshots in a row find its tunic in one place (the
+# room's spawned figures may walk, so the whole picture need not stand still). Space then goes down,
+# and once a screenshot shows the tunic risen Alt+F4 goes while Space is still held: the held jump
+# keeps the player off the floor, so the run ends with the player in the air.
+tunic() { shot_or_fail "$home/tunic.ppm" && python3 "$(dirname "$0")/xpixels.py" box "$home/tunic.ppm" tunic 2> /dev/null; }
+standing=
+previous=x
+while [ -z "$standing" ]; do
+	kill -0 "$pid" 2> /dev/null || fail "the program ended before the player stood in room (1, 0)"
+	now=$(tunic)
+	[ -n "$now" ] && [ "$now" = "$previous" ] && standing=$now
+	previous=$now
+done
 xdotool keydown space
-await_change "$home/still.ppm" "the program ended while Space was held"
+set -- $standing
+while :; do
+	kill -0 "$pid" 2> /dev/null || fail "the program ended while Space was held"
+	now=$(tunic)
+	[ -n "$now" ] && set -- $standing $now && [ "$6" -lt $(($2 - 2)) ] && break
+	set -- $standing
+done
 xdotool keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt keyup space
 wait "$pid"
 code=$?
