@@ -496,8 +496,8 @@ public:
 	// line is logged and the built-in "XK_Vireo.ndd" and "XK_Mapfarer.ndd" are used.
 	void SelectFirstCharacter();
 	void SetUpAchievements() override;
-	// "pname": the player's title (false without a title, through PlayerTitleQuery); "bossmusic": the
-	// current map's boss music; nothing else.
+	// "pname": the player's title (false without a title, through PlayerTitleQuery, which the title
+	// component installs); "bossmusic": the current map's boss music; nothing else.
 	bool VirtualLiteralHandler(NHandle self, NHandle other, const NString& name, GenericData& value) override;
 	static bool (*PlayerTitleQuery)(NHandle player, NString& title);
 	// The current map's boss music, taken over from its generation details when a map is committed.
@@ -641,6 +641,7 @@ public:
 	const NUtilVector<NDefFileNode>* GetCampaignMaps() override { return &campaignMaps; }
 	float GetGameTime() override { return GameTime; }
 	float GetTimeDilation() override { return NBaseGame::GetTimeDilation(); }
+	void SetTimeDilationFactor(NHashedString name, float factor) override { TimeDilationFactors[name] = factor; }
 	NCamera* GetSpriteCamera() override { return spriteCamera; }
 	NCamera* GetWorldCamera() override { return worldCamera; }
 	NEntity* GetPlayer() override { return playerEntity; }

@@ -13,6 +13,7 @@
 #include "crt/DrellwickIntroSplash_LaserGrid.h"
 #include "entity/GenericData.h"
 #include "entity/NSerialResource.h"
+#include "objects/TitleComponent.h"
 #include "physics/NSpatialComponent.h"
 #include "player/PlayerBase.h"
 #include "presentation/NRenderableComponent.h"
@@ -248,7 +249,7 @@ void TavrinGame::DoQuickLoad()
 
 // ---- Title screen, new game, end and quit ----
 
-bool (*TavrinGame::PlayerTitleQuery)(NHandle player, NString& title) = nullptr;
+bool (*TavrinGame::PlayerTitleQuery)(NHandle player, NString& title) = &TitleComponent::QueryPlayerTitle;
 
 void TavrinGame::QueueIntroCinematics()
 {

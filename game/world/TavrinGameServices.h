@@ -66,6 +66,13 @@ public:
 	virtual float GetGameTime() = 0;
 	// The product of the game's time-dilation factors (1 without any; 0 while game time stands still).
 	virtual float GetTimeDilation() = 0;
+	// Sets the game's time-dilation factor of that name (the game's time runs at the product of all).
+	// This form keeps nothing.
+	virtual void SetTimeDilationFactor(NHashedString name, float factor)
+	{
+		(void)name;
+		(void)factor;
+	}
 	// The camera of the entity components and the current world meshes.
 	virtual NCamera* GetSpriteCamera() = 0;
 	// The camera the outgoing world meshes draw with during a room transition.
@@ -95,6 +102,10 @@ public:
 	// The first of name, the kernel's and the campaign's prefixed name that a stream source holds; empty
 	// when none does. This form asks name and the campaign's prefix only.
 	virtual NString ResolveSource(const NString& name);
+	// The text of key in section of the string table named by the kernel's prefix and file, else by the
+	// campaign's prefix and file, else the miss text "[Unable to resolve string file.section.key.]".
+	// This form answers the empty text.
+	virtual NString ResolveLocSource(const char* file, NHashedString section, NHashedString key);
 
 	// ---- Requests ----
 
