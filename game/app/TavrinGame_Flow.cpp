@@ -48,15 +48,6 @@ NSavedGame QuickSaveOf(const NPlayerProfile& profile)
 	return NSerialResource::GetInstance()->GetSavedGame(profile, NHashedString("quicksave"));
 }
 
-// The session entities go in this order wherever a run's world is torn down.
-void DestroySessionEntities(TavrinGame& game)
-{
-	game.DestroySessionEntity();
-	game.DestroyWorldLootEntity();
-	game.DestroyProcGenEntity();
-	game.DestroySessionEventEntity();
-}
-
 void ClearRoomRecords(TavrinGame& game)
 {
 	if (DynEntRecComponent* records = game.GetDynEntRecComponent())
@@ -219,12 +210,8 @@ void TavrinGame::ReloadTearDown()
 	ClearDynamicEntities(false);
 	ClearRoomRecords(*this);
 	world.ClearMapData();
-	if (playerEntity != nullptr)
-	{
-		NEntityFactory::DestroyEntity(playerEntity);
-		playerEntity = nullptr;
-	}
-	DestroySessionEntities(*this);
+	DestroyPlayer();
+	DestroySessionEntities();
 	if (WorldComponent* wc = GetWorldComponent())
 		wc->Clear();
 }
@@ -275,7 +262,7 @@ void TavrinGame::OnTitleScreenOpened(NGameMenu* menu)
 				body->bVisible = false;
 	ToggleDynamicEntityVisibility(false);
 	ClearDynamicEntities(false);
-	DestroySessionEntities(*this);
+	DestroySessionEntities();
 	if (NSubroutineMgr* subroutines = NSubroutineMgr::GetInstance())
 		subroutines->FinishAllSubroutines(false);
 	if (NStreamingAudio_NMS* synth = dynamic_cast<NStreamingAudio_NMS*>(multiSynth))

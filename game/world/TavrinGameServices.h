@@ -12,6 +12,7 @@
 class NCamera;
 class NDefFileNode;
 class NEntity;
+class NGameMenu;
 class NMersenne;
 class TavrinWorld;
 class WorldComponent;
@@ -135,6 +136,29 @@ public:
 	virtual void PlayTitleTheme() = 0;
 	virtual void StopTitleTheme() = 0;
 	virtual void StartNewGameFromTitle() = 0;
+
+	// ---- A fresh game for the attract demo (each does nothing in this form) ----
+
+	// Selects the zero-content campaign and its first character before anything is loaded.
+	virtual void PreSelectZeroContent() {}
+	// The game's reset: with full, the player and the pending room contents go too.
+	virtual void ResetGame(bool full) { (void)full; }
+	// A new game begins (the session's seed, the profile's records); false when none began.
+	virtual bool OnNewGameStart() { return false; }
+	// Destroys the player entity, if any, and forgets it.
+	virtual void DestroyPlayer() {}
+	// Destroys the session, world-loot, procedural-generation and session-event entities, in order.
+	virtual void DestroySessionEntities() {}
+	// The pause control opens no pause menu in this frame.
+	virtual void SuppressPauseMenuThisFrame() {}
+	// The title-screen menu (with pressStart false, the variant that shows its press-start stage first);
+	// null: none.
+	virtual NGameMenu* GetTitleScreenMenu(bool pressStart)
+	{
+		(void)pressStart;
+		return nullptr;
+	}
+	// ---- End of the attract demo's calls ----
 
 	// ---- The multi-synth voice (the room's music and the scripts' sounds) ----
 

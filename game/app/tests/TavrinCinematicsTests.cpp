@@ -1,6 +1,7 @@
-// Titles and the boss intro: the title component's keys and lookups through the game's string tables,
+// Titles, the boss intro and the attract demo: the title component's keys and lookups through the game's string tables,
 // "pname", and the boss intro's phases on the subroutine manager's frame pass (time dilation, the
-// player's camera, the banner), its restart and its ends.
+// player's camera, the banner), its restart and its ends; the demo's fresh game, fades, room build,
+// end after the recording and prompt blink.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,11 +10,14 @@
 #include "TablesFixture.h"
 #include "data/NLocMgr.h"
 #include "data/NStreamMgr.h"
+#include "input/NInputRecorder.h"
+#include "presentation/NSubPalMgr.h"
 #include "entity/GenericData.h"
 #include "objects/TitleComponent.h"
 #include "physics/NSpatialComponent.h"
 #include "player/Cam2DComponent.h"
 #include "presentation/NRenderableComponent.h"
+#include "sequences/AttractMode.h"
 #include "sequences/BossIntro.h"
 #include "support/TestSupport.h"
 
@@ -76,7 +80,8 @@ TEST_F(Titles, KeysComeFromTheBlockAndItsArchetypeAndResolveThroughTheGamesTable
 	    {"Hero", "<Title Text=\"Vireo\" Section=\"Characters\"><Archetype Text=\"VireoArchetype\"/></Title>", "Vireo",
 	     "Wanderer"},
 	    // No "Section": the null section, the keys before any section header.
-	    {"Rootless", "<Title Text=\"Wanderer\"/>", "Rootless wanderer", "[Unable to resolve string Strings.NULL.NULL.]"},
+	    {"Rootless", "<Title Text=\"Wanderer\"/>", "Rootless wanderer",
+	     "[Unable to resolve string Strings.NULL.NULL.]"},
 	    // An "Archetype" without "Text" leaves its key null while the title resolves.
 	    {"Plain", "<Title Text=\"Ironmaw\" Section=\"Bosses\"><Archetype/></Title>", "Ironmaw",
 	     "[Unable to resolve string Strings.Bosses.NULL.]"},
@@ -184,8 +189,8 @@ TEST(BossIntroDilation, SlowsToATenthAndBackOnItsOwnClock)
 		float t;
 		float d;
 	};
-	const Case cases[] = {{0.0f, 1.0f},   {0.34f, 1.0f}, {0.975f, 0.55f}, {1.6f, 0.1f},  {4.0f, 0.1f},
-	                      {7.59f, 0.1f},  {7.6f, 0.1f},  {8.225f, 0.55f}, {8.85f, 1.0f}, {20.0f, 1.0f}};
+	const Case cases[] = {{0.0f, 1.0f},  {0.34f, 1.0f}, {0.975f, 0.55f}, {1.6f, 0.1f},  {4.0f, 0.1f},
+	                      {7.59f, 0.1f}, {7.6f, 0.1f},  {8.225f, 0.55f}, {8.85f, 1.0f}, {20.0f, 1.0f}};
 	for (const Case& c : cases)
 		EXPECT_NEAR(BossIntro::DilationAt(c.t), c.d, 1e-5f) << "t = " << c.t;
 	EXPECT_EQ(BossIntro::DilationAt(5.0f), 0.1f) << "exactly a tenth while the banner shows";
@@ -289,4 +294,167 @@ TEST_F(BossIntroRun, WithoutItsBannerOrATitleTheRestStillRuns)
 		Frame(1.0f / 40.0f);
 	EXPECT_EQ(Running(), nullptr);
 	EXPECT_EQ(Dilation(), 1.0f);
+}
+
+namespace
+{
+
+// The game with its fresh-game calls recorded in order (and not carried out: the fixture has no
+// campaign to select or session to start).
+class RecordingGame : public TavrinGame
+{
+public:
+	void PreSelectZeroContent() override { Calls.push_back("PreSelectZeroContent"); }
+	void ResetGame(bool full) override { Calls.push_back(full ? "ResetGame(true)" : "ResetGame(false)"); }
+	bool OnNewGameStart() override
+	{
+		Calls.push_back("OnNewGameStart");
+		return true;
+	}
+	void ClearDynamicEntities() override { Calls.push_back("ClearDynamicEntities"); }
+	void DestroyPlayer() override { Calls.push_back("DestroyPlayer"); }
+	void DestroySessionEntities() override { Calls.push_back("DestroySessionEntities"); }
+	void CreatePendingEntities(bool earlyPass) override
+	{
+		Calls.push_back(earlyPass ? "CreatePendingEntities(true)" : "CreatePendingEntities(false)");
+	}
+	NGameMenu* GetTitleScreenMenu(bool pressStart) override
+	{
+		Calls.push_back(pressStart ? "GetTitleScreenMenu(true)" : "GetTitleScreenMenu(false)");
+		return nullptr;
+	}
+	std::vector<std::string> Calls;
+};
+
+class Attract : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		NInputRecorder::DestroyInstance();
+		NStreamMgr::GetInstance()->AddSourceFolder(Dir.Path().c_str());
+	}
+	void TearDown() override
+	{
+		NSubroutineMgr::DestroyInstance();
+		NInputRecorder::DestroyInstance();
+		NStreamMgr::GetInstance()->RemoveSourceFolder(Dir.Path().c_str());
+		NSubPalMgr::GetInstance()->SetFadePct(0.0f);
+	}
+	// A recording with its fixed step of 1/64 s, written where the stream sources find it.
+	void WriteRecording(const char* name)
+	{
+		NInputRecorder* recorder = NInputRecorder::GetInstance();
+		recorder->Clear();
+		recorder->FixedStep = 1.0f / 64.0f;
+		ASSERT_TRUE(recorder->SaveToDisk(Dir.File(std::string(name) + ".nir").c_str()));
+		recorder->Clear();
+	}
+	AttractMode* Start(const char* name)
+	{
+		NSubroutineMgr::GetInstance()->RunSubroutine(new AttractMode(NString(name)), gNullStr, -1);
+		return static_cast<AttractMode*>(
+		    NSubroutineMgr::GetInstance()->GetSubroutine(NHashedString(AttractMode::Name)));
+	}
+	static void Frame(float dt) { NSubroutineMgr::GetInstance()->Update(0.0f, dt, 4); }
+
+	testsupport::TempDir Dir;
+	RecordingGame Game;
+};
+
+} // namespace
+
+TEST_F(Attract, InitMakesAFreshGameInOrderAndStartsThePlayback)
+{
+	WriteRecording("ATTR_demo");
+	AttractMode* demo = Start("ATTR_demo");
+	ASSERT_NE(demo, nullptr);
+	const std::vector<std::string> expected = {"PreSelectZeroContent", "ResetGame(false)", "OnNewGameStart",
+	                                           "ClearDynamicEntities", "DestroyPlayer",    "DestroySessionEntities"};
+	EXPECT_EQ(Game.Calls, expected);
+	NInputRecorder* recorder = NInputRecorder::GetInstance();
+	EXPECT_EQ(recorder->Mode, NInputRecorder::Mode_Playing);
+	EXPECT_EQ(recorder->FixedStep, 1.0f / 64.0f) << "the recording read through the stream sources";
+	EXPECT_EQ(demo->updateMask, 4);
+	EXPECT_FLOAT_EQ(demo->skipDelay, 0.65f);
+	EXPECT_LT(demo->timeLimit, 0.0f) << "no end while the recording has events";
+}
+
+TEST_F(Attract, FadesBuildsTheRoomOnceHoldsThePauseMenuAndEndsAfterTheRecording)
+{
+	WriteRecording("ATTR_demo");
+	Start("ATTR_demo");
+	Game.Calls.clear();
+	// Frames of 1/40 s: 0.325 s is the 13th.
+	for (int frame = 1; frame <= 40; ++frame)
+	{
+		Game.bSuppressPauseMenu = false;
+		Frame(1.0f / 40.0f);
+		EXPECT_TRUE(Game.bSuppressPauseMenu) << "frame " << frame;
+		if (frame == 13)
+		{
+			EXPECT_NEAR(NSubPalMgr::GetInstance()->GetFadePct(), 0.5f, 1e-4f);
+		}
+		if (frame >= 27)
+		{
+			EXPECT_EQ(NSubPalMgr::GetInstance()->GetFadePct(), 0.0f) << "frame " << frame;
+		}
+	}
+	EXPECT_EQ(Game.Calls, std::vector<std::string>{"CreatePendingEntities(false)"}) << "the room's entities, once";
+
+	// A death makes the recorder finish: the end is set 0.65 s ahead and the picture fades out.
+	AttractMode* demo =
+	    static_cast<AttractMode*>(NSubroutineMgr::GetInstance()->GetSubroutine(NHashedString(AttractMode::Name)));
+	NInputRecorder::GetInstance()->LeadIn = 0;
+	NInputRecorder::GetInstance()->FakeAdvanceToEnd();
+	Frame(1.0f / 40.0f);
+	const float end = demo->timeLimit;
+	EXPECT_NEAR(end, demo->elapsedTime + 0.65f, 1e-5f);
+	EXPECT_NEAR(AttractMode::FadeAt(end - 0.325f, end), 0.5f, 1e-4f);
+	Game.Calls.clear();
+	for (int frame = 0; frame < 40 && NSubroutineMgr::GetInstance()->GetSubroutine(NHashedString(AttractMode::Name));
+	     ++frame)
+		Frame(1.0f / 40.0f);
+	EXPECT_EQ(NSubroutineMgr::GetInstance()->GetSubroutine(NHashedString(AttractMode::Name)), nullptr);
+	EXPECT_EQ(NInputRecorder::GetInstance()->Mode, NInputRecorder::Mode_Idle) << "playback stopped";
+	const std::vector<std::string> ending = {"ResetGame(true)", "GetTitleScreenMenu(false)"};
+	EXPECT_EQ(Game.Calls, ending);
+}
+
+TEST_F(Attract, AMissingRecordingEndsAfterTheLeadInAndFinishingFromOutsideLeavesAll)
+{
+	AttractMode* demo = Start("ATTR_missing");
+	ASSERT_NE(demo, nullptr);
+	EXPECT_EQ(NInputRecorder::GetInstance()->Events.Count, 0u);
+	Frame(1.0f / 40.0f);
+	EXPECT_LT(demo->timeLimit, 0.0f) << "the recorder's lead-in still runs";
+	// The recorder's lead-in over, a fixed step finds no events to play.
+	NInputRecorder::GetInstance()->LeadIn = 0;
+	NInputRecorder::GetInstance()->Tick_CalcUpdate(1.0f / 64.0f, 2);
+	Frame(1.0f / 40.0f);
+	EXPECT_GT(demo->timeLimit, 0.0f) << "no events left: the demo fades out";
+
+	Game.Calls.clear();
+	NSubroutineMgr::GetInstance()->FinishSubroutine(NHashedString(AttractMode::Name));
+	Frame(0.0f);
+	EXPECT_TRUE(Game.Calls.empty()) << "the game and the menus as they are";
+	EXPECT_EQ(NInputRecorder::GetInstance()->Mode, NInputRecorder::Mode_Playing) << "the recorder as it is";
+}
+
+TEST(AttractPrompt, BlinksOffWhileTheCosineOfFourTimesTheTimeIsHigh)
+{
+	struct Case
+	{
+		float e;
+		bool shown;
+	};
+	// cos(4e) >= 0.707107 within about 0.196 s of each multiple of pi / 2 s.
+	const Case cases[] = {{0.0f, false}, {0.19f, false}, {0.2f, true},     {0.39f, true},  {1.2f, true},
+	                      {1.36f, true}, {1.38f, false}, {1.5708f, false}, {1.76f, false}, {1.78f, true}};
+	for (const Case& c : cases)
+		EXPECT_EQ(AttractMode::PromptShownAt(c.e), c.shown) << "e = " << c.e;
+	EXPECT_NEAR(AttractMode::FadeAt(0.325f, -1.0f), 0.5f, 1e-5f);
+	EXPECT_EQ(AttractMode::FadeAt(10.0f, -1.0f), 0.0f);
+	EXPECT_NEAR(AttractMode::FadeAt(20.325f, 20.65f), 0.5f, 1e-4f);
+	EXPECT_EQ(AttractMode::FadeAt(21.0f, 20.65f), 1.0f);
 }
