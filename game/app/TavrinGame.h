@@ -634,6 +634,14 @@ public:
 	void DestroyPlayer() override;
 	void DestroySessionEntities() override;
 	void SuppressPauseMenuThisFrame() override { bSuppressPauseMenu = true; }
+	NString GetCampaignFile() override { return campaignFile; }
+	void SetCampaignFile(const NString& file) override { campaignFile = file; }
+	void SetSelectedMap(const NString& map) override { selectedMap = map; }
+	void SetPlayerDefinitions(const NString& definition, const NString& mapDefinition) override
+	{
+		playerKernelFile = definition;
+		mapPlayerKernelFile = mapDefinition;
+	}
 	// The generator's two steps: the level generator's TavrinProcGen::ProcGenSession and ProcGenMap, or
 	// with bCopyGenerator the copy generator's CopySession and CopyMap (the library's rooms as they are).
 	void ProcGenSession(NUtilVector<ProcGenDetails>& session, ProcGenStats* stats, ProcGenEditorHints* hints) override;
