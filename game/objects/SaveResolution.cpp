@@ -53,10 +53,10 @@ void ReadData(SnoopedData& data, const NDefFileNode& block)
 		const char* Name;
 		int32_t SnoopedData::*Member;
 	};
-	static const Counter counters[] = {{"Keys", &SnoopedData::keys},         {"Coins", &SnoopedData::coins},
-	                                   {"Ammo", &SnoopedData::ammo},         {"Bombs", &SnoopedData::bombs},
-	                                   {"KeysCap", &SnoopedData::keysCap},   {"CoinsCap", &SnoopedData::coinsCap},
-	                                   {"AmmoCap", &SnoopedData::ammoCap},   {"BombsCap", &SnoopedData::bombsCap}};
+	static const Counter counters[] = {{"Keys", &SnoopedData::keys},       {"Coins", &SnoopedData::coins},
+	                                   {"Ammo", &SnoopedData::ammo},       {"Bombs", &SnoopedData::bombs},
+	                                   {"KeysCap", &SnoopedData::keysCap}, {"CoinsCap", &SnoopedData::coinsCap},
+	                                   {"AmmoCap", &SnoopedData::ammoCap}, {"BombsCap", &SnoopedData::bombsCap}};
 	static const NHashedString DatumName("Datum", false);
 	static const NHashedString NameKey("Name", false);
 	static const NHashedString ValueKey("Value", false);
@@ -120,8 +120,8 @@ void SaveResolution::ReconcileSaves(SnoopedData& data, const NPlayerProfile& pro
 	data = record;
 }
 
-void SaveResolution::FillOutSlotFromSave(SnoopedData& data, const NPlayerProfile& profile,
-                                         const NHashedString& dataSet, bool fromMetadata)
+void SaveResolution::FillOutSlotFromSave(SnoopedData& data, const NPlayerProfile& profile, const NHashedString& dataSet,
+                                         bool fromMetadata)
 {
 	NSerialResource* store = NSerialResource::GetInstance();
 	const NSavedGame save = store->GetSavedGame(profile, DefaultSaveName());

@@ -12,6 +12,7 @@
 #include "ProgressionSupport.h"
 #include "components/NGUIDComponent.h"
 #include "core/NEntity.h"
+#include "data/NStreamMgr.h"
 #include "entity/GenericData.h"
 #include "entity/NDataComponent.h"
 #include "objects/GroupComponent.h"
@@ -21,6 +22,8 @@
 #include "objects/RolloverComponent.h"
 #include "objects/StreakComponent.h"
 #include "objects/SuccessionComponent.h"
+#include "support/Mutations.h"
+#include "support/TestSupport.h"
 
 using entitytest::ActionLog;
 using entitytest::Node;
@@ -118,10 +121,10 @@ TEST(ProgressionCounters, SaveAndLoadThroughTheirEZNodes)
 	const NDefFileNode ngpBlock = Saved(&ngp);
 	const NDefFileNode& ez = streakBlock.GetChildByName(NHashedString("EZNode"));
 	EXPECT_EQ(std::string(ez.GetKeyValue(NHashedString("Streak")).getString()), "-7");
-	EXPECT_EQ(std::string(ngpBlock.GetChildByName(NHashedString("EZNode"))
-	                          .GetKeyValue(NHashedString("ActualLevel"))
-	                          .getString()),
-	          "3");
+	EXPECT_EQ(
+	    std::string(
+	        ngpBlock.GetChildByName(NHashedString("EZNode")).GetKeyValue(NHashedString("ActualLevel")).getString()),
+	    "3");
 
 	StreakComponent streakBack(EEnforcement_None);
 	streakBack.ApplyDefinitionData(streakBlock, NoStrings(), true);
@@ -198,9 +201,9 @@ protected:
 		std::vector<std::string> marks;
 		for (const ActionLog::Entry& entry : ActionLog::Entries)
 		{
-			const char* self = entry.self == Player->GetHandle().Key     ? "player"
-			                   : entry.self == Other->GetHandle().Key    ? "other"
-			                                                             : "?";
+			const char* self = entry.self == Player->GetHandle().Key  ? "player"
+			                   : entry.self == Other->GetHandle().Key ? "other"
+			                                                          : "?";
 			const char* other = entry.other == WorldOwner->GetHandle().Key ? "world" : "?";
 			marks.push_back(entry.tokens + " " + self + " " + other);
 		}
@@ -225,7 +228,7 @@ protected:
 TEST_F(Succession, CountsAddAndAreReplacedAsTheBlockSays)
 {
 	SuccessionComponent component(EEnforcement_None);
-		SuccessionComponent* succession = &component;
+	SuccessionComponent* succession = &component;
 	for (int i = 0; i < 3; ++i)
 		succession->AddEvent(NHashedString("Found"), 1);
 	EXPECT_EQ(succession->GetEventCount(NHashedString("FOUND")), 3) << "three adds, name without case";
@@ -259,7 +262,7 @@ TEST_F(Succession, CountsAddAndAreReplacedAsTheBlockSays)
 TEST_F(Succession, CycleMakesTheRunsEventsThePreviousOnes)
 {
 	SuccessionComponent component(EEnforcement_None);
-		SuccessionComponent* succession = &component;
+	SuccessionComponent* succession = &component;
 	succession->Cycle(true);
 	EXPECT_EQ(succession->PreviousEvents.Count, 0u) << "nothing recorded: nothing previous";
 	EXPECT_TRUE(succession->bPreviousSuccess) << "the outcome is set all the same";
@@ -283,11 +286,12 @@ TEST_F(Succession, TheSavedBlockAlwaysHoldsBothListsAndTheFlag)
 	const NDefFileNode& previous = empty.GetChildByName(NHashedString("PrevEvOccs"));
 	ASSERT_FALSE(previous.IsDummy);
 	EXPECT_EQ(std::string(previous.GetKeyValue(NHashedString("Success")).getString()), "false");
-	EXPECT_EQ(std::string(empty.GetChildByName(NHashedString("EZNode")).GetKeyValue(NHashedString("bVanilla")).getString()),
-	          "false");
+	EXPECT_EQ(
+	    std::string(empty.GetChildByName(NHashedString("EZNode")).GetKeyValue(NHashedString("bVanilla")).getString()),
+	    "false");
 
 	SuccessionComponent component(EEnforcement_None);
-		SuccessionComponent* succession = &component;
+	SuccessionComponent* succession = &component;
 	succession->AddEvent(NHashedString("RunEnded"), 1);
 	succession->Cycle(false);
 	succession->AddEvent(NHashedString("Found"), 3);
@@ -312,17 +316,27 @@ struct EffectCase
 TEST_F(Succession, ApplyEffectsRunsTheMatchingResultOncePerEvent)
 {
 	const EffectCase cases[] = {
-	    {"a won run's result, with its legacy option", {"Won"}, true, false,
-	     {"mark|Won|success player world"}, {"A"}},
-	    {"a lost run's result has no Legacy block: no option", {"Won"}, false, false,
-	     {"mark|Won|failure player world"}, {}},
-	    {"Any before Success wins whatever the outcome", {"Either"}, true, false,
-	     {"mark|Either|any player world"}, {}},
-	    {"a Condition without Type matches, its empty Legacy offers nothing", {"Untyped"}, false, false,
-	     {"mark|Untyped player world"}, {}},
+	    {"a won run's result, with its legacy option", {"Won"}, true, false, {"mark|Won|success player world"}, {"A"}},
+	    {"a lost run's result has no Legacy block: no option",
+	     {"Won"},
+	     false,
+	     false,
+	     {"mark|Won|failure player world"},
+	     {}},
+	    {"Any before Success wins whatever the outcome", {"Either"}, true, false, {"mark|Either|any player world"}, {}},
+	    {"a Condition without Type matches, its empty Legacy offers nothing",
+	     {"Untyped"},
+	     false,
+	     false,
+	     {"mark|Untyped player world"},
+	     {}},
 	    {"a matching Condition without Result ends the event", {"Silent"}, false, false, {}, {}},
-	    {"an Event without a match passes to the next of the same name, case ignored", {"twice"}, false,
-	     false, {"mark|Twice|second player world"}, {}},
+	    {"an Event without a match passes to the next of the same name, case ignored",
+	     {"twice"},
+	     false,
+	     false,
+	     {"mark|Twice|second player world"},
+	     {}},
 	    {"a Result without Effects still offers its first legacy option", {"Bare"}, false, false, {}, {"B"}},
 	    {"an event the file does not name does nothing", {"Unknown"}, true, false, {}, {}},
 	    {"vanilla runs nothing and offers nothing", {"Won", "Either"}, true, true, {}, {}},
@@ -348,7 +362,7 @@ TEST_F(Succession, ApplyEffectsRunsTheMatchingResultOncePerEvent)
 TEST_F(Succession, APreviewNeitherConsumesNorOffersToAnotherCharacter)
 {
 	SuccessionComponent component(EEnforcement_None);
-		SuccessionComponent* succession = &component;
+	SuccessionComponent* succession = &component;
 	succession->AddEvent(NHashedString("Won"), 1);
 	succession->Cycle(true);
 	succession->ApplyEffects(Other->GetHandle(), false);
@@ -365,6 +379,36 @@ TEST_F(Succession, APreviewNeitherConsumesNorOffersToAnotherCharacter)
 	succession->ApplyEffects(Player->GetHandle(), true);
 	EXPECT_TRUE(Marks().empty());
 	EXPECT_EQ(succession->PreviousEvents.Count, 0u);
+}
+
+// "SessionEvents.ndd" read from a folder of the stream sources in damaged copies of its cooked bytes:
+// each copy applies whatever of the file survives, and never more than one effect per previous event.
+TEST_F(Succession, DamagedSessionEventFilesApplyWhatTheyHold)
+{
+	testsupport::TempDir folder;
+	NDefFile file;
+	static_cast<NDefFileNode&>(file) = FromXML(EventsXML);
+	ASSERT_TRUE(file.SaveCooked(folder.File("SessionEvents.ndd").c_str()));
+	const std::string original = testsupport::ReadFile(folder.File("SessionEvents.ndd"));
+	ASSERT_FALSE(original.empty());
+	NStreamMgr::GetInstance()->AddSourceFolder(folder.Path().c_str());
+	const char* const names[] = {"Won", "Either", "Untyped", "Silent", "Twice", "Bare"};
+	for (const testsupport::Mutation& damaged : testsupport::Mutations(original, 131))
+	{
+		folder.Write("SessionEvents.ndd", damaged.Bytes);
+		NDefMgr::DestroyInstance();
+		ActionLog::Entries.clear();
+		Player->GetComponent<LegacyComponent>()->LegacyOptions.clear();
+		SuccessionComponent succession(EEnforcement_None);
+		for (const char* name : names)
+			succession.AddEvent(NHashedString(name), 2);
+		succession.Cycle(damaged.Bytes.size() % 2 == 0);
+		succession.ApplyEffects(Player->GetHandle(), true);
+		EXPECT_LE(ActionLog::Entries.size(), sizeof(names) / sizeof(names[0])) << damaged.What;
+		EXPECT_LE(Player->GetComponent<LegacyComponent>()->LegacyOptions.Count, 2u) << damaged.What;
+		EXPECT_EQ(succession.PreviousEvents.Count, 0u) << damaged.What;
+	}
+	NStreamMgr::GetInstance()->RemoveSourceFolder(folder.Path().c_str());
 }
 
 TEST(SuccessionLookup, ResultChoiceIgnoresTheCount)
@@ -498,8 +542,7 @@ TEST_F(Groups, MembersOfOneGroupShareValues)
 	unnamedB->GetComponent<GroupComponent>()->GetData(NHashedString("Count"));
 	EXPECT_EQ(ValueOf(unnamedB, "Count"), 3) << "members without a Name share the group NULL";
 	GenericData stored;
-	EXPECT_TRUE(Cast<GroupManager>(Manager.get())
-	                ->GetData(NHashedString("NULL"), NHashedString("Count"), stored));
+	EXPECT_TRUE(Cast<GroupManager>(Manager.get())->GetData(NHashedString("NULL"), NHashedString("Count"), stored));
 }
 
 TEST_F(Groups, GetDataOfAValueTheGroupLacksKeepsTheMembersAndNotifiesOnce)

@@ -46,8 +46,10 @@ const char* const PlayerXML = R"(
 <Lives><EZNode Lives="2" StartingLives="4"/></Lives>
 <NewGamePlus><EZNode PotentialLevel="3" ActualLevel="2"/></NewGamePlus>
 )";
-const char* const WorldXML = R"(<World><EZNode NextLoc.Map="Wilderness" NextLoc.Campaign="XP_Tavrin Prefabs"/></World>)";
-const char* const EventsXML = R"(<PlayTime><EZNode PlayTime="93.250000"/></PlayTime><Streak><EZNode Streak="-2"/></Streak>)";
+const char* const WorldXML =
+    R"(<World><EZNode NextLoc.Map="Wilderness" NextLoc.Campaign="XP_Tavrin Prefabs"/></World>)";
+const char* const EventsXML =
+    R"(<PlayTime><EZNode PlayTime="93.250000"/></PlayTime><Streak><EZNode Streak="-2"/></Streak>)";
 
 NSerialDataPackage Package(const char* xml)
 {
@@ -216,8 +218,8 @@ TEST_F(Summaries, DamagedSaveFilesGiveARecordOrNone)
 	Write("slot1", PlayerXML, WorldXML, EventsXML);
 	char path[260];
 	const NPlayerProfile profile{NHashedString("slot1")};
-	ASSERT_TRUE(Store().FillOutNSDFilename(path, profile, Store().GetSavedGame(profile, NHashedString("defaultsave")),
-	                                       false));
+	ASSERT_TRUE(
+	    Store().FillOutNSDFilename(path, profile, Store().GetSavedGame(profile, NHashedString("defaultsave")), false));
 	const std::string original = testsupport::ReadFile(path);
 	ASSERT_FALSE(original.empty());
 	for (const testsupport::Mutation& damaged : testsupport::Mutations(original, 63))
@@ -280,8 +282,8 @@ TEST(ProgressionRun, ReportsTheSavedRun)
 	const NSerialDataPackage& events =
 	    store.GetSerialData(SaveResolution::SessionEventGUID, nullptr, NHashedString("set_persistent_metadata"));
 	SuccessionComponent succession(EEnforcement_None);
-	succession.ApplyDefinitionData(events.TopNode.GetChildByName(NHashedString("Succession")),
-	                               NUtilVector<NString>(), true);
+	succession.ApplyDefinitionData(events.TopNode.GetChildByName(NHashedString("Succession")), NUtilVector<NString>(),
+	                               true);
 	const int32_t* runEnded = succession.PreviousEvents(NHashedString("RunEnded"));
 	std::printf("Saved run: live %s persistent %s streak %d playtime %.6f runended %d success %s\n",
 	            GUIDsOf(store, gNullStr).c_str(), GUIDsOf(store, NHashedString("set_persistent_metadata")).c_str(),
