@@ -95,8 +95,10 @@ TEST_F(ProgressionScene, TheNextRunReceivesTheLostRunsEffectsOnceAndItsLegacyOpt
 	ASSERT_NE(game->playerEntity, nullptr);
 	EXPECT_EQ(Coins(), 5) << "the Failure effects of RunEnded, once";
 	ASSERT_EQ(LegacyOptions(), 1u);
-	EXPECT_STREQ(game->playerEntity->GetComponent<LegacyComponent>()->LegacyOptions.Data[0].GetKeyValue(
-	                 NHashedString("Text")).getString(),
+	EXPECT_STREQ(game->playerEntity->GetComponent<LegacyComponent>()
+	                 ->LegacyOptions.Data[0]
+	                 .GetKeyValue(NHashedString("Text"))
+	                 .getString(),
 	             "RunEndedFailure");
 	NEntity* events = game->GetSessionEventEntity();
 	ASSERT_NE(events, nullptr);
@@ -131,7 +133,8 @@ TEST_F(ProgressionScene, TheGroupManagerIsSavedWithTheRunAndTheTitleEmptiesIt)
 	groups->SetData(NHashedString("Lever3"), NHashedString("Pulled"), pulled);
 	NEntityFactory::ForceSaveAllEntities();
 	const NSerialDataPackage& saved = NSerialResource::GetInstance()->GetSerialData(0x80000003u, nullptr, gNullStr);
-	EXPECT_FALSE(saved.TopNode.GetChildByName(NHashedString("Data")).IsDummy) << "the group values are in the run's data";
+	EXPECT_FALSE(saved.TopNode.GetChildByName(NHashedString("Data")).IsDummy)
+	    << "the group values are in the run's data";
 
 	game->OnTitleScreenOpened(nullptr);
 	GenericData out;
