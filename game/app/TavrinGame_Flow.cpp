@@ -17,6 +17,7 @@
 #include "entity/GenericData.h"
 #include "entity/NScriptComponent.h"
 #include "entity/NSerialResource.h"
+#include "objects/TitleComponent.h"
 #include "physics/NSpatialComponent.h"
 #include "player/PlayerBase.h"
 #include "presentation/NRenderableComponent.h"
@@ -49,15 +50,6 @@ void EnableGroup(NRenderer* renderer, const char* name, bool enabled)
 NSavedGame QuickSaveOf(const NPlayerProfile& profile)
 {
 	return NSerialResource::GetInstance()->GetSavedGame(profile, NHashedString("quicksave"));
-}
-
-// The session entities go in this order wherever a run's world is torn down.
-void DestroySessionEntities(TavrinGame& game)
-{
-	game.DestroySessionEntity();
-	game.DestroyWorldLootEntity();
-	game.DestroyProcGenEntity();
-	game.DestroySessionEventEntity();
 }
 
 void ClearRoomRecords(TavrinGame& game)
@@ -247,12 +239,8 @@ void TavrinGame::ReloadTearDown()
 	ClearDynamicEntities(false);
 	ClearRoomRecords(*this);
 	world.ClearMapData();
-	if (playerEntity != nullptr)
-	{
-		NEntityFactory::DestroyEntity(playerEntity);
-		playerEntity = nullptr;
-	}
-	DestroySessionEntities(*this);
+	DestroyPlayer();
+	DestroySessionEntities();
 	if (WorldComponent* wc = GetWorldComponent())
 		wc->Clear();
 }
@@ -277,7 +265,7 @@ void TavrinGame::DoQuickLoad()
 
 // ---- Title screen, new game, end and quit ----
 
-bool (*TavrinGame::PlayerTitleQuery)(NHandle player, NString& title) = nullptr;
+bool (*TavrinGame::PlayerTitleQuery)(NHandle player, NString& title) = &TitleComponent::QueryPlayerTitle;
 
 void TavrinGame::QueueIntroCinematics()
 {
@@ -303,7 +291,7 @@ void TavrinGame::OnTitleScreenOpened(NGameMenu* menu)
 				body->bVisible = false;
 	ToggleDynamicEntityVisibility(false);
 	ClearDynamicEntities(false);
-	DestroySessionEntities(*this);
+	DestroySessionEntities();
 	if (GroupManager* groups = Cast<GroupManager>(groupManager))
 		groups->Clear();
 	if (NSubroutineMgr* subroutines = NSubroutineMgr::GetInstance())
