@@ -1,6 +1,9 @@
 #include "combat/VendorComponent.h"
 
 #include "data/NDefMgr.h"
+#include "data/NLocMgr.h"
+#include "entity/NLogicCore.h"
+#include "ui/NDialogHooks.h"
 
 namespace
 {
@@ -28,7 +31,7 @@ bool SalableFlag(const NString& item, const char* key)
 	return value != nullptr && value->GetBool();
 }
 
-VendorComponent::StockItem* FindIgnoringCase(NUtilVector<VendorComponent::StockItem>& stock, const NString& name)
+VendorInventoryItem* FindIgnoringCase(NUtilVector<VendorInventoryItem>& stock, const NString& name)
 {
 	for (uint32_t i = 0; i < stock.Count; ++i)
 	{
@@ -36,6 +39,45 @@ VendorComponent::StockItem* FindIgnoringCase(NUtilVector<VendorComponent::StockI
 			return &stock.Data[i];
 	}
 	return nullptr;
+}
+// One "Rate" entry into traits; entries without their keys or of another type change nothing.
+void ReadRate(const NDefFileNode& rate, VendorTraits& traits)
+{
+	if (!rate.HasKey(Key("Type")))
+		return;
+	const NString& type = rate.GetKeyValue(Key("Type"));
+	const bool hasSpecifier = rate.HasKey(Key("Specifier"));
+	if (!hasSpecifier && !(type ^ "global"))
+		return;
+	if (!rate.HasKey(Key("BuyRate")) || !rate.HasKey(Key("SellRate")))
+		return;
+	VendorRates pair;
+	pair.BuyRate = rate.GetKeyValue(Key("BuyRate")).GetFloat();
+	pair.SellRate = rate.GetKeyValue(Key("SellRate")).GetFloat();
+	const NHashedString kind(type.getString(), false);
+	const NHashedString target(rate.GetKeyValue(Key("Specifier")).getString(), false);
+	if (kind == Key("Global"))
+	{
+		traits.BuyRate = pair.BuyRate;
+		traits.SellRate = pair.SellRate;
+	}
+	else if (kind == Key("Item"))
+		traits.ItemRates[target] = pair;
+	else if (kind == Key("Class"))
+		traits.ClassRates[target] = pair;
+	else if (kind == Key("Dynamic"))
+		traits.DynamicRates[target] = pair;
+}
+
+// The "Strings" text of block's "Section" and "Text" (a missing "Section" is the empty name), as the
+// game resolves it (the campaign's and the kernel's tables); the plain table without a game.
+NString LocalText(const NDefFileNode& block)
+{
+	const NHashedString section(block.GetKeyValue(Key("Section")).getString(), false);
+	const NHashedString text(block.GetKeyValue(Key("Text")).getString(), false);
+	if (NDialogHooks::ResolveLocSource != nullptr)
+		return NDialogHooks::CallResolveLocSource("Strings", section, text);
+	return NLocMgr::GetInstance()->GetString(Key("Strings"), section, text);
 }
 } // namespace
 
@@ -47,6 +89,11 @@ void VendorComponent::ApplyDefinitionData(const NDefFileNode& node, const NUtilV
                                           bool bFromSave)
 {
 	NSerialComponent::ApplyDefinitionData(node, templates, bFromSave);
+	for (NDefFileNodeIterator traits = node.IterBegin(Key("Traits")); traits; traits.Advance())
+	{
+		for (NDefFileNodeIterator it = traits.Get().IterBegin(Key("Rate")); it; it.Advance())
+			ReadRate(it.Get(), Traits);
+	}
 	const NHashedString entityKey = Key("Entity");
 	const NHashedString stockKey = Key("Stock");
 	for (NDefFileNodeIterator inventory = node.IterBegin(Key("Inventory")); inventory; inventory.Advance())
@@ -58,12 +105,12 @@ void VendorComponent::ApplyDefinitionData(const NDefFileNode& node, const NUtilV
 				continue;
 			const NString& name = item.GetKeyValue(entityKey);
 			const int32_t count = item.GetKeyValue(stockKey).GetInt();
-			if (StockItem* existing = FindIgnoringCase(Stock, name))
+			if (VendorInventoryItem* existing = FindIgnoringCase(Stock, name))
 			{
 				existing->Count += count;
 				continue;
 			}
-			StockItem entry;
+			VendorInventoryItem entry;
 			entry.Name = name;
 			entry.Count = count;
 			Stock.push(entry);
@@ -76,7 +123,7 @@ void VendorComponent::ApplyDefinitionData(const NDefFileNode& node, const NUtilV
 			const NDefFileNode& delta = it.Get();
 			if (!delta.HasKey(entityKey) || !delta.HasKey(stockKey))
 				continue;
-			if (StockItem* existing = FindIgnoringCase(Stock, delta.GetKeyValue(entityKey)))
+			if (VendorInventoryItem* existing = FindIgnoringCase(Stock, delta.GetKeyValue(entityKey)))
 			{
 				existing->Count = delta.GetKeyValue(stockKey).GetInt();
 				existing->bChanged = true;
@@ -113,7 +160,7 @@ void VendorComponent::TryDecrement(const NString& item)
 {
 	for (uint32_t i = 0; i < Stock.Count; ++i)
 	{
-		StockItem& entry = Stock.Data[i];
+		VendorInventoryItem& entry = Stock.Data[i];
 		if (entry.Name == item && entry.Count > 0)
 		{
 			--entry.Count;
@@ -146,4 +193,102 @@ NHashedString VendorComponent::GetLocationForEquipment(const NString& item)
 {
 	const NString* value = SalableFact(item, Key("Location"));
 	return value != nullptr ? NHashedString(value->getString(), false) : gEmptyStr;
+}
+
+float VendorComponent::GetItemBaseValue(const NString& item)
+{
+	const NString* value = SalableFact(item, Key("BaseValue"));
+	return value != nullptr ? value->GetFloat() : 0.0f;
+}
+
+float VendorComponent::GetListPriorityForEquipment(const NString& item)
+{
+	const NString* value = SalableFact(item, Key("ListPriority"));
+	return value != nullptr ? value->GetFloat() : 0.0f;
+}
+
+NString VendorComponent::GetItemIcon(const NString& item)
+{
+	NString icon;
+	const NDefFileNode& root = GetEquipmentDefinition(item);
+	for (NDefFileNodeIterator salable = root.IterBegin(Key("Salable")); salable; salable.Advance())
+	{
+		for (NDefFileNodeIterator it = salable.Get().IterBegin(Key("Icon")); it; it.Advance())
+			icon = it.Get().GetKeyValue(Key("Name"));
+	}
+	return icon;
+}
+
+NString VendorComponent::GetItemDescription(const NString& item)
+{
+	// A copy: the lookups below may load string tables while the definition is walked.
+	const NDefFileNode root = GetEquipmentDefinition(item);
+	NString description;
+	for (NDefFileNodeIterator salable = root.IterBegin(Key("Salable")); salable; salable.Advance())
+	{
+		for (NDefFileNodeIterator it = salable.Get().IterBegin(Key("Desc")); it; it.Advance())
+		{
+			if (it.Get().HasKey(Key("Text")))
+				description = LocalText(it.Get());
+		}
+	}
+	return description;
+}
+
+NString VendorComponent::GetItemName(const NString& item, bool withArticle)
+{
+	const NDefFileNode root = GetEquipmentDefinition(item);
+	NString name;
+	for (NDefFileNodeIterator it = root.IterBegin(Key("Title")); it; it.Advance())
+	{
+		const NDefFileNode& title = it.Get();
+		if (!title.HasKey(Key("Text")))
+			continue;
+		name = LocalText(title);
+		if (!withArticle)
+			continue;
+		// A title without an article (or an article without a text) has none: the look-up's miss
+		// text would otherwise stand before the name.
+		const NDefFileNode& article = title.GetChildByName(Key("Article"));
+		if (article.IsDummy || !article.HasKey(Key("Text")))
+			continue;
+		const NString articleText = LocalText(article);
+		if (!articleText.IsEmpty())
+			name = articleText + " " + name;
+	}
+	return name;
+}
+
+void VendorComponent::GetSalableClasses(const NString& item, NUtilVector<NHashedString>& classes)
+{
+	classes.clear();
+	const NDefFileNode& root = GetEquipmentDefinition(item);
+	for (NDefFileNodeIterator salable = root.IterBegin(Key("Salable")); salable; salable.Advance())
+	{
+		for (NDefFileNodeIterator it = salable.Get().IterBegin(Key("Class")); it; it.Advance())
+		{
+			if (!it.Get().HasKey(Key("Name")))
+				continue;
+			classes.pushUniqueElement(NHashedString(it.Get().GetKeyValue(Key("Name")).getString(), false));
+		}
+	}
+}
+
+bool VendorComponent::MeetsCanBuyReqs(const NString& item, VendorAction, const VendorTraits&, NHandle customer)
+{
+	// A copy: a condition's logic may load further definitions.
+	const NDefFileNode root = GetEquipmentDefinition(item);
+	for (NDefFileNodeIterator salable = root.IterBegin(Key("Salable")); salable; salable.Advance())
+	{
+		for (NDefFileNodeIterator rules = salable.Get().IterBegin(Key("Rules")); rules; rules.Advance())
+		{
+			for (NDefFileNodeIterator canBuy = rules.Get().IterBegin(Key("CanBuy")); canBuy; canBuy.Advance())
+			{
+				const NDefFileNode& condition = canBuy.Get().GetChildByName(Key("Condition"));
+				if (!NLogicCore::QueryConditionNode(condition, customer, customer))
+					return false;
+			}
+		}
+	}
+	return true;
 }

@@ -1,0 +1,526 @@
+// Shops, healers, the inventory screen: item lists and their orders, the template rewriting, the
+// vendor's definition and saved blocks, pricing, and the buy, sell, healer and inventory lists the
+// dialog builders make, on cooked item definitions and templates.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "EconomyFixture.h"
+#include "data/NDefFile.h"
+#include "data/NDefMgr.h"
+
+namespace
+{
+
+const std::string X = "\xC3\x97";
+
+// The shop's template used by the list cases: literal texts, except the buy question, which names
+// its string-table entry.
+const char* VendorTemplate =
+    "<Listing><Option/></Listing>"
+    "<Description><OptDesc Text=\"%desc\" NoLoc=\"True\" Icon=\"%icon\"/></Description>"
+    "<Buy><Dialog File=\"Vendors\" Section=\"Shop\" Text=\"Ask\">"
+    "<Option Text=\"Yes\" NoLoc=\"True\"><Action Text=\"buy [ItemEntName] [ActItemCost]\"/></Option>"
+    "</Dialog></Buy>"
+    "<NoBuy><Dialog Text=\"NoBuy\" NoLoc=\"True\"/></NoBuy>"
+    "<Sell><Dialog Text=\"Sell [ItemCount] %costall\" NoLoc=\"True\"><Action Text=\"sell [ItemEntName] "
+    "[ActItemCost] [ItemCount]\"/></Dialog></Sell>"
+    "<NoSell><Dialog Text=\"NoSell\" NoLoc=\"True\"/></NoSell>"
+    "<NoSellWorthless><Dialog Text=\"NoSellWorthless\" NoLoc=\"True\"/></NoSellWorthless>"
+    "<EndOfList><Option Text=\"EndOfList\" NoLoc=\"True\"/></EndOfList>"
+    "<Empty><Option Text=\"Empty\" NoLoc=\"True\"/></Empty>";
+
+const char* InventoryTemplate =
+    "<Listing><Option/></Listing>"
+    "<Description><OptDesc Text=\"%desc\" NoLoc=\"True\" Icon=\"%icon\"/></Description>"
+    "<Equip><Action Text=\"equip Other [ItemEntName]\"/>"
+    "<Option Text=\"deep\" NoLoc=\"True\"><Dialog Text=\"Equipped %item\" NoLoc=\"True\"/></Option></Equip>"
+    "<Unequip><Action Text=\"unequip Other [ItemEntName]\"/></Unequip>"
+    "<General><Dialog Text=\"%artitem\" NoLoc=\"True\"/></General>"
+    "<EndOfList><Option Text=\"Back\" NoLoc=\"True\"/></EndOfList>"
+    "<Empty><Option Text=\"Empty\" NoLoc=\"True\"/></Empty>";
+
+std::string Blanks(int n)
+{
+	return std::string(static_cast<size_t>(n), ' ');
+}
+
+NDefFileNode FromXML(const char* name, const std::string& xml)
+{
+	NDefFileNode node;
+	NDefFile::BuildFromXMLText(node, xml.c_str(), static_cast<int>(xml.size()));
+	node.Name = NHashedString(name, false);
+	return node;
+}
+
+std::string Key(const NDefFileNode& node, const char* key)
+{
+	return EconomyTest::Bytes(node.GetKeyValue(NHashedString(key, false)));
+}
+
+// ---- Item lists and their orders ----
+
+TEST_F(EconomyTest, CarriedUnitsMergeByNameInOrderOfFirstOccurrence)
+{
+	NEntity* customer = NewCustomer(0);
+	EquipmentComponent* equipment = customer->GetComponent<EquipmentComponent>();
+	for (const char* name : {"A", "B", "A"})
+		equipment->Unequipped.push(name);
+	NUtilVector<VendorInventoryItem> list;
+	equipment->GatherUnequipped(list);
+	ASSERT_EQ(list.Count, 2u);
+	EXPECT_EQ(Bytes(list.Data[0].Name), "A");
+	EXPECT_EQ(list.Data[0].Count, 2);
+	EXPECT_EQ(Bytes(list.Data[1].Name), "B");
+	EXPECT_EQ(list.Data[1].Count, 1);
+	EXPECT_FALSE(list.Data[0].bEquipped || list.Data[0].bChanged);
+}
+
+TEST_F(EconomyTest, EquippingOrderPutsWornFirstThenPrimaryThenSecondaryThenDearerTiesKept)
+{
+	SimpleItem("Dagger", 50, "Primary", true);
+	SimpleItem("Sling", 5, "Secondary", true);
+	SimpleItem("Mace", 10, "Primary", true);
+	SimpleItem("Pike", 10, "Primary", true);
+	SimpleItem("Bow", 30, "Secondary", true);
+	SimpleItem("Rock", 99);
+	NEntity* customer = NewCustomer(0);
+	EquipmentComponent* equipment = customer->GetComponent<EquipmentComponent>();
+	equipment->Locations[NHashedString("Secondary", false)].Items.push("Sling");
+	for (const char* name : {"Rock", "Mace", "Bow", "Pike", "Dagger"})
+		equipment->Unequipped.push(name);
+	NUtilVector<VendorInventoryItem> list;
+	equipment->PublishInventoryListForEquipping(list);
+	std::vector<std::string> order;
+	for (uint32_t i = 0; i < list.Count; ++i)
+		order.push_back(Bytes(list.Data[i].Name));
+	// The worn cheap secondary first; then equippable primaries by falling value (Mace before Pike as
+	// gathered), the secondary, and the unequippable item last whatever its value.
+	EXPECT_EQ(order, (std::vector<std::string>{"Sling", "Dagger", "Mace", "Pike", "Bow", "Rock"}));
+	ASSERT_EQ(list.Count, 6u);
+	EXPECT_TRUE(list.Data[0].bEquipped);
+
+	// Selling: carried first (in the same key order), the worn one last.
+	equipment->PublishInventoryListForSelling(list);
+	EXPECT_EQ(Bytes(list.Data[list.Count - 1].Name), "Sling");
+	EXPECT_EQ(Bytes(list.Data[0].Name), "Dagger");
+}
+
+// ---- Template rewriting ----
+
+TEST_F(EconomyTest, LocalizedTextsBecomeLiteralThroughTheWholeTree)
+{
+	NDefFileNode root = FromXML("Root", "<Dialog File=\"Vendors\" Section=\"Shop\" Text=\"Leave\">"
+	                                    "<Option File=\"Vendors\" Section=\"Shop\" Text=\"Empty\"/></Dialog>"
+	                                    "<Option Text=\"%item\" NoLoc=\"false\"/>");
+	VendorComponent::RecAssignUnmodifiedLocStrings(root);
+	const NDefFileNode& dialog = root.Children.Data[0];
+	EXPECT_EQ(Key(dialog, "Text"), "Leave");
+	EXPECT_EQ(Key(dialog, "NoLoc"), "True");
+	EXPECT_FALSE(dialog.HasKey(NHashedString("File")) || dialog.HasKey(NHashedString("Section")));
+	EXPECT_EQ(Key(dialog.Children.Data[0], "Text"), "Nothing") << "the child too";
+
+	NUtilMap<NString, NString> table;
+	table.insert(NString("C"), NString("%item"));
+	VendorComponent::RecModifyLocStrings(root, table);
+	EXPECT_EQ(Key(root.Children.Data[1], "Text"), "%item") << "NoLoc false is not a literal";
+}
+
+TEST_F(EconomyTest, PatternsApplyInByteOrderSoNoneEatsAnother)
+{
+	NUtilMap<NString, NString> table;
+	table.insert(NString("A"), NString("%costalgn"));
+	table.insert(NString("B"), NString("%costall"));
+	table.insert(NString("C"), NString("%item"));
+	EXPECT_EQ(Bytes(VendorComponent::ApplyTable(NString("%item %costall"), table)), "C B");
+	EXPECT_EQ(Bytes(VendorComponent::ApplyTable(NString("%costalgn%costall%costalgn"), table)), "ABA");
+}
+
+TEST_F(EconomyTest, AttributesChangeOnlyInNamedNodesAndNestedDialogsGetOneCopyEach)
+{
+	NDefFileNode root = FromXML("Root", "<Action Text=\"buy [ItemEntName]\"/><Expression Text=\"[ItemEntName]\"/>"
+	                                    "<Dialog Text=\"[ItemEntName]\"><Dialog Text=\"inner\"/></Dialog>");
+	NUtilVector<NHashedString> nodes;
+	nodes.push(NHashedString("Action", false));
+	nodes.push(NHashedString("Expression", false));
+	NUtilVector<NHashedString> keys;
+	keys.push(NHashedString("Text", false));
+	NUtilMap<NString, NString> table;
+	table.insert(NString("Lamp"), NString("[ItemEntName]"));
+	VendorComponent::RecReplaceInAttributes(root, nodes, keys, table);
+	EXPECT_EQ(Key(root.Children.Data[0], "Text"), "buy Lamp");
+	EXPECT_EQ(Key(root.Children.Data[1], "Text"), "Lamp");
+	EXPECT_EQ(Key(root.Children.Data[2], "Text"), "[ItemEntName]") << "a Dialog's text stays";
+
+	NDefFileNode desc = FromXML("OptDesc", "<Dialog Text=\"would multiply\"/>");
+	VendorComponent::RecAppendTag(root, NHashedString("Dialog", false), desc);
+	const NDefFileNode& outer = root.Children.Data[2];
+	ASSERT_EQ(outer.Children.Count, 2u) << "the inner dialog, then the copy";
+	EXPECT_EQ(outer.Children.Data[1].Name, NHashedString("OptDesc"));
+	ASSERT_EQ(outer.Children.Data[0].Children.Count, 1u) << "the inner dialog's one copy";
+	EXPECT_EQ(outer.Children.Data[0].Children.Data[0].Children.Data[0].Children.Count, 0u)
+	    << "the appended copy's own Dialog got nothing";
+}
+
+// ---- The vendor's blocks ----
+
+TEST_F(EconomyTest, StockMergesIgnoringCaseAndSavesOnlyChangedCounts)
+{
+	NEntity* entity = NewVendor("<Inventory><Item Entity=\"Lamp\" Stock=\"2\"/><Item Entity=\"LAMP\" Stock=\"3\"/>"
+	                            "<Item Entity=\"Rope\" Stock=\"-1\"/><Item Entity=\"Oil\" Stock=\"1\"/>"
+	                            "<Item Entity=\"NoStock\"/></Inventory>");
+	VendorComponent* vendor = entity->GetComponent<VendorComponent>();
+	ASSERT_EQ(vendor->Stock.Count, 3u) << "an entry without Stock is skipped";
+	EXPECT_EQ(Bytes(vendor->Stock.Data[0].Name), "Lamp");
+	EXPECT_EQ(vendor->Stock.Data[0].Count, 5);
+
+	NDefFileNode unchanged;
+	NUtilVector<NString> strings;
+	vendor->CollateSerialData(unchanged, strings);
+	EXPECT_EQ(unchanged.Children.Count, 0u) << "no StockDeltas while nothing changed";
+
+	vendor->TryDecrement("Rope");
+	vendor->TryDecrement("oil");
+	EXPECT_EQ(vendor->Stock.Data[1].Count, -1) << "unlimited is never lowered";
+	EXPECT_EQ(vendor->Stock.Data[2].Count, 1) << "another case is another item";
+	vendor->TryDecrement("Oil");
+	vendor->TryDecrement("Oil");
+	EXPECT_EQ(vendor->Stock.Data[2].Count, 0);
+
+	NDefFileNode saved;
+	saved.Name = NHashedString("Vendor", false);
+	vendor->CollateSerialData(saved, strings);
+	const NDefFileNode& deltas = saved.GetChildByName(NHashedString("StockDeltas"));
+	ASSERT_EQ(deltas.Children.Count, 1u);
+	EXPECT_EQ(Key(deltas.Children.Data[0], "Entity"), "Oil");
+	EXPECT_EQ(Key(deltas.Children.Data[0], "Stock"), "0");
+
+	// A fresh vendor from the same definition takes the saved count over the definition's 1.
+	NEntity* reloaded = NewVendor("<Inventory><Item Entity=\"Oil\" Stock=\"1\"/></Inventory>");
+	VendorComponent* again = reloaded->GetComponent<VendorComponent>();
+	again->ApplyDefinitionData(saved, strings, true);
+	EXPECT_EQ(again->Stock.Data[0].Count, 0);
+	EXPECT_TRUE(again->Stock.Data[0].bChanged);
+}
+
+TEST_F(EconomyTest, RatesNeedTheirKeysAndGlobalIgnoresItsSpecifier)
+{
+	struct Case
+	{
+		const char* Name;
+		const char* Rate;
+		float Buy, Sell;
+		uint32_t Items;
+	};
+	const Case cases[] = {
+	    {"GLOBAL without specifier", "<Rate Type=\"GLOBAL\" BuyRate=\"1.5\" SellRate=\"0.5\"/>", 1.5f, 0.5f, 0},
+	    {"global with a specifier", "<Rate Type=\"Global\" Specifier=\"x\" BuyRate=\"2\" SellRate=\"3\"/>", 2, 3, 0},
+	    {"Item without specifier", "<Rate Type=\"Item\" BuyRate=\"2\" SellRate=\"2\"/>", 1, 1, 0},
+	    {"a lone BuyRate", "<Rate Type=\"Global\" BuyRate=\"2\"/>", 1, 1, 0},
+	    {"an unknown type", "<Rate Type=\"Weird\" Specifier=\"x\" BuyRate=\"2\" SellRate=\"2\"/>", 1, 1, 0},
+	    {"an item rate", "<Rate Type=\"item\" Specifier=\"Lamp\" BuyRate=\"2\" SellRate=\"2\"/>", 1, 1, 1},
+	};
+	for (const Case& c : cases)
+	{
+		NEntity* entity = NewVendor(std::string("<Traits>") + c.Rate + "</Traits>");
+		const VendorTraits& traits = entity->GetComponent<VendorComponent>()->Traits;
+		EXPECT_EQ(traits.BuyRate, c.Buy) << c.Name;
+		EXPECT_EQ(traits.SellRate, c.Sell) << c.Name;
+		EXPECT_EQ(traits.ItemRates.Count, c.Items) << c.Name;
+	}
+}
+
+TEST_F(EconomyTest, AVendorRegistersItsTwoBuildersOnlyWithAProvider)
+{
+	NEntity* entity = NewVendor("");
+	NDialogProviderComponent* provider = entity->GetComponent<NDialogProviderComponent>();
+	EXPECT_EQ(provider->treeBuilders[NHashedString("VendorInventory")].Functions.Count, 1u);
+	entity->GetComponent<VendorComponent>()->PostLoad(entity->GetHandle(), true);
+	EXPECT_EQ(provider->treeBuilders[NHashedString("HealerRestCostOption")].Functions.Count, 1u)
+	    << "a second PostLoad leaves one function";
+
+	NEntity* bare = NewEntity();
+	VendorComponent* alone = bare->AddComponent<VendorComponent>();
+	alone->PostLoad(bare->GetHandle(), false);
+	EXPECT_EQ(bare->GetComponent<NDialogProviderComponent>(), nullptr);
+}
+
+// ---- Pricing ----
+
+TEST_F(EconomyTest, PricesCombineTheFactorsAndRoundHalfUp)
+{
+	Item("Ten", "<Salable Salable=\"true\" BaseValue=\"10\"><Class Name=\"Tools\"/><Class Name=\"tools\"/></Salable>");
+	Item("Fifth", "<Salable Salable=\"true\" BaseValue=\"0.2\"/>");
+	Item("Zero", "<Salable Salable=\"true\" BaseValue=\"0\"/>");
+	Item("Minus", "<Salable Salable=\"true\" BaseValue=\"-4\"/>");
+	Item("Huge", "<Salable Salable=\"true\" BaseValue=\"3e9\"/>");
+	NEntity* customer = NewCustomer(0);
+	SetFloat(customer, "Fame", 2.0f);
+	SetFloat(customer, "Half", 0.5f);
+	struct Case
+	{
+		const char* Name;
+		const char* Traits;
+		const char* Item;
+		VendorAction Action;
+		int Price;
+	};
+	const Case cases[] = {
+	    {"global buy", "<Rate Type=\"Global\" BuyRate=\"1.5\" SellRate=\"0.5\"/>", "Ten", 1, 15},
+	    {"global sell", "<Rate Type=\"Global\" BuyRate=\"1.5\" SellRate=\"0.5\"/>", "Ten", 2, 5},
+	    {"dynamic buy", "<Rate Type=\"Dynamic\" Specifier=\"Fame\" BuyRate=\"0.9\" SellRate=\"1.1\"/>", "Ten", 1, 8},
+	    {"dynamic sell capped by buy", "<Rate Type=\"Dynamic\" Specifier=\"Fame\" BuyRate=\"0.9\" SellRate=\"1.1\"/>",
+	     "Ten", 2, 8},
+	    {"absent dynamic value", "<Rate Type=\"Dynamic\" Specifier=\"Nope\" BuyRate=\"9\" SellRate=\"9\"/>", "Ten", 1,
+	     10},
+	    {"half rounds up", "<Rate Type=\"Global\" BuyRate=\"0.85\" SellRate=\"1\"/>", "Ten", 1, 9},
+	    {"a class named twice counts once", "<Rate Type=\"Class\" Specifier=\"TOOLS\" BuyRate=\"2\" SellRate=\"1\"/>",
+	     "Ten", 1, 20},
+	    {"an item rate", "<Rate Type=\"Item\" Specifier=\"Ten\" BuyRate=\"3\" SellRate=\"1\"/>", "Ten", 1, 30},
+	    {"tiny base costs 1", "", "Fifth", 1, 1},
+	    {"zero base", "", "Zero", 1, 0},
+	    {"negative base sells for 0", "", "Minus", 2, 0},
+	    {"no definition", "", "Unknown", 1, 0},
+	    {"action 0 rounds the base", "<Rate Type=\"Global\" BuyRate=\"7\" SellRate=\"7\"/>", "Ten", 0, 10},
+	    {"beyond 32 bits holds at the edge", "", "Huge", 1, 2147483647},
+	    {"a negative rate's fractional power counts as 0", "<Rate Type=\"Dynamic\" Specifier=\"Half\" BuyRate=\"-4\" "
+	                                                       "SellRate=\"1\"/>",
+	     "Ten", 1, 1},
+	};
+	for (const Case& c : cases)
+	{
+		NEntity* entity = NewVendor(std::string("<Traits>") + c.Traits + "</Traits>");
+		VendorComponent* vendor = entity->GetComponent<VendorComponent>();
+		EXPECT_EQ(vendor->CalculateItemCost(c.Item, c.Action, vendor->Traits, customer->GetHandle()), c.Price)
+		    << c.Name;
+	}
+}
+
+TEST_F(EconomyTest, HealingIsTheVendorsRateTimesTheFactors)
+{
+	NEntity* customer = NewCustomer(0);
+	struct Case
+	{
+		const char* Name;
+		float Rate;
+		const char* Traits;
+		int Price;
+	};
+	const Case cases[] = {
+	    {"rate 5 at (2, 1)", 5.0f, "<Rate Type=\"Global\" BuyRate=\"2\" SellRate=\"1\"/>", 10},
+	    {"rate 0", 0.0f, "<Rate Type=\"Global\" BuyRate=\"2\" SellRate=\"1\"/>", 0},
+	    {"rate 0.1 costs 1", 0.1f, "", 1},
+	};
+	for (const Case& c : cases)
+	{
+		NEntity* entity = NewVendor(std::string("<Traits>") + c.Traits + "</Traits>");
+		SetFloat(entity, "HealRate", c.Rate);
+		VendorComponent* vendor = entity->GetComponent<VendorComponent>();
+		EXPECT_EQ(vendor->CalculateHealingCost(1, vendor->Traits, customer->GetHandle()), c.Price) << c.Name;
+	}
+	NEntity* noData = NewEntity();
+	VendorComponent* bare = noData->AddComponent<VendorComponent>();
+	EXPECT_EQ(bare->CalculateHealingCost(1, bare->Traits, customer->GetHandle()), 0) << "no HealRate";
+}
+
+// ---- Shop lines ----
+
+TEST_F(EconomyTest, BuyLinesAlignThePriceAtColumn24)
+{
+	Defs.Add("Vendor.ndd", VendorTemplate);
+	SimpleItem("Lamp", 7);
+	SimpleItem("Lantern of the Deep Sea", 7);
+	SimpleItem("Jewel", 12345);
+	NEntity* customer = NewCustomer(100);
+	NEntity* vendor = NewVendor("<Inventory><Item Entity=\"Lamp\" Stock=\"3\"/>"
+	                            "<Item Entity=\"Lantern of the Deep Sea\" Stock=\"-1\"/>"
+	                            "<Item Entity=\"Jewel\" Stock=\"1\"/></Inventory>");
+	const std::vector<std::string> lines = VendorLines(vendor, customer, "BUY");
+	const std::string coin = Bytes(VendorComponent::CoinText(7, true));
+	// Buying order: equal priorities, none equippable: the cheaper first, ties as stocked.
+	ASSERT_EQ(lines.size(), 4u);
+	EXPECT_EQ(lines[0], "Option Lamp " + X + "3" + Blanks(12) + coin) << "7 + 12 blanks + 1 image + 4 digits";
+	EXPECT_EQ(lines[1], "Option Lantern of the Deep Sea" + coin) << "a long name: no blanks, no count";
+	EXPECT_EQ(lines[2], "Option Jewel " + X + "1" + Blanks(24 - 8 - 6) + Bytes(VendorComponent::CoinText(12345, true)));
+	EXPECT_EQ(lines[3], "Option EndOfList");
+	EXPECT_EQ(NString(("Lamp " + X + "3" + Blanks(12)).c_str()).CalcPercLen(-1) +
+	              VendorComponent::CoinText(7, true).CalcPercLen(-1),
+	          24);
+
+	// The whole first line: the description first, then the outcome with its filled question and action.
+	const std::vector<std::string> full = VendorList(vendor, customer, "buy");
+	EXPECT_EQ(full[0], "Option Lamp " + X + "3" + Blanks(12) + coin + " | desc Lamp desc {Dialog Buy the Lamp for " +
+	                       Bytes(VendorComponent::CoinText(7, false)) + "? {Option Yes {Action buy Lamp 7}}}");
+}
+
+TEST_F(EconomyTest, BuyLinesOfferWhatIsInStockAndAffordableOrNot)
+{
+	Defs.Add("Vendor.ndd", VendorTemplate);
+	SimpleItem("Lamp", 7);
+	Item("Secret", "<Salable Salable=\"true\" BaseValue=\"1\"><Rules><CanBuy><Condition><Expression "
+	               "Text=\"Coins &gt; 1000\"/></Condition></CanBuy></Rules></Salable>");
+	SimpleItem("Junk", 3, "", false, false);
+	struct Case
+	{
+		const char* Name;
+		const char* Stock;
+		int Coins;
+		std::vector<std::string> Outcomes;
+	};
+	const Case cases[] = {
+	    {"coins equal to the price buy", "<Item Entity=\"Lamp\" Stock=\"1\"/>", 7, {"Dialog Buy", "EndOfList"}},
+	    {"one coin less does not", "<Item Entity=\"Lamp\" Stock=\"1\"/>", 6, {"Dialog NoBuy", "EndOfList"}},
+	    {"sold out", "<Item Entity=\"Lamp\" Stock=\"0\"/>", 100, {"Empty"}},
+	    {"a failing CanBuy hides it", "<Item Entity=\"Secret\" Stock=\"1\"/>", 100, {"Empty"}},
+	    {"not salable", "<Item Entity=\"Junk\" Stock=\"1\"/>", 100, {"Empty"}},
+	};
+	for (const Case& c : cases)
+	{
+		NEntity* customer = NewCustomer(c.Coins);
+		NEntity* vendor = NewVendor(std::string("<Inventory>") + c.Stock + "</Inventory>");
+		std::vector<std::string> outcomes;
+		for (const std::string& line : VendorList(vendor, customer, "buy"))
+		{
+			const size_t brace = line.find("{Dialog ");
+			outcomes.push_back(brace == std::string::npos ? line.substr(line.find(' ') + 1)
+			                                              : line.substr(brace + 1, line.find_first_of(" }", brace + 8) - brace - 1));
+		}
+		EXPECT_EQ(outcomes, c.Outcomes) << c.Name;
+	}
+	NEntity* customer = NewCustomer(100);
+	EXPECT_EQ(VendorLines(NewVendor("<Inventory><Item Entity=\"Lamp\" Stock=\"1\"/></Inventory>"), customer, "trade"),
+	          (std::vector<std::string>{"Option Empty"}))
+	    << "an unknown list";
+}
+
+TEST_F(EconomyTest, SellLinesMarkWornItemsAndWorthlessOnes)
+{
+	Defs.Add("Vendor.ndd", VendorTemplate);
+	SimpleItem("Sword", 12, "Primary", true);
+	SimpleItem("Pebble", 0);
+	SimpleItem("Ring", 10);
+	NEntity* customer = NewCustomer(0);
+	EquipmentComponent* equipment = customer->GetComponent<EquipmentComponent>();
+	equipment->Locations[NHashedString("Primary", false)].Capacity = 1;
+	equipment->Locations[NHashedString("Primary", false)].Items.push("Sword");
+	for (const char* name : {"Pebble", "Ring", "Ring"})
+		equipment->Unequipped.push(name);
+	NEntity* vendor = NewVendor("<Traits><Rate Type=\"Global\" BuyRate=\"1\" SellRate=\"0.5\"/></Traits>");
+	const std::vector<std::string> lines = VendorList(vendor, customer, "sell");
+	ASSERT_EQ(lines.size(), 4u);
+	const std::string equipped = Bytes(NString::ResolveMarkup(NString("Sword <img>hud:equipped<img>")));
+	// Carried first, by falling value; the worn sword last, with its image, no count and "NoSell".
+	EXPECT_EQ(lines[0].substr(0, lines[0].find(" | ")), "Option Ring " + X + "2" + Blanks(12) +
+	                                                         Bytes(VendorComponent::CoinText(5, true)));
+	EXPECT_NE(lines[0].find("{Dialog Sell [ItemCount] " + Bytes(VendorComponent::CoinText(10, false)) + " {Action sell Ring 5 2}"),
+	          std::string::npos)
+	    << lines[0];
+	EXPECT_NE(lines[1].find("{Dialog NoSellWorthless"), std::string::npos) << lines[1];
+	EXPECT_EQ(lines[1].substr(0, lines[1].find(" | ")),
+	          "Option Pebble " + X + "1" + Blanks(10) + Bytes(VendorComponent::CoinText(0, true)));
+	EXPECT_EQ(lines[2].substr(0, lines[2].find(" | ")),
+	          "Option " + equipped + Blanks(24 - 7 - 5) + Bytes(VendorComponent::CoinText(6, true)));
+	EXPECT_NE(lines[2].find("{Dialog NoSell"), std::string::npos) << lines[2];
+}
+
+TEST_F(EconomyTest, WithoutACustomersEquipmentTheSellListIsEmpty)
+{
+	Defs.Add("Vendor.ndd", VendorTemplate);
+	NEntity* noEquipment = NewEntity();
+	NEntity* vendor = NewVendor("");
+	EXPECT_EQ(VendorLines(vendor, noEquipment, "sell"), (std::vector<std::string>{"Option Empty"}));
+}
+
+TEST_F(EconomyTest, AHealerAtRateZeroShowsFourZeros)
+{
+	Defs.Add("Healer.ndd", "<Healing><Option Text=\"Rest\" NoLoc=\"True\"><Action Text=\"dec Other Coins "
+	                       "[ActHealCost]\"/><Dialog Text=\"%costcmpt\" NoLoc=\"True\"/></Option></Healing>");
+	NEntity* customer = NewCustomer(0);
+	for (const float rate : {0.0f, 5.0f})
+	{
+		NEntity* healer = NewVendor("<Traits><Rate Type=\"Global\" BuyRate=\"2\" SellRate=\"1\"/></Traits>");
+		SetFloat(healer, "HealRate", rate);
+		BaseNode parent;
+		std::unique_ptr<BaseNode> built(VendorComponent::OutputDialogTree_Healer(
+		    healer->GetComponent<NDialogProviderComponent>(), customer->GetHandle(), NDefFileNode(), &parent));
+		const int price = rate > 0.0f ? 10 : 0;
+		EXPECT_EQ(Print(built.get()), (std::vector<std::string>{"Option Rest" + Blanks(15) +
+		                                                        Bytes(VendorComponent::CoinText(price, true)) +
+		                                                        " {Action dec Other Coins " + std::to_string(price) +
+		                                                        ", Dialog " +
+		                                                        Bytes(VendorComponent::CoinText(price, false)) + "}"}))
+		    << rate;
+	}
+}
+
+// ---- The inventory screen ----
+
+TEST_F(EconomyTest, TheInventoryListsWornThenCarriedWithTheirBlocks)
+{
+	Defs.Add("InventoryList.ndd", InventoryTemplate);
+	SimpleItem("Axe", 20, "Primary", true);
+	SimpleItem("Bow", 30, "Secondary", true);
+	SimpleItem("Cup", 1);
+	SimpleItem("Dust", 1, "", false, false);
+	NEntity* customer = NewCustomer(0);
+	EquipmentComponent* equipment = customer->GetComponent<EquipmentComponent>();
+	equipment->Locations[NHashedString("Primary", false)].Items.push("Axe");
+	equipment->Locations[NHashedString("Secondary", false)].Items.push("Bow");
+	for (const char* name : {"Cup", "Dust", "Bow", "Bow"})
+		equipment->Unequipped.push(name);
+	NEntity* screen = NewEntity();
+	NDialogProviderComponent* provider = screen->AddComponent<NDialogProviderComponent>();
+	BaseNode parent;
+	std::unique_ptr<BaseNode> built(
+	    EquipmentComponent::OutputDialogTree(provider, customer->GetHandle(), NDefFileNode(), &parent));
+	const std::vector<std::string> lines = Print(built.get());
+	const auto worn = [](const char* name)
+	{ return Bytes(NString::ResolveMarkup(NString((std::string(name) + " <img>hud:equipped<img>").c_str()))); };
+	ASSERT_EQ(lines.size(), 5u);
+	EXPECT_EQ(lines[0], "Option " + worn("Axe") + " | desc Axe desc {Action unequip Other Axe}");
+	EXPECT_EQ(lines[1], "Option " + worn("Bow") + " | desc Bow desc {Action unequip Other Bow}");
+	EXPECT_EQ(lines[2], "Option Bow " + X + "2 | desc Bow desc {Action equip Other Bow, Option deep {Dialog Equipped "
+	                                        "Bow}}")
+	    << "the nested dialog gets the description last (not printed)";
+	EXPECT_EQ(lines[3], "Option Cup " + X + "1 | desc Cup desc {Dialog the Cup}") << "General, and unsalable Dust left out";
+	EXPECT_EQ(lines[4], "Option Back");
+}
+
+TEST_F(EconomyTest, AnInventoryOfNothingSalableOrNoEquipmentIsEmpty)
+{
+	Defs.Add("InventoryList.ndd", InventoryTemplate);
+	SimpleItem("Dust", 1, "", false, false);
+	NEntity* screen = NewEntity();
+	NDialogProviderComponent* provider = screen->AddComponent<NDialogProviderComponent>();
+	NEntity* customer = NewCustomer(0);
+	NEntity* nobody = NewEntity();
+	BaseNode parent;
+	std::unique_ptr<BaseNode> empty(
+	    EquipmentComponent::OutputDialogTree(provider, customer->GetHandle(), NDefFileNode(), &parent));
+	EXPECT_EQ(Print(empty.get()), (std::vector<std::string>{"Option Empty"}));
+	customer->GetComponent<EquipmentComponent>()->Unequipped.push("Dust");
+	std::unique_ptr<BaseNode> dust(
+	    EquipmentComponent::OutputDialogTree(provider, customer->GetHandle(), NDefFileNode(), &parent));
+	EXPECT_EQ(Print(dust.get()), (std::vector<std::string>{"Option Empty"}));
+	std::unique_ptr<BaseNode> none(
+	    EquipmentComponent::OutputDialogTree(provider, nobody->GetHandle(), NDefFileNode(), &parent));
+	EXPECT_EQ(Print(none.get()), (std::vector<std::string>{"Option Empty"}));
+}
+
+TEST_F(EconomyTest, ATemplateWithoutADescriptionChildAddsNone)
+{
+	Defs.Add("InventoryList.ndd", "<Listing><Option/></Listing><Description/><General><Dialog Text=\"x\" "
+	                              "NoLoc=\"True\"/></General>");
+	SimpleItem("Cup", 1);
+	NEntity* customer = NewCustomer(0);
+	customer->GetComponent<EquipmentComponent>()->Unequipped.push("Cup");
+	NEntity* screen = NewEntity();
+	BaseNode parent;
+	std::unique_ptr<BaseNode> built(EquipmentComponent::OutputDialogTree(
+	    screen->AddComponent<NDialogProviderComponent>(), customer->GetHandle(), NDefFileNode(), &parent));
+	EXPECT_EQ(Print(built.get()), (std::vector<std::string>{"Option Cup " + X + "1 {Dialog x}"}));
+}
+
+} // namespace
