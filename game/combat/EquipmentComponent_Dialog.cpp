@@ -19,8 +19,8 @@ void AppendChildren(NDefFileNode& to, const NDefFileNode& from)
 }
 } // namespace
 
-BaseNode* EquipmentComponent::OutputDialogTree(NDialogProviderComponent* provider, NHandle other,
-                                               const NDefFileNode&, BaseNode* parent)
+BaseNode* EquipmentComponent::OutputDialogTree(NDialogProviderComponent* provider, NHandle other, const NDefFileNode&,
+                                               BaseNode* parent)
 {
 	if (provider == nullptr)
 		return nullptr;

@@ -114,10 +114,17 @@ int EquipmentComponent::CompareItems(const VendorInventoryItem* a, const VendorI
 	const ItemComparison* functions = nullptr;
 	switch (mode != nullptr ? *static_cast<const int32_t*>(mode) : 0)
 	{
-	case 1: functions = BuyingFunctions; break;
-	case 2: functions = SellingFunctions; break;
-	case 3: functions = EquippingFunctions; break;
-	default: return 0;
+	case 1:
+		functions = BuyingFunctions;
+		break;
+	case 2:
+		functions = SellingFunctions;
+		break;
+	case 3:
+		functions = EquippingFunctions;
+		break;
+	default:
+		return 0;
 	}
 	for (int i = 0; i < 4; ++i)
 	{

@@ -178,8 +178,8 @@ BaseNode* VendorComponent::OutputDialogTree(NDialogProviderComponent* provider, 
 		if (hasDescription)
 			RecAppendTag(outcome, Key("Dialog"), description);
 
-		NDefFileNode line = MakeLine(TemplateOption(copy, "Listing"),
-		                             PadToCoinColumn(ItemLineText(displayName, entry), costAligned));
+		NDefFileNode line =
+		    MakeLine(TemplateOption(copy, "Listing"), PadToCoinColumn(ItemLineText(displayName, entry), costAligned));
 		if (hasDescription)
 			line.AddChild(description);
 		AppendChildren(line, outcome);

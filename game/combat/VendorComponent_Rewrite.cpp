@@ -41,8 +41,8 @@ void VendorComponent::RecAssignUnmodifiedLocStrings(NDefFileNode& node)
 	if (node.HasKey(fileKey) && node.HasKey(sectionKey) && node.HasKey(textKey))
 	{
 		const NString text = NLocMgr::GetInstance()->GetString(node.GetKeyValue(fileKey).GetHashed(),
-		                                                        node.GetKeyValue(sectionKey).GetHashed(),
-		                                                        node.GetKeyValue(textKey).GetHashed());
+		                                                       node.GetKeyValue(sectionKey).GetHashed(),
+		                                                       node.GetKeyValue(textKey).GetHashed());
 		node.KeyValues.remove(fileKey);
 		node.KeyValues.remove(sectionKey);
 		node.SetKeyValue(textKey, text);

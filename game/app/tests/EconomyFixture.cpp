@@ -27,7 +27,9 @@ std::string PrintNode(BaseNode* node)
 	std::string out;
 	switch (node->GetType())
 	{
-	case 1: out = "Action " + Text(static_cast<ActionNode*>(node)->action); break;
+	case 1:
+		out = "Action " + Text(static_cast<ActionNode*>(node)->action);
+		break;
 	case 2:
 	{
 		OptionNode* option = static_cast<OptionNode*>(node);
@@ -36,9 +38,15 @@ std::string PrintNode(BaseNode* node)
 			out += " | desc " + Text(it.Get().GetKeyValue(NHashedString("Text")));
 		break;
 	}
-	case 3: out = "Query"; break;
-	case 4: out = "Dialog " + Text(static_cast<DialogNode*>(node)->text); break;
-	default: out = "Node"; break;
+	case 3:
+		out = "Query";
+		break;
+	case 4:
+		out = "Dialog " + Text(static_cast<DialogNode*>(node)->text);
+		break;
+	default:
+		out = "Node";
+		break;
 	}
 	if (node->children.Count > 0)
 	{
@@ -84,16 +92,16 @@ void EconomyTest::Item(const std::string& name, const std::string& xml)
 	                                          NHashedString((name + ".ndd").c_str(), false));
 }
 
-void EconomyTest::SimpleItem(const std::string& name, float base, const char* location, bool equippable,
-                             bool salable)
+void EconomyTest::SimpleItem(const std::string& name, float base, const char* location, bool equippable, bool salable)
 {
 	// Names and descriptions are "Strings" entries under [Items]: the name, and "<name> desc".
 	StringsBody += name + " = " + name + "\n" + name + "Desc = " + name + " desc\n";
 	ReloadStrings();
-	Item(name, "<Title Section=\"Items\" Text=\"" + name + "\"><Article Section=\"Items\" Text=\"Article\"/></Title>" + "<Salable Salable=\"" +
-	               (salable ? "true" : "false") + "\" BaseValue=\"" + std::to_string(base) + "\" Location=\"" +
-	               location + "\" Equippable=\"" + (equippable ? "true" : "false") + "\"><Icon Name=\"icon_" + name +
-	               "\"/><Desc Section=\"Items\" Text=\"" + name + "Desc\"/></Salable>");
+	Item(name, "<Title Section=\"Items\" Text=\"" + name + "\"><Article Section=\"Items\" Text=\"Article\"/></Title>" +
+	               "<Salable Salable=\"" + (salable ? "true" : "false") + "\" BaseValue=\"" + std::to_string(base) +
+	               "\" Location=\"" + location + "\" Equippable=\"" + (equippable ? "true" : "false") +
+	               "\"><Icon Name=\"icon_" + name + "\"/><Desc Section=\"Items\" Text=\"" + name +
+	               "Desc\"/></Salable>");
 }
 
 NEntity* EconomyTest::NewEntity()

@@ -4,12 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "EconomyFixture.h"
+#include "combat/AutoCollectComponent.h"
+#include "combat/LootComponent.h"
+#include "combat/OstrikItemComponent.h"
+#include "components/NLifetimeComponent.h"
+#include "components/NRNGComponent.h"
 #include "data/NDefFile.h"
 #include "data/NDefMgr.h"
+#include "physics/NSpatialComponent.h"
+#include "world/TavrinTile.h"
 
 namespace
 {
@@ -285,8 +294,9 @@ TEST_F(EconomyTest, PricesCombineTheFactorsAndRoundHalfUp)
 	    {"no definition", "", "Unknown", 1, 0},
 	    {"action 0 rounds the base", "<Rate Type=\"Global\" BuyRate=\"7\" SellRate=\"7\"/>", "Ten", 0, 10},
 	    {"beyond 32 bits holds at the edge", "", "Huge", 1, 2147483647},
-	    {"a negative rate's fractional power counts as 0", "<Rate Type=\"Dynamic\" Specifier=\"Half\" BuyRate=\"-4\" "
-	                                                       "SellRate=\"1\"/>",
+	    {"a negative rate's fractional power counts as 0",
+	     "<Rate Type=\"Dynamic\" Specifier=\"Half\" BuyRate=\"-4\" "
+	     "SellRate=\"1\"/>",
 	     "Ten", 1, 1},
 	};
 	for (const Case& c : cases)
@@ -384,8 +394,9 @@ TEST_F(EconomyTest, BuyLinesOfferWhatIsInStockAndAffordableOrNot)
 		for (const std::string& line : VendorList(vendor, customer, "buy"))
 		{
 			const size_t brace = line.find("{Dialog ");
-			outcomes.push_back(brace == std::string::npos ? line.substr(line.find(' ') + 1)
-			                                              : line.substr(brace + 1, line.find_first_of(" }", brace + 8) - brace - 1));
+			outcomes.push_back(brace == std::string::npos
+			                       ? line.substr(line.find(' ') + 1)
+			                       : line.substr(brace + 1, line.find_first_of(" }", brace + 8) - brace - 1));
 		}
 		EXPECT_EQ(outcomes, c.Outcomes) << c.Name;
 	}
@@ -412,9 +423,10 @@ TEST_F(EconomyTest, SellLinesMarkWornItemsAndWorthlessOnes)
 	ASSERT_EQ(lines.size(), 4u);
 	const std::string equipped = Bytes(NString::ResolveMarkup(NString("Sword <img>hud:equipped<img>")));
 	// Carried first, by falling value; the worn sword last, with its image, no count and "NoSell".
-	EXPECT_EQ(lines[0].substr(0, lines[0].find(" | ")), "Option Ring " + X + "2" + Blanks(12) +
-	                                                         Bytes(VendorComponent::CoinText(5, true)));
-	EXPECT_NE(lines[0].find("{Dialog Sell [ItemCount] " + Bytes(VendorComponent::CoinText(10, false)) + " {Action sell Ring 5 2}"),
+	EXPECT_EQ(lines[0].substr(0, lines[0].find(" | ")),
+	          "Option Ring " + X + "2" + Blanks(12) + Bytes(VendorComponent::CoinText(5, true)));
+	EXPECT_NE(lines[0].find("{Dialog Sell [ItemCount] " + Bytes(VendorComponent::CoinText(10, false)) +
+	                        " {Action sell Ring 5 2}"),
 	          std::string::npos)
 	    << lines[0];
 	EXPECT_NE(lines[1].find("{Dialog NoSellWorthless"), std::string::npos) << lines[1];
@@ -446,11 +458,10 @@ TEST_F(EconomyTest, AHealerAtRateZeroShowsFourZeros)
 		std::unique_ptr<BaseNode> built(VendorComponent::OutputDialogTree_Healer(
 		    healer->GetComponent<NDialogProviderComponent>(), customer->GetHandle(), NDefFileNode(), &parent));
 		const int price = rate > 0.0f ? 10 : 0;
-		EXPECT_EQ(Print(built.get()), (std::vector<std::string>{"Option Rest" + Blanks(15) +
-		                                                        Bytes(VendorComponent::CoinText(price, true)) +
-		                                                        " {Action dec Other Coins " + std::to_string(price) +
-		                                                        ", Dialog " +
-		                                                        Bytes(VendorComponent::CoinText(price, false)) + "}"}))
+		EXPECT_EQ(Print(built.get()),
+		          (std::vector<std::string>{"Option Rest" + Blanks(15) + Bytes(VendorComponent::CoinText(price, true)) +
+		                                    " {Action dec Other Coins " + std::to_string(price) + ", Dialog " +
+		                                    Bytes(VendorComponent::CoinText(price, false)) + "}"}))
 		    << rate;
 	}
 }
@@ -481,10 +492,12 @@ TEST_F(EconomyTest, TheInventoryListsWornThenCarriedWithTheirBlocks)
 	ASSERT_EQ(lines.size(), 5u);
 	EXPECT_EQ(lines[0], "Option " + worn("Axe") + " | desc Axe desc {Action unequip Other Axe}");
 	EXPECT_EQ(lines[1], "Option " + worn("Bow") + " | desc Bow desc {Action unequip Other Bow}");
-	EXPECT_EQ(lines[2], "Option Bow " + X + "2 | desc Bow desc {Action equip Other Bow, Option deep {Dialog Equipped "
-	                                        "Bow}}")
+	EXPECT_EQ(lines[2], "Option Bow " + X +
+	                        "2 | desc Bow desc {Action equip Other Bow, Option deep {Dialog Equipped "
+	                        "Bow}}")
 	    << "the nested dialog gets the description last (not printed)";
-	EXPECT_EQ(lines[3], "Option Cup " + X + "1 | desc Cup desc {Dialog the Cup}") << "General, and unsalable Dust left out";
+	EXPECT_EQ(lines[3], "Option Cup " + X + "1 | desc Cup desc {Dialog the Cup}")
+	    << "General, and unsalable Dust left out";
 	EXPECT_EQ(lines[4], "Option Back");
 }
 
@@ -521,6 +534,311 @@ TEST_F(EconomyTest, ATemplateWithoutADescriptionChildAddsNone)
 	std::unique_ptr<BaseNode> built(EquipmentComponent::OutputDialogTree(
 	    screen->AddComponent<NDialogProviderComponent>(), customer->GetHandle(), NDefFileNode(), &parent));
 	EXPECT_EQ(Print(built.get()), (std::vector<std::string>{"Option Cup " + X + "1 {Dialog x}"}));
+}
+
+} // namespace
+
+// ---- Trades through the script verbs ----
+
+namespace
+{
+// The first action text of a printed line ("Action <text>}" or "Action <text>,").
+std::string FirstAction(const std::string& line)
+{
+	const size_t at = line.find("Action ");
+	if (at == std::string::npos)
+		return "";
+	return line.substr(at + 7, line.find_first_of("},", at) - at - 7);
+}
+} // namespace
+
+TEST_F(EconomyTest, BuyingTheLastUnitTakesTheCoinsAndSellsOutAcrossASave)
+{
+	Defs.Add("Vendor.ndd", VendorTemplate);
+	SimpleItem("Boomerang", 15, "Secondary", true);
+	NEntity* customer = NewCustomer(20);
+	customer->GetComponent<EquipmentComponent>()->Locations[NHashedString("Secondary", false)].Capacity = 1;
+	NEntity* vendorEntity = NewVendor("<Inventory><Item Entity=\"Boomerang\" Stock=\"1\"/></Inventory>");
+	const std::vector<std::string> lines = VendorList(vendorEntity, customer, "buy");
+	ASSERT_EQ(lines.size(), 2u);
+	const std::string buy = FirstAction(lines[0]);
+	ASSERT_EQ(buy, "buy Boomerang 15");
+	NLogicCore::Action(NString(buy.c_str()), vendorEntity->GetHandle(), customer->GetHandle());
+
+	EXPECT_EQ(GetInt(customer, "Coins"), 5);
+	EXPECT_EQ(customer->GetComponent<EquipmentComponent>()->InventoryCount("Boomerang"), 1);
+	VendorComponent* vendor = vendorEntity->GetComponent<VendorComponent>();
+	EXPECT_EQ(vendor->Stock.Data[0].Count, 0);
+	NDefFileNode saved;
+	NUtilVector<NString> strings;
+	vendor->CollateSerialData(saved, strings);
+	EXPECT_EQ(Key(saved.GetChildByName(NHashedString("StockDeltas")).Children.Data[0], "Stock"), "0");
+	EXPECT_EQ(VendorLines(vendorEntity, customer, "buy"), (std::vector<std::string>{"Option Empty"}));
+}
+
+// ---- Loot ----
+
+namespace
+{
+// What dropped: every dynamic entity's definition file, position and velocity.
+struct Dropped
+{
+	std::string File;
+	float X, Y, VX, VY;
+	bool operator==(const Dropped&) const = default;
+};
+
+// Dropped things block nothing (filter 0), so a roll's scatter is never stopped by an earlier drop.
+const char* CoinText = "<Spatial/><Collision><Primitive Name=\"Body\" Type=\"Box\" Default=\"true\" Filter=\"0\">"
+                       "<Extents><Vector X=\"2\" Y=\"2\"/></Extents></Primitive></Collision>";
+
+class LootTest : public EconomyTest
+{
+protected:
+	void SetUp() override
+	{
+		EconomyTest::SetUp();
+		for (const char* name : {"Coin.ndd", "Gem.ndd", "Ring.ndd", "Big Heart (Ostrik).ndd"})
+			Defs.Add(name, CoinText);
+	}
+	// An entity with a spatial component at (100, 50), a stream "loot" seeded 0x1234 and the loot
+	// block given (the Loot element's content and keys).
+	NEntity* Dropper(const std::string& lootKeys, const std::string& lootBody, const char* facing = "right")
+	{
+		const std::string name = "Dropper" + std::to_string(++Droppers) + ".ndd";
+		Defs.Add(name, std::string("<Spatial><Position><Vector X=\"100\" Y=\"50\"/></Position></Spatial>"
+		                           "<Facing Facing=\"") +
+		                   facing + "\"/><RNG><Rand Name=\"loot\" Seed=\"1234\"/></RNG><Loot RNG=\"loot\" " + lootKeys +
+		                   ">" + lootBody + "</Loot>");
+		NEntity* entity = Build(name);
+		EXPECT_NE(entity, nullptr) << name;
+		Built.push_back(entity);
+		return entity;
+	}
+	void TearDown() override
+	{
+		Game.playerEntity = nullptr;
+		for (NEntity* entity : Built)
+			NEntityFactory::DestroyEntity(entity);
+		Built.clear();
+		EconomyTest::TearDown();
+	}
+	std::vector<Dropped> Drops() const
+	{
+		std::vector<Dropped> drops;
+		for (uint32_t i = 0; i < Game.DynamicEntities.Count; ++i)
+		{
+			NEntity* entity = Game.DynamicEntities.Data[i];
+			NSpatialComponent* spatial = entity->GetComponent<NSpatialComponent>();
+			const std::string file = entity->DefFiles.Count > 0 ? entity->DefFiles.Data[0].getString() : "";
+			drops.push_back({file, spatial->Game_Curr.Position.x, spatial->Game_Curr.Position.y,
+			                 spatial->Game_Curr.Velocity.x, spatial->Game_Curr.Velocity.y});
+		}
+		return drops;
+	}
+	static LootComponent* LootOf(NEntity* entity) { return entity->GetComponent<LootComponent>(); }
+
+	std::vector<NEntity*> Built;
+	int Droppers = 0;
+};
+
+TEST_F(LootTest, BlocksScaleTheirOwnWeightsAppendByNameAndKillOpsRemoveTables)
+{
+	NEntity* entity = NewEntity();
+	LootComponent* loot = entity->AddComponent<LootComponent>();
+	const NUtilVector<NString> none;
+	loot->ApplyDefinitionData(FromXML("Loot", "<Opportunity Name=\"T\" WeightCap=\"10\"><Roll Drop=\"A\" Weight=\"1\"/>"
+	                                          "<Roll Drop=\"B\" Weight=\"3\"/></Opportunity>"
+	                                          "<Opportunity Name=\"T\"><Roll Drop=\"C\" Weight=\"4\"/></Opportunity>"
+	                                          "<Opportunity Name=\"Gone\"><Roll Drop=\"A\" Weight=\"1\"/></Opportunity>"
+	                                          "<Opportunity Name=\"Idle\" Rolls=\"0\"/>"
+	                                          "<KillOp Name=\"Gone\"/><KillOp Name=\"Missing\"/>"),
+	                          none, false);
+	const LootOpportunity* table = loot->Opportunities(NHashedString("T"));
+	ASSERT_NE(table, nullptr);
+	ASSERT_EQ(table->Entries.Count, 3u);
+	EXPECT_FLOAT_EQ(table->Entries.Data[0].Weight, 2.5f);
+	EXPECT_FLOAT_EQ(table->Entries.Data[1].Weight, 7.5f);
+	EXPECT_FLOAT_EQ(table->Entries.Data[2].Weight, 4.0f) << "a second block appends unscaled";
+	EXPECT_EQ(table->Rolls, 1);
+	EXPECT_FALSE(loot->Opportunities.exists(NHashedString("Gone"))) << "removed in the same block";
+	EXPECT_EQ(loot->Opportunities(NHashedString("Idle"))->Rolls, 0);
+	EXPECT_EQ(loot->Opportunities.Count, 2u) << "a KillOp of no table changes nothing";
+	// A later block (an instance over its template) removes a table too.
+	loot->ApplyDefinitionData(FromXML("Loot", "<KillOp Name=\"T\"/>"), none, false);
+	EXPECT_FALSE(loot->Opportunities.exists(NHashedString("T")));
+}
+
+TEST_F(LootTest, ASeedRepeatsItemsPlacesAndVelocitiesInItsDrawOrder)
+{
+	const std::string keys = "Radius=\"8\" VelX=\"30\" VelY=\"-200\" VelXRange=\"40\" VelYRange=\"20\"";
+	const std::string body = "<Opportunity Rolls=\"3\"><Roll Drop=\"Coin\" Weight=\"1\"/><Roll Drop=\"Gem\" "
+	                         "Weight=\"1\"/><Roll Drop=\"Ring\" Weight=\"0\"/></Opportunity>";
+	LootOf(Dropper(keys, body))->DropLoot(nullptr, nullptr);
+	const std::vector<Dropped> first = Drops();
+	Game.ClearDynamicEntities(false);
+	LootOf(Dropper(keys, body))->DropLoot(nullptr, nullptr);
+	EXPECT_EQ(Drops(), first) << "the same seed drops the same";
+	ASSERT_EQ(first.size(), 3u);
+
+	// The same stream drawn by hand: pick, angle, radius, velocity x, velocity y per roll.
+	NEntity* mirror = NewEntity();
+	NRNGComponent* rng = mirror->AddComponent<NRNGComponent>();
+	rng->ApplyDefinitionData(FromXML("RNG", "<Rand Name=\"loot\" Seed=\"1234\"/>"), NUtilVector<NString>(), false);
+	rng->PostLoad(mirror->GetHandle(), false);
+	const NHashedString stream("loot");
+	for (const Dropped& drop : first)
+	{
+		const float pick = rng->GetFloat_1Exc(stream) * 2.0f;
+		EXPECT_EQ(drop.File, pick < 1.0f ? "Coin.ndd" : "Gem.ndd") << "weight 0 is never picked";
+		const float theta = 6.2831855f * rng->GetFloat_1Exc(stream);
+		const float r = 8.0f * rng->GetFloat_0Exc(stream);
+		EXPECT_FLOAT_EQ(drop.X, 100.0f + r * NLifetimeComponent::TableSine(theta + 1.5707964f));
+		EXPECT_FLOAT_EQ(drop.Y, 50.0f + r * NLifetimeComponent::TableSine(theta));
+		EXPECT_FLOAT_EQ(drop.VX, 30.0f + 40.0f * (rng->GetFloat_1Inc(stream) - 0.5f));
+		EXPECT_FLOAT_EQ(drop.VY, -200.0f + 20.0f * (rng->GetFloat_1Inc(stream) - 0.5f));
+	}
+}
+
+TEST_F(LootTest, AScatterIntoAWallStopsAtTheWall)
+{
+	const std::string body = "<Opportunity><Roll Drop=\"Coin\" Weight=\"1\"/></Opportunity>";
+	LootOf(Dropper("Radius=\"50\"", body))->DropLoot(nullptr, nullptr);
+	const float open = Drops()[0].Y;
+	ASSERT_GT(open, 62.0f) << "this seed scatters the coin downward, past the floor below";
+	Game.ClearDynamicEntities(false);
+	// A floor whose top is at y 58, under the drop point.
+	Defs.Add("Floor.ndd", "<Spatial><Position><Vector X=\"100\" Y=\"60\"/></Position></Spatial><Collision>"
+	                      "<Primitive Name=\"Body\" Type=\"Box\" Default=\"true\" Filter=\"1\"><Extents>"
+	                      "<Vector X=\"40\" Y=\"2\"/></Extents></Primitive></Collision>");
+	Built.push_back(Build("Floor.ndd"));
+	LootOf(Dropper("Radius=\"50\"", body))->DropLoot(nullptr, nullptr);
+	ASSERT_EQ(Drops().size(), 1u);
+	EXPECT_LE(Drops()[0].Y, 56.01f) << "the coin's box rests on the floor, not in it";
+	EXPECT_GE(Drops()[0].Y, 50.0f);
+}
+
+TEST_F(LootTest, AnOwnerFacingAgainstItsArtFlipsTheThrow)
+{
+	LootOf(
+	    Dropper("VelX=\"30\" VelY=\"-100\"", "<Opportunity><Roll Drop=\"Coin\" Weight=\"1\"/></Opportunity>", "left"))
+	    ->DropLoot(nullptr, nullptr);
+	const std::vector<Dropped> drops = Drops();
+	ASSERT_EQ(drops.size(), 1u);
+	EXPECT_EQ(drops[0].VX, -30.0f);
+	EXPECT_EQ(drops[0].VY, -100.0f);
+	EXPECT_EQ(drops[0].X, 100.0f) << "radius 0 drops at the point";
+}
+
+TEST_F(LootTest, TablesNoDrawFallsInDropNothing)
+{
+	struct Case
+	{
+		const char* Name;
+		const char* Body;
+		size_t Drops;
+	};
+	const Case cases[] = {
+	    {"an empty table", "<Opportunity Name=\"A\"/>", 0},
+	    {"weights summing to 0", "<Opportunity><Roll Drop=\"Coin\" Weight=\"0\"/></Opportunity>", 0},
+	    {"negative weights",
+	     "<Opportunity><Roll Drop=\"Coin\" Weight=\"-2\"/><Roll Drop=\"Gem\" Weight=\"1\"/>"
+	     "</Opportunity>",
+	     0},
+	    {"a NaN weight", "<Opportunity><Roll Drop=\"Coin\" Weight=\"nan\"/></Opportunity>", 0},
+	    {"an entry without Drop", "<Opportunity><Roll Weight=\"5\"/></Opportunity>", 0},
+	    {"rolls 0", "<Opportunity Rolls=\"0\"><Roll Drop=\"Coin\" Weight=\"1\"/></Opportunity>", 0},
+	    {"two rolls", "<Opportunity Rolls=\"2\"><Roll Drop=\"Coin\" Weight=\"1\"/></Opportunity>", 2},
+	};
+	for (const Case& c : cases)
+	{
+		Game.ClearDynamicEntities(false);
+		LootOf(Dropper("", c.Body))->DropLoot(nullptr, nullptr);
+		EXPECT_EQ(Drops().size(), c.Drops) << c.Name;
+	}
+}
+
+TEST_F(LootTest, HeldSpecialItemsAreSkippedIgnoringCaseAndTheFallbackIsRecordedOnce)
+{
+	NEntity* player = NewEntity();
+	OstrikItemComponent* held = player->AddComponent<OstrikItemComponent>();
+	held->HeldItems.push("gem");
+	Game.playerEntity = player;
+	NEntity* dropper = Dropper("", "<Opportunity OstrikHack=\"true\"><Roll Drop=\"Gem\" Weight=\"5\"/>"
+	                               "<Roll Drop=\"Ring\" Weight=\"1\"/></Opportunity>");
+	for (int i = 0; i < 3; ++i)
+		LootOf(dropper)->DropLoot(nullptr, nullptr);
+	std::vector<std::string> files;
+	for (const Dropped& drop : Drops())
+		files.push_back(drop.File);
+	EXPECT_EQ(files, (std::vector<std::string>{"Ring.ndd", "Big Heart (Ostrik).ndd", "Big Heart (Ostrik).ndd"}));
+	std::vector<std::string> names;
+	for (uint32_t i = 0; i < held->HeldItems.Count; ++i)
+		names.push_back(Bytes(held->HeldItems.Data[i]));
+	EXPECT_EQ(names, (std::vector<std::string>{"gem", "Ring", "Big Heart (Ostrik)"}));
+
+	// A player without the list: no filtering.
+	Game.playerEntity = NewEntity();
+	Game.ClearDynamicEntities(false);
+	LootOf(Dropper("", "<Opportunity OstrikHack=\"true\"><Roll Drop=\"Gem\" Weight=\"1\"/></Opportunity>"))
+	    ->DropLoot(nullptr, nullptr);
+	ASSERT_EQ(Drops().size(), 1u);
+	EXPECT_EQ(Drops()[0].File, "Gem.ndd");
+}
+
+TEST_F(LootTest, TheVerbRollsEveryTableAndABrokenSoftBlockDropsTheWorldsSoftLoot)
+{
+	NEntity* dropper = Dropper("", "<Opportunity Name=\"A\"><Roll Drop=\"Coin\" Weight=\"1\"/></Opportunity>"
+	                               "<Opportunity Name=\"B\"><Roll Drop=\"Gem\" Weight=\"1\"/></Opportunity>");
+	NLogicCore::Action(NString("droploot 7 Nothing"), dropper->GetHandle(), NHandle());
+	EXPECT_EQ(Drops().size(), 2u) << "every table, whatever the arguments";
+
+	Game.ClearDynamicEntities(false);
+	Defs.Add("WorldLoot.ndd", "<RNG><Rand Name=\"loot\" Seed=\"99\"/></RNG>"
+	                          "<Loot RNG=\"loot\"><Opportunity Name=\"Soft\"><Roll Drop=\"Coin\" Weight=\"1\"/>"
+	                          "</Opportunity><Opportunity Name=\"Hard\"><Roll Drop=\"Gem\" Weight=\"1\"/></Opportunity>"
+	                          "</Loot>");
+	ASSERT_NE(Game.BuildWorldLootEntity(), nullptr);
+	Game.OnBlockDestroyed(NVec2(40.0f, 24.0f), TT_Soft);
+	std::vector<Dropped> drops = Drops();
+	ASSERT_EQ(drops.size(), 1u) << "the coin (no sparkle definition here)";
+	EXPECT_EQ(drops[0].File, "Coin.ndd");
+	EXPECT_EQ(drops[0].X, 40.0f);
+	EXPECT_EQ(drops[0].Y, 24.0f);
+	Game.DestroyWorldLootEntity();
+}
+
+// ---- The pickup burst ----
+
+TEST_F(EconomyTest, ThePickupBurstsOnceOnItsFirstFixedStep)
+{
+	NEntity* pickup = NewEntity();
+	NSpatialComponent* spatial = pickup->AddComponent<NSpatialComponent>();
+	spatial->Game_Curr.Velocity = NVec3(5.0f, -10.0f, 0.0f);
+	AutoCollectComponent* burst = pickup->AddComponent<AutoCollectComponent>();
+	burst->PostLoad(pickup->GetHandle(), false);
+	for (int i = 0; i < 3; ++i)
+		burst->Tick_CalcUpdate(1.0f / 60.0f, ETickGroup_Render);
+	EXPECT_EQ(spatial->Game_Curr.Velocity.x, 5.0f) << "rendered frames never burst";
+
+	std::srand(7);
+	const double angle = 6.283185307179586 * static_cast<double>(std::rand()) / 2147483648.0;
+	std::srand(7);
+	burst->Tick_CalcUpdate(1.0f / 64.0f, ETickGroup_GameFixed | ETickGroup_Render);
+	EXPECT_FLOAT_EQ(spatial->Game_Curr.Velocity.x, 5.0f + 100.0f * static_cast<float>(std::cos(angle)));
+	EXPECT_FLOAT_EQ(spatial->Game_Curr.Velocity.y, -10.0f + 100.0f * static_cast<float>(std::sin(angle)));
+	EXPECT_EQ(spatial->Game_Prev.Velocity.x, spatial->Game_Curr.Velocity.x) << "the states start over";
+	const NVec3 after = spatial->Game_Curr.Velocity;
+	burst->Tick_CalcUpdate(1.0f / 64.0f, ETickGroup_GameFixed);
+	EXPECT_EQ(spatial->Game_Curr.Velocity.x, after.x) << "once";
+
+	NEntity* still = NewEntity();
+	AutoCollectComponent* spent = still->AddComponent<AutoCollectComponent>();
+	spent->Tick_CalcUpdate(1.0f / 64.0f, ETickGroup_GameFixed);
+	EXPECT_TRUE(spent->bBurstDone) << "spent without a spatial component";
+	NSpatialComponent* late = still->AddComponent<NSpatialComponent>();
+	spent->Tick_CalcUpdate(1.0f / 64.0f, ETickGroup_GameFixed);
+	EXPECT_EQ(late->Game_Curr.Velocity.x, 0.0f);
 }
 
 } // namespace
