@@ -22,6 +22,25 @@ template <typename T> NUtilVector<T>& KeptList(NUtilVector<T>& list)
 	return list;
 }
 
+// The named value as a float. Without a read hook the stored value is read in place: copying it
+// would copy its text part, and steady pricing must not allocate.
+bool ReadFloat(NDataComponent& data, const NHashedString& name, float& out)
+{
+	if (data.dGetHook.Functions.Count == 0)
+	{
+		const GenericData* stored = data.DataMap(name);
+		if (stored == nullptr)
+			return false;
+		out = stored->GetFloat();
+		return true;
+	}
+	GenericData value;
+	if (!data.GetValue(name, value))
+		return false;
+	out = value.GetFloat();
+	return true;
+}
+
 // Appends one pair per dynamic factor whose value the customer's data component holds, each rate
 // raised to that value's power (in double, stored as float), in ascending id order of the names.
 void AppendDynamicFactors(const VendorTraits& traits, NHandle customer, NUtilVector<VendorRates>& factors)
@@ -31,10 +50,10 @@ void AppendDynamicFactors(const VendorTraits& traits, NHandle customer, NUtilVec
 		return;
 	for (NUtilMapIter<VendorRates, NHashedString> it(traits.DynamicRates); it.IsValid(); it.next())
 	{
-		GenericData value;
-		if (!data->GetValue(it.GetKey(), value))
+		float value = 0.0f;
+		if (!ReadFloat(*data, it.GetKey(), value))
 			continue;
-		const double power = value.GetFloat();
+		const double power = value;
 		VendorRates pair;
 		pair.BuyRate = static_cast<float>(std::pow(static_cast<double>(it.GetValue().BuyRate), power));
 		pair.SellRate = static_cast<float>(std::pow(static_cast<double>(it.GetValue().SellRate), power));
@@ -115,12 +134,9 @@ int VendorComponent::CalculateHealingCost(VendorAction action, const VendorTrait
 	static NUtilVector<VendorRates> healingFactors;
 	NUtilVector<VendorRates>& factors = KeptList(healingFactors);
 	float rate = 0.0f;
+	static const NHashedString HealRate("HealRate", false);
 	if (NDataComponent* own = Resolve<NDataComponent>(this))
-	{
-		GenericData value;
-		if (own->GetValue(Key("HealRate"), value))
-			rate = value.GetFloat();
-	}
+		(void)ReadFloat(*own, HealRate, rate);
 	VendorRates global;
 	global.BuyRate = traits.BuyRate;
 	global.SellRate = traits.SellRate;

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,31 @@
 #include "data/NDefMgr.h"
 #include "physics/NSpatialComponent.h"
 #include "world/TavrinTile.h"
+
+// A counting allocator: the pricing case counts what one call allocates.
+namespace
+{
+std::atomic<bool> gCounting{false};
+std::atomic<long> gAllocations{0};
+} // namespace
+
+void* operator new(std::size_t size)
+{
+	if (gCounting)
+		++gAllocations;
+	void* p = std::malloc(size == 0 ? 1 : size);
+	if (p == nullptr)
+		std::abort();
+	return p;
+}
+void operator delete(void* p) noexcept
+{
+	std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+	std::free(p);
+}
 
 namespace
 {
@@ -333,6 +360,34 @@ TEST_F(EconomyTest, HealingIsTheVendorsRateTimesTheFactors)
 	NEntity* noData = NewEntity();
 	VendorComponent* bare = noData->AddComponent<VendorComponent>();
 	EXPECT_EQ(bare->CalculateHealingCost(1, bare->Traits, customer->GetHandle()), 0) << "no HealRate";
+}
+
+TEST_F(EconomyTest, PricingAllocatesNothingAfterItsFirstCall)
+{
+	Item("Tool", "<Salable Salable=\"true\" BaseValue=\"10\"><Class Name=\"A\"/><Class Name=\"B\"/>"
+	             "<Class Name=\"C\"/></Salable>");
+	NEntity* customer = NewCustomer(0);
+	SetFloat(customer, "Fame", 2.0f);
+	NEntity* entity = NewVendor("<Traits><Rate Type=\"Class\" Specifier=\"A\" BuyRate=\"2\" SellRate=\"1\"/>"
+	                            "<Rate Type=\"Item\" Specifier=\"Tool\" BuyRate=\"2\" SellRate=\"1\"/>"
+	                            "<Rate Type=\"Dynamic\" Specifier=\"Fame\" BuyRate=\"0.9\" SellRate=\"1.1\"/></Traits>");
+	SetFloat(entity, "HealRate", 5.0f);
+	VendorComponent* vendor = entity->GetComponent<VendorComponent>();
+	const NString item("Tool");
+	const NHandle who = customer->GetHandle();
+	const auto price = [&]
+	{
+		return vendor->CalculateItemCost(item, 1, vendor->Traits, who) +
+		       vendor->CalculateItemCost(item, 2, vendor->Traits, who) +
+		       vendor->CalculateHealingCost(1, vendor->Traits, who);
+	};
+	const int first = price();
+	gAllocations = 0;
+	gCounting = true;
+	const int second = price();
+	gCounting = false;
+	EXPECT_EQ(second, first);
+	EXPECT_EQ(gAllocations.load(), 0) << "the factor lists keep their storage";
 }
 
 // ---- Shop lines ----
