@@ -368,9 +368,10 @@ TEST_F(EconomyTest, PricingAllocatesNothingAfterItsFirstCall)
 	             "<Class Name=\"C\"/></Salable>");
 	NEntity* customer = NewCustomer(0);
 	SetFloat(customer, "Fame", 2.0f);
-	NEntity* entity = NewVendor("<Traits><Rate Type=\"Class\" Specifier=\"A\" BuyRate=\"2\" SellRate=\"1\"/>"
-	                            "<Rate Type=\"Item\" Specifier=\"Tool\" BuyRate=\"2\" SellRate=\"1\"/>"
-	                            "<Rate Type=\"Dynamic\" Specifier=\"Fame\" BuyRate=\"0.9\" SellRate=\"1.1\"/></Traits>");
+	NEntity* entity =
+	    NewVendor("<Traits><Rate Type=\"Class\" Specifier=\"A\" BuyRate=\"2\" SellRate=\"1\"/>"
+	              "<Rate Type=\"Item\" Specifier=\"Tool\" BuyRate=\"2\" SellRate=\"1\"/>"
+	              "<Rate Type=\"Dynamic\" Specifier=\"Fame\" BuyRate=\"0.9\" SellRate=\"1.1\"/></Traits>");
 	SetFloat(entity, "HealRate", 5.0f);
 	VendorComponent* vendor = entity->GetComponent<VendorComponent>();
 	const NString item("Tool");
