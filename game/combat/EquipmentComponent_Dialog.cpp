@@ -1,4 +1,5 @@
 #include "combat/EquipmentComponent.h"
+#include "combat/EconomyNames.h"
 
 #include "combat/VendorComponent.h"
 #include "core/NEntity.h"
@@ -38,12 +39,12 @@ BaseNode* EquipmentComponent::OutputDialogTree(NDialogProviderComponent* provide
 		equipment->PublishInventoryListForEquipping(list);
 
 	NUtilVector<NHashedString> scriptNodes;
-	scriptNodes.push(Key("Action"));
-	scriptNodes.push(Key("Expression"));
+	scriptNodes.push(EconomyNames::Get().Action);
+	scriptNodes.push(EconomyNames::Get().Expression);
 	NUtilVector<NHashedString> textKey;
-	textKey.push(Key("Text"));
+	textKey.push(EconomyNames::Get().Text);
 	NDefFileNode collection;
-	collection.Name = Key("Collection");
+	collection.Name = EconomyNames::Get().Collection;
 	for (uint32_t i = 0; i < list.Count; ++i)
 	{
 		const VendorInventoryItem& entry = list.Data[i];
@@ -61,23 +62,22 @@ BaseNode* EquipmentComponent::OutputDialogTree(NDialogProviderComponent* provide
 		icons.insert(VendorComponent::GetItemIcon(name), NString("%icon"));
 
 		NDefFileNode copy = templateRoot;
-		VendorComponent::RecReplaceInAttributes(copy, scriptNodes, textKey, actions);
-		VendorComponent::RecModifyLocStrings(copy, texts);
-		VendorComponent::RecModifyIconStrings(copy, icons);
+		VendorComponent::RewritePart(copy, scriptNodes, textKey, actions, texts, icons);
 		const NDefFileNode description = VendorComponent::DescriptionNode(copy);
-		const bool hasDescription = copy.GetChildByName(Key("Description")).Children.Count > 0;
+		const bool hasDescription = copy.GetChildByName(EconomyNames::Get().Description).Children.Count > 0;
 
 		const bool equippable = VendorComponent::IsEquippable(name);
 		const char* blockName = !equippable ? "General" : (entry.bEquipped ? "Unequip" : "Equip");
 		NDefFileNode block = copy.GetChildByName(Key(blockName));
 		if (hasDescription)
-			VendorComponent::RecAppendTag(block, Key("Dialog"), description);
+			VendorComponent::RecAppendTag(block, EconomyNames::Get().Dialog, description);
 
-		NDefFileNode option = copy.GetChildByName(Key("Listing")).GetChildByName(Key("Option"));
+		NDefFileNode option =
+		    copy.GetChildByName(EconomyNames::Get().Listing).GetChildByName(EconomyNames::Get().Option);
 		option.IsDummy = false;
-		option.Name = Key("Option");
-		option.SetKeyValue(Key("Text"), VendorComponent::ItemLineText(displayName, entry));
-		option.SetKeyValue(Key("NoLoc"), "true");
+		option.Name = EconomyNames::Get().Option;
+		option.SetKeyValue(EconomyNames::Get().Text, VendorComponent::ItemLineText(displayName, entry));
+		option.SetKeyValue(EconomyNames::Get().NoLoc, "true");
 		if (hasDescription)
 			option.AddChild(description);
 		AppendChildren(option, block);

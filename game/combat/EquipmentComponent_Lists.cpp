@@ -1,4 +1,5 @@
 #include "combat/EquipmentComponent.h"
+#include "combat/EconomyNames.h"
 
 #include <cstdint>
 
@@ -11,9 +12,9 @@ typedef int (*ItemComparison)(const VendorInventoryItem*, const VendorInventoryI
 int LocationRank(const NString& item)
 {
 	const NHashedString location = VendorComponent::GetLocationForEquipment(item);
-	if (location == NHashedString("Primary", false))
+	if (location == EconomyNames::Get().Primary)
 		return 1000;
-	if (location == NHashedString("Secondary", false))
+	if (location == EconomyNames::Get().Secondary)
 		return 100;
 	return 0;
 }

@@ -1,4 +1,5 @@
 #include "combat/VendorComponent.h"
+#include "combat/EconomyNames.h"
 
 #include "data/NDefMgr.h"
 #include "data/NLocMgr.h"
@@ -17,7 +18,7 @@ const NString* SalableFact(const NString& item, const NHashedString& key)
 {
 	const NDefFileNode& root = VendorComponent::GetEquipmentDefinition(item);
 	const NString* found = nullptr;
-	for (NDefFileNodeIterator it = root.IterBegin(Key("Salable")); it; it.Advance())
+	for (NDefFileNodeIterator it = root.IterBegin(EconomyNames::Get().Salable); it; it.Advance())
 	{
 		if (const NString* value = it.Get().KeyValues(key))
 			found = value;
@@ -25,9 +26,9 @@ const NString* SalableFact(const NString& item, const NHashedString& key)
 	return found;
 }
 
-bool SalableFlag(const NString& item, const char* key)
+bool SalableFlag(const NString& item, const NHashedString& key)
 {
-	const NString* value = SalableFact(item, Key(key));
+	const NString* value = SalableFact(item, key);
 	return value != nullptr && value->GetBool();
 }
 
@@ -63,7 +64,7 @@ void ReadRate(const NDefFileNode& rate, VendorTraits& traits)
 	}
 	else if (kind == Key("Item"))
 		traits.ItemRates[target] = pair;
-	else if (kind == Key("Class"))
+	else if (kind == EconomyNames::Get().Class)
 		traits.ClassRates[target] = pair;
 	else if (kind == Key("Dynamic"))
 		traits.DynamicRates[target] = pair;
@@ -73,11 +74,11 @@ void ReadRate(const NDefFileNode& rate, VendorTraits& traits)
 // game resolves it (the campaign's and the kernel's tables); the plain table without a game.
 NString LocalText(const NDefFileNode& block)
 {
-	const NHashedString section(block.GetKeyValue(Key("Section")).getString(), false);
-	const NHashedString text(block.GetKeyValue(Key("Text")).getString(), false);
+	const NHashedString section(block.GetKeyValue(EconomyNames::Get().Section).getString(), false);
+	const NHashedString text(block.GetKeyValue(EconomyNames::Get().Text).getString(), false);
 	if (NDialogHooks::ResolveLocSource != nullptr)
 		return NDialogHooks::CallResolveLocSource("Strings", section, text);
-	return NLocMgr::GetInstance()->GetString(Key("Strings"), section, text);
+	return NLocMgr::GetInstance()->GetString(EconomyNames::Get().Strings, section, text);
 }
 } // namespace
 
@@ -171,39 +172,39 @@ void VendorComponent::TryDecrement(const NString& item)
 
 const NDefFileNode& VendorComponent::GetEquipmentDefinition(const NString& item)
 {
-	return NDefMgr::GetInstance()->GetDefByName(NHashedString(item.getString(), false));
+	return NDefMgr::GetInstance()->GetDefByName(item.GetHashed());
 }
 
 bool VendorComponent::IsSalable(const NString& item)
 {
-	return SalableFlag(item, "Salable");
+	return SalableFlag(item, EconomyNames::Get().Salable);
 }
 
 bool VendorComponent::IsConsumable(const NString& item)
 {
-	return SalableFlag(item, "Consumable");
+	return SalableFlag(item, EconomyNames::Get().Consumable);
 }
 
 bool VendorComponent::IsEquippable(const NString& item)
 {
-	return SalableFlag(item, "Equippable");
+	return SalableFlag(item, EconomyNames::Get().Equippable);
 }
 
 NHashedString VendorComponent::GetLocationForEquipment(const NString& item)
 {
-	const NString* value = SalableFact(item, Key("Location"));
+	const NString* value = SalableFact(item, EconomyNames::Get().Location);
 	return value != nullptr ? NHashedString(value->getString(), false) : gEmptyStr;
 }
 
 float VendorComponent::GetItemBaseValue(const NString& item)
 {
-	const NString* value = SalableFact(item, Key("BaseValue"));
+	const NString* value = SalableFact(item, EconomyNames::Get().BaseValue);
 	return value != nullptr ? value->GetFloat() : 0.0f;
 }
 
 float VendorComponent::GetListPriorityForEquipment(const NString& item)
 {
-	const NString* value = SalableFact(item, Key("ListPriority"));
+	const NString* value = SalableFact(item, EconomyNames::Get().ListPriority);
 	return value != nullptr ? value->GetFloat() : 0.0f;
 }
 
@@ -211,24 +212,24 @@ NString VendorComponent::GetItemIcon(const NString& item)
 {
 	NString icon;
 	const NDefFileNode& root = GetEquipmentDefinition(item);
-	for (NDefFileNodeIterator salable = root.IterBegin(Key("Salable")); salable; salable.Advance())
+	for (NDefFileNodeIterator salable = root.IterBegin(EconomyNames::Get().Salable); salable; salable.Advance())
 	{
-		for (NDefFileNodeIterator it = salable.Get().IterBegin(Key("Icon")); it; it.Advance())
-			icon = it.Get().GetKeyValue(Key("Name"));
+		for (NDefFileNodeIterator it = salable.Get().IterBegin(EconomyNames::Get().Icon); it; it.Advance())
+			icon = it.Get().GetKeyValue(EconomyNames::Get().Name);
 	}
 	return icon;
 }
 
 NString VendorComponent::GetItemDescription(const NString& item)
 {
-	// A copy: the lookups below may load string tables while the definition is walked.
-	const NDefFileNode root = GetEquipmentDefinition(item);
+	// The definition manager never moves a loaded definition, so the reference outlives the look-ups.
+	const NDefFileNode& root = GetEquipmentDefinition(item);
 	NString description;
-	for (NDefFileNodeIterator salable = root.IterBegin(Key("Salable")); salable; salable.Advance())
+	for (NDefFileNodeIterator salable = root.IterBegin(EconomyNames::Get().Salable); salable; salable.Advance())
 	{
-		for (NDefFileNodeIterator it = salable.Get().IterBegin(Key("Desc")); it; it.Advance())
+		for (NDefFileNodeIterator it = salable.Get().IterBegin(EconomyNames::Get().Desc); it; it.Advance())
 		{
-			if (it.Get().HasKey(Key("Text")))
+			if (it.Get().HasKey(EconomyNames::Get().Text))
 				description = LocalText(it.Get());
 		}
 	}
@@ -237,20 +238,20 @@ NString VendorComponent::GetItemDescription(const NString& item)
 
 NString VendorComponent::GetItemName(const NString& item, bool withArticle)
 {
-	const NDefFileNode root = GetEquipmentDefinition(item);
+	const NDefFileNode& root = GetEquipmentDefinition(item);
 	NString name;
-	for (NDefFileNodeIterator it = root.IterBegin(Key("Title")); it; it.Advance())
+	for (NDefFileNodeIterator it = root.IterBegin(EconomyNames::Get().Title); it; it.Advance())
 	{
 		const NDefFileNode& title = it.Get();
-		if (!title.HasKey(Key("Text")))
+		if (!title.HasKey(EconomyNames::Get().Text))
 			continue;
 		name = LocalText(title);
 		if (!withArticle)
 			continue;
 		// A title without an article (or an article without a text) has none: the look-up's miss
 		// text would otherwise stand before the name.
-		const NDefFileNode& article = title.GetChildByName(Key("Article"));
-		if (article.IsDummy || !article.HasKey(Key("Text")))
+		const NDefFileNode& article = title.GetChildByName(EconomyNames::Get().Article);
+		if (article.IsDummy || !article.HasKey(EconomyNames::Get().Text))
 			continue;
 		const NString articleText = LocalText(article);
 		if (!articleText.IsEmpty())
@@ -263,28 +264,29 @@ void VendorComponent::GetSalableClasses(const NString& item, NUtilVector<NHashed
 {
 	classes.clear();
 	const NDefFileNode& root = GetEquipmentDefinition(item);
-	for (NDefFileNodeIterator salable = root.IterBegin(Key("Salable")); salable; salable.Advance())
+	for (NDefFileNodeIterator salable = root.IterBegin(EconomyNames::Get().Salable); salable; salable.Advance())
 	{
-		for (NDefFileNodeIterator it = salable.Get().IterBegin(Key("Class")); it; it.Advance())
+		for (NDefFileNodeIterator it = salable.Get().IterBegin(EconomyNames::Get().Class); it; it.Advance())
 		{
-			if (!it.Get().HasKey(Key("Name")))
+			if (!it.Get().HasKey(EconomyNames::Get().Name))
 				continue;
-			classes.pushUniqueElement(NHashedString(it.Get().GetKeyValue(Key("Name")).getString(), false));
+			classes.pushUniqueElement(NHashedString(it.Get().GetKeyValue(EconomyNames::Get().Name).getString(), false));
 		}
 	}
 }
 
 bool VendorComponent::MeetsCanBuyReqs(const NString& item, VendorAction, const VendorTraits&, NHandle customer)
 {
-	// A copy: a condition's logic may load further definitions.
-	const NDefFileNode root = GetEquipmentDefinition(item);
-	for (NDefFileNodeIterator salable = root.IterBegin(Key("Salable")); salable; salable.Advance())
+	const NDefFileNode& root = GetEquipmentDefinition(item);
+	for (NDefFileNodeIterator salable = root.IterBegin(EconomyNames::Get().Salable); salable; salable.Advance())
 	{
-		for (NDefFileNodeIterator rules = salable.Get().IterBegin(Key("Rules")); rules; rules.Advance())
+		for (NDefFileNodeIterator rules = salable.Get().IterBegin(EconomyNames::Get().Rules); rules; rules.Advance())
 		{
-			for (NDefFileNodeIterator canBuy = rules.Get().IterBegin(Key("CanBuy")); canBuy; canBuy.Advance())
+			for (NDefFileNodeIterator canBuy = rules.Get().IterBegin(EconomyNames::Get().CanBuy); canBuy;
+			     canBuy.Advance())
 			{
-				const NDefFileNode& condition = canBuy.Get().GetChildByName(Key("Condition"));
+				// A copy of the condition: its logic may change definition trees while it is asked.
+				const NDefFileNode condition = canBuy.Get().GetChildByName(EconomyNames::Get().Condition);
 				if (!NLogicCore::QueryConditionNode(condition, customer, customer))
 					return false;
 			}

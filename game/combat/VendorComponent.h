@@ -83,6 +83,11 @@ public:
 	// A copy of child appended to every node named tag (the children first, so appended copies are
 	// not visited).
 	static void RecAppendTag(NDefFileNode& node, NHashedString tag, const NDefFileNode& child);
+	// RecReplaceInAttributes with attributes, RecModifyLocStrings with texts, then RecModifyIconStrings
+	// with icons, the tables shared instead of copied (the builders call it per line).
+	static void RewritePart(NDefFileNode& node, const NUtilVector<NHashedString>& nodeNames,
+	                        const NUtilVector<NHashedString>& keyNames, const NUtilMap<NString, NString>& attributes,
+	                        const NUtilMap<NString, NString>& texts, const NUtilMap<NString, NString>& icons);
 	// text with each pattern of table replaced, in the table's order.
 	static NString ApplyTable(const NString& text, const NUtilMap<NString, NString>& table);
 	// A list line's name part: displayName with " <img>hud:equipped<img>" (resolved) for a worn entry,

@@ -1,6 +1,8 @@
 #include "combat/VendorComponent.h"
+#include "combat/EconomyNames.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "combat/EquipmentComponent.h"
 #include "core/NEntity.h"
@@ -35,18 +37,16 @@ NDefFileNode PreparedTemplate(const char* file)
 // The first child named "Option" of the template child named listing; the dummy node when none.
 const NDefFileNode& TemplateOption(const NDefFileNode& root, const char* listing)
 {
-	return root.GetChildByName(Key(listing)).GetChildByName(Key("Option"));
+	return root.GetChildByName(Key(listing)).GetChildByName(EconomyNames::Get().Option);
 }
 
-// A copy of option named "Option" with its "Text" and a true "NoLoc".
-NDefFileNode MakeLine(const NDefFileNode& option, const NString& text)
+// Makes the option copy a line: named "Option", with its "Text" and a true "NoLoc".
+void MakeLine(NDefFileNode& line, const NString& text)
 {
-	NDefFileNode line = option;
 	line.IsDummy = false;
-	line.Name = Key("Option");
-	line.SetKeyValue(Key("Text"), text);
-	line.SetKeyValue(Key("NoLoc"), "true");
-	return line;
+	line.Name = EconomyNames::Get().Option;
+	line.SetKeyValue(EconomyNames::Get().Text, text);
+	line.SetKeyValue(EconomyNames::Get().NoLoc, "true");
 }
 
 void AppendChildren(NDefFileNode& to, const NDefFileNode& from)
@@ -55,18 +55,32 @@ void AppendChildren(NDefFileNode& to, const NDefFileNode& from)
 		to.AddChild(from.Children.Data[i]);
 }
 
+// Moves node to the end of the list (a push would copy its whole subtree).
+void PushMoved(NUtilVector<NDefFileNode>& list, NDefFileNode& node)
+{
+	list.setSize(list.Count + 1);
+	list.Data[list.Count - 1] = std::move(node);
+}
+
+// Moves every child of from to the end of to's children; from keeps empty nodes.
+void MoveChildren(NDefFileNode& to, NDefFileNode& from)
+{
+	for (uint32_t i = 0; i < from.Children.Count; ++i)
+		PushMoved(to.Children, from.Children.Data[i]);
+}
+
 NUtilVector<NHashedString> ScriptNodeNames()
 {
 	NUtilVector<NHashedString> names;
-	names.push(Key("Action"));
-	names.push(Key("Expression"));
+	names.push(EconomyNames::Get().Action);
+	names.push(EconomyNames::Get().Expression);
 	return names;
 }
 
 NUtilVector<NHashedString> TextKeyName()
 {
 	NUtilVector<NHashedString> names;
-	names.push(Key("Text"));
+	names.push(EconomyNames::Get().Text);
 	return names;
 }
 } // namespace
@@ -95,7 +109,8 @@ BaseNode* VendorComponent::OutputDialogTree(NDialogProviderComponent* provider, 
 	const NDefFileNode templateRoot = PreparedTemplate("Vendor.ndd");
 
 	// Without a vendor or a customer's equipment the list is empty: nothing to price, nothing held.
-	const NString& listName = callbackNode.GetChildByName(Key("List")).GetKeyValue(Key("Name"));
+	const NString& listName =
+	    callbackNode.GetChildByName(EconomyNames::Get().List).GetKeyValue(EconomyNames::Get().Name);
 	NUtilVector<VendorInventoryItem> list;
 	VendorAction action = VendorAction_None;
 	if (listName ^ "buy")
@@ -118,14 +133,18 @@ BaseNode* VendorComponent::OutputDialogTree(NDialogProviderComponent* provider, 
 	if (NDataComponent* data = Resolve<NDataComponent>(equipment))
 	{
 		GenericData value;
-		if (data->GetValue(Key("Coins"), value))
+		if (data->GetValue(EconomyNames::Get().Coins, value))
 			coins = value.GetInt();
 	}
 
 	const NUtilVector<NHashedString> scriptNodes = ScriptNodeNames();
 	const NUtilVector<NHashedString> textKey = TextKeyName();
+	const bool hasDescription = templateRoot.GetChildByName(EconomyNames::Get().Description).Children.Count > 0;
 	NDefFileNode collection;
-	collection.Name = Key("Collection");
+	collection.Name = EconomyNames::Get().Collection;
+	NUtilMap<NString, NString> actions;
+	NUtilMap<NString, NString> texts;
+	NUtilMap<NString, NString> icons;
 	for (uint32_t i = 0; i < list.Count; ++i)
 	{
 		const VendorInventoryItem& entry = list.Data[i];
@@ -139,33 +158,33 @@ BaseNode* VendorComponent::OutputDialogTree(NDialogProviderComponent* provider, 
 		const int oldPrice = vendor->CalculateItemCost(replaced, VendorAction_Sell, vendor->Traits, customer);
 		const NString displayName = GetItemName(name, false);
 
-		NUtilMap<NString, NString> actions;
-		actions.insert(Decimal(price), NString("[ActItemCost]"));
-		actions.insert(Decimal(oldPrice), NString("[ActOldItemCost]"));
-		actions.insert(Decimal(entry.Count), NString("[ItemCount]"));
-		actions.insert(name, NString("[ItemEntName]"));
-		actions.insert(replaced, NString("[OldItemEntName]"));
+		// The tables keep their patterns from line to line; only the values change.
+		// The patterns, made once.
+		static const NString Patterns[] = {NString("[ActItemCost]"),    NString("[ActOldItemCost]"),
+		                                   NString("[ItemCount]"),      NString("[ItemEntName]"),
+		                                   NString("[OldItemEntName]"), NString("%item"),
+		                                   NString("%artitem"),         NString("%desc"),
+		                                   NString("%costalgn"),        NString("%costcmpt"),
+		                                   NString("%costall"),         NString("%olditem"),
+		                                   NString("%artolditem"),      NString("%oldcostalgn"),
+		                                   NString("%oldcostcmpt"),     NString("%icon")};
+		actions[Patterns[0]] = Decimal(price);
+		actions[Patterns[1]] = Decimal(oldPrice);
+		actions[Patterns[2]] = Decimal(entry.Count);
+		actions[Patterns[3]] = name;
+		actions[Patterns[4]] = replaced;
 		const NString costAligned = CoinText(price, true);
-		NUtilMap<NString, NString> texts;
-		texts.insert(displayName, NString("%item"));
-		texts.insert(GetItemName(name, true), NString("%artitem"));
-		texts.insert(GetItemDescription(name), NString("%desc"));
-		texts.insert(costAligned, NString("%costalgn"));
-		texts.insert(CoinText(price, false), NString("%costcmpt"));
-		texts.insert(CoinText(static_cast<long long>(entry.Count) * price, false), NString("%costall"));
-		texts.insert(GetItemName(replaced, false), NString("%olditem"));
-		texts.insert(GetItemName(replaced, true), NString("%artolditem"));
-		texts.insert(CoinText(oldPrice, true), NString("%oldcostalgn"));
-		texts.insert(CoinText(oldPrice, false), NString("%oldcostcmpt"));
-		NUtilMap<NString, NString> icons;
-		icons.insert(GetItemIcon(name), NString("%icon"));
-
-		NDefFileNode copy = templateRoot;
-		RecReplaceInAttributes(copy, scriptNodes, textKey, actions);
-		RecModifyLocStrings(copy, texts);
-		RecModifyIconStrings(copy, icons);
-		const NDefFileNode description = DescriptionNode(copy);
-		const bool hasDescription = copy.GetChildByName(Key("Description")).Children.Count > 0;
+		texts[Patterns[5]] = displayName;
+		texts[Patterns[6]] = GetItemName(name, true);
+		texts[Patterns[7]] = GetItemDescription(name);
+		texts[Patterns[8]] = costAligned;
+		texts[Patterns[9]] = CoinText(price, false);
+		texts[Patterns[10]] = CoinText(static_cast<long long>(entry.Count) * price, false);
+		texts[Patterns[11]] = GetItemName(replaced, false);
+		texts[Patterns[12]] = GetItemName(replaced, true);
+		texts[Patterns[13]] = CoinText(oldPrice, true);
+		texts[Patterns[14]] = CoinText(oldPrice, false);
+		icons[Patterns[15]] = GetItemIcon(name);
 
 		const char* outcomeName = nullptr;
 		if (action == VendorAction_Buy)
@@ -174,16 +193,22 @@ BaseNode* VendorComponent::OutputDialogTree(NDialogProviderComponent* provider, 
 			outcomeName = "NoSell";
 		else
 			outcomeName = GetItemBaseValue(name) > 0.0f ? "Sell" : "NoSellWorthless";
-		NDefFileNode outcome = copy.GetChildByName(Key(outcomeName));
-		if (hasDescription)
-			RecAppendTag(outcome, Key("Dialog"), description);
 
-		NDefFileNode line =
-		    MakeLine(TemplateOption(copy, "Listing"), PadToCoinColumn(ItemLineText(displayName, entry), costAligned));
+		// Only the three parts a line is made of are copied and rewritten: the rewriting works node by
+		// node, so the rest of the template would come out unused.
+		NDefFileNode line = TemplateOption(templateRoot, "Listing");
+		NDefFileNode description = DescriptionNode(templateRoot);
+		NDefFileNode outcome = templateRoot.GetChildByName(Key(outcomeName));
+		for (NDefFileNode* part : {&line, &description, &outcome})
+			RewritePart(*part, scriptNodes, textKey, actions, texts, icons);
 		if (hasDescription)
-			line.AddChild(description);
-		AppendChildren(line, outcome);
-		collection.AddChild(line);
+			RecAppendTag(outcome, EconomyNames::Get().Dialog, description);
+
+		MakeLine(line, PadToCoinColumn(ItemLineText(displayName, entry), costAligned));
+		if (hasDescription)
+			PushMoved(line.Children, description);
+		MoveChildren(line, outcome);
+		PushMoved(collection.Children, line);
 	}
 	AppendChildren(collection, templateRoot.GetChildByName(Key(collection.Children.Count > 0 ? "EndOfList" : "Empty")));
 	return provider->BuildTree_Rec(collection, parent);
@@ -207,9 +232,10 @@ BaseNode* VendorComponent::OutputDialogTree_Healer(NDialogProviderComponent* pro
 	RecReplaceInAttributes(templateRoot, ScriptNodeNames(), TextKeyName(), actions);
 	RecModifyLocStrings(templateRoot, texts);
 
-	const NDefFileNode& option = TemplateOption(templateRoot, "Healing");
+	NDefFileNode line = TemplateOption(templateRoot, "Healing");
+	MakeLine(line, PadToCoinColumn(line.GetKeyValue(EconomyNames::Get().Text), costAligned));
 	NDefFileNode collection;
-	collection.Name = Key("Collection");
-	collection.AddChild(MakeLine(option, PadToCoinColumn(option.GetKeyValue(Key("Text")), costAligned)));
+	collection.Name = EconomyNames::Get().Collection;
+	PushMoved(collection.Children, line);
 	return provider->BuildTree_Rec(collection, parent);
 }

@@ -1,4 +1,5 @@
 #include "combat/VendorComponent.h"
+#include "combat/EconomyNames.h"
 
 #include <cmath>
 #include <cstdint>
@@ -9,11 +10,6 @@
 
 namespace
 {
-NHashedString Key(const char* name)
-{
-	return NHashedString(name, false);
-}
-
 // A list that keeps its storage for the program's life: emptied, never shrunk.
 template <typename T> NUtilVector<T>& KeptList(NUtilVector<T>& list)
 {
@@ -106,12 +102,13 @@ int VendorComponent::CalculateItemCost(const NString& item, VendorAction action,
 	// The item's distinct classes, inline as GetSalableClasses gathers them, without its allocation.
 	NUtilVector<NHashedString>& itemClasses = KeptList(classes);
 	const NDefFileNode& root = GetEquipmentDefinition(item);
-	for (NDefFileNodeIterator salable = root.IterBegin(Key("Salable")); salable; salable.Advance())
+	for (NDefFileNodeIterator salable = root.IterBegin(EconomyNames::Get().Salable); salable; salable.Advance())
 	{
-		for (NDefFileNodeIterator it = salable.Get().IterBegin(Key("Class")); it; it.Advance())
+		for (NDefFileNodeIterator it = salable.Get().IterBegin(EconomyNames::Get().Class); it; it.Advance())
 		{
-			if (it.Get().HasKey(Key("Name")))
-				itemClasses.pushUniqueElement(NHashedString(it.Get().GetKeyValue(Key("Name")).getString(), false));
+			if (it.Get().HasKey(EconomyNames::Get().Name))
+				itemClasses.pushUniqueElement(
+				    NHashedString(it.Get().GetKeyValue(EconomyNames::Get().Name).getString(), false));
 		}
 	}
 	for (uint32_t i = 0; i < itemClasses.Count; ++i)

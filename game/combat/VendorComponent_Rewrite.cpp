@@ -1,15 +1,17 @@
 #include "combat/VendorComponent.h"
+#include "combat/EconomyNames.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "data/NLocMgr.h"
 
 namespace
 {
-NHashedString Key(const char* name)
-{
-	return NHashedString(name, false);
-}
+// The recursions pass the table down by reference: no level changes it, so each level sees exactly
+// the copy its caller was given, without copying it again per node.
+void ModifyLocStrings(NDefFileNode& node, const NUtilMap<NString, NString>& table);
+void ModifyIconStrings(NDefFileNode& node, const NUtilMap<NString, NString>& table);
 
 bool NamedBy(const NUtilVector<NHashedString>& names, const NHashedString& name)
 {
@@ -27,17 +29,22 @@ NString VendorComponent::ApplyTable(const NString& text, const NUtilMap<NString,
 	NString result = text;
 	for (NUtilMapIter<NString, NString> it(table); it.IsValid(); it.next())
 	{
-		if (result.Find(it.GetKey(), 0) >= 0)
-			result = result.Replace(it.GetKey(), it.GetValue());
+		const NString& pattern = it.GetKey();
+		// Most texts hold no code at all: a pattern whose first byte is absent cannot occur.
+		if (pattern.IsEmpty() || result.IsEmpty() ||
+		    std::memchr(result.getString(), pattern.getString()[0], static_cast<size_t>(result.GetLength())) == nullptr)
+			continue;
+		if (result.Find(pattern, 0) >= 0)
+			result = result.Replace(pattern, it.GetValue());
 	}
 	return result;
 }
 
 void VendorComponent::RecAssignUnmodifiedLocStrings(NDefFileNode& node)
 {
-	const NHashedString fileKey = Key("File");
-	const NHashedString sectionKey = Key("Section");
-	const NHashedString textKey = Key("Text");
+	const NHashedString fileKey = EconomyNames::Get().File;
+	const NHashedString sectionKey = EconomyNames::Get().Section;
+	const NHashedString textKey = EconomyNames::Get().Text;
 	if (node.HasKey(fileKey) && node.HasKey(sectionKey) && node.HasKey(textKey))
 	{
 		const NString text = NLocMgr::GetInstance()->GetString(node.GetKeyValue(fileKey).GetHashed(),
@@ -46,7 +53,7 @@ void VendorComponent::RecAssignUnmodifiedLocStrings(NDefFileNode& node)
 		node.KeyValues.remove(fileKey);
 		node.KeyValues.remove(sectionKey);
 		node.SetKeyValue(textKey, text);
-		node.SetKeyValue(Key("NoLoc"), "True");
+		node.SetKeyValue(EconomyNames::Get().NoLoc, "True");
 	}
 	for (uint32_t i = 0; i < node.Children.Count; ++i)
 		RecAssignUnmodifiedLocStrings(node.Children.Data[i]);
@@ -54,37 +61,70 @@ void VendorComponent::RecAssignUnmodifiedLocStrings(NDefFileNode& node)
 
 void VendorComponent::RecModifyLocStrings(NDefFileNode& node, NUtilMap<NString, NString> table)
 {
-	const NHashedString textKey = Key("Text");
-	if (!node.HasKey(Key("File")) && !node.HasKey(Key("Section")) && node.HasKey(textKey) &&
-	    node.HasKey(Key("NoLoc")) && node.GetKeyValue(Key("NoLoc")).GetBool())
-		node.SetKeyValue(textKey, ApplyTable(node.GetKeyValue(textKey), table));
-	for (uint32_t i = 0; i < node.Children.Count; ++i)
-		RecModifyLocStrings(node.Children.Data[i], table);
+	ModifyLocStrings(node, table);
 }
 
 void VendorComponent::RecModifyIconStrings(NDefFileNode& node, NUtilMap<NString, NString> table)
 {
-	const NHashedString iconKey = Key("Icon");
-	if (node.HasKey(iconKey))
-		node.SetKeyValue(iconKey, ApplyTable(node.GetKeyValue(iconKey), table));
-	for (uint32_t i = 0; i < node.Children.Count; ++i)
-		RecModifyIconStrings(node.Children.Data[i], table);
+	ModifyIconStrings(node, table);
 }
 
-void VendorComponent::RecReplaceInAttributes(NDefFileNode& node, const NUtilVector<NHashedString>& nodeNames,
-                                             const NUtilVector<NHashedString>& keyNames,
-                                             NUtilMap<NString, NString> table)
+namespace
+{
+void ReplaceInAttributes(NDefFileNode& node, const NUtilVector<NHashedString>& nodeNames,
+                         const NUtilVector<NHashedString>& keyNames, const NUtilMap<NString, NString>& table)
 {
 	if (NamedBy(nodeNames, node.Name))
 	{
 		for (uint32_t i = 0; i < keyNames.Count; ++i)
 		{
 			if (node.HasKey(keyNames.Data[i]))
-				node.SetKeyValue(keyNames.Data[i], ApplyTable(node.GetKeyValue(keyNames.Data[i]), table));
+				node.SetKeyValue(keyNames.Data[i],
+				                 VendorComponent::ApplyTable(node.GetKeyValue(keyNames.Data[i]), table));
 		}
 	}
 	for (uint32_t i = 0; i < node.Children.Count; ++i)
-		RecReplaceInAttributes(node.Children.Data[i], nodeNames, keyNames, table);
+		ReplaceInAttributes(node.Children.Data[i], nodeNames, keyNames, table);
+}
+
+void ModifyLocStrings(NDefFileNode& node, const NUtilMap<NString, NString>& table)
+{
+	static const NHashedString TextKey("Text", false);
+	static const NHashedString NoLocKey("NoLoc", false);
+	static const NHashedString FileKey("File", false);
+	static const NHashedString SectionKey("Section", false);
+	if (!node.HasKey(FileKey) && !node.HasKey(SectionKey) && node.HasKey(TextKey) && node.HasKey(NoLocKey) &&
+	    node.GetKeyValue(NoLocKey).GetBool())
+		node.SetKeyValue(TextKey, VendorComponent::ApplyTable(node.GetKeyValue(TextKey), table));
+	for (uint32_t i = 0; i < node.Children.Count; ++i)
+		ModifyLocStrings(node.Children.Data[i], table);
+}
+
+void ModifyIconStrings(NDefFileNode& node, const NUtilMap<NString, NString>& table)
+{
+	static const NHashedString IconKey("Icon", false);
+	if (node.HasKey(IconKey))
+		node.SetKeyValue(IconKey, VendorComponent::ApplyTable(node.GetKeyValue(IconKey), table));
+	for (uint32_t i = 0; i < node.Children.Count; ++i)
+		ModifyIconStrings(node.Children.Data[i], table);
+}
+} // namespace
+
+void VendorComponent::RewritePart(NDefFileNode& node, const NUtilVector<NHashedString>& nodeNames,
+                                  const NUtilVector<NHashedString>& keyNames,
+                                  const NUtilMap<NString, NString>& attributes, const NUtilMap<NString, NString>& texts,
+                                  const NUtilMap<NString, NString>& icons)
+{
+	ReplaceInAttributes(node, nodeNames, keyNames, attributes);
+	ModifyLocStrings(node, texts);
+	ModifyIconStrings(node, icons);
+}
+
+void VendorComponent::RecReplaceInAttributes(NDefFileNode& node, const NUtilVector<NHashedString>& nodeNames,
+                                             const NUtilVector<NHashedString>& keyNames,
+                                             NUtilMap<NString, NString> table)
+{
+	ReplaceInAttributes(node, nodeNames, keyNames, table);
 }
 
 void VendorComponent::RecAppendTag(NDefFileNode& node, NHashedString tag, const NDefFileNode& child)
@@ -119,14 +159,16 @@ NString VendorComponent::PadToCoinColumn(const NString& text, const NString& coi
 
 NString VendorComponent::CoinText(long long amount, bool aligned)
 {
-	char text[48];
-	std::snprintf(text, sizeof(text), aligned ? "<img>hud:coin<img>%04lld" : "<img>hud:coin<img>%lld", amount);
-	return NString::ResolveMarkup(NString(text));
+	// The coin's image code never changes: resolved once, the amount appended after it.
+	static const NString Coin = NString::ResolveMarkup(NString("<img>hud:coin<img>"));
+	char digits[32];
+	std::snprintf(digits, sizeof(digits), aligned ? "%04lld" : "%lld", amount);
+	return Coin + digits;
 }
 
 NDefFileNode VendorComponent::DescriptionNode(const NDefFileNode& templateRoot)
 {
-	const NDefFileNode& description = templateRoot.GetChildByName(Key("Description"));
+	const NDefFileNode& description = templateRoot.GetChildByName(EconomyNames::Get().Description);
 	if (description.Children.Count == 0)
 		return NDefFileNode();
 	return description.Children.Data[0];
