@@ -41,8 +41,11 @@ struct Shop
 		for (int i = 0; i < Lines; ++i)
 		{
 			const std::string name = "Item" + std::to_string(i);
-			const std::string xml = "<Title Section=\"Items\" Text=\"" + name + "\"/><Salable Salable=\"true\" "
-			                        "BaseValue=\"" + std::to_string(5 + i) + "\"><Icon Name=\"hud:coin\"/><Class "
+			const std::string xml = "<Title Section=\"Items\" Text=\"" + name +
+			                        "\"/><Salable Salable=\"true\" "
+			                        "BaseValue=\"" +
+			                        std::to_string(5 + i) +
+			                        "\"><Icon Name=\"hud:coin\"/><Class "
 			                        "Name=\"Goods\"/></Salable>";
 			NDefFile def;
 			NDefFile::BuildFromXMLText(def, xml.c_str(), static_cast<int>(xml.size()));
@@ -56,7 +59,8 @@ struct Shop
 		VendorComponent* vendor = Vendor->AddComponent<VendorComponent>();
 		const std::string block = "<Traits><Rate Type=\"Global\" BuyRate=\"1.5\" SellRate=\"0.5\"/><Rate "
 		                          "Type=\"Class\" Specifier=\"Goods\" BuyRate=\"0.9\" SellRate=\"1\"/></Traits>"
-		                          "<Inventory>" + stock + "</Inventory>";
+		                          "<Inventory>" +
+		                          stock + "</Inventory>";
 		NDefFileNode node;
 		NDefFile::BuildFromXMLText(node, block.c_str(), static_cast<int>(block.size()));
 		vendor->ApplyDefinitionData(node, NUtilVector<NString>(), false);
