@@ -6,9 +6,9 @@
 #include "components/NAnimComponent.h"
 #include "components/NAnimServices.h"
 #include "components/NFacingComponent.h"
-#include "components/NLifetimeComponent.h"
 #include "components/NRNGComponent.h"
 #include "core/NEntity.h"
+#include "core/NMathUtil.h"
 #include "data/NDefMgr.h"
 #include "physics/NPhysics.h"
 #include "physics/NSpatialComponent.h"
@@ -218,8 +218,8 @@ NEntity* LootComponent::SpawnEntity(const NString& name, const NVec2& point)
 	{
 		const float theta = FullTurn * Draw(Draw_1Exc, 0.0f);
 		const float r = Radius * Draw(Draw_0Exc, 0.0f);
-		scattered.x += r * NLifetimeComponent::TableSine(theta + QuarterTurn);
-		scattered.y += r * NLifetimeComponent::TableSine(theta);
+		scattered.x += r * TableSine256(theta + QuarterTurn);
+		scattered.y += r * TableSine256(theta);
 	}
 	spatial->Game_Curr.Position.x = scattered.x;
 	spatial->Game_Curr.Position.y = scattered.y;

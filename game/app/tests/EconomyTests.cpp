@@ -15,7 +15,7 @@
 #include "combat/AutoCollectComponent.h"
 #include "combat/LootComponent.h"
 #include "combat/OstrikItemComponent.h"
-#include "components/NLifetimeComponent.h"
+#include "core/NMathUtil.h"
 #include "components/NRNGComponent.h"
 #include "data/NDefFile.h"
 #include "data/NDefMgr.h"
@@ -749,8 +749,8 @@ TEST_F(LootTest, ASeedRepeatsItemsPlacesAndVelocitiesInItsDrawOrder)
 		EXPECT_EQ(drop.File, pick < 1.0f ? "Coin.ndd" : "Gem.ndd") << "weight 0 is never picked";
 		const float theta = 6.2831855f * rng->GetFloat_1Exc(stream);
 		const float r = 8.0f * rng->GetFloat_0Exc(stream);
-		EXPECT_FLOAT_EQ(drop.X, 100.0f + r * NLifetimeComponent::TableSine(theta + 1.5707964f));
-		EXPECT_FLOAT_EQ(drop.Y, 50.0f + r * NLifetimeComponent::TableSine(theta));
+		EXPECT_FLOAT_EQ(drop.X, 100.0f + r * TableSine256(theta + 1.5707964f));
+		EXPECT_FLOAT_EQ(drop.Y, 50.0f + r * TableSine256(theta));
 		EXPECT_FLOAT_EQ(drop.VX, 30.0f + 40.0f * (rng->GetFloat_1Inc(stream) - 0.5f));
 		EXPECT_FLOAT_EQ(drop.VY, -200.0f + 20.0f * (rng->GetFloat_1Inc(stream) - 0.5f));
 	}

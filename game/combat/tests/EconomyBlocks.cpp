@@ -12,8 +12,6 @@
 #include "core/NEntity.h"
 #include "entity/NDataComponent.h"
 #include "physics/NSpatialComponent.h"
-#include "ui/NDialogComponent.h"
-#include "ui/NDialogProviderComponent.h"
 
 namespace economytest
 {
@@ -27,17 +25,6 @@ void ApplyBlocks(const NDefFileNode& root, const char* tag, NSerialComponent& co
 		component.ApplyDefinitionData(it.Get(), strings, true);
 }
 
-// The callback node of the "VendorInventory" builder for the list name.
-NDefFileNode ListCallback(const char* list)
-{
-	NDefFileNode callback;
-	callback.Name = NHashedString("Callback", false);
-	NDefFileNode listNode;
-	listNode.Name = NHashedString("List", false);
-	listNode.SetKeyValue(NHashedString("Name", false), list);
-	callback.AddChild(listNode);
-	return callback;
-}
 } // namespace
 
 void ApplySaveAndBuild(const NDefFileNode& root, bool buildLists)
@@ -47,7 +34,7 @@ void ApplySaveAndBuild(const NDefFileNode& root, bool buildLists)
 	entity->AddComponent<NFacingComponent>()->Facing = NFacingComponent::Facing_Left;
 	entity->AddComponent<NDataComponent>();
 	NRNGComponent* random = entity->AddComponent<NRNGComponent>();
-	NDialogProviderComponent* provider = entity->AddComponent<NDialogProviderComponent>();
+	AddListProvider(*entity);
 	VendorComponent* vendor = entity->AddComponent<VendorComponent>();
 	LootComponent* loot = entity->AddComponent<LootComponent>();
 	OstrikItemComponent* held = entity->AddComponent<OstrikItemComponent>();
@@ -83,13 +70,7 @@ void ApplySaveAndBuild(const NDefFileNode& root, bool buildLists)
 	burst->Tick_CalcUpdate(1.0f / 64.0f, ETickGroup_GameFixed);
 
 	if (buildLists)
-	{
-		BaseNode parent;
-		for (const char* list : {"buy", "sell", "other"})
-			delete VendorComponent::OutputDialogTree(provider, handle, ListCallback(list), &parent);
-		delete VendorComponent::OutputDialogTree_Healer(provider, handle, NDefFileNode(), &parent);
-		delete EquipmentComponent::OutputDialogTree(provider, handle, NDefFileNode(), &parent);
-	}
+		BuildLists(*entity);
 }
 
 } // namespace economytest

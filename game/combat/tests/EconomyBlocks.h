@@ -2,6 +2,8 @@
 
 #include "data/NDefFileNode.h"
 
+class NEntity;
+
 namespace economytest
 {
 
@@ -16,5 +18,11 @@ namespace economytest
 // those names). Everything made is freed before it returns. The damaged-copies test and the fuzz
 // target share it.
 void ApplySaveAndBuild(const NDefFileNode& root, bool buildLists);
+
+// The list builders' part of it, which comes with the dialog (EconomyBlocks_Lists.cpp; the headless
+// build's stand-in does nothing): a dialog provider added to the fixture entity, and the buy, sell,
+// other, healer and inventory lists built on it and freed.
+void AddListProvider(NEntity& entity);
+void BuildLists(NEntity& entity);
 
 } // namespace economytest
