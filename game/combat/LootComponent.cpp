@@ -8,7 +8,7 @@
 #include "components/NFacingComponent.h"
 #include "components/NRNGComponent.h"
 #include "core/NEntity.h"
-#include "core/NMathUtil.h"
+#include "core/NTableSine.h"
 #include "data/NDefMgr.h"
 #include "physics/NPhysics.h"
 #include "physics/NSpatialComponent.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "components/NCameraComponent.h"
-#include "core/NMathUtil.h"
+#include "core/NTableSine.h"
 #include "components/NDeleteComponent.h"
 #include "data/NDefFileNode.h"
 #include "physics/NPhysicsClock.h"

@@ -31,7 +31,3 @@ void OutputFloatBits(uint32_t bits, char* buffer, int n);
 // sin(2 pi i / 256) for i = 0 to 255, to six decimal places: the table the camera shake, the walk
 // cycle and the lifetime flicker interpolate in.
 extern const float gSineTable256[256];
-// gSineTable256 read at angle radians with linear interpolation to the next entry (indices modulo
-// 256). Any finite angle wraps into the table (negative ones too, through a 64-bit index); a NaN or
-// infinite angle reads 0.
-float TableSine256(float angle);

@@ -15,7 +15,7 @@
 #include "combat/AutoCollectComponent.h"
 #include "combat/LootComponent.h"
 #include "combat/OstrikItemComponent.h"
-#include "core/NMathUtil.h"
+#include "core/NTableSine.h"
 #include "components/NRNGComponent.h"
 #include "data/NDefFile.h"
 #include "data/NDefMgr.h"
