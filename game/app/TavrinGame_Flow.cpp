@@ -11,6 +11,7 @@
 #include "core/NLog.h"
 #include "core/NSteamworks.h"
 #include "crt/DrellwickIntroSplash_LaserGrid.h"
+#include "frontend/TavrinBackdropMaterial.h"
 #include "entity/GenericData.h"
 #include "entity/NSerialResource.h"
 #include "physics/NSpatialComponent.h"
@@ -69,6 +70,13 @@ void TavrinGame::PostIntro()
 	if (!introFinished)
 		NLog("End of the intro");
 	introFinished = true;
+	// From the intro on the menus' backdrop takes the CRT settings' background colour.
+	if (PersistentEntities.exists(NHashedString("Depth Backdrop")))
+		if (NEntity* backdrop = PersistentEntities[NHashedString("Depth Backdrop")])
+			if (NRenderableComponent* renderables = backdrop->GetComponent<NRenderableComponent>())
+				if (NRenderableInterface* quad = renderables->GetRenderableByName(gNullStr))
+					if (quad->Material != nullptr && quad->Material->IsA(TavrinBackdropMaterial::StaticGetClassName()))
+						static_cast<TavrinBackdropMaterial*>(quad->Material)->bFixedColor = false;
 	if (NRenderer* renderer = NRenderer::GetInstance())
 	{
 		const bool crt = UseCRTSim();
