@@ -1,7 +1,9 @@
 #include "crt/CRTTunerMenu.h"
 
 #include "app/NBaseGame.h"
+#include "core/NLog.h"
 #include "crt/CRTPictureHost.h"
+#include "crt/MenuTrace.h"
 #include "data/NConfigFile.h"
 #include "data/NLocMgr.h"
 #include "ui/NMenuButton.h"
@@ -88,6 +90,11 @@ template <size_t N> constexpr int Count(const CRTTunerMenu::Row (&)[N])
 void CRTTunerMenu::Handle(const EMenuMessage& message, void* data)
 {
 	NGameMenu::Handle(message, data);
+	TraceMenuMessage(*this, "CRT tuner page", message);
+	if (message.Code == MenuMsg_NavLeft || message.Code == MenuMsg_NavRight)
+		if (const NConfigSlider* slider = dynamic_cast<const NConfigSlider*>(GetButton(SelectedIndex)))
+			NLogf("CRT tuner: %s set to %s", slider->Key.getString(),
+			      slider->ValueLabel != nullptr ? slider->ValueLabel->Text.getString() : "");
 	if (message.Code == MenuMsg_Accept && SelectedIndex == 0)
 		NMenuMgr::GetInstance()->CloseMenu(MenuNav_Back);
 }
@@ -96,8 +103,8 @@ void CRTTunerMenu::BuildPage(const Row* rows, int count)
 {
 	NFont* font = NMenuHooks::CallGetDefaultMenuFont();
 	NMenuButton* back = new NMenuButton();
-	back->SetText(NLocMgr::GetInstance()->GetString(NHashedString("Menus"), NHashedString("AudioMenu"),
-	                                                NHashedString("Back")));
+	back->SetText(
+	    NLocMgr::GetInstance()->GetString(NHashedString("Menus"), NHashedString("AudioMenu"), NHashedString("Back")));
 	back->SetLocation(Pin_TopLeft, 64.0f, 656.0f);
 	back->SetFont(font);
 	back->SetScale(1.0f);

@@ -40,9 +40,11 @@ bool CRTPresets::UserPresetPath(NHashedString name, NString& path)
 {
 	path = NString("");
 	// The game names the folder; a tool without a game object asks the core settings.
-	NCore* core = NBaseGame::GetInstance() != nullptr ? static_cast<NCore*>(NBaseGame::GetInstance()) : NCore::GetInstance();
+	NCore* core =
+	    NBaseGame::GetInstance() != nullptr ? static_cast<NCore*>(NBaseGame::GetInstance()) : NCore::GetInstance();
 	char folder[NFILEIO_PATH_SIZE];
-	if (core == nullptr || !GetLocalAppDataPath(folder, core->GetLocalAppDataPathName(), core->GetConfigFolderName(), true))
+	if (core == nullptr ||
+	    !GetLocalAppDataPath(folder, core->GetLocalAppDataPathName(), core->GetConfigFolderName(), true))
 		return false;
 	// The fixed-size path the preset files have always been given: a longer one is refused, not cut.
 	if (std::strlen(folder) + std::strlen(Text(name)) + 4 > MaxPresetPathLength)

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "app/NBaseGame.h"
+#include "core/NLog.h"
+#include "crt/MenuTrace.h"
 #include "data/NDefFileNode.h"
 #include "data/NDefMgr.h"
 #include "render/NRenderer.h"
@@ -117,6 +119,7 @@ CreditsMenu::~CreditsMenu()
 {
 	if (TavrinGameServices* game = TavrinGameServices::Get())
 		game->StopCutsceneTune();
+	NLog("Credits closed");
 	ReleaseFont(RegularFont);
 	ReleaseFont(BoldFont);
 }
@@ -162,6 +165,7 @@ float CreditsMenu::DrawSections(float y)
 void CreditsMenu::Handle(const EMenuMessage& message, void* data)
 {
 	NGameMenu::Handle(message, data);
+	TraceMenuMessage(*this, "Credits", message);
 	if (message.Code == MenuMsg_Accept)
 	{
 		NMenuMgr::GetInstance()->CloseMenu(MenuNav_Back);

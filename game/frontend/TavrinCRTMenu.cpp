@@ -1,6 +1,7 @@
 #include "frontend/TavrinCRTMenu.h"
 
 #include "crt/CRTTunerMenu.h"
+#include "crt/MenuTrace.h"
 #include "data/NConfigFile.h"
 #include "data/NLocMgr.h"
 #include "frontend/TavrinCRTSaveMenu.h"
@@ -45,10 +46,9 @@ TavrinCRTMenu::TavrinCRTMenu()
 	NConfigFile* config = NConfigFile::GetInstance();
 	const bool devMode = config->GetVariableValue_Bool(gNullStr, NHashedString("DevMode"));
 	const float offset = devMode ? -96.0f : -64.0f;
-	NMenuButton* back =
-	    NewButton(NLocMgr::GetInstance()->GetString(NHashedString("Menus"), NHashedString("GameOptionsMenu"),
-	                                                NHashedString("Back")),
-	              devMode ? 672.0f : 640.0f, nullptr);
+	NMenuButton* back = NewButton(NLocMgr::GetInstance()->GetString(
+	                                  NHashedString("Menus"), NHashedString("GameOptionsMenu"), NHashedString("Back")),
+	                              devMode ? 672.0f : 640.0f, nullptr);
 	AddButton(back);
 	bCancelLocked = true;
 	DisplayMode = TavrinCRTTopMenu::CurrentDisplayMode();
@@ -88,6 +88,7 @@ TavrinCRTMenu::TavrinCRTMenu()
 void TavrinCRTMenu::Handle(const EMenuMessage& message, void* data)
 {
 	NGameMenu::Handle(message, data);
+	TraceMenuMessage(*this, "CRT edit menu", message);
 	if (message.Code == MenuMsg_Cancel)
 	{
 		NMenuMgr::GetInstance()->CloseMenu(MenuNav_Back);

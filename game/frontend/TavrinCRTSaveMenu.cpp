@@ -1,5 +1,7 @@
 #include "frontend/TavrinCRTSaveMenu.h"
 
+#include "core/NLog.h"
+#include "crt/MenuTrace.h"
 #include "data/NLocMgr.h"
 #include "frontend/CRTPresets.h"
 #include "ui/NMenuButton.h"
@@ -30,9 +32,9 @@ TavrinCRTSaveMenu::TavrinCRTSaveMenu()
 	if (TavrinGameServices* game = TavrinGameServices::Get())
 		game->SetTunerQuadsVisible(true);
 	NLocMgr* strings = NLocMgr::GetInstance();
-	NMenuButton* back = NewButton(
-	    strings->GetString(NHashedString("Menus"), NHashedString("GameOptionsMenu"), NHashedString("Back")), 640.0f,
-	    nullptr);
+	NMenuButton* back =
+	    NewButton(strings->GetString(NHashedString("Menus"), NHashedString("GameOptionsMenu"), NHashedString("Back")),
+	              640.0f, nullptr);
 	AddButton(back);
 	bCancelLocked = true;
 	NUtilVector<NMenuButton*> slots;
@@ -40,8 +42,8 @@ TavrinCRTSaveMenu::TavrinCRTSaveMenu()
 	for (int i = 0; i < 3; ++i)
 	{
 		NMenuButton* slot = NewButton(
-	        strings->GetString(NHashedString("TavrinMenus"), NHashedString("GameOptions"), NHashedString(names[i])),
-	        192.0f + 64.0f * (float)i, names[i]);
+		    strings->GetString(NHashedString("TavrinMenus"), NHashedString("GameOptions"), NHashedString(names[i])),
+		    192.0f + 64.0f * (float)i, names[i]);
 		AddButton(slot);
 		slots.push(slot);
 	}
@@ -55,6 +57,7 @@ TavrinCRTSaveMenu::TavrinCRTSaveMenu()
 void TavrinCRTSaveMenu::Handle(const EMenuMessage& message, void* data)
 {
 	NGameMenu::Handle(message, data);
+	TraceMenuMessage(*this, "CRT save menu", message);
 	if (message.Code == MenuMsg_Cancel)
 	{
 		NMenuMgr::GetInstance()->CloseMenu(MenuNav_Back);
@@ -75,7 +78,8 @@ void TavrinCRTSaveMenu::Handle(const EMenuMessage& message, void* data)
 		if (selected->Name != NHashedString(slot))
 			continue;
 		CRTPresets::CopyCRTSets(gNullStr, NHashedString(slot), false);
-		CRTPresets::SaveCRTSets(NHashedString(slot));
+		if (CRTPresets::SaveCRTSets(NHashedString(slot)))
+			NLogf("CRT preset saved: %s", slot);
 		NMenuMgr::GetInstance()->CloseMenu(MenuNav_Back);
 		return;
 	}

@@ -1,5 +1,7 @@
 #include "frontend/TavrinCRTTopMenu.h"
 
+#include "core/NLog.h"
+#include "crt/MenuTrace.h"
 #include "data/NConfigFile.h"
 #include "data/NLocMgr.h"
 #include "frontend/CRTPresets.h"
@@ -85,9 +87,9 @@ TavrinCRTTopMenu::TavrinCRTTopMenu()
 		CRTPresets::PrepCRTSets(NHashedString(name), false);
 	SetTunerQuadsVisible(true);
 
-	NMenuButton* back = NewButton(
-	    NLocMgr::GetInstance()->GetString(NHashedString("Menus"), NHashedString("GameOptionsMenu"), NHashedString("Back")),
-	    640.0f, nullptr, Click_Accept);
+	NMenuButton* back = NewButton(NLocMgr::GetInstance()->GetString(
+	                                  NHashedString("Menus"), NHashedString("GameOptionsMenu"), NHashedString("Back")),
+	                              640.0f, nullptr, Click_Accept);
 	AddButton(back);
 	bCancelLocked = true;
 
@@ -148,6 +150,7 @@ void TavrinCRTTopMenu::Handle(const EMenuMessage& message, void* data)
 	default:
 		break;
 	}
+	TraceMenuMessage(*this, "CRT top menu", message);
 }
 
 void TavrinCRTTopMenu::TrySpin(int direction)
@@ -165,6 +168,7 @@ void TavrinCRTTopMenu::TrySpin(int direction)
 		ModeSpinner->SetText(ModeText(DisplayMode));
 		StoreBool(NHashedString("CRT"), "Sim", DisplayMode == 0);
 		StoreBool(gNullStr, "HighPerfMode", DisplayMode == 2);
+		NLogf("CRT display mode: %d", (int)DisplayMode);
 		EditButton->bEnabled = true;
 		PresetSpinner->bEnabled = DisplayMode == 0;
 	}
@@ -177,6 +181,7 @@ void TavrinCRTTopMenu::TrySpin(int direction)
 			PresetIndex = -1;
 		PresetSpinner->SetText(PresetText(PresetIndex));
 		CRTPresets::CopyCRTSets(PresetSetName(PresetIndex), gNullStr, false);
+		NLogf("CRT preset: %s applied", PresetSetName(PresetIndex).getString());
 	}
 }
 

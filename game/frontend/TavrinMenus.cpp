@@ -1,5 +1,6 @@
 #include "frontend/TavrinMenus.h"
 
+#include "crt/MenuTrace.h"
 #include "data/NConfigFile.h"
 #include "data/NLocMgr.h"
 #include "frontend/CreditsMenu.h"
@@ -50,6 +51,12 @@ bool SelectedIs(const NGameMenu& menu, const char* name)
 }
 
 } // namespace
+
+void TavrinOptionsMenu::Handle(const EMenuMessage& message, void* data)
+{
+	NDefaultOptionsMenu::Handle(message, data);
+	TraceMenuMessage(*this, "Options", message);
+}
 
 void TavrinOptionsMenu::AssembleSubMenuData(NUtilVector<NSubMenuDatum>& list)
 {
@@ -184,6 +191,7 @@ void TavrinTitleScreenMenu::Handle(const EMenuMessage& message, void* data)
 	if (selected == nullptr || selected->Name != NHashedString("NewGame"))
 	{
 		NDefaultTitleScreenMenu::Handle(message, data);
+		TraceMenuMessage(*this, "Title screen", message);
 		return;
 	}
 	NGameMenu::Handle(message, data);

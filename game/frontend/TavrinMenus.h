@@ -26,6 +26,8 @@ class TavrinOptionsMenu : public NDefaultOptionsMenu
 public:
 	TavrinOptionsMenu() = default;
 	~TavrinOptionsMenu() override = default;
+	// The engine's handling, then the menu's log line.
+	void Handle(const EMenuMessage& message, void* data) override;
 	// Appends the game's six entries in their order.
 	void AssembleSubMenuData(NUtilVector<NSubMenuDatum>& list) override;
 	// The engine's pages first (true when it knew the name); "CRT" opens the CRT top menu and

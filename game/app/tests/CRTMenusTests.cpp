@@ -63,7 +63,8 @@ void CountCall()
 // Replaces a variable's change callback by a counter; answers the old one.
 ConfigCallback CountCallsOf(const char* section, const char* key)
 {
-	ConfigVariable* variable = Config()->Access(section != nullptr ? NHashedString(section) : gNullStr, NHashedString(key));
+	ConfigVariable* variable =
+	    Config()->Access(section != nullptr ? NHashedString(section) : gNullStr, NHashedString(key));
 	const ConfigCallback old = variable->Callback;
 	variable->Callback = &CountCall;
 	return old;
@@ -242,11 +243,14 @@ TEST_F(CRTMenus, AFreshTopMenuOpensInTheFastModeAndWritesTheUserPresetsWithTheDe
 	for (const char* name : {"User1", "User2", "User3"})
 	{
 		const std::string text = F.UserFile(name);
-		EXPECT_EQ(text.rfind("[CRT]\r\nSim: true\r\nBackgroundColor: 0.062500, 0.062500, 0.062500, 1.000000\r\n", 0), 0u)
-		    << name << ":\n" << text;
-		EXPECT_NE(text.find("\r\n\r\n[NTSC]\r\nTint: 5.183186\r\nIScalar: 1.750000\r\nQScalar: 1.000000\r\n\r\n[Lighting]\r\n"
-		                    "ShowBorder: true\r\n"),
-		          std::string::npos)
+		EXPECT_EQ(text.rfind("[CRT]\r\nSim: true\r\nBackgroundColor: 0.062500, 0.062500, 0.062500, 1.000000\r\n", 0),
+		          0u)
+		    << name << ":\n"
+		    << text;
+		EXPECT_NE(
+		    text.find("\r\n\r\n[NTSC]\r\nTint: 5.183186\r\nIScalar: 1.750000\r\nQScalar: 1.000000\r\n\r\n[Lighting]\r\n"
+		              "ShowBorder: true\r\n"),
+		    std::string::npos)
 		    << name << ": the sections in order, a blank line between them";
 		EXPECT_EQ(text.find("HighPerfMode"), std::string::npos) << name;
 	}
@@ -300,8 +304,11 @@ TEST_F(CRTMenus, TopMenuSpinnersWrapAndTheModeWritesOnlyWhatChanges)
 		int Index;
 		const char* Label;
 	};
-	const PresetStep presets[] = {{false, -1, "As Opened"}, {false, 6, "Saved Look 3"}, {true, -1, "As Opened"},
-	                              {true, 0, "Current"},     {true, 1, "Studio Monitor"}};
+	const PresetStep presets[] = {{false, -1, "As Opened"},
+	                              {false, 6, "Saved Look 3"},
+	                              {true, -1, "As Opened"},
+	                              {true, 0, "Current"},
+	                              {true, 1, "Studio Monitor"}};
 	gCalls = 0;
 	int expectedCalls = 0;
 	for (const PresetStep& s : presets)
@@ -497,8 +504,8 @@ TEST_F(CRTMenus, EditMenuLaysOutItsPagesAndOffersThemByMode)
 		bool HighPerf, Sim;
 		bool Pages, Save;
 	};
-	for (const Mode m : {Mode{false, true, true, true}, Mode{false, false, false, false}, Mode{true, false, false, false},
-	                     Mode{true, true, false, true}})
+	for (const Mode m : {Mode{false, true, true, true}, Mode{false, false, false, false},
+	                     Mode{true, false, false, false}, Mode{true, true, false, true}})
 	{
 		SetBool(nullptr, "HighPerfMode", m.HighPerf);
 		SetBool("CRT", "Sim", m.Sim);
