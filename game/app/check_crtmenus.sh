@@ -29,11 +29,10 @@ press() {
 # The share (0 to 1) of pixels in the window's top band, above the menus, that are not black: the plain
 # picture leaves the band black, the television's lit casing and glass rim fill it.
 top_lit() { convert "$1" -crop 640x16+0+0 +repage -threshold 1% -format '%[fx:int(100*mean)]' info: 2> /dev/null; }
-# The sum of the mean red, green and blue (0 to 255 each) of the test card's last colour bar, which the
-# ball never crosses, and the sum of their differences from the values given.
-bar() { convert "$1" -crop 16x150+538+95 +repage -format '%[fx:int(255*mean.r)] %[fx:int(255*mean.g)] %[fx:int(255*mean.b)]' info: 2> /dev/null; }
-bar_change() { echo "$1 $2" | awk '{ d = 0; for (i = 1; i <= 3; i++) { x = $i - $(i + 3); d += x < 0 ? -x : x } print d }'; } - $4 )) $(( $2 - $5 )) $(( $3 - $6 )) | awk '{print ($1<0?-$1:$1)+($2<0?-$2:$2)+($3<0?-$3:$3)}'
-}
+# Red less green (-255 to 255) over the test card's yellow bar, at the card's left, where the white ball
+# passes over at most a quarter of it (and where it does it adds nothing to red less green): a turned
+# tint makes the bar greener.
+bar() { convert "$1" -crop 16x150+421+95 +repage -format '%[fx:int(255*(mean.r-mean.g))]' info: 2> /dev/null; }
 config_value() { tr -d '\r' < "$base/Config/$1" | grep -a "^$2: " | head -n 1 | cut -d' ' -f2; }
 quit() {
 	xdotool keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt
@@ -54,7 +53,10 @@ await_picture() {
 	done
 }
 lit_top() { [ "$(top_lit "$1")" -ge 50 ]; }
-bar_moved() { [ "$(bar_change "$(bar "$1")" "$before_bar")" -ge 12 ]; }
+bar_moved() {
+	shift_by=$(($(bar "$1") - before_bar))
+	[ "${shift_by#-}" -ge 25 ]
+}
 
 settings='FixedEngineFPS: 60\n[Video]\nFullscreen: false\nWidthWindowed: 640\nHeightWindowed: 480\n'
 start "$settings"

@@ -18,6 +18,8 @@
 #include "data/NConfigFile.h"
 #include "FactoryTestSupport.h"
 #include "data/NDefMgr.h"
+#include "data/NStreamMgr.h"
+#include "support/Mutations.h"
 #include "frontend/CRTPresets.h"
 #include "frontend/CreditsMenu.h"
 #include "frontend/NoBackdropConfirmationMenu.h"
@@ -700,4 +702,55 @@ TEST_F(CRTMenus, CreditsReadTheirSectionsInTheirOrderAndAnEmptyRollClosesByItsel
 	EXPECT_FLOAT_EQ(roll->ScrollPosition, -32.0f);
 	F.Settle();
 	EXPECT_TRUE(Mgr()->Empty());
+}
+
+// ---- Damaged files ----
+
+// Every damaged copy of a shipped preset, of a user preset and of the credits is read without a crash or
+// a read past its end: a preset keeps the defaults of what it cannot read (the set keeps its three
+// sections, nothing else reaches the live settings), the credits show what they can read.
+TEST_F(CRTMenus, DamagedPresetsAndCreditsAreReadWithoutHarm)
+{
+	const std::string credits = "<Credits><Section Text=\"Title\"><Credit Text=\"Line\"/><TwoColumn><Left Text=\"a\"/>"
+	                            "<Right Text=\"b\"/></TwoColumn><Footer Text=\"Foot\"/></Section></Credits>";
+	entitytest::CookedDefs defs;
+	defs.Add("Credits.ndd", credits);
+	const std::string cooked = testsupport::ReadFile(defs.Path("Credits.ndd"));
+	ASSERT_FALSE(cooked.empty());
+	// The damaged copies are found first.
+	testsupport::TempDir shipped;
+	NStreamMgr::DestroyInstance();
+	NStreamMgr::GetInstance()->AddSourceFolder(shipped.Path().c_str());
+	const std::string preset = testsupport::ReadFile(testsupport::SourcePath("content/game/Preset2.nps"));
+	ASSERT_FALSE(preset.empty());
+	NString userPath;
+	ASSERT_TRUE(CRTPresets::UserPresetPath(NHashedString("User1"), userPath));
+	for (const testsupport::Mutation& m : testsupport::Mutations(preset, 0x70u, 60))
+	{
+		shipped.Write("Preset2.nps", m.Bytes);
+		CRTPresets::PrepCRTSets(NHashedString("Preset2"), true);
+		FILE* file = std::fopen(userPath.getString(), "wb");
+		ASSERT_NE(file, nullptr);
+		std::fwrite(m.Bytes.data(), 1, m.Bytes.size(), file);
+		std::fclose(file);
+		CRTPresets::PrepCRTSets(NHashedString("User1"), false);
+		for (const char* set : {"Preset2", "User1"})
+		{
+			ConfigVariableSet* crt = Config()->GetConfigVarSetInSet(NHashedString(set), NHashedString("CRT"));
+			EXPECT_EQ(crt->GetCount(), 39) << set << ", " << m.What;
+		}
+		CRTPresets::CopyCRTSets(NHashedString("User1"), gNullStr, false);
+		EXPECT_EQ(Config()->GetVariableType(NHashedString("CRT"), NHashedString("Barrel")), ConfigVarType_Float)
+		    << m.What;
+	}
+
+	for (const testsupport::Mutation& m : testsupport::Mutations(cooked, 0x111u, 60))
+	{
+		shipped.Write("Credits.ndd", m.Bytes);
+		NDefMgr::DestroyInstance();
+		CreditsMenu roll(false);
+		EXPECT_LE(roll.Sections.Count, 1u) << m.What;
+		EXPECT_EQ(roll.Buttons.Count, 1u) << m.What;
+		(void)roll.DrawSections(0.0f);
+	}
 }
