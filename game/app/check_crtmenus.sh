@@ -152,7 +152,9 @@ press Return 'Credits ready'
 shot_or_fail "$home/roll1.ppm"
 await_change "$home/roll1.ppm" "the credits did not move"
 convert "$home/roll1.ppm" "$out"_6_credits.png
-press Return 'Credits closed'
+# Return closes the roll; the options take input again once they have faded back in.
+press Return 'Options ready'
+[ "$(count 'Credits closed')" = 1 ] || fail "Return did not close the credits"
 press Up 'Options: Language selected'
 quit
 rm -rf "$keep"
