@@ -30,7 +30,8 @@ TEST(TavrinBackdropMaterial, IsBlackUntilTheIntroThenFollowsTheBackgroundColour)
 	                                                   NVec4(0.0625f, 0.0625f, 0.0625f, 1.0f), nullptr);
 	TavrinBackdropMaterial material(EEnforcement_None);
 	EXPECT_EQ(material.GetClassName(), NHashedString("TavrinBackdropMaterial", false));
-	EXPECT_NE(material.GetTechniqueForPass(NHashedString("any pass")), nullptr) << "backdrop.fxo loads with BackdropTech";
+	EXPECT_NE(material.GetTechniqueForPass(NHashedString("any pass")), nullptr)
+	    << "backdrop.fxo loads with BackdropTech";
 
 	struct Case
 	{
@@ -47,7 +48,8 @@ TEST(TavrinBackdropMaterial, IsBlackUntilTheIntroThenFollowsTheBackgroundColour)
 	for (const Case& c : cases)
 	{
 		if (c.Setting != nullptr)
-			NConfigFile::GetInstance()->SetVariableValue(NHashedString("CRT"), NHashedString("BackgroundColor"), c.Setting);
+			NConfigFile::GetInstance()->SetVariableValue(NHashedString("CRT"), NHashedString("BackgroundColor"),
+			                                             c.Setting);
 		material.bFixedColor = c.Fixed;
 		VectorMapping colour("BackdropColor");
 		EXPECT_TRUE(material.SetParam(&colour, NHashedString("pass"), nullptr)) << c.Name;
