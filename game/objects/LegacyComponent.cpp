@@ -11,3 +11,8 @@ NHashedString LegacyComponent::GetSerialDataTag()
 }
 
 void LegacyComponent::CollateSerialData(NDefFileNode&, NUtilVector<NString>&) {}
+
+BaseNode* LegacyComponent::OutputDialogTree(NDialogProviderComponent*, NHandle, NDefFileNode const&, BaseNode*)
+{
+	return nullptr;
+}
