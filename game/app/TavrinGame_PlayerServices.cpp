@@ -161,8 +161,9 @@ void TavrinGame::OpenPlayerDialog(NEntity* player, const NString& file)
 		return;
 	PlayDialogAudio(0);
 	provider->consumer = consumer->GetHandle();
-	const NDefFileNode& tree =
-	    NDefMgr::GetInstance()->GetDefMapRef(NHashedString(file.getString(), false)).GetChildByName(NHashedString("DialogProvider"));
+	const NDefFileNode& tree = NDefMgr::GetInstance()
+	                               ->GetDefMapRef(NHashedString(file.getString(), false))
+	                               .GetChildByName(NHashedString("DialogProvider"));
 	provider->ClearTemplate();
 	provider->ApplyDefinitionData(tree, NUtilVector<NString>(), false);
 	// A tree that fails to build still opens: the box shows what the provider has (nothing).
