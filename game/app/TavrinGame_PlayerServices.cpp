@@ -3,6 +3,7 @@
 #include "app/TavrinGame.h"
 
 #include "core/NEntity.h"
+#include "core/NLog.h"
 #include "input/NInputRecorder.h"
 #include "objects/LegacyComponent.h"
 #include "player/Player.h"
@@ -77,6 +78,7 @@ void TavrinGame::RunLevelComplete(NHashedString nextMap, bool final)
 
 void TavrinGame::RunDeathCard(NHandle player)
 {
+	NLog("Death card: the player died");
 	NSubroutineMgr::GetInstance()->RunSubroutine(new Staging_Death(player), gNullStr, -1);
 }
 

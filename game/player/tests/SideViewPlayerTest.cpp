@@ -79,14 +79,18 @@ protected:
 		Body.reset();
 		Body.reset(new Player(EEnforcement_None));
 		physicstest::ApplyBlocks(
-		    Body.get(),
-		    {physicstest::SpatialBlock(at),
-		     physicstest::CollisionBlock({}, {physicstest::BoxPrimitive("Body", NVec3(6, halfHeight, 1), {{"Default", "True"}})}),
-		     physicstest::PhysicsBlock(60.0f, {32.0f})});
+		    Body.get(), {physicstest::SpatialBlock(at),
+		                 physicstest::CollisionBlock(
+		                     {}, {physicstest::BoxPrimitive("Body", NVec3(6, halfHeight, 1), {{"Default", "True"}})}),
+		                 physicstest::PhysicsBlock(60.0f, {32.0f})});
 		Health = Body->AddComponent<NHealthComponent>();
-		Health->ApplyDefinitionData(entitytest::Node("Health", {{"Max", "6"}, {"Default", "6"}, {"Integer", "True"},
-		                                                        {"BossDying", "True"}, {"DyingTime", "1"},
-		                                                        {"InvTime", "1.5"}, {"StunTime", "0.2"}}),
+		Health->ApplyDefinitionData(entitytest::Node("Health", {{"Max", "6"},
+		                                                        {"Default", "6"},
+		                                                        {"Integer", "True"},
+		                                                        {"BossDying", "True"},
+		                                                        {"DyingTime", "1"},
+		                                                        {"InvTime", "1.5"},
+		                                                        {"StunTime", "0.2"}}),
 		                            NUtilVector<NString>(), false);
 		Body->AddComponent<NSpriteComponent>();
 		Body->AddComponent<NAllegianceComponent>()->SetAllegiance(NHashedString("Player"));
@@ -110,9 +114,10 @@ protected:
 	NEntity* Other(const NVec3& at, const NVec3& half = NVec3(6, 6, 1))
 	{
 		Others.emplace_back(new NEntity(EEnforcement_None));
-		physicstest::ApplyBlocks(Others.back().get(),
-		                         {physicstest::SpatialBlock(at),
-		                          physicstest::CollisionBlock({}, {physicstest::BoxPrimitive("Body", half, {{"Default", "True"}})})});
+		physicstest::ApplyBlocks(
+		    Others.back().get(),
+		    {physicstest::SpatialBlock(at),
+		     physicstest::CollisionBlock({}, {physicstest::BoxPrimitive("Body", half, {{"Default", "True"}})})});
 		return Others.back().get();
 	}
 	bool Plays(const char* name) { return Anim->IsPlayingSequence(NHashedString(name), false); }
@@ -243,8 +248,8 @@ TEST_F(SideViewTest, CountersStayWithinTheirCaps)
 		int32_t Written, Stored;
 	};
 	const Case cases[] = {
-	    {"Coins", 1200, 999}, {"Coins", 500, 500}, {"Keys", -3, 0}, {"Keys", 12, 9},
-	    {"Bombs", 150, 99}, // no "BombsCap": its fixed default, not the previous cap read
+	    {"Coins", 1200, 999},   {"Coins", 500, 500}, {"Keys", -3, 0},
+	    {"Keys", 12, 9},        {"Bombs", 150, 99}, // no "BombsCap": its fixed default, not the previous cap read
 	    {"Health", 1200, 1200},
 	};
 	for (const Case& c : cases)
@@ -527,8 +532,12 @@ TEST_F(SideViewTest, FallingOrWalkingIntoSpikesKillsThePlayer)
 		float MoveX;
 	};
 	const Case cases[] = {
-	    {"falling on a vertical-kill floor", {"VVVVVVVVVVVVVVVVVVVVVVVVVVVVVVVV", "################################"}, 0.0f},
-	    {"walking into a horizontal-kill wall", {"................K...............", "################################"}, 1.0f},
+	    {"falling on a vertical-kill floor",
+	     {"VVVVVVVVVVVVVVVVVVVVVVVVVVVVVVVV", "################################"},
+	     0.0f},
+	    {"walking into a horizontal-kill wall",
+	     {"................K...............", "################################"},
+	     1.0f},
 	};
 	for (const Case& c : cases)
 	{
@@ -602,7 +611,8 @@ TEST_F(SideViewTest, DownJumpsAndWallHugsByWhatIsTouched)
 	NEntity* platform = Other(NVec3(40, 40, 0));
 	NEntity* shallow = Other(NVec3(80, 40, 0));
 	shallow->GetComponent<NCollisionComponent>()->bShallowLedge = true;
-	auto entityResult = [](NEntity* entity) {
+	auto entityResult = [](NEntity* entity)
+	{
 		NCollisionResult result;
 		result.HitPrimitive = GetHandle(entity->GetComponent<NCollisionComponent>()->GetActivePrimitive());
 		return result;
