@@ -296,6 +296,17 @@ TEST_F(MovesScene, TheFollowCameraPutsTheMarkerWhereItLooksAcrossYardsTwoCellReg
 	EXPECT_FLOAT_EQ(view->Pos.y, 104.0f);
 	const int shifted = 192 - static_cast<int>(std::lround(view->Pos.x - 128.0f));
 	EXPECT_EQ(markerAt(), shifted) << "the marker moved left by the camera's travel";
+
+	// The player's own rendered-frame pass drives the follow camera: 50 units more in 30 frames.
+	for (int i = 0; i < 30; ++i)
+	{
+		spatial->Game_Curr.Position.x += 50.0f / 30.0f;
+		spatial->Init();
+		player->Tick_CommitUpdate(1.0f / 60.0f, 4);
+	}
+	EXPECT_NEAR(view->Pos.x, 262.0f, 0.01f) << "still 16 units behind";
+	const int followed = 192 - static_cast<int>(std::lround(view->Pos.x - 128.0f));
+	EXPECT_EQ(markerAt(), followed) << "the view followed the walk";
 }
 
 } // namespace
