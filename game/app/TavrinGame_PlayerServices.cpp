@@ -2,6 +2,7 @@
 // death start, the end of a run, the menus, and its dialog box, which the play tier does not link.
 #include "app/TavrinGame.h"
 
+#include "combat/EquipmentComponent.h"
 #include "core/NEntity.h"
 #include "core/NLog.h"
 #include "input/NInputRecorder.h"
@@ -122,7 +123,10 @@ void TavrinGame::WirePlayerDialogs(NEntity* player)
 {
 	if (NDialogProviderComponent* provider = Resolve<NDialogProviderComponent>(player))
 	{
-		// "PlayerInventory" waits for the equipment's builder.
+		NDialogProviderComponent::TreeBuilder& inventory =
+		    provider->treeBuilders[NHashedString("PlayerInventory", false)];
+		inventory.Functions.clear();
+		inventory.Functions.push(&EquipmentComponent::OutputDialogTree);
 		NDialogProviderComponent::TreeBuilder& legacy = provider->treeBuilders[NHashedString("PlayerLegacy", false)];
 		legacy.Functions.clear();
 		legacy.Functions.push(&LegacyComponent::OutputDialogTree);
