@@ -310,7 +310,7 @@ public:
 	NEntity* GetSessionEntity();
 	NEntity* GetProcGenEntity() override;
 	NEntity* GetWorldLootEntity();
-	NEntity* GetSessionEventEntity();
+	NEntity* GetSessionEventEntity() override;
 	// Destroy the old entity (saving it), build a new one from its definition file, keep it under the
 	// name (even null) and return it.
 	NEntity* BuildSessionEntity();
@@ -699,6 +699,25 @@ public:
 	void ShiftCamera(NVec3 delta) override;
 	// The tune loaded from file, on multiSynth under name (ignored while one of that name plays).
 	void PlayTune(const NString& file, NHashedString name, int32_t usage) override;
+
+	// ---- The side-view player's requests (TavrinGame_PlayerServices.cpp) ----
+
+	bool IsMenuOpen() override;
+	void SetPlayerVisible(NEntity* player, bool visible) override;
+	void RunDoorTransition(NHashedString map, NPoint room, NHashedString entrance) override;
+	void DeferInstantTransition(NHashedString map, NPoint room, NHashedString entrance) override;
+	void RunLevelComplete(NHashedString nextMap, bool final) override;
+	void RunDeathCard(NHandle player) override;
+	// The run is written as abandoned (TerminateGameInProgress), the game resets and the title opens.
+	void EndRunLost() override;
+	// The next map: the session's map of that name becomes current at its start room and the player
+	// enters it as at a new level; final: as EndRunLost, without a loss.
+	void CompleteLevel(NHashedString nextMap, bool final) override;
+	void EndInputPlayback() override;
+	void WirePlayerDialogs(NEntity* player) override;
+	void TickPlayerDialogs(NEntity* player, float dt) override;
+	bool IsPlayerDialogShowing(NEntity* player) override;
+	void OpenPlayerDialog(NEntity* player, const NString& file) override;
 	NUtilVector<EntityInstance> pendingInstances;
 	NUtilVector<DynEntRecord> pendingDynEntRecords;
 };

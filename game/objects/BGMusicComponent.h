@@ -29,6 +29,10 @@ public:
 	// "BGMusicTune" stops; then without startNow the new tune starts after ChangeDelay seconds, with
 	// it at once. Naming the tune that plays next changes nothing.
 	void SetBGMusicOverride(const NString& tune, bool startNow);
+	// Whether the room's tune starts by itself. Only recorded so far.
+	void SetAutoPlay(bool autoPlay) { bAutoPlay = autoPlay; }
+	// The room's tune. Nothing so far: the room's music is not played yet.
+	void SetBGMusic(const NString& tune) { (void)tune; }
 	// The override when set, else the room's tune.
 	const NString& GetTuneToPlay() const { return OverrideTune.IsEmpty() ? RoomTune : OverrideTune; }
 
@@ -38,6 +42,7 @@ public:
 	// The room's own tune and the tune a script set in its place (empty: none).
 	NString RoomTune;
 	NString OverrideTune;
+	bool bAutoPlay = true;
 	// Seconds until the tune to play starts; below 0 when no change is armed.
 	float ChangeTimer = -1.0f;
 

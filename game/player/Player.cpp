@@ -8,7 +8,19 @@
 #include "components/NHealthComponent.h"
 #include "physics/NPhysicsComponent.h"
 #include "physics/NSpatialComponent.h"
+#include "components/NCameraComponent.h"
+#include "components/NFrobComponent.h"
+#include "entity/NDataComponent.h"
+#include "objects/DoorComponent.h"
+#include "objects/PlayTimeComponent.h"
+#include "physics/NBasingComponent.h"
+#include "physics/NCollisionComponent.h"
+#include "physics/NCollisionInterface.h"
+#include "physics/NCollisionSpace.h"
+#include "player/EventLockComponent.h"
+#include "player/SwimComponent.h"
 #include "world/TavrinGameServices.h"
+#include "world/WorldComponent.h"
 
 const NEntityTableRow Player::CreationRow{"Player", &NEntityTableRow::Construct<Player>};
 
@@ -16,6 +28,13 @@ namespace
 {
 // The fixed game step's bit of a tick mask.
 constexpr unsigned char FixedStepMask = 2;
+
+// The delegate's list becomes exactly function: whatever was registered before is dropped.
+template <typename D, typename F> void Assign(D& delegate, F function)
+{
+	delegate.Functions.clear();
+	delegate.Functions.push(function);
+}
 } // namespace
 
 Player::Player(EEnforcement) : PlayerBase(EEnforcement_None) {}
@@ -37,7 +56,7 @@ Player::Wishes Player::ReadGameplayControls()
 void Player::Tick_CalcUpdate(float dt, unsigned char mask)
 {
 	// A running transition carries the player; its own step waits.
-	if ((mask & FixedStepMask) == 0 || IsTransitioning())
+	if ((mask & FixedStepMask) == 0 || IsIndisposed())
 		return;
 	NPhysicsComponent* physics = GetComponent<NPhysicsComponent>();
 	if (physics == nullptr)
@@ -49,26 +68,6 @@ void Player::Tick_CalcUpdate(float dt, unsigned char mask)
 	// Holding "Jump" is both the press and the hold, as an actor's jump attempt is.
 	physics->Function2_ApplyMoveAttempt(move, wishes.Jump, wishes.Jump, false, dt, false);
 	physics->Function3_PrepareIntegration(move, wishes.Jump, false);
-}
-
-void Player::Tick_CommitUpdate(float dt, unsigned char mask)
-{
-	if ((mask & FixedStepMask) == 0 || IsTransitioning())
-		return;
-	NPhysicsComponent* physics = GetComponent<NPhysicsComponent>();
-	if (physics == nullptr)
-	{
-		if (NSpatialComponent* spatial = GetComponent<NSpatialComponent>())
-			spatial->Integrate(dt);
-		CheckTransitionRooms();
-		return;
-	}
-	physics->Function4_CommitUpkeep(dt);
-	physics->Function5_Integrate(dt);
-	physics->Function6_ApplyTerminalVelocity();
-	physics->Function7_TickGracePeriods(dt);
-	CheckTransitionRooms();
-	UpdateAnims(dt);
 }
 
 void Player::TurnToward(float moveX)
@@ -88,45 +87,135 @@ void Player::TurnToward(float moveX)
 		facing->Facing = NFacingComponent::Facing_Left;
 }
 
-void Player::UpdateAnims(float)
-{
-	NSpatialComponent* spatial = GetComponent<NSpatialComponent>();
-	NAnimComponent* anim = GetComponent<NAnimComponent>();
-	NPhysicsComponent* physics = GetComponent<NPhysicsComponent>();
-	if (spatial == nullptr || anim == nullptr || physics == nullptr)
-		return;
-	static const NHashedString jump("Jump", false);
-	static const NHashedString walk("Walk", false);
-	static const NHashedString downThrust("DownThrust", false);
-	static const NHashedString upThrust("UpThrust", false);
-	if (!physics->bGrounded)
-	{
-		anim->Play(jump, false, -1.0f);
-		return;
-	}
-	anim->Stop(jump, true);
-	anim->Stop(downThrust, true);
-	anim->Stop(upThrust, true);
-	if (std::fabs(spatial->Game_Curr.Velocity.x) >= 1e-7f)
-		anim->Play(walk, false, -1.0f);
-	else
-		anim->Stop(walk, true);
-}
-
 bool Player::SetParam(NShaderParamMapping* mapping, NHashedString pass, NShaderParamInformant* informant)
 {
 	return NShaderParamInformant::SetParam(mapping, pass, informant);
 }
 
-void Player::Die(NHandle source, NHashedString cause)
+void Player::PostDefinition()
 {
-	NHealthComponent* health = GetComponent<NHealthComponent>();
-	if (health == nullptr || health->Health + health->Shield <= 0.0f)
+	TavrinGameServices* game = TavrinGameServices::Get();
+	if (game != nullptr)
+		game->WirePlayerDialogs(this);
+	if (NBasingComponent* basing = GetComponent<NBasingComponent>())
+		Assign(basing->dBaseMoved, &Player::OnBaseMoved);
+	if (NCameraComponent* camera = GetComponent<NCameraComponent>(); camera != nullptr && game != nullptr)
+		camera->SetCamera(game->GetSpriteCamera());
+	NSpatialComponent* spatial = GetComponent<NSpatialComponent>();
+	if (spatial != nullptr)
+		Assign(spatial->OnCollision, &PlayerBase::OnCollision);
+	NPhysicsComponent* physics = GetComponent<NPhysicsComponent>();
+	if (physics != nullptr)
+	{
+		Assign(physics->dOnJump, &Player::OnJump);
+		Assign(physics->dOnLand, &Player::OnLand);
+		Assign(physics->dOnUnground, &Player::OnUnground);
+		Assign(physics->dOnWallHug, &Player::OnWallHug);
+		Assign(physics->dCanWallHug, &Player::CanWallHug);
+		Assign(physics->dCanDownJump, &Player::CanDownJump);
+		Assign(physics->dPreserveGroundSpeed, &Player::PreserveGroundSpeed);
+		Assign(physics->dIgnoreShallowLedges, &Player::IgnoreShallowLedges);
+	}
+	NCollisionComponent* collision = GetComponent<NCollisionComponent>();
+	if (collision != nullptr)
+		Assign(collision->OnAnyHitDelegate, &PlayerBase::OnAnyHit);
+	if (NDataComponent* data = GetComponent<NDataComponent>())
+		Assign(data->dWriteCallbacks, &PlayerBase::OnDataWritten);
+	SetUpPhysComp();
+
+	static const NHashedString frobSweep("FrobSweep", false);
+	if (NFrobComponent* frob = GetComponent<NFrobComponent>())
+	{
+		frob->FrobDistance = 20.0f;
+		frob->FrobPrimitive = frobSweep;
+		frob->FrobFilter = 0x100000u;
+	}
+	if (DoorComponent* door = GetComponent<DoorComponent>())
+	{
+		door->FrobPrimitiveName = frobSweep;
+		door->FrobFilterMask = 0x80000u;
+	}
+	if (collision != nullptr)
+	{
+		// A second wiring keeps the point the first one made: a new one would leave the old in the
+		// collision space, controlled by a spatial component that may be gone.
+		NCollisionInterface* point = collision->GetPrimitiveByName(frobSweep);
+		if (point == nullptr || !point->IsA(NCollisionPoint::StaticGetClassName()))
+		{
+			point = new NCollisionPoint(EEnforcement_None);
+			collision->AddPrimitive(point, frobSweep);
+		}
+		point->SetController(spatial);
+		point->SetCollisionFilterType(0);
+	}
+
+	if (NHealthComponent* health = GetComponent<NHealthComponent>())
+	{
+		Assign(health->dOnDamaged, &Player::OnHealthDamaged);
+		Assign(health->dOnDepleted, &Player::OnHealthDepleted);
+		Assign(health->dOnDied, &Player::OnDied);
+		Assign(health->dOverrideCanCauseDamage, &Player::OverrideCanCauseDamage);
+	}
+	NPhysicsGlobals::WorldUp = NVec3(0.0f, -1.0f, 0.0f);
+	if (SwimComponent* swim = GetComponent<SwimComponent>())
+		swim->SetSwimmingProps();
+	if (physics != nullptr)
+		physics->OnSpawn(false);
+}
+
+bool Player::TryGround(float lift, float reach)
+{
+	NSpatialComponent* spatial = GetComponent<NSpatialComponent>();
+	NCollisionComponent* collision = GetComponent<NCollisionComponent>();
+	NCollisionInterface* active = collision != nullptr ? collision->GetActivePrimitive() : nullptr;
+	if (spatial == nullptr || active == nullptr || !std::isfinite(lift) || !std::isfinite(reach))
+	{
+		if (spatial != nullptr)
+			spatial->Init();
+		return false;
+	}
+	spatial->Game_Curr.Position.y -= lift;
+	// Shared by every call; the sweep fills it anew each time.
+	static NUtilVector<NCollisionResult> results;
+	results.clear();
+	const NVec3 from = spatial->Game_Curr.Position;
+	const NVec3 to = from + NVec3(0.0f, reach, 0.0f);
+	const uint32_t flags = 0;
+	const bool clear = NCollisionSpace::GetInstance()->Sweep(results, active, from, to, flags, collision->SweepFilter);
+	if (clear || results.Count == 0)
+	{
+		spatial->Game_Curr.Position.y += lift;
+		spatial->Init();
+		return false;
+	}
+	const NCollisionResult ground = results.Data[0];
+	spatial->Game_Curr.Position = NVec3(ground.Position.x, ground.Position.y, 0.0f);
+	if (NPhysicsComponent* physics = GetComponent<NPhysicsComponent>())
+	{
+		physics->OnSpawn(false);
+		physics->Land(ground);
+		spatial->Game_Curr.Velocity = NPhysicsGlobals::WorldUp * -physics->TERMINAL_VELOCITY;
+		physics->Function3_PrepareIntegration(NVec3(), false, false);
+	}
+	spatial->Init();
+	return true;
+}
+
+void Player::OnInitialLevelLoad(bool reset, float playTime, bool)
+{
+	if (NFacingComponent* facing = GetComponent<NFacingComponent>())
+		facing->Facing = NFacingComponent::Facing_Right;
+	if (NHealthComponent* health = GetComponent<NHealthComponent>(); health != nullptr && reset)
+		health->ResetHealth(NHandle());
+	TryGround(4.0f, 12.0f);
+	TavrinGameServices* game = TavrinGameServices::Get();
+	if (game == nullptr)
 		return;
-	DamageInstance hit;
-	hit.Instigator = source;
-	hit.Causer = source;
-	hit.Target = GetHandle();
-	hit.Type = cause;
-	health->Kill(hit);
+	if (playTime > 0.0f)
+		if (PlayTimeComponent* time = Resolve<PlayTimeComponent>(game->GetSessionEventEntity()))
+			time->PlayTime = playTime;
+	WorldComponent* world = game->GetWorldComponent();
+	if (EventLockComponent* lock = world != nullptr ? Resolve<EventLockComponent>(world) : nullptr)
+		while (lock->LockCounter > 0)
+			lock->SetLocked(false);
 }

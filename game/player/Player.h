@@ -2,12 +2,12 @@
 
 #include "player/PlayerBase.h"
 
+class NCollisionResult;
+
 // The side-view player. Its class name serves the typed build and the class tests of other code
-// (the tile collision lets Deadly lines through for it). Each fixed step feeds the "Gameplay"
-// controls (MoveLeft, MoveRight, Jump) to its platformer physics the way an actor entity feeds its AI's
-// wishes; after each step's integration it
-// tests for a room exit (CheckTransitionRooms) and keeps its movement animations in step (UpdateAnims);
-// surfaces and attacks are not here yet.
+// (the tile collision lets Deadly lines through for it). Everything it knows lives in the components
+// its definition gives it; its behaviour is in the base's hooks and in plain callbacks that
+// PostDefinition assigns to its components' delegates (each assignment leaves that one function).
 class Player : public PlayerBase
 {
 	NRTTI_DECLARE(Player, PlayerBase)
@@ -16,26 +16,15 @@ public:
 	explicit Player(EEnforcement);
 	~Player() override = default;
 
-	// Fixed steps only (mask bit 2), not while a transition runs: gravity upkeep, the move step with the controls'
-	// wishes and the preparation of the integration; nothing without a physics component.
 	// Nothing: the player's physics component keeps its set-up.
 	void SetUpPhysComp() override {}
+	// Fixed steps only (mask bit 2), not while indisposed: gravity upkeep, the move step with the controls'
+	// wishes and the preparation of the integration; nothing without a physics component.
 	void Tick_CalcUpdate(float dt, unsigned char mask) override;
-	// Fixed steps only, not while a transition runs: the physics commit sequence, or a plain integration without
-	// physics, then the room-exit test and UpdateAnims.
-	void Tick_CommitUpdate(float dt, unsigned char mask) override;
 	// Turns the facing component to the move's side: right above 0.01, left below -0.01, unchanged in
 	// between. In the air only when the constants let the player steer there (no air friction, or one
 	// above 0.001); nothing without a facing or physics component.
 	void TurnToward(float moveX);
-	// Keeps the looping movement sequences in step with the physical state, after the player moved: in
-	// the air "Jump" plays (what else played stays); on the ground "Jump", "DownThrust" and "UpThrust"
-	// stop, and "Walk" plays while the x velocity is not 0, else it stops. Plays never restart and stops
-	// rewind. Nothing without spatial, animation and physics components.
-	void UpdateAnims(float dt);
-	// Kills the player through its health component, source as the killer and cause as the hit's type;
-	// nothing without a health component or when health and shield are already gone.
-	void Die(NHandle source, NHashedString cause);
 	// The NShaderParamInformant base's answer.
 	bool SetParam(NShaderParamMapping* mapping, NHashedString pass, NShaderParamInformant* informant) override;
 
@@ -47,6 +36,71 @@ public:
 		bool Jump = false;
 	};
 	static Wishes ReadGameplayControls();
+
+	// ---- Entity: wiring, grounding, level entry (Player.cpp) ----
+
+	// Wires the components: the dialogs (through the game), the basing, camera, spatial, physics,
+	// collision, data and health delegates, the frob and door probes on one "FrobSweep" point (kept
+	// across calls), the world's up axis (0, -1, 0), the swimming constants, and spawns the physics.
+	// Missing components are skipped.
+	void PostDefinition() override;
+	// Lifts the player by lift, sweeps its active primitive down lift + reach through the collision
+	// space and, on a hit, stands it there (z 0), lands its physics and presses it down at terminal
+	// speed. Answers whether ground was found; without it the player keeps its position.
+	bool TryGround(float lift, float reach) override;
+	// Faces right, refills health when reset, grounds the player (4, 12), writes a positive play time
+	// into the session's PlayTimeComponent and releases every event lock of the world entity.
+	void OnInitialLevelLoad(bool reset, float playTime, bool ignored) override;
+
+	// ---- Surfaces and physics callbacks (Player_Surfaces.cpp) ----
+
+	// Deadly, VKill and HKill kill ("InstaKill"); Water, Toxic and Water_Exit set the swimming line;
+	// a crumbling floor under the player's box crumbles under it.
+	void ReactToSurfaceType(NHashedString const& surfaceType, NCollisionResult const& result) override;
+	// On the ground "Jump", "DownThrust" and "UpThrust" stop, "Walk" plays while moving (or walking in
+	// through an entrance), "Crouch" and "LookUp" follow the posture; in the air "Jump" plays and the rest
+	// stays. Nothing while climbing or without spatial, animation, climb and physics components.
+	void UpdateAnims(float dt) override;
+	static void OnJump(NEntity* entity, int jumps);
+	static void OnUnground(NEntity* entity);
+	static void OnWallHug(NEntity* entity, NCollisionResult const& result);
+	// False on a NoClimb or VoidSolid tile; true on anything else.
+	static bool CanWallHug(NEntity* entity, NCollisionResult const& result);
+	// True on a Ledge or Ladder tile; on an entity, its collision component's shallow-ledge setting.
+	static bool CanDownJump(NEntity* entity, NCollisionResult const& result);
+	// While climbing.
+	static bool PreserveGroundSpeed(NEntity* entity);
+	static bool IgnoreShallowLedges(NEntity* entity);
+	// Holding "JumpDown" over a ladder top mounts it; otherwise "Jump" stops, "Land" plays and any
+	// ladder is let go.
+	static void OnLand(NEntity* entity, NCollisionResult const& result, bool flag);
+	// The follow camera catches up and the room-exit test runs: being carried over an edge changes rooms.
+	static void OnBaseMoved(NEntity* rider, NEntity* base);
+
+	// ---- Damage, death and dialogs (Player_Damage.cpp) ----
+
+	// Health and shield used up and the hurt state dying (the resolved health component); false without.
+	bool IsDying();
+	// Dying, transitioning, an intro or a staging sequence, or a menu open.
+	bool IsIndisposed() override;
+	// Kills the player with a hit of type from instigator (which becomes its causer) unless it is dying
+	// already; "InstaKill" and "Respawn" pass invulnerability. Ends a running demo playback.
+	void Die(NHandle instigator, NHashedString type);
+	// Opens "Status.ndd"'s dialog tree in the player's own dialog box.
+	void ShowStatusScreen();
+	// A titled enemy (or a projectile whose handler is one) that hurt the player becomes its target.
+	static void OnHealthDamaged(NEntity* entity, NHandle instigator, float amount, bool viaWeakPoint,
+	                            NHashedString type);
+	// The room music stops for good and the death fanfare plays ("DeathFanfareTune" from "sickle.nm2").
+	static void OnHealthDepleted(NEntity* entity, NHandle instigator, float amount, bool viaWeakPoint,
+	                             NHashedString type);
+	// Motion and knockback stop and the death card starts.
+	static void OnDied(NEntity* entity, NHandle instigator);
+	// The health component's verdict, or true for "Respawn" and "InstaKill".
+	static bool OverrideCanCauseDamage(NEntity* entity, NHandle instigator, bool verdict, bool viaWeakPoint,
+	                                   NHashedString type);
+	// Nothing.
+	static void OnDialogClosed(NEntity* entity);
 
 	// The game's entity-table row: "Player".
 	static const NEntityTableRow CreationRow;

@@ -11,7 +11,19 @@
 #include "physics/NBasingComponent.h"
 #include "physics/NCollisionSpace.h"
 #include "physics/NSpatialComponent.h"
+#include "combat/CombatComponent.h"
+#include "combat/ContactComponent.h"
+#include "data/NConfigFile.h"
+#include "entity/NDataComponent.h"
+#include "physics/NAttachmentComponent.h"
+#include "player/Cam2DComponent.h"
+#include "player/ClimbComponent.h"
+#include "player/SwimComponent.h"
 #include "player/TransitionComponent.h"
+#include "components/NFrobComponent.h"
+#include "objects/BGMusicComponent.h"
+#include "objects/DoorComponent.h"
+#include "world/CollisionDynamic.h"
 #include "world/TavrinGameServices.h"
 #include "world/TavrinTile.h"
 #include "world/WorldComponent.h"
@@ -37,14 +49,41 @@ TavrinGameServices* Game()
 	return TavrinGameServices::Get();
 }
 
-bool SubroutineRunning(const char* name)
+bool SubroutineRunning(const NHashedString& name)
 {
-	return Game() != nullptr && Game()->IsSubroutineRunning(NHashedString(name, false));
+	return Game() != nullptr && Game()->IsSubroutineRunning(name);
 }
+
+// Whether any subroutine of the list runs, asked in list order; the names are interned once by the caller.
+template <size_t N> bool AnyRunning(const NHashedString (&names)[N])
+{
+	for (const NHashedString& name : names)
+		if (SubroutineRunning(name))
+			return true;
+	return false;
+}
+
+// The fixed game step's and the rendered frame's bits of a tick mask.
+constexpr unsigned char FixedStepMask = 2;
+constexpr unsigned char RenderedFrameMask = 4;
 
 const NUtilVector<NEntity*>* DynamicEntities()
 {
 	return Game() != nullptr ? Game()->GetDynamicEntities() : nullptr;
+}
+
+// Every entity of the game's dynamic list that bears name and has a spatial component, in list order.
+template <typename F> void ForEachNamedDynamic(NHashedString name, F&& visit)
+{
+	const NUtilVector<NEntity*>* entities = DynamicEntities();
+	for (uint32_t i = 0; entities != nullptr && i < entities->Count; ++i)
+	{
+		NEntity* candidate = entities->Data[i];
+		NNameComponent* named = candidate != nullptr ? candidate->GetComponent<NNameComponent>() : nullptr;
+		NSpatialComponent* place = candidate != nullptr ? candidate->GetComponent<NSpatialComponent>() : nullptr;
+		if (named != nullptr && place != nullptr && named->MyName == name)
+			visit(*place);
+	}
 }
 
 // The record of edge of the room at cell, the default record when the world holds no room there.
@@ -93,7 +132,10 @@ float Clamp(float v, float low, float high)
 
 } // namespace
 
-PlayerBase::PlayerBase(EEnforcement) : NActorEntity(EEnforcement_None) {}
+PlayerBase::PlayerBase(EEnforcement) : NActorEntity(EEnforcement_None)
+{
+	SetPriority(50);
+}
 
 void PlayerBase::PostDefinition()
 {
@@ -114,18 +156,8 @@ void PlayerBase::OnRoomLoad(NUtilVector<NHandle>& starts, NHashedString entry)
 		return;
 	NVec3 position(DefaultStartX, DefaultStartY, 0.0f);
 	if (entry != gNullStr)
-	{
 		// The last dynamic entity that bears the entry's name wins; none leaves the default.
-		const NUtilVector<NEntity*>* entities = DynamicEntities();
-		for (uint32_t i = 0; entities != nullptr && i < entities->Count; ++i)
-		{
-			NEntity* candidate = entities->Data[i];
-			NNameComponent* name = candidate != nullptr ? candidate->GetComponent<NNameComponent>() : nullptr;
-			NSpatialComponent* place = candidate != nullptr ? candidate->GetComponent<NSpatialComponent>() : nullptr;
-			if (name != nullptr && place != nullptr && name->MyName == entry)
-				position = place->GetPosition();
-		}
-	}
+		ForEachNamedDynamic(entry, [&](NSpatialComponent& place) { position = place.GetPosition(); });
 	else if (starts.Count > 0)
 	{
 		if (NSpatialComponent* place = Resolve<NSpatialComponent>(starts.Data[0].Get()))
@@ -146,6 +178,11 @@ void PlayerBase::OnRoomLoad(NUtilVector<NHandle>& starts, NHashedString entry)
 		    active != nullptr && active->IsA(NCollisionBox::StaticGetClassName()))
 			lift = static_cast<NCollisionBox*>(active)->HalfExtents.y - 4.0f;
 	TryGround(lift, 12.0f);
+	TryEnterRoomFromTeleport();
+	if (Cam2DComponent* camera = GetComponent<Cam2DComponent>())
+		camera->InitCamera();
+	if (SwimComponent* swim = GetComponent<SwimComponent>())
+		swim->InitUnderwater();
 }
 
 bool PlayerBase::TryGround(float lift, float reach)
@@ -169,13 +206,152 @@ bool PlayerBase::TryGround(float lift, float reach)
 	return grounded;
 }
 
+void PlayerBase::Tick_CommitUpdate(float dt, unsigned char mask)
+{
+	if ((mask & FixedStepMask) != 0)
+	{
+		NPhysicsComponent* physics = GetComponent<NPhysicsComponent>();
+		NHealthComponent* health = GetComponent<NHealthComponent>();
+		if (physics != nullptr)
+			physics->Function4_CommitUpkeep(dt);
+		if (health != nullptr && !IsIndisposed())
+			health->KnockbackUpkeep(dt);
+		if (ClimbComponent* climb = GetComponent<ClimbComponent>())
+			climb->Upkeep(dt);
+		if (!IsIndisposed() && (health == nullptr || !health->SuppressMotion()))
+			if (NSpatialComponent* spatial = GetComponent<NSpatialComponent>())
+				spatial->Integrate(dt);
+		if (physics != nullptr)
+		{
+			physics->Function6_ApplyTerminalVelocity();
+			physics->Function7_TickGracePeriods(dt);
+		}
+		CheckTransitionRooms();
+		UpdateAnims(dt);
+	}
+	if ((mask & RenderedFrameMask) != 0)
+	{
+		Cam2DComponent* camera = GetComponent<Cam2DComponent>();
+		const bool transitioning = IsTransitioning();
+		// A running transition moves the view itself; the follow camera only remembers that it must
+		// glide back in.
+		if (camera != nullptr)
+		{
+			if (transitioning)
+				camera->bExtendedCamera = true;
+			else
+				camera->Update(dt);
+		}
+		if (Game() != nullptr)
+			Game()->TickPlayerDialogs(this, dt);
+		static const NHashedString showPrompts("ShowInteractPrompts", false);
+		NConfigFile* config = NConfigFile::GetInstance();
+		const bool prompts = config != nullptr && config->GetVariableValue_Bool(gNullStr, showPrompts);
+		const bool dialogShowing = Game() != nullptr && Game()->IsPlayerDialogShowing(this);
+		if (prompts && !transitioning && !dialogShowing)
+		{
+			if (NFrobComponent* frob = GetComponent<NFrobComponent>())
+				frob->Render();
+			if (DoorComponent* door = GetComponent<DoorComponent>())
+				door->Render();
+		}
+	}
+}
+
+void PlayerBase::OnCollision(NEntity* entity, NCollisionResult const& result)
+{
+	if (Cast<CollisionDynamic>(result.HitPrimitive.Get()) == nullptr)
+		return;
+	if (PlayerBase* player = Cast<PlayerBase>(entity))
+		player->ReactToSurfaceType(result.Feature.Surface, result);
+}
+
+void PlayerBase::OnDataWritten(NEntity* entity, NHashedString name, GenericData& value)
+{
+	static const NHashedString counters[4] = {NHashedString("Coins", false), NHashedString("Keys", false),
+	                                          NHashedString("Bombs", false), NHashedString("Ammo", false)};
+	static const NHashedString caps[4] = {NHashedString("CoinsCap", false), NHashedString("KeysCap", false),
+	                                      NHashedString("BombsCap", false), NHashedString("AmmoCap", false)};
+	const int32_t defaults[4] = {DefaultCoinsCap, DefaultCounterCap, DefaultCounterCap, DefaultCounterCap};
+	int which = -1;
+	for (int i = 0; i < 4 && which < 0; ++i)
+		if (name == counters[i])
+			which = i;
+	if (which < 0)
+		return;
+	// A cap the data lacks takes its fixed default, not the value read before it: a missing
+	// "CoinsCap" must not mean "no coins at all".
+	int32_t cap = defaults[which];
+	NDataComponent* data = Resolve<NDataComponent>(entity);
+	GenericData stored;
+	if (data != nullptr && data->GetValue(caps[which], stored))
+		cap = stored.GetInt();
+	int32_t v = value.Data.Int;
+	v = v < 0 ? 0 : v;
+	value.Data.Int = v > cap ? cap : v;
+}
+
+void PlayerBase::OnAnyHit(NEntity* owner, NCollisionInterface* mine, NCollisionInterface* other,
+                          NCollisionResult const&)
+{
+	NEntity* toucher = Resolve<NEntity>(other);
+	if (owner == nullptr || mine == nullptr || toucher == nullptr)
+		return;
+	NHealthComponent* theirs = toucher->GetComponent<NHealthComponent>();
+	if (theirs == nullptr)
+	{
+		// A platform without health hurts by its rider's: the first rider attached to it.
+		NBasingComponent* basing = toucher->GetComponent<NBasingComponent>();
+		for (uint32_t i = 0; basing != nullptr && i < basing->Children.Count; ++i)
+		{
+			NEntity* rider = basing->Children.Data[i];
+			if (rider != nullptr && rider->GetComponent<NAttachmentComponent>() != nullptr)
+			{
+				theirs = rider->GetComponent<NHealthComponent>();
+				break;
+			}
+		}
+		if (theirs == nullptr)
+			return;
+	}
+	ContactComponent* contact = toucher->GetComponent<ContactComponent>();
+	if (theirs->MyHurtState == NHealthComponent::HURT_DYING)
+		return;
+	if (!(theirs->Health + theirs->Shield > 0.0f || theirs->MaxHealth < 0.0f))
+		return;
+	if (contact != nullptr && contact->bSuppressContactDamage)
+		return;
+	NHealthComponent* ours = owner->GetComponent<NHealthComponent>();
+	ours = ours != nullptr ? ours->ResolveHealth(nullptr) : nullptr;
+	if (ours == nullptr)
+		return;
+	const float mx = mine->GetStandardPosition().x;
+	const float ox = other->GetStandardPosition().x;
+	static const NHashedString unknown("DAMAGE_TYPE_UNKNOWN", false);
+	DamageInstance hit;
+	hit.Instigator = CombatComponent::ResolveInstigator(toucher->GetHandle());
+	hit.Causer = toucher->GetHandle();
+	hit.Target = ours->Owner != nullptr ? ours->Owner->GetHandle() : NHandle();
+	hit.Damage = 1.0f;
+	hit.Type = unknown;
+	hit.Knockback = 128.0f;
+	hit.Falloff = 4.0f;
+	hit.Direction = NVec3(mx > ox ? 1.0f : (mx < ox ? -1.0f : 0.0f), 0.0f, 0.0f);
+	ours->Damage(hit);
+	static const NHashedString causedDamage("OnCausedDamage", false);
+	if (CombatComponent* combat = toucher->GetComponent<CombatComponent>(); combat != nullptr && hit.bApplied)
+		combat->RunEvent(causedDamage, toucher->GetHandle(), hit.Target);
+}
+
 void PlayerBase::CheckTransitionRooms()
 {
 	NSpatialComponent* spatial = GetComponent<NSpatialComponent>();
 	PlayerRoomContext room;
 	if (spatial == nullptr || !WorldComponent::GetPlayerRoom(room))
 		return;
-	if (SubroutineRunning("Door Transition") || SubroutineRunning("Level Complete Outro"))
+	static const NHashedString holding[] = {NHashedString("Door Transition", false),
+	                                        NHashedString("Level Complete Outro", false)};
+	if (AnyRunning(holding))
 		return;
 
 	NVec3 p = spatial->Game_Curr.Position;
@@ -277,14 +453,51 @@ void PlayerBase::TransitionRooms(NPoint dest, NPoint delta, NVec3 const& pos, NV
 	PlayerRoomContext room;
 	if (spatial == nullptr || !WorldComponent::GetPlayerRoom(room))
 		return;
-	// Exits that load a map (doors, level exits, instant transitions) are carried by sequences of
-	// their own; without them the player is left where its step took it.
-	if (edge.bLoadMap)
+
+	if (edge.bLoadMap && edge.bHasRoom && edge.bHasEntrance)
+	{
+		// Through a door or out of the level: the sequence moves the player; here the room empties and
+		// the player vanishes.
+		if (Game() != nullptr)
+		{
+			Game()->ClearDynamicEntities();
+			Game()->SetPlayerVisible(this, false);
+		}
+		if (edge.bLevelExit || edge.bFinalExit)
+		{
+			if (BGMusicComponent* music = GetComponent<BGMusicComponent>())
+			{
+				music->SetAutoPlay(false);
+				music->SetBGMusic(NString());
+				music->SetBGMusicOverride(NString(), false);
+			}
+			if (Game() != nullptr)
+				Game()->RunLevelComplete(edge.Map, !edge.bLevelExit);
+		}
+		else if (Game() != nullptr)
+			Game()->RunDoorTransition(edge.Map, edge.Room, edge.Entrance);
 		return;
+	}
 
 	const NVec3 o = spatial->Game_Prev.Position;
 	if (TransitionComponent* saved = GetComponent<TransitionComponent>())
 		saved->SavedPosition = o;
+	Cam2DComponent* camera = GetComponent<Cam2DComponent>();
+	if (camera != nullptr)
+		camera->bExtendedCamera = edge.TransType == TransitionType_Scroll;
+
+	// An edge that only loads a map: the instant transition loads it once the subroutines' present
+	// update is over, so nothing is committed here.
+	bool instant = false;
+	if (edge.bLoadMap)
+	{
+		if (Game() != nullptr)
+		{
+			Game()->ClearDynamicEntities();
+			Game()->DeferInstantTransition(edge.Map, edge.Room, edge.Entrance);
+		}
+		instant = true;
+	}
 
 	const NPoint current = room.Cell;
 	const NPoint target = edge.bHasRoom ? edge.Room : dest;
@@ -301,26 +514,23 @@ void PlayerBase::TransitionRooms(NPoint dest, NPoint delta, NVec3 const& pos, NV
 	spatial->Game_Curr.Velocity = vel;
 	spatial->Init();
 
-	if (target != current && Game() != nullptr)
+	if (target != current && !instant && Game() != nullptr)
 		Game()->LoadRoom(target);
 
 	if (edge.bHasEntrance)
-	{
-		const NUtilVector<NEntity*>* entities = DynamicEntities();
-		for (uint32_t i = 0; entities != nullptr && i < entities->Count; ++i)
-		{
-			NEntity* candidate = entities->Data[i];
-			NNameComponent* name = candidate != nullptr ? candidate->GetComponent<NNameComponent>() : nullptr;
-			NSpatialComponent* place = candidate != nullptr ? candidate->GetComponent<NSpatialComponent>() : nullptr;
-			if (name == nullptr || place == nullptr || name->MyName != edge.Entrance)
-				continue;
-			NVec3 at = place->GetPosition();
-			at.z = 0.0f;
-			spatial->Game_Curr.Position = at;
-			spatial->Init();
-			TryGround(4.0f, 12.0f);
-		}
-	}
+		// The last entity that bears the entrance's name wins.
+		ForEachNamedDynamic(edge.Entrance,
+		                    [&](NSpatialComponent& place)
+		                    {
+			                    NVec3 at = place.GetPosition();
+			                    at.z = 0.0f;
+			                    spatial->Game_Curr.Position = at;
+			                    spatial->Init();
+			                    TryGround(4.0f, 12.0f);
+		                    });
+
+	if (edge.TransType == TransitionType_Cut && camera != nullptr)
+		camera->InitCamera();
 
 	// Along an axis the view does not scroll, the picture stays still while the coordinates change cell.
 	const int64_t remX = static_cast<int64_t>(target.x) - (static_cast<int64_t>(ofs.x) + current.x + extra.x);
@@ -330,7 +540,7 @@ void PlayerBase::TransitionRooms(NPoint dest, NPoint delta, NVec3 const& pos, NV
 	if ((shiftX != 0.0f || shiftY != 0.0f) && Game() != nullptr)
 		Game()->ShiftCamera(NVec3(shiftX, shiftY, 0.0f));
 
-	if (Game() != nullptr)
+	if (!instant && Game() != nullptr)
 		Game()->RunRoomTransition(edge.TransType, NPoint(static_cast<int32_t>(remX), static_cast<int32_t>(remY)),
 		                          NVec3(shiftX, shiftY, 0.0f));
 }
@@ -342,8 +552,32 @@ bool PlayerBase::IsControlDown(NHashedString group, NHashedString control)
 
 bool PlayerBase::IsTransitioning()
 {
-	return SubroutineRunning("Room Transition") || SubroutineRunning("Door Transition") ||
-	       SubroutineRunning("Instant Transition");
+	static const NHashedString names[] = {NHashedString("Room Transition", false),
+	                                      NHashedString("Door Transition", false),
+	                                      NHashedString("Instant Transition", false)};
+	return AnyRunning(names);
+}
+
+bool PlayerBase::IsIntroShowing()
+{
+	static const NHashedString names[] = {NHashedString("Intro Splash Cinematic", false),
+	                                      NHashedString("Intro Splash Cinematic (PUBLIC_TEST_BUILD)", false)};
+	return AnyRunning(names);
+}
+
+bool PlayerBase::IsBossIntroHappening()
+{
+	static const NHashedString names[] = {NHashedString("The Boss Intro", false)};
+	return AnyRunning(names);
+}
+
+bool PlayerBase::IsStagingHappening()
+{
+	static const NHashedString names[] = {
+	    NHashedString("Death and Dying", false),      NHashedString("Game Over Card", false),
+	    NHashedString("Level Title Card", false),     NHashedString("Level Intro", false),
+	    NHashedString("Level Complete Outro", false), NHashedString("Ending Sequence", false)};
+	return AnyRunning(names);
 }
 
 NVec3 PlayerBase::GetDeltaToNearestAxis(NVec3 const& v, bool useStored, TransitionType type)

@@ -7,9 +7,14 @@
 #include "player/EdgeTransition.h"
 #include "presentation/NActorEntity.h"
 
-// What the side-view player and the overworld map player share: the hooks the game's map loading and
+class NCollisionInterface;
+class NCollisionResult;
+class GenericData;
+
+// What the side-view player and the overworld map player share: the commit pass of their tick, the busy
+// queries, the callbacks they register on their components, and the hooks the game's map loading and
 // room compilation call on whichever player exists. The game holds the one player entity; main thread
-// only.
+// only. Ticks at priority 50.
 class PlayerBase : public NActorEntity
 {
 	NRTTI_DECLARE(PlayerBase, NActorEntity)
@@ -18,18 +23,34 @@ public:
 	explicit PlayerBase(EEnforcement);
 	~PlayerBase() override = default;
 
+	// ---- Hooks of the player classes ----
+
+	// The commit pass. Fixed steps (mask bit 2): physics upkeep, knockback upkeep (not while
+	// indisposed), climbing upkeep, the integration (not while indisposed or held by a hurt state),
+	// terminal velocity and grace periods, the room-exit test, UpdateAnims. Rendered frames (bit 4): the
+	// follow camera (held extended while transitioning), the dialog box, the interaction prompts, the
+	// popups. Every component is skipped when missing.
+	void Tick_CommitUpdate(float dt, unsigned char mask) override;
+	// Whether the player may not act now (its control step does nothing and the commit pass neither
+	// integrates nor knocks back). False here.
+	virtual bool IsIndisposed() { return false; }
+	// A collision with the tile world of that surface type. Nothing here.
+	virtual void ReactToSurfaceType(NHashedString const& surfaceType, NCollisionResult const& result)
+	{
+		(void)surfaceType, (void)result;
+	}
 	// Called by map loading once, right after the player was built from its definition (a kept player
 	// is not called again). Turns the world's up axis to (0, -1, 0): y grows downward on the screen.
 	// May run again on another build; it must not destroy the player.
 	virtual void PostDefinition();
-	// Called when a level begins (the quick start and the end of a run pass true, -1.0, false):
-	// grounds the player. The reset flag and play time take effect once health and play time exist;
-	// the third argument is ignored.
+	// Called when a level begins (the quick start and the end of a run pass true, -1.0, false): grounds
+	// the player here.
 	virtual void OnInitialLevelLoad(bool reset, float playTime, bool ignored);
 	// Called after every room load. Sorts starts with the game's SortStarts (when there is a game). With an entry
 	// name the player goes to the last dynamic entity bearing that name (none: (128, 120)); without
 	// one to the first start, else to (128, 120). Then it stops, its spatial state is re-initialised
-	// and it is grounded (lifted by its box's half height less 4, else 4, and let fall 12 more).
+	// and it is grounded (lifted by its box's half height less 4, else 4, and let fall 12 more); then
+	// TryEnterRoomFromTeleport, the follow camera jumps to it and the swimming state is tested anew.
 	virtual void OnRoomLoad(NUtilVector<NHandle>& starts, NHashedString entry);
 	// Sets up the player's physics component again (the "reprop" action, after a power-up). May run
 	// at any time during play; it must not destroy the player.
@@ -37,24 +58,62 @@ public:
 	// Places the player on the ground below it: lifts it by lift pixels, then lets it fall at most
 	// lift + reach pixels through the collision space. Answers whether ground was found; without
 	// ground the player goes back where it was.
-	bool TryGround(float lift, float reach);
+	virtual bool TryGround(float lift, float reach);
+	// After the room-load placement: walks the player in through a teleport entry. Nothing here.
+	virtual void TryEnterRoomFromTeleport() {}
+	// Once per fixed step after the player moved: the looping movement sequences. Nothing here.
+	virtual void UpdateAnims(float dt) { (void)dt; }
+
+	// ---- Room change ----
 
 	// The room-exit test, after every fixed-step integration: when the step carried the player over an
 	// edge of the current room (and nothing holds it back) it calls TransitionRooms with the cell
 	// beyond, the player's position brought into that cell and the crossed edge's record. Nothing
 	// without a spatial component or a current room (WorldComponent::GetPlayerRoom).
 	void CheckTransitionRooms();
-	// Carries out a decided exit into cell dest, delta cells from the current one: stores the step's
-	// start in the TransitionComponent, places the player at pos with vel, loads the room, shifts the
-	// camera and runs "Room Transition". Exits that load a map are not carried out here: the player
-	// stays where the step left it.
+	// Carries out a decided exit into cell dest, delta cells from the current one. An edge that loads a
+	// map with a room and an entrance runs a door transition or, completing the level, the level's
+	// outro. Otherwise: stores the step's start in the TransitionComponent, places the player at pos
+	// with vel, loads the room (an edge that loads a map alone defers an instant transition instead),
+	// arrives at the entrance, shifts the camera and runs "Room Transition".
 	void TransitionRooms(NPoint dest, NPoint delta, NVec3 const& pos, NVec3 const& vel, EdgeTransition const& edge);
 	// The offset from v to the centre of the cell the player (or, with useStored, the position its
 	// TransitionComponent holds) is in, both wrapped into one 256 x 208 cell: (128 - a, 104 - b, v.z);
 	// (0, 0, 0) for a cut.
 	NVec3 GetDeltaToNearestAxis(NVec3 const& v, bool useStored, TransitionType type);
-	// Whether a room, door or instant transition runs: the transition carries the player meanwhile.
+
+	// ---- Busy queries: whether a subroutine of the group runs ----
+
+	// "Room Transition", "Door Transition", "Instant Transition".
 	static bool IsTransitioning();
+	// "Intro Splash Cinematic", "Intro Splash Cinematic (PUBLIC_TEST_BUILD)".
+	static bool IsIntroShowing();
+	// "The Boss Intro".
+	static bool IsBossIntroHappening();
+	// "Death and Dying", "Game Over Card", "Level Title Card", "Level Intro", "Level Complete Outro",
+	// "Ending Sequence".
+	static bool IsStagingHappening();
+
+	// ---- Callbacks the player classes register ----
+
+	// The spatial component's collisions: a hit on the tile world reaches the entity's
+	// ReactToSurfaceType with the result's surface type; any other hit is ignored.
+	static void OnCollision(NEntity* entity, NCollisionResult const& result);
+	// The data component's writes: "Coins", "Keys", "Bombs" and "Ammo" are kept within 0 and their caps
+	// ("CoinsCap" ...; a cap the component lacks, or a player without data, takes 9999, 99, 99, 99).
+	static void OnDataWritten(NEntity* entity, NHashedString name, GenericData& value);
+	// The collision component's hits: touching a living entity that deals contact damage hurts the
+	// player by 1 with knockback 128 (falloff 4) away from it, and a hit that landed runs the toucher's
+	// "OnCausedDamage".
+	static void OnAnyHit(NEntity* owner, NCollisionInterface* mine, NCollisionInterface* other,
+	                     NCollisionResult const& result);
+	// The player blocks nothing and pings everything it touches.
+	static bool BlocksOther(NCollisionInterface*, NCollisionInterface*) { return false; }
+	static bool PingsOther(NCollisionInterface*, NCollisionInterface*) { return true; }
+
+	// The caps a player without a data component has, and a cap its data lacks.
+	static constexpr int32_t DefaultCoinsCap = 9999;
+	static constexpr int32_t DefaultCounterCap = 99;
 
 	// Whether a control of a group is held: the game's control state (TavrinGameServices::IsControlDown);
 	// without a game nothing is held.

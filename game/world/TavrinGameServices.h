@@ -187,6 +187,54 @@ public:
 	virtual void SetTunerQuadsVisible(bool) {}
 	// When the voice plays "CutsceneTune": stops it and clears the held-ending flag; else nothing.
 	virtual void StopCutsceneTune() {}
+	// ---- End of the front end's menus ----
+
+	// ---- The side-view player's requests (an empty game: nothing happens, nothing is open) ----
+
+	// The session-event entity, which keeps the run's play time (null: none).
+	virtual NEntity* GetSessionEventEntity() { return nullptr; }
+	// Whether the menu manager has at least one menu open.
+	virtual bool IsMenuOpen() { return false; }
+	// Shows or hides the player entity's renderables.
+	virtual void SetPlayerVisible(NEntity* player, bool visible) { (void)player, (void)visible; }
+	// Finishes a running "Door Transition" and runs a new one to map, room and entrance, priority 0.
+	virtual void RunDoorTransition(NHashedString map, NPoint room, NHashedString entrance)
+	{
+		(void)map, (void)room, (void)entrance;
+	}
+	// Finishes a running "Instant Transition" and queues a new one to start after the subroutines'
+	// present update, priority 0.
+	virtual void DeferInstantTransition(NHashedString map, NPoint room, NHashedString entrance)
+	{
+		(void)map, (void)room, (void)entrance;
+	}
+	// Finishes a running "Level Complete Outro" and runs a new one that leads to nextMap, or to the end
+	// of the run when final.
+	virtual void RunLevelComplete(NHashedString nextMap, bool final) { (void)nextMap, (void) final; }
+	// Runs the death card ("Death and Dying") for the dying player.
+	virtual void RunDeathCard(NHandle player) { (void)player; }
+	// The death card ran out: the run ends as a lost one (written as abandoned) and the title opens.
+	virtual void EndRunLost() {}
+	// The level's outro ran out: the session's map nextMap begins at its start room, or, when final,
+	// the run ends and the title opens.
+	virtual void CompleteLevel(NHashedString nextMap, bool final) { (void)nextMap, (void) final; }
+	// Ends a running recorded-input playback at once ("The Attract Mode").
+	virtual void EndInputPlayback() {}
+	// The player's dialog wiring after its definition: the provider's "PlayerInventory" and
+	// "PlayerLegacy" tree builders, any open dialog closed at once, the closed-dialog callback.
+	virtual void WirePlayerDialogs(NEntity* player) { (void)player; }
+	// One rendered frame of the player's dialog box and popups: their Tick, then their Render.
+	virtual void TickPlayerDialogs(NEntity* player, float dt) { (void)player, (void)dt; }
+	// Whether the player's dialog consumer shows a text or is closing a dialog.
+	virtual bool IsPlayerDialogShowing(NEntity* player)
+	{
+		(void)player;
+		return false;
+	}
+	// Opens the "DialogProvider" tree of the definition file on the player's own provider and consumer
+	// (an empty tree when the file lacks it); nothing without both.
+	virtual void OpenPlayerDialog(NEntity* player, const NString& file) { (void)player, (void)file; }
+	// ---- End of the side-view player's requests ----
 
 protected:
 	TavrinGameServices() = default;

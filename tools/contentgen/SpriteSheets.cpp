@@ -27,34 +27,49 @@ struct Pose
 	// Whether the arms are raised (in the air) or hang at the sides swinging by armSwing columns.
 	bool ArmsUp;
 	int ArmSwing;
+	// Rows the head and body sink onto bent legs (landing, crouching).
+	int Drop = 0;
+	// The eye looks up; seen from behind (climbing: hair over the head, one arm up, the other down).
+	bool LookUp = false;
+	bool Back = false;
+	bool LeftArmUp = false;
 };
 
 // The player's figure facing right in the cell whose left edge is x0: hair and head on top, the tunic
 // with its belt, trousers and boots on the cell's bottom row unless a leg is lifted.
 void DrawFigure(Canvas& sheet, int x0, const Pose& pose)
 {
-	// Head: hair over the crown and down the back, the face to the right.
-	sheet.FillRect(x0 + 5, 0, 6, 2, Hair);
-	sheet.FillRect(x0 + 5, 2, 6, 4, Skin);
-	sheet.FillRect(x0 + 4, 1, 2, 4, Hair);
-	sheet.Set(x0 + 9, 3, Eye);
+	const int d = pose.Drop;
+	// Head: hair over the crown and down the back, the face to the right (from behind: all hair).
+	sheet.FillRect(x0 + 5, d, 6, 2, Hair);
+	sheet.FillRect(x0 + 5, d + 2, 6, 4, pose.Back ? Hair : Skin);
+	sheet.FillRect(x0 + 4, d + 1, 2, 4, Hair);
+	if (!pose.Back)
+		sheet.Set(x0 + (pose.LookUp ? 10 : 9), d + (pose.LookUp ? 2 : 3), Eye);
 	// Arms behind the body, then the body over them.
-	if (pose.ArmsUp)
+	if (pose.Back)
 	{
-		sheet.FillRect(x0 + 3, 3, 2, 4, Skin);
-		sheet.FillRect(x0 + 11, 3, 2, 4, Skin);
+		sheet.FillRect(x0 + 3, d + (pose.LeftArmUp ? 0 : 7), 2, 4, Skin);
+		sheet.FillRect(x0 + 11, d + (pose.LeftArmUp ? 7 : 0), 2, 4, Skin);
+	}
+	else if (pose.ArmsUp)
+	{
+		sheet.FillRect(x0 + 3, d + 3, 2, 4, Skin);
+		sheet.FillRect(x0 + 11, d + 3, 2, 4, Skin);
 	}
 	else
 	{
-		sheet.FillRect(x0 + 3 - pose.ArmSwing, 7, 2, 4, Skin);
-		sheet.FillRect(x0 + 11 + pose.ArmSwing, 7, 2, 4, Skin);
+		sheet.FillRect(x0 + 3 - pose.ArmSwing, d + 7, 2, 4, Skin);
+		sheet.FillRect(x0 + 11 + pose.ArmSwing, d + 7, 2, 4, Skin);
 	}
-	sheet.FillRect(x0 + 4, 6, 8, 5, Tunic);
-	sheet.FillRect(x0 + 4, 10, 8, 1, Belt);
-	// Legs: two columns of trousers and a boot each, the front one to the right.
+	sheet.FillRect(x0 + 4, d + 6, 8, 5, Tunic);
+	sheet.FillRect(x0 + 4, d + 10, 8, 1, Belt);
+	// Legs: two columns of trousers and a boot each, the front one to the right; bent legs are shorter.
 	const auto leg = [&](int x, int lift)
 	{
-		sheet.FillRect(x0 + x, 11, 3, 4 - lift, Trousers);
+		const int height = 4 - lift - d;
+		if (height > 0)
+			sheet.FillRect(x0 + x, 11 + d, 3, height, Trousers);
 		sheet.FillRect(x0 + x, 15 - lift, 3 + (lift > 0 ? 0 : 1), 1, Boots);
 	};
 	leg(5 + pose.BackLegX, pose.BackLegLift);
@@ -63,19 +78,24 @@ void DrawFigure(Canvas& sheet, int x0, const Pose& pose)
 
 bool WritePlayerSheet(const std::string& path)
 {
-	static const Pose poses[7] = {
-	    {0, 0, 0, 0, false, 0},   // standing
-	    {1, 0, -1, 1, false, 1},  // walk: stride, back foot lifting
-	    {0, 1, 0, 0, false, 0},   // walk: passing, front foot up
-	    {-1, 1, 1, 0, false, -1}, // walk: stride the other way
-	    {0, 0, 0, 1, false, 0},   // walk: passing, back foot up
-	    {1, 2, -1, 1, true, 0},   // rising, arms up, knees drawn
-	    {1, 1, -1, 0, false, 1},  // falling, arms out
+	static const Pose poses[] = {
+	    {0, 0, 0, 0, false, 0},                        // standing
+	    {1, 0, -1, 1, false, 1},                       // walk: stride, back foot lifting
+	    {0, 1, 0, 0, false, 0},                        // walk: passing, front foot up
+	    {-1, 1, 1, 0, false, -1},                      // walk: stride the other way
+	    {0, 0, 0, 1, false, 0},                        // walk: passing, back foot up
+	    {1, 2, -1, 1, true, 0},                        // rising, arms up, knees drawn
+	    {1, 1, -1, 0, false, 1},                       // falling, arms out
+	    {1, 0, -1, 0, false, 1, 2},                    // landing: knees giving
+	    {1, 0, -1, 0, false, 0, 4},                    // crouching
+	    {0, 0, 0, 0, false, 0, 0, true},               // looking up
+	    {0, 0, 0, 1, false, 0, 0, false, true, true},  // climbing: left hand up
+	    {0, 1, 0, 0, false, 0, 0, false, true, false}, // climbing: right hand up
 	};
-	// Eight cells wide: a texture's sides are powers of two; the last cell stays empty.
-	Canvas sheet(8 * Cell, Cell);
-	for (int i = 0; i < 7; ++i)
-		DrawFigure(sheet, i * Cell, poses[i]);
+	// Sixteen cells wide: a texture's sides are powers of two; the cells after the poses stay empty.
+	Canvas sheet(16 * Cell, Cell);
+	for (size_t i = 0; i < sizeof poses / sizeof poses[0]; ++i)
+		DrawFigure(sheet, static_cast<int>(i) * Cell, poses[i]);
 	return WriteDDS(path, sheet);
 }
 

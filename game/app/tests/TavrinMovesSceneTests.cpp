@@ -13,10 +13,12 @@
 #include "app/TavrinGame.h"
 #include "components/NDeleteComponent.h"
 #include "components/NEntityFactory.h"
+#include "components/NNameComponent.h"
 #include "core/NEntity.h"
 #include "data/NStreamMgr.h"
 #include "entity/NSerialResource.h"
 #include "objects/TeleportComponent.h"
+#include "physics/NBasingComponent.h"
 #include "physics/NPhysicsComponent.h"
 #include "physics/NSpatialComponent.h"
 #include "player/BoundingComponent.h"
@@ -56,8 +58,8 @@ protected:
 	}
 	TavrinGame* Game() const { return Rig->Game(); }
 
-	// Commits Yard's room (0, 0) as the quick start does and places the player.
-	PlayerBase* EnterYard()
+	// Commits Yard's room (0, 0), or another, as the quick start does and places the player.
+	PlayerBase* EnterYard(NPoint room = NPoint(0, 0))
 	{
 		TavrinGame* game = Game();
 		game->introFinished = true;
@@ -70,7 +72,7 @@ protected:
 			return nullptr;
 		wc->NextLoc.Campaign = NHashedString("XP_Moves.xdd", false);
 		wc->NextLoc.Map = NHashedString("Yard", false);
-		wc->NextLoc.Room = NPoint(0, 0);
+		wc->NextLoc.Room = room;
 		LoadFlags flags;
 		flags.bEarlyBuild = true;
 		flags.bRoomChange = true;
@@ -195,6 +197,45 @@ TEST_F(MovesScene, YardsTilesClimbAndSwimAndTheFixtureDefinitionsCrawlTeleportAn
 	EXPECT_EQ(shotHandle.Get(), nullptr) << "the shot left the view and was deleted";
 }
 
+TEST_F(MovesScene, YardsRoomOfSpikesAndThePlatformBelowIt)
+{
+	PlayerBase* player = EnterYard(NPoint(2, 0));
+	ASSERT_NE(player, nullptr) << "Yard's room (2, 0) entered";
+	TavrinWorld& world = Game()->world;
+	struct Case
+	{
+		int Column, Row;
+		TavrinTileType Type;
+	};
+	const Case cases[] = {{5, 22, TT_Crumbling}, {22, 20, TT_HKill}, {27, 22, TT_VKill}};
+	for (const Case& c : cases)
+		EXPECT_EQ(world.GetCellType(2, 0, c.Column, c.Row, RoomSet_Primary, &world.CurrentRect), c.Type)
+		    << c.Column << ", " << c.Row;
+	EXPECT_NE(world.GetCellType(2, 0, 12, 22, RoomSet_Primary, &world.CurrentRect), TT_Solid) << "the hole";
+	EXPECT_TRUE(world.HasRoom(NPoint(2, 1), RoomSet_Primary)) << "the room below the hole";
+
+	WorldComponent* wc = Game()->GetWorldComponent();
+	wc->NextLoc.Room = NPoint(2, 1);
+	LoadFlags flags;
+	flags.bEarlyBuild = true;
+	ASSERT_TRUE(wc->CommitPending(NString("Transition"), flags));
+	Game()->CreatePendingEntities(false);
+	NEntity* platform = nullptr;
+	for (uint32_t i = 0; i < Game()->DynamicEntities.Count; ++i)
+		if (NNameComponent* name = Game()->DynamicEntities.Data[i]->GetComponent<NNameComponent>();
+		    name != nullptr && name->MyName == NHashedString("Platform"))
+			platform = Game()->DynamicEntities.Data[i];
+	ASSERT_NE(platform, nullptr) << "the moving platform of room (2, 1)";
+	EXPECT_NE(platform->GetComponent<NBasingComponent>(), nullptr) << "it carries its riders";
+	NSpatialComponent* spatial = platform->GetComponent<NSpatialComponent>();
+	const NVec3 before = spatial->Game_Curr.Position;
+	Game()->FixedStep = 1.0f / 60.0f;
+	for (int i = 0; i < 30; ++i)
+		Step();
+	EXPECT_GT((spatial->Game_Curr.Position - before).length(), 4.0f) << "it moves";
+	EXPECT_LT((spatial->Game_Curr.Position - NVec3(128, 120, 0)).length(), 24.5f) << "round its centre";
+}
+
 TEST_F(MovesScene, TheFollowCameraPutsTheMarkerWhereItLooksAcrossYardsTwoCellRegion)
 {
 	PlayerBase* player = EnterYard();
@@ -255,6 +296,17 @@ TEST_F(MovesScene, TheFollowCameraPutsTheMarkerWhereItLooksAcrossYardsTwoCellReg
 	EXPECT_FLOAT_EQ(view->Pos.y, 104.0f);
 	const int shifted = 192 - static_cast<int>(std::lround(view->Pos.x - 128.0f));
 	EXPECT_EQ(markerAt(), shifted) << "the marker moved left by the camera's travel";
+
+	// The player's own rendered-frame pass drives the follow camera: 50 units more in 30 frames.
+	for (int i = 0; i < 30; ++i)
+	{
+		spatial->Game_Curr.Position.x += 50.0f / 30.0f;
+		spatial->Init();
+		player->Tick_CommitUpdate(1.0f / 60.0f, 4);
+	}
+	EXPECT_NEAR(view->Pos.x, 262.0f, 0.01f) << "still 16 units behind";
+	const int followed = 192 - static_cast<int>(std::lround(view->Pos.x - 128.0f));
+	EXPECT_EQ(markerAt(), followed) << "the view followed the walk";
 }
 
 } // namespace

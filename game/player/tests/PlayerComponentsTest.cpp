@@ -12,6 +12,7 @@
 #include "physics/NSpatialComponent.h"
 #include "objects/FlyingComponent.h"
 #include "player/EventLockComponent.h"
+#include "player/ClimbComponent.h"
 #include "player/Player.h"
 #include "world/TavrinWorld.h"
 #include "world/tests/FakeGameServices.h"
@@ -113,6 +114,7 @@ protected:
 		Physics = Body.AddComponent<NPhysicsComponent>();
 		Facing = Body.AddComponent<NFacingComponent>();
 		Anim = Body.AddComponent<NAnimComponent>();
+		Body.AddComponent<ClimbComponent>();
 		for (const char* name : {"Idle", "Walk", "Jump", "DownThrust"})
 			Anim->Sequences.push(new NAnimSequence(Anim, NHashedString(name)));
 	}

@@ -10,7 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "components/NCameraComponent.h"
+#include "components/NHealthComponent.h"
 #include "core/NEntity.h"
+#include "physics/NBasingComponent.h"
+#include "player/Cam2DComponent.h"
+#include "render/NCamera.h"
 #include "physics/NCollisionComponent.h"
 #include "physics/NCollisionInterface.h"
 #include "physics/NCollisionSpace.h"
@@ -244,6 +249,116 @@ TEST_F(PlayerRoomChange, HoldBacksAndRunningSequences)
 	Rec.bWorld = false;
 	Step(NVec3(250, 100, 0), NVec3(258, 100, 0));
 	EXPECT_TRUE(Rec.Runs.empty());
+}
+
+TEST_F(PlayerRoomChange, AHurtDyingOrKnockedBackPlayerIsHeldAndACarriedOneStays)
+{
+	AddBox(6.0f, 8.0f);
+	NHealthComponent* health = Body->AddComponent<NHealthComponent>();
+	struct Case
+	{
+		const char* Name;
+		float Health, Stun, Knockback;
+	};
+	const Case cases[] = {
+	    {"hurt (stun time left)", 1.0f, 0.5f, 0.0f},
+	    {"dying (no health left)", 0.0f, 0.0f, 0.0f},
+	    {"knocked back", 1.0f, 0.0f, 40.0f},
+	};
+	for (const Case& c : cases)
+	{
+		health->Health = c.Health;
+		health->RemStunTime = c.Stun;
+		health->KnockbackSpeed = c.Knockback;
+		Rec.Runs.clear();
+		Step(NVec3(250, 100, 0), NVec3(258, 100, 0));
+		EXPECT_TRUE(Rec.Runs.empty()) << c.Name;
+		EXPECT_NEAR(Spatial->Game_Curr.Position.x, 256.0f - 0.015f, 1e-4f) << c.Name << ": clamped inside, no lock";
+	}
+	health->Health = 1.0f;
+	health->RemStunTime = 0.0f;
+	health->KnockbackSpeed = 0.0f;
+
+	// Carried across the edge on a platform: the step is undone and the player leaves its base.
+	NEntity platform(EEnforcement_None);
+	NBasingComponent* carrier = platform.AddComponent<NBasingComponent>();
+	NBasingComponent* basing = Body->AddComponent<NBasingComponent>();
+	basing->Base = &platform;
+	carrier->Children.push(Body);
+	Rec.Runs.clear();
+	Step(NVec3(250, 100, 0), NVec3(258, 100, 0));
+	EXPECT_TRUE(Rec.Runs.empty());
+	EXPECT_EQ(Spatial->Game_Curr.Position, NVec3(250, 100, 0)) << "the step is undone";
+	EXPECT_EQ(basing->Base, nullptr);
+}
+
+TEST_F(PlayerRoomChange, EdgesThatLoadAMapRunTheirSequences)
+{
+	Cam2DComponent* follow = Body->AddComponent<Cam2DComponent>();
+	struct Case
+	{
+		const char* Name;
+		bool bRoom, bEntrance, bLevelExit, bFinalExit;
+		std::vector<std::string> Calls;
+	};
+	const Case cases[] = {
+	    {"a level exit", true, true, true, false, {"ClearDynamicEntities", "HidePlayer", "RunLevelComplete Wilds"}},
+	    {"the last level's exit",
+	     true,
+	     true,
+	     false,
+	     true,
+	     {"ClearDynamicEntities", "HidePlayer", "RunLevelComplete Wilds final"}},
+	    {"a door",
+	     true,
+	     true,
+	     false,
+	     false,
+	     {"ClearDynamicEntities", "HidePlayer", "RunDoorTransition Wilds 2,1 Gate"}},
+	    {"a map alone: an instant transition",
+	     false,
+	     false,
+	     false,
+	     false,
+	     {"ClearDynamicEntities", "DeferInstantTransition Wilds 2,1 Gate"}},
+	};
+	for (const Case& c : cases)
+	{
+		Game.Calls.clear();
+		Rec = Recorder();
+		EdgeTransition& edge = AddRoom(0, 0)[3];
+		edge.bLoadMap = true;
+		edge.Map = NHashedString("Wilds", false);
+		edge.bHasRoom = c.bRoom;
+		edge.Room = NPoint(2, 1);
+		edge.bHasEntrance = c.bEntrance;
+		edge.Entrance = NHashedString("Gate", false);
+		edge.bLevelExit = c.bLevelExit;
+		edge.bFinalExit = c.bFinalExit;
+		Step(NVec3(250, 100, 0), NVec3(258, 100, 0));
+		std::vector<std::string> calls;
+		for (const std::string& call : Game.Calls)
+			if (call != "SortStarts")
+				calls.push_back(call);
+		EXPECT_EQ(calls, c.Calls) << c.Name;
+		EXPECT_TRUE(Rec.Runs.empty()) << c.Name << ": no room transition";
+		EXPECT_TRUE(Rec.Loaded.empty()) << c.Name << ": nothing committed here";
+	}
+
+	// A cut puts the follow camera on the player at once; a scroll lets it glide in extended mode.
+	NCamera camera;
+	Body->AddComponent<NCameraComponent>()->SetCamera(&camera);
+	Rec = Recorder();
+	AddRoom(1, 0);
+	AddRoom(0, 0)[3].TransType = TransitionType_Cut;
+	Step(NVec3(250, 100, 0), NVec3(258, 100, 0));
+	EXPECT_FALSE(follow->bExtendedCamera);
+	EXPECT_NEAR(camera.Pos.x, 128.0f, 1e-3f) << "the camera jumped into the room the player entered";
+	Rec = Recorder();
+	AddRoom(1, 0);
+	AddRoom(0, 0);
+	Step(NVec3(250, 100, 0), NVec3(258, 100, 0));
+	EXPECT_TRUE(follow->bExtendedCamera);
 }
 
 TEST_F(PlayerRoomChange, WithinARoomOfTwoCellsTheViewStaysAndTheCoordinatesShift)

@@ -114,6 +114,37 @@ public:
 	void StopTitleTheme() override { Calls.push_back("StopTitleTheme"); }
 	void StartNewGameFromTitle() override { Calls.push_back("StartNewGameFromTitle"); }
 
+	// ---- The side-view player's requests: recorded; the answers are the members below ----
+	NEntity* GetSessionEventEntity() override { return SessionEventEntity; }
+	bool IsMenuOpen() override { return bMenuOpen; }
+	void SetPlayerVisible(NEntity*, bool visible) override { Calls.push_back(visible ? "ShowPlayer" : "HidePlayer"); }
+	void RunDoorTransition(NHashedString map, NPoint room, NHashedString entrance) override
+	{
+		Calls.push_back("RunDoorTransition " + Text(map) + " " + std::to_string(room.x) + "," + std::to_string(room.y) +
+		                " " + Text(entrance));
+	}
+	void DeferInstantTransition(NHashedString map, NPoint room, NHashedString entrance) override
+	{
+		Calls.push_back("DeferInstantTransition " + Text(map) + " " + std::to_string(room.x) + "," +
+		                std::to_string(room.y) + " " + Text(entrance));
+	}
+	void RunLevelComplete(NHashedString nextMap, bool final) override
+	{
+		Calls.push_back("RunLevelComplete " + Text(nextMap) + (final ? " final" : ""));
+	}
+	void RunDeathCard(NHandle) override { Calls.push_back("RunDeathCard"); }
+	void EndRunLost() override { Calls.push_back("EndRunLost"); }
+	void CompleteLevel(NHashedString nextMap, bool final) override
+	{
+		Calls.push_back("CompleteLevel " + Text(nextMap) + (final ? " final" : ""));
+	}
+	void EndInputPlayback() override { Calls.push_back("EndInputPlayback"); }
+	void StopSynthTune(NHashedString name) override { Calls.push_back("StopSynthTune " + Text(name)); }
+	void WirePlayerDialogs(NEntity*) override { Calls.push_back("WirePlayerDialogs"); }
+	void TickPlayerDialogs(NEntity*, float) override { Calls.push_back("TickPlayerDialogs"); }
+	bool IsPlayerDialogShowing(NEntity*) override { return bDialogShowing; }
+	void OpenPlayerDialog(NEntity*, const NString& file) override { Calls.push_back("OpenPlayerDialog " + Text(file)); }
+
 	// How many times a call was recorded.
 	int Count(const std::string& call) const
 	{
@@ -141,6 +172,9 @@ public:
 	// "<group>.<control>" of every held control.
 	std::set<std::string> HeldControls;
 	bool bPlayerPlaying = false;
+	NEntity* SessionEventEntity = nullptr;
+	bool bMenuOpen = false;
+	bool bDialogShowing = false;
 	std::set<std::string> RunningSubroutines;
 	// Whether the generator's steps run the level generator after recording.
 	bool bGenerate = true;

@@ -1,0 +1,125 @@
+// How the side-view player is hurt and dies, when it may not act, and its status screen.
+#include "player/Player.h"
+
+#include "combat/CombatComponent.h"
+#include "components/DamageInstance.h"
+#include "components/NHandlerComponent.h"
+#include "components/NHealthComponent.h"
+#include "core/NEntity.h"
+#include "objects/BGMusicComponent.h"
+#include "objects/TitleComponent.h"
+#include "physics/NPhysicsComponent.h"
+#include "physics/NSpatialComponent.h"
+#include "player/SwimComponent.h"
+#include "world/TavrinGameServices.h"
+
+namespace
+{
+const NHashedString& FanfareTune()
+{
+	static const NHashedString name("DeathFanfareTune", false);
+	return name;
+}
+
+// The usage of a tune that plays in place of the background music.
+constexpr int32_t MusicUsage = 1;
+} // namespace
+
+bool Player::IsDying()
+{
+	NHealthComponent* health = GetComponent<NHealthComponent>();
+	health = health != nullptr ? health->ResolveHealth(nullptr) : nullptr;
+	return health != nullptr && health->Health + health->Shield <= 0.0f &&
+	       health->MyHurtState == NHealthComponent::HURT_DYING;
+}
+
+bool Player::IsIndisposed()
+{
+	TavrinGameServices* game = TavrinGameServices::Get();
+	return IsDying() || IsTransitioning() || IsIntroShowing() || IsStagingHappening() ||
+	       (game != nullptr && game->IsMenuOpen());
+}
+
+void Player::Die(NHandle instigator, NHashedString type)
+{
+	if (IsDying())
+		return;
+	if (SwimComponent* swim = GetComponent<SwimComponent>())
+		swim->Reset();
+	if (NPhysicsComponent* physics = GetComponent<NPhysicsComponent>())
+		physics->KillInertia();
+	NHealthComponent* health = GetComponent<NHealthComponent>();
+	health = health != nullptr ? health->ResolveHealth(nullptr) : nullptr;
+	if (health != nullptr)
+	{
+		DamageInstance hit;
+		hit.Causer = instigator;
+		hit.Target = health->Owner != nullptr ? health->Owner->GetHandle() : NHandle();
+		hit.Type = type;
+		health->Kill(hit);
+	}
+	static const NHashedString attractMode("The Attract Mode", false);
+	TavrinGameServices* game = TavrinGameServices::Get();
+	if (game != nullptr && game->IsSubroutineRunning(attractMode))
+		game->EndInputPlayback();
+}
+
+void Player::ShowStatusScreen()
+{
+	if (TavrinGameServices* game = TavrinGameServices::Get())
+		game->OpenPlayerDialog(this, NString("Status.ndd"));
+}
+
+void Player::OnHealthDamaged(NEntity* entity, NHandle instigator, float, bool, NHashedString)
+{
+	CombatComponent* combat = entity != nullptr ? entity->GetComponent<CombatComponent>() : nullptr;
+	if (combat == nullptr)
+		return;
+	// A titled enemy's projectile counts as that enemy.
+	if (NHandlerComponent* handler = Resolve<NHandlerComponent>(instigator.Get()))
+		if (Resolve<TitleComponent>(handler->GetHandler().Get()) != nullptr)
+			instigator = handler->GetHandler();
+	if (Resolve<TitleComponent>(instigator.Get()) != nullptr)
+		combat->SetTargetEnemy(instigator);
+}
+
+void Player::OnHealthDepleted(NEntity* entity, NHandle, float, bool, NHashedString)
+{
+	if (BGMusicComponent* music = entity != nullptr ? entity->GetComponent<BGMusicComponent>() : nullptr)
+	{
+		music->SetAutoPlay(false);
+		music->SetBGMusic(NString());
+		music->SetBGMusicOverride(NString(), false);
+	}
+	// The game plays nothing without its multi-synth voice.
+	if (TavrinGameServices* game = TavrinGameServices::Get())
+	{
+		game->StopSynthTune(FanfareTune());
+		game->PlayTune(game->ResolveSource(NString("sickle.nm2")), FanfareTune(), MusicUsage);
+	}
+}
+
+void Player::OnDied(NEntity* entity, NHandle)
+{
+	if (entity == nullptr)
+		return;
+	if (NSpatialComponent* spatial = entity->GetComponent<NSpatialComponent>())
+	{
+		spatial->Game_Curr.Velocity = NVec3();
+		spatial->Game_Curr.Acceleration = NVec3();
+		spatial->Init();
+	}
+	if (NHealthComponent* health = entity->GetComponent<NHealthComponent>())
+		health->KillKnockback();
+	if (TavrinGameServices* game = TavrinGameServices::Get())
+		game->RunDeathCard(entity->GetHandle());
+}
+
+bool Player::OverrideCanCauseDamage(NEntity*, NHandle, bool verdict, bool, NHashedString type)
+{
+	static const NHashedString respawn("Respawn", false);
+	static const NHashedString instaKill("InstaKill", false);
+	return verdict || type == respawn || type == instaKill;
+}
+
+void Player::OnDialogClosed(NEntity*) {}
