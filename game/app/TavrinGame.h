@@ -397,7 +397,8 @@ public:
 	// its place in the room, begins the level and is shown (the title hid a player kept from a run).
 	void EnterFirstRoom();
 	// The title screen's "NewGame": the new-game hook, every menu closed, the zero-content preset
-	// committed as a new session, then the first room entered.
+	// committed as a new session, the player placed on the room's start, then "Level Title Card" (which
+	// begins the level for the player; its "Level Intro" builds the rest of the room and shows it).
 	void StartNewGameFromTitle() override;
 	// Logs "<event>: map <map>, room (x, y), player at (x, y)" of the world component's current place.
 	void LogRunPlace(const char* event);
@@ -668,6 +669,15 @@ public:
 	void ShiftCamera(NVec3 delta) override;
 	// The tune loaded from file, on multiSynth under name (ignored while one of that name plays).
 	void PlayTune(const NString& file, NHashedString name, int32_t usage) override;
+	// The text LoadMap filled for key (LevelTitleKeys), empty for another key.
+	NString GetLevelTitleText(NHashedString key) override;
+	// The player's HUDComponent's set (nothing without one).
+	void SetHUDSuppression(NHashedString reason, bool on) override;
+	// The level-title texts' keys, in the order of levelTitleTexts: the map's strings "NameHeader",
+	// "Name", "DescHeader", "Desc", "ShortName", then "SepBar" of "TavrinGame", "LevelIntro".
+	static const char* const LevelTitleKeys[6];
+	// Filled by LoadMap from the current map's strings, with markup resolved.
+	NString levelTitleTexts[6];
 	NUtilVector<EntityInstance> pendingInstances;
 	NUtilVector<DynEntRecord> pendingDynEntRecords;
 };

@@ -125,6 +125,23 @@ public:
 	virtual void StopTitleTheme() = 0;
 	virtual void StartNewGameFromTitle() = 0;
 
+	// ---- The staging cards ----
+
+	// The current map's level-title text of key: "NameHeader", "Name", "DescHeader", "Desc", "ShortName"
+	// (the map's strings) or "SepBar", as the last map load filled them; empty for another key.
+	virtual NString GetLevelTitleText(NHashedString key)
+	{
+		(void)key;
+		return NString();
+	}
+	// Adds reason to (on) or removes it from the suppression set of the player's HUD, which draws
+	// nothing while the set is not empty; nothing without a player or its HUD.
+	virtual void SetHUDSuppression(NHashedString reason, bool on)
+	{
+		(void)reason;
+		(void)on;
+	}
+
 	// ---- The multi-synth voice (the room's music and the scripts' sounds) ----
 
 	// Plays the ".nm2" file (of the packs) on the game's multi-synth voice under name with usage (1
