@@ -83,8 +83,7 @@ void StagingCard::DrawCentredLine(NFont& font, const NString& text, float y)
 	font.DrawText_Legacy(chars, text.GetLength(), x, y, 1.0f, 1.0f, colour, colour, false, 0.0f, 0.0f, 1.0f, false);
 }
 
-Staging_LevelTitleCard::Staging_LevelTitleCard(bool resetHealth, float time, bool extraFlag,
-                                               const PackageMap& kept)
+Staging_LevelTitleCard::Staging_LevelTitleCard(bool resetHealth, float time, bool extraFlag, const PackageMap& kept)
     : bResetHealth(resetHealth), playTime(time), bExtraFlag(extraFlag), packages(kept)
 {
 	updateMask = 4;

@@ -365,7 +365,8 @@ bool PrefabGenWriteInstances(const PrefabRecipe& recipe, const std::string& fold
 		def.GetChildForOutput(NHashedString("EntInst"))
 		    .SetKeyValue(NHashedString("Template"), instance.Template.c_str());
 		// The factory records the template's name without applying it: the blocks the level needs of a
-		// spawn point (its facing and its deletion once used) or of a start point are written here too.
+		// spawn point (its facing and its deletion once used), of a start point or of a door proxy are
+		// written here too.
 		const bool spawnPoint = instance.Template.size() > 12 &&
 		                        instance.Template.compare(instance.Template.size() - 12, 12, " Spawn Point") == 0;
 		if (spawnPoint || instance.Template == "Start")
@@ -377,6 +378,18 @@ bool PrefabGenWriteInstances(const PrefabRecipe& recipe, const std::string& fold
 		}
 		if (instance.Template == "Start")
 			(void)def.GetChildForOutput(NHashedString("DebugStart"));
+		// A door proxy deletes itself for good once built and builds its door in its place.
+		const bool doorProxy = instance.Template == "DoorProxy";
+		if (doorProxy)
+		{
+			def.GetChildForOutput(NHashedString("Class")).SetKeyValue(NHashedString("Name"), "TavrinEntity");
+			(void)def.GetChildForOutput(NHashedString("Delete"));
+			(void)def.GetChildForOutput(NHashedString("DoorProxy"));
+		}
+		// Start points and door proxies are built in a room load's early pass: the player is placed on a
+		// start before the rest of the room comes, and a door must stand when a door wipe's load ends.
+		if (doorProxy || instance.Template == "Start")
+			(void)def.GetChildForOutput(NHashedString("EarlyBuild"));
 		NDefFileNode vector;
 		vector.Name = NHashedString("Vector");
 		vector.SetKeyValue(NHashedString("X"), std::to_string(instance.X).c_str());
