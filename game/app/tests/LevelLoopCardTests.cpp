@@ -66,8 +66,8 @@ protected:
 
 	void StartCard()
 	{
-		Subroutines->RunSubroutine(
-		    new Staging_LevelTitleCard(true, -1.0f, false, Staging_LevelTitleCard::PackageMap()), gNullStr, -1);
+		Subroutines->RunSubroutine(new Staging_LevelTitleCard(true, -1.0f, false, Staging_LevelTitleCard::PackageMap()),
+		                           gNullStr, -1);
 	}
 	bool Running(const NHashedString& name) { return Subroutines->IsSubroutineRunning(name); }
 
@@ -161,7 +161,8 @@ TEST_F(LevelCards, LivesLineFillsTheNumberBeforeTheWordAndTheSingularOnlyForOne)
 {
 	// The singular word holds a "%d" of its own: filled after the number, it stays as it is.
 	testsupport::TempDir strings;
-	strings.Write("TavrinGame.txt", "[LevelIntro]\nLivesRem = %d %s, %d left\nLivesSing = %d-life\nLivesPlur = lives\n");
+	strings.Write("TavrinGame.txt",
+	              "[LevelIntro]\nLivesRem = %d %s, %d left\nLivesSing = %d-life\nLivesPlur = lives\n");
 	NStreamMgr::GetInstance()->AddSourceFolder(strings.Path().c_str());
 	NLocMgr::GetInstance()->AddStringFile("TavrinGame.txt");
 	NLocMgr::GetInstance()->SetDefaultPath("", false);
@@ -220,8 +221,11 @@ TEST_F(LevelCards, TitleCardQueuesItsLinesCentredAtTheirRows)
 			EXPECT_EQ(q.TopColor.a, 255) << lines.back().first;
 		}
 		ASSERT_EQ(lines.size(), 6u) << "five lines and the lives";
-		const std::vector<std::pair<std::string, float>> rows = {
-		    {"Level 1", 56.0f}, {"City", 72.0f}, {"Where the road begins", 96.0f}, {"Lamps", 112.0f}, {"- - -", 136.0f}};
+		const std::vector<std::pair<std::string, float>> rows = {{"Level 1", 56.0f},
+		                                                         {"City", 72.0f},
+		                                                         {"Where the road begins", 96.0f},
+		                                                         {"Lamps", 112.0f},
+		                                                         {"- - -", 136.0f}};
 		for (size_t i = 0; i < rows.size(); ++i)
 			EXPECT_EQ(lines[i], rows[i]) << "line " << i;
 		EXPECT_EQ(lines[5].second, 160.0f) << "the lives line";

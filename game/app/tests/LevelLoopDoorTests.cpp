@@ -222,7 +222,10 @@ TEST_F(Proxies, AProxyGoesForGoodAndItsLinkedDoorStandsInItsPlace)
 	    {40, 10, {Link({9, 9}, {2, 5}, "Oak", "OakBack")}, "XK_OakBack.ndd", "side B"},
 	    {-1, 10, {Link({1, 5}, {2, 5}, "Elm", "Oak")}, "XK_Elm.ndd", "x -1 looks one room to the left"},
 	    {40, 10, {Link({2, 5}, {2, 5}, "Oak", "Elm")}, "XK_Oak.ndd", "both sides on the cell: side A"},
-	    {40, 220, {Link({2, 6}, {0, 0}, "Oak", "x"), Link({0, 0}, {2, 6}, "x", "Elm")}, "XK_Elm.ndd",
+	    {40,
+	     220,
+	     {Link({2, 6}, {0, 0}, "Oak", "x"), Link({0, 0}, {2, 6}, "x", "Elm")},
+	     "XK_Elm.ndd",
 	     "y 220 looks one room down; of two links the later wins"},
 	    {40, 10, {Link({3, 5}, {9, 9}, "Oak", "OakBack")}, nullptr, "no link: no door"},
 	    {40, 10, {Link({2, 5}, {9, 9}, "Nowhere", "Oak")}, nullptr, "a door file that does not exist: no door"},
@@ -327,8 +330,8 @@ TEST_F(Transitions, TheDoorWipeLoadsOnceAtItsLoadTimeBehindAFullFade)
 		int Loads;
 		const char* At;
 	} steps[] = {
-	    {0.325f, 0.5f, 0, "0.325"}, {0.325f, 1.0f, 0, "0.65"},  {0.1f, 1.0f, 0, "0.75"},
-	    {0.025f, 1.0f, 1, "0.775"}, {0.125f, 1.0f, 1, "0.9"},   {0.325f, 0.5f, 1, "1.225"},
+	    {0.325f, 0.5f, 0, "0.325"}, {0.325f, 1.0f, 0, "0.65"}, {0.1f, 1.0f, 0, "0.75"},
+	    {0.025f, 1.0f, 1, "0.775"}, {0.125f, 1.0f, 1, "0.9"},  {0.325f, 0.5f, 1, "1.225"},
 	};
 	for (const auto& s : steps)
 	{
@@ -340,8 +343,8 @@ TEST_F(Transitions, TheDoorWipeLoadsOnceAtItsLoadTimeBehindAFullFade)
 	subroutines->Update(0.0f, 0.325f, 2);
 	EXPECT_FALSE(subroutines->IsSubroutineRunning(DoorTransitionName)) << "over at 1.55 s";
 	EXPECT_EQ(Fade(), 0.0f);
-	EXPECT_EQ(Game.Calls, (std::vector<std::string>{"PrimaryRoomLoad Vault 2,3", "EndCycleMeshes",
-	                                                "CreatePendingEntities"}))
+	EXPECT_EQ(Game.Calls,
+	          (std::vector<std::string>{"PrimaryRoomLoad Vault 2,3", "EndCycleMeshes", "CreatePendingEntities"}))
 	    << "loaded once, never again in Deinit";
 	EXPECT_TRUE(renderables->bPreservedVis) << "the player shown";
 
@@ -364,8 +367,8 @@ TEST_F(Transitions, TheDoorWipeLoadsOnceAtItsLoadTimeBehindAFullFade)
 	subroutines->Update(0.0f, 0.3f, 2);
 	EXPECT_GT(Fade(), 0.0f);
 	subroutines->FinishSubroutine(DoorTransitionName);
-	EXPECT_EQ(Game.Calls, (std::vector<std::string>{"PrimaryRoomLoad Lobby 4,0", "EndCycleMeshes",
-	                                                "CreatePendingEntities"}));
+	EXPECT_EQ(Game.Calls,
+	          (std::vector<std::string>{"PrimaryRoomLoad Lobby 4,0", "EndCycleMeshes", "CreatePendingEntities"}));
 	EXPECT_EQ(Fade(), 0.0f);
 	EXPECT_TRUE(renderables->bPreservedVis);
 }
@@ -375,8 +378,8 @@ TEST_F(Transitions, TheInstantTransitionDoesItsWholeWorkInsideTheStart)
 	NSubPalMgr::GetInstance()->SetFadePct(0.4f);
 	NSubroutineMgr::GetInstance()->RunSubroutine(
 	    new InstantTransition(NHashedString("Vault"), NPoint(-1, 2), NHashedString("Gate")), InstantTransitionName, 0);
-	EXPECT_EQ(Game.Calls, (std::vector<std::string>{"PrimaryRoomLoad Vault -1,2", "CreatePendingEntities",
-	                                                "EndCycleMeshes"}))
+	EXPECT_EQ(Game.Calls,
+	          (std::vector<std::string>{"PrimaryRoomLoad Vault -1,2", "CreatePendingEntities", "EndCycleMeshes"}))
 	    << "load, the rest of the room, then the meshes";
 	EXPECT_FALSE(NSubroutineMgr::GetInstance()->IsSubroutineRunning(InstantTransitionName)) << "no record left";
 	EXPECT_EQ(Fade(), 0.4f) << "no fade of its own";

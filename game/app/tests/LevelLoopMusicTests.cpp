@@ -23,7 +23,8 @@ namespace
 const NHashedString TuneName("BGMusicTune", false);
 
 // Three tunes told apart by their lengths: "blip.nm2" of two steps, "cave.nm2" of three and
-// "Loud.NM2" of four (its suffix in capitals), in a folder of the stream manager; the voice loaded as the game loads it.
+// "Loud.NM2" of four (its suffix in capitals), in a folder of the stream manager; the voice loaded as the game loads
+// it.
 class LevelMusic : public TablesFixture
 {
 protected:
@@ -35,8 +36,8 @@ protected:
 			const char* File;
 			const char* Score;
 		} tunes[] = {{"blip.nm2", "C4 - - -\nE4 - - -\n"},
-		                {"cave.nm2", "C4 - - -\nE4 - - -\nG4 - - -\n"},
-		                {"Loud.NM2", "C4 - - -\nE4 - - -\nG4 - - -\nC5 - - -\n"}};
+		             {"cave.nm2", "C4 - - -\nE4 - - -\nG4 - - -\n"},
+		             {"Loud.NM2", "C4 - - -\nE4 - - -\nG4 - - -\nC5 - - -\n"}};
 		for (const auto& t : tunes)
 		{
 			tunewriter::TuneRows rows;
@@ -168,7 +169,8 @@ TEST_F(LevelMusic, TheOverrideWinsOverTheRoomTuneUntilCleared)
 	Music->SetBGMusicOverride(NString(), false);
 	EXPECT_EQ(Playing(), "") << "clearing the override stops it";
 	Frames(4, 0.1f);
-	EXPECT_EQ(Playing(), "Loud.NM2") << "the room's tune after the pause, its capital suffix kept (no \"Loud.NM2.nm2\")";
+	EXPECT_EQ(Playing(), "Loud.NM2")
+	    << "the room's tune after the pause, its capital suffix kept (no \"Loud.NM2.nm2\")";
 
 	Music->SetBGMusicOverride(NString("blip"), true);
 	EXPECT_EQ(Playing(), "blip.nm2") << "a suppressed pause starts the override at once";
