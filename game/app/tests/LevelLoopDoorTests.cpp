@@ -4,10 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "HUDTestSupport.h"
 #include "TablesFixture.h"
+#include "components/NCameraComponent.h"
+#include "components/NComponentGameHooks.h"
+#include "data/NLocMgr.h"
+#include "data/NStreamMgr.h"
+#include "input/NControlConfig.h"
+#include "render/NCamera.h"
+#include "render/NFont.h"
+#include "support/TestSupport.h"
 #include "components/NDeleteComponent.h"
 #include "components/NFacingComponent.h"
 #include "components/NNameComponent.h"
@@ -171,6 +181,79 @@ TEST_F(Doors, FrobUsesTheDoorTheLastUpdateFound)
 	ASSERT_TRUE(Probe->BestFrobbable.Get() != nullptr);
 	EXPECT_TRUE(Probe->Frob());
 	EXPECT_FALSE(Used());
+}
+
+namespace
+{
+NFont* PromptFont = nullptr;
+NFont* PromptFontHook()
+{
+	return PromptFont;
+}
+} // namespace
+
+// The prompt over the door in reach: the text of the input bound to "Enter" of "Gameplay" on the game's
+// in-game font, its black copy queued first one unit right and down.
+TEST_F(Doors, ThePromptShowsTheBoundInputCentredOverTheDoor)
+{
+	REQUIRE_HUD_GL();
+	NStreamMgr::GetInstance()->AddSourcePack(testsupport::BuildPath("Engine.npk").c_str());
+	NLocMgr::GetInstance()->AddStringFile("Input.txt");
+	NLocMgr::GetInstance()->SetDefaultPath("", false);
+	NControlConfig* config = NControlConfig::GetInstance();
+	const NHashedString gameplay("Gameplay", false), enter("Enter", false);
+	config->RegisterGroup(gameplay, true, true, false, false);
+	config->RegisterControl(gameplay, enter, false);
+	config->AddInputForControl(gameplay, enter, NDefinedInput::Button(EBD_Keyboard, 8));
+	NFont font(EEnforcement_None);
+	font.LoadMapping("Font_Tahoma_8_256.uv");
+	PromptFont = &font;
+	NComponentGameHooks::GetDefaultInGameFont = &PromptFontHook;
+
+	NEntity* door = Place("Door.ndd");
+	const NVec3 at = door->GetComponent<NSpatialComponent>()->Render_Curr.Position;
+	NCamera camera;
+	camera.Pos = at;
+	Probe->Render();
+	EXPECT_EQ(font.QueuedStrings.Count, 0u) << "no door found yet: nothing";
+	User->AddComponent<NCameraComponent>()->SetCamera(&camera);
+	Probe->Update();
+	ASSERT_EQ(Resolve<NEntity>(Probe->BestFrobbable.Get()), door);
+
+	std::string first;
+	for (int rebind = 0; rebind < 2; ++rebind)
+	{
+		font.Tick_CommitUpdate(0.0f, 1);
+		Probe->Render();
+		ASSERT_EQ(font.QueuedStrings.Count, 2u) << "the shadow, then the text";
+		const NFont::QueuedString& shadow = font.QueuedStrings.Data[0];
+		const NFont::QueuedString& text = font.QueuedStrings.Data[1];
+		const std::string shown(text.Text, static_cast<size_t>(text.Length));
+		float w = 0.0f;
+		float h = 0.0f;
+		font.MeasureText_Legacy(text.Text, text.Length, w, h, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, false);
+		EXPECT_GT(w, 0.0f) << shown;
+		EXPECT_EQ(text.X, std::floor(128.0f - w * 0.5f)) << "centred at x 128 for a door at the camera's place";
+		EXPECT_EQ(text.Y, std::floor(80.0f - h * 0.5f) + 32.0f) << "its top at floor(80 - h / 2) + 32";
+		EXPECT_EQ(text.TopColor.r, 248);
+		EXPECT_EQ(shadow.X, text.X + 1.0f);
+		EXPECT_EQ(shadow.Y, text.Y + 1.0f);
+		EXPECT_EQ(shadow.TopColor.r, 0);
+		if (rebind == 0)
+		{
+			first = shown;
+			config->RemoveAllInputsFromControlInGroup(gameplay, enter);
+			config->AddInputForControl(gameplay, enter, NDefinedInput::Button(EBD_Keyboard, 22));
+		}
+		else
+			EXPECT_NE(shown, first) << "rebinding \"Enter\" changes the text";
+	}
+	NComponentGameHooks::GetDefaultInGameFont = nullptr;
+	PromptFont = nullptr;
+	User->GetComponent<NCameraComponent>()->SetCamera(nullptr);
+	NControlConfig::DestroyInstance();
+	NLocMgr::DestroyInstance();
+	NStreamMgr::DestroyInstance();
 }
 
 // The world of the proxy tests: the current room (2, 5) of map "Town" and the door links of each case.
