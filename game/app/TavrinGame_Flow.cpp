@@ -10,9 +10,14 @@
 #include "core/NEntity.h"
 #include "core/NLog.h"
 #include "core/NSteamworks.h"
+#include "objects/GroupManager.h"
+#include "objects/LegacyComponent.h"
+#include "objects/SuccessionComponent.h"
 #include "crt/DrellwickIntroSplash_LaserGrid.h"
 #include "entity/GenericData.h"
+#include "entity/NScriptComponent.h"
 #include "entity/NSerialResource.h"
+#include "objects/TitleComponent.h"
 #include "physics/NSpatialComponent.h"
 #include "player/PlayerBase.h"
 #include "presentation/NRenderableComponent.h"
@@ -46,15 +51,6 @@ void EnableGroup(NRenderer* renderer, const char* name, bool enabled)
 NSavedGame QuickSaveOf(const NPlayerProfile& profile)
 {
 	return NSerialResource::GetInstance()->GetSavedGame(profile, NHashedString("quicksave"));
-}
-
-// The session entities go in this order wherever a run's world is torn down.
-void DestroySessionEntities(TavrinGame& game)
-{
-	game.DestroySessionEntity();
-	game.DestroyWorldLootEntity();
-	game.DestroyProcGenEntity();
-	game.DestroySessionEventEntity();
 }
 
 void ClearRoomRecords(TavrinGame& game)
@@ -182,6 +178,17 @@ void TavrinGame::StartNewGameFromTitle()
 	OnNewGameStart();
 	if (NMenuMgr* menus = NMenuMgr::GetInstance())
 		menus->CloseAll(MenuNav_Forward);
+	saveProfile = NHashedString(RunProfileName);
+	NSerialResource* store = NSerialResource::GetInstance();
+	NHashedString persistentSet;
+	const bool hadSave = GetBothSaves(NPlayerProfile(saveProfile), persistentSet);
+	if (hadSave)
+	{
+		// The session event entity the commit builds reads the previous runs' package from the loaded save.
+		store->Load(NPlayerProfile(saveProfile),
+		            store->GetSavedGame(NPlayerProfile(saveProfile), NHashedString("defaultsave")));
+		RerollFixedTimeSeed(false);
+	}
 	PreSelectZeroContent();
 	WorldComponent* wc = GetWorldComponent();
 	if (wc == nullptr)
@@ -203,6 +210,20 @@ void TavrinGame::StartNewGameFromTitle()
 	if (NSubroutineMgr* subroutines = NSubroutineMgr::GetInstance())
 		subroutines->RunSubroutine(new Staging_LevelTitleCard(true, -1.0f, false, Staging_LevelTitleCard::PackageMap()),
 		                           gNullStr, -1);
+	if (playerEntity != nullptr)
+		if (NScriptComponent* script = playerEntity->GetComponent<NScriptComponent>())
+			script->RunFunction(NString("OnNewGameStart"), playerEntity->GetHandle(), NHandle());
+	NEntity* events = GetSessionEventEntity();
+	if (SuccessionComponent* succession = events != nullptr ? events->GetComponent<SuccessionComponent>() : nullptr)
+		succession->ApplyEffects(playerEntity != nullptr ? playerEntity->GetHandle() : NHandle(), true);
+	NEntityFactory::ForceSaveAllEntities();
+	if (events != nullptr)
+		NEntityFactory::ForceSaveEntity(events);
+	WritePersistentSave();
+	const LegacyComponent* legacy = playerEntity != nullptr ? playerEntity->GetComponent<LegacyComponent>() : nullptr;
+	NLogf("New run in profile %s: %s, %u legacy option(s)", saveProfile.getString(),
+	      hadSave ? "the previous runs' save loaded" : "no usable save",
+	      legacy != nullptr ? legacy->LegacyOptions.Count : 0u);
 	LogRunPlace("New game");
 }
 
@@ -225,12 +246,8 @@ void TavrinGame::ReloadTearDown()
 	ClearDynamicEntities(false);
 	ClearRoomRecords(*this);
 	world.ClearMapData();
-	if (playerEntity != nullptr)
-	{
-		NEntityFactory::DestroyEntity(playerEntity);
-		playerEntity = nullptr;
-	}
-	DestroySessionEntities(*this);
+	DestroyPlayer();
+	DestroySessionEntities();
 	if (WorldComponent* wc = GetWorldComponent())
 		wc->Clear();
 }
@@ -255,7 +272,7 @@ void TavrinGame::DoQuickLoad()
 
 // ---- Title screen, new game, end and quit ----
 
-bool (*TavrinGame::PlayerTitleQuery)(NHandle player, NString& title) = nullptr;
+bool (*TavrinGame::PlayerTitleQuery)(NHandle player, NString& title) = &TitleComponent::QueryPlayerTitle;
 
 void TavrinGame::QueueIntroCinematics()
 {
@@ -281,7 +298,9 @@ void TavrinGame::OnTitleScreenOpened(NGameMenu* menu)
 				body->bVisible = false;
 	ToggleDynamicEntityVisibility(false);
 	ClearDynamicEntities(false);
-	DestroySessionEntities(*this);
+	DestroySessionEntities();
+	if (GroupManager* groups = Cast<GroupManager>(groupManager))
+		groups->Clear();
 	if (NSubroutineMgr* subroutines = NSubroutineMgr::GetInstance())
 		subroutines->FinishAllSubroutines(false);
 	if (NStreamingAudio_NMS* synth = dynamic_cast<NStreamingAudio_NMS*>(multiSynth))
