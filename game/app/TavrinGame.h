@@ -398,8 +398,10 @@ public:
 	void EnterFirstRoom();
 	// The title screen's "NewGame" in the profile "slot1": the new-game hook, every menu closed, the
 	// profile's usable "defaultsave" loaded (with a new fixed-time seed), the zero-content preset committed
-	// as a new session, the first room entered, the player's "OnNewGameStart" and the previous run's
-	// session events applied to it, every entity saved, then the persistent save written.
+	// as a new session, the player placed on the room's start, "Level Title Card" started (which begins
+	// the level for the player; its "Level Intro" builds the rest of the room and shows it), the player's
+	// "OnNewGameStart" and the previous run's session events applied to it, every entity saved, then the
+	// persistent save written.
 	void StartNewGameFromTitle() override;
 	// Logs "<event>: map <map>, room (x, y), player at (x, y)" of the world component's current place.
 	void LogRunPlace(const char* event);
@@ -718,6 +720,18 @@ public:
 	void TickPlayerDialogs(NEntity* player, float dt) override;
 	bool IsPlayerDialogShowing(NEntity* player) override;
 	void OpenPlayerDialog(NEntity* player, const NString& file) override;
+
+	// ---- The level loop's requests ----
+
+	// The text LoadMap filled for key (LevelTitleKeys), empty for another key.
+	NString GetLevelTitleText(NHashedString key) override;
+	// The player's HUDComponent's set (nothing without one).
+	void SetHUDSuppression(NHashedString reason, bool on) override;
+	// The level-title texts' keys, in the order of levelTitleTexts: the map's strings "NameHeader",
+	// "Name", "DescHeader", "Desc", "ShortName", then "SepBar" of "TavrinGame", "LevelIntro".
+	static const char* const LevelTitleKeys[6];
+	// Filled by LoadMap from the current map's strings, with markup resolved.
+	NString levelTitleTexts[6];
 	NUtilVector<EntityInstance> pendingInstances;
 	NUtilVector<DynEntRecord> pendingDynEntRecords;
 };

@@ -28,6 +28,7 @@
 #include "render/NRenderPass.h"
 #include "render/NRenderable.h"
 #include "render/NRenderer.h"
+#include "sequences/Staging_LevelTitleCard.h"
 #include "sequences/TavrinIntroSequence.h"
 #include "ui/NMenuMgr.h"
 #include "ui/NSubroutineMgr.h"
@@ -210,7 +211,13 @@ void TavrinGame::StartNewGameFromTitle()
 	flags.bRoomChange = true;
 	flags.bNewSession = true;
 	wc->CommitPending(NString("ThreeSlot"), flags);
-	EnterFirstRoom();
+	// The player stands on the room's start; the title card begins the level for it and the level intro
+	// builds the rest of the room and shows it.
+	if (PlayerBase* player = Cast<PlayerBase>(playerEntity))
+		player->OnRoomLoad(debugStarts, gNullStr);
+	if (NSubroutineMgr* subroutines = NSubroutineMgr::GetInstance())
+		subroutines->RunSubroutine(new Staging_LevelTitleCard(true, -1.0f, false, Staging_LevelTitleCard::PackageMap()),
+		                           gNullStr, -1);
 	if (playerEntity != nullptr)
 		if (NScriptComponent* script = playerEntity->GetComponent<NScriptComponent>())
 			script->RunFunction(NString("OnNewGameStart"), playerEntity->GetHandle(), NHandle());

@@ -5,6 +5,7 @@
 #include "components/NEntityFactory.h"
 #include "core/NEntity.h"
 #include "core/NLog.h"
+#include "data/NLocMgr.h"
 #include "core/NMessageBox.h"
 #include "player/MapPlayer.h"
 #include "player/Player.h"
@@ -250,6 +251,14 @@ bool TavrinGame::LoadMap(NString const& mapName)
 			NEntityFactory::DestroyEntity(built);
 		}
 	}
+
+	// The title card's texts: the map's own strings, and the separator of the game's.
+	const NHashedString mapSection(mapName.getString() != nullptr ? mapName.getString() : "", false);
+	for (int i = 0; i < 5; ++i)
+		levelTitleTexts[i] = ResolveLocSource("Strings", mapSection, NHashedString(LevelTitleKeys[i], false));
+	levelTitleTexts[5] =
+	    NLocMgr::GetInstance()->GetString(NHashedString("TavrinGame", false), NHashedString("LevelIntro", false),
+	                                      NHashedString(LevelTitleKeys[5], false));
 
 	world.BGMusic = metadata.GetChildByName(NHashedString("BGMusic")).GetKeyValue(NameKey());
 	const NDefFileNode& underwater = metadata.GetChildByName(NHashedString("Underwater"));

@@ -7,6 +7,7 @@
 #include "core/NAscii.h"
 #include "core/NLog.h"
 #include "core/NMersenne.h"
+#include "objects/BGMusicComponent.h"
 #include "physics/NBasingComponent.h"
 #include "physics/NSpatialComponent.h"
 #include "components/NCameraComponent.h"
@@ -213,7 +214,9 @@ bool TavrinGame::CompileRoom(NPoint room, bool earlyPass)
 		view = RECT{region.x0, region.y0, region.x1, region.y1};
 		viewRegion = &region;
 	}
-	(void)music;
+	if (playerEntity != nullptr)
+		if (BGMusicComponent* tune = playerEntity->GetComponent<BGMusicComponent>())
+			tune->SetBGMusic(music);
 
 	if (NRenderer* renderer = NRenderer::Instance)
 		if (NRenderPass_Clear* clear =

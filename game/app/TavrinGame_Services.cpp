@@ -7,6 +7,7 @@
 #include "components/NEntityFactory.h"
 #include "components/NGUIDComponent.h"
 #include "core/NEntity.h"
+#include "crt/HUDComponent.h"
 #include "input/NControlConfig.h"
 #include "physics/NSpatialComponent.h"
 #include "procgen/TavrinProcGen.h"
@@ -156,4 +157,25 @@ void TavrinGame::ShiftCamera(NVec3 delta)
 		camera = spriteCamera;
 	if (camera != nullptr)
 		camera->setPos(camera->Pos + delta);
+}
+
+const char* const TavrinGame::LevelTitleKeys[6] = {"NameHeader", "Name", "DescHeader", "Desc", "ShortName", "SepBar"};
+
+NString TavrinGame::GetLevelTitleText(NHashedString key)
+{
+	for (int i = 0; i < 6; ++i)
+		if (key == NHashedString(LevelTitleKeys[i], false))
+			return levelTitleTexts[i];
+	return NString();
+}
+
+void TavrinGame::SetHUDSuppression(NHashedString reason, bool on)
+{
+	HUDComponent* hud = playerEntity != nullptr ? playerEntity->GetComponent<HUDComponent>() : nullptr;
+	if (hud == nullptr)
+		return;
+	if (on)
+		hud->AddSuppression(reason);
+	else
+		hud->RemoveSuppression(reason);
 }

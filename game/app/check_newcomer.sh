@@ -2,8 +2,8 @@
 # A newcomer's first run of the program as shipped, driven through the X server with xdotool: a fresh
 # per-user folder, the disk audio driver writing into the temporary folder. The maker-logo splash
 # lasts its five seconds, the intro follows, the title opens with its theme (the audio written while
-# the title shows is not silence); Return starts a run in the City room, the arrows and Space move the
-# player: Right held walks it out of the first room's right edge, the view scrolls to room (1, 0) in
+# the title shows is not silence); Return starts a run in the City room behind its title card and level
+# intro, the arrows and Space move the player: Right held walks it out of the first room's right edge, the view scrolls to room (1, 0) in
 # 0.512 s of game time and that room's entities are built (the run is a generated level: its seed is
 # logged, it starts in the "Intro" set piece, the next board spawns its opportunities once); Space
 # lifts it; Alt+F4 ends the run, which writes "defaultsave" holding the persistent package alone, and
@@ -69,8 +69,27 @@ case "$started" in
 "New game: map City, room (0, 0), "*) ;;
 *) fail "the run did not start in the City room: $started" ;;
 esac
-# The title's menu closes, then the run's frames go on: keys move the player from here.
+# The title's menu closes, then the run's frames go on.
 await Unpausing 1 "the run did not resume the game"
+# The level opens with its title card (2.8 s over a hidden room) and the level intro (0.65 s of fade-in),
+# whose end builds the rest of the room (the Intro's narrator spawned) and shows the player: the keys
+# walk it from then on, once a screenshot finds its tunic.
+await_text "Region [0, 1) x [0, 1) spawned" "the level intro never built the room"
+opened=$(stamp "New game: map ")
+built=$(stamp "Region \[0, 1) x \[0, 1) spawned")
+awk -v a="$opened" -v b="$built" 'BEGIN { exit !(b - a >= 3.4) }' ||
+	fail "the room was built at $built, $opened the run began: not after the card and the intro"
+# The title's theme stopped with New Game; the room's tune started 0.35 s after the card's music came
+# back (at 2.15 s), so what the audio device writes from now on is not silence.
+written=$(wc -c < "$audio" 2> /dev/null || echo 0)
+until sounds "$written"; do
+	[ "$(wc -c < "$audio")" -lt $((written + 5 * audio_rate)) ] || fail "the room's tune is silent"
+	kill -0 "$pid" 2> /dev/null || fail "the program ended before the room's tune was heard"
+	sleep 0.1
+done
+until shot_or_fail "$home/tunic.ppm" && [ -n "$(python3 "$(dirname "$0")/xpixels.py" box "$home/tunic.ppm" tunic 2> /dev/null)" ]; do
+	kill -0 "$pid" 2> /dev/null || fail "the program ended before the player was shown"
+done
 # Right held: the player walks from its start under the blocks to the right edge (128 pixels at its
 # foot speed of 80 a second). The key goes up once the scroll has begun, so the player stays on the
 # brick at the entered room's left side.

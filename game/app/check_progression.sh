@@ -1,9 +1,9 @@
 #!/bin/sh
 # What a run leaves for the next, across restarts of the program as shipped (a fresh per-user folder,
 # SDL's dummy audio driver, keys sent with xdotool). Two runs, each started from the title with Return,
-# played for two seconds and ended by Alt+F4: the first leaves "Saves/slot1/defaultsave" holding only
-# the persistent package in both sets, a streak of -1, a play time of at least one second and at most
-# the run's length, and the previous run's "RunEnded" once, lost; the second run starts from that save
+# played for two seconds after the level's title card and intro and ended by Alt+F4: the first leaves
+# "Saves/slot1/defaultsave" holding only the persistent package in both sets, a streak of -1, a play
+# time of at least one second and at most the run's length, and the previous run's "RunEnded" once, lost; the second run starts from that save
 # (its player offered the legacy option of the lost run) and leaves a streak of -2, a longer play time
 # and "RunEnded" once again. A third process then reads the slot's summary: streak -2 and that play time.
 # Usage: check_progression.sh program lockfile progression_tests
@@ -39,6 +39,9 @@ play_run() {
 	xdotool keydown Return sleep 0.2 keyup Return
 	await_text "New game: map " "Return on the title did not start a run"
 	await Unpausing 1 "the run did not resume the game"
+	# The play time counts once the level's title card and intro are over: the intro's end builds the
+	# room (the Intro's narrator spawned).
+	await_text "spawned 1 of its 1 opportunities" "the level intro never built the room"
 	sleep 2
 	xdotool keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt
 	wait "$pid"

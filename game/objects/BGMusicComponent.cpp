@@ -1,5 +1,6 @@
 #include "objects/BGMusicComponent.h"
 
+#include "core/NAscii.h"
 #include "world/TavrinGameServices.h"
 
 namespace
@@ -12,6 +13,12 @@ const NHashedString& TuneName()
 
 // The usage of background music on the multi-synth voice.
 constexpr int32_t MusicUsage = 1;
+
+void StopTune()
+{
+	if (TavrinGameServices* game = TavrinGameServices::Get())
+		game->StopSynthTune(TuneName());
+}
 } // namespace
 
 const NComponentTableRow BGMusicComponent::CreationRow{&NComponentTableRow::Handle<BGMusicComponent>,
@@ -27,41 +34,84 @@ NHashedString BGMusicComponent::GetSerialDataTag()
 
 void BGMusicComponent::CollateSerialData(NDefFileNode&, NUtilVector<NString>&) {}
 
-void BGMusicComponent::Tick_CommitUpdate(float dt, unsigned char)
+void BGMusicComponent::Tick_CommitUpdate(float dt, unsigned char mask)
 {
-	if (ChangeTimer < 0.0f)
-		return;
-	ChangeTimer -= dt;
-	if (ChangeTimer > 0.0f)
-		return;
-	ChangeTimer = -1.0f;
-	StartTune();
+	if ((mask & ETickGroup_Render) != 0)
+		TickCommitBGMusicChange(dt);
 }
 
-void BGMusicComponent::SetBGMusicOverride(const NString& tune, bool startNow)
+void BGMusicComponent::SetAutoPlay(bool on)
 {
-	if (GetTuneToPlay() == tune)
+	if (on == AutoPlay)
+		return;
+	AutoPlay = on;
+	if (on)
+		ChangeDelay = ChangePause;
+}
+
+NString BGMusicComponent::GetPlayingTune() const
+{
+	if (!OverrideTune.IsEmpty())
+		return OverrideTune;
+	return RoomTune;
+}
+
+void BGMusicComponent::SetBGMusic(const NString& tune)
+{
+	if (tune == GetPlayingTune())
+		return;
+	RoomTune = tune;
+	if (!OverrideTune.IsEmpty())
+		return;
+	ChangeDelay = ChangePause;
+	StopTune();
+}
+
+void BGMusicComponent::SetBGMusicOverride(const NString& tune, bool suppressPause)
+{
+	if (tune == GetPlayingTune())
 		return;
 	OverrideTune = tune;
-	if (TavrinGameServices* game = TavrinGameServices::Get())
-		game->StopSynthTune(TuneName());
-	if (!startNow)
+	if (!suppressPause)
 	{
-		ChangeTimer = ChangeDelay;
+		ChangeDelay = ChangePause;
+		StopTune();
 		return;
 	}
-	ChangeTimer = -1.0f;
-	StartTune();
+	ChangeDelay = -1.0f;
+	const NString playing = GetPlayingTune();
+	if (playing.IsEmpty())
+		return;
+	StopTune();
+	StartTune(playing);
 }
 
-void BGMusicComponent::StartTune()
+void BGMusicComponent::TickCommitBGMusicChange(float dt)
 {
-	NString file = GetTuneToPlay();
 	TavrinGameServices* game = TavrinGameServices::Get();
-	if (file.IsEmpty() || game == nullptr)
+	const float dilation = game != nullptr ? game->GetTimeDilation() : 1.0f;
+	// The pause runs in undilated time and stands still while game time does.
+	const float step = dilation > 0.0f ? dt / dilation : 0.0f;
+	if (!AutoPlay || ChangeDelay <= 0.0f)
 		return;
+	ChangeDelay -= step;
+	if (ChangeDelay > 0.0f)
+		return;
+	StartTune(GetPlayingTune());
+}
+
+void BGMusicComponent::StartTune(const NString& tune)
+{
+	TavrinGameServices* game = TavrinGameServices::Get();
+	if (tune.IsEmpty() || game == nullptr)
+		return;
+	NString file = tune;
 	const int32_t length = file.GetLength();
-	if (length < 4 || !(NString(file.getString() + length - 4) ^ ".nm2"))
+	if (length < 4 || !NAsciiEqualNoCase(file.getString() + length - 4, ".nm2"))
 		file = file + ".nm2";
-	game->PlayTune(file, TuneName(), MusicUsage);
+	// A tune whose file no source holds starts nothing (the voice would read an empty tune).
+	const NString path = game->ResolveSource(file);
+	if (path.IsEmpty())
+		return;
+	game->PlayTune(path, TuneName(), MusicUsage);
 }

@@ -1,9 +1,20 @@
 #include "sequences/DoorTransition.h"
 
+#include <algorithm>
+
 #include "core/NEntity.h"
 #include "presentation/NRenderableComponent.h"
+#include "presentation/NSubPalMgr.h"
 #include "world/TavrinGameServices.h"
 #include "world/WorldComponent.h"
+
+namespace
+{
+void SetFade(float fade)
+{
+	NSubPalMgr::GetInstance()->SetFadePct(fade);
+}
+} // namespace
 
 DoorTransition::DoorTransition(NHashedString map, NPoint room, NHashedString entry)
     : TargetMap(map), TargetRoom(room), TargetEntry(entry)
@@ -15,18 +26,50 @@ void DoorTransition::Init()
 	// Set before the manager asks NeedsRecord, so the transition is kept as a running subroutine.
 	timeLimit = Duration;
 	NTimedSubroutine::Init();
+	SetFade(0.0f);
+}
+
+bool DoorTransition::Update(float time, float dt)
+{
+	const bool going = NTimedSubroutine::Update(time, dt);
+	UpdateWipe(elapsedTime);
+	return going;
+}
+
+float DoorTransition::WipeFade(float t)
+{
+	if (t < FadeLength)
+		return std::clamp(t / FadeLength, 0.0f, 1.0f);
+	if (t < FadeInStart)
+		return 1.0f;
+	return std::clamp(1.0f - (t - FadeInStart) / FadeLength, 0.0f, 1.0f);
+}
+
+void DoorTransition::UpdateWipe(float t)
+{
+	if (LastWipeTime < RoomLoadTime && t >= RoomLoadTime)
+	{
+		if (TavrinGameServices* game = TavrinGameServices::Get())
+		{
+			LoadFlags flags;
+			flags.bEarlyBuild = true;
+			flags.bForceReload = true;
+			game->PrimaryRoomLoad(NString(TargetMap.getString()), TargetRoom, TargetEntry, flags);
+		}
+	}
+	SetFade(WipeFade(t));
+	LastWipeTime = t;
 }
 
 void DoorTransition::Deinit(bool endedFromOutside)
 {
 	NTimedSubroutine::Deinit(endedFromOutside);
+	// Ended before the load time, the room loads here; after it, this only clears the fade.
+	UpdateWipe(Duration);
+	SetFade(0.0f);
 	TavrinGameServices* game = TavrinGameServices::Get();
 	if (game == nullptr)
 		return;
-	LoadFlags flags;
-	flags.bEarlyBuild = true;
-	flags.bForceReload = true;
-	game->PrimaryRoomLoad(NString(TargetMap.getString()), TargetRoom, TargetEntry, flags);
 	game->EndCycleMeshes();
 	game->CreatePendingEntities(false);
 	if (NRenderableComponent* renderables = Resolve<NRenderableComponent>(game->GetPlayer()))

@@ -3,27 +3,33 @@
 #include "world/TavrinGameServices.h"
 #include "world/WorldComponent.h"
 
-InstantTransition::InstantTransition(NHashedString map, NPoint room, NHashedString entrance)
-    : TargetMap(map), TargetRoom(room), TargetEntrance(entrance)
+InstantTransition::InstantTransition(NHashedString map, NPoint room, NHashedString entry)
+    : TargetMap(map), TargetRoom(room), TargetEntry(entry)
 {
-	defaultName = NHashedString("Instant Transition", false);
-	defaultPriority = 0;
 }
 
-bool InstantTransition::Update(float, float)
+void InstantTransition::Init()
 {
-	if (isFinished)
-		return false;
-	isFinished = true;
+	// Set before the manager asks NeedsRecord: a limit of 0 makes it a one-shot.
+	timeLimit = 0.0f;
+	NTimedSubroutine::Init();
+}
+
+bool InstantTransition::Update(float time, float dt)
+{
+	return NTimedSubroutine::Update(time, dt);
+}
+
+void InstantTransition::Deinit(bool endedFromOutside)
+{
+	NTimedSubroutine::Deinit(endedFromOutside);
 	TavrinGameServices* game = TavrinGameServices::Get();
 	if (game == nullptr)
-		return false;
+		return;
 	LoadFlags flags;
 	flags.bEarlyBuild = true;
 	flags.bForceReload = true;
-	game->PrimaryRoomLoad(NString(TargetMap.getString()), TargetRoom, TargetEntrance, flags);
+	game->PrimaryRoomLoad(NString(TargetMap.getString()), TargetRoom, TargetEntry, flags);
 	game->CreatePendingEntities(false);
 	game->EndCycleMeshes();
-	game->SetPlayerVisible(game->GetPlayer(), true);
-	return false;
 }

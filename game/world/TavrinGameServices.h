@@ -137,6 +137,23 @@ public:
 	virtual void StopTitleTheme() = 0;
 	virtual void StartNewGameFromTitle() = 0;
 
+	// ---- The staging cards ----
+
+	// The current map's level-title text of key: "NameHeader", "Name", "DescHeader", "Desc", "ShortName"
+	// (the map's strings) or "SepBar", as the last map load filled them; empty for another key.
+	virtual NString GetLevelTitleText(NHashedString key)
+	{
+		(void)key;
+		return NString();
+	}
+	// Adds reason to (on) or removes it from the suppression set of the player's HUD, which draws
+	// nothing while the set is not empty; nothing without a player or its HUD.
+	virtual void SetHUDSuppression(NHashedString reason, bool on)
+	{
+		(void)reason;
+		(void)on;
+	}
+
 	// ---- A fresh game: the attract demo and the front end's choices (each does nothing in this form) ----
 
 	// Selects the zero-content campaign and its first character before anything is loaded.

@@ -156,6 +156,36 @@ bool WriteWorldObjectsSheet(const std::string& path)
 	return WriteDDS(path, sheet);
 }
 
+// The doors, 64 x 32: three doors of 16 x 32 side by side, wood, brass and iron (the last cell stays
+// empty). Each is an arched frame around its leaf, with planks or bands and a handle on the right.
+bool WriteDoorSheet(const std::string& path)
+{
+	const Colour frame{56, 40, 32, 255};
+	const Colour handle{232, 200, 72, 255};
+	const struct
+	{
+		Colour Leaf, Band;
+	} doors[3] = {
+	    {{168, 104, 48, 255}, {120, 72, 32, 255}},  // wood
+	    {{216, 168, 64, 255}, {160, 112, 32, 255}}, // brass
+	    {{120, 128, 144, 255}, {72, 80, 96, 255}},  // iron
+	};
+	Canvas sheet(4 * Cell, 2 * Cell);
+	for (int i = 0; i < 3; ++i)
+	{
+		const int x0 = i * Cell;
+		// The frame, its arch cut at the top corners, and the leaf inside it.
+		sheet.FillRect(x0 + 1, 2, Cell - 2, 2 * Cell - 2, frame);
+		sheet.FillRect(x0 + 3, 0, Cell - 6, 2, frame);
+		sheet.FillRect(x0 + 3, 4, Cell - 6, 2 * Cell - 4, doors[i].Leaf);
+		sheet.FillRect(x0 + 5, 2, Cell - 10, 2, doors[i].Leaf);
+		for (int y = 9; y < 2 * Cell; y += 8)
+			sheet.FillRect(x0 + 3, y, Cell - 6, 1, doors[i].Band);
+		sheet.FillRect(x0 + Cell - 6, 17, 2, 2, handle);
+	}
+	return WriteDDS(path, sheet);
+}
+
 } // namespace
 
 bool WriteSpriteSheets(const std::string& folder)
@@ -163,5 +193,6 @@ bool WriteSpriteSheets(const std::string& folder)
 	const bool player = WritePlayerSheet(folder + "/vireo_sheet.dds");
 	const bool crate = WriteCrateSheet(folder + "/crate_sheet.dds");
 	const bool objects = WriteWorldObjectsSheet(folder + "/worldobjects_sheet.dds");
-	return player && crate && objects;
+	const bool doors = WriteDoorSheet(folder + "/door_sheet.dds");
+	return player && crate && objects && doors;
 }

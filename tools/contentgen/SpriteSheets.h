@@ -6,6 +6,8 @@
 // (128 x 16: seven 16 x 16 frames facing right, standing, four steps of the walk, rising and falling,
 // then an empty cell),
 // "crate_sheet.dds", the crate (16 x 16), and "worldobjects_sheet.dds" (64 x 16: the secret and the pop
-// block, 16 x 16 each, then the elevator's 32 x 8 platform over the caller's 16 x 8 pad). Holes are fully transparent.
+// block, 16 x 16 each, then the elevator's 32 x 8 platform over the caller's 16 x 8 pad) and
+// "door_sheet.dds" (64 x 32: the wood, brass and iron doors, 16 x 32 each, then an empty cell). Holes
+// are fully transparent.
 // False when a file cannot be written.
 bool WriteSpriteSheets(const std::string& folder);

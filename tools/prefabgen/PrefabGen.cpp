@@ -425,6 +425,10 @@ bool PrefabGenWriteInstances(const PrefabRecipe& recipe, const std::string& fold
 		// elevator, an enemy) carries its template's blocks, then its own place.
 		if (!spawnPoint && instance.Template != "Start")
 			(void)TemplateBlocks(templates, instance.Template, def);
+		// Start points and door proxies are built in a room load's early pass: the player is placed on a
+		// start before the rest of the room comes, and a door must stand when a door wipe's load ends.
+		if (instance.Template == "DoorProxy" || instance.Template == "Start")
+			(void)def.GetChildForOutput(NHashedString("EarlyBuild"));
 		NDefFileNode vector;
 		vector.Name = NHashedString("Vector");
 		vector.SetKeyValue(NHashedString("X"), std::to_string(instance.X).c_str());

@@ -1,5 +1,5 @@
-// The door transition's least form over a recording fake of the game: 1.55 s of fixed steps, then the
-// room load, however it ends.
+// The door transition over a recording fake of the game: 1.55 s of fixed steps, the room loaded once,
+// however it ends.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -35,7 +35,7 @@ TEST(TavrinDoorTransition, LoadsItsTargetWhenItsTimeIsUpAndShowsThePlayer)
 	for (int step = 0; step < 92; ++step)
 		subroutines->Update(0.0f, 1.0f / 60.0f, 2);
 	EXPECT_TRUE(subroutines->IsSubroutineRunning(DoorTransitionName)) << "still running after 1.53 s";
-	EXPECT_TRUE(game.Calls.empty()) << "nothing loads before the end";
+	EXPECT_EQ(game.Calls, (std::vector<std::string>{"PrimaryRoomLoad Vault 2,3"})) << "loaded during the wipe";
 	int more = 0;
 	while (subroutines->IsSubroutineRunning(DoorTransitionName) && more < 4)
 	{

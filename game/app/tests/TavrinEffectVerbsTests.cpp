@@ -150,25 +150,25 @@ TEST_F(SynthVerbs, SetBGMusicSetsOrClearsTheOverrideAndStartsItAfterTheDelayOrAt
 			EXPECT_EQ(music->OverrideTune, "") << "a value that is no text names no tune";
 			continue;
 		}
-		music->ChangeTimer = -1.0f;
+		music->ChangeDelay = -1.0f;
 		Act(c.Line);
 		EXPECT_EQ(music->OverrideTune, c.Override) << c.Line;
-		EXPECT_FLOAT_EQ(music->ChangeTimer, BGMusicComponent::ChangeDelay) << c.Line << ": after the delay";
+		EXPECT_FLOAT_EQ(music->ChangeDelay, BGMusicComponent::ChangePause) << c.Line << ": after the delay";
 	}
 
 	// The tune that plays next changes nothing; "suppresspause" starts at once.
 	music->OverrideTune = NString();
-	music->ChangeTimer = -1.0f;
+	music->ChangeDelay = -1.0f;
 	Act("setbgmusic cave");
-	EXPECT_FLOAT_EQ(music->ChangeTimer, -1.0f) << "the room's own tune: nothing";
+	EXPECT_FLOAT_EQ(music->ChangeDelay, -1.0f) << "the room's own tune: nothing";
 	Act("setbgmusic blip SUPPRESSPAUSE");
-	EXPECT_FLOAT_EQ(music->ChangeTimer, -1.0f);
+	EXPECT_FLOAT_EQ(music->ChangeDelay, -1.0f);
 	EXPECT_EQ(Playing("BGMusicTune", NMSTuneUsage_Music), 1) << "blip.nm2 at once";
 	Act("setbgmusic");
 	EXPECT_EQ(Playing("BGMusicTune", NMSTuneUsage_Music), 0) << "the running tune stops";
-	music->Tick_CommitUpdate(0.2f, 2);
+	music->Tick_CommitUpdate(0.2f, 4);
 	EXPECT_EQ(Playing("BGMusicTune", NMSTuneUsage_Music), 0) << "0.2 s: still waiting";
-	music->Tick_CommitUpdate(0.2f, 2);
+	music->Tick_CommitUpdate(0.2f, 4);
 	EXPECT_EQ(Playing("BGMusicTune", NMSTuneUsage_Music), 1) << "the room's tune after 0.35 s";
 
 	Game.playerEntity = nullptr;

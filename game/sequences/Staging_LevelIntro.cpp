@@ -1,0 +1,39 @@
+#include "sequences/Staging_LevelIntro.h"
+
+#include "core/NEntity.h"
+#include "presentation/NRenderableComponent.h"
+#include "sequences/Staging_LevelTitleCard.h"
+#include "world/TavrinGameServices.h"
+
+Staging_LevelIntro::Staging_LevelIntro()
+{
+	updateMask = 2;
+	timeLimit = Duration;
+	blocksInput = false;
+	defaultPriority = 0;
+	defaultName = NHashedString("Level Intro", false);
+}
+
+void Staging_LevelIntro::Init()
+{
+	StagingCard::SetFade(1.0f);
+}
+
+bool Staging_LevelIntro::Update(float time, float dt)
+{
+	const bool going = NTimedSubroutine::Update(time, dt);
+	StagingCard::SetFade(StagingCard::FadeIn(elapsedTime));
+	return going;
+}
+
+void Staging_LevelIntro::Deinit(bool endedFromOutside)
+{
+	NTimedSubroutine::Deinit(endedFromOutside);
+	StagingCard::SetFade(0.0f);
+	TavrinGameServices* game = TavrinGameServices::Get();
+	if (game == nullptr)
+		return;
+	game->CreatePendingEntities(false);
+	if (NRenderableComponent* renderables = Resolve<NRenderableComponent>(game->GetPlayer()))
+		renderables->SetVisibility(true);
+}
