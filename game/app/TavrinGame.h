@@ -310,7 +310,7 @@ public:
 	NEntity* GetSessionEntity();
 	NEntity* GetProcGenEntity() override;
 	NEntity* GetWorldLootEntity();
-	NEntity* GetSessionEventEntity();
+	NEntity* GetSessionEventEntity() override;
 	// Destroy the old entity (saving it), build a new one from its definition file, keep it under the
 	// name (even null) and return it.
 	NEntity* BuildSessionEntity();
@@ -427,6 +427,13 @@ public:
 	void StopTitleTheme() override;
 	// Stops every tune of that name on "MultiSynth".
 	void StopSynthTune(NHashedString name) override;
+	bool IsSynthTunePlaying(NHashedString name) override;
+	// The staging cards' requests (TavrinGame_Services.cpp): the player's HUD suppression, the camera
+	// effects pass, the default save of saveProfile and the ending's hold on the music (endingMusicHeld).
+	void SetStagingSuppression(bool suppressed) override;
+	void RefreshCameraEffects() override { ConfigCallback_CameraEffects(); }
+	bool WriteDefaultSave() override;
+	void HoldEndingMusic() override { endingMusicHeld = true; }
 	// Cues 1 and 6 stop the dialog text tune; the others do nothing.
 	void PlayDialogAudio(int32_t cue) override;
 	// campaignPrefix + "Strings".

@@ -9,6 +9,8 @@
 #include "entity/NScriptComponent.h"
 #include "entity/NSerialResource.h"
 #include "player/PlayerBase.h"
+#include "sequences/Staging_GameOver.h"
+#include "ui/NSubroutineMgr.h"
 
 namespace
 {
@@ -107,6 +109,14 @@ void TavrinGame::TerminateGameInProgress()
 	// Leaving the three-slot screen never writes a lost run.
 	if (threeSlotScreen != nullptr)
 		return;
+	// The game-over card records the lost run and saves it itself: finishing it here, so its Deinit
+	// runs now with the player still present, counts the loss once.
+	NSubroutineMgr* subroutines = NSubroutineMgr::Instance;
+	if (subroutines != nullptr && subroutines->IsSubroutineRunning(NHashedString(Staging_GameOver::Name, false)))
+	{
+		subroutines->FinishSubroutine(NHashedString(Staging_GameOver::Name, false));
+		return;
+	}
 	// Quitting from the splash, the intro or the title ends no run: the saves stay as they were.
 	if (!IsRunInProgress())
 	{
@@ -129,7 +139,13 @@ void TavrinGame::TerminateGameInProgress()
 	keep.push(PersistentPackageGUID);
 	store->ClearAllSerialData(keep, gNullStr);
 	store->CopyLiveDataSet(gNullStr, PersistentSetName());
-	const NPlayerProfile profile(saveProfile);
-	if (!store->Save(profile, store->GetSavedGame(profile, NHashedString("defaultsave"))))
+	if (!WriteDefaultSave())
 		NLogDevError("The default save of the abandoned run could not be written");
+}
+
+bool TavrinGame::WriteDefaultSave()
+{
+	NSerialResource* store = NSerialResource::GetInstance();
+	const NPlayerProfile profile(saveProfile);
+	return store->Save(profile, store->GetSavedGame(profile, NHashedString("defaultsave")));
 }

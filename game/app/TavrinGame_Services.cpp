@@ -6,6 +6,7 @@
 #include "components/NEntityFactory.h"
 #include "components/NGUIDComponent.h"
 #include "core/NEntity.h"
+#include "crt/HUDComponent.h"
 #include "input/NControlConfig.h"
 #include "physics/NSpatialComponent.h"
 #include "procgen/TavrinProcGen.h"
@@ -116,4 +117,16 @@ void TavrinGame::ShiftCamera(NVec3 delta)
 		camera = spriteCamera;
 	if (camera != nullptr)
 		camera->setPos(camera->Pos + delta);
+}
+
+void TavrinGame::SetStagingSuppression(bool suppressed)
+{
+	HUDComponent* hud = playerEntity != nullptr ? playerEntity->GetComponent<HUDComponent>() : nullptr;
+	if (hud == nullptr)
+		return;
+	const NHashedString reason(HUDComponent::StagingSuppression);
+	if (suppressed)
+		hud->AddSuppression(reason);
+	else
+		hud->RemoveSuppression(reason);
 }

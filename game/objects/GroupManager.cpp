@@ -40,3 +40,9 @@ void GroupManager::SetData(NHashedString group, NHashedString name, const Generi
 		data->CreateMappedValue(key);
 	(void)data->SetValue(key, value);
 }
+
+void GroupManager::Clear()
+{
+	if (NDataComponent* data = GetComponent<NDataComponent>())
+		data->DataMap.clear();
+}

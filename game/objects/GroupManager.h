@@ -25,6 +25,9 @@ public:
 	// Stores value as the group's value, creating the key when it is missing.
 	void SetData(NHashedString group, NHashedString name, const GenericData& value);
 
+	// Forgets every group value (a level was completed, or the title opened).
+	void Clear();
+
 	// The game's entity-table row: "GroupManager".
 	static const NEntityTableRow CreationRow;
 };
