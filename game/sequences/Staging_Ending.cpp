@@ -46,8 +46,8 @@ void Staging_Ending::Init()
 	StagingFrame::SetFade(1.0f);
 	StagingFrame::HideScene();
 	const NUtilVector<NHashedString> none;
-	NEntity* built = NEntityFactory::BuildEntity(none, NHashedString("IntroCard", false), NHandle(),
-	                                             NGUIDComponent::NoGUID);
+	NEntity* built =
+	    NEntityFactory::BuildEntity(none, NHashedString("IntroCard", false), NHandle(), NGUIDComponent::NoGUID);
 	card = built != nullptr && built->IsA(NHashedString("IntroCard", false)) ? built : nullptr;
 	cardHandle = card != nullptr ? card->GetHandle() : NHandle();
 	Update(0.0f, 0.0f);
@@ -119,8 +119,8 @@ void Staging_Ending::DrawPageText(const IntroScene& page, float l) const
 	const char* text = page.Text.getString();
 	if (font == nullptr || text == nullptr)
 		return;
-	const int32_t typed = std::clamp(static_cast<int32_t>(std::floor(IntroScene::TypingRate * l)), 0,
-	                                 page.Text.GetPercLength());
+	const int32_t typed =
+	    std::clamp(static_cast<int32_t>(std::floor(IntroScene::TypingRate * l)), 0, page.Text.GetPercLength());
 	const int bytes = page.Text.PercToRealLen(typed);
 	if (bytes <= 0)
 		return;

@@ -91,6 +91,6 @@ void Staging_LevelComplete::Deinit(bool aborted)
 	if (Player* side = Cast<Player>(StagingFrame::GetPlayer()))
 		side->OnInitialLevelLoad(false, -1.0f, false);
 	const NUtilMap<NSerialDataPackage, unsigned int> none;
-	subroutines->RunSubroutine(new Staging_LevelTitleCard(false, Staging_Death::GetRunPlayTime(), false, none), gNullStr,
-	                           -1);
+	subroutines->RunSubroutine(new Staging_LevelTitleCard(false, Staging_Death::GetRunPlayTime(), false, none),
+	                           gNullStr, -1);
 }

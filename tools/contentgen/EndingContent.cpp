@@ -1,6 +1,7 @@
-// The ending's pages: three small scenes drawn in master-palette colours only. Page 1 is the last gate
-// of the Wilderness at dusk, page 2 the City's roofs with their lamps lit, page 3 the road home under
-// the stars.
+// The ending's pages: three small scenes drawn in master-palette colours only, each in the top 144 rows
+// over a black ground where the page's text is typed (from row 152). Page 1 is the last gate of the
+// Wilderness at dusk, page 2 the City's roofs with their lamps lit, page 3 the road home under the
+// stars.
 #include "EndingContent.h"
 
 #include "ContentCanvas.h"
@@ -13,6 +14,8 @@ using contentgen::Colour;
 
 constexpr int Width = 256;
 constexpr int Height = 240;
+// The rows below the scene, left black for the text.
+constexpr int SceneRows = 144;
 
 // Master-palette entries the pages use.
 enum Entry : uint8_t
@@ -34,6 +37,9 @@ enum Entry : uint8_t
 	Clay = 0x17,
 	White = 0x30,
 };
+
+// The ground under the scene, black so the typed text reads.
+bool Finish(const std::string& path, Canvas& canvas, const struct Pen& pen);
 
 struct Pen
 {
@@ -58,54 +64,54 @@ void Bands(Canvas& canvas, const Pen& pen, std::initializer_list<Entry> entries,
 bool WriteGate(const std::string& path, const Pen& pen)
 {
 	Canvas canvas(Width, Height);
-	Bands(canvas, pen, {Night, Dusk, Ember, Orange, Gold}, 150);
-	canvas.Circle(128.0f, 150.0f, 30.0f, 0.0f, pen(Pale));
-	canvas.FillRect(0, 140, Width, Height - 140, pen(Forest));
+	Bands(canvas, pen, {Night, Dusk, Ember, Orange, Gold}, 100);
+	canvas.Circle(128.0f, 96.0f, 22.0f, 0.0f, pen(Pale));
+	canvas.FillRect(0, 96, Width, SceneRows - 96, pen(Forest));
 	for (int x = 0; x < Width; x += 24)
-		canvas.FillRect(x, 120 + (x / 24 % 3) * 6, 14, 40, pen(Forest));
+		canvas.FillRect(x, 80 + (x / 24 % 3) * 5, 14, 24, pen(Forest));
 	// The gate: two towers and an arch, the road through it.
-	canvas.FillRect(80, 70, 28, 110, pen(Stone));
-	canvas.FillRect(148, 70, 28, 110, pen(Stone));
-	canvas.FillRect(80, 70, 96, 22, pen(Stone));
-	canvas.FillRect(108, 92, 40, 88, pen(Black));
-	canvas.FillRect(112, 180, 32, 60, pen(Clay));
-	canvas.FillRect(120, 180, 16, 60, pen(Brown));
-	return contentgen::WriteBMP(path, canvas, false);
+	canvas.FillRect(84, 36, 24, 84, pen(Stone));
+	canvas.FillRect(148, 36, 24, 84, pen(Stone));
+	canvas.FillRect(84, 36, 88, 18, pen(Stone));
+	canvas.FillRect(108, 54, 40, 66, pen(Black));
+	canvas.FillRect(112, 120, 32, SceneRows - 120, pen(Clay));
+	canvas.FillRect(120, 120, 16, SceneRows - 120, pen(Brown));
+	return Finish(path, canvas, pen);
 }
 
 bool WriteCity(const std::string& path, const Pen& pen)
 {
 	Canvas canvas(Width, Height);
-	Bands(canvas, pen, {Black, Night, Night, Dusk}, 140);
-	canvas.FillRect(0, 140, Width, Height - 140, pen(Stone));
+	Bands(canvas, pen, {Black, Night, Night, Dusk}, 100);
+	canvas.FillRect(0, 100, Width, SceneRows - 100, pen(Stone));
 	// Roofs and walls, each house with its lit window.
-	const int heights[8] = {70, 50, 85, 60, 95, 55, 75, 65};
+	const int heights[8] = {46, 34, 56, 40, 62, 36, 50, 44};
 	for (int i = 0; i < 8; ++i)
 	{
 		const int x = i * 32;
-		const int top = 150 - heights[i];
-		canvas.FillRect(x + 2, top, 28, heights[i] + 20, pen(Wall));
-		canvas.FillRect(x, top - 8, 32, 8, pen(Clay));
-		canvas.FillRect(x + 11, top + 14, 10, 12, pen(Gold));
+		const int top = 112 - heights[i];
+		canvas.FillRect(x + 2, top, 28, heights[i], pen(Wall));
+		canvas.FillRect(x, top - 6, 32, 6, pen(Clay));
+		canvas.FillRect(x + 11, top + 10, 10, 10, pen(Gold));
 	}
 	// The bell tower and its bell.
-	canvas.FillRect(116, 20, 24, 140, pen(Wall));
-	canvas.FillRect(112, 12, 32, 10, pen(Clay));
-	canvas.Circle(128.0f, 44.0f, 7.0f, 0.0f, pen(Gold));
+	canvas.FillRect(116, 14, 24, 98, pen(Wall));
+	canvas.FillRect(112, 8, 32, 8, pen(Clay));
+	canvas.Circle(128.0f, 32.0f, 6.0f, 0.0f, pen(Gold));
 	// Lamps along the street.
 	for (int x = 16; x < Width; x += 48)
 	{
-		canvas.FillRect(x, 176, 3, 36, pen(Black));
-		canvas.Circle(static_cast<float>(x) + 1.5f, 174.0f, 5.0f, 0.0f, pen(Orange));
+		canvas.FillRect(x, 114, 3, 22, pen(Black));
+		canvas.Circle(static_cast<float>(x) + 1.5f, 112.0f, 4.0f, 0.0f, pen(Orange));
 	}
-	canvas.FillRect(0, 212, Width, Height - 212, pen(Brown));
-	return contentgen::WriteBMP(path, canvas, false);
+	canvas.FillRect(0, 136, Width, SceneRows - 136, pen(Brown));
+	return Finish(path, canvas, pen);
 }
 
 bool WriteRoad(const std::string& path, const Pen& pen)
 {
 	Canvas canvas(Width, Height);
-	Bands(canvas, pen, {Black, Night, Dusk, Sky, Haze}, 130);
+	Bands(canvas, pen, {Black, Night, Dusk, Sky, Haze}, 90);
 	// Stars in a fixed scatter.
 	unsigned seed = 12345u;
 	for (int k = 0; k < 60; ++k)
@@ -113,19 +119,25 @@ bool WriteRoad(const std::string& path, const Pen& pen)
 		seed = seed * 1103515245u + 12345u;
 		const int x = static_cast<int>((seed >> 8) % Width);
 		seed = seed * 1103515245u + 12345u;
-		const int y = static_cast<int>((seed >> 8) % 70);
+		const int y = static_cast<int>((seed >> 8) % 50);
 		canvas.Set(x, y, pen(White));
 	}
-	canvas.FillRect(0, 130, Width, Height - 130, pen(Leaf));
+	canvas.FillRect(0, 90, Width, SceneRows - 90, pen(Leaf));
 	// The road narrows toward the horizon.
-	for (int y = 130; y < Height; ++y)
+	for (int y = 90; y < SceneRows; ++y)
 	{
-		const int half = 2 + (y - 130) * 70 / (Height - 130);
+		const int half = 2 + (y - 90) * 60 / (SceneRows - 90);
 		canvas.FillRect(128 - half, y, 2 * half, 1, pen(Clay));
 	}
 	// The far city on the horizon.
 	for (int x = 100; x < 156; x += 8)
-		canvas.FillRect(x, 118 - (x / 8 % 3) * 4, 6, 12 + (x / 8 % 3) * 4, pen(Stone));
+		canvas.FillRect(x, 80 - (x / 8 % 3) * 4, 6, 10 + (x / 8 % 3) * 4, pen(Stone));
+	return Finish(path, canvas, pen);
+}
+
+bool Finish(const std::string& path, Canvas& canvas, const Pen& pen)
+{
+	canvas.FillRect(0, SceneRows, Width, Height - SceneRows, pen(Black));
 	return contentgen::WriteBMP(path, canvas, false);
 }
 

@@ -20,6 +20,7 @@
 #include "data/NConfigFile.h"
 #include "data/NDefFile.h"
 #include "data/NDefMgr.h"
+#include "data/NLocMgr.h"
 #include "data/NStreamMgr.h"
 #include "entity/GenericData.h"
 #include "entity/NSerialResource.h"
@@ -85,6 +86,45 @@ bool OnlyPersistent(const char* set = nullptr)
 	return true;
 }
 
+// The faded game picture as the player sees it before the CRT look (256 x 240, row 0 at the top);
+// empty when the render path lacks it. With TAVRIN_RUNEND_FRAMES set to a folder, the frame is also
+// written there as name.bmp, for a person to look at.
+std::vector<NColor8> ReadFadedFrame(const char* name)
+{
+	scenetest::TavrinSceneRig::RenderFrame();
+	int width = 0, height = 0;
+	const std::vector<NColor8> bottomUp = scenetest::TavrinSceneRig::ReadTexture("Fade Frame", width, height);
+	if (width != 256 || height != 240)
+		return {};
+	std::vector<NColor8> frame(bottomUp.size());
+	for (int y = 0; y < height; ++y)
+		for (int x = 0; x < width; ++x)
+			frame[static_cast<size_t>(y) * 256 + x] = bottomUp[static_cast<size_t>(239 - y) * 256 + x];
+	if (const char* folder = std::getenv("TAVRIN_RUNEND_FRAMES"))
+	{
+		NImage image;
+		(void)image.init(width, height, 3, 0);
+		for (int y = 0; y < height; ++y)
+			for (int x = 0; x < width; ++x)
+				image.setPixel(x, y, frame[static_cast<size_t>(y) * 256 + x]);
+		(void)image.saveBMP((std::string(folder) + "/" + name + ".bmp").c_str());
+	}
+	return frame;
+}
+
+// Pixels of a frame's rows [top, bottom) brighter than 200 in every channel: the cards' text colour.
+int LightPixels(const std::vector<NColor8>& frame, int top, int bottom)
+{
+	int count = 0;
+	for (int y = top; y < bottom; ++y)
+		for (int x = 0; x < 256; ++x)
+		{
+			const NColor8 c = frame[static_cast<size_t>(y) * 256 + x];
+			count += c.r > 200 && c.g > 200 && c.b > 200 ? 1 : 0;
+		}
+	return count;
+}
+
 // A page picture: top half one colour, bottom half another, so a flipped picture shows.
 std::string PictureBytes(int width, int height, NColor8 top, NColor8 bottom, testsupport::TempDir& dir,
                          const char* name)
@@ -110,7 +150,9 @@ protected:
 		NSerialResource::DestroyInstance();
 		NDefMgr::DestroyInstance();
 		Rig = new scenetest::TavrinSceneRig(true);
+		NLocMgr::DestroyInstance();
 		Game()->AddLocStringFiles();
+		NLocMgr::GetInstance()->SetDefaultPath("", false);
 		Game()->PreLoadEngineAssets();
 		Game()->CreateAssets();
 		// The save path follows the first data folder the process saw: a save of an earlier test goes.
@@ -156,6 +198,13 @@ protected:
 	{
 		std::error_code ignored;
 		std::filesystem::remove_all(DefaultSavePath(), ignored);
+	}
+	// Draws the texts that updates without a frame queued (the fonts drop what passes their queue), then
+	// one more update of mask: the next frame shows that update's texts alone.
+	static void Settle(unsigned char mask)
+	{
+		scenetest::TavrinSceneRig::RenderFrame();
+		NSubroutineMgr::GetInstance()->Update(0.0f, 1.0f / 60.0f, mask);
 	}
 	// The save of "etc" exists on disk (asking for its folder makes the folder: the file counts).
 	static bool DefaultSaveWritten() { return std::filesystem::exists(DefaultSavePath() + "packages.nsd"); }
@@ -219,10 +268,10 @@ TEST_F(RunEndScene, CardFadesFollowTheirClocks)
 		float Fade;
 	};
 	const Row rows[] = {
-	    {"death", 0.0f, 0.0f},          {"death", 0.5f, 0.0f},          {"death", 0.825f, 0.5f},
-	    {"death", 1.15f, 1.0f},         {"game over", 0.0f, 1.0f},      {"game over", 0.325f, 0.5f},
-	    {"game over", 0.65f, 0.0f},     {"game over", 2.15f, 0.0f},     {"game over", 2.475f, 0.5f},
-	    {"game over", 2.8f, 1.0f},      {"level complete", 0.0f, 0.0f}, {"level complete", 0.325f, 0.5f},
+	    {"death", 0.0f, 0.0f},           {"death", 0.5f, 0.0f},          {"death", 0.825f, 0.5f},
+	    {"death", 1.15f, 1.0f},          {"game over", 0.0f, 1.0f},      {"game over", 0.325f, 0.5f},
+	    {"game over", 0.65f, 0.0f},      {"game over", 2.15f, 0.0f},     {"game over", 2.475f, 0.5f},
+	    {"game over", 2.8f, 1.0f},       {"level complete", 0.0f, 0.0f}, {"level complete", 0.325f, 0.5f},
 	    {"level complete", 0.65f, 1.0f}, {"level complete", 0.9f, 1.0f},
 	};
 	for (const Row& row : rows)
@@ -433,8 +482,8 @@ TEST_F(RunEndScene, LevelCompleteMovesToTheNextMapOrTheEnding)
 	GroupManager* groups = Cast<GroupManager>(Game()->groupManager);
 	ASSERT_NE(groups, nullptr);
 	groups->SetData(NHashedString("Bells", false), NHashedString("Rung", false), value);
-	NSubroutineMgr::GetInstance()->RunSubroutine(new Staging_LevelComplete(NHashedString("Exit", false), false), gNullStr,
-	                                             -1);
+	NSubroutineMgr::GetInstance()->RunSubroutine(new Staging_LevelComplete(NHashedString("Exit", false), false),
+	                                             gNullStr, -1);
 	Advance(0.65f, 1.0f / 64.0f, 2);
 	EXPECT_FALSE(Runs(Staging_LevelComplete::Name));
 	EXPECT_EQ(Game()->world.SessionMapIndex, 1);
@@ -496,8 +545,8 @@ TEST_F(RunEndScene, EndingTimesItsPagesAndEndCard)
 	NUtilVector<IntroScene> pages = ending.pages;
 	(void)pages;
 	const Row rows[] = {
-	    {0.0f, 0, 0.0f, false},   {1.5f, 0, 0.0f, false},      {5.625f, 0, 4.125f, false}, {5.7f, 1, 0.075f, false},
-	    {11.75f, 1, 6.125f, false}, {11.8f, 0, 0.0f, true},
+	    {0.0f, 0, 0.0f, false},   {1.5f, 0, 0.0f, false},     {5.625f, 0, 4.125f, false},
+	    {5.7f, 1, 0.075f, false}, {11.75f, 1, 6.125f, false}, {11.8f, 0, 0.0f, true},
 	};
 	for (const Row& row : rows)
 	{
@@ -516,8 +565,8 @@ TEST_F(RunEndScene, EndingPageAndEndCardFades)
 		float Local;
 		float Fade;
 	};
-	const Row page[] = {{0.0f, 1.0f},     {0.3125f, 0.5f},    {0.625f, 0.0f},
-	                    {d - 1.0f, 0.0f}, {d - 0.6875f, 0.5f}, {d - 0.375f, 1.0f}, {d, 1.0f}};
+	const Row page[] = {{0.0f, 1.0f},        {0.3125f, 0.5f},    {0.625f, 0.0f}, {d - 1.0f, 0.0f},
+	                    {d - 0.6875f, 0.5f}, {d - 0.375f, 1.0f}, {d, 1.0f}};
 	for (const Row& row : page)
 		EXPECT_NEAR(Staging_Ending::PageFade(row.Local, d), row.Fade, Near) << "page at " << row.Local;
 	const Row endCard[] = {{0.0f, 1.0f}, {0.325f, 0.5f}, {0.65f, 0.0f}, {2.15f, 0.0f}, {2.475f, 0.5f}, {2.8f, 1.0f}};
@@ -599,6 +648,68 @@ TEST_F(RunEndScene, AnEndingWithoutPagesIsDarkThenItsEndCard)
 	NMenuMgr::GetInstance()->CloseAll(MenuNav_Back);
 }
 
+// ---- What the player sees ----
+
+TEST_F(RunEndScene, DrawnCardsShowTheSceneTheTextsAndThePages)
+{
+	ASSERT_NO_FATAL_FAILURE(StartRun());
+	Game()->CreatePendingEntities(false);
+	NSubroutineMgr* subroutines = NSubroutineMgr::GetInstance();
+
+	// Death: the room stays for half a second, then darkens.
+	subroutines->RunSubroutine(new Staging_Death(Game()->GetPlayerHandle()), gNullStr, -1);
+	Advance(0.25f, 1.0f / 64.0f, 2);
+	Settle(2);
+	const std::vector<NColor8> dying = ReadFadedFrame("death_0.25s");
+	ASSERT_EQ(dying.size(), 256u * 240u);
+	int lit = 0;
+	for (const NColor8& c : dying)
+		lit += c.r + c.g + c.b > 60 ? 1 : 0;
+	EXPECT_GT(lit, 256 * 50) << "the room shows while the card holds";
+	Advance(0.6f, 1.0f / 64.0f, 2);
+	Settle(2);
+	ReadFadedFrame("death_0.85s");
+	Advance(0.35f, 1.0f / 64.0f, 2);
+	ASSERT_TRUE(Runs(Staging_GameOver::Name));
+
+	// Game over: a black screen with its text on the rows from 120, nothing elsewhere.
+	Advance(1.2f, 1.0f / 60.0f, 4);
+	Settle(4);
+	const std::vector<NColor8> over = ReadFadedFrame("gameover_1.2s");
+	ASSERT_EQ(over.size(), 256u * 240u);
+	EXPECT_GT(LightPixels(over, 120, 128), 20) << "the game-over text";
+	EXPECT_EQ(LightPixels(over, 0, 116) + LightPixels(over, 132, 240), 0) << "the scene is hidden";
+	subroutines->Free();
+	NMenuMgr::GetInstance()->CloseAll(MenuNav_Back);
+
+	// The ending's shipped pages: the first page's picture with its text typed below, then the end card.
+	Staging_Ending* ending = new Staging_Ending();
+	ASSERT_EQ(ending->pages.Count, 3u) << "the shipped pages";
+	subroutines->RunSubroutine(ending, gNullStr, -1);
+	Advance(1.5f + 2.5f, 1.0f / 60.0f, 4);
+	Settle(4);
+	const std::vector<NColor8> page = ReadFadedFrame("ending_page1");
+	ASSERT_EQ(page.size(), 256u * 240u);
+	EXPECT_GT(LightPixels(page, 152, 240), 40) << "the page's text below its picture";
+	int sky = 0;
+	for (int x = 0; x < 256; ++x)
+		sky += page[static_cast<size_t>(10) * 256 + x].b > page[static_cast<size_t>(10) * 256 + x].r ? 1 : 0;
+	EXPECT_GT(sky, 200) << "the picture's night sky across its top rows";
+	Advance(ending->pages.Data[0].Duration, 1.0f / 60.0f, 4);
+	Settle(4);
+	ReadFadedFrame("ending_page2");
+	Advance(ending->pages.Data[1].Duration, 1.0f / 60.0f, 4);
+	Settle(4);
+	ReadFadedFrame("ending_page3");
+	Advance(ending->GetPagesEnd() + 1.2f - ending->elapsedTime, 1.0f / 60.0f, 4);
+	Settle(4);
+	const std::vector<NColor8> end = ReadFadedFrame("ending_theend");
+	EXPECT_GT(LightPixels(end, 120, 128), 10) << "the end card's text";
+	EXPECT_EQ(LightPixels(end, 0, 116) + LightPixels(end, 132, 240), 0) << "nothing but the end text";
+	subroutines->Free();
+	NMenuMgr::GetInstance()->CloseAll(MenuNav_Back);
+}
+
 // ---- Scene pages from damaged files ----
 
 TEST_F(RunEndScene, DamagedPagesStillGiveEveryPage)
@@ -669,7 +780,8 @@ TEST_F(RunEndScene, IntroCardQuadCoversTheFrameAndGoesWithTheCard)
 {
 	NRenderer* renderer = NRenderer::GetInstance();
 	const NUtilVector<NHashedString> none;
-	NEntity* card = NEntityFactory::BuildEntity(none, NHashedString("IntroCard", false), NHandle(), NGUIDComponent::NoGUID);
+	NEntity* card =
+	    NEntityFactory::BuildEntity(none, NHashedString("IntroCard", false), NHandle(), NGUIDComponent::NoGUID);
 	ASSERT_NE(card, nullptr);
 	ASSERT_TRUE(card->IsA(NHashedString("IntroCard", false)));
 	auto* quad = static_cast<IntroCardQuad*>(card->GetComponent<NRenderableComponent>()->GetRenderableByName(gNullStr));
@@ -706,8 +818,9 @@ TEST_F(RunEndScene, IntroCardQuadCoversTheFrameAndGoesWithTheCard)
 		for (int x = 0; x < 256; ++x)
 			picture.setPixel(x, y, y < 120 ? NColor8(248, 0, 0, 255) : NColor8(0, 0, 248, 255));
 	renderer->makeTexture(picture, NHashedString(IntroCardMaterial::TextureName, false), nullptr);
-	NRenderer::GetInstance()->GetRenderPass<NRenderPassInterface>(NHashedString("Scene View (Inner)", false))->bVisible =
-	    false;
+	NRenderer::GetInstance()
+	    ->GetRenderPass<NRenderPassInterface>(NHashedString("Scene View (Inner)", false))
+	    ->bVisible = false;
 	scenetest::TavrinSceneRig::RenderFrame();
 	int width = 0, height = 0;
 	const std::vector<NColor8> frame = scenetest::TavrinSceneRig::ReadTexture("Clean Frame", width, height);
@@ -721,8 +834,9 @@ TEST_F(RunEndScene, IntroCardQuadCoversTheFrameAndGoesWithTheCard)
 		EXPECT_GT(at(x, 238).b, 200) << "bottom row blue at " << x;
 		EXPECT_LT(at(x, 238).r, 50) << "bottom row at " << x;
 	}
-	NRenderer::GetInstance()->GetRenderPass<NRenderPassInterface>(NHashedString("Scene View (Inner)", false))->bVisible =
-	    true;
+	NRenderer::GetInstance()
+	    ->GetRenderPass<NRenderPassInterface>(NHashedString("Scene View (Inner)", false))
+	    ->bVisible = true;
 	renderer->unloadTexture(NHashedString(IntroCardMaterial::TextureName, false));
 
 	// Destroying the card takes the quad out and releases the shader with the last material.
