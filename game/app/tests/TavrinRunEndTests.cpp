@@ -511,6 +511,25 @@ TEST_F(RunEndScene, LevelCompleteMovesToTheNextMapOrTheEnding)
 	EXPECT_FALSE(Runs(Staging_LevelTitleCard::Name));
 }
 
+TEST_F(RunEndScene, LevelCompleteSkipsOnlyTheStepsOfWhatIsMissing)
+{
+	ASSERT_NO_FATAL_FAILURE(StartRun());
+	WorldComponent* wc = Game()->GetWorldComponent();
+	ASSERT_NE(wc, nullptr);
+	// Without the group manager and the player the card still commits the next map and opens its card.
+	NEntity* groups = Game()->groupManager;
+	NEntity* player = Game()->playerEntity;
+	Game()->groupManager = nullptr;
+	Game()->playerEntity = nullptr;
+	NSubroutineMgr::GetInstance()->RunSubroutine(new Staging_LevelComplete(gNullStr, false), gNullStr, -1);
+	Advance(0.7f, 1.0f / 64.0f, 2);
+	Game()->groupManager = groups;
+	Game()->playerEntity = player;
+	EXPECT_EQ(Game()->world.SessionMapIndex, 1);
+	EXPECT_EQ(wc->CurLoc.Map, NHashedString("Wilderness", false));
+	EXPECT_TRUE(Runs(Staging_LevelTitleCard::Name));
+}
+
 // ---- The ending ----
 
 TEST_F(RunEndScene, EndingTimesItsPagesAndEndCard)
