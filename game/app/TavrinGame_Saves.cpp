@@ -9,6 +9,7 @@
 #include "entity/NScriptComponent.h"
 #include "entity/NSerialResource.h"
 #include "player/PlayerBase.h"
+#include "sequences/RunEnd.h"
 #include "sequences/Staging_GameOver.h"
 #include "ui/NSubroutineMgr.h"
 
@@ -131,16 +132,10 @@ void TavrinGame::TerminateGameInProgress()
 			script->RunFunction(NString("OnSessionCompleted"), player->GetHandle(), NHandle());
 	}
 	NEntityFactory::ForceSaveAllEntities();
-	// The session event entity is written once more: what the close of the run left on it belongs in the save.
-	if (NEntity* events = GetSessionEventEntity())
-		NEntityFactory::ForceSaveEntity(events);
-	NSerialResource* store = NSerialResource::GetInstance();
-	NUtilVector<unsigned int> keep;
-	keep.push(PersistentPackageGUID);
-	store->ClearAllSerialData(keep, gNullStr);
-	store->CopyLiveDataSet(gNullStr, PersistentSetName());
-	if (!WriteDefaultSave())
-		NLogDevError("The default save of the abandoned run could not be written");
+	// An abandoned run ends as a lost one, through the steps every end of a run shares: the session event
+	// entity records it and is written once more, then only the persistent package is kept and saved.
+	RunEnd::RecordResult(false);
+	RunEnd::KeepPersistentPackageAndSave();
 }
 
 bool TavrinGame::WriteDefaultSave()

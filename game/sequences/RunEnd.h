@@ -11,7 +11,8 @@ constexpr unsigned int PersistentPackageGUID = 0x80000007u;
 constexpr const char* PersistentSetName = "set_persistent_metadata";
 
 // Records a won or lost run on the session event entity and saves that entity into the live data set;
-// nothing without the entity. The one place where a card's result reaches the run's progression.
+// nothing without the entity. The one place where the end of a run (a card's, or an abandoned run's)
+// reaches the run's progression.
 void RecordResult(bool won);
 // Drops every live package but the persistent one, copies the live set over "set_persistent_metadata"
 // and writes "defaultsave" of the game's current profile.
