@@ -5,6 +5,8 @@
 #include "core/NEntity.h"
 #include "core/NLog.h"
 #include "entity/NSerialResource.h"
+#include "objects/StreakComponent.h"
+#include "objects/SuccessionComponent.h"
 #include "ui/NGameMenu.h"
 #include "ui/NMenuMgr.h"
 #include "world/TavrinGameServices.h"
@@ -18,9 +20,15 @@ void RecordResult(bool won)
 	NEntity* events = game != nullptr ? game->GetSessionEventEntity() : nullptr;
 	if (events == nullptr)
 		return;
-	// The streak and the session events' close of the run are counted here once their components
-	// keep them; the entity is saved either way, so the save holds what the run left on it.
-	(void)won;
+	if (StreakComponent* streak = events->GetComponent<StreakComponent>())
+	{
+		if (won)
+			streak->AddWin();
+		else
+			streak->AddLoss();
+	}
+	if (SuccessionComponent* succession = events->GetComponent<SuccessionComponent>())
+		succession->Cycle(won);
 	NEntityFactory::ForceSaveEntity(events);
 }
 

@@ -13,6 +13,7 @@
 #include "data/NLocMgr.h"
 #include "entity/NScriptComponent.h"
 #include "entity/NSerialResource.h"
+#include "objects/NewGamePlusComponent.h"
 #include "player/Player.h"
 #include "presentation/NRenderableComponent.h"
 #include "presentation/NSubPalMgr.h"
@@ -178,6 +179,8 @@ void Staging_Ending::Deinit(bool aborted)
 		NSerialResource::GetInstance()->HACK_TAVRIN_ClearMemoryForNewGamePlus();
 		if (player != nullptr)
 		{
+			if (NewGamePlusComponent* level = player->GetComponent<NewGamePlusComponent>())
+				level->CommitLevel();
 			if (NHealthComponent* health = player->GetComponent<NHealthComponent>())
 				health->ResetHealth(NHandle());
 			if (NScriptComponent* script = player->GetComponent<NScriptComponent>())

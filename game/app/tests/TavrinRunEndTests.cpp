@@ -175,10 +175,12 @@ protected:
 	TavrinGame* Game() const { return Rig->Game(); }
 
 	// A new game from the title: the session planned, the City generated, the player in its first room.
+	// The save a new run writes for its profile goes, so a test sees what the end of the run wrote.
 	void StartRun()
 	{
 		Game()->StartNewGameFromTitle();
 		ASSERT_NE(Game()->playerEntity, nullptr) << "the run has a player";
+		RemoveDefaultSave();
 	}
 	// Updates the subroutines of mask in steps of dt for seconds.
 	static void Advance(float seconds, float dt, unsigned char mask)
@@ -187,14 +189,14 @@ protected:
 		for (int i = 0; i < steps; ++i)
 			NSubroutineMgr::GetInstance()->Update(0.0f, dt, mask);
 	}
-	static std::string DefaultSavePath()
+	std::string DefaultSavePath() const
 	{
 		NSerialResource* store = NSerialResource::GetInstance();
-		const NPlayerProfile profile(NHashedString("etc"));
+		const NPlayerProfile profile(Game()->saveProfile);
 		return store->GetPathForSave(profile, store->GetSavedGame(profile, NHashedString("defaultsave")), false)
 		    .getString();
 	}
-	static void RemoveDefaultSave()
+	void RemoveDefaultSave() const
 	{
 		std::error_code ignored;
 		std::filesystem::remove_all(DefaultSavePath(), ignored);
@@ -207,14 +209,14 @@ protected:
 		NSubroutineMgr::GetInstance()->Update(0.0f, 1.0f / 60.0f, mask);
 	}
 	// The save of "etc" exists on disk (asking for its folder makes the folder: the file counts).
-	static bool DefaultSaveWritten() { return std::filesystem::exists(DefaultSavePath() + "packages.nsd"); }
+	bool DefaultSaveWritten() const { return std::filesystem::exists(DefaultSavePath() + "packages.nsd"); }
 	// The save on disk holds the persistent package alone, in its live set and as its persistent copy.
 	// (The store is read back from the file: the entities the game's reset destroys save themselves into
 	// the live set after the file was written.)
-	static bool SaveHoldsOnlyThePersistentPackage()
+	bool SaveHoldsOnlyThePersistentPackage() const
 	{
 		NSerialResource* store = NSerialResource::GetInstance();
-		const NPlayerProfile profile(NHashedString("etc"));
+		const NPlayerProfile profile(Game()->saveProfile);
 		if (!DefaultSaveWritten())
 			return false;
 		store->Load(profile, store->GetSavedGame(profile, NHashedString("defaultsave")));
