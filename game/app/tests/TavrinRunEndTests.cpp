@@ -36,6 +36,7 @@
 #include "render/NTexMgr.h"
 #include "render/NVertBuf.h"
 #include "objects/GroupManager.h"
+#include "objects/RolloverComponent.h"
 #include "sequences/IntroCard.h"
 #include "sequences/IntroScene.h"
 #include "sequences/RunEnd.h"
@@ -386,11 +387,17 @@ TEST_F(RunEndScene, DeathEndsTheRunUnlessGameOverIsForbidden)
 	for (NUtilMapIter<NSerialDataPackage, unsigned int> it(card->packages); it.IsValid(); it.next())
 	{
 		handed.push_back(it.GetKey());
+		if (it.GetKey() != 0xC0000010u && it.GetKey() != 0xC0000123u)
+			continue;
 		const NDefFileNode& top = it.GetValue().TopNode;
 		EXPECT_TRUE(top.GetChildByName(NHashedString("Health", false)).IsDummy) << "the exception's block is gone";
 		EXPECT_FALSE(top.GetChildByName(NHashedString("Inventory", false)).IsDummy) << "other blocks stay";
 	}
-	EXPECT_EQ(handed, (std::vector<unsigned int>{0xC0000010u, 0xC0000123u})) << "the marked packages, ascending";
+	std::vector<unsigned int> expected{0xC0000010u, 0xC0000123u};
+	// The player bears a RolloverComponent: its package just saved goes along.
+	if (Game()->playerEntity->GetComponent<RolloverComponent>() != nullptr)
+		expected.insert(expected.begin(), 0x80000001u);
+	EXPECT_EQ(handed, expected) << "the marked packages and those of rolling entities, ascending; not 0xC0000200";
 	EXPECT_FALSE(NSerialResource::GetInstance()
 	                 ->GetDataSetRef(gNullStr)
 	                 .Packages[0xC0000123u]
