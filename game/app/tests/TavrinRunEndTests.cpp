@@ -37,6 +37,7 @@
 #include "render/NVertBuf.h"
 #include "objects/GroupManager.h"
 #include "objects/RolloverComponent.h"
+#include "objects/StreakComponent.h"
 #include "sequences/IntroCard.h"
 #include "sequences/IntroScene.h"
 #include "sequences/RunEnd.h"
@@ -423,6 +424,9 @@ TEST_F(RunEndScene, GameOverKeepsThePersistentPackageSavesAndOpensTheTitle)
 		SCOPED_TRACE(aborted ? "ended from outside" : "ran out");
 		ASSERT_NO_FATAL_FAILURE(StartRun());
 		ASSERT_NE(Game()->GetSessionEventEntity(), nullptr);
+		StreakComponent* streak = Game()->GetSessionEventEntity()->GetComponent<StreakComponent>();
+		ASSERT_NE(streak, nullptr);
+		streak->Streak = 0;
 		NSerialResource::GetInstance()->MergeSerialData(0xC0000055u, NSerialDataPackage(), gNullStr);
 		NSubroutineMgr::GetInstance()->RunSubroutine(new Staging_GameOver(), gNullStr, -1);
 		NRenderPassInterface* scene =
@@ -438,6 +442,7 @@ TEST_F(RunEndScene, GameOverKeepsThePersistentPackageSavesAndOpensTheTitle)
 		EXPECT_NEAR(Fade(), 1.0f, Near);
 		EXPECT_TRUE(OnlyPersistent(RunEnd::PersistentSetName));
 		EXPECT_TRUE(SaveHoldsOnlyThePersistentPackage());
+		EXPECT_EQ(streak->Streak, -1) << "one loss from 0, counted once";
 		EXPECT_EQ(Game()->playerEntity, nullptr) << "the game is reset";
 		EXPECT_TRUE(TitleMenuOpenOrOpening());
 		NMenuMgr::GetInstance()->CloseAll(MenuNav_Back);
@@ -447,11 +452,15 @@ TEST_F(RunEndScene, GameOverKeepsThePersistentPackageSavesAndOpensTheTitle)
 TEST_F(RunEndScene, QuittingDuringTheGameOverCardOnlyFinishesIt)
 {
 	ASSERT_NO_FATAL_FAILURE(StartRun());
+	StreakComponent* streak = Game()->GetSessionEventEntity()->GetComponent<StreakComponent>();
+	ASSERT_NE(streak, nullptr);
+	streak->Streak = 0;
 	NSubroutineMgr::GetInstance()->RunSubroutine(new Staging_GameOver(), gNullStr, -1);
 	Advance(1.0f, 1.0f / 60.0f, 4);
 	NSerialResource::GetInstance()->MergeSerialData(0xC0000055u, NSerialDataPackage(), gNullStr);
 	Game()->TerminateGameInProgress();
 	EXPECT_FALSE(Runs(Staging_GameOver::Name)) << "the card ended";
+	EXPECT_EQ(streak->Streak, -1) << "the loss counted once, not by the termination and the card both";
 	EXPECT_TRUE(TitleMenuOpenOrOpening());
 	EXPECT_TRUE(SaveHoldsOnlyThePersistentPackage());
 	// The run is over: once the title has opened, a second termination (the quit that follows) finds no
@@ -609,6 +618,9 @@ TEST_F(RunEndScene, EndingShowsPagesThenTheEndCardAndRecordsTheWin)
 	PictureBytes(16, 16, NColor8(200, 0, 0, 255), NColor8(0, 0, 200, 255), Pages, "a.bmp");
 	PictureBytes(16, 16, NColor8(0, 200, 0, 255), NColor8(0, 200, 0, 255), Pages, "b.bmp");
 	ASSERT_NO_FATAL_FAILURE(StartRun());
+	StreakComponent* streak = Game()->GetSessionEventEntity()->GetComponent<StreakComponent>();
+	ASSERT_NE(streak, nullptr);
+	streak->Streak = -2;
 	Game()->endingMusicHeld = false;
 	Staging_Ending* ending = new Staging_Ending();
 	ASSERT_EQ(ending->pages.Count, 2u);
@@ -632,6 +644,7 @@ TEST_F(RunEndScene, EndingShowsPagesThenTheEndCardAndRecordsTheWin)
 	Advance(3.0f, 1.0f / 60.0f, 4);
 
 	EXPECT_FALSE(Runs(Staging_Ending::Name)) << "the sequence ran out";
+	EXPECT_EQ(streak->Streak, 1) << "a win after losses starts a winning streak";
 	EXPECT_TRUE(OnlyPersistent(RunEnd::PersistentSetName));
 	EXPECT_TRUE(Game()->endingMusicHeld);
 	EXPECT_FALSE(Game()->IsSynthTunePlaying(NHashedString(Staging_Ending::TuneName, false)));
