@@ -199,6 +199,13 @@ public:
 	virtual void HoldEndingMusic() {}
 	// ---- End of the staging cards ----
 
+	// ---- The front end's menus ----
+
+	// Shows or hides the CRT tuner's back plate and ball, each only when it exists.
+	virtual void SetTunerQuadsVisible(bool) {}
+	// When the voice plays "CutsceneTune": stops it and clears the held-ending flag; else nothing.
+	virtual void StopCutsceneTune() {}
+
 protected:
 	TavrinGameServices() = default;
 	virtual ~TavrinGameServices();
