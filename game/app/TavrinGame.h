@@ -431,6 +431,13 @@ public:
 	void StopTitleTheme() override;
 	// Stops every tune of that name on "MultiSynth".
 	void StopSynthTune(NHashedString name) override;
+	bool IsSynthTunePlaying(NHashedString name) override;
+	// The staging cards' requests (TavrinGame_Services.cpp): the player's HUD suppression, the camera
+	// effects pass, the default save of saveProfile and the ending's hold on the music (endingMusicHeld).
+	void SetStagingSuppression(bool suppressed) override;
+	void RefreshCameraEffects() override { ConfigCallback_CameraEffects(); }
+	bool WriteDefaultSave() override;
+	void HoldEndingMusic() override { endingMusicHeld = true; }
 	// The tuner's back plate and ball (the CRT menus show them while they are open).
 	void SetTunerQuadsVisible(bool visible) override;
 	// Stops "CutsceneTune" when it plays and clears endingMusicHeld.

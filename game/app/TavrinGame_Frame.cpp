@@ -184,6 +184,12 @@ void TavrinGame::StopSynthTune(NHashedString name)
 		synth->StopTune(name);
 }
 
+bool TavrinGame::IsSynthTunePlaying(NHashedString name)
+{
+	NStreamingAudio_NMS* synth = Synth(multiSynth);
+	return synth != nullptr && synth->IsTunePlaying(name);
+}
+
 void TavrinGame::PlayDialogAudio(int32_t cue)
 {
 	NStreamingAudio_NMS* synth = Synth(multiSynth);

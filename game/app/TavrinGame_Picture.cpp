@@ -9,6 +9,8 @@
 #include "render/NCamera.h"
 #include "render/NRenderPass.h"
 #include "render/NRenderer.h"
+#include "sequences/Staging_Ending.h"
+#include "sequences/Staging_GameOver.h"
 #include "ui/NGameMenu.h"
 #include "ui/NMenuMgr.h"
 #include "ui/NSubroutineMgr.h"
@@ -75,6 +77,16 @@ float TavrinGame::GetModifiedFilmicScalar()
 			op = menus->GetOpacity();
 		r = std::fmax(op, bop) * ce;
 		r = std::fmax(r, 0.0001f);
+	}
+	// The running game-over card, then the running ending, have their say whether or not the look applied.
+	if (NSubroutineMgr* subroutines = NSubroutineMgr::Instance)
+	{
+		if (auto* gameOver = dynamic_cast<Staging_GameOver*>(
+		        subroutines->GetSubroutine(NHashedString(Staging_GameOver::Name, false))))
+			gameOver->OverrideFilmicScalar(r);
+		if (auto* ending =
+		        dynamic_cast<Staging_Ending*>(subroutines->GetSubroutine(NHashedString(Staging_Ending::Name, false))))
+			ending->OverrideFilmicScalar(r);
 	}
 	if (config->GetVariableValue_Bool(NHashedString("CRT"), NHashedString("ForceCameraEffects")))
 		return CRTFloat("CameraEffects");

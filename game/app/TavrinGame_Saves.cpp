@@ -14,6 +14,9 @@
 #include "objects/StreakComponent.h"
 #include "objects/SuccessionComponent.h"
 #include "player/PlayerBase.h"
+#include "sequences/RunEnd.h"
+#include "sequences/Staging_GameOver.h"
+#include "ui/NSubroutineMgr.h"
 
 namespace
 {
@@ -105,6 +108,14 @@ void TavrinGame::TerminateGameInProgress()
 	// Leaving the three-slot screen never writes a lost run.
 	if (threeSlotScreen != nullptr)
 		return;
+	// The game-over card records the lost run and saves it itself: finishing it here, so its Deinit
+	// runs now with the player still present, counts the loss once.
+	NSubroutineMgr* subroutines = NSubroutineMgr::Instance;
+	if (subroutines != nullptr && subroutines->IsSubroutineRunning(NHashedString(Staging_GameOver::Name, false)))
+	{
+		subroutines->FinishSubroutine(NHashedString(Staging_GameOver::Name, false));
+		return;
+	}
 	// Quitting from the splash, the intro or the title ends no run: the saves stay as they were.
 	if (!IsRunInProgress())
 	{
@@ -119,23 +130,17 @@ void TavrinGame::TerminateGameInProgress()
 			script->RunFunction(NString("OnSessionCompleted"), player->GetHandle(), NHandle());
 	}
 	NEntityFactory::ForceSaveAllEntities();
-	// The abandoned run counts as lost; the session event entity is written once more with that result.
-	if (NEntity* events = GetSessionEventEntity())
-	{
-		if (StreakComponent* streak = events->GetComponent<StreakComponent>())
-			streak->AddLoss();
-		if (SuccessionComponent* succession = events->GetComponent<SuccessionComponent>())
-			succession->Cycle(false);
-		NEntityFactory::ForceSaveEntity(events);
-	}
+	// An abandoned run ends as a lost one, through the steps every end of a run shares: the session event
+	// entity records it and is written once more, then only the persistent package is kept and saved.
+	RunEnd::RecordResult(false);
+	RunEnd::KeepPersistentPackageAndSave();
+}
+
+bool TavrinGame::WriteDefaultSave()
+{
 	NSerialResource* store = NSerialResource::GetInstance();
-	NUtilVector<unsigned int> keep;
-	keep.push(PersistentPackageGUID);
-	store->ClearAllSerialData(keep, gNullStr);
-	store->CopyLiveDataSet(gNullStr, PersistentSetName());
 	const NPlayerProfile profile(saveProfile);
-	if (!store->Save(profile, store->GetSavedGame(profile, NHashedString("defaultsave"))))
-		NLogDevError("The default save of the abandoned run could not be written");
+	return store->Save(profile, store->GetSavedGame(profile, NHashedString("defaultsave")));
 }
 
 void TavrinGame::WritePersistentSave()

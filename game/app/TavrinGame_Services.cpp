@@ -179,3 +179,8 @@ void TavrinGame::SetHUDSuppression(NHashedString reason, bool on)
 	else
 		hud->RemoveSuppression(reason);
 }
+
+void TavrinGame::SetStagingSuppression(bool suppressed)
+{
+	SetHUDSuppression(NHashedString(HUDComponent::StagingSuppression), suppressed);
+}

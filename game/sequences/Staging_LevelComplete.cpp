@@ -1,25 +1,96 @@
 #include "sequences/Staging_LevelComplete.h"
 
+#include "core/NEntity.h"
+#include "core/NUtilMap.h"
+#include "entity/NSerialResource.h"
+#include "objects/GroupManager.h"
+#include "player/Player.h"
+#include "sequences/StagingFrame.h"
+#include "sequences/Staging_Death.h"
+#include "sequences/Staging_Ending.h"
+#include "sequences/Staging_LevelTitleCard.h"
+#include "ui/NSubroutineMgr.h"
+#include "world/DynEntRecComponent.h"
 #include "world/TavrinGameServices.h"
+#include "world/TavrinWorld.h"
+#include "world/WorldComponent.h"
 
-Staging_LevelComplete::Staging_LevelComplete(NHashedString nextMap, bool final) : NextMap(nextMap), bFinal(final)
+Staging_LevelComplete::Staging_LevelComplete(NHashedString destination, bool final)
+    : destinationName(destination), bFinal(final)
 {
-	defaultName = NHashedString("Level Complete Outro", false);
-	defaultPriority = 0;
 	updateMask = 2;
+	timeLimit = Duration;
+	blocksInput = false;
+	defaultPriority = 0;
+	defaultName = NHashedString(Name, false);
 }
 
 void Staging_LevelComplete::Init()
 {
-	timeLimit = Duration;
 	NTimedSubroutine::Init();
+	StagingFrame::SetFade(0.0f);
 }
 
-void Staging_LevelComplete::Deinit(bool endedFromOutside)
+bool Staging_LevelComplete::Update(float time, float dt)
 {
-	NTimedSubroutine::Deinit(endedFromOutside);
-	if (endedFromOutside)
+	const bool running = NTimedSubroutine::Update(time, dt);
+	if (elapsedTime > 0.0f)
+		StagingFrame::SetFade(StagingFrame::FadeOut(elapsedTime, 0.0f));
+	return running;
+}
+
+void Staging_LevelComplete::Deinit(bool aborted)
+{
+	NTimedSubroutine::Deinit(aborted);
+	TavrinGameServices* game = TavrinGameServices::Get();
+	if (game != nullptr && game->GetWorld() != nullptr)
+		++game->GetWorld()->SessionMapIndex;
+	StagingFrame::SetFade(1.0f);
+	if (aborted || game == nullptr)
 		return;
-	if (TavrinGameServices* game = TavrinGameServices::Get())
-		game->CompleteLevel(NextMap, bFinal);
+
+	NUtilVector<unsigned int> keep;
+	for (unsigned int guid = FirstKeptGUID; guid <= LastKeptGUID; ++guid)
+		keep.push(guid);
+	NSerialResource::GetInstance()->ClearAllSerialData(keep, gNullStr);
+
+	// Each piece of the level's state is emptied where it exists; a missing one leaves the others'
+	// steps in their order.
+	WorldComponent* world = game->GetWorldComponent();
+	if (world != nullptr)
+	{
+		world->DestRec.clear();
+		if (DynEntRecComponent* records = Resolve<DynEntRecComponent>(world))
+			records->ClearAllRecords();
+	}
+	if (GroupManager* groups = Cast<GroupManager>(game->GetGroupManager()))
+		groups->Clear();
+	if (world != nullptr)
+	{
+		LoadFlags flags;
+		flags.bEarlyBuild = true;
+		flags.bRoomChange = true;
+		flags.bRegenerate = true;
+		(void)world->CommitPending(NString("LevelComplete"), flags);
+	}
+	NEntity* player = game->GetPlayer();
+	if (PlayerBase* placed = Cast<PlayerBase>(player))
+	{
+		NUtilVector<NHandle> starts;
+		if (const NUtilVector<NHandle>* list = game->GetStartList())
+			starts = *list;
+		placed->OnRoomLoad(starts, gNullStr);
+	}
+
+	NSubroutineMgr* subroutines = NSubroutineMgr::GetInstance();
+	if (bFinal)
+	{
+		subroutines->RunSubroutine(new Staging_Ending(), gNullStr, -1);
+		return;
+	}
+	if (Player* side = Cast<Player>(StagingFrame::GetPlayer()))
+		side->OnInitialLevelLoad(false, -1.0f, false);
+	const NUtilMap<NSerialDataPackage, unsigned int> none;
+	subroutines->RunSubroutine(new Staging_LevelTitleCard(false, Staging_Death::GetRunPlayTime(), false, none),
+	                           gNullStr, -1);
 }

@@ -3,22 +3,33 @@
 #include "core/NHashedString.h"
 #include "ui/NTimedSubroutine.h"
 
-// The level's outro, "Level Complete Outro": at its end the session's next map begins, or, after the last
-// level, the run ends and the title opens. Runs under its own name (started with the null name and a
-// negative priority).
+// Leaving a level through its exit: 0.65 s of fixed steps named "Level Complete Outro", priority 0,
+// that fade the level to black. Its Deinit moves the run to the next planned map, drops the level's
+// saved data, commits that map and opens its title card, or the ending after the final exit.
 class Staging_LevelComplete : public NTimedSubroutine
 {
 public:
-	Staging_LevelComplete(NHashedString nextMap, bool final);
+	static constexpr const char* Name = "Level Complete Outro";
+	static constexpr float Duration = 0.65f;
+	// The live packages a level change keeps: 0x80000001 to 0x80000006.
+	static constexpr unsigned int FirstKeptGUID = 0x80000001u;
+	static constexpr unsigned int LastKeptGUID = 0x80000006u;
+
+	// destinationName is kept and read by no step; bFinal: the ending follows instead of a title card.
+	Staging_LevelComplete(NHashedString destinationName, bool bFinal);
 	~Staging_LevelComplete() override = default;
 
-	// Sets the time limit, then the base's.
+	// The clock restarted and the fade 0.
 	void Init() override;
-	// The base's; when the outro ran out by itself, the game goes on (TavrinGameServices::CompleteLevel).
-	void Deinit(bool endedFromOutside) override;
+	// The map index one further (also when aborted) and fade 1; unless aborted: the live set reduced to
+	// the six kept packages, the destruction and entity records and the groups emptied, the map at the
+	// new index committed ("LevelComplete": early build, room change, regenerate), the player placed on
+	// the first start, then a "Level Title Card" (false, the run's play time, false), or with bFinal the
+	// "Ending Sequence". A missing world, group manager or player skips its own step.
+	void Deinit(bool aborted) override;
+	// The base's update (its answer), then past 0 the fade clamp(t / 0.65, 0, 1).
+	bool Update(float time, float dt) override;
 
-	static constexpr float Duration = 1.0f;
-
-	NHashedString NextMap;
+	NHashedString destinationName;
 	bool bFinal = false;
 };

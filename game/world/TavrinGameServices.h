@@ -196,7 +196,25 @@ public:
 	virtual void PlayTune(const NString& file, NHashedString name, int32_t usage) = 0;
 	// Stops every tune of that name on the voice.
 	virtual void StopSynthTune(NHashedString) {}
+	// Whether a tune of that name plays on the voice (false without the voice).
+	virtual bool IsSynthTunePlaying(NHashedString) { return false; }
 	// ---- End of the multi-synth voice ----
+
+	// ---- The staging cards and the end of a run ----
+
+	// The session event entity, which carries the streak, the succession and the play time (null: none).
+	virtual NEntity* GetSessionEventEntity() { return nullptr; }
+	// Adds (true) or removes (false) "StagingSuppression" in the player's HUD suppression set; nothing
+	// without a player or its HUD.
+	virtual void SetStagingSuppression(bool) {}
+	// Switches the camera effects pass by the filmic amount of this moment.
+	virtual void RefreshCameraEffects() {}
+	// Writes the live and persistent data sets as the current profile's "defaultsave"; false when the
+	// file could not be written (or without a game).
+	virtual bool WriteDefaultSave() { return false; }
+	// The ending asks the music to stay as it is until the credits let it go.
+	virtual void HoldEndingMusic() {}
+	// ---- End of the staging cards ----
 
 	// ---- The front end's menus ----
 

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "data/NDefFile.h"
@@ -122,6 +124,33 @@ int main(int argc, char** argv)
 	                  "<Intro><Scene Image=\"page1.bmp\" Text=\"Long ago\\nfar away\"/><Scene Image=\"page2.bmp\" "
 	                  "Text=\"Strings:Intro:Page2\"/></Intro><Intro><Scene/></Intro>") &&
 	      bOk;
+	// Three pages naming the one picture, and a 2 x 2 picture after the page file.
+	const std::string pagesFolder = FolderOf("fuzz_scenepages");
+	if (!pagesFolder.empty())
+	{
+		NDefFile pages;
+		const std::string xml = "<Intro><Scene Image=\"page.bmp\" Text=\"TavrinGame.Ending.Page1\"/>"
+		                        "<Scene Image=\"page.bmp\"/><Scene Image=\"missing.bmp\" Text=\"A\\nB\"/></Intro>";
+		NDefFile::BuildFromXMLText(pages, xml.data(), static_cast<int>(xml.size()));
+		const std::string cookedPath = pagesFolder + "/cooked.tmp";
+		bOk = pages.SaveCooked(cookedPath.c_str()) && bOk;
+		std::ifstream in(cookedPath, std::ios::binary);
+		const std::string cooked((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+		in.close();
+		std::remove(cookedPath.c_str());
+		std::string seed;
+		for (int shift = 0; shift < 32; shift += 8)
+			seed.push_back(static_cast<char>((cooked.size() >> shift) & 0xFF));
+		seed += cooked;
+		// "BM", the 14-byte file header and the 40-byte information header of 2 x 2 pixels at 24 bits,
+		// then two rows of two pixels padded to 8 bytes.
+		const unsigned char picture[] = {'B', 'M', 70,  0, 0, 0,   0, 0, 0, 0, 54, 0, 0,   0, 40, 0,   0,  0,
+		                                 2,   0,   0,   0, 2, 0,   0, 0, 1, 0, 24, 0, 0,   0, 0,  0,   16, 0,
+		                                 0,   0,   0,   0, 0, 0,   0, 0, 0, 0, 0,  0, 0,   0, 0,  0,   0,  0,
+		                                 0,   0,   255, 0, 0, 255, 0, 0, 0, 0, 0,  0, 255, 0, 0,  255, 0,  0};
+		seed.append(reinterpret_cast<const char*>(picture), sizeof(picture));
+		bOk = WriteBytes(pagesFolder + "/pages_and_picture", seed) && bOk;
+	}
 	bOk = WriteCooked("fuzz_itemiconatlas", "three_icons.ndd",
 	                  "<Icon Name=\"Key\" X=\"0\" Y=\"1\" SubPal=\"Gold\"/><Icon Name=\"Bomb\" X=\"2.5\" Y=\"0\"/>"
 	                  "<Icon Name=\"Key\" X=\"3\" Y=\"3\" SubPal=\"Silver\"/>") &&

@@ -28,10 +28,17 @@ endif()
 if(TARGET tavrin_splash)
   tavrin_fuzz_target(fuzz_intropages
     SOURCES targets/IntroPagesFuzz.cpp ${PROJECT_SOURCE_DIR}/game/sequences/TavrinIntroSequence.cpp
-      ${PROJECT_SOURCE_DIR}/game/world/TavrinGameServices.cpp
-    LIBS tavrin_splash tavrin_components_base)
+      ${PROJECT_SOURCE_DIR}/game/sequences/IntroScene.cpp ${PROJECT_SOURCE_DIR}/game/world/TavrinGameServices.cpp
+    LIBS tavrin_app tavrin_splash tavrin_components_base)
   target_include_directories(fuzz_intropages PRIVATE ${PROJECT_SOURCE_DIR}/game)
   list(APPEND file_targets fuzz_intropages)
+  # The pages with a picture each (a cooked page file and the picture in one input), read by the pages'
+  # reader the intro and the ending share.
+  tavrin_fuzz_target(fuzz_scenepages
+    SOURCES targets/ScenePagesFuzz.cpp ${PROJECT_SOURCE_DIR}/game/sequences/IntroScene.cpp
+    LIBS tavrin_app tavrin_splash tavrin_components_base)
+  target_include_directories(fuzz_scenepages PRIVATE ${PROJECT_SOURCE_DIR}/game)
+  list(APPEND file_targets fuzz_scenepages)
 endif()
 
 # -- the dialog box's item-icon atlas.

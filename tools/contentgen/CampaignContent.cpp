@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ContentCanvas.h"
+#include "EndingContent.h"
 
 namespace
 {
@@ -327,5 +328,6 @@ bool WriteCampaignContent(const std::string& folder, const std::string& paletteP
 	bool ok = WriteTileSheet(folder + "/XP_Tiles.bmp", palette);
 	ok = WriteSubPaletteAtlas(folder + "/XP_Subpalettes.bmp", palette) && ok;
 	ok = WriteTileSets(folder, palette) && ok;
+	ok = WriteEndingPages(folder, palette) && ok;
 	return ok;
 }

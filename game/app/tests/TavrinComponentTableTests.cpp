@@ -212,9 +212,9 @@ TEST_F(ComponentTable, ASavedPackageNamingAGameTagRecreatesItsComponentBeforeIts
 
 TEST_F(EntityTable, BuildsTheGamesClassesByNameInAnyCase)
 {
-	// CRTRef needs the renderer for its quad: the picture chain's tests build it (crtpicture).
-	const char* classes[] = {"TavrinEntity", "MapPlayer",      "Player",   "GroupManager",
-	                         "WorldEntity",  "DynWorldEntity", "IntroCard"};
+	// CRTRef and IntroCard need the renderer for their quads: the picture chain's tests build the first
+	// (crtpicture), the run-end tests the second by its class name (runend).
+	const char* classes[] = {"TavrinEntity", "MapPlayer", "Player", "GroupManager", "WorldEntity", "DynWorldEntity"};
 	for (const char* name : classes)
 	{
 		std::string lower(name);

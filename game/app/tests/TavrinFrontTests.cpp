@@ -18,6 +18,7 @@
 #include "frontend/CharSelMenu.h"
 #include "frontend/DemoIdleMenu.h"
 #include "input/NInputHandler.h"
+#include "render/NImage.h"
 #include "sequences/TavrinIntroSequence.h"
 #include "support/LogCapture.h"
 #include "support/Mutations.h"
@@ -234,12 +235,12 @@ TEST(TavrinIntro, PagesTimeTheIntroFromTheLeadIn)
 	const std::string sixtyFour(64, 'x');
 	defs.Add("Pages.ndd", "<Intro><Scene Image=\"a.bmp\"/><Scene Text=\"\"/></Intro><Intro><Scene/></Intro>");
 	NUtilVector<IntroScene> pages;
-	TavrinIntroSequence::ReadPages(NDefMgr::GetInstance()->GetDefMapRef(NHashedString("Pages.ndd")), pages);
+	IntroScene::ReadPages(NDefMgr::GetInstance()->GetDefMapRef(NHashedString("Pages.ndd")), pages);
 	ASSERT_EQ(pages.Count, 2u) << "the first Intro block only";
-	EXPECT_STREQ(pages.Data[0].Image.getString(), "a.bmp");
+	EXPECT_EQ(pages.Data[0].Picture.getWidth(), 0) << "a picture no source holds leaves the page without one";
 
-	EXPECT_FLOAT_EQ(TavrinIntroSequence::PageDuration(NString("")), 4.125f);
-	EXPECT_FLOAT_EQ(TavrinIntroSequence::PageDuration(NString(sixtyFour.c_str())), 6.125f);
+	EXPECT_FLOAT_EQ(IntroScene::PageDuration(NString("")), 4.125f);
+	EXPECT_FLOAT_EQ(IntroScene::PageDuration(NString(sixtyFour.c_str())), 6.125f);
 
 	defs.Add("Intro.ndd", GameContent("defs/Intro.xml"));
 	TavrinIntroSequence shipped(true);
@@ -260,8 +261,8 @@ TEST(TavrinIntro, AMissingOrBlocklessFileIsTheLeadInOnly)
 }
 
 // Damaged copies of a cooked page list, read by name by the intro itself as the game builds it: each is
-// read or refused without a read past its bytes; every page's picture name is text the damaged file
-// holds and every page lasts at least its frame time.
+// read or refused without a read past its bytes; every page's picture is one of the pictures beside the
+// file (or none) and every page lasts at least its frame time.
 TEST(TavrinIntro, DamagedPageFilesFromTheSources)
 {
 	testsupport::TempDir dir;
@@ -274,10 +275,19 @@ TEST(TavrinIntro, DamagedPageFilesFromTheSources)
 	NDefFile::BuildFromXMLText(pages, xml.data(), static_cast<int>(xml.size()));
 	ASSERT_TRUE(pages.SaveCooked(dir.File("Intro.ndd").c_str()));
 	const std::string original = testsupport::ReadFile(dir.File("Intro.ndd"));
+	// Pictures told apart by their widths: 4, 6 and 8 pixels.
+	const char* const pictures[] = {"page1.bmp", "page2.bmp", "other.bmp"};
+	for (int i = 0; i < 3; ++i)
+	{
+		NImage picture;
+		(void)picture.init(4 + 2 * i, 2, 3, 0);
+		ASSERT_TRUE(picture.saveBMP(dir.File(pictures[i]).c_str())) << pictures[i];
+	}
 	{
 		const TavrinIntroSequence intro(true);
 		ASSERT_EQ(intro.Pages.Count, 2u) << "the undamaged file";
-		EXPECT_STREQ(intro.Pages.Data[1].Image.getString(), "page2.bmp");
+		EXPECT_EQ(intro.Pages.Data[0].Picture.getWidth(), 4) << "page1.bmp";
+		EXPECT_EQ(intro.Pages.Data[1].Picture.getWidth(), 6) << "page2.bmp";
 		// A text address no table holds reads as the look-up's note, its escaped line break made one.
 		EXPECT_NE(std::string(intro.Pages.Data[0].Text.getString()).find("Long ago\nfar away"), std::string::npos);
 	}
@@ -290,11 +300,9 @@ TEST(TavrinIntro, DamagedPageFilesFromTheSources)
 		for (uint32_t i = 0; i < intro.Pages.Count; ++i)
 		{
 			const IntroScene& page = intro.Pages.Data[i];
-			if (!page.Image.IsEmpty())
-			{
-				EXPECT_NE(m.Bytes.find(page.Image.getString()), std::string::npos) << m.What << ", page " << i;
-			}
-			EXPECT_GE(page.Duration, TavrinIntroSequence::PageDuration(NString(""))) << m.What << ", page " << i;
+			const int width = page.Picture.getWidth();
+			EXPECT_TRUE(width == 0 || width == 4 || width == 6 || width == 8) << m.What << ", page " << i;
+			EXPECT_GE(page.Duration, IntroScene::PageDuration(NString(""))) << m.What << ", page " << i;
 			total += page.Duration;
 		}
 		EXPECT_FLOAT_EQ(intro.timeLimit, total) << m.What;

@@ -1,0 +1,59 @@
+#include "sequences/RunEnd.h"
+
+#include "app/NBaseGame.h"
+#include "components/NEntityFactory.h"
+#include "core/NEntity.h"
+#include "core/NLog.h"
+#include "entity/NSerialResource.h"
+#include "objects/StreakComponent.h"
+#include "objects/SuccessionComponent.h"
+#include "ui/NGameMenu.h"
+#include "ui/NMenuMgr.h"
+#include "world/TavrinGameServices.h"
+
+namespace RunEnd
+{
+
+void RecordResult(bool won)
+{
+	TavrinGameServices* game = TavrinGameServices::Get();
+	NEntity* events = game != nullptr ? game->GetSessionEventEntity() : nullptr;
+	if (events == nullptr)
+		return;
+	if (StreakComponent* streak = events->GetComponent<StreakComponent>())
+	{
+		if (won)
+			streak->AddWin();
+		else
+			streak->AddLoss();
+	}
+	if (SuccessionComponent* succession = events->GetComponent<SuccessionComponent>())
+		succession->Cycle(won);
+	NEntityFactory::ForceSaveEntity(events);
+}
+
+void KeepPersistentPackageAndSave()
+{
+	NSerialResource* store = NSerialResource::GetInstance();
+	NUtilVector<unsigned int> keep;
+	keep.push(PersistentPackageGUID);
+	store->ClearAllSerialData(keep, gNullStr);
+	store->CopyLiveDataSet(gNullStr, NHashedString(PersistentSetName, false));
+	TavrinGameServices* game = TavrinGameServices::Get();
+	if (game == nullptr || !game->WriteDefaultSave())
+		NLogDevError("The default save at the end of the run could not be written");
+}
+
+void ReturnToTitle()
+{
+	NBaseGame* game = NBaseGame::GetInstance();
+	if (game == nullptr)
+		return;
+	game->ResetGame(true);
+	NMenuMgr* menus = NMenuMgr::GetInstance();
+	menus->CloseAll(MenuNav_Back);
+	if (NGameMenu* title = game->GetTitleScreenMenu(false))
+		menus->OpenMenu(title, MenuNav_Forward);
+}
+
+} // namespace RunEnd
