@@ -226,8 +226,6 @@ public:
 
 	// ---- The side-view player's requests (an empty game: nothing happens, nothing is open) ----
 
-	// The session-event entity, which keeps the run's play time (null: none).
-	virtual NEntity* GetSessionEventEntity() { return nullptr; }
 	// Whether the menu manager has at least one menu open.
 	virtual bool IsMenuOpen() { return false; }
 	// Shows or hides the player entity's renderables.
