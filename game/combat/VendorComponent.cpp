@@ -1,6 +1,8 @@
 #include "combat/VendorComponent.h"
 
 #include "data/NDefMgr.h"
+#include "entity/NLogicCore.h"
+#include "world/TavrinGameServices.h"
 
 namespace
 {
@@ -26,6 +28,24 @@ bool SalableFlag(const NString& item, const char* key)
 {
 	const NString* value = SalableFact(item, Key(key));
 	return value != nullptr && value->GetBool();
+}
+
+float SalableNumber(const NString& item, const char* key)
+{
+	const NString* value = SalableFact(item, Key(key));
+	return value != nullptr ? value->GetFloat() : 0.0f;
+}
+
+// The "Strings" text of a block's "Section" and "Text" (a missing "Section" is the empty name); the
+// empty text without a game to ask.
+NString LocalizedText(const NDefFileNode& block)
+{
+	TavrinGameServices* game = TavrinGameServices::Get();
+	if (game == nullptr)
+		return NString();
+	const NHashedString section(block.GetKeyValue(Key("Section")).getString(), false);
+	const NHashedString text(block.GetKeyValue(Key("Text")).getString(), false);
+	return game->ResolveLocSource("Strings", section, text);
 }
 
 VendorComponent::StockItem* FindIgnoringCase(NUtilVector<VendorComponent::StockItem>& stock, const NString& name)
@@ -146,4 +166,107 @@ NHashedString VendorComponent::GetLocationForEquipment(const NString& item)
 {
 	const NString* value = SalableFact(item, Key("Location"));
 	return value != nullptr ? NHashedString(value->getString(), false) : gEmptyStr;
+}
+
+float VendorComponent::GetItemBaseValue(const NString& item)
+{
+	return SalableNumber(item, "BaseValue");
+}
+
+float VendorComponent::GetListPriorityForEquipment(const NString& item)
+{
+	return SalableNumber(item, "ListPriority");
+}
+
+NString VendorComponent::GetItemIcon(const NString& item)
+{
+	NString icon;
+	const NDefFileNode& root = GetEquipmentDefinition(item);
+	for (NDefFileNodeIterator salable = root.IterBegin(Key("Salable")); salable; salable.Advance())
+	{
+		for (NDefFileNodeIterator it = salable.Get().IterBegin(Key("Icon")); it; it.Advance())
+		{
+			if (const NString* name = it.Get().KeyValues(Key("Name")))
+				icon = *name;
+		}
+	}
+	return icon;
+}
+
+NString VendorComponent::GetItemDescription(const NString& item)
+{
+	NString description;
+	const NDefFileNode& root = GetEquipmentDefinition(item);
+	for (NDefFileNodeIterator salable = root.IterBegin(Key("Salable")); salable; salable.Advance())
+	{
+		for (NDefFileNodeIterator it = salable.Get().IterBegin(Key("Desc")); it; it.Advance())
+		{
+			if (it.Get().HasKey(Key("Text")))
+				description = LocalizedText(it.Get());
+		}
+	}
+	return description;
+}
+
+NString VendorComponent::GetItemName(const NString& item, bool bArticle)
+{
+	NString name;
+	const NDefFileNode& root = GetEquipmentDefinition(item);
+	for (NDefFileNodeIterator title = root.IterBegin(Key("Title")); title; title.Advance())
+	{
+		const NDefFileNode& block = title.Get();
+		if (!block.HasKey(Key("Text")))
+			continue;
+		name = LocalizedText(block);
+		if (!bArticle)
+			continue;
+		// Without an article's text the lookup would answer its miss text, which is no article.
+		const NDefFileNode& article = block.GetChildByName(Key("Article"));
+		if (article.IsDummy || !article.HasKey(Key("Text")))
+			continue;
+		const NString articleText = LocalizedText(article);
+		if (articleText.GetLength() > 0)
+			name = articleText + NString(" ") + name;
+	}
+	return name;
+}
+
+void VendorComponent::GetSalableClasses(const NString& item, NUtilVector<NHashedString>& out)
+{
+	out.setSize(0);
+	const NDefFileNode& root = GetEquipmentDefinition(item);
+	for (NDefFileNodeIterator salable = root.IterBegin(Key("Salable")); salable; salable.Advance())
+	{
+		for (NDefFileNodeIterator it = salable.Get().IterBegin(Key("Class")); it; it.Advance())
+		{
+			const NString* name = it.Get().KeyValues(Key("Name"));
+			if (name == nullptr)
+				continue;
+			const NHashedString hashed(name->getString(), false);
+			bool known = false;
+			for (uint32_t i = 0; i < out.Count && !known; ++i)
+				known = out.Data[i] == hashed;
+			if (!known)
+				out.push(hashed);
+		}
+	}
+}
+
+bool VendorComponent::MeetsCanBuyReqs(const NString& item, VendorAction, const VendorTraits&, NHandle customer)
+{
+	// A copy: a condition's queries may load further definitions while this one is walked.
+	const NDefFileNode root = GetEquipmentDefinition(item);
+	for (NDefFileNodeIterator salable = root.IterBegin(Key("Salable")); salable; salable.Advance())
+	{
+		for (NDefFileNodeIterator rules = salable.Get().IterBegin(Key("Rules")); rules; rules.Advance())
+		{
+			for (NDefFileNodeIterator canBuy = rules.Get().IterBegin(Key("CanBuy")); canBuy; canBuy.Advance())
+			{
+				const NDefFileNode& condition = canBuy.Get().GetChildByName(Key("Condition"));
+				if (!NLogicCore::QueryConditionNode(condition, customer, customer))
+					return false;
+			}
+		}
+	}
+	return true;
 }

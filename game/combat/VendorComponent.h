@@ -2,15 +2,29 @@
 
 #include <cstdint>
 
+#include "core/NHandle.h"
 #include "core/NHashedString.h"
 #include "core/NString.h"
 #include "core/NUtilVector.h"
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
 
+// What a purchase or sale is, to the purchase conditions (which do not consult it).
+enum VendorAction : int32_t
+{
+	VendorAction_None = 0,
+	VendorAction_Buy = 1,
+	VendorAction_Sell = 2,
+};
+
+// What a vendor is, to the purchase conditions (which do not consult it).
+struct VendorTraits
+{
+};
+
 // A shop or healer. So far: its stock with the counts purchases lower, and the item facts read from
-// an item's own definition (its "Salable" blocks), which the equipment, the trade verbs and the
-// queries share.
+// an item's own definition (its "Salable" blocks and root "Title"), which the equipment, the trade
+// verbs and the queries share.
 class VendorComponent : public NSerialComponent
 {
 	NRTTI_DECLARE(VendorComponent, NSerialComponent)
@@ -54,6 +68,26 @@ public:
 	static bool IsEquippable(const NString& item);
 	// The key "Location", hashed; the empty hashed name when no block has it.
 	static NHashedString GetLocationForEquipment(const NString& item);
+	// The keys "BaseValue" (the price before factors) and "ListPriority" (the lists' sort key); 0
+	// when no block has the key.
+	static float GetItemBaseValue(const NString& item);
+	static float GetListPriorityForEquipment(const NString& item);
+	// The key "Name" of the last "Icon" child of a "Salable" block; empty when none has one.
+	static NString GetItemIcon(const NString& item);
+	// The "Strings" text of the last "Desc" child with a "Text" key ("Section" its section); empty
+	// when none has one.
+	static NString GetItemDescription(const NString& item);
+	// The "Strings" text of the last root "Title" with a "Text" key; with bArticle the text of its
+	// first "Article" child and one blank before it, unless that child is missing, has no "Text" or
+	// resolves to the empty text. Empty without such a "Title".
+	static NString GetItemName(const NString& item, bool bArticle);
+	// Fills out with the distinct hashed "Name"s of the "Class" children of the "Salable" blocks, in
+	// order of first appearance (emptied first).
+	static void GetSalableClasses(const NString& item, NUtilVector<NHashedString>& out);
+	// Whether the customer meets every "Salable" > "Rules" > "CanBuy" block's first "Condition" (the
+	// customer both parties), stopping at the first that fails; a "CanBuy" without a "Condition"
+	// fails. True without any. The action and the traits are not consulted.
+	static bool MeetsCanBuyReqs(const NString& item, VendorAction action, const VendorTraits& traits, NHandle customer);
 
 	NUtilVector<StockItem> Stock;
 

@@ -34,3 +34,8 @@ NString TavrinGameServices::ResolveSource(const NString& name)
 			return candidate;
 	return NString();
 }
+
+NString TavrinGameServices::ResolveLocSource(const char*, NHashedString, NHashedString)
+{
+	return NString();
+}

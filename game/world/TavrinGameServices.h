@@ -95,6 +95,9 @@ public:
 	// The first of name, the kernel's and the campaign's prefixed name that a stream source holds; empty
 	// when none does. This form asks name and the campaign's prefix only.
 	virtual NString ResolveSource(const NString& name);
+	// The localized string of a string-table file, section and key; the game's miss text when no
+	// table holds it. This form answers the empty text.
+	virtual NString ResolveLocSource(const char* file, NHashedString section, NHashedString key);
 
 	// ---- Requests ----
 
