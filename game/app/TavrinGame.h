@@ -668,6 +668,15 @@ public:
 	void ShiftCamera(NVec3 delta) override;
 	// The tune loaded from file, on multiSynth under name (ignored while one of that name plays).
 	void PlayTune(const NString& file, NHashedString name, int32_t usage) override;
+	// The player's open dialog by one step of its controller's "Gameplay" and "Menus" controls:
+	// "NavUp"/"NavDown" repeating move the selection; "Cancel" or "Status" completes the revealing text
+	// or closes the dialog (the press then opens no pause menu); "Jump", "Enter", "Interact" or "Accept"
+	// advances it. False without a dialog consumer showing or closing a dialog.
+	bool DriveOpenDialog(NEntity* entity) override;
+	// Nothing yet: the status screen's dialog comes with the player's death and dialogs.
+	void ShowStatusScreen(NEntity* player) override;
+	// The menu manager's answer.
+	bool IsMenuOpen() override;
 	NUtilVector<EntityInstance> pendingInstances;
 	NUtilVector<DynEntRecord> pendingDynEntRecords;
 };

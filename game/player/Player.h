@@ -3,11 +3,10 @@
 #include "player/PlayerBase.h"
 
 // The side-view player. Its class name serves the typed build and the class tests of other code
-// (the tile collision lets Deadly lines through for it). Each fixed step feeds the "Gameplay"
-// controls (MoveLeft, MoveRight, Jump) to its platformer physics the way an actor entity feeds its AI's
-// wishes; after each step's integration it
-// tests for a room exit (CheckTransitionRooms) and keeps its movement animations in step (UpdateAnims);
-// surfaces and attacks are not here yet.
+// (the tile collision lets Deadly lines through for it). Each fixed step its control step turns the
+// "Gameplay" controls into interactions, attacks, throws, the posture, the facing and the move its
+// platformer physics integrates; after each step's integration it tests for a room exit
+// (CheckTransitionRooms) and keeps its movement animations in step (UpdateAnims).
 class Player : public PlayerBase
 {
 	NRTTI_DECLARE(Player, PlayerBase)
@@ -16,11 +15,8 @@ public:
 	explicit Player(EEnforcement);
 	~Player() override = default;
 
-	// Fixed steps only (mask bit 2), not while a transition runs: gravity upkeep, the move step with the controls'
-	// wishes and the preparation of the integration; nothing without a physics component.
 	// Nothing: the player's physics component keeps its set-up.
 	void SetUpPhysComp() override {}
-	void Tick_CalcUpdate(float dt, unsigned char mask) override;
 	// Fixed steps only, not while a transition runs: the physics commit sequence, or a plain integration without
 	// physics, then the room-exit test and UpdateAnims.
 	void Tick_CommitUpdate(float dt, unsigned char mask) override;
@@ -39,14 +35,29 @@ public:
 	// The NShaderParamInformant base's answer.
 	bool SetParam(NShaderParamMapping* mapping, NHashedString pass, NShaderParamInformant* informant) override;
 
-	// The wishes of one step from the "Gameplay" controls: x is -1, 0 or 1 (MoveLeft, MoveRight), jump is
-	// whether "Jump" is held.
-	struct Wishes
-	{
-		float MoveX = 0.0f;
-		bool Jump = false;
-	};
-	static Wishes ReadGameplayControls();
+	// ---- The control step (Player_Control.cpp) and the attacks and throws it starts (Player_Attack.cpp) ----
+
+	// Fixed steps only (mask bit 2), nothing while indisposed. An open dialog takes the whole step;
+	// otherwise the "Gameplay" controls of the controller component frob, mount ladders, attack, throw,
+	// set the crouch posture and the facing, decide the jumps and hand the move to the physics
+	// component (its three preparation calls). A missing component skips the steps that need it.
+	void Tick_CalcUpdate(float dt, unsigned char mask) override;
+	// Whether the controls are to be ignored: a transition runs, a menu is open, or the player is dying.
+	bool IsIndisposed();
+	// Opens the status screen through the game; nothing without one.
+	void ShowStatusScreen();
+	// Whether the data value "CanDoDirStab" is true; false without a data component or the value.
+	bool CanDoDirStab();
+	// With a "Primary" item: prepares the informant to spawn it (cost none) and plays the attack the
+	// posture the previous step left, the ground, the held direction and the combat cool-down choose;
+	// true then. False, nothing played, without equipment or a "Primary" item.
+	bool StartPrimaryAttack();
+	// A bomb, or with bAltWeapon the first "Secondary" item at its definition's last "Throw" "Cost": the
+	// informant is given the entity, the throw type of the previous posture and the cost ("Bombs" or
+	// "Ammo"), then "Throw", "Drop" or "AIR_Throw" plays unless the counter is short, the player is off
+	// screen, or there is no secondary item. Nothing while attacking or throwing, or without an
+	// animation component or informant.
+	void StartThrow(bool bAltWeapon);
 
 	// The game's entity-table row: "Player".
 	static const NEntityTableRow CreationRow;

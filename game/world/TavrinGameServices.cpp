@@ -39,3 +39,15 @@ NString TavrinGameServices::ResolveLocSource(const char*, NHashedString, NHashed
 {
 	return NString();
 }
+
+bool TavrinGameServices::DriveOpenDialog(NEntity*)
+{
+	return false;
+}
+
+void TavrinGameServices::ShowStatusScreen(NEntity*) {}
+
+bool TavrinGameServices::IsMenuOpen()
+{
+	return false;
+}

@@ -128,6 +128,18 @@ public:
 	virtual void StopTitleTheme() = 0;
 	virtual void StartNewGameFromTitle() = 0;
 
+	// ---- The player's dialog, status screen and the menus (they come with the devices) ----
+
+	// When the entity's dialog consumer shows a dialog or closes one, drives it by one fixed step of the
+	// entity's controls (the selection, backing out, advancing, with their dialog sounds) and answers
+	// true; false, nothing done, otherwise. This form answers false.
+	virtual bool DriveOpenDialog(NEntity* entity);
+	// Opens the status screen in the player's dialog box. This form does nothing.
+	virtual void ShowStatusScreen(NEntity* player);
+	// Whether the menu manager holds at least one open menu. This form answers false.
+	virtual bool IsMenuOpen();
+	// ---- End of the player's dialog ----
+
 	// ---- The multi-synth voice (the room's music and the scripts' sounds) ----
 
 	// Plays the ".nm2" file (of the packs) on the game's multi-synth voice under name with usage (1

@@ -37,8 +37,8 @@ std::string EventfulItem(const char* name, const char* location)
 {
 	std::string xml = std::string("<Salable Equippable=\"true\" Location=\"") + location + "\"/><Equipment>";
 	for (const char* event : {"OnAddedToInventory", "OnRemovedFromInventory", "OnEquipped", "OnUnequipped"})
-		xml += std::string("<Event Name=\"") + event + "\"><Action Text=\"record " + event + " " + name +
-		       "\"/></Event>";
+		xml +=
+		    std::string("<Event Name=\"") + event + "\"><Action Text=\"record " + event + " " + name + "\"/></Event>";
 	return xml + "</Equipment>";
 }
 
@@ -162,13 +162,14 @@ TEST_F(Items, NamesAndDescriptionsComeFromTheStringTable)
 	    {"NoArticle", "<Title Section=\"Items\" Text=\"Sword\"/>", "Sword", "Sword", ""},
 	    {"ArticleWithoutText", "<Title Section=\"Items\" Text=\"Sword\"><Article Section=\"Items\"/></Title>", "Sword",
 	     "Sword", ""},
-	    {"EmptyArticle", "<Title Section=\"Items\" Text=\"Sword\"><Article Section=\"Items\" Text=\"Nothing\"/></Title>",
-	     "Sword", "Sword", ""},
-	    {"LastTitleWins",
-	     "<Title Section=\"Items\" Text=\"A\"/><Title Section=\"Items\" Text=\"Sword\"/><Title Section=\"Items\"/>", "Sword",
+	    {"EmptyArticle",
+	     "<Title Section=\"Items\" Text=\"Sword\"><Article Section=\"Items\" Text=\"Nothing\"/></Title>", "Sword",
 	     "Sword", ""},
-	    {"MissingString", "<Title Section=\"Items\" Text=\"Shield\"/>", "[Unable to resolve string Strings.Items.Shield.]",
-	     "[Unable to resolve string Strings.Items.Shield.]", ""},
+	    {"LastTitleWins",
+	     "<Title Section=\"Items\" Text=\"A\"/><Title Section=\"Items\" Text=\"Sword\"/><Title Section=\"Items\"/>",
+	     "Sword", "Sword", ""},
+	    {"MissingString", "<Title Section=\"Items\" Text=\"Shield\"/>",
+	     "[Unable to resolve string Strings.Items.Shield.]", "[Unable to resolve string Strings.Items.Shield.]", ""},
 	    {"NoTitle", "<Salable/>", "", "", ""},
 	};
 	for (const auto& c : cases)
@@ -234,7 +235,8 @@ protected:
 	// Builds a hero of equipment block xml, with a data component.
 	EquipmentComponent* BuildHero(const std::string& xml)
 	{
-		Defs.Add("Hero.ndd", "<Equipment>" + xml + "</Equipment><Data><Datum Name=\"Coins\" Type=\"Int\" Value=\"0\"/></Data>");
+		Defs.Add("Hero.ndd",
+		         "<Equipment>" + xml + "</Equipment><Data><Datum Name=\"Coins\" Type=\"Int\" Value=\"0\"/></Data>");
 		Hero = Build("Hero.ndd");
 		EXPECT_NE(Hero, nullptr);
 		return Hero != nullptr ? Hero->GetComponent<EquipmentComponent>() : nullptr;
@@ -293,7 +295,8 @@ TEST_F(Equipment, PlacingByLocationAndCapacity)
 	EXPECT_EQ(gEvents, std::vector<std::string>({"OnEquipped:Dagger"}));
 	equipment->Equip(NString("Knife"));
 	equipment->Equip(NString("Bow"));
-	EXPECT_EQ(Worn(equipment, "Secondary"), std::vector<std::string>({"Knife", "Bow"})) << "a full location loses its oldest";
+	EXPECT_EQ(Worn(equipment, "Secondary"), std::vector<std::string>({"Knife", "Bow"}))
+	    << "a full location loses its oldest";
 	EXPECT_EQ(Names(equipment->Unequipped), std::vector<std::string>({"Dagger"}));
 	EXPECT_EQ(Value("ItemForSellback").Data.String, "Dagger");
 
@@ -348,9 +351,9 @@ TEST_F(Equipment, TheSavedBlockReadsBackAndAddsToTheDefinition)
 	NUtilVector<NString> none;
 	Defs.Add("Bare.ndd", "<Equipment><Unequipped><Equipment Definition=\"Gem\"/></Unequipped>"
 	                     "<Defaults><Equipment Definition=\"Sword\"/></Defaults></Equipment>");
-	reloaded.ApplyDefinitionData(NDefMgr::GetInstance()->GetDefByName(NHashedString("Bare.ndd"))
-	                                 .GetChildByName(NHashedString("Equipment")),
-	                             none, false);
+	reloaded.ApplyDefinitionData(
+	    NDefMgr::GetInstance()->GetDefByName(NHashedString("Bare.ndd")).GetChildByName(NHashedString("Equipment")),
+	    none, false);
 	reloaded.ApplyDefinitionData(saved, none, true);
 	reloaded.PostLoad(NHandle(), true);
 	EXPECT_EQ(reloaded.Defaults.Count, 0u) << "a loaded entity drops its defaults";
