@@ -25,9 +25,8 @@ bool TavrinGame::DriveOpenDialog(NEntity* entity)
 	NControllerComponent* controls = entity->GetComponent<NControllerComponent>();
 	if (controls == nullptr)
 		return true;
-	auto pressed = [controls](const NHashedString& group, const char* control) {
-		return controls->IsDownEdge(group, NHashedString(control, false));
-	};
+	auto pressed = [controls](const NHashedString& group, const char* control)
+	{ return controls->IsDownEdge(group, NHashedString(control, false)); };
 
 	if (controls->IsRepeating(menus, NHashedString("NavUp", false)))
 	{

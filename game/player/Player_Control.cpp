@@ -76,7 +76,8 @@ bool Player::IsIndisposed()
 		return true;
 	NHealthComponent* health = GetComponent<NHealthComponent>();
 	NHealthComponent* resolved = health != nullptr ? health->ResolveHealth(nullptr) : nullptr;
-	return resolved != nullptr && resolved->Health + resolved->Shield <= 0.0f && resolved->MyHurtState == NHealthComponent::HURT_DYING;
+	return resolved != nullptr && resolved->Health + resolved->Shield <= 0.0f &&
+	       resolved->MyHurtState == NHealthComponent::HURT_DYING;
 }
 
 void Player::ShowStatusScreen()
@@ -242,8 +243,8 @@ void Player::Tick_CalcUpdate(float dt, unsigned char mask)
 	bool jumpPressed = false;
 	if (!jumpSuppressed)
 	{
-		const bool downJumpHere =
-		    currentPosture == EPosture_Down && physics != nullptr && physics->bCanDownJump && !controls.Held(crouchOnly);
+		const bool downJumpHere = currentPosture == EPosture_Down && physics != nullptr && physics->bCanDownJump &&
+		                          !controls.Held(crouchOnly);
 		if (!downJumpHere && jumpPressedNow)
 			jump = jumpPressed = !stunned;
 	}

@@ -41,7 +41,8 @@ class RecordingPhysics : public NPhysicsComponent
 public:
 	RecordingPhysics() : NPhysicsComponent(EEnforcement_None) {}
 	void Function1_GravityUpkeep(bool) override {}
-	void Function2_ApplyMoveAttempt(const NVec3& move, bool jump, bool held, bool downJump, float, bool climbing) override
+	void Function2_ApplyMoveAttempt(const NVec3& move, bool jump, bool held, bool downJump, float,
+	                                bool climbing) override
 	{
 		Calls.push_back({move, jump, held, downJump, climbing});
 	}
@@ -49,13 +50,21 @@ public:
 	std::vector<Handoff> Calls;
 };
 
-const char* GameplayControls[] = {"MoveRight", "MoveLeft", "Enter",     "JumpDown", "CrouchOnly",
-                                  "Jump",      "Interact", "Bomb",      "AltWeapon", "Status"};
+const char* GameplayControls[] = {"MoveRight", "MoveLeft", "Enter", "JumpDown",  "CrouchOnly",
+                                  "Jump",      "Interact", "Bomb",  "AltWeapon", "Status"};
 const char* MenuControls[] = {"NavUp", "NavDown", "Cancel", "Accept"};
-const char* Sequences[] = {"DownThrust",   "UpThrust",         "AttackLow",
-                           "StabUp",       "AttackHigh",       "AIR_AttackHigh",
-                           "AttackHighWindup", "AIR_AttackHighWindup", "AttackHighCooldown",
-                           "Throw",        "Drop",             "AIR_Throw",
+const char* Sequences[] = {"DownThrust",
+                           "UpThrust",
+                           "AttackLow",
+                           "StabUp",
+                           "AttackHigh",
+                           "AIR_AttackHigh",
+                           "AttackHighWindup",
+                           "AIR_AttackHighWindup",
+                           "AttackHighCooldown",
+                           "Throw",
+                           "Drop",
+                           "AIR_Throw",
                            "Climb"};
 constexpr float Step = 1.0f / 64.0f;
 constexpr unsigned char FixedStep = 2;
@@ -261,8 +270,8 @@ TEST_F(PlayerControl, ThrowsAreRefusedByTheirCostOrOffScreen)
 		bool Grounded;
 		int Posture;
 		bool OnScreen;
-		const char* Expected;    // the sequence, empty: none
-		const char* NextEntity;  // what the informant was given
+		const char* Expected;   // the sequence, empty: none
+		const char* NextEntity; // what the informant was given
 		const char* Resource;
 		int Cost;
 	} cases[] = {
@@ -333,12 +342,9 @@ TEST_F(PlayerControl, TheStickSharesItsDeflectionBetweenWalkingAndPosture)
 		float X;
 		int Posture;
 	} cases[] = {
-	    {"mostly up", 0.6f, 0.7f, 0.0f, -1.0f, 0.0f, 2},
-	    {"slightly down", 1.0f, 0.0f, 0.3f, -1.0f, 1.0f, 0},
-	    {"analogue", 0.5f, 0.0f, 0.0f, -1.0f, 0.5f, 0},
-	    {"below the threshold", 0.4f, 0.0f, 0.0f, 0.5f, 0.0f, 0},
-	    {"at the threshold", 0.5f, 0.0f, 0.0f, 0.5f, 1.0f, 0},
-	    {"crouching", 0.0f, 0.0f, 0.6f, -1.0f, 0.0f, 1},
+	    {"mostly up", 0.6f, 0.7f, 0.0f, -1.0f, 0.0f, 2},       {"slightly down", 1.0f, 0.0f, 0.3f, -1.0f, 1.0f, 0},
+	    {"analogue", 0.5f, 0.0f, 0.0f, -1.0f, 0.5f, 0},        {"below the threshold", 0.4f, 0.0f, 0.0f, 0.5f, 0.0f, 0},
+	    {"at the threshold", 0.5f, 0.0f, 0.0f, 0.5f, 1.0f, 0}, {"crouching", 0.0f, 0.0f, 0.6f, -1.0f, 0.0f, 1},
 	};
 	Physics->bGrounded = false;
 	for (const auto& c : cases)
@@ -462,7 +468,8 @@ TEST_F(PlayerControl, APlayerOfPhysicsAndControlsAloneStillWalksAndJumps)
 TEST_F(PlayerControl, AnOpenDialogTakesTheStep)
 {
 	NDialogConsumerComponent* dialog = Hero->AddComponent<NDialogConsumerComponent>();
-	const auto open = [dialog](int revealed) {
+	const auto open = [dialog](int revealed)
+	{
 		dialog->MainText = NString("Hello there");
 		dialog->RevealedCount = revealed;
 		dialog->RevealPosition = static_cast<float>(revealed);

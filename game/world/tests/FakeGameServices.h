@@ -73,6 +73,7 @@ public:
 		return HeldControls.count(Text(group) + "." + Text(control)) != 0;
 	}
 	bool IsPlayerPlaying() override { return bPlayerPlaying; }
+	bool IsMenuOpen() override { return bMenuOpen; }
 	bool IsSubroutineRunning(NHashedString name) override { return RunningSubroutines.count(Text(name)) != 0; }
 
 	// ---- Requests: recorded ----
@@ -141,6 +142,7 @@ public:
 	// "<group>.<control>" of every held control.
 	std::set<std::string> HeldControls;
 	bool bPlayerPlaying = false;
+	bool bMenuOpen = false;
 	std::set<std::string> RunningSubroutines;
 	// Whether the generator's steps run the level generator after recording.
 	bool bGenerate = true;
