@@ -71,8 +71,10 @@ protected:
 		Component->CurLoc.Room = NPoint(3, 2);
 
 		Body = new MapPlayer(EEnforcement_None);
-		physicstest::ApplyBlocks(Body, {physicstest::SpatialBlock(NVec3(8.0f, 8.0f, 0.0f)),
-		                                physicstest::CollisionBlock({}, {physicstest::BoxPrimitive("Body", NVec3(4.0f, 4.0f, 1.0f), {{"Default", "True"}})})});
+		physicstest::ApplyBlocks(
+		    Body, {physicstest::SpatialBlock(NVec3(8.0f, 8.0f, 0.0f)),
+		           physicstest::CollisionBlock(
+		               {}, {physicstest::BoxPrimitive("Body", NVec3(4.0f, 4.0f, 1.0f), {{"Default", "True"}})})});
 		Spatial = Body->GetComponent<NSpatialComponent>();
 		Walker = Body->AddComponent<OverworldComponent>();
 		Anim = Body->AddComponent<NAnimComponent>();
@@ -210,7 +212,8 @@ TEST_F(Overworld, ArrivingOutsideTheRoomTakesTheExit)
 		NPoint Loaded;
 		NVec2 Placed;
 	} cases[] = {
-	    {"south out of a one-cell room", NVec2(200.0f, 200.0f), NVec2(0.0f, 1.0f), true, NPoint(3, 3), NVec2(200.0f, 8.0f)},
+	    {"south out of a one-cell room", NVec2(200.0f, 200.0f), NVec2(0.0f, 1.0f), true, NPoint(3, 3),
+	     NVec2(200.0f, 8.0f)},
 	    {"east out", NVec2(248.0f, 40.0f), NVec2(1.0f, 0.0f), true, NPoint(4, 2), NVec2(8.0f, 40.0f)},
 	    {"north out", NVec2(40.0f, 8.0f), NVec2(0.0f, -1.0f), true, NPoint(3, 1), NVec2(40.0f, 200.0f)},
 	    {"inside", NVec2(40.0f, 40.0f), NVec2(0.0f, 1.0f), false, NPoint(0, 0), NVec2(40.0f, 56.0f)},
@@ -232,7 +235,8 @@ TEST_F(Overworld, ArrivingOutsideTheRoomTakesTheExit)
 		EXPECT_FLOAT_EQ(Position().y, c.Placed.y) << c.Name;
 	}
 	// A position far beyond any room wraps in one step; one that is not finite takes no exit.
-	const float far[] = {1e30f, -1e30f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+	const float far[] = {1e30f, -1e30f, std::numeric_limits<float>::infinity(),
+	                     std::numeric_limits<float>::quiet_NaN()};
 	for (float x : far)
 	{
 		Game.LoadedRooms.clear();
