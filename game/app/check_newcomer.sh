@@ -106,7 +106,7 @@ awk -v a="$scroll_from" -v b="$scroll_to" -v t="$1" 'BEGIN { exit !(b - a >= t -
 # The player stands once the scroll is drawn: two screenshots in a row find its tunic in one place (the
 # room's spawned figures may walk, so the whole picture need not stand still). Space then goes down,
 # and once a screenshot shows the tunic risen Alt+F4 goes while Space is still held: the held jump
-# keeps the player off the floor, so the run ends with the player in the air.
+# rises its whole height, so the run ends with the player in the air.
 tunic() { shot_or_fail "$home/tunic.ppm" && python3 "$(dirname "$0")/xpixels.py" box "$home/tunic.ppm" tunic 2> /dev/null; }
 standing=
 previous=x
@@ -116,13 +116,21 @@ while [ -z "$standing" ]; do
 	[ -n "$now" ] && [ "$now" = "$previous" ] && standing=$now
 	previous=$now
 done
+# A press is one jump: one that ends between two screenshots (a fast machine) is pressed again after
+# six screenshots without a rise.
 xdotool keydown space
 set -- $standing
+shots=0
 while :; do
 	kill -0 "$pid" 2> /dev/null || fail "the program ended while Space was held"
 	now=$(tunic)
 	[ -n "$now" ] && set -- $standing $now && [ "$6" -lt $(($2 - 2)) ] && break
 	set -- $standing
+	shots=$((shots + 1))
+	if [ "$shots" -ge 6 ]; then
+		xdotool keyup space sleep 0.1 keydown space
+		shots=0
+	fi
 done
 xdotool keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt keyup space
 wait "$pid"
