@@ -490,14 +490,14 @@ public:
 	// Unloads "MultiSynth", then the framework's quit.
 	void QuitGame() override;
 	// The zero-content preset: "XK_Vireo.ndd", "XK_Mapfarer.ndd", "XP_Tavrin Prefabs.xdd".
-	void PreSelectZeroContent();
+	void PreSelectZeroContent() override;
 	// The player definition files of the first playable character of "_Tuning_Characters.ndd" become
 	// playerKernelFile and mapPlayerKernelFile; without one (file missing or damaged) a "Dev Error: "
 	// line is logged and the built-in "XK_Vireo.ndd" and "XK_Mapfarer.ndd" are used.
 	void SelectFirstCharacter();
 	void SetUpAchievements() override;
-	// "pname": the player's title (false without a title, through PlayerTitleQuery); "bossmusic": the
-	// current map's boss music; nothing else.
+	// "pname": the player's title (false without a title, through PlayerTitleQuery, which the title
+	// component installs); "bossmusic": the current map's boss music; nothing else.
 	bool VirtualLiteralHandler(NHandle self, NHandle other, const NString& name, GenericData& value) override;
 	static bool (*PlayerTitleQuery)(NHandle player, NString& title);
 	// The current map's boss music, taken over from its generation details when a map is committed.
@@ -628,6 +628,12 @@ public:
 	// The base game's ClearDynamicEntities(false).
 	using NBaseGame::ClearDynamicEntities;
 	void ClearDynamicEntities() override;
+	// The player destroyed through the factory and forgotten; the session, world-loot, proc-gen and
+	// session-event entities destroyed in that order, wherever a run's world is torn down; the pause
+	// menu held closed for the frame (bSuppressPauseMenu).
+	void DestroyPlayer() override;
+	void DestroySessionEntities() override;
+	void SuppressPauseMenuThisFrame() override { bSuppressPauseMenu = true; }
 	// The generator's two steps: the level generator's TavrinProcGen::ProcGenSession and ProcGenMap, or
 	// with bCopyGenerator the copy generator's CopySession and CopyMap (the library's rooms as they are).
 	void ProcGenSession(NUtilVector<ProcGenDetails>& session, ProcGenStats* stats, ProcGenEditorHints* hints) override;
@@ -641,6 +647,7 @@ public:
 	const NUtilVector<NDefFileNode>* GetCampaignMaps() override { return &campaignMaps; }
 	float GetGameTime() override { return GameTime; }
 	float GetTimeDilation() override { return NBaseGame::GetTimeDilation(); }
+	void SetTimeDilationFactor(NHashedString name, float factor) override { TimeDilationFactors[name] = factor; }
 	NCamera* GetSpriteCamera() override { return spriteCamera; }
 	NCamera* GetWorldCamera() override { return worldCamera; }
 	NEntity* GetPlayer() override { return playerEntity; }

@@ -13,6 +13,7 @@
 #include "crt/DrellwickIntroSplash_LaserGrid.h"
 #include "entity/GenericData.h"
 #include "entity/NSerialResource.h"
+#include "objects/TitleComponent.h"
 #include "physics/NSpatialComponent.h"
 #include "player/PlayerBase.h"
 #include "presentation/NRenderableComponent.h"
@@ -45,15 +46,6 @@ void EnableGroup(NRenderer* renderer, const char* name, bool enabled)
 NSavedGame QuickSaveOf(const NPlayerProfile& profile)
 {
 	return NSerialResource::GetInstance()->GetSavedGame(profile, NHashedString("quicksave"));
-}
-
-// The session entities go in this order wherever a run's world is torn down.
-void DestroySessionEntities(TavrinGame& game)
-{
-	game.DestroySessionEntity();
-	game.DestroyWorldLootEntity();
-	game.DestroyProcGenEntity();
-	game.DestroySessionEventEntity();
 }
 
 void ClearRoomRecords(TavrinGame& game)
@@ -218,12 +210,8 @@ void TavrinGame::ReloadTearDown()
 	ClearDynamicEntities(false);
 	ClearRoomRecords(*this);
 	world.ClearMapData();
-	if (playerEntity != nullptr)
-	{
-		NEntityFactory::DestroyEntity(playerEntity);
-		playerEntity = nullptr;
-	}
-	DestroySessionEntities(*this);
+	DestroyPlayer();
+	DestroySessionEntities();
 	if (WorldComponent* wc = GetWorldComponent())
 		wc->Clear();
 }
@@ -248,7 +236,7 @@ void TavrinGame::DoQuickLoad()
 
 // ---- Title screen, new game, end and quit ----
 
-bool (*TavrinGame::PlayerTitleQuery)(NHandle player, NString& title) = nullptr;
+bool (*TavrinGame::PlayerTitleQuery)(NHandle player, NString& title) = &TitleComponent::QueryPlayerTitle;
 
 void TavrinGame::QueueIntroCinematics()
 {
@@ -274,7 +262,7 @@ void TavrinGame::OnTitleScreenOpened(NGameMenu* menu)
 				body->bVisible = false;
 	ToggleDynamicEntityVisibility(false);
 	ClearDynamicEntities(false);
-	DestroySessionEntities(*this);
+	DestroySessionEntities();
 	if (NSubroutineMgr* subroutines = NSubroutineMgr::GetInstance())
 		subroutines->FinishAllSubroutines(false);
 	if (NStreamingAudio_NMS* synth = dynamic_cast<NStreamingAudio_NMS*>(multiSynth))

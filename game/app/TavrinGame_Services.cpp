@@ -19,6 +19,22 @@ void TavrinGame::ClearDynamicEntities()
 	ClearDynamicEntities(false);
 }
 
+void TavrinGame::DestroyPlayer()
+{
+	if (playerEntity == nullptr)
+		return;
+	NEntityFactory::DestroyEntity(playerEntity);
+	playerEntity = nullptr;
+}
+
+void TavrinGame::DestroySessionEntities()
+{
+	DestroySessionEntity();
+	DestroyWorldLootEntity();
+	DestroyProcGenEntity();
+	DestroySessionEventEntity();
+}
+
 void TavrinGame::ProcGenSession(NUtilVector<ProcGenDetails>& session, ProcGenStats* stats, ProcGenEditorHints* hints)
 {
 	if (bCopyGenerator)

@@ -94,15 +94,37 @@ still() {
 	mv "$home/b.ppm" "$1"
 }
 
-# The console's command: the grave key opens the console, the command runs on Return, the grave key
-# closes the console again.
+# Waits while the program runs until a screenshot differs from the picture given in more than the
+# share of channels given (percent); leaves it in the second file. The composite frames' two parities
+# differ by a level or so, which no share counts.
+await_departure() {
+	while :; do
+		kill -0 "$pid" 2> /dev/null || fail "$4"
+		shot_or_fail "$2"
+		python3 -c "import sys; sys.exit(0 if float('$(python3 "$home/picture.py" changed "$1" "$2")') > $3 else 1)" &&
+			return 0
+		sleep 0.2
+	done
+}
+
+# The console's command: the grave key opens the console, the command is typed once the console
+# shows, runs on Return (the program then writes the command into its console memory file), and the
+# grave key closes the console again. Each step waits on the program, so a slow frame loses no key.
 console() {
+	memory="$base/Config/ConsoleMemory.txt"
+	rm -f "$memory"
+	shot_or_fail "$home/closed.ppm"
 	xdotool keydown grave sleep 0.1 keyup grave
-	sleep 1
+	await_departure "$home/closed.ppm" "$home/open.ppm" 1.0 "the program ended before its console opened"
 	xdotool type --delay 120 "$1"
 	xdotool keydown Return sleep 0.1 keyup Return
-	sleep 1
+	until tr -d '\r' < "$memory" 2> /dev/null | grep -q "^MemoryLine[0-9]*: $1\$"; do
+		kill -0 "$pid" 2> /dev/null || fail "the program ended before it ran \"$1\""
+		sleep 0.1
+	done
+	shot_or_fail "$home/ran.ppm"
 	xdotool keydown grave sleep 0.1 keyup grave
+	await_departure "$home/ran.ppm" "$home/shut.ppm" 1.0 "the program ended before its console closed"
 }
 
 start "HighPerfMode: false\n[CRT]\nCameraEffects: 0\n"

@@ -37,7 +37,7 @@ NString TavrinGameServices::ResolveSource(const NString& name)
 
 NString TavrinGameServices::ResolveLocSource(const char*, NHashedString, NHashedString)
 {
-	return NString();
+	return NString("");
 }
 
 bool TavrinGameServices::DriveOpenDialog(NEntity*)

@@ -12,6 +12,7 @@
 class NCamera;
 class NDefFileNode;
 class NEntity;
+class NGameMenu;
 class NMersenne;
 class TavrinWorld;
 class WorldComponent;
@@ -66,6 +67,13 @@ public:
 	virtual float GetGameTime() = 0;
 	// The product of the game's time-dilation factors (1 without any; 0 while game time stands still).
 	virtual float GetTimeDilation() = 0;
+	// Sets the game's time-dilation factor of that name (the game's time runs at the product of all).
+	// This form keeps nothing.
+	virtual void SetTimeDilationFactor(NHashedString name, float factor)
+	{
+		(void)name;
+		(void)factor;
+	}
 	// The camera of the entity components and the current world meshes.
 	virtual NCamera* GetSpriteCamera() = 0;
 	// The camera the outgoing world meshes draw with during a room transition.
@@ -95,8 +103,9 @@ public:
 	// The first of name, the kernel's and the campaign's prefixed name that a stream source holds; empty
 	// when none does. This form asks name and the campaign's prefix only.
 	virtual NString ResolveSource(const NString& name);
-	// The localized string of a string-table file, section and key; the game's miss text when no
-	// table holds it. This form answers the empty text.
+	// The text of key in section of the string table named by the kernel's prefix and file, else by the
+	// campaign's prefix and file, else the miss text "[Unable to resolve string file.section.key.]".
+	// This form answers the empty text.
 	virtual NString ResolveLocSource(const char* file, NHashedString section, NHashedString key);
 
 	// ---- Requests ----
@@ -139,6 +148,29 @@ public:
 	// Whether the menu manager holds at least one open menu. This form answers false.
 	virtual bool IsMenuOpen();
 	// ---- End of the player's dialog ----
+
+	// ---- A fresh game for the attract demo (each does nothing in this form) ----
+
+	// Selects the zero-content campaign and its first character before anything is loaded.
+	virtual void PreSelectZeroContent() {}
+	// The game's reset: with full, the player and the pending room contents go too.
+	virtual void ResetGame(bool full) { (void)full; }
+	// A new game begins (the session's seed, the profile's records); false when none began.
+	virtual bool OnNewGameStart() { return false; }
+	// Destroys the player entity, if any, and forgets it.
+	virtual void DestroyPlayer() {}
+	// Destroys the session, world-loot, procedural-generation and session-event entities, in order.
+	virtual void DestroySessionEntities() {}
+	// The pause control opens no pause menu in this frame.
+	virtual void SuppressPauseMenuThisFrame() {}
+	// The title-screen menu (with pressStart false, the variant that shows its press-start stage first);
+	// null: none.
+	virtual NGameMenu* GetTitleScreenMenu(bool pressStart)
+	{
+		(void)pressStart;
+		return nullptr;
+	}
+	// ---- End of the attract demo's calls ----
 
 	// ---- The multi-synth voice (the room's music and the scripts' sounds) ----
 

@@ -15,6 +15,7 @@
 #include "ContentCanvas.h"
 #include "CRTContent.h"
 #include "CampaignContent.h"
+#include "CinematicsContent.h"
 #include "GameContent.h"
 #include "SplashContent.h"
 #include "SpriteSheets.h"
@@ -933,7 +934,8 @@ int main(int argc, char** argv)
 		const bool scene = WriteGameSceneContent(argv[2]);
 		const bool sprites = WriteSpriteSheets(argv[2]);
 		const bool splash = WriteSplashContent(argv[2]);
-		return drawn && scene && sprites && splash ? 0 : 1;
+		const bool cinematics = WriteCinematicsContent(argv[2]);
+		return drawn && scene && sprites && splash && cinematics ? 0 : 1;
 	}
 	// The picture chain's content; the fade palettes come from the master palette file.
 	if (argc == 4 && std::string(argv[1]) == "--crt")

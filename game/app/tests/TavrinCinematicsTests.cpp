@@ -1,0 +1,460 @@
+// Titles, the boss intro and the attract demo: the title component's keys and lookups through the game's string tables,
+// "pname", and the boss intro's phases on the subroutine manager's frame pass (time dilation, the
+// player's camera, the banner), its restart and its ends; the demo's fresh game, fades, room build,
+// end after the recording and prompt blink.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "TablesFixture.h"
+#include "data/NLocMgr.h"
+#include "data/NStreamMgr.h"
+#include "input/NInputRecorder.h"
+#include "presentation/NSubPalMgr.h"
+#include "entity/GenericData.h"
+#include "objects/TitleComponent.h"
+#include "physics/NSpatialComponent.h"
+#include "player/Cam2DComponent.h"
+#include "presentation/NRenderableComponent.h"
+#include "sequences/AttractMode.h"
+#include "sequences/BossIntro.h"
+#include "support/TestSupport.h"
+
+namespace
+{
+
+class Titles : public TablesFixture
+{
+protected:
+	void SetUp() override
+	{
+		TablesFixture::SetUp();
+		NLocMgr::DestroyInstance();
+		NStreamMgr::GetInstance()->AddSourceFolder(Strings.Path().c_str());
+		Strings.Write("XK_Strings.txt", "Wanderer = Rootless wanderer\r\n[Characters]\r\nVireo = Vireo\r\n"
+		                                "VireoArchetype = Wanderer\r\n");
+		Strings.Write("XP_Strings.txt", "[Bosses]\r\nIronmaw = Ironmaw\r\nIronmawArchetype = Devourer of Gates\r\n");
+		NLocMgr* loc = NLocMgr::GetInstance();
+		loc->AddStringFile("XK_Strings.txt");
+		loc->AddStringFile("XP_Strings.txt");
+		loc->SetDefaultPath("", false);
+		Game.kernelPrefix = NString("XK_");
+		Game.campaignPrefix = NString("XP_");
+	}
+	void TearDown() override
+	{
+		Game.playerEntity = nullptr;
+		TablesFixture::TearDown();
+		NLocMgr::DestroyInstance();
+	}
+
+	// The title component of an entity built from the definition text.
+	TitleComponent* Titled(const std::string& name, const std::string& definition)
+	{
+		Defs.Add(name + ".ndd", definition);
+		NEntity* entity = Build(name + ".ndd");
+		Built.push_back(entity);
+		return entity != nullptr ? entity->GetComponent<TitleComponent>() : nullptr;
+	}
+
+	testsupport::TempDir Strings;
+	std::vector<NEntity*> Built;
+};
+
+} // namespace
+
+TEST_F(Titles, KeysComeFromTheBlockAndItsArchetypeAndResolveThroughTheGamesTables)
+{
+	struct Case
+	{
+		const char* name;
+		const char* definition;
+		const char* title;
+		const char* archetype;
+	};
+	const Case cases[] = {
+	    {"Boss", "<Title Text=\"Ironmaw\" Section=\"Bosses\"><Archetype Text=\"IronmawArchetype\"/></Title>", "Ironmaw",
+	     "Devourer of Gates"},
+	    // The kernel's table comes first; the campaign's answers what it lacks.
+	    {"Hero", "<Title Text=\"Vireo\" Section=\"Characters\"><Archetype Text=\"VireoArchetype\"/></Title>", "Vireo",
+	     "Wanderer"},
+	    // No "Section": the null section, the keys before any section header.
+	    {"Rootless", "<Title Text=\"Wanderer\"/>", "Rootless wanderer",
+	     "[Unable to resolve string Strings.NULL.NULL.]"},
+	    // An "Archetype" without "Text" leaves its key null while the title resolves.
+	    {"Plain", "<Title Text=\"Ironmaw\" Section=\"Bosses\"><Archetype/></Title>", "Ironmaw",
+	     "[Unable to resolve string Strings.Bosses.NULL.]"},
+	    {"Unknown", "<Title Text=\"Nobody\" Section=\"Bosses\"/>", "[Unable to resolve string Strings.Bosses.Nobody.]",
+	     "[Unable to resolve string Strings.Bosses.NULL.]"},
+	};
+	for (const Case& c : cases)
+	{
+		TitleComponent* title = Titled(c.name, c.definition);
+		ASSERT_NE(title, nullptr) << c.name;
+		EXPECT_EQ(title->GetTitle(), c.title) << c.name;
+		EXPECT_EQ(std::string(title->GetArchetype().getString()), c.archetype) << c.name;
+	}
+	EXPECT_EQ(Titled("Bare", "<Title><Archetype/></Title>")->ArchetypeKey, gNullStr);
+	for (NEntity* entity : Built)
+		NEntityFactory::DestroyEntity(entity);
+}
+
+TEST_F(Titles, ALaterBlockKeepsTheKeysItDoesNotNameAndNothingIsSaved)
+{
+	TitleComponent* title = Titled("Boss", "<Title Text=\"Ironmaw\"/><Title Section=\"Bosses\"/>");
+	ASSERT_NE(title, nullptr);
+	EXPECT_EQ(title->TitleKey, NHashedString("Ironmaw")) << "the second block has no \"Text\"";
+	EXPECT_EQ(title->TitleSection, NHashedString("Bosses"));
+	EXPECT_EQ(title->GetTitle(), "Ironmaw");
+	NDefFileNode saved;
+	NUtilVector<NString> strings;
+	title->CollateSerialData(saved, strings);
+	EXPECT_EQ(saved.KeyValues.Count + saved.Children.Count, 0u);
+
+	// One table asked directly: the kernel's own file, whatever the game's prefixes.
+	TitleComponent* hero = Titled("Hero", "<Title Text=\"Vireo\" Section=\"Characters\"/>");
+	EXPECT_EQ(hero->GetTitleInSource(NHashedString("XK_Strings")), "Vireo");
+	EXPECT_NE(hero->GetTitleInSource(NHashedString("XP_Strings")), "Vireo");
+	for (NEntity* entity : Built)
+		NEntityFactory::DestroyEntity(entity);
+}
+
+TEST_F(Titles, PnameAnswersThePlayersTitleAndNothingWithoutOne)
+{
+	GenericData value;
+	EXPECT_FALSE(Game.VirtualLiteralHandler(NHandle(), NHandle(), NString("pname"), value)) << "no player";
+	Titled("Faceless", "<Spatial/>");
+	Game.playerEntity = Built.back();
+	EXPECT_FALSE(Game.VirtualLiteralHandler(NHandle(), NHandle(), NString("pname"), value)) << "no title";
+	Titled("Hero", "<Title Text=\"Vireo\" Section=\"Characters\"/>");
+	Game.playerEntity = Built.back();
+	ASSERT_TRUE(Game.VirtualLiteralHandler(NHandle(), NHandle(), NString("pname"), value));
+	EXPECT_EQ(value.Type, GenDataType_String);
+	EXPECT_EQ(value.Data.String, "Vireo");
+	Game.playerEntity = nullptr;
+	for (NEntity* entity : Built)
+		NEntityFactory::DestroyEntity(entity);
+}
+
+namespace
+{
+
+class BossIntroRun : public Titles
+{
+protected:
+	void SetUp() override
+	{
+		Titles::SetUp();
+		Defs.Add("Boss.ndd", "<Spatial/><Title Text=\"Ironmaw\" Section=\"Bosses\">"
+		                     "<Archetype Text=\"IronmawArchetype\"/></Title>");
+		Defs.Add("Hero.ndd", "<Spatial/><Cam2D/>");
+		Boss = Build("Boss.ndd");
+		Hero = Build("Hero.ndd");
+		Game.playerEntity = Hero;
+	}
+	void TearDown() override
+	{
+		NSubroutineMgr::DestroyInstance();
+		Game.playerEntity = nullptr;
+		NEntityFactory::DestroyEntity(Boss);
+		NEntityFactory::DestroyEntity(Hero);
+		Titles::TearDown();
+	}
+
+	BossIntro* Running() const
+	{
+		return static_cast<BossIntro*>(NSubroutineMgr::GetInstance()->GetSubroutine(NHashedString(BossIntro::Name)));
+	}
+	// One frame pass of the manager: the boss intro updates on the frame time.
+	static void Frame(float dt) { NSubroutineMgr::GetInstance()->Update(0.0f, dt, 1); }
+	float Dilation() { return Game.GetTimeDilation(); }
+	NEntity* Camera() const { return Cast<NEntity>(Hero->GetComponent<Cam2DComponent>()->IdentifiedEntity.Get()); }
+	bool BannerShown() const
+	{
+		NEntity* banner = Cast<NEntity>(Running()->IntroEntity.Get());
+		return banner != nullptr && banner->GetComponent<NRenderableComponent>()->bPreservedVis;
+	}
+
+	NEntity* Boss = nullptr;
+	NEntity* Hero = nullptr;
+};
+
+} // namespace
+
+TEST(BossIntroDilation, SlowsToATenthAndBackOnItsOwnClock)
+{
+	struct Case
+	{
+		float t;
+		float d;
+	};
+	const Case cases[] = {{0.0f, 1.0f},  {0.34f, 1.0f}, {0.975f, 0.55f}, {1.6f, 0.1f},  {4.0f, 0.1f},
+	                      {7.59f, 0.1f}, {7.6f, 0.1f},  {8.225f, 0.55f}, {8.85f, 1.0f}, {20.0f, 1.0f}};
+	for (const Case& c : cases)
+		EXPECT_NEAR(BossIntro::DilationAt(c.t), c.d, 1e-5f) << "t = " << c.t;
+	EXPECT_EQ(BossIntro::DilationAt(5.0f), 0.1f) << "exactly a tenth while the banner shows";
+}
+
+TEST_F(BossIntroRun, PhasesTurnTheCameraShowTheBannerAndEndWithEverythingBack)
+{
+	Defs.Add("BossIntro.ndd", "<Spatial/><Render/>");
+	NLogicCore::Action(NString("bossintro -20"), Boss->GetHandle(), NHandle());
+	Frame(0.0f);
+	BossIntro* intro = Running();
+	ASSERT_NE(intro, nullptr);
+	EXPECT_EQ(intro->updateMask, 1) << "the frame pass, not the game's fixed steps";
+	EXPECT_EQ(intro->ArchetypeLine, "- Devourer of Gates -");
+	EXPECT_EQ(intro->NameLine, "\"Ironmaw\"");
+	NEntity* banner = Cast<NEntity>(intro->IntroEntity.Get());
+	ASSERT_NE(banner, nullptr);
+	const NVec3 at = banner->GetComponent<NSpatialComponent>()->Game_Curr.Position;
+	EXPECT_FLOAT_EQ(at.x, 128.0f);
+	EXPECT_FLOAT_EQ(at.y, 180.0f) << "offset -20";
+	EXPECT_FALSE(BannerShown()) << "hidden until the presentation";
+
+	// Frames of 1/40 s: wait, slow-down, presentation, speed-up.
+	const NHandle bannerHandle = intro->IntroEntity;
+	bool sawSlowCamera = false;
+	bool sawBanner = false;
+	bool cameraBackBeforeEnd = false;
+	for (int frame = 1; frame <= 360 && Running() != nullptr; ++frame)
+	{
+		Frame(1.0f / 40.0f);
+		if (Running() == nullptr)
+			break;
+		const float t = Running()->elapsedTime;
+		EXPECT_NEAR(Dilation(), BossIntro::DilationAt(t), 1e-5f) << "t = " << t;
+		if (t < 0.35f)
+			EXPECT_EQ(Camera(), nullptr) << "t = " << t;
+		else if (t < 1.6f)
+			sawSlowCamera = sawSlowCamera || Camera() == Boss;
+		else if (t < 7.6f)
+		{
+			EXPECT_EQ(Camera(), Boss) << "t = " << t;
+			EXPECT_TRUE(BannerShown()) << "t = " << t;
+			sawBanner = true;
+		}
+		else
+		{
+			cameraBackBeforeEnd = Camera() == nullptr;
+			EXPECT_FALSE(BannerShown()) << "t = " << t;
+		}
+	}
+	EXPECT_TRUE(sawSlowCamera && sawBanner && cameraBackBeforeEnd);
+	EXPECT_EQ(Running(), nullptr) << "ended by 8.85 s";
+	EXPECT_EQ(bannerHandle.Get(), nullptr) << "the banner destroyed";
+	EXPECT_EQ(Dilation(), 1.0f);
+	EXPECT_EQ(Camera(), nullptr);
+}
+
+TEST_F(BossIntroRun, ASecondIntroEndsTheFirstAndStartsFromZero)
+{
+	Defs.Add("BossIntro.ndd", "<Spatial/><Render/>");
+	NLogicCore::Action(NString("bossintro"), Boss->GetHandle(), NHandle());
+	Frame(0.0f);
+	for (int frame = 0; frame < 120; ++frame)
+		Frame(1.0f / 40.0f);
+	ASSERT_NE(Running(), nullptr);
+	const NHandle firstBanner = Running()->IntroEntity;
+	EXPECT_EQ(Dilation(), 0.1f);
+	EXPECT_EQ(Camera(), Boss);
+
+	NLogicCore::Action(NString("playbossintro"), Boss->GetHandle(), NHandle());
+	EXPECT_EQ(firstBanner.Get(), nullptr) << "the running intro ended at once";
+	EXPECT_EQ(Dilation(), 1.0f);
+	EXPECT_EQ(Camera(), nullptr) << "the camera back on the player";
+	Frame(0.0f);
+	ASSERT_NE(Running(), nullptr);
+	EXPECT_EQ(Running()->elapsedTime, 0.0f);
+	EXPECT_NE(Running()->IntroEntity.Get(), nullptr);
+
+	// Ended with every subroutine: the game runs at full speed again.
+	Frame(1.0f);
+	EXPECT_LT(Dilation(), 1.0f);
+	NSubroutineMgr::GetInstance()->FinishAllSubroutines(false);
+	EXPECT_EQ(Dilation(), 1.0f);
+}
+
+TEST_F(BossIntroRun, WithoutItsBannerOrATitleTheRestStillRuns)
+{
+	// No "BossIntro.ndd" among the definitions: the factory builds no banner.
+	NEntity untitled(EEnforcement_None);
+	Game.playerEntity = nullptr;
+	NLogicCore::Action(NString("bossintro"), untitled.GetHandle(), NHandle());
+	Frame(0.0f);
+	ASSERT_NE(Running(), nullptr);
+	EXPECT_EQ(Running()->IntroEntity.Get(), nullptr);
+	EXPECT_TRUE(Running()->NameLine.IsEmpty());
+	EXPECT_TRUE(Running()->ArchetypeLine.IsEmpty());
+	for (int frame = 0; frame < 100; ++frame)
+		Frame(1.0f / 40.0f);
+	EXPECT_EQ(Dilation(), 0.1f) << "no player and no camera: only the camera steps are skipped";
+	for (int frame = 0; frame < 300; ++frame)
+		Frame(1.0f / 40.0f);
+	EXPECT_EQ(Running(), nullptr);
+	EXPECT_EQ(Dilation(), 1.0f);
+}
+
+namespace
+{
+
+// The game with its fresh-game calls recorded in order (and not carried out: the fixture has no
+// campaign to select or session to start).
+class RecordingGame : public TavrinGame
+{
+public:
+	void PreSelectZeroContent() override { Calls.push_back("PreSelectZeroContent"); }
+	void ResetGame(bool full) override { Calls.push_back(full ? "ResetGame(true)" : "ResetGame(false)"); }
+	bool OnNewGameStart() override
+	{
+		Calls.push_back("OnNewGameStart");
+		return true;
+	}
+	void ClearDynamicEntities() override { Calls.push_back("ClearDynamicEntities"); }
+	void DestroyPlayer() override { Calls.push_back("DestroyPlayer"); }
+	void DestroySessionEntities() override { Calls.push_back("DestroySessionEntities"); }
+	void CreatePendingEntities(bool earlyPass) override
+	{
+		Calls.push_back(earlyPass ? "CreatePendingEntities(true)" : "CreatePendingEntities(false)");
+	}
+	NGameMenu* GetTitleScreenMenu(bool pressStart) override
+	{
+		Calls.push_back(pressStart ? "GetTitleScreenMenu(true)" : "GetTitleScreenMenu(false)");
+		return nullptr;
+	}
+	std::vector<std::string> Calls;
+};
+
+class Attract : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		NInputRecorder::DestroyInstance();
+		NStreamMgr::GetInstance()->AddSourceFolder(Dir.Path().c_str());
+	}
+	void TearDown() override
+	{
+		NSubroutineMgr::DestroyInstance();
+		NInputRecorder::DestroyInstance();
+		NStreamMgr::GetInstance()->RemoveSourceFolder(Dir.Path().c_str());
+		NSubPalMgr::GetInstance()->SetFadePct(0.0f);
+	}
+	// A recording with its fixed step of 1/64 s, written where the stream sources find it.
+	void WriteRecording(const char* name)
+	{
+		NInputRecorder* recorder = NInputRecorder::GetInstance();
+		recorder->Clear();
+		recorder->FixedStep = 1.0f / 64.0f;
+		ASSERT_TRUE(recorder->SaveToDisk(Dir.File(std::string(name) + ".nir").c_str()));
+		recorder->Clear();
+	}
+	AttractMode* Start(const char* name)
+	{
+		NSubroutineMgr::GetInstance()->RunSubroutine(new AttractMode(NString(name)), gNullStr, -1);
+		return static_cast<AttractMode*>(
+		    NSubroutineMgr::GetInstance()->GetSubroutine(NHashedString(AttractMode::Name)));
+	}
+	static void Frame(float dt) { NSubroutineMgr::GetInstance()->Update(0.0f, dt, 4); }
+
+	testsupport::TempDir Dir;
+	RecordingGame Game;
+};
+
+} // namespace
+
+TEST_F(Attract, InitMakesAFreshGameInOrderAndStartsThePlayback)
+{
+	WriteRecording("ATTR_demo");
+	AttractMode* demo = Start("ATTR_demo");
+	ASSERT_NE(demo, nullptr);
+	const std::vector<std::string> expected = {"PreSelectZeroContent", "ResetGame(false)", "OnNewGameStart",
+	                                           "ClearDynamicEntities", "DestroyPlayer",    "DestroySessionEntities"};
+	EXPECT_EQ(Game.Calls, expected);
+	NInputRecorder* recorder = NInputRecorder::GetInstance();
+	EXPECT_EQ(recorder->Mode, NInputRecorder::Mode_Playing);
+	EXPECT_EQ(recorder->FixedStep, 1.0f / 64.0f) << "the recording read through the stream sources";
+	EXPECT_EQ(demo->updateMask, 4);
+	EXPECT_FLOAT_EQ(demo->skipDelay, 0.65f);
+	EXPECT_LT(demo->timeLimit, 0.0f) << "no end while the recording has events";
+}
+
+TEST_F(Attract, FadesBuildsTheRoomOnceHoldsThePauseMenuAndEndsAfterTheRecording)
+{
+	WriteRecording("ATTR_demo");
+	Start("ATTR_demo");
+	Game.Calls.clear();
+	// Frames of 1/40 s: 0.325 s is the 13th.
+	for (int frame = 1; frame <= 40; ++frame)
+	{
+		Game.bSuppressPauseMenu = false;
+		Frame(1.0f / 40.0f);
+		EXPECT_TRUE(Game.bSuppressPauseMenu) << "frame " << frame;
+		if (frame == 13)
+		{
+			EXPECT_NEAR(NSubPalMgr::GetInstance()->GetFadePct(), 0.5f, 1e-4f);
+		}
+		if (frame >= 27)
+		{
+			EXPECT_EQ(NSubPalMgr::GetInstance()->GetFadePct(), 0.0f) << "frame " << frame;
+		}
+	}
+	EXPECT_EQ(Game.Calls, std::vector<std::string>{"CreatePendingEntities(false)"}) << "the room's entities, once";
+
+	// A death makes the recorder finish: the end is set 0.65 s ahead and the picture fades out.
+	AttractMode* demo =
+	    static_cast<AttractMode*>(NSubroutineMgr::GetInstance()->GetSubroutine(NHashedString(AttractMode::Name)));
+	NInputRecorder::GetInstance()->LeadIn = 0;
+	NInputRecorder::GetInstance()->FakeAdvanceToEnd();
+	Frame(1.0f / 40.0f);
+	const float end = demo->timeLimit;
+	EXPECT_NEAR(end, demo->elapsedTime + 0.65f, 1e-5f);
+	EXPECT_NEAR(AttractMode::FadeAt(end - 0.325f, end), 0.5f, 1e-4f);
+	Game.Calls.clear();
+	for (int frame = 0; frame < 40 && NSubroutineMgr::GetInstance()->GetSubroutine(NHashedString(AttractMode::Name));
+	     ++frame)
+		Frame(1.0f / 40.0f);
+	EXPECT_EQ(NSubroutineMgr::GetInstance()->GetSubroutine(NHashedString(AttractMode::Name)), nullptr);
+	EXPECT_EQ(NInputRecorder::GetInstance()->Mode, NInputRecorder::Mode_Idle) << "playback stopped";
+	const std::vector<std::string> ending = {"ResetGame(true)", "GetTitleScreenMenu(false)"};
+	EXPECT_EQ(Game.Calls, ending);
+}
+
+TEST_F(Attract, AMissingRecordingEndsAfterTheLeadInAndFinishingFromOutsideLeavesAll)
+{
+	AttractMode* demo = Start("ATTR_missing");
+	ASSERT_NE(demo, nullptr);
+	EXPECT_EQ(NInputRecorder::GetInstance()->Events.Count, 0u);
+	Frame(1.0f / 40.0f);
+	EXPECT_LT(demo->timeLimit, 0.0f) << "the recorder's lead-in still runs";
+	// The recorder's lead-in over, a fixed step finds no events to play.
+	NInputRecorder::GetInstance()->LeadIn = 0;
+	NInputRecorder::GetInstance()->Tick_CalcUpdate(1.0f / 64.0f, 2);
+	Frame(1.0f / 40.0f);
+	EXPECT_GT(demo->timeLimit, 0.0f) << "no events left: the demo fades out";
+
+	Game.Calls.clear();
+	NSubroutineMgr::GetInstance()->FinishSubroutine(NHashedString(AttractMode::Name));
+	Frame(0.0f);
+	EXPECT_TRUE(Game.Calls.empty()) << "the game and the menus as they are";
+	EXPECT_EQ(NInputRecorder::GetInstance()->Mode, NInputRecorder::Mode_Playing) << "the recorder as it is";
+}
+
+TEST(AttractPrompt, BlinksOffWhileTheCosineOfFourTimesTheTimeIsHigh)
+{
+	struct Case
+	{
+		float e;
+		bool shown;
+	};
+	// cos(4e) >= 0.707107 within about 0.196 s of each multiple of pi / 2 s.
+	const Case cases[] = {{0.0f, false}, {0.19f, false}, {0.2f, true},     {0.39f, true},  {1.2f, true},
+	                      {1.36f, true}, {1.38f, false}, {1.5708f, false}, {1.76f, false}, {1.78f, true}};
+	for (const Case& c : cases)
+		EXPECT_EQ(AttractMode::PromptShownAt(c.e), c.shown) << "e = " << c.e;
+	EXPECT_NEAR(AttractMode::FadeAt(0.325f, -1.0f), 0.5f, 1e-5f);
+	EXPECT_EQ(AttractMode::FadeAt(10.0f, -1.0f), 0.0f);
+	EXPECT_NEAR(AttractMode::FadeAt(20.325f, 20.65f), 0.5f, 1e-4f);
+	EXPECT_EQ(AttractMode::FadeAt(21.0f, 20.65f), 1.0f);
+}
