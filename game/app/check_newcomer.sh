@@ -105,8 +105,8 @@ awk -v a="$scroll_from" -v b="$scroll_to" -v t="$1" 'BEGIN { exit !(b - a >= t -
 	fail "the scroll began at $scroll_from and ended at $scroll_to after $1 s of game time: not a scroll of half a second"
 # The player stands once the scroll is drawn: two screenshots in a row find its tunic in one place (the
 # room's spawned figures may walk, so the whole picture need not stand still). Space then goes down,
-# and once a screenshot shows the tunic risen Alt+F4 goes while Space is still held: the held jump
-# rises its whole height, so the run ends with the player in the air.
+# and once a screenshot shows the tunic risen Alt+F4 goes while Space is pressed again and again (one
+# press is one jump), so the run ends with the player in the air.
 tunic() { shot_or_fail "$home/tunic.ppm" && python3 "$(dirname "$0")/xpixels.py" box "$home/tunic.ppm" tunic 2> /dev/null; }
 standing=
 previous=x
@@ -132,8 +132,13 @@ while :; do
 		shots=0
 	fi
 done
-xdotool keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt keyup space
+# Space keeps being pressed while Alt+F4 goes: each landing jumps again, so the run ends in the air.
+(while kill -0 "$pid" 2> /dev/null; do xdotool keyup space keydown space; sleep 0.05; done) &
+tapper=$!
+xdotool keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt
 wait "$pid"
+wait "$tapper"
+xdotool keyup space
 code=$?
 [ "$code" = 0 ] || fail "the run ended by Alt+F4 exited with $code"
 ended=$(line "Run abandoned: ")

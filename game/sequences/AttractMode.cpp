@@ -112,8 +112,8 @@ bool AttractMode::Update(float time, float dt)
 	if (game != nullptr)
 		game->SuppressPauseMenuThisFrame();
 	const NInputRecorder* recorder = NInputRecorder::GetInstance();
-	const bool runOut = recorder->Mode != NInputRecorder::Mode_Playing ||
-	                    (recorder->LeadIn <= 0 && !recorder->bEventsPending);
+	const bool runOut =
+	    recorder->Mode != NInputRecorder::Mode_Playing || (recorder->LeadIn <= 0 && !recorder->bEventsPending);
 	if (runOut && timeLimit <= 0.0f)
 		timeLimit = e + FadeTime;
 	SetPressStartText(false);
@@ -159,9 +159,8 @@ void AttractMode::SetPressStartText(bool force)
 	const NString* prompt = PromptControl.GetString(&changed);
 	if (!changed && !force)
 		return;
-	const NString format =
-	    NLocMgr::GetInstance()->GetString(NHashedString("TavrinMenus"), NHashedString("TavrinTitleMenu"),
-	                                      NHashedString("PressStart"));
+	const NString format = NLocMgr::GetInstance()->GetString(
+	    NHashedString("TavrinMenus"), NHashedString("TavrinTitleMenu"), NHashedString("PressStart"));
 	// Every "%s" becomes the control's prompt.
 	const NString text = format.Replace(NString("%s"), prompt != nullptr ? *prompt : NString(""));
 	PromptText = text;
