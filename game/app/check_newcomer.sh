@@ -116,28 +116,22 @@ while [ -z "$standing" ]; do
 	[ -n "$now" ] && [ "$now" = "$previous" ] && standing=$now
 	previous=$now
 done
-# A press is one jump: one that ends between two screenshots (a fast machine) is pressed again after
-# six screenshots without a rise.
-xdotool keydown space
+# A press is one jump: Space is pressed again and again, so each landing jumps again, until a
+# screenshot catches the rise and while Alt+F4 goes; the run ends in the air.
+(while kill -0 "$pid" 2> /dev/null; do xdotool keydown space sleep 0.05 keyup space; sleep 0.05; done) &
+tapper=$!
 set -- $standing
-shots=0
 while :; do
-	kill -0 "$pid" 2> /dev/null || fail "the program ended while Space was held"
+	kill -0 "$pid" 2> /dev/null || { kill "$tapper"; fail "the program ended while Space was pressed"; }
 	now=$(tunic)
 	[ -n "$now" ] && set -- $standing $now && [ "$6" -lt $(($2 - 2)) ] && break
 	set -- $standing
-	shots=$((shots + 1))
-	if [ "$shots" -ge 6 ]; then
-		xdotool keyup space sleep 0.1 keydown space
-		shots=0
-	fi
 done
-# Space keeps being pressed while Alt+F4 goes: each landing jumps again, so the run ends in the air.
-(while kill -0 "$pid" 2> /dev/null; do xdotool keyup space keydown space; sleep 0.05; done) &
-tapper=$!
+xdotool keydown space
+kill "$tapper"
+wait "$tapper"
 xdotool keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt
 wait "$pid"
-wait "$tapper"
 xdotool keyup space
 code=$?
 [ "$code" = 0 ] || fail "the run ended by Alt+F4 exited with $code"
