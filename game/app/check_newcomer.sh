@@ -127,11 +127,9 @@ while :; do
 	[ -n "$now" ] && set -- $standing $now && [ "$6" -lt $(($2 - 2)) ] && break
 	set -- $standing
 done
-xdotool keydown space
-kill "$tapper"
-wait "$tapper"
 xdotool keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt
 wait "$pid"
+wait "$tapper"
 xdotool keyup space
 code=$?
 [ "$code" = 0 ] || fail "the run ended by Alt+F4 exited with $code"

@@ -58,6 +58,11 @@ public:
 	// screen, or there is no secondary item. Nothing while attacking or throwing, or without an
 	// animation component or informant.
 	void StartThrow(bool bAltWeapon);
+	// The elevator, then the elevator caller, of base the player stands on, asked whether they walk
+	// the player (x then becomes their walk, the caller's answer replacing the elevator's); each one
+	// present clears cameraPostureAllowed. Whether the last one asked walks the player. The caller
+	// comes with the renderer: builds without it ask the elevator alone (Player_Elevators*.cpp).
+	bool AskBaseForWalk(NEntity* base, float& x, bool& cameraPostureAllowed);
 
 	// The game's entity-table row: "Player".
 	static const NEntityTableRow CreationRow;

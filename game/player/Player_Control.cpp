@@ -12,8 +12,6 @@
 #include "components/NFacingComponent.h"
 #include "components/NFrobComponent.h"
 #include "components/NHealthComponent.h"
-#include "objects/ElevatorCallerComponent.h"
-#include "objects/ElevatorComponent.h"
 #include "physics/NBasingComponent.h"
 #include "physics/NPhysicsComponent.h"
 #include "physics/NSpatialComponent.h"
@@ -180,24 +178,7 @@ void Player::Tick_CalcUpdate(float dt, unsigned char mask)
 	NBasingComponent* basing = GetComponent<NBasingComponent>();
 	NEntity* base = basing != nullptr ? basing->Base : nullptr;
 	if (posture != EPosture_None && base != nullptr)
-	{
-		// The caller, asked last, has the last word.
-		float walk = x;
-		if (ElevatorComponent* elevator = base->GetComponent<ElevatorComponent>())
-		{
-			cameraPostureAllowed = false;
-			walkedByElevator = elevator->NeedsWalkSuggestion(this, walk);
-			if (walkedByElevator)
-				x = walk;
-		}
-		if (ElevatorCallerComponent* caller = base->GetComponent<ElevatorCallerComponent>())
-		{
-			cameraPostureAllowed = false;
-			walkedByElevator = caller->NeedsWalkSuggestion(this, walk);
-			if (walkedByElevator)
-				x = walk;
-		}
-	}
+		walkedByElevator = AskBaseForWalk(base, x, cameraPostureAllowed);
 	if (crouch != nullptr && !walkedByElevator)
 		crouch->Posture = posture;
 	const int currentPosture = crouch != nullptr ? crouch->Posture : EPosture_None;
