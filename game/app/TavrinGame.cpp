@@ -11,6 +11,7 @@
 #include "data/NStreamMgr.h"
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NLogicCore.h"
+#include "entity/NSerialResource.h"
 #include "frontend/TavrinMenus.h"
 #include "presentation/NPostMaterialApplicator.h"
 #include "presentation/NRenderPathApplicator.h"
@@ -56,6 +57,9 @@ void TavrinGame::preinit()
 {
 	NBaseGame::preinit();
 	AddGameCallbacks();
+	// Every save records the build that wrote it: without these a default save would never count as usable.
+	NSerialResource::GetEngineChangelist = &TavrinGame::SavedEngineChangelist;
+	NSerialResource::GetProjectChangelist = &TavrinGame::SavedProjectChangelist;
 }
 
 void TavrinGame::init()

@@ -396,8 +396,10 @@ public:
 	// After a commit that starts a run: every pending entity of the room is built, the player takes
 	// its place in the room, begins the level and is shown (the title hid a player kept from a run).
 	void EnterFirstRoom();
-	// The title screen's "NewGame": the new-game hook, every menu closed, the zero-content preset
-	// committed as a new session, then the first room entered.
+	// The title screen's "NewGame" in the profile "slot1": the new-game hook, every menu closed, the
+	// profile's usable "defaultsave" loaded (with a new fixed-time seed), the zero-content preset committed
+	// as a new session, the first room entered, the player's "OnNewGameStart" and the previous run's
+	// session events applied to it, every entity saved, then the persistent save written.
 	void StartNewGameFromTitle() override;
 	// Logs "<event>: map <map>, room (x, y), player at (x, y)" of the world component's current place.
 	void LogRunPlace(const char* event);
@@ -458,10 +460,20 @@ public:
 	NString GetAdditionalDataForReset() override;
 	// An abandoned run ends like a game over: (unless the three-slot screen runs) the player's level
 	// begins again and its script's "OnSessionCompleted" runs, every entity is saved, the session event
-	// entity once more, the live set keeps only the persistent package, which is copied to
-	// "set_persistent_metadata", and "defaultsave" of the profile is written. With no run in progress
-	// (IsRunInProgress) nothing is written and every save stays as it was.
+	// entity's streak records a loss and its succession closes the run as lost, that entity is saved once
+	// more, the live set keeps only the persistent package, which is copied to "set_persistent_metadata",
+	// and "defaultsave" of the profile is written. With no run in progress (IsRunInProgress) nothing is
+	// written and every save stays as it was.
 	void TerminateGameInProgress() override;
+	// The engine's and the game's changelists from "Version.ini" ("EngineVersion", "GameVersion"), as the
+	// save store records them in every save it writes (0 for none or a negative number).
+	static uint32_t SavedEngineChangelist();
+	static uint32_t SavedProjectChangelist();
+	// The persistent save: the live set keeps only the persistent package, is copied over
+	// "set_persistent_metadata" (kept to that package) and the profile's "defaultsave" is written.
+	void WritePersistentSave();
+	// The profile a run from the title plays in (the first of the three save slots).
+	static constexpr const char* RunProfileName = "slot1";
 	// Whether a run is in progress: the world component holds a current map (a new game or a quick
 	// start committed one; the title screen clears it).
 	bool IsRunInProgress();
@@ -634,6 +646,14 @@ public:
 	void DestroyPlayer() override;
 	void DestroySessionEntities() override;
 	void SuppressPauseMenuThisFrame() override { bSuppressPauseMenu = true; }
+	NString GetCampaignFile() override { return campaignFile; }
+	void SetCampaignFile(const NString& file) override { campaignFile = file; }
+	void SetSelectedMap(const NString& map) override { selectedMap = map; }
+	void SetPlayerDefinitions(const NString& definition, const NString& mapDefinition) override
+	{
+		playerKernelFile = definition;
+		mapPlayerKernelFile = mapDefinition;
+	}
 	// The generator's two steps: the level generator's TavrinProcGen::ProcGenSession and ProcGenMap, or
 	// with bCopyGenerator the copy generator's CopySession and CopyMap (the library's rooms as they are).
 	void ProcGenSession(NUtilVector<ProcGenDetails>& session, ProcGenStats* stats, ProcGenEditorHints* hints) override;

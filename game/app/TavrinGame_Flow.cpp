@@ -10,8 +10,12 @@
 #include "core/NEntity.h"
 #include "core/NLog.h"
 #include "core/NSteamworks.h"
+#include "objects/GroupManager.h"
+#include "objects/LegacyComponent.h"
+#include "objects/SuccessionComponent.h"
 #include "crt/DrellwickIntroSplash_LaserGrid.h"
 #include "entity/GenericData.h"
+#include "entity/NScriptComponent.h"
 #include "entity/NSerialResource.h"
 #include "objects/TitleComponent.h"
 #include "physics/NSpatialComponent.h"
@@ -173,6 +177,17 @@ void TavrinGame::StartNewGameFromTitle()
 	OnNewGameStart();
 	if (NMenuMgr* menus = NMenuMgr::GetInstance())
 		menus->CloseAll(MenuNav_Forward);
+	saveProfile = NHashedString(RunProfileName);
+	NSerialResource* store = NSerialResource::GetInstance();
+	NHashedString persistentSet;
+	const bool hadSave = GetBothSaves(NPlayerProfile(saveProfile), persistentSet);
+	if (hadSave)
+	{
+		// The session event entity the commit builds reads the previous runs' package from the loaded save.
+		store->Load(NPlayerProfile(saveProfile),
+		            store->GetSavedGame(NPlayerProfile(saveProfile), NHashedString("defaultsave")));
+		RerollFixedTimeSeed(false);
+	}
 	PreSelectZeroContent();
 	WorldComponent* wc = GetWorldComponent();
 	if (wc == nullptr)
@@ -188,6 +203,20 @@ void TavrinGame::StartNewGameFromTitle()
 	flags.bNewSession = true;
 	wc->CommitPending(NString("ThreeSlot"), flags);
 	EnterFirstRoom();
+	if (playerEntity != nullptr)
+		if (NScriptComponent* script = playerEntity->GetComponent<NScriptComponent>())
+			script->RunFunction(NString("OnNewGameStart"), playerEntity->GetHandle(), NHandle());
+	NEntity* events = GetSessionEventEntity();
+	if (SuccessionComponent* succession = events != nullptr ? events->GetComponent<SuccessionComponent>() : nullptr)
+		succession->ApplyEffects(playerEntity != nullptr ? playerEntity->GetHandle() : NHandle(), true);
+	NEntityFactory::ForceSaveAllEntities();
+	if (events != nullptr)
+		NEntityFactory::ForceSaveEntity(events);
+	WritePersistentSave();
+	const LegacyComponent* legacy = playerEntity != nullptr ? playerEntity->GetComponent<LegacyComponent>() : nullptr;
+	NLogf("New run in profile %s: %s, %u legacy option(s)", saveProfile.getString(),
+	      hadSave ? "the previous runs' save loaded" : "no usable save",
+	      legacy != nullptr ? legacy->LegacyOptions.Count : 0u);
 	LogRunPlace("New game");
 }
 
@@ -263,6 +292,8 @@ void TavrinGame::OnTitleScreenOpened(NGameMenu* menu)
 	ToggleDynamicEntityVisibility(false);
 	ClearDynamicEntities(false);
 	DestroySessionEntities();
+	if (GroupManager* groups = Cast<GroupManager>(groupManager))
+		groups->Clear();
 	if (NSubroutineMgr* subroutines = NSubroutineMgr::GetInstance())
 		subroutines->FinishAllSubroutines(false);
 	if (NStreamingAudio_NMS* synth = dynamic_cast<NStreamingAudio_NMS*>(multiSynth))

@@ -2,20 +2,21 @@
 // checkpoint, the save order and the end of an abandoned run.
 #include "app/TavrinGame.h"
 
+#include "app/NVersionInfo.h"
+#include "app/TavrinVersion.h"
 #include "components/NEntityFactory.h"
 #include "core/NEntity.h"
 #include "core/NLog.h"
 #include "data/NLocMgr.h"
 #include "entity/NScriptComponent.h"
 #include "entity/NSerialResource.h"
+#include "objects/SaveResolution.h"
+#include "objects/StreakComponent.h"
+#include "objects/SuccessionComponent.h"
 #include "player/PlayerBase.h"
 
 namespace
 {
-
-// The oldest builds whose default save counts: their changelists must be above these.
-constexpr uint32_t LastUnusableEngineChangelist = 3469;
-constexpr uint32_t LastUnusableProjectChangelist = 1095;
 
 const NHashedString& PersistentSetName()
 {
@@ -25,24 +26,21 @@ const NHashedString& PersistentSetName()
 
 } // namespace
 
+uint32_t TavrinGame::SavedEngineChangelist()
+{
+	const int changelist = NVersionInfo::GetChangelistNumber();
+	return changelist > 0 ? static_cast<uint32_t>(changelist) : 0u;
+}
+
+uint32_t TavrinGame::SavedProjectChangelist()
+{
+	const int changelist = TavrinVersion::GetChangelistNumber();
+	return changelist > 0 ? static_cast<uint32_t>(changelist) : 0u;
+}
+
 bool TavrinGame::GetBothSaves(const NPlayerProfile& profile, NHashedString& name)
 {
-	NSerialResource* store = NSerialResource::GetInstance();
-	NVersionComparison comparison;
-	comparison.FileEngineChangelist = 0xFFFFFFFFu;
-	comparison.FileProjectChangelist = 0xFFFFFFFFu;
-	comparison.EngineChangelist = 0xFFFFFFFFu;
-	comparison.ProjectChangelist = 0xFFFFFFFFu;
-	if (!store->HasSavedGame(profile, NHashedString("defaultsave")))
-		return false;
-	if (!store->HasDataSet(profile, store->GetSavedGame(profile, NHashedString("defaultsave")), PersistentSetName(),
-	                       &comparison))
-		return false;
-	if (comparison.FileEngineChangelist <= LastUnusableEngineChangelist ||
-	    comparison.FileProjectChangelist <= LastUnusableProjectChangelist)
-		return false;
-	name = PersistentSetName();
-	return true;
+	return SaveResolution::GetBothSaves(profile, name);
 }
 
 void TavrinGame::ValidatePersistentMetadata(NSerialDataSet& set)
@@ -121,9 +119,15 @@ void TavrinGame::TerminateGameInProgress()
 			script->RunFunction(NString("OnSessionCompleted"), player->GetHandle(), NHandle());
 	}
 	NEntityFactory::ForceSaveAllEntities();
-	// The session event entity is written once more: what the close of the run left on it belongs in the save.
+	// The abandoned run counts as lost; the session event entity is written once more with that result.
 	if (NEntity* events = GetSessionEventEntity())
+	{
+		if (StreakComponent* streak = events->GetComponent<StreakComponent>())
+			streak->AddLoss();
+		if (SuccessionComponent* succession = events->GetComponent<SuccessionComponent>())
+			succession->Cycle(false);
 		NEntityFactory::ForceSaveEntity(events);
+	}
 	NSerialResource* store = NSerialResource::GetInstance();
 	NUtilVector<unsigned int> keep;
 	keep.push(PersistentPackageGUID);
@@ -132,4 +136,17 @@ void TavrinGame::TerminateGameInProgress()
 	const NPlayerProfile profile(saveProfile);
 	if (!store->Save(profile, store->GetSavedGame(profile, NHashedString("defaultsave"))))
 		NLogDevError("The default save of the abandoned run could not be written");
+}
+
+void TavrinGame::WritePersistentSave()
+{
+	NSerialResource* store = NSerialResource::GetInstance();
+	NUtilVector<unsigned int> keep;
+	keep.push(PersistentPackageGUID);
+	store->ClearAllSerialData(keep, gNullStr);
+	store->CopyLiveDataSet(gNullStr, PersistentSetName());
+	ValidatePersistentMetadata(store->GetDataSetRef(PersistentSetName()));
+	const NPlayerProfile profile(saveProfile);
+	if (!store->Save(profile, store->GetSavedGame(profile, NHashedString("defaultsave"))))
+		NLogDevError("The persistent save of the new run could not be written");
 }

@@ -10,6 +10,7 @@
 #include "physics/NSpatialComponent.h"
 #include "procgen/TavrinProcGen.h"
 #include "render/NCamera.h"
+#include "ui/NMenuMgr.h"
 #include "ui/NSubroutineMgr.h"
 #include "world/DynWorldEntity.h"
 #include "world/Transition.h"
@@ -71,7 +72,18 @@ bool TavrinGame::IsControlDown(NHashedString group, NHashedString control)
 
 bool TavrinGame::IsPlayerPlaying()
 {
-	return playerEntity != nullptr && !GamePaused();
+	// The player is indisposed while the game is paused, a menu is open or a staging card runs.
+	static const char* const StagingCards[] = {"Level Title Card", "Level Intro",          "Death and Dying",
+	                                           "Game Over Card",   "Level Complete Outro", "Ending Sequence"};
+	if (playerEntity == nullptr || GamePaused())
+		return false;
+	if (NMenuMgr* menus = NMenuMgr::GetInstance())
+		if (menus->TopMenu() != nullptr)
+			return false;
+	for (const char* card : StagingCards)
+		if (IsSubroutineRunning(NHashedString(card)))
+			return false;
+	return true;
 }
 
 bool TavrinGame::IsSubroutineRunning(NHashedString name)

@@ -146,7 +146,7 @@ set -- $(at "$started") $(at "$ended")
 [ $# = 4 ] || fail "the player's places are not in the log: $started / $ended"
 awk -v y0="$2" -v y1="$4" 'BEGIN { exit !(y1 < y0 - 1) }' ||
 	fail "Space did not lift the player: $started / $ended"
-save="$base/Saves/etc/defaultsave/packages.nsd"
+save="$base/Saves/slot1/defaultsave/packages.nsd"
 [ -f "$save" ] || fail "no default save was written"
 TAVRIN_NEWCOMER_SAVE="$save" "$savecheck" --gtest_filter='NewcomerSave.*' > "$home/savecheck.txt" 2>&1 ||
 	fail "the default save: $(cat "$home/savecheck.txt")"

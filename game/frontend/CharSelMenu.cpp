@@ -3,6 +3,47 @@
 #include "core/NHashedString.h"
 #include "data/NDefFileNode.h"
 #include "data/NDefMgr.h"
+#include "data/NLocMgr.h"
+#include "entity/NSerialResource.h"
+#include "player/PlayerBase.h"
+#include "ui/NMenuMgr.h"
+#include "world/TavrinGameServices.h"
+#include "world/WorldComponent.h"
+
+CharSelMenu::CharSelMenu(const NUtilVector<CharacterInfo>& characters)
+    : PagedListMenu("CharSelMenu", 4, 0.8f), Characters(characters)
+{
+	SetUpButtons(true);
+}
+
+NString CharSelMenu::EntryText(int index)
+{
+	return NLocMgr::GetString(Characters.Data[index].Name);
+}
+
+void CharSelMenu::Choose(int index)
+{
+	// A copy: closing the menus queues this menu's deletion, and the run's start reads the character.
+	const CharacterInfo character = Characters.Data[index];
+	NMenuMgr::GetInstance()->CloseAll(MenuNav_Forward);
+	TavrinGameServices* game = TavrinGameServices::Get();
+	if (game != nullptr)
+		game->ResetGame(false);
+	NSerialResource::GetInstance()->ClearMemory();
+	if (game == nullptr)
+		return;
+	game->OnNewGameStart();
+	game->SetPlayerDefinitions(character.Definition, character.MapDef);
+	if (WorldComponent* world = game->GetWorldComponent())
+	{
+		world->NextLoc.Campaign = NHashedString(game->GetCampaignFile().getString(), false);
+		world->CommitPending(NString("CharSelMenu"), LoadFlags());
+	}
+	NEntity* player = game->GetPlayer();
+	PlayerBase* base = player != nullptr ? Cast<PlayerBase>(player) : nullptr;
+	if (base != nullptr && game->GetStartList() != nullptr)
+		base->OnRoomLoad(*game->GetStartList(), gNullStr);
+}
 
 void CharSelMenu::EnumerateCharacters(NUtilVector<CharacterInfo>& out)
 {

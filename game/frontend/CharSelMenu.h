@@ -2,7 +2,7 @@
 
 #include "core/NString.h"
 #include "core/NUtilVector.h"
-#include "ui/NGameMenu.h"
+#include "frontend/PagedListMenu.h"
 
 // One playable character of "_Tuning_Characters.ndd".
 struct CharacterInfo
@@ -15,12 +15,13 @@ struct CharacterInfo
 	NString MapDef;
 };
 
-// The character choice of a new game. Least form so far: it keeps the list it is given; its pages
-// and entries arrive with the selection menus.
-class CharSelMenu : public NGameMenu
+// The character choice of a new game: four characters a page, each by the localized text of its
+// name. Choosing one closes every menu and starts the run: a reset new game with the character as the
+// player, the selected campaign committed and the player placed at the start room's start point.
+class CharSelMenu : public PagedListMenu
 {
 public:
-	explicit CharSelMenu(const NUtilVector<CharacterInfo>& characters) : Characters(characters) {}
+	explicit CharSelMenu(const NUtilVector<CharacterInfo>& characters);
 	~CharSelMenu() override = default;
 
 	// Empties out, then appends one record per "Characters"/"Character" block of
@@ -29,4 +30,9 @@ public:
 	static void EnumerateCharacters(NUtilVector<CharacterInfo>& out);
 
 	NUtilVector<CharacterInfo> Characters;
+
+protected:
+	int Count() const override { return static_cast<int>(Characters.Count); }
+	NString EntryText(int index) override;
+	void Choose(int index) override;
 };

@@ -43,12 +43,13 @@ void GroupComponent::SetData(NHashedString name)
 void GroupComponent::GetData(NHashedString name)
 {
 	NDataComponent* data = Resolve<NDataComponent>(Owner);
-	if (data == nullptr)
+	GroupManager* manager = TheGroupManager();
+	if (data == nullptr || manager == nullptr)
 		return;
 	GenericData value;
 	(void)data->GetValue(name, value);
-	if (GroupManager* manager = TheGroupManager())
-		(void)manager->GetData(GroupName, name, value);
+	(void)manager->GetData(GroupName, name, value);
+	// Written back in every case: the owner's write notifications run even when the group lacks the value.
 	(void)data->SetValue(name, value);
 }
 

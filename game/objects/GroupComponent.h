@@ -26,7 +26,7 @@ public:
 	void SetData(NHashedString name);
 	// Writes the group's value name, when the group holds it, else the entity's own value, back into
 	// the entity's value name (its write notifications run either way). Nothing without a data
-	// component.
+	// component or a group manager.
 	void GetData(NHashedString name);
 
 	// The group; members without a "Name" key share the group "NULL".

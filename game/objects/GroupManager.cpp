@@ -1,7 +1,7 @@
 #include "objects/GroupManager.h"
 
-#include <cstdio>
-
+#include "components/NGUIDComponent.h"
+#include "core/NString.h"
 #include "entity/GenericData.h"
 #include "entity/NDataComponent.h"
 
@@ -10,15 +10,17 @@ const NEntityTableRow GroupManager::CreationRow{"GroupManager", &NEntityTableRow
 GroupManager::GroupManager(EEnforcement) : NEntity(EEnforcement_None)
 {
 	AddComponent<NDataComponent>();
+	AddComponent<NGUIDComponent>()->SetGUID(ManagerGUID);
 }
 
 NHashedString GroupManager::HashNames(NHashedString group, NHashedString name)
 {
-	// A key too long for the buffer is cut short: two such names that share their first 255 bytes
-	// share a value.
-	char key[256];
-	std::snprintf(key, sizeof(key), "GROUP_%s_%s", group.getString(), name.getString());
-	return NHashedString(key, false);
+	// Built in a text of its own, so no length of names overruns a buffer.
+	NString key("GROUP_");
+	key += group;
+	key += "_";
+	key += name;
+	return key.GetHashed();
 }
 
 bool GroupManager::GetData(NHashedString group, NHashedString name, GenericData& out)
@@ -39,4 +41,10 @@ void GroupManager::SetData(NHashedString group, NHashedString name, const Generi
 	if (!data->HasValue(key))
 		data->CreateMappedValue(key);
 	(void)data->SetValue(key, value);
+}
+
+void GroupManager::Clear()
+{
+	if (NDataComponent* data = GetComponent<NDataComponent>())
+		data->DataMap.clear();
 }

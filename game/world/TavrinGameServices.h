@@ -149,7 +149,7 @@ public:
 	virtual bool IsMenuOpen();
 	// ---- End of the player's dialog ----
 
-	// ---- A fresh game for the attract demo (each does nothing in this form) ----
+	// ---- A fresh game: the attract demo and the front end's choices (each does nothing in this form) ----
 
 	// Selects the zero-content campaign and its first character before anything is loaded.
 	virtual void PreSelectZeroContent() {}
@@ -170,7 +170,18 @@ public:
 		(void)pressStart;
 		return nullptr;
 	}
-	// ---- End of the attract demo's calls ----
+	// The campaign file the next run selects (the front end's campaign choice); empty: none chosen.
+	virtual NString GetCampaignFile() { return NString(); }
+	virtual void SetCampaignFile(const NString& file) { (void)file; }
+	// The map chosen on the map menu; kept for the run, which starts where the campaign says.
+	virtual void SetSelectedMap(const NString& map) { (void)map; }
+	// The player's definition on side-view maps and on overworld maps for the next run.
+	virtual void SetPlayerDefinitions(const NString& definition, const NString& mapDefinition)
+	{
+		(void)definition;
+		(void)mapDefinition;
+	}
+	// ---- End of the fresh game's calls ----
 
 	// ---- The multi-synth voice (the room's music and the scripts' sounds) ----
 

@@ -14,6 +14,13 @@ void DCT2i(float** rows, int rowCount, int columnCount);
 // value (1-9, A-F, a-f; anything else, '0' and 'x' included, adds 0). Null or empty text gives 0.
 int32_t atox(const char* text);
 
+// a + b held within the limits of int32_t: a sum past either limit stays at that limit.
+constexpr int32_t SaturatingAdd(int32_t a, int32_t b)
+{
+	const int64_t sum = static_cast<int64_t>(a) + static_cast<int64_t>(b);
+	return sum > INT32_MAX ? INT32_MAX : (sum < INT32_MIN ? INT32_MIN : static_cast<int32_t>(sum));
+}
+
 // The bit fields of a float as '0'/'1' texts, most significant bit first.
 struct NFloatAnalysis
 {

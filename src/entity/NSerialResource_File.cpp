@@ -1,10 +1,12 @@
 // The save file: paths, the writer, the readers and the partial read.
 #include "entity/NSerialResource.h"
 
+#include <vector>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "core/NLog.h"
 #include "data/NBinaryReader.h"
@@ -426,8 +428,17 @@ bool NSerialResource::SnoopAtDisk(NSerialDataPackage& out, unsigned int guid, co
                                   const NSavedGame& save, const NHashedString& set, NVersionComparison* comparison)
 {
 	char path[NFILEIO_PATH_SIZE];
+	NBinaryReader file;
+	if (!FillOutNSDFilename(path, profile, save, false) || !file.OpenPath(path))
+		return false;
+	// The file is read whole in one call and walked in memory: skipping the packages not asked for
+	// through the file would seek once per package, a system call each.
+	std::vector<unsigned char> bytes(static_cast<size_t>(file.GetSize()));
+	if (!bytes.empty() && !file.ReadBytes(bytes.data(), file.GetSize()))
+		return false;
+	file.Close();
 	NBinaryReader reader;
-	if (!FillOutNSDFilename(path, profile, save, false) || !reader.OpenPath(path))
+	if (!reader.OpenMemory(bytes.data(), static_cast<int64_t>(bytes.size())))
 		return false;
 	const NSDHeader header = ReadHeader(reader);
 	if (!header.Ok)

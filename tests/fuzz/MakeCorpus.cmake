@@ -34,6 +34,7 @@ set(seeds_fuzz_mapcommit "${BINARY}/content/*/*.map;${BINARY}/generated/prefabs/
 set(seeds_fuzz_prefabrecipe "${SOURCE}/content/game/world/*.prefabs.txt")
 set(seeds_fuzz_weaponblocks "${BINARY}/content/*/Bullet.ndd")
 set(seeds_fuzz_worldobjects "${BINARY}/content/*/XK_*.ndd")
+set(seeds_fuzz_sessionevents "${BINARY}/content/*/SessionEvents.ndd;${BINARY}/content/*/Legacy.ndd")
 set(seeds_fuzz_layout "${SOURCE}/game/procgen/tests/fixtures/*.fuzz")
 set(seeds_fuzz_oplists "${BINARY}/content/Tavrin/OpList_*.ndd;${BINARY}/content/Tavrin/XP_Subpalettes.ndd")
 

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <cstring>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "core/NBaseCodes.h"
 #include "core/NMersenne.h"
@@ -98,6 +100,54 @@ bool WriteSaveFile()
 	return bOk;
 }
 
+// A profile's default save as the end of a run writes it: the player's, the world's and the session
+// event entity's packages in "set_persistent_metadata", by a build new enough to be summarised.
+uint32_t SummaryEngineChangelist()
+{
+	return 3470;
+}
+uint32_t SummaryProjectChangelist()
+{
+	return 1096;
+}
+
+bool WriteSummarySave()
+{
+	NSerialResource::GetEngineChangelist = &SummaryEngineChangelist;
+	NSerialResource::GetProjectChangelist = &SummaryProjectChangelist;
+	NSerialResource* store = NSerialResource::GetInstance();
+	const NHashedString set("set_persistent_metadata", false);
+	// One block per GUID with an "EZNode" of key-value pairs, as the components write them.
+	auto package = [](const char* blockName, std::initializer_list<std::pair<const char*, const char*>> keys)
+	{
+		NSerialDataPackage out;
+		NDefFileNode block;
+		block.Name = NHashedString(blockName, false);
+		NDefFileNode values;
+		values.Name = NHashedString("EZNode", false);
+		for (const auto& key : keys)
+			values.SetKeyValue(NHashedString(key.first, false), key.second);
+		block.AddChild(values);
+		out.TopNode.AddChild(block);
+		return out;
+	};
+	store->SetSerialData(0x80000001u, package("Health", {{"Health", "6"}, {"MaxHealth", "6"}, {"Shield", "0"}}), set);
+	store->SetSerialData(0x80000002u,
+	                     package("World", {{"NextLoc.Map", "City"}, {"NextLoc.Campaign", "XP_Tavrin Prefabs"}}), set);
+	NSerialDataPackage events = package("PlayTime", {{"PlayTime", "12.500000"}});
+	events.TopNode.AddChild(package("Streak", {{"Streak", "-2"}}).TopNode.Children.Data[0]);
+	store->SetSerialData(0x80000007u, events, set);
+	store->SetSerialData(0x80000007u, events, gNullStr);
+	const std::string path = Corpus + "/fuzz_savesummary/packages.nsd";
+	const bool bOk = store->SaveToDisk(path.c_str());
+	NSerialResource::DestroyInstance();
+	NSerialResource::GetEngineChangelist = nullptr;
+	NSerialResource::GetProjectChangelist = nullptr;
+	if (!bOk)
+		std::fprintf(stderr, "tavrin_fuzz_seeds: cannot write %s\n", path.c_str());
+	return bOk;
+}
+
 // Two triangles over four vertices, with a normal stream before the positions: an M3D file as the
 // collision loader reads it (header, tangent byte, 16-bit indices, streams).
 std::string CollisionMesh()
@@ -182,6 +232,8 @@ int main(int argc, char** argv)
 	                "#file\nHTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */100\r\n\r\n") &&
 	      bOk;
 	bOk = WriteText("fuzz_collisionm3d", "square", CollisionMesh()) && bOk;
+	if (std::filesystem::is_directory(Corpus + "/fuzz_savesummary"))
+		bOk = WriteSummarySave() && bOk;
 	bOk = WriteText("fuzz_pcstune", "scale", "T120 L8 O4 CDEFGAB>C") && bOk;
 	bOk = WriteText("fuzz_pcstune", "dotted", "MFT200L4CC#D.D#P8<B-") && bOk;
 	// A patch list, as the patcher reads it (its target exists where the patcher is built).

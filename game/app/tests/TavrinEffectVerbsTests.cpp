@@ -298,7 +298,7 @@ TEST_F(EffectVerbs, ContactIncNGPAndRecordEventChangeTheirOneValue)
 	Act("recordevent BOSSSLAIN");
 	Act("recordevent");
 	EXPECT_EQ(succession->GetEventCount(NHashedString("bossslain")), 2);
-	EXPECT_EQ(succession->SessionEvents.Count, 1u);
+	EXPECT_EQ(succession->CurrentEvents.Count, 1u);
 	Game.PersistentEntities.remove(NHashedString("Session Event Entity"));
 
 	for (NEntity* entity : {spike, events, heir})

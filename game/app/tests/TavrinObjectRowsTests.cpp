@@ -15,6 +15,9 @@
 #include "physics/NSpatialComponent.h"
 #include "player/PlayerBase.h"
 #include "tables/TavrinTables.h"
+#include "ui/NMenuMgr.h"
+#include "ui/NSubroutineMgr.h"
+#include "ui/NTimedSubroutine.h"
 #include "ui/NDefaultCreationCallbacks.h"
 #include "world/tests/FakeGameServices.h"
 
@@ -155,5 +158,32 @@ TEST(TavrinPlayTime, TheGameCountsWhileItHasAPlayerAndIsNotPaused)
 	NEntity player(EEnforcement_None);
 	game.playerEntity = &player;
 	EXPECT_TRUE(TavrinGameServices::Get()->IsPlayerPlaying());
+	game.playerEntity = nullptr;
+}
+
+TEST(TavrinPlayTime, ThePlayerIsIndisposedUnderAMenuAndDuringAStagingCard)
+{
+	TavrinGame game;
+	NEntity player(EEnforcement_None);
+	game.playerEntity = &player;
+	NSubroutineMgr* subroutines = NSubroutineMgr::GetInstance();
+	for (const char* card : {"Level Title Card", "Level Intro", "Death and Dying", "Game Over Card",
+	                         "Level Complete Outro", "Ending Sequence"})
+	{
+		subroutines->RunSubroutine(new NTimedSubroutine(), NHashedString(card), -1);
+		EXPECT_FALSE(game.IsPlayerPlaying()) << card;
+		subroutines->FinishAllSubroutines(false);
+		EXPECT_TRUE(game.IsPlayerPlaying()) << card << " finished";
+	}
+	subroutines->RunSubroutine(new NTimedSubroutine(), NHashedString("Door Transition"), -1);
+	EXPECT_TRUE(game.IsPlayerPlaying()) << "a sequence that is no staging card";
+	subroutines->FinishAllSubroutines(false);
+
+	NMenuMgr* menus = NMenuMgr::GetInstance();
+	// Only the presence of a top menu is asked: a stand-in pointer is never used.
+	menus->Menus.push(reinterpret_cast<NGameMenu*>(&player));
+	EXPECT_FALSE(game.IsPlayerPlaying()) << "under a menu";
+	menus->Menus.clear();
+	EXPECT_TRUE(game.IsPlayerPlaying());
 	game.playerEntity = nullptr;
 }

@@ -6,8 +6,11 @@
 #include <fstream>
 #include <string>
 
+#include "components/NGUIDComponent.h"
 #include "core/NEntity.h"
 #include "entity/NSerialResource.h"
+#include "objects/StreakComponent.h"
+#include "objects/SuccessionComponent.h"
 #include "support/Bytes.h"
 #include "support/TestSupport.h"
 #include "world/WorldComponent.h"
@@ -226,4 +229,34 @@ TEST_F(Saves, ResetWarningIsEmptyUnderTheThreeSlotScreen)
 	Game->threeSlotScreen = reinterpret_cast<NGameMenu*>(Game);
 	EXPECT_TRUE(Game->GetAdditionalDataForReset().IsEmpty());
 	Game->threeSlotScreen = nullptr;
+}
+
+// The end of an abandoned run counts as a loss: the session event entity's streak and its session
+// events close the run as lost before the entity is saved into the persistent package.
+TEST_F(Saves, AnAbandonedRunIsWrittenAsLost)
+{
+	gEngine = 4000;
+	gProject = 2000;
+	NEntity events(EEnforcement_None);
+	events.AddComponent<NGUIDComponent>()->SetGUID(TavrinGame::PersistentPackageGUID);
+	StreakComponent* streak = events.AddComponent<StreakComponent>();
+	streak->Streak = 2;
+	SuccessionComponent* succession = events.AddComponent<SuccessionComponent>();
+	succession->AddEvent(NHashedString("RunEnded"), 1);
+	Game->PersistentEntities[NHashedString("Session Event Entity")] = &events;
+	EnterMap("City");
+	Game->TerminateGameInProgress();
+	Game->PersistentEntities.remove(NHashedString("Session Event Entity"));
+	EXPECT_EQ(streak->Streak, -1) << "a winning streak ends with the loss";
+	ASSERT_NE(succession->PreviousEvents(NHashedString("RunEnded")), nullptr);
+	EXPECT_FALSE(succession->bPreviousSuccess);
+	EXPECT_EQ(succession->CurrentEvents.Count, 0u);
+	const NSerialDataPackage& saved =
+	    Store().GetSerialData(TavrinGame::PersistentPackageGUID, nullptr, NHashedString("set_persistent_metadata"));
+	EXPECT_STREQ(saved.TopNode.GetChildByName(NHashedString("Streak"))
+	                 .GetChildByName(NHashedString("EZNode"))
+	                 .GetKeyValue(NHashedString("Streak"))
+	                 .getString(),
+	             "-1")
+	    << "the loss is in the persistent package";
 }
