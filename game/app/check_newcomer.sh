@@ -117,7 +117,7 @@ while [ -z "$standing" ]; do
 	previous=$now
 done
 # A press is one jump: Space is pressed again and again, so each landing jumps again, until a
-# screenshot catches the rise and while Alt+F4 goes; the run ends in the air.
+# screenshot catches the rise.
 (while kill -0 "$pid" 2> /dev/null; do xdotool keydown space sleep 0.05 keyup space; sleep 0.05; done) &
 tapper=$!
 set -- $standing
@@ -127,9 +127,12 @@ while :; do
 	[ -n "$now" ] && set -- $standing $now && [ "$6" -lt $(($2 - 2)) ] && break
 	set -- $standing
 done
-xdotool keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt
-wait "$pid"
+# Then the taps stop, the player lands (a jump lasts 0.6 s), and a fresh press starts the jump that
+# Alt+F4 ends in the air.
+kill "$tapper"
 wait "$tapper"
+xdotool keyup space sleep 1 keydown space sleep 0.1 keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt
+wait "$pid"
 xdotool keyup space
 code=$?
 [ "$code" = 0 ] || fail "the run ended by Alt+F4 exited with $code"
