@@ -429,6 +429,10 @@ public:
 	void StopTitleTheme() override;
 	// Stops every tune of that name on "MultiSynth".
 	void StopSynthTune(NHashedString name) override;
+	// The tuner's back plate and ball (the CRT menus show them while they are open).
+	void SetTunerQuadsVisible(bool visible) override;
+	// Stops "CutsceneTune" when it plays and clears endingMusicHeld.
+	void StopCutsceneTune() override;
 	// Cues 1 and 6 stop the dialog text tune; the others do nothing.
 	void PlayDialogAudio(int32_t cue) override;
 	// campaignPrefix + "Strings".

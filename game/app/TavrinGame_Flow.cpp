@@ -14,6 +14,7 @@
 #include "objects/LegacyComponent.h"
 #include "objects/SuccessionComponent.h"
 #include "crt/DrellwickIntroSplash_LaserGrid.h"
+#include "frontend/TavrinBackdropMaterial.h"
 #include "entity/GenericData.h"
 #include "entity/NScriptComponent.h"
 #include "entity/NSerialResource.h"
@@ -65,6 +66,13 @@ void TavrinGame::PostIntro()
 	if (!introFinished)
 		NLog("End of the intro");
 	introFinished = true;
+	// From the intro on the menus' backdrop takes the CRT settings' background colour.
+	if (PersistentEntities.exists(NHashedString("Depth Backdrop")))
+		if (NEntity* backdrop = PersistentEntities[NHashedString("Depth Backdrop")])
+			if (NRenderableComponent* renderables = backdrop->GetComponent<NRenderableComponent>())
+				if (NRenderableInterface* quad = renderables->GetRenderableByName(gNullStr))
+					if (quad->Material != nullptr && quad->Material->IsA(TavrinBackdropMaterial::StaticGetClassName()))
+						static_cast<TavrinBackdropMaterial*>(quad->Material)->bFixedColor = false;
 	if (NRenderer* renderer = NRenderer::GetInstance())
 	{
 		const bool crt = UseCRTSim();

@@ -169,6 +169,15 @@ void TavrinGame::StopTitleTheme()
 		synth->StopTune(NHashedString("TitleThemeTune"));
 }
 
+void TavrinGame::StopCutsceneTune()
+{
+	NStreamingAudio_NMS* synth = Synth(multiSynth);
+	if (synth == nullptr || !synth->IsTunePlaying(NHashedString("CutsceneTune")))
+		return;
+	synth->StopTune(NHashedString("CutsceneTune"));
+	endingMusicHeld = false;
+}
+
 void TavrinGame::StopSynthTune(NHashedString name)
 {
 	if (NStreamingAudio_NMS* synth = Synth(multiSynth))

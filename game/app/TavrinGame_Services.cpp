@@ -2,6 +2,7 @@
 // the game's own work elsewhere.
 #include "app/TavrinGame.h"
 
+#include "combat/LootComponent.h"
 #include "components/NCameraComponent.h"
 #include "components/NEntityFactory.h"
 #include "components/NGUIDComponent.h"
@@ -92,8 +93,19 @@ bool TavrinGame::IsSubroutineRunning(NHashedString name)
 	return subroutines != nullptr && subroutines->IsSubroutineRunning(name);
 }
 
-void TavrinGame::OnBlockDestroyed(const NVec2& centre, uint8_t)
+void TavrinGame::OnBlockDestroyed(const NVec2& centre, uint8_t type)
 {
+	// The world loot entity's table for the tile: "Soft", "Hard", else the unnamed one.
+	if (LootComponent* loot = Resolve<LootComponent>(GetWorldLootEntity()))
+	{
+		NHashedString opportunity = gNullStr;
+		if (type == TT_Soft)
+			opportunity = NHashedString("Soft", false);
+		else if (type == TT_Hard)
+			opportunity = NHashedString("Hard", false);
+		NVec2 point = centre;
+		loot->DropLoot(&point, &opportunity);
+	}
 	NUtilVector<NHashedString> defs;
 	defs.push(NHashedString(ResolveSource(NString("Subdued Sparkle.ndd")).getString(), false));
 	NEntity* sparkle = NEntityFactory::BuildEntity<NEntity>(defs, NHandle(), NGUIDComponent::NoGUID);

@@ -59,7 +59,7 @@ start
 # Title: New Game, Options, Exit.
 press Down
 press Return
-# Options: Game, Video, Audio, Controls, Language, About, Back.
+# Options: CRT, Video, Audio, Controls, Language, Credits, Back.
 press Down
 press Down
 press Down

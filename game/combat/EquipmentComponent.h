@@ -7,8 +7,12 @@
 #include "core/NUtilMap.h"
 #include "core/NUtilSet.h"
 #include "core/NUtilVector.h"
+#include "combat/VendorInventoryItem.h"
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
+
+class BaseNode;
+class NDialogProviderComponent;
 
 // A named place items are worn in, such as "Primary" and "Secondary".
 struct EquipmentLocation
@@ -64,6 +68,41 @@ public:
 	int InventoryCount(const NString& item) const;
 	// The location of that name, or the shared empty location (never added).
 	const EquipmentLocation& GetEquipmentList(NHashedString location) const;
+
+	// ---- Item lists (EquipmentComponent_Lists.cpp): the lists the inventory screen and the vendor's
+	// sell list show, and the three orders of every item list ----
+
+	// Appends one entry per distinct carried name (its units as Count), in order of first occurrence.
+	void GatherUnequipped(NUtilVector<VendorInventoryItem>& out) const;
+	// Appends one worn entry (Count 1) per worn unit: the locations in key order, oldest first, then
+	// the slotless items in byte order.
+	void GatherEquipped(NUtilVector<VendorInventoryItem>& out) const;
+	// out becomes the carried, then the worn items, in selling order (mode 2).
+	void PublishInventoryListForSelling(NUtilVector<VendorInventoryItem>& out) const;
+	// out becomes the worn, then the carried items, in equipping order (mode 3).
+	void PublishInventoryListForEquipping(NUtilVector<VendorInventoryItem>& out) const;
+	// The list order for mode (an int32_t: 1 buying, 2 selling, 3 equipping): negative puts a first,
+	// 0 when every comparison of the mode ties (or for any other mode).
+	static int CompareItems(const VendorInventoryItem* a, const VendorInventoryItem* b, void* mode);
+	// The comparisons the orders are made of; each gives -1 (a first), 0 or 1.
+	static int SortByEquipped(const VendorInventoryItem* a, const VendorInventoryItem* b);
+	static int SortByUnequipped(const VendorInventoryItem* a, const VendorInventoryItem* b);
+	static int SortByEquippability(const VendorInventoryItem* a, const VendorInventoryItem* b);
+	// "Primary" (1000) before "Secondary" (100) before any other location (0).
+	static int SortByLocation(const VendorInventoryItem* a, const VendorInventoryItem* b);
+	// Dearer first; a NaN ties.
+	static int SortByValue(const VendorInventoryItem* a, const VendorInventoryItem* b);
+	// Cheaper first; a NaN ties.
+	static int SortByReverseValue(const VendorInventoryItem* a, const VendorInventoryItem* b);
+	// Higher priority first; a NaN ties.
+	static int SortByListPriority(const VendorInventoryItem* a, const VendorInventoryItem* b);
+
+	// The inventory screen's builder, "PlayerInventory" (EquipmentComponent_Dialog.cpp): the items of
+	// the provider's entity's equipment (else the consumer's) in equipping order as options from
+	// "InventoryList.ndd", unsalable ones left out, then its "EndOfList", or only its "Empty" when no
+	// option is made (also without any equipment). Returns the provider's live subtree.
+	static BaseNode* OutputDialogTree(NDialogProviderComponent* provider, NHandle other,
+	                                  const NDefFileNode& callbackNode, BaseNode* parent);
 
 	NUtilMap<EquipmentLocation, NHashedString> Locations;
 	NUtilSet<NString> Slotless;

@@ -1,8 +1,10 @@
 #include "combat/VendorComponent.h"
+#include "combat/EconomyNames.h"
 
 #include "data/NDefMgr.h"
+#include "data/NLocMgr.h"
 #include "entity/NLogicCore.h"
-#include "world/TavrinGameServices.h"
+#include "ui/NDialogHooks.h"
 
 namespace
 {
@@ -16,7 +18,7 @@ const NString* SalableFact(const NString& item, const NHashedString& key)
 {
 	const NDefFileNode& root = VendorComponent::GetEquipmentDefinition(item);
 	const NString* found = nullptr;
-	for (NDefFileNodeIterator it = root.IterBegin(Key("Salable")); it; it.Advance())
+	for (NDefFileNodeIterator it = root.IterBegin(EconomyNames::Get().Salable); it; it.Advance())
 	{
 		if (const NString* value = it.Get().KeyValues(key))
 			found = value;
@@ -24,31 +26,13 @@ const NString* SalableFact(const NString& item, const NHashedString& key)
 	return found;
 }
 
-bool SalableFlag(const NString& item, const char* key)
+bool SalableFlag(const NString& item, const NHashedString& key)
 {
-	const NString* value = SalableFact(item, Key(key));
+	const NString* value = SalableFact(item, key);
 	return value != nullptr && value->GetBool();
 }
 
-float SalableNumber(const NString& item, const char* key)
-{
-	const NString* value = SalableFact(item, Key(key));
-	return value != nullptr ? value->GetFloat() : 0.0f;
-}
-
-// The "Strings" text of a block's "Section" and "Text" (a missing "Section" is the empty name); the
-// empty text without a game to ask.
-NString LocalizedText(const NDefFileNode& block)
-{
-	TavrinGameServices* game = TavrinGameServices::Get();
-	if (game == nullptr)
-		return NString();
-	const NHashedString section(block.GetKeyValue(Key("Section")).getString(), false);
-	const NHashedString text(block.GetKeyValue(Key("Text")).getString(), false);
-	return game->ResolveLocSource("Strings", section, text);
-}
-
-VendorComponent::StockItem* FindIgnoringCase(NUtilVector<VendorComponent::StockItem>& stock, const NString& name)
+VendorInventoryItem* FindIgnoringCase(NUtilVector<VendorInventoryItem>& stock, const NString& name)
 {
 	for (uint32_t i = 0; i < stock.Count; ++i)
 	{
@@ -56,6 +40,45 @@ VendorComponent::StockItem* FindIgnoringCase(NUtilVector<VendorComponent::StockI
 			return &stock.Data[i];
 	}
 	return nullptr;
+}
+// One "Rate" entry into traits; entries without their keys or of another type change nothing.
+void ReadRate(const NDefFileNode& rate, VendorTraits& traits)
+{
+	if (!rate.HasKey(Key("Type")))
+		return;
+	const NString& type = rate.GetKeyValue(Key("Type"));
+	const bool hasSpecifier = rate.HasKey(Key("Specifier"));
+	if (!hasSpecifier && !(type ^ "global"))
+		return;
+	if (!rate.HasKey(Key("BuyRate")) || !rate.HasKey(Key("SellRate")))
+		return;
+	VendorRates pair;
+	pair.BuyRate = rate.GetKeyValue(Key("BuyRate")).GetFloat();
+	pair.SellRate = rate.GetKeyValue(Key("SellRate")).GetFloat();
+	const NHashedString kind(type.getString(), false);
+	const NHashedString target(rate.GetKeyValue(Key("Specifier")).getString(), false);
+	if (kind == Key("Global"))
+	{
+		traits.BuyRate = pair.BuyRate;
+		traits.SellRate = pair.SellRate;
+	}
+	else if (kind == Key("Item"))
+		traits.ItemRates[target] = pair;
+	else if (kind == EconomyNames::Get().Class)
+		traits.ClassRates[target] = pair;
+	else if (kind == Key("Dynamic"))
+		traits.DynamicRates[target] = pair;
+}
+
+// The "Strings" text of block's "Section" and "Text" (a missing "Section" is the empty name), as the
+// game resolves it (the campaign's and the kernel's tables); the plain table without a game.
+NString LocalText(const NDefFileNode& block)
+{
+	const NHashedString section(block.GetKeyValue(EconomyNames::Get().Section).getString(), false);
+	const NHashedString text(block.GetKeyValue(EconomyNames::Get().Text).getString(), false);
+	if (NDialogHooks::ResolveLocSource != nullptr)
+		return NDialogHooks::CallResolveLocSource("Strings", section, text);
+	return NLocMgr::GetInstance()->GetString(EconomyNames::Get().Strings, section, text);
 }
 } // namespace
 
@@ -67,6 +90,11 @@ void VendorComponent::ApplyDefinitionData(const NDefFileNode& node, const NUtilV
                                           bool bFromSave)
 {
 	NSerialComponent::ApplyDefinitionData(node, templates, bFromSave);
+	for (NDefFileNodeIterator traits = node.IterBegin(Key("Traits")); traits; traits.Advance())
+	{
+		for (NDefFileNodeIterator it = traits.Get().IterBegin(Key("Rate")); it; it.Advance())
+			ReadRate(it.Get(), Traits);
+	}
 	const NHashedString entityKey = Key("Entity");
 	const NHashedString stockKey = Key("Stock");
 	for (NDefFileNodeIterator inventory = node.IterBegin(Key("Inventory")); inventory; inventory.Advance())
@@ -78,12 +106,12 @@ void VendorComponent::ApplyDefinitionData(const NDefFileNode& node, const NUtilV
 				continue;
 			const NString& name = item.GetKeyValue(entityKey);
 			const int32_t count = item.GetKeyValue(stockKey).GetInt();
-			if (StockItem* existing = FindIgnoringCase(Stock, name))
+			if (VendorInventoryItem* existing = FindIgnoringCase(Stock, name))
 			{
 				existing->Count += count;
 				continue;
 			}
-			StockItem entry;
+			VendorInventoryItem entry;
 			entry.Name = name;
 			entry.Count = count;
 			Stock.push(entry);
@@ -96,7 +124,7 @@ void VendorComponent::ApplyDefinitionData(const NDefFileNode& node, const NUtilV
 			const NDefFileNode& delta = it.Get();
 			if (!delta.HasKey(entityKey) || !delta.HasKey(stockKey))
 				continue;
-			if (StockItem* existing = FindIgnoringCase(Stock, delta.GetKeyValue(entityKey)))
+			if (VendorInventoryItem* existing = FindIgnoringCase(Stock, delta.GetKeyValue(entityKey)))
 			{
 				existing->Count = delta.GetKeyValue(stockKey).GetInt();
 				existing->bChanged = true;
@@ -133,7 +161,7 @@ void VendorComponent::TryDecrement(const NString& item)
 {
 	for (uint32_t i = 0; i < Stock.Count; ++i)
 	{
-		StockItem& entry = Stock.Data[i];
+		VendorInventoryItem& entry = Stock.Data[i];
 		if (entry.Name == item && entry.Count > 0)
 		{
 			--entry.Count;
@@ -144,125 +172,121 @@ void VendorComponent::TryDecrement(const NString& item)
 
 const NDefFileNode& VendorComponent::GetEquipmentDefinition(const NString& item)
 {
-	return NDefMgr::GetInstance()->GetDefByName(NHashedString(item.getString(), false));
+	return NDefMgr::GetInstance()->GetDefByName(item.GetHashed());
 }
 
 bool VendorComponent::IsSalable(const NString& item)
 {
-	return SalableFlag(item, "Salable");
+	return SalableFlag(item, EconomyNames::Get().Salable);
 }
 
 bool VendorComponent::IsConsumable(const NString& item)
 {
-	return SalableFlag(item, "Consumable");
+	return SalableFlag(item, EconomyNames::Get().Consumable);
 }
 
 bool VendorComponent::IsEquippable(const NString& item)
 {
-	return SalableFlag(item, "Equippable");
+	return SalableFlag(item, EconomyNames::Get().Equippable);
 }
 
 NHashedString VendorComponent::GetLocationForEquipment(const NString& item)
 {
-	const NString* value = SalableFact(item, Key("Location"));
+	const NString* value = SalableFact(item, EconomyNames::Get().Location);
 	return value != nullptr ? NHashedString(value->getString(), false) : gEmptyStr;
 }
 
 float VendorComponent::GetItemBaseValue(const NString& item)
 {
-	return SalableNumber(item, "BaseValue");
+	const NString* value = SalableFact(item, EconomyNames::Get().BaseValue);
+	return value != nullptr ? value->GetFloat() : 0.0f;
 }
 
 float VendorComponent::GetListPriorityForEquipment(const NString& item)
 {
-	return SalableNumber(item, "ListPriority");
+	const NString* value = SalableFact(item, EconomyNames::Get().ListPriority);
+	return value != nullptr ? value->GetFloat() : 0.0f;
 }
 
 NString VendorComponent::GetItemIcon(const NString& item)
 {
 	NString icon;
 	const NDefFileNode& root = GetEquipmentDefinition(item);
-	for (NDefFileNodeIterator salable = root.IterBegin(Key("Salable")); salable; salable.Advance())
+	for (NDefFileNodeIterator salable = root.IterBegin(EconomyNames::Get().Salable); salable; salable.Advance())
 	{
-		for (NDefFileNodeIterator it = salable.Get().IterBegin(Key("Icon")); it; it.Advance())
-		{
-			if (const NString* name = it.Get().KeyValues(Key("Name")))
-				icon = *name;
-		}
+		for (NDefFileNodeIterator it = salable.Get().IterBegin(EconomyNames::Get().Icon); it; it.Advance())
+			icon = it.Get().GetKeyValue(EconomyNames::Get().Name);
 	}
 	return icon;
 }
 
 NString VendorComponent::GetItemDescription(const NString& item)
 {
-	NString description;
+	// The definition manager never moves a loaded definition, so the reference outlives the look-ups.
 	const NDefFileNode& root = GetEquipmentDefinition(item);
-	for (NDefFileNodeIterator salable = root.IterBegin(Key("Salable")); salable; salable.Advance())
+	NString description;
+	for (NDefFileNodeIterator salable = root.IterBegin(EconomyNames::Get().Salable); salable; salable.Advance())
 	{
-		for (NDefFileNodeIterator it = salable.Get().IterBegin(Key("Desc")); it; it.Advance())
+		for (NDefFileNodeIterator it = salable.Get().IterBegin(EconomyNames::Get().Desc); it; it.Advance())
 		{
-			if (it.Get().HasKey(Key("Text")))
-				description = LocalizedText(it.Get());
+			if (it.Get().HasKey(EconomyNames::Get().Text))
+				description = LocalText(it.Get());
 		}
 	}
 	return description;
 }
 
-NString VendorComponent::GetItemName(const NString& item, bool bArticle)
+NString VendorComponent::GetItemName(const NString& item, bool withArticle)
 {
-	NString name;
 	const NDefFileNode& root = GetEquipmentDefinition(item);
-	for (NDefFileNodeIterator title = root.IterBegin(Key("Title")); title; title.Advance())
+	NString name;
+	for (NDefFileNodeIterator it = root.IterBegin(EconomyNames::Get().Title); it; it.Advance())
 	{
-		const NDefFileNode& block = title.Get();
-		if (!block.HasKey(Key("Text")))
+		const NDefFileNode& title = it.Get();
+		if (!title.HasKey(EconomyNames::Get().Text))
 			continue;
-		name = LocalizedText(block);
-		if (!bArticle)
+		name = LocalText(title);
+		if (!withArticle)
 			continue;
-		// Without an article's text the lookup would answer its miss text, which is no article.
-		const NDefFileNode& article = block.GetChildByName(Key("Article"));
-		if (article.IsDummy || !article.HasKey(Key("Text")))
+		// A title without an article (or an article without a text) has none: the look-up's miss
+		// text would otherwise stand before the name.
+		const NDefFileNode& article = title.GetChildByName(EconomyNames::Get().Article);
+		if (article.IsDummy || !article.HasKey(EconomyNames::Get().Text))
 			continue;
-		const NString articleText = LocalizedText(article);
-		if (articleText.GetLength() > 0)
-			name = articleText + NString(" ") + name;
+		const NString articleText = LocalText(article);
+		if (!articleText.IsEmpty())
+			name = articleText + " " + name;
 	}
 	return name;
 }
 
-void VendorComponent::GetSalableClasses(const NString& item, NUtilVector<NHashedString>& out)
+void VendorComponent::GetSalableClasses(const NString& item, NUtilVector<NHashedString>& classes)
 {
-	out.setSize(0);
+	classes.clear();
 	const NDefFileNode& root = GetEquipmentDefinition(item);
-	for (NDefFileNodeIterator salable = root.IterBegin(Key("Salable")); salable; salable.Advance())
+	for (NDefFileNodeIterator salable = root.IterBegin(EconomyNames::Get().Salable); salable; salable.Advance())
 	{
-		for (NDefFileNodeIterator it = salable.Get().IterBegin(Key("Class")); it; it.Advance())
+		for (NDefFileNodeIterator it = salable.Get().IterBegin(EconomyNames::Get().Class); it; it.Advance())
 		{
-			const NString* name = it.Get().KeyValues(Key("Name"));
-			if (name == nullptr)
+			if (!it.Get().HasKey(EconomyNames::Get().Name))
 				continue;
-			const NHashedString hashed(name->getString(), false);
-			bool known = false;
-			for (uint32_t i = 0; i < out.Count && !known; ++i)
-				known = out.Data[i] == hashed;
-			if (!known)
-				out.push(hashed);
+			classes.pushUniqueElement(NHashedString(it.Get().GetKeyValue(EconomyNames::Get().Name).getString(), false));
 		}
 	}
 }
 
 bool VendorComponent::MeetsCanBuyReqs(const NString& item, VendorAction, const VendorTraits&, NHandle customer)
 {
-	// A copy: a condition's queries may load further definitions while this one is walked.
-	const NDefFileNode root = GetEquipmentDefinition(item);
-	for (NDefFileNodeIterator salable = root.IterBegin(Key("Salable")); salable; salable.Advance())
+	const NDefFileNode& root = GetEquipmentDefinition(item);
+	for (NDefFileNodeIterator salable = root.IterBegin(EconomyNames::Get().Salable); salable; salable.Advance())
 	{
-		for (NDefFileNodeIterator rules = salable.Get().IterBegin(Key("Rules")); rules; rules.Advance())
+		for (NDefFileNodeIterator rules = salable.Get().IterBegin(EconomyNames::Get().Rules); rules; rules.Advance())
 		{
-			for (NDefFileNodeIterator canBuy = rules.Get().IterBegin(Key("CanBuy")); canBuy; canBuy.Advance())
+			for (NDefFileNodeIterator canBuy = rules.Get().IterBegin(EconomyNames::Get().CanBuy); canBuy;
+			     canBuy.Advance())
 			{
-				const NDefFileNode& condition = canBuy.Get().GetChildByName(Key("Condition"));
+				// A copy of the condition: its logic may change definition trees while it is asked.
+				const NDefFileNode condition = canBuy.Get().GetChildByName(EconomyNames::Get().Condition);
 				if (!NLogicCore::QueryConditionNode(condition, customer, customer))
 					return false;
 			}

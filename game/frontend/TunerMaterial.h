@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/NHashedString.h"
+#include "core/NTickable.h"
 #include "core/NVector.h"
 #include "render/NMaterial.h"
 
@@ -39,12 +40,24 @@ public:
 	~TunerBackMaterial() override = default;
 };
 
-// The tuner's moving ball: a tuner material under a class name of its own; the tuner pages move it.
-class TunerBallMaterial : public TunerMaterial
+// The tuner's moving ball: a tuner material that moves its own quad on a figure-of-eight over the
+// back plate, from the framework's running time, once per frame (tick group 1) whether or not the quad
+// is shown.
+class TunerBallMaterial : public TunerMaterial, public NTickableEngine
 {
 	NRTTI_DECLARE(TunerBallMaterial, TunerMaterial)
 
 public:
 	explicit TunerBallMaterial(EEnforcement) : TunerMaterial(EEnforcement_None) {}
 	~TunerBallMaterial() override = default;
+
+	// With bit 1 of mask: Position = BallPosition(the framework's running time); dt is not used.
+	void Tick_CalcUpdate(float dt, unsigned char mask) override;
+	void Tick_CommitUpdate(float, unsigned char) override {}
+
+	// The ball's lower-left corner at running time t seconds: (184 + 14 L(6t + 2pi), 120 + 46 L(3t), 0),
+	// L the sine of the table below, read with linear interpolation.
+	static NVec3 BallPosition(float t);
+	// Entry i of the 256-entry sine table: sin(2 pi i / 256) to six decimal places (i taken mod 256).
+	static float SineTable(int i);
 };

@@ -193,6 +193,13 @@ public:
 	virtual void StopSynthTune(NHashedString) {}
 	// ---- End of the multi-synth voice ----
 
+	// ---- The front end's menus ----
+
+	// Shows or hides the CRT tuner's back plate and ball, each only when it exists.
+	virtual void SetTunerQuadsVisible(bool) {}
+	// When the voice plays "CutsceneTune": stops it and clears the held-ending flag; else nothing.
+	virtual void StopCutsceneTune() {}
+
 protected:
 	TavrinGameServices() = default;
 	virtual ~TavrinGameServices();

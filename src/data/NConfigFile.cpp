@@ -679,17 +679,17 @@ void NConfigFile::DeleteFullSet(NHashedString set)
 	Sets.remove(set);
 }
 
-void NConfigFile::WriteSet(NHashedString set, const char* path)
+bool NConfigFile::WriteSet(NHashedString set, const char* path)
 {
 	if (path == nullptr)
-		return;
+		return false;
 	// The text goes to a file beside the target first and replaces it only once it is written whole: a
 	// failed write (a full disk, an I/O error) must not leave the player with a truncated file.
 	NString temporary(path);
 	temporary += ".tmp";
 	FILE* file = std::fopen(temporary.getString(), "wb");
 	if (file == nullptr)
-		return;
+		return false;
 	ConfigFullSet* sections = GetFullSet(set);
 	bool written = true;
 	bool first = true;
@@ -721,18 +721,20 @@ void NConfigFile::WriteSet(NHashedString set, const char* path)
 		written = false;
 	if (std::fclose(file) != 0)
 		written = false;
-	if (!written || std::rename(temporary.getString(), path) != 0)
-		std::remove(temporary.getString());
+	if (written && std::rename(temporary.getString(), path) == 0)
+		return true;
+	std::remove(temporary.getString());
+	return false;
 }
 
 void NConfigFile::SaveConfigFile(const char* path)
 {
-	WriteSet(gNullStr, path);
+	(void)WriteSet(gNullStr, path);
 }
 
-void NConfigFile::SavePartialSet(NHashedString set, const char* path)
+bool NConfigFile::SavePartialSet(NHashedString set, const char* path)
 {
-	WriteSet(set, path);
+	return WriteSet(set, path);
 }
 
 void NConfigFile::ReadInto(const char* text, int length, NHashedString set, bool liveCallbacks)
@@ -799,7 +801,7 @@ void NConfigFile::LoadPartialSet(NHashedString set, const char* path)
 	char* text = ReadWholeFile(path, length);
 	if (text == nullptr)
 	{
-		SavePartialSet(set, path);
+		(void)SavePartialSet(set, path);
 		return;
 	}
 	ReadInto(text, length, set, false);
@@ -810,7 +812,8 @@ void NConfigFile::LoadPartialSetFromPackage(NHashedString set, const char* name)
 {
 	char* text = nullptr;
 	int length = -1;
-	NStreamMgr::GetInstance()->ReadContentsAllocChar(name, text, length, 0, true);
+	NStreamMgr::GetInstance()->ReadContentsAllocChar(name, text, length,
+	                                                 NStreamMgr::SOURCE_PACKS | NStreamMgr::SOURCE_FOLDERS, true);
 	if (text == nullptr || length < 0)
 	{
 		delete[] text;

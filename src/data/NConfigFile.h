@@ -210,7 +210,8 @@ public:
 	// Reads the file into the main set with callbacks live; a missing file is written from the current
 	// values instead.
 	void LoadConfigFile(const char* path);
-	void SavePartialSet(NHashedString set, const char* path);
+	// Writes the named set the same way; true when the whole file was written and put in place.
+	bool SavePartialSet(NHashedString set, const char* path);
 	// Reads the file into the named set without callbacks (only existing variables change); a missing file
 	// is written from the set instead.
 	void LoadPartialSet(NHashedString set, const char* path);
@@ -237,7 +238,7 @@ public:
 
 private:
 	void Register(NHashedString section, const ConfigVariable& variable);
-	void WriteSet(NHashedString set, const char* path);
+	bool WriteSet(NHashedString set, const char* path);
 	void ReadInto(const char* text, int length, NHashedString set, bool liveCallbacks);
 
 	NUtilMap<ConfigFullSet, NHashedString> Sets;

@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include "data/NStreamMgr.h"
 #include "support/TestSupport.h"
 
 namespace
@@ -342,6 +343,16 @@ TEST_F(ConfigFileTest, PartialSetsCopyLoadAndSave)
 	Config->CopyPartialSet(preset, gNullStr, sections, true);
 	EXPECT_EQ(Config->GetVariableValue_Float(Video, NHashedString("Scale")), 1.5f) << "reset to defaults";
 	EXPECT_EQ(gCallsA, 1) << "runs even though the value equals the default";
+
+	// A set read through the stream sources finds its file in a source folder (as in a pack), and a
+	// save reports whether the file was written.
+	NStreamMgr::GetInstance()->AddSourceFolder(dir.Path().c_str());
+	dir.Write("Shipped.nps", "[Video]\r\nScale: 2.5\r\n");
+	Config->LoadPartialSetFromPackage(preset, "Shipped.nps");
+	EXPECT_EQ(Config->GetConfigVarSetInSet(preset, Video)->Find(NHashedString("Scale"))->Value.Float, 2.5f);
+	NStreamMgr::DestroyInstance();
+	EXPECT_TRUE(Config->SavePartialSet(preset, path.c_str()));
+	EXPECT_FALSE(Config->SavePartialSet(preset, dir.File("missing/Preset.ini").c_str()));
 
 	Config->DeleteFullSet(preset);
 	EXPECT_EQ(Config->GetFullSet(preset)->GetCount(), 0);

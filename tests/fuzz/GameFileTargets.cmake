@@ -49,6 +49,21 @@ if(TARGET tavrin_app)
   list(APPEND file_targets fuzz_version)
 endif()
 
+# -- the CRT presets and the credits, read by the game's front end (its sources built in).
+if(TARGET tavrin_app)
+  tavrin_fuzz_target(fuzz_crtpreset
+    SOURCES targets/CRTPresetFuzz.cpp ${PROJECT_SOURCE_DIR}/game/frontend/CRTPresets.cpp
+    LIBS tavrin_app)
+  target_include_directories(fuzz_crtpreset PRIVATE ${PROJECT_SOURCE_DIR}/game)
+  list(APPEND file_targets fuzz_crtpreset)
+  tavrin_fuzz_target(fuzz_credits
+    SOURCES targets/CreditsFuzz.cpp ${PROJECT_SOURCE_DIR}/game/frontend/CreditsMenu.cpp
+      ${PROJECT_SOURCE_DIR}/game/crt/MenuTrace.cpp ${PROJECT_SOURCE_DIR}/game/world/TavrinGameServices.cpp
+    LIBS tavrin_app)
+  target_include_directories(fuzz_credits PRIVATE ${PROJECT_SOURCE_DIR}/game)
+  list(APPEND file_targets fuzz_credits)
+endif()
+
 # The seeds: the build's content by MakeCorpus.cmake's patterns, then the files the engine's writers
 # write (images, input recordings, pages), after the corpus target's own commands.
 if(NOT TAVRIN_FUZZ AND TARGET tavrin_fuzz_corpus)

@@ -309,6 +309,54 @@ TEST_F(ShippedLibraryTest, EveryCodeHasTwoPrefabsAndEveryPieceItsBoardsCodes)
 	}
 }
 
+// The game builds an instance from its definition alone: an object's definition carries its template's
+// blocks and its own place; a spawn point keeps its tags as the level's readers find them; a template
+// without a source leaves the instance as it was.
+TEST_F(ShippedLibraryTest, AnObjectsInstanceDefinitionHoldsItsTemplateAndItsOwnPlace)
+{
+	PrefabRecipe recipe;
+	std::string error;
+	ASSERT_TRUE(ReadPrefabRecipe(Recipe("City"), "recipe", recipe, error)) << error;
+	recipe.Prefix = "";
+	ASSERT_TRUE(PrefabGenWriteInstances(recipe, Dir.Path(), error, testsupport::SourcePath("content/game/defs")))
+	    << error;
+	NDefMgr* defs = NDefMgr::GetInstance();
+	const auto block = [&](const char* file, const char* name) -> const NDefFileNode&
+	{ return defs->GetDefMapRef(NHashedString(file, false)).GetChildByName(NHashedString(name)); };
+	const auto position = [&](const char* file)
+	{
+		const NDefFileNode& spatial = block(file, "Spatial");
+		EXPECT_TRUE(spatial.GetChildByName(NHashedString("Position"), 1).IsDummy) << file << ": one position";
+		const NDefFileNode& v =
+		    spatial.GetChildByName(NHashedString("Position")).GetChildByName(NHashedString("Vector"));
+		return std::to_string(v.GetKeyValue(NHashedString("X")).GetInt()) + " " +
+		       std::to_string(v.GetKeyValue(NHashedString("Y")).GetInt());
+	};
+
+	// The elevator (0x109 "Elevator" 24 58): the template's class, box, mover and tag.
+	const char* elevator = "EntInst_00000109.ndd";
+	EXPECT_EQ(block(elevator, "EntInst").GetKeyValue(NHashedString("Template")), "Elevator");
+	EXPECT_EQ(block(elevator, "Class").GetKeyValue(NHashedString("Name")), "TavrinEntity");
+	EXPECT_FALSE(block(elevator, "Collision").IsDummy);
+	EXPECT_FALSE(block(elevator, "Elevator").IsDummy);
+	EXPECT_FALSE(block(elevator, "Sprite").IsDummy);
+	EXPECT_EQ(block(elevator, "Tag").GetChildByName(NHashedString("Tag")).GetKeyValue(NHashedString("Name")), "Lift1");
+	EXPECT_EQ(position(elevator), "24 58");
+	EXPECT_FALSE(block("EntInst_00000107.ndd", "Secret").IsDummy);
+	EXPECT_EQ(position("EntInst_00000107.ndd"), "96 72");
+
+	// A spawn point (0x100): its own blocks and tags only, the first "Tag" block holding the tags.
+	const char* point = "EntInst_00000100.ndd";
+	EXPECT_EQ(block(point, "Tag").GetChildByName(NHashedString("Tag")).GetKeyValue(NHashedString("Name")), "Enemy");
+	EXPECT_TRUE(block(point, "Camera").IsDummy);
+	EXPECT_EQ(position(point), "40 72");
+
+	// The door proxy (0x102) has no template source: its template's name and its place.
+	const NDefFileNode& proxy = defs->GetDefMapRef(NHashedString("EntInst_00000102.ndd", false));
+	EXPECT_EQ(proxy.Children.Count, 2u);
+	EXPECT_EQ(position("EntInst_00000102.ndd"), "64 72");
+}
+
 TEST(PrefabGenTest, TheCommandLineHelpsAndRefusesWithTheRecipesLine)
 {
 	const char* help[] = {"prefabgen", "--help"};

@@ -21,6 +21,8 @@ public:
 	// Cooks the XML text into the folder as name (for example "Crate.ndd"); its top-level elements
 	// are the definition's blocks.
 	void Add(const std::string& name, const std::string& xml);
+	// The full path of a file of the folder.
+	std::string Path(const std::string& name) const { return Dir.File(name); }
 
 private:
 	testsupport::TempDir Dir;

@@ -52,6 +52,8 @@ struct FontLayout
 	int LineHeight;
 	int Top;
 	bool SixRows;
+	// Extra pixels each stroke is widened to the right by (a bold face); 0 for a regular one.
+	int Embolden;
 };
 
 // The ".uv" glyph file and the ".dds" atlas of a variable-width font: each glyph as wide as its
@@ -89,12 +91,12 @@ bool WriteVariableFont(const std::string& folder, const FontLayout& layout)
 		int width = 3 * layout.Scale;
 		if (right >= left)
 		{
-			width = (right - left + 1) * layout.Scale;
+			width = (right - left + 1) * layout.Scale + layout.Embolden;
 			for (int r = 0; r < rowCount; ++r)
 				for (int col = left; col <= right; ++col)
 					if (rows[r] & (0x10 >> col))
 						atlas.FillRect(cellX + (col - left) * layout.Scale, cellY + layout.Top + r * layout.Scale,
-						               layout.Scale, layout.Scale, White);
+						               layout.Scale + layout.Embolden, layout.Scale, White);
 		}
 		uv.push_back((char)(code & 0xFF));
 		uv.push_back((char)(code >> 8));
@@ -290,14 +292,19 @@ bool WriteTunerBall(const std::string& path)
 bool WriteGameContent(const std::string& folder)
 {
 	// The menu font: the pixel font at five times its size on 64-pixel cells, a 40-pixel line.
-	const FontLayout menuFont{"Structia_40_1024", 1024, 512, 64, 5, 40, 2, false};
+	const FontLayout menuFont{"Structia_40_1024", 1024, 512, 64, 5, 40, 2, false, 0};
 	// The game font: a six-pixel line, each glyph six rows high, on 8-pixel cells.
-	const FontLayout gameFont{"PressStart2P_6_Var", 128, 64, 8, 1, 6, 0, true};
+	const FontLayout gameFont{"PressStart2P_6_Var", 128, 64, 8, 1, 6, 0, true, 0};
 	// The public-test notice's font: three times the pixel font's size on 32-pixel cells, a 24-pixel line.
-	const FontLayout noticeFont{"Calibri_24_1024", 1024, 128, 32, 3, 24, 1, false};
+	const FontLayout noticeFont{"Calibri_24_1024", 1024, 128, 32, 3, 24, 1, false, 0};
+	// The credits' regular and bold faces, a 36-pixel line each.
+	const FontLayout creditsFont{"OpenSans_36_1024", 1024, 512, 64, 4, 36, 4, false, 0};
+	const FontLayout creditsBoldFont{"OpenSansBold_36_1024", 1024, 512, 64, 4, 36, 4, false, 2};
 	bool ok = WriteVariableFont(folder, menuFont);
 	ok = WriteVariableFont(folder, gameFont) && ok;
 	ok = WriteVariableFont(folder, noticeFont) && ok;
+	ok = WriteVariableFont(folder, creditsFont) && ok;
+	ok = WriteVariableFont(folder, creditsBoldFont) && ok;
 	ok = WritePixelControllerAtlas(folder + "/xbox_pixel.dds", PadStyle::Xbox) && ok;
 	ok = WritePixelControllerAtlas(folder + "/ps_pixel.dds", PadStyle::PlayStation) && ok;
 	ok = WritePixelControllerAtlas(folder + "/gen_pixel.dds", PadStyle::Generic) && ok;

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "data/NDefFile.h"
+#include "data/NFileIO.h"
+#include "data/NXMLFile.h"
 #include "tilepack/TilePackTool.h"
 
 namespace
@@ -354,7 +356,49 @@ bool PrefabGenMapText(const PrefabRecipe& recipe, const std::string& baseText, c
 	return true;
 }
 
-bool PrefabGenWriteInstances(const PrefabRecipe& recipe, const std::string& folder, std::string& error)
+namespace
+{
+// The blocks of the template's definition source ("XK_<template>.xml" in the folder) that an instance
+// takes over: every one but its own position, which the instance gives. False when the folder holds no
+// such source, or it holds no element.
+bool TemplateBlocks(const std::string& templates, const std::string& name, NDefFile& out)
+{
+	if (templates.empty())
+		return false;
+	std::string path = templates;
+	path.append("/XK_").append(name).append(".xml");
+	if (!FileExists(path.c_str()))
+		return false;
+	NXMLFile xml;
+	xml.LoadXMLFile(path.c_str(), true);
+	if (xml.Trees.Count == 0)
+		return false;
+	NDefFile source;
+	NDefFile::BuildFromXMLFile_TreeArray(source, xml.Trees);
+	static const NHashedString spatialName("Spatial");
+	static const NHashedString positionName("Position");
+	for (uint32_t i = 0; i < source.Children.Count; ++i)
+	{
+		const NDefFileNode& block = source.Children.Data[i];
+		if (block.Name != spatialName)
+		{
+			out.AddChild(block);
+			continue;
+		}
+		NDefFileNode spatial;
+		spatial.Name = block.Name;
+		spatial.KeyValues = block.KeyValues;
+		for (uint32_t c = 0; c < block.Children.Count; ++c)
+			if (block.Children.Data[c].Name != positionName)
+				spatial.AddChild(block.Children.Data[c]);
+		out.AddChild(spatial);
+	}
+	return true;
+}
+} // namespace
+
+bool PrefabGenWriteInstances(const PrefabRecipe& recipe, const std::string& folder, std::string& error,
+                             const std::string& templates)
 {
 	for (const RecipeInstance& instance : recipe.Instances)
 	{
@@ -377,6 +421,10 @@ bool PrefabGenWriteInstances(const PrefabRecipe& recipe, const std::string& fold
 		}
 		if (instance.Template == "Start")
 			(void)def.GetChildForOutput(NHashedString("DebugStart"));
+		// The level builds an instance from its definition alone: any other object (a secret, an
+		// elevator, an enemy) carries its template's blocks, then its own place.
+		if (!spawnPoint && instance.Template != "Start")
+			(void)TemplateBlocks(templates, instance.Template, def);
 		NDefFileNode vector;
 		vector.Name = NHashedString("Vector");
 		vector.SetKeyValue(NHashedString("X"), std::to_string(instance.X).c_str());
@@ -427,11 +475,14 @@ bool WriteWhole(const std::string& path, const std::string& bytes)
 void Usage(FILE* to)
 {
 	std::fprintf(to,
-	             "usage: prefabgen <recipe.txt> <output.map> [--defs <folder>] [--text <output.txt>]\n"
+	             "usage: prefabgen <recipe.txt> <output.map> [--defs <folder> [--templates <folder>]]\n"
+	             "                 [--text <output.txt>]\n"
 	             "       prefabgen --help\n"
 	             "Writes a map's prefab library from its recipe: the hand-made rooms the recipe names as\n"
 	             "\"base\", then one single-cell prefab per layout code and variant, then the set pieces.\n"
 	             "--defs writes the instance definitions (<prefix>EntInst_%%08x.ndd) into the folder;\n"
+	             "--templates names the folder of the templates' definition sources (XK_<name>.xml),\n"
+	             "whose blocks an instance other than a spawn or start point takes over;\n"
 	             "--text also writes the map text tilepack packs. Layout codes covered: %s\n",
 	             PrefabGenCodeList().c_str());
 }
@@ -448,6 +499,7 @@ int PrefabGenMain(int argc, const char* const* argv)
 {
 	std::vector<std::string> positional;
 	std::string defs;
+	std::string templates;
 	std::string textOut;
 	for (int i = 1; i < argc; ++i)
 	{
@@ -459,6 +511,8 @@ int PrefabGenMain(int argc, const char* const* argv)
 		}
 		if ((arg == "--defs" || arg == "--text") && i + 1 < argc)
 			(arg == "--defs" ? defs : textOut) = argv[++i];
+		else if (arg == "--templates" && i + 1 < argc)
+			templates = argv[++i];
 		else if (!arg.empty() && arg[0] == '-')
 		{
 			Usage(stderr);
@@ -510,7 +564,7 @@ int PrefabGenMain(int argc, const char* const* argv)
 		std::fprintf(stderr, "prefabgen: cannot write %s\n", positional[1].c_str());
 		return 1;
 	}
-	if (!defs.empty() && !PrefabGenWriteInstances(recipe, defs, error))
+	if (!defs.empty() && !PrefabGenWriteInstances(recipe, defs, error, templates))
 	{
 		std::fprintf(stderr, "prefabgen: %s\n", error.c_str());
 		return 1;

@@ -22,10 +22,14 @@
 std::string PrefabGenCodeList();
 bool PrefabGenCoversCode(unsigned code);
 
-// Writes "<prefix>EntInst_%08x.ndd" (cooked) for every instance of the recipe into folder. False with
-// the file that could not be written.
-[[nodiscard]] bool PrefabGenWriteInstances(const PrefabRecipe& recipe, const std::string& folder, std::string& error);
+// Writes "<prefix>EntInst_%08x.ndd" (cooked) for every instance of the recipe into folder. An instance
+// other than a spawn or start point whose template has a definition source "XK_<template>.xml" in
+// templates (none when empty) takes over that source's blocks, its position excepted. False with the
+// file that could not be written.
+[[nodiscard]] bool PrefabGenWriteInstances(const PrefabRecipe& recipe, const std::string& folder, std::string& error,
+                                           const std::string& templates = std::string());
 
-// The command line: prefabgen <recipe.txt> <output.map> [--defs <folder>] [--text <output.txt>];
+// The command line: prefabgen <recipe.txt> <output.map> [--defs <folder> [--templates <folder>]]
+// [--text <output.txt>];
 // --help. Returns 0, 1 on a failure (reported on standard error), 2 on a usage error.
 int PrefabGenMain(int argc, const char* const* argv);

@@ -180,10 +180,14 @@ public:
 		Calls.push_back(std::string("SetCampaignFile ") + file.getString());
 		TavrinGame::SetCampaignFile(file);
 	}
-	void SetSelectedMap(const NString& map) override { Calls.push_back(std::string("SetSelectedMap ") + map.getString()); }
+	void SetSelectedMap(const NString& map) override
+	{
+		Calls.push_back(std::string("SetSelectedMap ") + map.getString());
+	}
 	void SetPlayerDefinitions(const NString& definition, const NString& mapDefinition) override
 	{
-		Calls.push_back(std::string("SetPlayerDefinitions ") + definition.getString() + " " + mapDefinition.getString());
+		Calls.push_back(std::string("SetPlayerDefinitions ") + definition.getString() + " " +
+		                mapDefinition.getString());
 	}
 	std::vector<std::string> Calls;
 };
@@ -192,10 +196,7 @@ class Menus : public Sources
 {
 protected:
 	// Sends a message to the menu as the manager does.
-	static void Send(NGameMenu& menu, EMenuMessageCode code)
-	{
-		menu.Handle(EMenuMessage(code), nullptr);
-	}
+	static void Send(NGameMenu& menu, EMenuMessageCode code) { menu.Handle(EMenuMessage(code), nullptr); }
 	static void Accept(NGameMenu& menu, int index)
 	{
 		menu.Select(index);
@@ -285,8 +286,8 @@ TEST_F(Menus, FourCharactersFitAPageAndAChoiceStartsTheRunInOrder)
 {
 	std::string list = "<Characters>";
 	for (int i = 1; i <= 5; ++i)
-		list += "<Character Name=\"Strings.Characters.C" + std::to_string(i) + "\" Definition=\"C" +
-		        std::to_string(i) + ".ndd\" MapDef=\"M" + std::to_string(i) + ".ndd\"/>";
+		list += "<Character Name=\"Strings.Characters.C" + std::to_string(i) + "\" Definition=\"C" + std::to_string(i) +
+		        ".ndd\" MapDef=\"M" + std::to_string(i) + ".ndd\"/>";
 	Cook(First, "_Tuning_Characters.ndd", list + "</Characters>");
 	NUtilVector<CharacterInfo> characters;
 	CharSelMenu::EnumerateCharacters(characters);
@@ -302,7 +303,8 @@ TEST_F(Menus, FourCharactersFitAPageAndAChoiceStartsTheRunInOrder)
 	const NUtilVector<NMenuMgr::APIMessage>& queue = NMenuMgr::GetInstance()->Queue;
 	ASSERT_GE(queue.Count, 1u);
 	EXPECT_EQ(queue.Data[0].Kind, NMenuMgr::Request_CloseAll) << "every menu closes first";
-	const std::vector<std::string> started = {"ResetGame(false)", "OnNewGameStart", "SetPlayerDefinitions C2.ndd M2.ndd"};
+	const std::vector<std::string> started = {"ResetGame(false)", "OnNewGameStart",
+	                                          "SetPlayerDefinitions C2.ndd M2.ndd"};
 	EXPECT_EQ(Game.Calls, started);
 
 	// Back from any of the three closes the menu; accept on the page label or heading does nothing.

@@ -1,7 +1,9 @@
 // The world objects in the game's drawn room, built from the game's own templates through its tables:
 // a walker sweeping into "XK_Secret" reveals it within two fixed steps and the read-back picture then
 // shows it; a rider with the up intent on "XK_ElevatorCaller" drives the "Lift1" elevator up at 96 units
-// a second; a flyer chasing a stand-in player stays on its 12-unit bob. Steps of 1/60 s, each one tick
+// a second; a flyer chasing a stand-in player stays on its 12-unit bob; the movers of the generated
+// levels' enemies ("XK_Lamplighter Shade", "XK_Gloam Moth", and the children of "XK_Reedwing Roost" and
+// "XK_Cinder Brazier") fly as their movers say. Steps of 1/60 s, each one tick
 // of the fixed group with the game clock advanced, as the main loop runs them.
 #include <gtest/gtest.h>
 
@@ -12,7 +14,9 @@
 #include "TavrinSceneRig.h"
 #include "app/TavrinGame.h"
 #include "components/NEntityFactory.h"
+#include "components/NFacingComponent.h"
 #include "components/NGUIDComponent.h"
+#include "components/NSpawnComponent.h"
 #include "core/NEntity.h"
 #include "core/NTickableManager.h"
 #include "data/NDefFile.h"
@@ -233,6 +237,153 @@ TEST_F(WorldObjectsScene, AFlyerStaysOnItsBobWhileItChasesThePlayer)
 	game->playerEntity = previousPlayer;
 	NEntityFactory::DestroyEntity(flyer);
 	NEntityFactory::DestroyEntity(stand);
+	NStreamMgr::GetInstance()->RemoveSourceFolder(Dir.Path().c_str());
+	game->world.ClearMapData();
+	game->world.Rooms.clear();
+}
+
+namespace
+{
+// The first child a spawner tracks, or null.
+NEntity* FirstChild(NEntity* spawner)
+{
+	NSpawnComponent* spawn = spawner->GetComponent<NSpawnComponent>();
+	if (spawn == nullptr)
+		return nullptr;
+	for (const NUtilVector<NHandle>* list : {&spawn->SpawnedChildren, &spawn->UnsavedChildren})
+		if (list->Count > 0)
+			if (NEntity* child = Cast<NEntity>(list->Data[0].Get()))
+				return child;
+	return nullptr;
+}
+
+float Length2D(const NVec3& v)
+{
+	return std::sqrt(v.x * v.x + v.y * v.y);
+}
+} // namespace
+
+TEST_F(WorldObjectsScene, TheGeneratedLevelsMoverEnemiesFlyAsTheirMoversSay)
+{
+	scenetest::TavrinSceneRig rig;
+	TavrinGame* game = rig.Game();
+	game->CreateAssets();
+	NStreamMgr::GetInstance()->AddSourceFolder(Dir.Path().c_str());
+	EmptyRoom(game);
+	Cook("ScenePlayer.ndd", "<Class Name=\"TavrinEntity\"/><Spatial/>");
+	// Within 64 of the room's right edge (256): weavers come in from the left.
+	NEntity* stand = Build("ScenePlayer.ndd", 200, 100);
+	ASSERT_NE(stand, nullptr);
+	NEntity* previousPlayer = game->playerEntity;
+	game->playerEntity = stand;
+
+	// As the level's spawning does: built, then placed on the spawn point.
+	NEntity* shade = Build("XK_Lamplighter Shade.ndd", 0, 0);
+	ASSERT_NE(shade, nullptr);
+	const float line = 100.0f;
+	Place(shade, 40, line);
+	NEntity* moth = Build("XK_Gloam Moth.ndd", 128, 60);
+	NEntity* roost = Build("XK_Reedwing Roost.ndd", 128, 150);
+	NEntity* brazier = Build("XK_Cinder Brazier.ndd", 100, 180);
+	ASSERT_TRUE(moth != nullptr && roost != nullptr && brazier != nullptr);
+
+	float lowest = 1e9f, highest = -1e9f, farthest = 0.0f;
+	float mothLeft = 1e9f, mothRight = -1e9f, mothNear = 1e9f, mothFar = 0.0f;
+	NHandle weaver, wisp;
+	float weaverStartX = 0.0f, weaverTop = 1e9f, weaverBottom = -1e9f;
+	float wispSpeed = 0.0f, wispSpeedDrift = 0.0f, wispFirstTurn = -1.0f, wispLastTurn = -1.0f;
+	const auto turnFromPlayer = [&](NEntity* entity)
+	{
+		const NVec3 p = Spatial(entity)->Game_Curr.Position;
+		const NVec3 v = Spatial(entity)->Game_Curr.Velocity;
+		const NVec3 to = Spatial(stand)->Game_Curr.Position - p;
+		return std::acos(std::fmax(-1.0f, std::fmin(1.0f, (v.x * to.x + v.y * to.y) / (Length2D(v) * Length2D(to)))));
+	};
+	for (int step = 0; step < 240; ++step)
+	{
+		Step(game);
+		const float t = static_cast<float>(step + 1) / 60.0f;
+		const NVec3 s = Spatial(shade)->Game_Curr.Position;
+		if (t >= 0.5f)
+		{
+			lowest = std::fmin(lowest, s.y);
+			highest = std::fmax(highest, s.y);
+		}
+		farthest = std::fmax(farthest, s.x);
+
+		const NVec3 m = Spatial(moth)->Game_Curr.Position;
+		if (t >= 0.25f)
+		{
+			const float r = Length2D(m - NVec3(128.0f, 60.0f, 0.0f));
+			mothNear = std::fmin(mothNear, r);
+			mothFar = std::fmax(mothFar, r);
+			mothLeft = std::fmin(mothLeft, m.x);
+			mothRight = std::fmax(mothRight, m.x);
+		}
+
+		if (weaver.Get() == nullptr)
+			if (NEntity* child = FirstChild(roost))
+			{
+				weaver = child->GetHandle();
+				weaverStartX = Spatial(child)->Game_Curr.Position.x;
+				EXPECT_EQ(child->GetComponent<NFacingComponent>()->Facing, NFacingComponent::Facing_Right);
+			}
+		if (NEntity* w = Cast<NEntity>(weaver.Get()))
+		{
+			EXPECT_FLOAT_EQ(Spatial(w)->Game_Curr.Velocity.x, 48.0f);
+			weaverTop = std::fmin(weaverTop, Spatial(w)->Game_Curr.Position.y);
+			weaverBottom = std::fmax(weaverBottom, Spatial(w)->Game_Curr.Position.y);
+		}
+
+		if (wisp.Get() == nullptr)
+		{
+			if (NEntity* child = FirstChild(brazier))
+			{
+				wisp = child->GetHandle();
+				const NVec3 v = Spatial(child)->Game_Curr.Velocity;
+				wispSpeed = Length2D(v);
+				EXPECT_LT(v.y, -50.0f) << "it rises from the brazier";
+				wispFirstTurn = turnFromPlayer(child);
+			}
+		}
+		else if (NEntity* w = Cast<NEntity>(wisp.Get()); w != nullptr && wispLastTurn < 0.0f && t >= 2.0f)
+		{
+			wispSpeedDrift = std::fabs(Length2D(Spatial(w)->Game_Curr.Velocity) - wispSpeed);
+			wispLastTurn = turnFromPlayer(w);
+		}
+	}
+
+	// The flier: placed after its build, as the level's spawning places it, so its line is where the
+	// placement leaves the curve; 12 units each way of it (plus the integration's drift), flying to the
+	// player.
+	EXPECT_LE(highest - lowest, 24.0f + 1.0f);
+	EXPECT_GT(highest - lowest, 20.0f) << "it bobs";
+	EXPECT_GE(lowest, line - 24.0f - 1.0f);
+	EXPECT_LE(highest, line + 24.0f + 1.0f);
+	EXPECT_GT(farthest, 150.0f) << "it flew toward the player";
+	// The orbiter: 20 units around its place, on both sides of it.
+	EXPECT_GT(mothNear, 19.0f);
+	EXPECT_LT(mothFar, 21.0f);
+	EXPECT_LT(mothLeft, 128.0f - 18.0f);
+	EXPECT_GT(mothRight, 128.0f + 18.0f);
+	// The weaver: in from 16 outside the left edge, weaving 24 units up and down (48 from crest to
+	// trough) over its 128-unit wave.
+	ASSERT_NE(weaver.Get(), nullptr) << "the roost sent a reedwing";
+	EXPECT_FLOAT_EQ(weaverStartX, -16.0f);
+	EXPECT_GT(weaverBottom - weaverTop, 44.0f);
+	EXPECT_LT(weaverBottom - weaverTop, 50.0f);
+	// The homer: the brazier's velocity kept in length while it turns toward the player.
+	ASSERT_NE(wisp.Get(), nullptr) << "the brazier let a wisp rise";
+	ASSERT_GE(wispLastTurn, 0.0f);
+	EXPECT_GT(wispSpeed, 50.0f);
+	EXPECT_LT(wispSpeedDrift, 0.01f * wispSpeed);
+	EXPECT_LT(wispLastTurn, wispFirstTurn) << "it turned toward the player";
+
+	game->playerEntity = previousPlayer;
+	// The spawned children are the game's dynamic entities: the game clears them.
+	game->ClearDynamicEntities();
+	for (NEntity* entity : {brazier, roost, moth, shade, stand})
+		NEntityFactory::DestroyEntity(entity);
 	NStreamMgr::GetInstance()->RemoveSourceFolder(Dir.Path().c_str());
 	game->world.ClearMapData();
 	game->world.Rooms.clear();
