@@ -16,6 +16,8 @@
 #include "data/NStreamMgr.h"
 #include "entity/NDataComponent.h"
 #include "support/TestSupport.h"
+#include "ui/NDialogHooks.h"
+#include "world/TavrinGameServices.h"
 
 namespace
 {
@@ -56,9 +58,13 @@ protected:
 		NLocMgr::GetInstance()->AddStringFile("XK_Strings.txt");
 		NLocMgr::GetInstance()->SetDefaultPath("", false);
 		Game.kernelPrefix = NString("XK_");
+		// The game's string look-up, as the running game installs it for the dialogs and the shops.
+		NDialogHooks::ResolveLocSource = [](const char* file, NHashedString section, NHashedString key)
+		{ return TavrinGameServices::Get()->ResolveLocSource(file, section, key); };
 	}
 	void TearDown() override
 	{
+		NDialogHooks::Reset();
 		NLocMgr::DestroyInstance();
 		VerbsFixture::TearDown();
 	}
