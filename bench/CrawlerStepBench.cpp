@@ -1,17 +1,26 @@
 // One fixed step of 100 wall crawlers circling floating blocks, against 100 game actors walking under
-// their physics, in the same room of tiles through the tile collision. Each iteration is one fixed step
-// of every entity, run the way the tick manager runs it (every calculate pass, then every commit pass).
+// their physics, and against 100 side-view players walking and jumping by their controls, in the same
+// room of tiles through the tile collision. Each iteration is one fixed step of every entity, run the
+// way the tick manager runs it (every calculate pass, then every commit pass).
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
 #include "BenchRoom.h"
+#include "combat/AttachmentInformantComponent.h"
+#include "combat/CombatComponent.h"
+#include "combat/EquipmentComponent.h"
 #include "components/NAIComponent.h"
+#include "components/NControllerComponent.h"
+#include "components/NFacingComponent.h"
 #include "core/NEntity.h"
 #include "physics/NCollisionResult.h"
 #include "physics/NPhysicsComponent.h"
+#include "player/ClimbComponent.h"
 #include "player/CrawlComponent.h"
+#include "player/CrouchComponent.h"
+#include "player/Player.h"
 #include "world/CollisionDynamic.h"
 #include "world/TavrinEntity.h"
 #include "world/TavrinWorld.h"
@@ -78,7 +87,34 @@ NVec3 AboveBlock(int i)
 	return NVec3(left + 2.0f + static_cast<float>(i / 10) * 2.8f, top - 6.0f, 0.0f);
 }
 
-template <class Make, class Before> void RunRoom(benchmark::State& state, Make make, Before before)
+// A controller that walks one way and the other for 90 steps at a time and presses "Jump" every 45th.
+class WalkingController : public NControllerComponent
+{
+public:
+	WalkingController() : NControllerComponent(EEnforcement_None) {}
+	NHashedString GetSerialDataTag() override { return NHashedString("WalkingController", false); }
+	void CollateSerialData(NDefFileNode&, NUtilVector<NString>&) override {}
+	float GetValue(NHashedString, NHashedString control) override
+	{
+		static const NHashedString right("MoveRight", false);
+		static const NHashedString left("MoveLeft", false);
+		const bool rightward = (Phase / 90) % 2 == 0;
+		return (control == right && rightward) || (control == left && !rightward) ? 1.0f : 0.0f;
+	}
+	bool IsDownEdge(NHashedString, NHashedString control) override
+	{
+		static const NHashedString jump("Jump", false);
+		return control == jump && Phase % 45 == 0;
+	}
+	bool IsUpEdge(NHashedString, NHashedString) override { return false; }
+	bool IsDown(NHashedString group, NHashedString control) override { return GetValue(group, control) >= 0.5f; }
+	bool IsUp(NHashedString group, NHashedString control) override { return !IsDown(group, control); }
+	bool IsRepeating(NHashedString group, NHashedString control) override { return IsDownEdge(group, control); }
+	int64_t Phase = 0;
+};
+
+template <class Entity = TavrinEntity, class Make, class Before>
+void RunRoom(benchmark::State& state, Make make, Before before)
 {
 	StepClock clock;
 	const RoomGlobals globals(clock);
@@ -93,7 +129,7 @@ template <class Make, class Before> void RunRoom(benchmark::State& state, Make m
 	std::vector<std::unique_ptr<NEntity>> entities;
 	for (int i = 0; i < EntityCount; ++i)
 	{
-		entities.emplace_back(new TavrinEntity(EEnforcement_None));
+		entities.emplace_back(new Entity(EEnforcement_None));
 		make(entities.back().get(), i);
 	}
 	int64_t step = 0;
@@ -102,9 +138,9 @@ template <class Make, class Before> void RunRoom(benchmark::State& state, Make m
 		clock.Time += Step;
 		before(entities, step++);
 		for (std::unique_ptr<NEntity>& entity : entities)
-			static_cast<TavrinEntity*>(entity.get())->Tick_CalcUpdate(Step, 2);
+			static_cast<Entity*>(entity.get())->Tick_CalcUpdate(Step, 2);
 		for (std::unique_ptr<NEntity>& entity : entities)
-			static_cast<TavrinEntity*>(entity.get())->Tick_CommitUpdate(Step, 2);
+			static_cast<Entity*>(entity.get())->Tick_CommitUpdate(Step, 2);
 	};
 	// A second of play first: every entity has settled and the tile collision has made its lines.
 	for (int i = 0; i < 60; ++i)
@@ -150,7 +186,35 @@ void BM_WalkerStep(benchmark::State& state)
 	    });
 }
 
+// Players of a 3 x 4 box with physics and the components their control step consults (facing, crouch,
+// climb, combat, informant, equipment with a sword), walking like the walkers and jumping now and then.
+void BM_PlayerStep(benchmark::State& state)
+{
+	RunRoom<Player>(
+	    state,
+	    [](NEntity* entity, int i)
+	    {
+		    MakeBoxEntity(entity, AboveBlock(i), NVec3(3.0f, 4.0f, 1.0f), false, true);
+		    WalkingController* controls = new WalkingController();
+		    controls->Phase = static_cast<int64_t>(i) * 7;
+		    entity->AdoptComponent(controls, NControllerComponent::StaticGetClassName());
+		    entity->AddComponent<NFacingComponent>();
+		    entity->AddComponent<CrouchComponent>();
+		    entity->AddComponent<ClimbComponent>();
+		    entity->AddComponent<CombatComponent>();
+		    entity->AddComponent<AttachmentInformantComponent>();
+		    EquipmentComponent* equipment = entity->AddComponent<EquipmentComponent>();
+		    equipment->Locations[NHashedString("Primary", false)].Items.push(NString("Sword"));
+	    },
+	    [](std::vector<std::unique_ptr<NEntity>>& entities, int64_t)
+	    {
+		    for (std::unique_ptr<NEntity>& entity : entities)
+			    ++static_cast<WalkingController*>(entity->GetComponent<NControllerComponent>())->Phase;
+	    });
+}
+
 } // namespace
 
 BENCHMARK(BM_CrawlerStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WalkerStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayerStep)->Unit(benchmark::kMicrosecond);

@@ -739,6 +739,14 @@ public:
 	static const char* const LevelTitleKeys[6];
 	// Filled by LoadMap from the current map's strings, with markup resolved.
 	NString levelTitleTexts[6];
+
+	// ---- The player's dialog (TavrinGame_PlayerDialog.cpp) ----
+
+	// The player's open dialog by one step of its controller's "Gameplay" and "Menus" controls:
+	// "NavUp"/"NavDown" repeating move the selection; "Cancel" or "Status" completes the revealing text
+	// or closes the dialog (the press then opens no pause menu); "Jump", "Enter", "Interact" or "Accept"
+	// advances it. False without a dialog consumer showing or closing a dialog.
+	bool DriveOpenDialog(NEntity* entity) override;
 	NUtilVector<EntityInstance> pendingInstances;
 	NUtilVector<DynEntRecord> pendingDynEntRecords;
 };

@@ -3,7 +3,7 @@
 # folder, keys sent through the X server. The plain quick start (which lays the map's library out as it
 # is, the hand-made rooms first) enters City's room (0, 0); Right is held from then on. Whenever the
 # player's sprite (its red tunic in a screenshot of the window) stands still, as at the wall of a pit,
-# Space is pressed until the sprite rises, then let go. The run must reach room (1, 0) and then City's
+# Space is pressed again and again (one press is one jump) until the sprite rises, then let go. The run must reach room (1, 0) and then City's
 # last room, (2, 0), each room change logged with its scroll planned and ended; Alt+F4 then ends it in
 # room (2, 0). Every wait is on the program (its log and its window's pixels), never a fixed time.
 # Keyboard focus is one per display, so the run holds the input tests' lock.
@@ -54,10 +54,14 @@ until grep -qF "Room change: room (2, 0) after " "$log"; do
 		jumps=$((jumps + 1))
 		[ "$jumps" -le 40 ] || fail "forty jumps did not get the player on (at $now)"
 		top=$(echo "$now" | cut -d' ' -f2)
-		xdotool keydown space
+		# A press is one jump: Space is pressed again and again until a screenshot catches the rise.
+		(while kill -0 "$pid" 2> /dev/null; do xdotool keydown space sleep 0.05 keyup space; sleep 0.05; done) &
+		tapper=$!
 		until risen=$(tunic) && [ -n "$risen" ] && [ "$(echo "$risen" | cut -d' ' -f2)" -lt $((top - 8)) ]; do
-			kill -0 "$pid" 2> /dev/null || fail "the program ended while Space was held"
+			kill -0 "$pid" 2> /dev/null || { kill "$tapper"; fail "the program ended while Space was pressed"; }
 		done
+		kill "$tapper"
+		wait "$tapper"
 		xdotool keyup space
 		now=
 	fi

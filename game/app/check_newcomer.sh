@@ -124,8 +124,8 @@ awk -v a="$scroll_from" -v b="$scroll_to" -v t="$1" 'BEGIN { exit !(b - a >= t -
 	fail "the scroll began at $scroll_from and ended at $scroll_to after $1 s of game time: not a scroll of half a second"
 # The player stands once the scroll is drawn: two screenshots in a row find its tunic in one place (the
 # room's spawned figures may walk, so the whole picture need not stand still). Space then goes down,
-# and once a screenshot shows the tunic risen Alt+F4 goes while Space is still held: the held jump
-# keeps the player off the floor, so the run ends with the player in the air.
+# and once a screenshot shows the tunic risen Alt+F4 goes while Space is pressed again and again (one
+# press is one jump), so the run ends with the player in the air.
 tunic() { shot_or_fail "$home/tunic.ppm" && python3 "$(dirname "$0")/xpixels.py" box "$home/tunic.ppm" tunic 2> /dev/null; }
 standing=
 previous=x
@@ -135,16 +135,24 @@ while [ -z "$standing" ]; do
 	[ -n "$now" ] && [ "$now" = "$previous" ] && standing=$now
 	previous=$now
 done
-xdotool keydown space
+# A press is one jump: Space is pressed again and again, so each landing jumps again, until a
+# screenshot catches the rise.
+(while kill -0 "$pid" 2> /dev/null; do xdotool keydown space sleep 0.05 keyup space; sleep 0.05; done) &
+tapper=$!
 set -- $standing
 while :; do
-	kill -0 "$pid" 2> /dev/null || fail "the program ended while Space was held"
+	kill -0 "$pid" 2> /dev/null || { kill "$tapper"; fail "the program ended while Space was pressed"; }
 	now=$(tunic)
 	[ -n "$now" ] && set -- $standing $now && [ "$6" -lt $(($2 - 2)) ] && break
 	set -- $standing
 done
-xdotool keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt keyup space
+# Then the taps stop, the player lands (a jump lasts 0.6 s), and a fresh press starts the jump that
+# Alt+F4 ends in the air.
+kill "$tapper"
+wait "$tapper"
+xdotool keyup space sleep 1 keydown space sleep 0.1 keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt
 wait "$pid"
+xdotool keyup space
 code=$?
 [ "$code" = 0 ] || fail "the run ended by Alt+F4 exited with $code"
 ended=$(line "Run abandoned: ")

@@ -62,6 +62,28 @@ void EquipmentComponent::ApplyDefinitionData(const NDefFileNode& node, const NUt
 			for (NDefFileNodeIterator it = child.IterBegin(equipmentKey); it; it.Advance())
 				Unequipped.push(it.Get().GetKeyValue(definitionKey));
 		}
+		else if (child.Name == Key("Defaults"))
+		{
+			for (NDefFileNodeIterator it = child.IterBegin(equipmentKey); it; it.Advance())
+				Defaults.push(it.Get().GetKeyValue(definitionKey));
+		}
+	}
+}
+
+void EquipmentComponent::PostLoad(NHandle handle, bool bHadPackage)
+{
+	NSerialComponent::PostLoad(handle, bHadPackage);
+	if (bHadPackage)
+	{
+		Defaults.setSize(0);
+		return;
+	}
+	// A copy: the items' events may run verbs on this component while the defaults are walked.
+	const NUtilVector<NString> defaults = Defaults;
+	for (uint32_t i = 0; i < defaults.Count; ++i)
+	{
+		Unequipped.push(defaults.Data[i]);
+		Equip(defaults.Data[i]);
 	}
 }
 
@@ -71,7 +93,37 @@ NHashedString EquipmentComponent::GetSerialDataTag()
 	return tag;
 }
 
-void EquipmentComponent::CollateSerialData(NDefFileNode&, NUtilVector<NString>&) {}
+namespace
+{
+void AddItem(NDefFileNode& parent, const NString& item)
+{
+	NDefFileNode equipment;
+	equipment.Name = Key("Equipment");
+	equipment.SetKeyValue(Key("Definition"), item);
+	parent.AddChild(equipment);
+}
+} // namespace
+
+void EquipmentComponent::CollateSerialData(NDefFileNode& block, NUtilVector<NString>&)
+{
+	for (NUtilMapIter<EquipmentLocation, NHashedString> it(Locations); it.IsValid(); it.next())
+	{
+		const EquipmentLocation& worn = it.GetValue();
+		NDefFileNode location;
+		location.Name = Key("Location");
+		location.SetKeyValue(Key("Name"), it.GetKey());
+		location.SetKeyValue(Key("Capacity"), static_cast<int>(worn.Capacity));
+		for (uint32_t i = 0; i < worn.Items.Count; ++i)
+			AddItem(location, worn.Items.Data[i]);
+		block.AddChild(location);
+	}
+	NDefFileNode& slotless = block.GetChildForOutput(Key("Slotless"));
+	for (NUtilSetIter<NString> it(Slotless); it.IsValid(); it.next())
+		AddItem(slotless, it.GetKey());
+	NDefFileNode& unequipped = block.GetChildForOutput(Key("Unequipped"));
+	for (uint32_t i = 0; i < Unequipped.Count; ++i)
+		AddItem(unequipped, Unequipped.Data[i]);
+}
 
 void EquipmentComponent::FireItemEvent(const NString& item, const char* eventName)
 {

@@ -27,8 +27,8 @@ struct EquipmentLocation
 // named locations and those worn without one. What an item is (its location, whether it is
 // consumable) is read from the item's own definition through VendorComponent's item facts, and the
 // item's "Equipment" > "Event" blocks run on this component when it is added, removed, equipped or
-// unequipped. Item names compare exactly, except in InventoryCount. So far it reads its definition
-// and saves nothing.
+// unequipped. Item names compare exactly, except in InventoryCount. A fresh build wears its
+// "Defaults"; a loaded one keeps what its save holds, added to what its definition lists.
 class EquipmentComponent : public NSerialComponent
 {
 	NRTTI_DECLARE(EquipmentComponent, NSerialComponent)
@@ -38,11 +38,16 @@ public:
 	~EquipmentComponent() override = default;
 
 	// The base, then every "Location" (with "Name" and "Capacity"; its "Equipment" children with a
-	// "Definition" key are worn there), "Slotless" and "Unequipped" block, in file order.
+	// "Definition" key are worn there, replacing a location of that name), "Slotless", "Unequipped"
+	// and "Defaults" block, in file order, added to what the component holds. A save reads alike.
 	void ApplyDefinitionData(const NDefFileNode& node, const NUtilVector<NString>& templates, bool bFromSave) override;
+	// Loaded from a save: the defaults are dropped. A fresh build carries each default (without
+	// "OnAddedToInventory") and equips it, in order.
+	void PostLoad(NHandle handle, bool bHadPackage) override;
 	// "Equipment".
 	NHashedString GetSerialDataTag() override;
-	// Writes nothing yet.
+	// One "Location" per location in key order ("Name", "Capacity", an "Equipment" {"Definition"} per
+	// worn item), then "Slotless" and "Unequipped", each written even when empty. Defaults are not.
 	void CollateSerialData(NDefFileNode& block, NUtilVector<NString>& strings) override;
 
 	// Appends one unit of item to the inventory, then fires its "OnAddedToInventory".
@@ -102,6 +107,8 @@ public:
 	NUtilMap<EquipmentLocation, NHashedString> Locations;
 	NUtilSet<NString> Slotless;
 	NUtilVector<NString> Unequipped;
+	// The items a fresh build starts wearing; never saved.
+	NUtilVector<NString> Defaults;
 
 	// The definition tag "Equipment".
 	static const NComponentTableRow CreationRow;

@@ -1,6 +1,14 @@
 #include "player/MapPlayer.h"
 
+#include <algorithm>
+
+#include "components/NCameraComponent.h"
+#include "components/NComponentGameHooks.h"
+#include "components/NControllerComponent.h"
+#include "physics/NCollisionComponent.h"
+#include "physics/NCollisionInterface.h"
 #include "physics/NSpatialComponent.h"
+#include "player/OverworldComponent.h"
 #include "world/TavrinGameServices.h"
 
 const NEntityTableRow MapPlayer::CreationRow{"MapPlayer", &NEntityTableRow::Construct<MapPlayer>};
@@ -8,31 +16,61 @@ const NEntityTableRow MapPlayer::CreationRow{"MapPlayer", &NEntityTableRow::Cons
 namespace
 {
 constexpr unsigned char FixedStepMask = 2;
-// Walking speed on the map, in pixels per second.
-constexpr float WalkSpeed = 60.0f;
 } // namespace
 
 MapPlayer::MapPlayer(EEnforcement) : PlayerBase(EEnforcement_None) {}
 
+void MapPlayer::PostDefinition()
+{
+	PlayerBase::PostDefinition();
+	if (NCameraComponent* camera = GetComponent<NCameraComponent>())
+		camera->SetCamera(NComponentGameHooks::DefaultCamera());
+	NCollisionComponent* collision = GetComponent<NCollisionComponent>();
+	if (collision == nullptr)
+		return;
+	static const NHashedString frobSweep("FrobSweep", false);
+	// Each map load runs this again: the point made the first time is reused.
+	NCollisionInterface* point = collision->GetPrimitiveByName(frobSweep);
+	if (point == nullptr || !point->IsA(NCollisionPoint::StaticGetClassName()))
+	{
+		point = new NCollisionPoint(EEnforcement_None);
+		point->SetDefaultCollisionResponseType(CollisionResponse_Slide);
+		point->SetCollisionResponseType(CollisionResponse_Slide);
+		point->SetCollision(true);
+		point->SetPrimary(false);
+		collision->AddPrimitive(point, frobSweep);
+	}
+	point->SetController(GetComponent<NSpatialComponent>());
+	point->SetCollisionFilterType(0);
+}
+
+bool MapPlayer::IsIndisposed()
+{
+	TavrinGameServices* game = TavrinGameServices::Get();
+	return IsTransitioning() || (game != nullptr && game->IsMenuOpen());
+}
+
 void MapPlayer::Tick_CalcUpdate(float dt, unsigned char mask)
 {
-	if ((mask & FixedStepMask) == 0)
+	if ((mask & FixedStepMask) == 0 || IsIndisposed())
 		return;
-	NSpatialComponent* spatial = GetComponent<NSpatialComponent>();
-	if (spatial == nullptr || TavrinGameServices::Get() == nullptr)
-		return;
-	const NHashedString group("Overworld");
-	NVec3 wish;
-	if (IsControlDown(group, NHashedString("MoveWest")))
-		wish.x -= 1.0f;
-	if (IsControlDown(group, NHashedString("MoveEast")))
-		wish.x += 1.0f;
-	if (IsControlDown(group, NHashedString("MoveNorth")))
-		wish.y -= 1.0f;
-	if (IsControlDown(group, NHashedString("MoveSouth")))
-		wish.y += 1.0f;
-	spatial->Game_Curr.Velocity = wish * WalkSpeed;
-	(void)dt;
+	static const NHashedString group("Overworld", false);
+	static const NHashedString east("MoveEast", false);
+	static const NHashedString west("MoveWest", false);
+	static const NHashedString south("MoveSouth", false);
+	static const NHashedString north("MoveNorth", false);
+	NControllerComponent* controls = GetComponent<NControllerComponent>();
+	float values[4] = {};
+	if (controls != nullptr)
+	{
+		values[0] = controls->GetValue(group, east);
+		values[1] = controls->GetValue(group, west);
+		values[2] = controls->GetValue(group, south);
+		values[3] = controls->GetValue(group, north);
+	}
+	const NVec2 input(std::clamp(values[0] - values[1], -1.0f, 1.0f), std::clamp(values[2] - values[3], -1.0f, 1.0f));
+	if (OverworldComponent* overworld = GetComponent<OverworldComponent>())
+		overworld->HandleOverworldMovement(dt, input);
 }
 
 void MapPlayer::Tick_CommitUpdate(float dt, unsigned char mask)

@@ -2,8 +2,8 @@
 
 #include "player/PlayerBase.h"
 
-// The overworld map's player, built on maps whose metadata carries "Overworld". It walks the map
-// without gravity: its fixed step moves it by the "Overworld" controls.
+// The overworld map's player, built on maps whose metadata carries "Overworld". It walks the map's
+// grid: each fixed step hands the "Overworld" controls to its OverworldComponent.
 class MapPlayer : public PlayerBase
 {
 	NRTTI_DECLARE(MapPlayer, PlayerBase)
@@ -12,11 +12,20 @@ public:
 	explicit MapPlayer(EEnforcement);
 	~MapPlayer() override = default;
 
+	// The world's up axis (as PlayerBase's), the camera component on the game's default camera, and
+	// one point primitive "FrobSweep" (filter type 0) controlled by the spatial component: a repeated
+	// call reuses the one it made.
+	void PostDefinition() override;
 	// Nothing: the player's physics component keeps its set-up.
 	void SetUpPhysComp() override {}
+	// Fixed steps only (mask bit 2), not while indisposed: ("MoveEast" - "MoveWest", "MoveSouth" -
+	// "MoveNorth") of the controller's "Overworld" group, each clamped to [-1, 1], to the
+	// OverworldComponent; nothing without one.
 	void Tick_CalcUpdate(float dt, unsigned char mask) override;
 	void Tick_CommitUpdate(float dt, unsigned char mask) override;
 	bool SetParam(NShaderParamMapping* mapping, NHashedString pass, NShaderParamInformant* informant) override;
+	// Whether the controls are to be ignored: a transition runs or a menu is open.
+	bool IsIndisposed();
 
 	// The game's entity-table row: "MapPlayer".
 	static const NEntityTableRow CreationRow;

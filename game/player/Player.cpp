@@ -39,37 +39,6 @@ template <typename D, typename F> void Assign(D& delegate, F function)
 
 Player::Player(EEnforcement) : PlayerBase(EEnforcement_None) {}
 
-Player::Wishes Player::ReadGameplayControls()
-{
-	Wishes wishes;
-	if (TavrinGameServices::Get() == nullptr)
-		return wishes;
-	const NHashedString group("Gameplay");
-	if (IsControlDown(group, NHashedString("MoveLeft")))
-		wishes.MoveX -= 1.0f;
-	if (IsControlDown(group, NHashedString("MoveRight")))
-		wishes.MoveX += 1.0f;
-	wishes.Jump = IsControlDown(group, NHashedString("Jump"));
-	return wishes;
-}
-
-void Player::Tick_CalcUpdate(float dt, unsigned char mask)
-{
-	// A running transition carries the player; its own step waits.
-	if ((mask & FixedStepMask) == 0 || IsIndisposed())
-		return;
-	NPhysicsComponent* physics = GetComponent<NPhysicsComponent>();
-	if (physics == nullptr)
-		return;
-	physics->Function1_GravityUpkeep(false);
-	const Wishes wishes = ReadGameplayControls();
-	TurnToward(wishes.MoveX);
-	const NVec3 move(wishes.MoveX, 0.0f, 0.0f);
-	// Holding "Jump" is both the press and the hold, as an actor's jump attempt is.
-	physics->Function2_ApplyMoveAttempt(move, wishes.Jump, wishes.Jump, false, dt, false);
-	physics->Function3_PrepareIntegration(move, wishes.Jump, false);
-}
-
 void Player::TurnToward(float moveX)
 {
 	NFacingComponent* facing = GetComponent<NFacingComponent>();

@@ -5,9 +5,11 @@
 class NCollisionResult;
 
 // The side-view player. Its class name serves the typed build and the class tests of other code
-// (the tile collision lets Deadly lines through for it). Everything it knows lives in the components
-// its definition gives it; its behaviour is in the base's hooks and in plain callbacks that
-// PostDefinition assigns to its components' delegates (each assignment leaves that one function).
+// (the tile collision lets Deadly lines through for it). Each fixed step its control step turns the
+// "Gameplay" controls into interactions, attacks, throws, the posture, the facing and the move its
+// platformer physics integrates. Everything else it knows lives in the components its definition gives
+// it; its behaviour is in the base's hooks and in plain callbacks that PostDefinition assigns to its
+// components' delegates (each assignment leaves that one function).
 class Player : public PlayerBase
 {
 	NRTTI_DECLARE(Player, PlayerBase)
@@ -18,9 +20,6 @@ public:
 
 	// Nothing: the player's physics component keeps its set-up.
 	void SetUpPhysComp() override {}
-	// Fixed steps only (mask bit 2), not while indisposed: gravity upkeep, the move step with the controls'
-	// wishes and the preparation of the integration; nothing without a physics component.
-	void Tick_CalcUpdate(float dt, unsigned char mask) override;
 	// Turns the facing component to the move's side: right above 0.01, left below -0.01, unchanged in
 	// between. In the air only when the constants let the player steer there (no air friction, or one
 	// above 0.001); nothing without a facing or physics component.
@@ -28,14 +27,30 @@ public:
 	// The NShaderParamInformant base's answer.
 	bool SetParam(NShaderParamMapping* mapping, NHashedString pass, NShaderParamInformant* informant) override;
 
-	// The wishes of one step from the "Gameplay" controls: x is -1, 0 or 1 (MoveLeft, MoveRight), jump is
-	// whether "Jump" is held.
-	struct Wishes
-	{
-		float MoveX = 0.0f;
-		bool Jump = false;
-	};
-	static Wishes ReadGameplayControls();
+	// ---- The control step (Player_Control.cpp) and the attacks and throws it starts (Player_Attack.cpp) ----
+
+	// Fixed steps only (mask bit 2), nothing while indisposed. An open dialog takes the whole step;
+	// otherwise the "Gameplay" controls of the controller component frob, mount ladders, attack, throw,
+	// set the crouch posture and the facing, decide the jumps and hand the move to the physics
+	// component (its three preparation calls). A missing component skips the steps that need it.
+	void Tick_CalcUpdate(float dt, unsigned char mask) override;
+	// Whether the data value "CanDoDirStab" is true; false without a data component or the value.
+	bool CanDoDirStab();
+	// With a "Primary" item: prepares the informant to spawn it (cost none) and plays the attack the
+	// posture the previous step left, the ground, the held direction and the combat cool-down choose;
+	// true then. False, nothing played, without equipment or a "Primary" item.
+	bool StartPrimaryAttack();
+	// A bomb, or with bAltWeapon the first "Secondary" item at its definition's last "Throw" "Cost": the
+	// informant is given the entity, the throw type of the previous posture and the cost ("Bombs" or
+	// "Ammo"), then "Throw", "Drop" or "AIR_Throw" plays unless the counter is short, the player is off
+	// screen, or there is no secondary item. Nothing while attacking or throwing, or without an
+	// animation component or informant.
+	void StartThrow(bool bAltWeapon);
+	// The elevator, then the elevator caller, of base the player stands on, asked whether they walk
+	// the player (x then becomes their walk, the caller's answer replacing the elevator's); each one
+	// present clears cameraPostureAllowed. Whether the last one asked walks the player. The caller
+	// comes with the renderer: builds without it ask the elevator alone (Player_Elevators*.cpp).
+	bool AskBaseForWalk(NEntity* base, float& x, bool& cameraPostureAllowed);
 
 	// ---- Entity: wiring, grounding, level entry (Player.cpp) ----
 

@@ -19,6 +19,7 @@
 #include "player/Cam2DComponent.h"
 #include "player/ClimbComponent.h"
 #include "player/SwimComponent.h"
+#include "player/RoomCells.h"
 #include "player/TransitionComponent.h"
 #include "components/NFrobComponent.h"
 #include "objects/BGMusicComponent.h"
@@ -103,27 +104,8 @@ bool HasRoomAt(NPoint cell)
 	return WorldComponent::GetRoomEdge(cell, Edge_Top, unused);
 }
 
-// floor(v / size) as a cell offset; positions far outside any room saturate.
-int32_t CellOf(float v, float size)
-{
-	const double cell = std::floor(static_cast<double>(v) / size);
-	if (!(cell > -1000000.0))
-		return -1000000;
-	return cell < 1000000.0 ? static_cast<int32_t>(cell) : 1000000;
-}
-
-// Brings v into [0, size] by whole sizes (0 and size themselves stay); a value that is not finite
-// stays as it is.
-float Wrap(float v, float size)
-{
-	if (!std::isfinite(v))
-		return v;
-	if (v < 0.0f)
-		v += size * std::ceil(-v / size);
-	if (v > size)
-		v -= size * std::ceil((v - size) / size);
-	return v;
-}
+using RoomCells::CellOf;
+using RoomCells::Wrap;
 
 float Clamp(float v, float low, float high)
 {

@@ -39,3 +39,9 @@ NString TavrinGameServices::ResolveLocSource(const char*, NHashedString, NHashed
 {
 	return NString("");
 }
+
+bool TavrinGameServices::DriveOpenDialog(NEntity*)
+{
+	return false;
+}
+

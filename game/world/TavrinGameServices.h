@@ -154,6 +154,14 @@ public:
 		(void)on;
 	}
 
+	// ---- The player's dialog, status screen and the menus (they come with the devices) ----
+
+	// When the entity's dialog consumer shows a dialog or closes one, drives it by one fixed step of the
+	// entity's controls (the selection, backing out, advancing, with their dialog sounds) and answers
+	// true; false, nothing done, otherwise. This form answers false.
+	virtual bool DriveOpenDialog(NEntity* entity);
+	// ---- End of the player's dialog ----
+
 	// ---- A fresh game: the attract demo and the front end's choices (each does nothing in this form) ----
 
 	// Selects the zero-content campaign and its first character before anything is loaded.

@@ -76,6 +76,112 @@ void DrawFigure(Canvas& sheet, int x0, const Pose& pose)
 	leg(8 + pose.FrontLegX, pose.FrontLegLift);
 }
 
+constexpr Colour Steel{200, 208, 224, 255};
+constexpr Colour Hilt{136, 96, 32, 255};
+
+// The figure standing in the cell at (x0, y0) of a row below the first: drawn on the first row's
+// shapes, then moved down by copying row by row.
+void DrawStandingAt(Canvas& sheet, int x0, int y0, bool crouched)
+{
+	Canvas figure(Cell, Cell);
+	DrawFigure(figure, 0, Pose{0, 0, 0, 0, false, 0});
+	const int drop = crouched ? 4 : 0;
+	for (int y = 0; y + drop < Cell; ++y)
+		for (int x = 0; x < Cell; ++x)
+		{
+			// A crouch folds the legs: the rows above the knees move down, the boots stay.
+			const int from = crouched && y + drop >= 11 ? (y + drop >= 15 ? 15 : 11 + (y + drop - 11) / 2) : y;
+			const Colour c = figure.Get(x, from);
+			if (c.A != 0)
+				sheet.Set(x0 + x, y0 + y + drop, c);
+		}
+}
+
+// The attacks and throws facing right, on the row at y0: the wind-up (arm and blade raised behind),
+// the slash (arm and blade straight ahead), the throw (arm forward and up, the hand open) and the
+// crouched slash (the figure folded, the blade low).
+void DrawAttackRow(Canvas& sheet, int y0)
+{
+	DrawStandingAt(sheet, 0, y0, false);
+	sheet.FillRect(1, y0 + 2, 2, 5, Skin);
+	sheet.FillRect(1, y0 + 0, 1, 3, Steel);
+	sheet.Set(2, y0 + 3, Hilt);
+
+	DrawStandingAt(sheet, Cell, y0, false);
+	sheet.FillRect(Cell + 11, y0 + 7, 3, 2, Skin);
+	sheet.Set(Cell + 14, y0 + 7, Hilt);
+	sheet.FillRect(Cell + 15, y0 + 7, 1, 2, Steel);
+
+	DrawStandingAt(sheet, 2 * Cell, y0, false);
+	sheet.FillRect(2 * Cell + 11, y0 + 4, 2, 3, Skin);
+	sheet.FillRect(2 * Cell + 13, y0 + 3, 2, 2, Skin);
+
+	DrawStandingAt(sheet, 3 * Cell, y0, true);
+	sheet.FillRect(3 * Cell + 11, y0 + 11, 3, 2, Skin);
+	sheet.Set(3 * Cell + 14, y0 + 11, Hilt);
+	sheet.FillRect(3 * Cell + 15, y0 + 11, 1, 2, Steel);
+}
+
+// The items' sprites, 64 x 16: the bomb (a dark ball with a lit fuse), the blast (a yellow and red
+// starburst) and the boomerang (a bent bar of wood), one 16 x 16 cell each; the last cell is empty.
+bool WriteItemsSheet(const std::string& path)
+{
+	const Colour shell{40, 40, 56, 255};
+	const Colour shine{120, 120, 144, 255};
+	const Colour fuse{160, 128, 88, 255};
+	const Colour spark{252, 224, 64, 255};
+	const Colour flame{232, 72, 32, 255};
+	const Colour wood{176, 112, 48, 255};
+	const Colour grain{120, 72, 24, 255};
+	Canvas sheet(4 * Cell, Cell);
+	for (int y = 0; y < 10; ++y)
+	{
+		const int half = y < 5 ? 2 + y : 11 - y;
+		sheet.FillRect(8 - half, 5 + y, 2 * half, 1, shell);
+	}
+	sheet.FillRect(5, 7, 2, 2, shine);
+	sheet.FillRect(8, 2, 1, 3, fuse);
+	sheet.Set(9, 1, spark);
+	for (int i = 0; i < Cell; ++i)
+	{
+		sheet.Set(Cell + i, i, flame);
+		sheet.Set(Cell + Cell - 1 - i, i, flame);
+		sheet.Set(Cell + i, 7, spark);
+		sheet.Set(Cell + 7, i, spark);
+	}
+	sheet.FillRect(Cell + 5, 5, 6, 6, spark);
+	for (int i = 0; i < 8; ++i)
+	{
+		sheet.FillRect(2 * Cell + 2 + i, 4 + i / 2, 2, 2, wood);
+		sheet.FillRect(2 * Cell + 9 + i / 2, 11 - i, 2, 2, wood);
+	}
+	sheet.Set(2 * Cell + 6, 6, grain);
+	return WriteDDS(path, sheet);
+}
+
+// The overworld walker seen from above, 64 x 16: facing north, south, east and west, one cell each: a
+// round head of hair over the tunic's shoulders, the face showing on the side it faces.
+bool WriteMapfarerSheet(const std::string& path)
+{
+	Canvas sheet(4 * Cell, Cell);
+	for (int i = 0; i < 4; ++i)
+	{
+		const int x0 = i * Cell;
+		sheet.FillRect(x0 + 3, 7, 10, 6, Tunic);
+		sheet.FillRect(x0 + 3, 12, 10, 1, Belt);
+		sheet.FillRect(x0 + 4, 2, 8, 7, Hair);
+	}
+	// South: the face below the hair; east and west: the face on that side.
+	sheet.FillRect(Cell + 5, 5, 6, 4, Skin);
+	sheet.Set(Cell + 6, 6, Eye);
+	sheet.Set(Cell + 9, 6, Eye);
+	sheet.FillRect(2 * Cell + 8, 4, 4, 4, Skin);
+	sheet.Set(2 * Cell + 10, 5, Eye);
+	sheet.FillRect(3 * Cell + 4, 4, 4, 4, Skin);
+	sheet.Set(3 * Cell + 5, 5, Eye);
+	return WriteDDS(path, sheet);
+}
+
 bool WritePlayerSheet(const std::string& path)
 {
 	static const Pose poses[] = {
@@ -92,10 +198,12 @@ bool WritePlayerSheet(const std::string& path)
 	    {0, 0, 0, 1, false, 0, 0, false, true, true},  // climbing: left hand up
 	    {0, 1, 0, 0, false, 0, 0, false, true, false}, // climbing: right hand up
 	};
-	// Sixteen cells wide: a texture's sides are powers of two; the cells after the poses stay empty.
-	Canvas sheet(16 * Cell, Cell);
+	// Sixteen cells wide and four rows: a texture's sides are powers of two. The movement on the first
+	// row (the cells after the poses stay empty), the attacks and throws on the third.
+	Canvas sheet(16 * Cell, 4 * Cell);
 	for (size_t i = 0; i < sizeof poses / sizeof poses[0]; ++i)
 		DrawFigure(sheet, static_cast<int>(i) * Cell, poses[i]);
+	DrawAttackRow(sheet, 2 * Cell);
 	return WriteDDS(path, sheet);
 }
 
@@ -194,5 +302,7 @@ bool WriteSpriteSheets(const std::string& folder)
 	const bool crate = WriteCrateSheet(folder + "/crate_sheet.dds");
 	const bool objects = WriteWorldObjectsSheet(folder + "/worldobjects_sheet.dds");
 	const bool doors = WriteDoorSheet(folder + "/door_sheet.dds");
-	return player && crate && objects && doors;
+	const bool items = WriteItemsSheet(folder + "/items_sheet.dds");
+	const bool mapfarer = WriteMapfarerSheet(folder + "/mapfarer_sheet.dds");
+	return player && crate && objects && doors && items && mapfarer;
 }

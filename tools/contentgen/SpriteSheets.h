@@ -3,11 +3,13 @@
 #include <string>
 
 // The sheets of the shipped entities' sprites, written into folder: "vireo_sheet.dds", the player
-// (128 x 16: seven 16 x 16 frames facing right, standing, four steps of the walk, rising and falling,
-// then an empty cell),
+// (256 x 64: on the first row 16 x 16 frames facing right: standing, four steps of the walk, rising and
+// falling, landing, crouching, looking up and two climbing, then empty cells; on the third the attack
+// wind-up, the slash, the throw and the crouched slash),
 // "crate_sheet.dds", the crate (16 x 16), and "worldobjects_sheet.dds" (64 x 16: the secret and the pop
-// block, 16 x 16 each, then the elevator's 32 x 8 platform over the caller's 16 x 8 pad) and
-// "door_sheet.dds" (64 x 32: the wood, brass and iron doors, 16 x 32 each, then an empty cell). Holes
-// are fully transparent.
+// block, 16 x 16 each, then the elevator's 32 x 8 platform over the caller's 16 x 8 pad),
+// "door_sheet.dds" (64 x 32: the wood, brass and iron doors, 16 x 32 each, then an empty cell),
+// "items_sheet.dds" (64 x 16: the bomb, its blast and the boomerang) and "mapfarer_sheet.dds" (64 x 16:
+// the overworld walker facing north, south, east and west). Holes are fully transparent.
 // False when a file cannot be written.
 bool WriteSpriteSheets(const std::string& folder);

@@ -22,6 +22,7 @@
 #include "render/NRenderer.h"
 #include "ui/NSubroutineMgr.h"
 #include "world/WorldComponent.h"
+#include "world/tests/SeamController.h"
 
 namespace
 {
@@ -165,6 +166,8 @@ TEST_F(CommitScene, TheRoomIsDrawnThePlayerStandsAndWalksIntoTheNextRoom)
 	game->CreatePendingEntities(false);
 	PlayerBase* player = Cast<PlayerBase>(game->playerEntity);
 	ASSERT_NE(player, nullptr);
+	// Its controls are the game's held controls, which the test holds.
+	SeamController::Install(player);
 	player->OnRoomLoad(game->debugStarts, gNullStr);
 	EXPECT_EQ(WorldComponent::CurrentRoom(), NPoint(0, 0));
 	EXPECT_EQ(TavrinGameServices::Get(), static_cast<TavrinGameServices*>(game)) << "the game is the folders' seam";

@@ -8,6 +8,9 @@
 #include "combat/CombatComponent.h"
 #include "combat/ContactComponent.h"
 #include "combat/DamageComponent.h"
+#include "combat/EquipmentComponent.h"
+#include "combat/SalableComponent.h"
+#include "combat/SubWeapDirComponent.h"
 #include "components/DamageInstance.h"
 #include "components/NAnimComponent.h"
 #include "components/NFacingComponent.h"
@@ -71,6 +74,9 @@ void ApplySaveAndStep(const NDefFileNode& root)
 	AttachmentInformantComponent* informant = entity->AddComponent<AttachmentInformantComponent>();
 	BulletComponent* bullet = entity->AddComponent<BulletComponent>();
 	BoomerangComponent* boomerang = entity->AddComponent<BoomerangComponent>();
+	EquipmentComponent* equipment = entity->AddComponent<EquipmentComponent>();
+	SalableComponent* salable = entity->AddComponent<SalableComponent>();
+	SubWeapDirComponent* direction = entity->AddComponent<SubWeapDirComponent>();
 	ApplyBlocks(root, "Combat", *combat);
 	ApplyBlocks(root, "Damage", *damage);
 	ApplyBlocks(root, "Contact", *contact);
@@ -78,8 +84,11 @@ void ApplySaveAndStep(const NDefFileNode& root)
 	ApplyBlocks(root, "AttachmentInformant", *informant);
 	ApplyBlocks(root, "Bullet", *bullet);
 	ApplyBlocks(root, "Boomerang", *boomerang);
+	ApplyBlocks(root, "Equipment", *equipment);
+	ApplyBlocks(root, "Salable", *salable);
+	ApplyBlocks(root, "SubWeapDir", *direction);
 
-	NSerialComponent* serial[] = {combat, damage, contact, informant, bullet, boomerang};
+	NSerialComponent* serial[] = {combat, damage, contact, informant, bullet, boomerang, equipment, salable, direction};
 	const NHandle handle = entity->GetHandle();
 	for (NSerialComponent* component : serial)
 		component->PostLoad(handle, true);
@@ -111,6 +120,17 @@ void ApplySaveAndStep(const NDefFileNode& root)
 	NHashedString resource;
 	int amount = 0;
 	AttachmentInformantComponent::GetAttachmentResource(thrower, gNullStr, resource, amount);
+	// What the loaded equipment holds is asked and moved like the player's.
+	const NString primary("Primary");
+	const EquipmentLocation& worn = equipment->GetEquipmentList(NHashedString("Primary", false));
+	if (worn.Items.Count > 0)
+	{
+		const NString first = worn.Items.Data[0];
+		equipment->Unequip(first);
+		equipment->Equip(first);
+	}
+	(void)equipment->InventoryCount(primary);
+	(void)equipment->HasItem(primary);
 }
 
 } // namespace weapontest

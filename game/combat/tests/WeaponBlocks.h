@@ -5,12 +5,13 @@
 namespace weapontest
 {
 
-// Applies each top-level block of root named by a tag of a weapon class ("Combat", "Damage", "Contact",
-// "Throw", "AttachmentInformant", "Bullet", "Boomerang") to that class's component of a fixture entity
-// (spatial, facing, a collision box, animation and health beside the six), as a saved block; runs their
+// Applies each top-level block of root named by a tag of a weapon or item class ("Combat", "Damage",
+// "Contact", "Throw", "AttachmentInformant", "Bullet", "Boomerang", "Equipment", "Salable",
+// "SubWeapDir") to that class's component of a fixture entity (spatial, facing, a collision box,
+// animation and health beside the nine), as a saved block; runs their
 // PostLoad, saves each into a block of its own, then takes one fixed step of the ticking ones, a weapon
-// test, the damage rules of every role and the throw callbacks. Everything made is freed before it
-// returns. The damaged-copies test and the fuzz target share it.
+// test, the damage rules of every role, the throw callbacks and an unequip and equip of the first "Primary" item.
+// Everything made is freed before it returns. The damaged-copies test and the fuzz target share it.
 void ApplySaveAndStep(const NDefFileNode& root);
 
 } // namespace weapontest

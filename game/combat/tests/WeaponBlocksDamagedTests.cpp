@@ -37,14 +37,14 @@ TEST_F(WeaponBlocksDamagedTest, EveryClassSurvivesEveryDamagedCopyOfItsSavedBloc
 {
 	NDefFile fixture;
 	fixture.BuildFromXMLFile(testsupport::SourcePath("game/combat/tests/fixtures/WeaponBlocks.xml").c_str(), true);
-	ASSERT_EQ(fixture.Children.Count, 7u) << "the fixture's seven blocks";
+	ASSERT_EQ(fixture.Children.Count, 10u) << "the fixture's ten blocks";
 	ASSERT_TRUE(fixture.SaveCooked(Dir.File("Blocks.ndd").c_str()));
 	const std::string original = testsupport::ReadFile(Dir.File("Blocks.ndd"));
 	ASSERT_GT(original.size(), 64u);
 
 	NDefFile whole;
 	whole.LoadCooked("Blocks.ndd");
-	ASSERT_EQ(whole.Children.Count, 7u) << "the cooked file reads back whole";
+	ASSERT_EQ(whole.Children.Count, 10u) << "the cooked file reads back whole";
 	weapontest::ApplySaveAndStep(whole);
 
 	int index = 0;

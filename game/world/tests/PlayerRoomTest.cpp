@@ -12,6 +12,7 @@
 #include "physics/NSpatialComponent.h"
 #include "player/Player.h"
 #include "world/tests/FakeGameServices.h"
+#include "world/tests/SeamController.h"
 
 namespace
 {
@@ -35,6 +36,8 @@ protected:
 		                          physicstest::CollisionBlock(
 		                              {}, {physicstest::BoxPrimitive("Body", NVec3(3, 4, 1), {{"Default", "True"}})}),
 		                          physicstest::PhysicsBlock(60.0f, {32.0f}, 0.3f)});
+		// Its controls are the game's held controls.
+		SeamController::Install(player.get());
 	}
 	void TearDown() override
 	{

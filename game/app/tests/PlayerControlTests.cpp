@@ -1,0 +1,516 @@
+// The side-view player's control step with control values set in the "Gameplay" and "Menus" groups:
+// the attack and throw it starts, the move, jumps and posture it hands over, and the open dialog it
+// drives instead. The physics component records the three calls the step makes of it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "VerbsFixture.h"
+#include "combat/AttachmentInformantComponent.h"
+#include "combat/CombatComponent.h"
+#include "combat/EquipmentComponent.h"
+#include "components/NAnimComponent.h"
+#include "components/NAnimSequence.h"
+#include "components/NControllerComponent.h"
+#include "components/NFacingComponent.h"
+#include "components/NHealthComponent.h"
+#include "entity/NDataComponent.h"
+#include "input/NControlConfig.h"
+#include "physics/NPhysicsComponent.h"
+#include "player/ClimbComponent.h"
+#include "player/CrouchComponent.h"
+#include "player/Player.h"
+#include "render/NCamera.h"
+#include "ui/NDialogConsumerComponent.h"
+
+namespace
+{
+// One hand-off of the step to the physics.
+struct Handoff
+{
+	NVec3 Move;
+	bool Jump = false;
+	bool JumpHeld = false;
+	bool DownJump = false;
+	bool Climbing = false;
+};
+
+class RecordingPhysics : public NPhysicsComponent
+{
+public:
+	RecordingPhysics() : NPhysicsComponent(EEnforcement_None) {}
+	void Function1_GravityUpkeep(bool) override {}
+	void Function2_ApplyMoveAttempt(const NVec3& move, bool jump, bool held, bool downJump, float,
+	                                bool climbing) override
+	{
+		Calls.push_back({move, jump, held, downJump, climbing});
+	}
+	void Function3_PrepareIntegration(const NVec3&, bool, bool) override {}
+	std::vector<Handoff> Calls;
+};
+
+const char* GameplayControls[] = {"MoveRight", "MoveLeft", "Enter", "JumpDown",  "CrouchOnly",
+                                  "Jump",      "Interact", "Bomb",  "AltWeapon", "Status"};
+const char* MenuControls[] = {"NavUp", "NavDown", "Cancel", "Accept"};
+const char* Sequences[] = {"DownThrust",
+                           "UpThrust",
+                           "AttackLow",
+                           "StabUp",
+                           "AttackHigh",
+                           "AIR_AttackHigh",
+                           "AttackHighWindup",
+                           "AIR_AttackHighWindup",
+                           "AttackHighCooldown",
+                           "Throw",
+                           "Drop",
+                           "AIR_Throw",
+                           "Climb"};
+constexpr float Step = 1.0f / 64.0f;
+constexpr unsigned char FixedStep = 2;
+
+class PlayerControl : public VerbsFixture
+{
+protected:
+	void SetUp() override
+	{
+		VerbsFixture::SetUp();
+		NControlConfig::DestroyInstance();
+		NControlConfig* config = NControlConfig::GetInstance();
+		config->RegisterGroup(NHashedString("Gameplay"), false, true, false, false);
+		config->RegisterGroup(NHashedString("Menus"), false, true, false, false);
+		for (const char* control : GameplayControls)
+			config->RegisterControl(NHashedString("Gameplay"), NHashedString(control), false);
+		for (const char* control : MenuControls)
+			config->RegisterControl(NHashedString("Menus"), NHashedString(control), false);
+
+		Defs.Add("Sword", "<Salable Equippable=\"true\" Location=\"Primary\"/>");
+		Defs.Add("Boomerang", "<Salable Equippable=\"true\" Location=\"Secondary\"/><Throw Cost=\"3\"/>");
+		Defs.Add("Chakram", "<Salable Location=\"Secondary\"/><Throw Cost=\"2\"/><Throw/><Throw Cost=\"5\"/>");
+		Defs.Add("Bomb", "<Throw><InitialVelocity><Normal><Vector X=\"100\"/></Normal><Upwards><Vector Y=\"-200\"/>"
+		                 "</Upwards><Drop><Vector X=\"7\"/></Drop></InitialVelocity></Throw>");
+
+		Hero = new Player(EEnforcement_None);
+		Hero->AddComponent<NSpatialComponent>();
+		Physics = new RecordingPhysics();
+		Hero->AdoptComponent(Physics, NPhysicsComponent::StaticGetClassName());
+		Facing = Hero->AddComponent<NFacingComponent>();
+		Crouch = Hero->AddComponent<CrouchComponent>();
+		Hero->AddComponent<ClimbComponent>();
+		Hero->AddComponent<CombatComponent>();
+		Informant = Hero->AddComponent<AttachmentInformantComponent>();
+		Equipment = Hero->AddComponent<EquipmentComponent>();
+		Equipment->Locations[NHashedString("Primary")].Capacity = 1;
+		Equipment->Locations[NHashedString("Secondary")].Capacity = 1;
+		Equipment->Equip(NString("Sword"));
+		Data = Hero->AddComponent<NDataComponent>();
+		Health = Hero->AddComponent<NHealthComponent>();
+		Hero->AddComponent<NPlayerControllerComponent>();
+		Anim = Hero->AddComponent<NAnimComponent>();
+		for (const char* name : Sequences)
+		{
+			NAnimSequence* sequence = new NAnimSequence(Anim, NHashedString(name));
+			sequence->Loop = true;
+			sequence->Duration = 1.0f;
+			Anim->Sequences.push(sequence);
+		}
+		SetCounter("Bombs", 3);
+		SetCounter("Ammo", 3);
+		// The player stands in the middle of the view: not off screen.
+		Camera.Pos = NVec3(128.0f, 104.0f, 0.0f);
+		Hero->GetComponent<NSpatialComponent>()->Game_Curr.Position = NVec3(128.0f, 104.0f, 0.0f);
+		Game.spriteCamera = &Camera;
+	}
+	void TearDown() override
+	{
+		Game.spriteCamera = nullptr;
+		delete Hero;
+		NControlConfig::DestroyInstance();
+		VerbsFixture::TearDown();
+	}
+
+	// Sets a control's value now and at the update before (a press: value 1, before 0).
+	static void Set(const char* group, const char* control, float value, float before = 0.0f)
+	{
+		NControlConfig* config = NControlConfig::GetInstance();
+		NNamedControl* named =
+		    NControlConfig::FindInGroup(config->GetQueryableGroup(NHashedString(group)), NHashedString(control));
+		ASSERT_NE(named, nullptr) << control;
+		named->value = value;
+		named->previousValue = before;
+	}
+	static void Press(const char* control) { Set("Gameplay", control, 1.0f, 0.0f); }
+	static void Hold(const char* control, float value = 1.0f) { Set("Gameplay", control, value, value); }
+	static void ReleaseAll()
+	{
+		for (const char* control : GameplayControls)
+			Set("Gameplay", control, 0.0f);
+		for (const char* control : MenuControls)
+			Set("Menus", control, 0.0f);
+	}
+	void SetCounter(const char* name, int value)
+	{
+		GenericData datum;
+		datum.Type = GenDataType_Int;
+		datum.Data.Int = value;
+		Data->CreateMappedValue(NHashedString(name));
+		ASSERT_TRUE(Data->SetValue(NHashedString(name), datum));
+	}
+	void SetFlag(const char* name, bool value)
+	{
+		GenericData datum;
+		datum.Type = GenDataType_Bool;
+		datum.Data.Bool = value;
+		Data->CreateMappedValue(NHashedString(name));
+		ASSERT_TRUE(Data->SetValue(NHashedString(name), datum));
+	}
+	void StopAll()
+	{
+		for (uint32_t i = 0; i < Anim->Sequences.Count; ++i)
+			Anim->Sequences.Data[i]->bPlaying = false;
+	}
+	void SetPlaying(const char* name)
+	{
+		for (uint32_t i = 0; i < Anim->Sequences.Count; ++i)
+			if (Anim->Sequences.Data[i]->Name == NHashedString(name))
+				Anim->Sequences.Data[i]->bPlaying = true;
+	}
+	// The sequences of the table playing now, joined by blanks.
+	std::string Playing()
+	{
+		std::string names;
+		for (const char* name : Sequences)
+			if (Anim->IsPlayingSequence(NHashedString(name), false) && std::string(name) != "AttackHighCooldown")
+				names += (names.empty() ? "" : " ") + std::string(name);
+		return names;
+	}
+	// One fixed step; the hand-off it made, if any.
+	const Handoff* Tick(unsigned char mask = FixedStep)
+	{
+		Physics->Calls.clear();
+		Hero->Tick_CalcUpdate(Step, mask);
+		return Physics->Calls.empty() ? nullptr : &Physics->Calls.back();
+	}
+
+	Player* Hero = nullptr;
+	RecordingPhysics* Physics = nullptr;
+	NFacingComponent* Facing = nullptr;
+	CrouchComponent* Crouch = nullptr;
+	AttachmentInformantComponent* Informant = nullptr;
+	EquipmentComponent* Equipment = nullptr;
+	NDataComponent* Data = nullptr;
+	NHealthComponent* Health = nullptr;
+	NAnimComponent* Anim = nullptr;
+	NCamera Camera;
+};
+
+TEST_F(PlayerControl, ThePrimaryAttackFollowsGroundPostureDirectionAndCooldown)
+{
+	const struct
+	{
+		const char* Name;
+		bool Grounded;
+		int Posture; // the previous step's
+		bool Up, Down, DirStab, Cooling;
+		const char* Expected;
+	} cases[] = {
+	    {"air down stab", false, 0, false, true, true, false, "DownThrust"},
+	    {"air up stab", false, 0, true, false, true, false, "UpThrust"},
+	    {"crouched, up held", true, 1, true, false, true, false, "AttackLow"},
+	    {"ground up stab", true, 0, true, false, true, false, "StabUp"},
+	    {"ground cooling", true, 0, false, false, false, true, "AttackHigh"},
+	    {"air cooling", false, 0, false, false, false, true, "AIR_AttackHigh"},
+	    {"ground", true, 0, false, false, false, false, "AttackHighWindup"},
+	    {"air down, no stab", false, 0, false, true, false, false, "AIR_AttackHighWindup"},
+	    {"air up, cooling, no stab", false, 2, true, false, false, true, "AIR_AttackHigh"},
+	};
+	for (const auto& c : cases)
+	{
+		ReleaseAll();
+		StopAll();
+		Physics->bGrounded = c.Grounded;
+		Crouch->Posture = c.Posture;
+		SetFlag("CanDoDirStab", c.DirStab);
+		if (c.Cooling)
+			SetPlaying("AttackHighCooldown");
+		Informant->NextEntity = NString("stale");
+		Informant->CostResource = NHashedString("Bombs");
+		Informant->Cost = 4;
+		Press("Interact");
+		if (c.Up)
+			Hold("Enter");
+		if (c.Down)
+			Hold("JumpDown");
+		const Handoff* handoff = Tick();
+		EXPECT_EQ(Playing(), c.Expected) << c.Name;
+		EXPECT_EQ(Informant->NextEntity, "Sword") << c.Name;
+		EXPECT_TRUE(Informant->CostResource == NHashedString()) << c.Name << ": a swing costs nothing";
+		EXPECT_EQ(Informant->Cost, 0) << c.Name;
+		ASSERT_NE(handoff, nullptr) << c.Name;
+		EXPECT_FLOAT_EQ(handoff->Move.x, 0.0f) << c.Name;
+	}
+
+	// Without a "Primary" item "Interact" starts nothing.
+	ReleaseAll();
+	StopAll();
+	Equipment->Locations[NHashedString("Primary")].Items.setSize(0);
+	Press("Interact");
+	Tick();
+	EXPECT_EQ(Playing(), "") << "empty Primary";
+}
+
+TEST_F(PlayerControl, ThrowsAreRefusedByTheirCostOrOffScreen)
+{
+	const struct
+	{
+		const char* Name;
+		const char* Control;
+		const char* Secondary; // worn in "Secondary", empty: none
+		int Ammo, Bombs;
+		bool Grounded;
+		int Posture;
+		bool OnScreen;
+		const char* Expected;   // the sequence, empty: none
+		const char* NextEntity; // what the informant was given
+		const char* Resource;
+		int Cost;
+	} cases[] = {
+	    {"ammo short of the cost", "AltWeapon", "Boomerang", 2, 3, true, 0, true, "", "Boomerang", "Ammo", 3},
+	    {"ammo meets the cost", "AltWeapon", "Boomerang", 3, 3, true, 0, true, "Throw", "Boomerang", "Ammo", 3},
+	    {"the last Throw Cost", "AltWeapon", "Chakram", 4, 3, true, 0, true, "", "Chakram", "Ammo", 5},
+	    {"no secondary item", "AltWeapon", "", 9, 3, true, 0, true, "", "Bomb", "Ammo", 1},
+	    {"no bombs", "Bomb", "", 3, 0, true, 0, true, "", "Bomb", "Bombs", 1},
+	    {"crouched bomb", "Bomb", "", 3, 1, true, 1, true, "Drop", "Bomb", "Bombs", 1},
+	    {"airborne bomb", "Bomb", "", 3, 1, false, 2, true, "AIR_Throw", "Bomb", "Bombs", 1},
+	    {"off screen", "Bomb", "", 3, 3, true, 0, false, "", "Bomb", "Bombs", 1},
+	};
+	for (const auto& c : cases)
+	{
+		ReleaseAll();
+		StopAll();
+		Equipment->Locations[NHashedString("Secondary")].Items.setSize(0);
+		if (c.Secondary[0] != '\0')
+			Equipment->Locations[NHashedString("Secondary")].Items.push(NString(c.Secondary));
+		SetCounter("Ammo", c.Ammo);
+		SetCounter("Bombs", c.Bombs);
+		Physics->bGrounded = c.Grounded;
+		Crouch->Posture = c.Posture;
+		// Without a camera to see it by, the player counts as off screen.
+		Game.spriteCamera = c.OnScreen ? &Camera : nullptr;
+		Informant->NextEntity = NString("Bomb");
+		Press(c.Control);
+		Tick();
+		EXPECT_EQ(Playing(), c.Expected) << c.Name;
+		EXPECT_EQ(Informant->NextEntity, c.NextEntity) << c.Name;
+		EXPECT_TRUE(Informant->CostResource == NHashedString(c.Resource)) << c.Name;
+		EXPECT_EQ(Informant->Cost, c.Cost) << c.Name;
+	}
+	// The crouched bomb was prepared to be dropped, the airborne one (looking up) thrown upwards.
+	ReleaseAll();
+	StopAll();
+	Physics->bGrounded = true;
+	Crouch->Posture = 1;
+	Game.spriteCamera = &Camera;
+	Press("Bomb");
+	Tick();
+	EXPECT_FLOAT_EQ(Informant->NextVelocity.x, 7.0f) << "ThrowType Drop";
+
+	// "AltWeapon" is asked before "Bomb"; an attack in the same step prevents the throw.
+	ReleaseAll();
+	StopAll();
+	Crouch->Posture = 0;
+	Equipment->Locations[NHashedString("Secondary")].Items.push(NString("Boomerang"));
+	SetCounter("Ammo", 3);
+	Press("Bomb");
+	Press("AltWeapon");
+	Tick();
+	EXPECT_EQ(Informant->NextEntity, "Boomerang");
+	ReleaseAll();
+	StopAll();
+	Press("Bomb");
+	Press("Interact");
+	Tick();
+	EXPECT_EQ(Playing(), "AttackHighWindup") << "the swing, not the bomb";
+}
+
+TEST_F(PlayerControl, TheStickSharesItsDeflectionBetweenWalkingAndPosture)
+{
+	const struct
+	{
+		const char* Name;
+		float Right, Up, Down, Threshold;
+		float X;
+		int Posture;
+	} cases[] = {
+	    {"mostly up", 0.6f, 0.7f, 0.0f, -1.0f, 0.0f, 2},       {"slightly down", 1.0f, 0.0f, 0.3f, -1.0f, 1.0f, 0},
+	    {"analogue", 0.5f, 0.0f, 0.0f, -1.0f, 0.5f, 0},        {"below the threshold", 0.4f, 0.0f, 0.0f, 0.5f, 0.0f, 0},
+	    {"at the threshold", 0.5f, 0.0f, 0.0f, 0.5f, 1.0f, 0}, {"crouching", 0.0f, 0.0f, 0.6f, -1.0f, 0.0f, 1},
+	};
+	Physics->bGrounded = false;
+	for (const auto& c : cases)
+	{
+		ReleaseAll();
+		Hold("MoveRight", c.Right);
+		Hold("Enter", c.Up);
+		Hold("JumpDown", c.Down);
+		Physics->MyConstants.MovementThreshold = c.Threshold;
+		const Handoff* handoff = Tick();
+		ASSERT_NE(handoff, nullptr) << c.Name;
+		EXPECT_NEAR(handoff->Move.x, c.X, 1e-5f) << c.Name;
+		EXPECT_EQ(Crouch->Posture, c.Posture) << c.Name;
+	}
+	// On the ground a look-up or a crouch stands still; a walk turns the player.
+	Physics->MyConstants.MovementThreshold = -1.0f;
+	Physics->bGrounded = true;
+	ReleaseAll();
+	Hold("MoveLeft");
+	Hold("Enter", 0.6f);
+	EXPECT_FLOAT_EQ(Tick()->Move.x, 0.0f) << "looking up on the ground";
+	ReleaseAll();
+	Hold("MoveLeft");
+	EXPECT_FLOAT_EQ(Tick()->Move.x, -1.0f);
+	EXPECT_EQ(Facing->Facing, NFacingComponent::Facing_Left);
+	// An attack in the air zeroes the move too.
+	Physics->bGrounded = false;
+	ReleaseAll();
+	Hold("MoveRight");
+	SetPlaying("AIR_AttackHighWindup");
+	EXPECT_FLOAT_EQ(Tick()->Move.x, 0.0f) << "attacking in the air";
+	EXPECT_EQ(Facing->Facing, NFacingComponent::Facing_Left) << "no turning while attacking";
+}
+
+TEST_F(PlayerControl, JumpsDownJumpsLaddersAndStun)
+{
+	const struct
+	{
+		const char* Name;
+		bool Climbing, CanDownJump, Stunned;
+		float Down; // "JumpDown" held at this value (0: not)
+		bool CrouchOnly;
+		bool Jump, DownJump;
+		int JumpsAfter; // JumpsRemaining afterwards, with 1 before and MaxJumps 2
+	} cases[] = {
+	    {"plain jump", false, false, false, 0.0f, false, true, false, 1},
+	    {"crouched on a ledge: a down-jump", false, true, false, 0.8f, false, false, true, 1},
+	    {"crouch-only on a ledge: a jump", false, true, false, 0.8f, true, true, true, 1},
+	    {"ladder, firmly down: a drop", true, false, false, 0.8f, false, false, true, 1},
+	    {"ladder, half down: a jump", true, false, false, 0.5f, false, true, true, 2},
+	    {"stunned: no jump", false, false, true, 0.0f, false, false, false, 1},
+	    {"stunned on a ladder: still jumps", true, false, true, 0.0f, false, true, false, 2},
+	};
+	Physics->bGrounded = true;
+	Physics->MaxJumps = 2;
+	for (const auto& c : cases)
+	{
+		ReleaseAll();
+		StopAll();
+		if (c.Climbing)
+			SetPlaying("Climb");
+		Physics->bCanDownJump = c.CanDownJump;
+		Physics->JumpsRemaining = 1;
+		Health->RemStunTime = c.Stunned ? 1.0f : 0.0f;
+		// The crouch of the previous step.
+		Crouch->Posture = c.Down > 0.55f ? 1 : 0;
+		Press("Jump");
+		if (c.Down > 0.0f)
+			Hold("JumpDown", c.Down);
+		if (c.CrouchOnly)
+			Hold("CrouchOnly");
+		const Handoff* handoff = Tick();
+		ASSERT_NE(handoff, nullptr) << c.Name;
+		EXPECT_EQ(handoff->Jump, c.Jump) << c.Name;
+		EXPECT_EQ(handoff->DownJump, c.DownJump) << c.Name;
+		EXPECT_EQ(Physics->JumpsRemaining, c.JumpsAfter) << c.Name;
+		if (c.Stunned)
+		{
+			EXPECT_FLOAT_EQ(handoff->Move.x, 0.0f) << c.Name;
+		}
+	}
+	// The regained jump never goes above MaxJumps.
+	ReleaseAll();
+	StopAll();
+	SetPlaying("Climb");
+	Health->RemStunTime = 0.0f;
+	Physics->JumpsRemaining = 2;
+	Press("Jump");
+	Tick();
+	EXPECT_EQ(Physics->JumpsRemaining, 2);
+}
+
+TEST_F(PlayerControl, OnlyFixedStepsOfADisposedPlayerHandOver)
+{
+	Hold("MoveRight");
+	EXPECT_EQ(Tick(4), nullptr) << "mask 4 does nothing";
+	Physics->bGrounded = true;
+	EXPECT_NE(Tick(), nullptr);
+}
+
+TEST_F(PlayerControl, APlayerOfPhysicsAndControlsAloneStillWalksAndJumps)
+{
+	// No crouch, climb, frob, door, facing, camera, combat or equipment component: their steps are skipped.
+	Player bare(EEnforcement_None);
+	RecordingPhysics* physics = new RecordingPhysics();
+	bare.AdoptComponent(physics, NPhysicsComponent::StaticGetClassName());
+	bare.AddComponent<NPlayerControllerComponent>();
+	physics->bGrounded = true;
+	Hold("MoveRight");
+	Hold("JumpDown", 0.3f);
+	Press("Jump");
+	Press("Interact");
+	Press("Bomb");
+	Press("Status");
+	bare.Tick_CalcUpdate(Step, FixedStep);
+	ASSERT_EQ(physics->Calls.size(), 1u);
+	EXPECT_NEAR(physics->Calls[0].Move.x, 1.0f, 1e-5f);
+	EXPECT_TRUE(physics->Calls[0].Jump);
+}
+
+TEST_F(PlayerControl, AnOpenDialogTakesTheStep)
+{
+	NDialogConsumerComponent* dialog = Hero->AddComponent<NDialogConsumerComponent>();
+	const auto open = [dialog](int revealed)
+	{
+		dialog->MainText = NString("Hello there");
+		dialog->RevealedCount = revealed;
+		dialog->RevealPosition = static_cast<float>(revealed);
+		dialog->bClosing = false;
+		dialog->TransitionTimer = 0.0f;
+		dialog->InputLock = -1.0f;
+	};
+	const int whole = NString("Hello there").GetPercLength();
+
+	// "Jump" advances the dialog: no jump, no move attempt.
+	open(whole);
+	Hold("MoveRight");
+	Press("Jump");
+	EXPECT_EQ(Tick(), nullptr) << "the dialog took the step";
+	EXPECT_TRUE(dialog->bClosing || dialog->MainText.GetLength() == 0) << "advanced past its end";
+
+	// "Status" on revealed text closes it, and the press opens no pause menu.
+	ReleaseAll();
+	open(whole);
+	Game.bSuppressPauseMenu = false;
+	Press("Status");
+	EXPECT_EQ(Tick(), nullptr);
+	EXPECT_TRUE(dialog->bClosing) << "closing";
+	EXPECT_TRUE(Game.bSuppressPauseMenu);
+
+	// "Cancel" on text still revealing shows it whole instead.
+	ReleaseAll();
+	open(2);
+	Set("Menus", "Cancel", 1.0f, 0.0f);
+	EXPECT_EQ(Tick(), nullptr);
+	EXPECT_FALSE(dialog->bClosing);
+	EXPECT_EQ(dialog->RevealedCount, dialog->GetPageEnd()) << "the page is shown whole";
+
+	// A closed dialog gives the step back.
+	ReleaseAll();
+	dialog->MainText = NString();
+	dialog->bClosing = false;
+	Hold("MoveRight");
+	Physics->bGrounded = true;
+	const Handoff* handoff = Tick();
+	ASSERT_NE(handoff, nullptr);
+	EXPECT_FLOAT_EQ(handoff->Move.x, 1.0f);
+}
+} // namespace
