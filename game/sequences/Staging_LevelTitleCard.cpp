@@ -90,7 +90,7 @@ Staging_LevelTitleCard::Staging_LevelTitleCard(bool resetHealth, float time, boo
 	timeLimit = Duration;
 	blocksInput = false;
 	defaultPriority = 0;
-	defaultName = NHashedString("Level Title Card", false);
+	defaultName = NHashedString(Name, false);
 }
 
 void Staging_LevelTitleCard::Init()

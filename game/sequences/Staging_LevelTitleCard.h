@@ -53,6 +53,7 @@ public:
 	// "LivesSing" for exactly 1, else "LivesPlur" (file "TavrinGame", section "LevelIntro").
 	static NString LivesLine(int32_t count);
 
+	static constexpr const char* Name = "Level Title Card";
 	static constexpr float Duration = 2.8f;
 	// From this elapsed time the card fades out and the music may play.
 	static constexpr float FadeOutStart = 2.15f;

@@ -351,10 +351,12 @@ TEST_F(ShippedLibraryTest, AnObjectsInstanceDefinitionHoldsItsTemplateAndItsOwnP
 	EXPECT_TRUE(block(point, "Camera").IsDummy);
 	EXPECT_EQ(position(point), "40 72");
 
-	// The door proxy (0x102) has no template source: its template's name and its place.
-	const NDefFileNode& proxy = defs->GetDefMapRef(NHashedString("EntInst_00000102.ndd", false));
-	EXPECT_EQ(proxy.Children.Count, 2u);
-	EXPECT_EQ(position("EntInst_00000102.ndd"), "64 72");
+	// The door proxy (0x102): its template's class and proxy block, built early, at its own place.
+	const char* proxy = "EntInst_00000102.ndd";
+	EXPECT_EQ(block(proxy, "EntInst").GetKeyValue(NHashedString("Template")), "DoorProxy");
+	EXPECT_FALSE(block(proxy, "DoorProxy").IsDummy);
+	EXPECT_EQ(block(proxy, "Class").GetKeyValue(NHashedString("Name")), "TavrinEntity");
+	EXPECT_EQ(position(proxy), "64 72");
 }
 
 TEST(PrefabGenTest, TheCommandLineHelpsAndRefusesWithTheRecipesLine)

@@ -182,6 +182,12 @@ protected:
 	{
 		Game()->StartNewGameFromTitle();
 		ASSERT_NE(Game()->playerEntity, nullptr) << "the run has a player";
+		// The level opens behind its title card (rendered frames) and intro (fixed steps): both played
+		// through, so the cases start in the room.
+		Advance(3.0f, 1.0f / 64.0f, 4);
+		Advance(1.0f, 1.0f / 64.0f, 2);
+		ASSERT_FALSE(Runs(Staging_LevelTitleCard::Name));
+		ASSERT_FALSE(Runs("Level Intro"));
 		RemoveDefaultSave();
 	}
 	// Updates the subroutines of mask in steps of dt for seconds.

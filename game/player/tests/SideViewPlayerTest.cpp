@@ -758,7 +758,7 @@ TEST_F(SideViewTest, ADeathPlaysTheFanfareAndRunsTheCardOnce)
 	Spatial->Game_Curr.Velocity = NVec3(40, -20, 0);
 	Body->Die(WorldEntity.GetHandle(), NHashedString("InstaKill"));
 	Body->Die(WorldEntity.GetHandle(), NHashedString("InstaKill"));
-	EXPECT_FALSE(music->bAutoPlay) << "the room music stops for good";
+	EXPECT_FALSE(music->AutoPlay) << "the room music stops for good";
 	EXPECT_EQ(Game.Count("PlayTune sickle.nm2 DeathFanfareTune 1"), 1);
 	EXPECT_TRUE(Body->IsIndisposed());
 	EXPECT_EQ(Game.Count("RunDeathCard"), 0) << "the card waits for the dying time";
