@@ -67,4 +67,3 @@ bool TavrinGame::DriveOpenDialog(NEntity* entity)
 	}
 	return true;
 }
-

@@ -44,4 +44,3 @@ bool TavrinGameServices::DriveOpenDialog(NEntity*)
 {
 	return false;
 }
-
