@@ -229,12 +229,10 @@ NNamedControl* NControlConfig::FindInGroup(const NControlGroup* group, NHashedSt
 	return FindInGroup(group, control, searched);
 }
 
-NNamedControl* NControlConfig::FindInGroup(const NControlGroup* group, NHashedString control, uint32_t& hint)
+NNamedControl* NControlConfig::SearchGroup(const NControlGroup* group, NHashedString control, uint32_t& hint)
 {
 	if (group == nullptr)
 		return nullptr;
-	if (hint < group->controls.Count && group->controls.Data[hint]->name == control)
-		return group->controls.Data[hint];
 	for (uint32_t i = 0; i < group->controls.Count; ++i)
 	{
 		if (group->controls.Data[i]->name == control)
@@ -257,22 +255,20 @@ const NControlGroup* NControlConfig::GetQueryableGroup(NHashedString group) cons
 	return GetQueryableGroup(group, searched);
 }
 
-const NControlGroup* NControlConfig::GetQueryableGroup(NHashedString group, uint32_t& hint) const
+const NControlGroup* NControlConfig::SearchQueryableGroup(NHashedString group, uint32_t& hint) const
 {
-	const NControlGroup* g = nullptr;
-	if (hint < groups.Count && groups.Data[hint]->name == group)
-		g = groups.Data[hint];
-	else
-	{
-		const int index = FindGroupIndex(group);
-		if (index < 0)
-			return nullptr;
-		hint = static_cast<uint32_t>(index);
-		g = groups.Data[index];
-	}
-	if (g->blockedBySubroutines && NInputHooks::CallIsBlockingInput())
+	const int index = FindGroupIndex(group);
+	if (index < 0)
 		return nullptr;
-	return g;
+	hint = static_cast<uint32_t>(index);
+	return QueryableOrNull(groups.Data[index]);
+}
+
+const NControlGroup* NControlConfig::QueryableOrNull(const NControlGroup* group)
+{
+	if (group->blockedBySubroutines && NInputHooks::CallIsBlockingInput())
+		return nullptr;
+	return group;
 }
 
 const NNamedControl* NControlConfig::FindQueryable(NHashedString group, NHashedString control) const
@@ -310,38 +306,6 @@ bool NControlConfig::IsUpEdge(NHashedString group, NHashedString control, float 
 bool NControlConfig::IsRepeating(NHashedString group, NHashedString control)
 {
 	return IsRepeating(const_cast<NNamedControl*>(FindQueryable(group, control)));
-}
-
-bool NControlConfig::IsDown(const NNamedControl* c, float threshold)
-{
-	return c != nullptr && c->value >= threshold;
-}
-
-bool NControlConfig::IsDownEdge(const NNamedControl* c, float threshold)
-{
-	return c != nullptr && c->value >= threshold && c->previousValue < threshold;
-}
-
-bool NControlConfig::IsUpEdge(const NNamedControl* c, float threshold)
-{
-	return c != nullptr && c->value < threshold && c->previousValue >= threshold;
-}
-
-bool NControlConfig::IsRepeating(NNamedControl* c)
-{
-	if (c == nullptr)
-		return false;
-	if (c->value >= 0.5f && c->previousValue < 0.5f)
-	{
-		c->repeatTimer = 0.35f;
-		return true;
-	}
-	if (c->value >= 0.5f && c->repeatTimer <= 0.0f)
-	{
-		c->repeatTimer = 0.075f;
-		return true;
-	}
-	return false;
 }
 
 bool NControlConfig::AreAnyInputsActive() const

@@ -108,13 +108,48 @@ public:
 	// The same answers for callers that ask every frame: hint is the index found last time (any value
 	// at first) and is tried before the search; it is set to the index found. Groups and controls are
 	// only ever appended and their names are unique, so the entry at the hint is the answer whenever its
-	// name matches.
-	const NControlGroup* GetQueryableGroup(NHashedString group, uint32_t& hint) const;
-	static NNamedControl* FindInGroup(const NControlGroup* group, NHashedString control, uint32_t& hint);
-	static bool IsDown(const NNamedControl* control, float threshold);
-	static bool IsDownEdge(const NNamedControl* control, float threshold);
-	static bool IsUpEdge(const NNamedControl* control, float threshold);
-	static bool IsRepeating(NNamedControl* control);
+	// name matches. The hinted look-ups and the control reads below are defined here so that a caller
+	// asking every frame pays no call for them.
+	const NControlGroup* GetQueryableGroup(NHashedString group, uint32_t& hint) const
+	{
+		if (hint < groups.Count && groups.Data[hint]->name == group)
+			return QueryableOrNull(groups.Data[hint]);
+		return SearchQueryableGroup(group, hint);
+	}
+	static NNamedControl* FindInGroup(const NControlGroup* group, NHashedString control, uint32_t& hint)
+	{
+		if (group != nullptr && hint < group->controls.Count && group->controls.Data[hint]->name == control)
+			return group->controls.Data[hint];
+		return SearchGroup(group, control, hint);
+	}
+	static bool IsDown(const NNamedControl* control, float threshold)
+	{
+		return control != nullptr && control->value >= threshold;
+	}
+	static bool IsDownEdge(const NNamedControl* control, float threshold)
+	{
+		return control != nullptr && control->value >= threshold && control->previousValue < threshold;
+	}
+	static bool IsUpEdge(const NNamedControl* control, float threshold)
+	{
+		return control != nullptr && control->value < threshold && control->previousValue >= threshold;
+	}
+	static bool IsRepeating(NNamedControl* control)
+	{
+		if (control == nullptr || !(control->value >= 0.5f))
+			return false;
+		if (control->previousValue < 0.5f)
+		{
+			control->repeatTimer = 0.35f;
+			return true;
+		}
+		if (control->repeatTimer <= 0.0f)
+		{
+			control->repeatTimer = 0.075f;
+			return true;
+		}
+		return false;
+	}
 
 	bool AreAnyInputsActive() const;
 	NDefinedInput GetBestInputForControl(NHashedString group, NHashedString control) const;
@@ -174,4 +209,9 @@ private:
 	const NNamedControl* FindQueryable(NHashedString group, NHashedString control) const;
 	bool SharesInput(NHashedString group, NHashedString a, NHashedString b) const;
 	void Evaluate2D(NControl2D& control, float dt, float now);
+	// The slow halves of the hinted look-ups: a search by name that sets the hint to the index found.
+	const NControlGroup* SearchQueryableGroup(NHashedString group, uint32_t& hint) const;
+	static NNamedControl* SearchGroup(const NControlGroup* group, NHashedString control, uint32_t& hint);
+	// The group, or null while it is blocked by input-taking subroutines.
+	static const NControlGroup* QueryableOrNull(const NControlGroup* group);
 };

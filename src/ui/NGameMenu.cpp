@@ -24,11 +24,6 @@ NGameMenu::~NGameMenu()
 	Underlays.free();
 }
 
-NMenuButton* NGameMenu::GetButton(int index) const
-{
-	return IsValidIndex(index) ? Buttons.Data[index] : nullptr;
-}
-
 void NGameMenu::PlayMenuSound()
 {
 	if (NMenuMgr::Instance != nullptr)
@@ -385,7 +380,7 @@ NColor8 NGameMenu::GetDrawColorForButton(const NMenuButton* widget) const
 	return DrawColor(widget, GetButton(SelectedIndex), GetButton(EditingIndex));
 }
 
-NColor8 NGameMenu::DrawColor(const NMenuButton* widget, const NMenuButton* selected, const NMenuButton* edited)
+inline NColor8 NGameMenu::DrawColor(const NMenuButton* widget, const NMenuButton* selected, const NMenuButton* edited)
 {
 	NMenuButton* w = const_cast<NMenuButton*>(widget);
 	const bool isSelected = selected != nullptr && selected == widget;

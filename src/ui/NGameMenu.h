@@ -86,7 +86,7 @@ public:
 	static void TransformDirection(NVec2& direction);
 
 	// The widget at index, or null when the index is out of range.
-	NMenuButton* GetButton(int index) const;
+	NMenuButton* GetButton(int index) const { return IsValidIndex(index) ? Buttons.Data[index] : nullptr; }
 	bool IsValidIndex(int index) const { return index >= 0 && (uint32_t)index < Buttons.Count; }
 
 	NUtilVector<NMenuButton*> Buttons;

@@ -146,7 +146,8 @@ void NMenuMgr::FakeContinuity(bool backdropFlag, bool slideFlag)
 void NMenuMgr::Update(float now)
 {
 	Now = now;
-	CreateBackdrop();
+	if (Backdrop == nullptr)
+		CreateBackdrop();
 	bRequestsAllowed = false;
 	if (State != MenuState_FadingOut && Queue.Count != 0)
 	{
