@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "ThreadClock.h"
 #include "data/NDefFile.h"
 
 namespace
@@ -59,14 +60,6 @@ void BM_ReadDeepDefinitionFromXML(benchmark::State& state)
 	state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * text.GetLength());
 }
 BENCHMARK(BM_ReadDeepDefinitionFromXML)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
-
-// The thread's processor time in seconds: on a shared machine it leaves out the time other work takes.
-double ThreadSeconds()
-{
-	timespec now{};
-	clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-	return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 // Writing and copying the written text in turn (ten copies a round, the copy being short), so both see
 // the same machine; reports writing time over the time of one copy, both in processor time.

@@ -4,11 +4,11 @@
 // DrawShadowedText_Legacy directly. The aim is at most 1.5x the bare queueing.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
 #include "GLTestWindow.h"
+#include "ThreadClock.h"
 #include "data/NStreamMgr.h"
 #include "input/NControlConfig.h"
 #include "input/NEngineControls.h"
@@ -114,24 +114,24 @@ void BM_QueueStrings(benchmark::State& state)
 }
 BENCHMARK(BM_QueueStrings);
 
-// Both in turn, batches of 100 frames each, so both see the same load; reports their ratio.
+// Both in turn, batches of 100 frames each, timed by the thread's processor clock so that both see
+// the same load and time taken by other work on a shared machine is left out; reports their ratio.
 void BM_MenuFrameOverQueueingInTurn(benchmark::State& state)
 {
 	Page& page = Shared();
-	using Clock = std::chrono::steady_clock;
 	double menuSeconds = 0.0;
 	double bareSeconds = 0.0;
 	for (auto _ : state)
 	{
-		const Clock::time_point a = Clock::now();
+		const double a = ThreadSeconds();
 		for (int i = 0; i < 100; ++i)
 			page.MenuFrame();
-		const Clock::time_point b = Clock::now();
+		const double b = ThreadSeconds();
 		for (int i = 0; i < 100; ++i)
 			page.BareFrame();
-		const Clock::time_point c = Clock::now();
-		menuSeconds += std::chrono::duration<double>(b - a).count();
-		bareSeconds += std::chrono::duration<double>(c - b).count();
+		const double c = ThreadSeconds();
+		menuSeconds += b - a;
+		bareSeconds += c - b;
 	}
 	state.counters["ratio"] = bareSeconds > 0.0 ? menuSeconds / bareSeconds : 0.0;
 }

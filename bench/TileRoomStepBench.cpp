@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BenchRoom.h"
+#include "ThreadClock.h"
 #include "components/NAIComponent.h"
 #include "core/NEntity.h"
 #include "physics/NCollisionResult.h"
@@ -203,14 +204,6 @@ void BM_FlatFloorStep(benchmark::State& state)
 	FlatFloor room(clock);
 	for (auto _ : state)
 		room.GetActors().Step();
-}
-
-// The CPU time of this thread in seconds.
-double ThreadSeconds()
-{
-	timespec now{};
-	clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-	return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 // Batches of steps of both rooms in turn (each built, settled and taken down again, since they share
