@@ -357,7 +357,7 @@ void NGameMenu::Select(int index)
 		Buttons.Data[index]->OnSelected();
 }
 
-NMenuInputHandler* NGameMenu::GetCurrentInputHandler()
+NMenuInputHandler* NGameMenu::EditedOrThis()
 {
 	NMenuButton* edited = GetButton(EditingIndex);
 	if (edited != nullptr && edited->Editable())

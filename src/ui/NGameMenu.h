@@ -76,7 +76,7 @@ public:
 	void Select(int index);
 	void Edit(int index) { EditingIndex = index; }
 	// The widget being edited when it is editable, else this menu.
-	NMenuInputHandler* GetCurrentInputHandler();
+	NMenuInputHandler* GetCurrentInputHandler() { return IsValidIndex(EditingIndex) ? EditedOrThis() : this; }
 	// Shows or hides the widgets' backgrounds (those that want one) and, when the game wants them,
 	// the underlays.
 	void SetButtonBackgroundVisibility(bool visible);
@@ -109,6 +109,8 @@ public:
 private:
 	// The colour of a widget given the selected and the edited widget (either may be null).
 	static NColor8 DrawColor(const NMenuButton* widget, const NMenuButton* selected, const NMenuButton* edited);
+	// GetCurrentInputHandler's answer while the editing index is valid.
+	NMenuInputHandler* EditedOrThis();
 	void HandleMouse(const NMenuMouseData& mouse);
 	void PlayMenuSound();
 };
