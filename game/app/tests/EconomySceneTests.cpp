@@ -17,9 +17,6 @@
 #include "components/NRNGComponent.h"
 #include "core/NEntity.h"
 #include "entity/NDataComponent.h"
-#include "entity/NDefaultActionCallbacks.h"
-#include "entity/NDefaultQueryCallbacks.h"
-#include "entity/NLogicCore.h"
 #include "entity/NSerialResource.h"
 #include "physics/NSpatialComponent.h"
 #include "player/PlayerBase.h"
@@ -89,18 +86,8 @@ protected:
 		if (scenetest::Renderer() == nullptr)
 			GTEST_SKIP() << "no GL window: " << scenetest::GLFailure();
 		Rig = new scenetest::TavrinSceneRig(true, new HoldingGame());
-		// The engine's verbs and questions ahead of the game's, as the program's start-up puts them:
-		// the pickups' touch and collection run through them.
-		const NUtilVector<NActionCallback> actions = NLogicApplicator::ActionCallbacks;
-		const NUtilVector<NQueryCallback> queries = NLogicApplicator::QueryCallbacks;
-		NLogicApplicator::ActionCallbacks.clear();
-		NLogicApplicator::QueryCallbacks.clear();
-		NLogicApplicator::AddActionCallback(&NDefaultActionCallbacks::DefaultAction);
-		NLogicApplicator::AddQueryCallback(&NDefaultQueryCallbacks::DefaultQuery);
-		for (uint32_t i = 0; i < actions.Count; ++i)
-			NLogicApplicator::AddActionCallback(actions.Data[i]);
-		for (uint32_t i = 0; i < queries.Count; ++i)
-			NLogicApplicator::AddQueryCallback(queries.Data[i]);
+		// The pickups' touch and collection run the engine's verbs.
+		scenetest::TavrinSceneRig::AddEngineVerbs();
 		Rig->Game()->CreateAssets();
 		Rig->Game()->bCopyGenerator = true;
 	}
