@@ -74,6 +74,9 @@ step Return "the greeting did not lead to the choice"
 step Return "Buy did not show the shop's list"
 keep shop
 step Return "the boomerang's line did not ask"
+# Return while the question is still being typed out only completes it: the answer waits for the
+# picture to stand still.
+settle
 press Return
 await_text "Bought Boomerang for " "Yes did not buy the boomerang"
 line=$(tr -d '\r' < "$log" | grep -o 'Bought Boomerang for [0-9]* coins, [0-9-]* left' | head -n 1)
