@@ -1,0 +1,256 @@
+// The side-view player in the game's generated level on the real renderer, driven through its own
+// controller by the game's "Gameplay" controls at fixed steps of 1/64 s: Up at a door of a generated
+// room wipes to the linked room and back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+
+#include "TavrinSceneRig.h"
+#include "app/TavrinGame.h"
+#include "core/NEntity.h"
+#include "components/NControllerComponent.h"
+#include "entity/NSerialResource.h"
+#include "objects/DoorComponent.h"
+#include "physics/NPhysicsComponent.h"
+#include "physics/NSpatialComponent.h"
+#include "player/Player.h"
+#include "presentation/NRenderableComponent.h"
+#include "procgen/SeedComponent.h"
+#include "presentation/NSubPalMgr.h"
+#include "sequences/InstantTransition.h"
+#include "ui/NSubroutineMgr.h"
+#include "world/DoorWiring.h"
+#include "world/WorldComponent.h"
+
+namespace
+{
+
+constexpr float Dt = 1.0f / 64.0f;
+const NHashedString DoorTransitionName("Door Transition", false);
+
+// The player's controls as the test sets them, "Gameplay" only: a control's value now, and a press is a
+// value above 0.5 that was not at the step before (Advance ends a step).
+class TestController : public NControllerComponent
+{
+public:
+	TestController() : NControllerComponent(EEnforcement_None) {}
+	NHashedString GetSerialDataTag() override { return NHashedString("TestController", false); }
+	void CollateSerialData(NDefFileNode&, NUtilVector<NString>&) override {}
+
+	float GetValue(NHashedString group, NHashedString control) override
+	{
+		if (group != NHashedString("Gameplay", false))
+			return 0.0f;
+		const auto found = Values.find(control.getString());
+		return found != Values.end() ? found->second : 0.0f;
+	}
+	bool IsDown(NHashedString group, NHashedString control) override { return GetValue(group, control) > 0.5f; }
+	bool IsUp(NHashedString group, NHashedString control) override { return !IsDown(group, control); }
+	bool IsDownEdge(NHashedString group, NHashedString control) override
+	{
+		const auto before = Before.find(control.getString());
+		return IsDown(group, control) && (before == Before.end() || before->second <= 0.5f);
+	}
+	bool IsUpEdge(NHashedString, NHashedString) override { return false; }
+	bool IsRepeating(NHashedString group, NHashedString control) override { return IsDownEdge(group, control); }
+
+	void Advance() { Before = Values; }
+	// Gives entity one in place of its controller (which stays owned by the entity).
+	static TestController* Install(NEntity* entity)
+	{
+		TestController* controller = new TestController();
+		const NHashedString name = NControllerComponent::StaticGetClassName();
+		entity->AdoptComponent(controller, name);
+		entity->ComponentMap[name] = controller;
+		return controller;
+	}
+
+	std::map<std::string, float> Values;
+	std::map<std::string, float> Before;
+};
+
+class PlayerScene : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		if (scenetest::Renderer() == nullptr)
+			GTEST_SKIP() << "no GL window: " << scenetest::GLFailure();
+		NewGame();
+	}
+	// A fresh game on the renderer.
+	void NewGame()
+	{
+		if (Rig != nullptr)
+			Rig->EndRun();
+		delete Rig;
+		NSerialResource::DestroyInstance();
+		Rig = new scenetest::TavrinSceneRig(true);
+		Game()->CreateAssets();
+		Game()->FixedStep = Dt;
+	}
+	void TearDown() override
+	{
+		if (Rig != nullptr)
+			Rig->EndRun();
+		delete Rig;
+		Rig = nullptr;
+		NSerialResource::DestroyInstance();
+	}
+	TavrinGame* Game() const { return Rig->Game(); }
+
+	// A generated level of the game's campaign, entered as a run from the title enters it, without its
+	// cards: the player stands on the first room's start with the room built.
+	Player* StartGeneratedLevel(uint32_t seed)
+	{
+		static uint32_t Seed = 0;
+		Seed = seed;
+		SeedComponent::Clock = []() { return Seed; };
+		TavrinGame* game = Game();
+		game->introFinished = true;
+		game->playerKernelFile = NString("XK_Vireo.ndd");
+		game->mapPlayerKernelFile = NString("XK_Mapfarer.ndd");
+		game->PreSelectZeroContent();
+		WorldComponent* wc = game->GetWorldComponent();
+		if (wc == nullptr)
+			return nullptr;
+		wc->NextLoc.Campaign = NHashedString(game->campaignFile.getString(), false);
+		game->bCopyGenerator = false;
+		LoadFlags flags;
+		flags.bEarlyBuild = true;
+		flags.bRoomChange = true;
+		flags.bNewSession = true;
+		const bool committed = wc->CommitPending(NString("ThreeSlot"), flags);
+		SeedComponent::Clock = Clock;
+		if (!committed)
+			return nullptr;
+		game->CreatePendingEntities(false);
+		Player* player = Cast<Player>(game->playerEntity);
+		if (player == nullptr)
+			return nullptr;
+		Controls = TestController::Install(player);
+		player->OnRoomLoad(game->debugStarts, gNullStr);
+		return player;
+	}
+	// Enters room of the current map at once, as an edge of the room leads on without a wipe.
+	void EnterRoom(NPoint room)
+	{
+		const WorldComponent* wc = Game()->GetWorldComponent();
+		NSubroutineMgr::GetInstance()->RunSubroutine(new InstantTransition(wc->CurLoc.Map, room, gNullStr),
+		                                             NHashedString("Instant Transition", false), 0);
+	}
+	void Set(const char* control, float value) { Controls->Values[control] = value; }
+	void Step(int steps = 1)
+	{
+		for (int i = 0; i < steps; ++i)
+		{
+			Game()->GameTime += Game()->FixedStep;
+			Game()->update_game();
+			Controls->Advance();
+		}
+	}
+	// One step with control pressed in it, then released.
+	void Tap(const char* control)
+	{
+		Set(control, 1.0f);
+		Step();
+		Set(control, 0.0f);
+	}
+	// The built door standing in the current room (a board of several rooms builds the doors of all),
+	// null for none.
+	NEntity* DoorHere() const
+	{
+		const NUtilVector<NEntity*>& built = Game()->DynamicEntities;
+		for (uint32_t i = 0; i < built.Count; ++i)
+			if (built.Data[i] != nullptr && built.Data[i]->GetComponent<DoorComponent>() != nullptr &&
+			    GetDoorProxyRoom(NPoint(0, 0), At(built.Data[i])) == NPoint(0, 0))
+				return built.Data[i];
+		return nullptr;
+	}
+	static NVec3 At(NEntity* entity) { return entity->GetComponent<NSpatialComponent>()->Game_Curr.Position; }
+	// Puts the player at the door and lets it settle on the floor.
+	void StandAt(Player* player, NEntity* door)
+	{
+		NSpatialComponent* spatial = player->GetComponent<NSpatialComponent>();
+		spatial->Game_Curr.Position = At(door);
+		spatial->Game_Curr.Velocity = NVec3();
+		spatial->Init();
+		Step(32);
+	}
+
+	scenetest::TavrinSceneRig* Rig = nullptr;
+	TestController* Controls = nullptr;
+	uint32_t (*const Clock)() = SeedComponent::Clock;
+};
+
+TEST_F(PlayerScene, UpAtADoorOfAGeneratedRoomWipesToTheLinkedRoomAndBack)
+{
+	const struct
+	{
+		uint32_t Seed;
+		const char* Name;
+	} levels[] = {
+	    {0x6b1edbf5u, "seed 0x6b1edbf5"},
+	    {0x6b1edbf8u, "seed 0x6b1edbf8: the first door's board builds two more doors beside it"},
+	};
+	for (const auto& level : levels)
+	{
+		SCOPED_TRACE(level.Name);
+		Player* player = StartGeneratedLevel(level.Seed);
+		ASSERT_NE(player, nullptr) << "the level entered";
+		TavrinGame* game = Game();
+		WorldComponent* wc = game->GetWorldComponent();
+		ASSERT_GT(game->world.DoorLinks.Count, 0u) << "the generated level links a door room";
+		const DoorLink link = game->world.DoorLinks.Data[0];
+		const NPoint near(link.fromX, link.fromY);
+		const NPoint far(link.toX, link.toY);
+
+		EnterRoom(near);
+		ASSERT_EQ(wc->CurLoc.Room, near);
+		NEntity* door = DoorHere();
+		ASSERT_NE(door, nullptr) << "the room's door proxy built its door";
+		const NVec3 nearDoor = At(door);
+		StandAt(player, door);
+		DoorComponent* probe = player->GetComponent<DoorComponent>();
+		ASSERT_NE(probe, nullptr);
+		EXPECT_EQ(Resolve<NEntity>(probe->BestFrobbable.Get()), door) << "the door in reach";
+
+		NRenderableComponent* renderables = player->GetComponent<NRenderableComponent>();
+		for (int trip = 0; trip < 2; ++trip)
+		{
+			const NPoint to = trip == 0 ? far : near;
+			SCOPED_TRACE(trip == 0 ? "through the door" : "back through the other one");
+			Tap("Enter");
+			ASSERT_TRUE(NSubroutineMgr::GetInstance()->IsSubroutineRunning(DoorTransitionName)) << "Up used the door";
+			EXPECT_FALSE(renderables->bPreservedVis) << "the player hidden behind the wipe";
+			float fullest = 0.0f;
+			int steps = 1;
+			for (; steps < 200 && NSubroutineMgr::GetInstance()->IsSubroutineRunning(DoorTransitionName); ++steps)
+			{
+				Step();
+				fullest = std::fmax(fullest, NSubPalMgr::GetInstance()->GetFadePct());
+			}
+			EXPECT_NEAR(steps * Dt, 1.55f, 2.5f * Dt) << "the wipe's length";
+			EXPECT_EQ(fullest, 1.0f) << "the picture faded out fully";
+			EXPECT_EQ(NSubPalMgr::GetInstance()->GetFadePct(), 0.0f) << "and back in";
+			EXPECT_EQ(wc->CurLoc.Room, to);
+			EXPECT_TRUE(renderables->bPreservedVis) << "the player shown again";
+			NEntity* arrived = DoorHere();
+			ASSERT_NE(arrived, nullptr) << "the linked room's door";
+			const NVec3 standing = At(player);
+			EXPECT_NEAR(standing.x, At(arrived).x, 1.0f) << "the player stands at the linked door";
+			EXPECT_NEAR(standing.y, At(arrived).y, 16.0f);
+			if (trip == 1)
+			{
+				EXPECT_NEAR(At(arrived).x, nearDoor.x, 0.01f) << "back at the first door";
+			}
+			Step(32);
+			EXPECT_EQ(Resolve<NEntity>(probe->BestFrobbable.Get()), arrived) << "the door to go back through in reach";
+		}
+		NewGame();
+	}
+}
+
+} // namespace
