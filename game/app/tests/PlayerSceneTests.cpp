@@ -1,6 +1,7 @@
 // The side-view player in the game's generated level on the real renderer, driven through its own
 // controller by the game's "Gameplay" controls at fixed steps of 1/64 s: Up at a door of a generated
-// room wipes to the linked room and back.
+// room wipes to the linked room and back; a thrown bomb arcs, lands and blasts a Soft block; the
+// boomerang flies out and back.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,8 +10,12 @@
 
 #include "TavrinSceneRig.h"
 #include "app/TavrinGame.h"
+#include "combat/EquipmentComponent.h"
+#include "components/NAnimComponent.h"
 #include "core/NEntity.h"
+#include "data/NDefMgr.h"
 #include "components/NControllerComponent.h"
+#include "entity/NDataComponent.h"
 #include "entity/NSerialResource.h"
 #include "objects/DoorComponent.h"
 #include "physics/NPhysicsComponent.h"
@@ -28,6 +33,13 @@ namespace
 {
 
 constexpr float Dt = 1.0f / 64.0f;
+
+// The program's guess of a definition file from a name ("Bomb" is "XK_Bomb.ndd"), as its start-up sets it.
+NString GuessFilename(const NString& name)
+{
+	NBaseGame* game = NBaseGame::GetInstance();
+	return game != nullptr ? game->GuessFilename(name) : name;
+}
 const NHashedString DoorTransitionName("Door Transition", false);
 
 // The player's controls as the test sets them, "Gameplay" only: a control's value now, and a press is a
@@ -78,6 +90,8 @@ protected:
 	{
 		if (scenetest::Renderer() == nullptr)
 			GTEST_SKIP() << "no GL window: " << scenetest::GLFailure();
+		NDefMgr::dFilenameGuesser.Functions.clear();
+		NDefMgr::dFilenameGuesser.Functions.push(&GuessFilename);
 		NewGame();
 	}
 	// A fresh game on the renderer.
@@ -97,6 +111,7 @@ protected:
 			Rig->EndRun();
 		delete Rig;
 		Rig = nullptr;
+		NDefMgr::dFilenameGuesser.Functions.clear();
 		NSerialResource::DestroyInstance();
 	}
 	TavrinGame* Game() const { return Rig->Game(); }
@@ -180,6 +195,48 @@ protected:
 		Step(32);
 	}
 
+	// A 2 x 2 block of Soft tiles (the tile set's soft tile) at cells (column, row) to (column + 1,
+	// row + 1) of the current room, its collision rebuilt.
+	void PaintSoftBlock(int column, int row)
+	{
+		TavrinWorld& world = Game()->world;
+		const NPoint room = Game()->GetWorldComponent()->CurLoc.Room;
+		for (int cx = column; cx <= column + 1; ++cx)
+			for (int cy = row; cy <= row + 1; ++cy)
+				(*world.Rooms(room.x))(room.y)->Tiles[1][cx][cy] = TavrinTile{6, 0, TileSource_Plain, 0, 0};
+		world.RebuildRequested = true;
+		world.Update(0.0f);
+	}
+	TavrinTileType Cell(int column, int row)
+	{
+		TavrinWorld& world = Game()->world;
+		const NPoint room = Game()->GetWorldComponent()->CurLoc.Room;
+		return world.GetCellType(room.x, room.y, column, row, RoomSet_Primary, &world.CurrentRect);
+	}
+	// The first dynamic entity built from file, null for none.
+	NEntity* Built(const char* file) const
+	{
+		const NUtilVector<NEntity*>& built = Game()->DynamicEntities;
+		for (uint32_t i = 0; i < built.Count; ++i)
+			if (built.Data[i] != nullptr && built.Data[i]->DefFiles.Count > 0 &&
+			    built.Data[i]->DefFiles.Data[0] == NHashedString(file, false))
+				return built.Data[i];
+		return nullptr;
+	}
+	static int32_t Counter(NEntity* entity, const char* name)
+	{
+		GenericData value;
+		NDataComponent* data = entity->GetComponent<NDataComponent>();
+		return data != nullptr && data->GetValue(NHashedString(name), value) ? value.GetInt() : -1;
+	}
+	static void SetCounter(NEntity* entity, const char* name, int32_t count)
+	{
+		GenericData value;
+		value.Type = GenDataType_Int;
+		value.Data.Int = count;
+		ASSERT_TRUE(entity->GetComponent<NDataComponent>()->SetValue(NHashedString(name), value)) << name;
+	}
+
 	scenetest::TavrinSceneRig* Rig = nullptr;
 	TestController* Controls = nullptr;
 	uint32_t (*const Clock)() = SeedComponent::Clock;
@@ -251,6 +308,91 @@ TEST_F(PlayerScene, UpAtADoorOfAGeneratedRoomWipesToTheLinkedRoomAndBack)
 		}
 		NewGame();
 	}
+}
+
+// A bomb thrown from the start of a generated level rises ahead, falls, stands on the floor and after
+// its fuse blasts the Soft block beside it; the throw cost a bomb.
+TEST_F(PlayerScene, AThrownBombArcsLandsAndItsBlastBreaksASoftBlock)
+{
+	Player* player = StartGeneratedLevel(0x6b1edbf5u);
+	ASSERT_NE(player, nullptr);
+	Step(10);
+	PaintSoftBlock(9, 20);
+	ASSERT_EQ(Cell(9, 21), TT_Soft);
+	ASSERT_EQ(Cell(9, 22), TT_Solid) << "the floor under it";
+	ASSERT_EQ(Built("XK_Bomb.ndd"), nullptr);
+	const int32_t bombs = Counter(player, "Bombs");
+	ASSERT_GT(bombs, 0);
+	const NVec3 from = At(player);
+
+	Tap("Bomb");
+	NEntity* bomb = nullptr;
+	for (int i = 0; i < 32 && bomb == nullptr; ++i)
+	{
+		Step();
+		bomb = Built("XK_Bomb.ndd");
+	}
+	ASSERT_NE(bomb, nullptr) << "the throw's hand frame spawned the bomb";
+	EXPECT_EQ(Counter(player, "Bombs"), bombs - 1);
+	const NHandle handle = bomb->GetHandle();
+	const NVec3 start = At(bomb);
+	float highest = start.y;
+	NVec3 last = start;
+	int steps = 0;
+	for (; steps < 128 && handle.Get() != nullptr; ++steps)
+	{
+		last = At(bomb);
+		highest = std::fmin(highest, last.y);
+		Step();
+	}
+	EXPECT_LT(highest, start.y - 8.0f) << "it rose";
+	EXPECT_GT(last.x, start.x + 12.0f) << "ahead of the player, who faces right";
+	EXPECT_GT(last.x, from.x);
+	EXPECT_NEAR(last.y, 172.0f, 0.1f) << "it fell and stood on the floor (its box's half height 4 over 176)";
+	EXPECT_EQ(handle.Get(), nullptr) << "its fuse ended it";
+	EXPECT_NE(Built("XK_Bomb Blast.ndd"), nullptr) << "in a blast";
+	EXPECT_NE(Cell(9, 21), TT_Soft) << "the blast broke the block";
+	EXPECT_EQ(Cell(9, 22), TT_Solid) << "not the floor";
+}
+
+// The boomerang worn with one "Ammo": thrown, it flies ahead, slows and comes back past where it
+// started; at "Ammo" 0 nothing is thrown.
+TEST_F(PlayerScene, TheBoomerangFliesOutAndComesBackAndNeedsItsAmmo)
+{
+	Player* player = StartGeneratedLevel(0x6b1edbf5u);
+	ASSERT_NE(player, nullptr);
+	Step(10);
+	player->GetComponent<EquipmentComponent>()->Equip(NString("Boomerang"));
+	SetCounter(player, "Ammo", 1);
+
+	Tap("AltWeapon");
+	NEntity* boomerang = nullptr;
+	for (int i = 0; i < 32 && boomerang == nullptr; ++i)
+	{
+		Step();
+		boomerang = Built("XK_Boomerang.ndd");
+	}
+	ASSERT_NE(boomerang, nullptr) << "thrown";
+	EXPECT_EQ(Counter(player, "Ammo"), 0);
+	const float start = At(boomerang).x;
+	float farthest = start;
+	float back = start;
+	for (int i = 0; i < 64; ++i)
+	{
+		Step();
+		farthest = std::fmax(farthest, At(boomerang).x);
+		back = At(boomerang).x;
+	}
+	EXPECT_NEAR(farthest - start, 200.0f * 200.0f / (2.0f * 440.0f), 4.0f) << "out until its speed is spent";
+	EXPECT_LT(back, start) << "and back past its start within a second";
+
+	// No ammo: the hand does not open.
+	Step(192);
+	ASSERT_EQ(Built("XK_Boomerang.ndd"), nullptr) << "its lifetime ended it";
+	Tap("AltWeapon");
+	Step(32);
+	EXPECT_EQ(Built("XK_Boomerang.ndd"), nullptr) << "nothing thrown at Ammo 0";
+	EXPECT_FALSE(player->GetComponent<NAnimComponent>()->IsPlayingSequence(NHashedString("Throw"), false));
 }
 
 } // namespace
