@@ -299,6 +299,7 @@ TEST_F(PlayerScene, UpAtADoorOfAGeneratedRoomWipesToTheLinkedRoomAndBack)
 			const NVec3 standing = At(player);
 			EXPECT_NEAR(standing.x, At(arrived).x, 1.0f) << "the player stands at the linked door";
 			EXPECT_NEAR(standing.y, At(arrived).y, 16.0f);
+			EXPECT_GT(At(arrived).z, standing.z) << "the door drawn behind the player, who stays visible";
 			if (trip == 1)
 			{
 				EXPECT_NEAR(At(arrived).x, nearDoor.x, 0.01f) << "back at the first door";
