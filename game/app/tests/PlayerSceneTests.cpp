@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "InputTestSupport.h"
 #include "TavrinSceneRig.h"
 #include "app/TavrinGame.h"
 #include "combat/EquipmentComponent.h"
@@ -16,6 +17,9 @@
 #include "data/NDefMgr.h"
 #include "components/NControllerComponent.h"
 #include "entity/NDataComponent.h"
+#include "input/NControlConfig.h"
+#include "input/NInputHandler.h"
+#include "input/NInputHooks.h"
 #include "entity/NSerialResource.h"
 #include "objects/DoorComponent.h"
 #include "physics/NPhysicsComponent.h"
@@ -118,7 +122,8 @@ protected:
 
 	// A generated level of the game's campaign, entered as a run from the title enters it, without its
 	// cards: the player stands on the first room's start with the room built.
-	Player* StartGeneratedLevel(uint32_t seed)
+	// With ownControls false the player keeps the controller of its definition.
+	Player* StartGeneratedLevel(uint32_t seed, bool ownControls = true)
 	{
 		static uint32_t Seed = 0;
 		Seed = seed;
@@ -145,7 +150,8 @@ protected:
 		Player* player = Cast<Player>(game->playerEntity);
 		if (player == nullptr)
 			return nullptr;
-		Controls = TestController::Install(player);
+		if (ownControls)
+			Controls = TestController::Install(player);
 		player->OnRoomLoad(game->debugStarts, gNullStr);
 		return player;
 	}
@@ -163,7 +169,8 @@ protected:
 		{
 			Game()->GameTime += Game()->FixedStep;
 			Game()->update_game();
-			Controls->Advance();
+			if (Controls != nullptr)
+				Controls->Advance();
 		}
 	}
 	// One step with control pressed in it, then released.
@@ -394,6 +401,70 @@ TEST_F(PlayerScene, TheBoomerangFliesOutAndComesBackAndNeedsItsAmmo)
 	Step(32);
 	EXPECT_EQ(Built("XK_Boomerang.ndd"), nullptr) << "nothing thrown at Ammo 0";
 	EXPECT_FALSE(player->GetComponent<NAnimComponent>()->IsPlayingSequence(NHashedString("Throw"), false));
+}
+
+// An SDL virtual game controller through the game's default bindings and the player's own controller:
+// the stick pushed right walks, A jumps, the stick pushed mostly up looks up without walking.
+TEST_F(PlayerScene, AVirtualControllerWalksJumpsAndLooksUp)
+{
+	inputtest::ResetInput();
+	inputtest::VirtualPad pad(0x045E, 0x028E, 6, 15, 1, "virtual pad", true);
+	ASSERT_GE(pad.DeviceIndex(), 0) << SDL_GetError();
+	TavrinGame* game = Game();
+	game->CreateControls();
+	NInputHooks::SetUpDefaultControlBindings = []
+	{ static_cast<TavrinGame*>(NCore::Instance)->SetUpDefaultControlBindings(); };
+	NControlConfig::GetInstance()->ResetToDefaults();
+	NInputHandler* handler = NInputHandler::GetInstance();
+	ASSERT_TRUE(handler->InitInputDevices(nullptr, nullptr, false, true));
+	handler->SelectPreferredJoystick(nullptr);
+	ASSERT_TRUE(handler->IsGameControllerSelected());
+
+	Player* player = StartGeneratedLevel(0x6b1edbf5u, false);
+	ASSERT_NE(player, nullptr);
+	NPhysicsComponent* physics = player->GetComponent<NPhysicsComponent>();
+	NAnimComponent* anim = player->GetComponent<NAnimComponent>();
+	// A fixed step as the program runs one: SDL's queue and the poll, then the game's step.
+	const auto step = [&](int steps)
+	{
+		for (int i = 0; i < steps; ++i)
+		{
+			SDL_PumpEvents();
+			handler->poll(Dt, NControlConfig::GetInstance()->primaryDevice);
+			handler->TryCachingRestingAxes();
+			handler->ModifyInput();
+			Step();
+		}
+	};
+	step(16);
+	ASSERT_TRUE(physics->bGrounded);
+	const NVec3 start = At(player);
+
+	pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
+	step(16);
+	EXPECT_GT(At(player).x, start.x + 8.0f) << "the stick right walks";
+	EXPECT_TRUE(anim->IsPlayingSequence(NHashedString("Walk"), false));
+	pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTX, 0);
+	step(16);
+
+	const float floor = At(player).y;
+	pad.SetButton(SDL_CONTROLLER_BUTTON_A, 1);
+	step(8);
+	pad.SetButton(SDL_CONTROLLER_BUTTON_A, 0);
+	EXPECT_LT(At(player).y, floor - 8.0f) << "A jumps";
+	step(64);
+	EXPECT_TRUE(physics->bGrounded) << "and lands";
+
+	const float x = At(player).x;
+	pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTX, static_cast<int16_t>(0.6f * 32767.0f));
+	pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTY, static_cast<int16_t>(-0.7f * 32767.0f));
+	step(16);
+	EXPECT_TRUE(anim->IsPlayingSequence(NHashedString("LookUp"), false)) << "mostly up looks up";
+	EXPECT_NEAR(At(player).x, x, 0.01f) << "without walking";
+	pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTX, 0);
+	pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+	step(2);
+	inputtest::ResetInput();
 }
 
 } // namespace
