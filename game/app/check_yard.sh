@@ -5,9 +5,10 @@
 # Tab opens the status screen and Tab closes it (the window shows it, then shows the room as before); Q
 # throws a bomb (the picture changes and settles on another: the HUD's bombs one fewer); Up at the door
 # wipes to room (1, 0), where the log puts the player at the door "Gate" (x 128, on the floor), and Up
-# there wipes back to room (0, 0), which the window shows as it was. Every wait is on the program (its
-# log, its window's pixels changing or standing still), never a fixed time. Keyboard focus is one per
-# display, so the run holds the input tests' lock.
+# there wipes back to room (0, 0), which the window shows as it was; Right walks the player away from the
+# door, where Left Ctrl held crouches it (the picture changes, and is as before once Ctrl is let go).
+# Every wait is on the program (its log, its window's pixels changing or standing still), never a fixed
+# time. Keyboard focus is one per display, so the run holds the input tests' lock.
 # Usage: check_yard.sh program fixturefolder lockfile
 set -u
 program=$1
@@ -21,6 +22,7 @@ mkdir -p "$base/Config"
 printf 'DoLogging: true\nShowInitWarnings: false\n' > "$base/Config/Config.ini"
 
 fail() {
+	xdotool keyup Control_L 2> /dev/null
 	echo "check_yard: $*" >&2
 	[ -f "$log" ] && cat "$log" >&2
 	[ -n "${pid:-}" ] && kill "$pid" 2> /dev/null
@@ -75,7 +77,18 @@ await_text "Door transition: room (0, 0) after " "Up at the door \"Gate\" did no
 settle "$home/back.ppm"
 cmp -s "$home/back.ppm" "$home/thrown.ppm" || fail "back in room (0, 0) the window does not show it as it was"
 
+# Away from the door, Left Ctrl held crouches and let go stands the player up again.
+xdotool keydown Right sleep 0.3 keyup Right
+await_change "$home/back.ppm" "Right did not walk the player"
+settle "$home/walked.ppm"
+xdotool keydown Control_L
+await_change "$home/walked.ppm" "Left Ctrl held did not change the picture"
+settle "$home/crouched.ppm"
+xdotool keyup Control_L
+settle "$home/stood.ppm"
+cmp -s "$home/stood.ppm" "$home/walked.ppm" || fail "let go, Left Ctrl did not stand the player up as before"
+
 kill "$pid"
 wait "$pid" 2> /dev/null
-echo "check_yard: Tab opened and closed the status screen, Q threw a bomb, Up went through the door and back"
+echo "check_yard: Tab opened and closed the status screen, Q threw a bomb, Up went through the door and back, Right walked and Left Ctrl crouched"
 exit 0
