@@ -4,7 +4,7 @@
 # movement scene tests, laid beside a copy of the program), where the player stands at the door "Porch".
 # Tab opens the status screen and Tab closes it (the window shows it, then shows the room as before); Q
 # throws a bomb (the picture changes); Up at the door wipes to room (1, 0), where the log puts the player
-# at the door "Gate" (x 128, on the floor) and the window shows another room, and Up there wipes back to
+# at the door "Gate" (x 200, on the floor) and the window shows another room, and Up there wipes back to
 # room (0, 0), the player at the door "Porch"; Right walks the player away from the door, where Left
 # Ctrl held crouches it (the picture changes, and is as before once Ctrl is let go).
 # Every wait is on the program (its log, its window's pixels changing or standing still), never a fixed
@@ -38,7 +38,8 @@ tap() { xdotool keydown "$1" sleep 0.1 keyup "$1"; }
 folder=$(dirname "$program")
 mkdir "$home/program"
 cp "$program" "$folder"/*.npk "$home/program/" || fail "the program and its packs could not be copied"
-for file in XP_Moves.xdd XP_Yard.map XP_MovesTiles.col XP_EntInst_00007f01.ndd XP_EntInst_00007f02.ndd; do
+for file in XP_Moves.xdd XP_Yard.map XP_MovesTiles.col XP_EntInst_00007f01.ndd XP_EntInst_00007f02.ndd \
+	XP_EntInst_00007f03.ndd XP_EntInst_00007f04.ndd; do
 	cp "$fixtures/$file" "$home/program/" || fail "no fixture $fixtures/$file (build tavrin_moves_scene_tests)"
 done
 
@@ -66,7 +67,7 @@ settle "$home/thrown.ppm"
 tap Up
 await_text "Door transition to map Yard, room (1, 0)" "Up at the door \"Porch\" did not start the door wipe"
 await_text "Door transition: room (1, 0) after " "the wipe to room (1, 0) did not end"
-tr -d '\r' < "$log" | grep "Door transition: room (1, 0) after " | grep -qF "player at (128.0, 168.0)" ||
+tr -d '\r' < "$log" | grep "Door transition: room (1, 0) after " | grep -qF "player at (200.0, 168.0)" ||
 	fail "the player does not stand at the door \"Gate\" in room (1, 0)"
 settle "$home/gate.ppm"
 cmp -s "$home/gate.ppm" "$home/thrown.ppm" && fail "room (1, 0) looks like room (0, 0)"
