@@ -45,7 +45,8 @@ keep() { [ -z "${TAVRIN_SHOP_SHOTS:-}" ] || cp "$home/b.ppm" "$TAVRIN_SHOP_SHOTS
 folder=$(dirname "$program")
 mkdir "$home/program"
 cp "$program" "$folder"/*.npk "$home/program/" || fail "the program and its packs could not be copied"
-for file in XP_Moves.xdd XP_Yard.map XP_MovesTiles.col XP_EntInst_00007f01.ndd XP_EntInst_00007f02.ndd; do
+for file in XP_Moves.xdd XP_Yard.map XP_MovesTiles.col XP_EntInst_00007f01.ndd XP_EntInst_00007f02.ndd \
+	XP_EntInst_00007f03.ndd XP_EntInst_00007f04.ndd; do
 	cp "$fixtures/$file" "$home/program/" || fail "no fixture $fixtures/$file (build tavrin_moves_scene_tests)"
 done
 

@@ -11,6 +11,7 @@
 
 #include "TavrinSceneRig.h"
 #include "app/TavrinGame.h"
+#include "components/NControllerComponent.h"
 #include "ui/NDialogConsumerComponent.h"
 #include "physics/NCollisionInterface.h"
 #include "physics/NCollisionComponent.h"
@@ -32,6 +33,8 @@
 #include "player/Cam2DComponent.h"
 #include "player/ClimbComponent.h"
 #include "player/CrawlComponent.h"
+#include "player/MapPlayer.h"
+#include "player/OverworldComponent.h"
 #include "player/PlayerBase.h"
 #include "player/SwimComponent.h"
 #include "procgen/ScrollRegion.h"
@@ -41,6 +44,25 @@
 
 namespace
 {
+
+// The overworld's "MoveEast" held at the value the test sets.
+class EastController : public NControllerComponent
+{
+public:
+	EastController() : NControllerComponent(EEnforcement_None) {}
+	NHashedString GetSerialDataTag() override { return NHashedString("EastController", false); }
+	void CollateSerialData(NDefFileNode&, NUtilVector<NString>&) override {}
+	float GetValue(NHashedString group, NHashedString control) override
+	{
+		return group == NHashedString("Overworld", false) && control == NHashedString("MoveEast", false) ? East : 0.0f;
+	}
+	bool IsDown(NHashedString group, NHashedString control) override { return GetValue(group, control) > 0.5f; }
+	bool IsUp(NHashedString group, NHashedString control) override { return !IsDown(group, control); }
+	bool IsDownEdge(NHashedString, NHashedString) override { return false; }
+	bool IsUpEdge(NHashedString, NHashedString) override { return false; }
+	bool IsRepeating(NHashedString, NHashedString) override { return false; }
+	float East = 0.0f;
+};
 
 class MovesScene : public ::testing::Test
 {
@@ -65,8 +87,8 @@ protected:
 	}
 	TavrinGame* Game() const { return Rig->Game(); }
 
-	// Commits Yard's room (0, 0), or another, as the quick start does and places the player.
-	PlayerBase* EnterYard(NPoint room = NPoint(0, 0))
+	// Commits Yard's room (0, 0), or another room or map, as the quick start does and places the player.
+	PlayerBase* EnterYard(NPoint room = NPoint(0, 0), const char* map = "Yard")
 	{
 		TavrinGame* game = Game();
 		game->introFinished = true;
@@ -86,6 +108,16 @@ protected:
 		flags.bNewSession = true;
 		if (!wc->CommitPending(NString("QuickStart"), flags))
 			return nullptr;
+		// A new session starts in its first map, Yard; Heath, the second, is entered within it.
+		if (std::string(map) != "Yard")
+		{
+			wc->NextLoc.Map = NHashedString(map, false);
+			wc->NextLoc.Room = room;
+			game->world.SessionMapIndex = 1;
+			flags.bNewSession = false;
+			if (!wc->CommitPending(NString("QuickStart"), flags))
+				return nullptr;
+		}
 		game->CreatePendingEntities(false);
 		PlayerBase* player = Cast<PlayerBase>(game->playerEntity);
 		if (player != nullptr)
@@ -314,6 +346,54 @@ TEST_F(MovesScene, TheFollowCameraPutsTheMarkerWhereItLooksAcrossYardsTwoCellReg
 	EXPECT_NEAR(view->Pos.x, 262.0f, 0.01f) << "still 16 units behind";
 	const int followed = 192 - static_cast<int>(std::lround(view->Pos.x - 128.0f));
 	EXPECT_EQ(markerAt(), followed) << "the view followed the walk";
+}
+
+// Heath, the fixture's overworld map: entered, it makes the map player, whose held "MoveEast" walks it
+// along the 16-unit grid and whose wall turns it without a step.
+TEST_F(MovesScene, HeathIsAnOverworldWalkedOnItsGrid)
+{
+	PlayerBase* player = EnterYard(NPoint(0, 0), "Heath");
+	ASSERT_NE(player, nullptr) << "Heath entered";
+	ASSERT_NE(Cast<MapPlayer>(player), nullptr) << "an overworld map makes the map player";
+	ASSERT_NE(player->GetComponent<OverworldComponent>(), nullptr);
+	EXPECT_EQ(Cell(0, 0), TT_Solid) << "the wall round the map";
+	EXPECT_EQ(Cell(10, 10), TT_Solid) << "the block";
+	EXPECT_EQ(Cell(11, 11), TT_Solid);
+	EXPECT_NE(Cell(5, 5), TT_Solid);
+	EXPECT_TRUE(Game()->world.HasRoom(NPoint(1, 0), RoomSet_Primary)) << "its second room";
+
+	EastController* east = new EastController();
+	const NHashedString controller = NControllerComponent::StaticGetClassName();
+	player->AdoptComponent(east, controller);
+	player->ComponentMap[controller] = east;
+	NSpatialComponent* spatial = player->GetComponent<NSpatialComponent>();
+	Game()->FixedStep = 1.0f / 64.0f;
+	const struct
+	{
+		float X, Y;
+		float Reached; // x after a second of "MoveEast" and a second at rest
+		const char* Name;
+	} walks[] = {
+	    {40.0f, 40.0f, 104.0f, "64 units a second, to rest on a grid point"},
+	    {72.0f, 88.0f, 72.0f, "the block east of (72, 88): no step"},
+	};
+	for (const auto& w : walks)
+	{
+		spatial->Game_Curr.Position = NVec3(w.X, w.Y, 0.0f);
+		spatial->Game_Curr.Velocity = NVec3();
+		spatial->Init();
+		east->East = 0.0f;
+		for (int i = 0; i < 16; ++i)
+			Step();
+		east->East = 1.0f;
+		for (int i = 0; i < 64; ++i)
+			Step();
+		east->East = 0.0f;
+		for (int i = 0; i < 64; ++i)
+			Step();
+		EXPECT_NEAR(spatial->Game_Curr.Position.x, w.Reached, 0.01f) << w.Name;
+		EXPECT_NEAR(spatial->Game_Curr.Position.y, w.Y, 0.01f) << w.Name;
+	}
 }
 
 TEST_F(MovesScene, YardsShopkeeperAnswersThePlayersUseProbeAndOpensItsShop)
