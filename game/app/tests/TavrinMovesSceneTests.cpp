@@ -11,6 +11,13 @@
 
 #include "TavrinSceneRig.h"
 #include "app/TavrinGame.h"
+#include "ui/NDialogConsumerComponent.h"
+#include "physics/NCollisionInterface.h"
+#include "physics/NCollisionComponent.h"
+#include "entity/NDataComponent.h"
+#include "components/NFacingComponent.h"
+#include "components/NFrobComponent.h"
+#include "combat/VendorComponent.h"
 #include "components/NDeleteComponent.h"
 #include "components/NEntityFactory.h"
 #include "components/NNameComponent.h"
@@ -307,6 +314,71 @@ TEST_F(MovesScene, TheFollowCameraPutsTheMarkerWhereItLooksAcrossYardsTwoCellReg
 	EXPECT_NEAR(view->Pos.x, 262.0f, 0.01f) << "still 16 units behind";
 	const int followed = 192 - static_cast<int>(std::lround(view->Pos.x - 128.0f));
 	EXPECT_EQ(markerAt(), followed) << "the view followed the walk";
+}
+
+TEST_F(MovesScene, YardsShopkeeperAnswersThePlayersUseProbeAndOpensItsShop)
+{
+	// The keepers' use runs the engine's "initdialog".
+	scenetest::TavrinSceneRig::AddEngineVerbs();
+	PlayerBase* player = EnterYard(NPoint(1, 0));
+	ASSERT_NE(player, nullptr);
+	NEntity* keepers[2] = {nullptr, nullptr};
+	for (uint32_t i = 0; i < Game()->DynamicEntities.Count; ++i)
+	{
+		NEntity* entity = Game()->DynamicEntities.Data[i];
+		if (entity->GetComponent<VendorComponent>() == nullptr)
+			continue;
+		const bool healer = entity->GetComponent<NDataComponent>() != nullptr;
+		keepers[healer ? 1 : 0] = entity;
+	}
+	ASSERT_NE(keepers[0], nullptr) << "the shop of instance 0x7f01";
+	ASSERT_NE(keepers[1], nullptr) << "the healer of instance 0x7f02";
+	for (NEntity* keeper : keepers)
+	{
+		NCollisionComponent* collision = keeper->GetComponent<NCollisionComponent>();
+		ASSERT_NE(collision, nullptr);
+		ASSERT_NE(collision->GetActivePrimitive(), nullptr);
+		EXPECT_EQ(collision->GetActivePrimitive()->GetCollisionFilterType(), 0x100001u)
+		    << "its body answers bodies and the use probe";
+		EXPECT_NE(keeper->GetComponent<NFrobComponent>(), nullptr);
+	}
+
+	// The player facing right 20 units left of the shopkeeper, on the floor (the commit left the view at
+	// the region's first room, so room (1, 0) lies 256 units right).
+	Game()->FixedStep = 1.0f / 60.0f;
+	for (int i = 0; i < 30; ++i)
+		Step();
+	NSpatialComponent* shop = keepers[0]->GetComponent<NSpatialComponent>();
+	NSpatialComponent* body = player->GetComponent<NSpatialComponent>();
+	EXPECT_NEAR(shop->Game_Curr.Position.x, 256.0f + 148.0f, 0.5f) << "the shop stands where its instance says";
+	EXPECT_NEAR(shop->Game_Curr.Position.y, 168.0f, 0.5f) << "on the floor";
+	body->Game_Curr.Position = shop->Game_Curr.Position - NVec3(20.0f, 0.0f, 0.0f);
+	body->Init();
+	NFrobComponent* frob = player->GetComponent<NFrobComponent>();
+	ASSERT_NE(frob, nullptr);
+	frob->Update();
+	EXPECT_EQ(frob->BestFrobbable.Get(), keepers[0]) << "the shopkeeper within reach";
+	ASSERT_TRUE(frob->Frob());
+	NDialogConsumerComponent* dialog = player->GetComponent<NDialogConsumerComponent>();
+	ASSERT_NE(dialog, nullptr);
+	EXPECT_GT(dialog->MainText.GetLength(), 0) << "the shop's greeting shows";
+
+	// The healer, from 16 units right of it with the player turned to it, opens its own greeting.
+	const NString shopGreeting = dialog->MainText;
+	dialog->TryCloseDialog();
+	for (int i = 0; i < 30 && dialog->MainText.GetLength() > 0; ++i)
+		Step();
+	NFacingComponent* facing = player->GetComponent<NFacingComponent>();
+	ASSERT_NE(facing, nullptr);
+	facing->Facing = NFacingComponent::Facing_Left;
+	body->Game_Curr.Position =
+	    keepers[1]->GetComponent<NSpatialComponent>()->Game_Curr.Position + NVec3(16.0f, 0.0f, 0.0f);
+	body->Init();
+	frob->Update();
+	EXPECT_EQ(frob->BestFrobbable.Get(), keepers[1]) << "the healer within reach";
+	ASSERT_TRUE(frob->Frob());
+	EXPECT_GT(dialog->MainText.GetLength(), 0) << "the healer's greeting shows";
+	EXPECT_FALSE(dialog->MainText == shopGreeting) << "not the shop's";
 }
 
 } // namespace

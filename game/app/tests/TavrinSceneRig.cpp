@@ -9,6 +9,8 @@
 #include "core/NTimer.h"
 #include "data/NConfigFile.h"
 #include "data/NStreamMgr.h"
+#include "entity/NDefaultActionCallbacks.h"
+#include "entity/NDefaultQueryCallbacks.h"
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NLogicCore.h"
 #include "presentation/NColorBlind.h"
@@ -167,6 +169,20 @@ void TavrinSceneRig::SetRenderSize(int width, int height)
 	NRenderer::GetInstance()->reset(State().Window, width, height, vsync);
 	game->SetViewports();
 	game->OnRenderPipelineChanged();
+}
+
+void TavrinSceneRig::AddEngineVerbs()
+{
+	const NUtilVector<NActionCallback> actions = NLogicApplicator::ActionCallbacks;
+	const NUtilVector<NQueryCallback> queries = NLogicApplicator::QueryCallbacks;
+	NLogicApplicator::ActionCallbacks.clear();
+	NLogicApplicator::QueryCallbacks.clear();
+	NLogicApplicator::AddActionCallback(&NDefaultActionCallbacks::DefaultAction);
+	NLogicApplicator::AddQueryCallback(&NDefaultQueryCallbacks::DefaultQuery);
+	for (uint32_t i = 0; i < actions.Count; ++i)
+		NLogicApplicator::AddActionCallback(actions.Data[i]);
+	for (uint32_t i = 0; i < queries.Count; ++i)
+		NLogicApplicator::AddQueryCallback(queries.Data[i]);
 }
 
 void TavrinSceneRig::RenderFrame()

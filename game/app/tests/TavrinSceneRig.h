@@ -36,6 +36,9 @@ public:
 	TavrinGame* Game() const;
 	// Ends a run the test started: the dynamic entities, the player and the session entities go.
 	void EndRun();
+	// Puts the engine's action verbs and query words ahead of the game's, as the program's start-up does
+	// (the rig installs only the game's): for tests whose definitions' events run engine verbs.
+	static void AddEngineVerbs();
 
 	// Renders at width x height from now on: the windowed size set, the renderer reset (which rebuilds
 	// the targets that follow the render size) and the viewports and pipeline switch run again. The
