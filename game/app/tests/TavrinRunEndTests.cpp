@@ -35,6 +35,7 @@
 #include "render/NShaderParam.h"
 #include "render/NTexMgr.h"
 #include "render/NVertBuf.h"
+#include "objects/BGMusicComponent.h"
 #include "objects/GroupManager.h"
 #include "objects/RolloverComponent.h"
 #include "objects/StreakComponent.h"
@@ -527,12 +528,19 @@ TEST_F(RunEndScene, LevelCompleteMovesToTheNextMapOrTheEnding)
 	EXPECT_EQ(title->packages.Count, 0u);
 	NSubroutineMgr::GetInstance()->Free();
 
-	// The final exit: the ending, no title card.
+	// The final exit: the ending, no title card; the card itself holds the room music (no title card
+	// follows to do it).
+	BGMusicComponent* music = Game()->playerEntity->GetComponent<BGMusicComponent>();
+	ASSERT_NE(music, nullptr) << "the player carries the background music";
+	music->SetAutoPlay(true);
 	NSubroutineMgr::GetInstance()->RunSubroutine(new Staging_LevelComplete(gNullStr, true), gNullStr, -1);
-	Advance(0.65f, 1.0f / 64.0f, 2);
+	Advance(0.6f, 1.0f / 64.0f, 2);
+	EXPECT_TRUE(music->AutoPlay) << "the music plays on while the level fades";
+	Advance(0.0625f, 1.0f / 64.0f, 2);
 	EXPECT_EQ(Game()->world.SessionMapIndex, 2);
 	EXPECT_TRUE(Runs(Staging_Ending::Name));
 	EXPECT_FALSE(Runs(Staging_LevelTitleCard::Name));
+	EXPECT_FALSE(music->AutoPlay) << "the next map's music waits";
 }
 
 TEST_F(RunEndScene, LevelCompleteSkipsOnlyTheStepsOfWhatIsMissing)
