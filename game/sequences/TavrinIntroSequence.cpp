@@ -4,6 +4,7 @@
 #include "components/NGUIDComponent.h"
 #include "core/NEntity.h"
 #include "core/NHashedString.h"
+#include "core/NLog.h"
 #include "data/NDefMgr.h"
 #include "presentation/NGameView.h"
 #include "presentation/NSubPalMgr.h"
@@ -54,6 +55,7 @@ float TavrinIntroSequence::OpeningFade(float x)
 void TavrinIntroSequence::ShowPicture(int32_t index)
 {
 	CurrentPage = index;
+	NLogf("Intro page %d", index + 1);
 	NRenderer* renderer = NRenderer::Instance;
 	if (renderer == nullptr)
 		return;

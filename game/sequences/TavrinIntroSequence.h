@@ -52,7 +52,8 @@ public:
 	bool FadeInOpening = true;
 
 private:
-	// Makes "Texture_Intro" from page index's picture, releasing the previous one first.
+	// Makes "Texture_Intro" from page index's picture, releasing the previous one first, and logs
+	// "Intro page N" (N from 1).
 	void ShowPicture(int32_t index);
 
 	// The card by handle: an entity the game clears on the way to the title is not destroyed twice.

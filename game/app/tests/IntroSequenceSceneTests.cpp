@@ -196,7 +196,7 @@ TEST_F(IntroSequenceScene, PagesTimeTheIntroAndPlaceItsClock)
 	};
 	// The lead-in is page 0 at 0 of a 1 s page; a boundary belongs to the earlier page.
 	const Row rows[] = {
-	    {0.0f, 0, 0.0f, 1.0f},      {1.4f, 0, 0.0f, 1.0f},       {1.5f, 0, 0.0f, 4.125f},
+	    {0.0f, 0, 0.0f, 1.0f},       {1.4f, 0, 0.0f, 1.0f},      {1.5f, 0, 0.0f, 4.125f},
 	    {5.625f, 0, 4.125f, 4.125f}, {5.65f, 1, 0.025f, 6.125f}, {11.75f, 1, 6.125f, 6.125f},
 	};
 	for (const Row& row : rows)
