@@ -21,7 +21,6 @@
 #include "data/NDefFile.h"
 #include "data/NDefMgr.h"
 #include "data/NLocMgr.h"
-#include "data/NStreamMgr.h"
 #include "entity/GenericData.h"
 #include "entity/NSerialResource.h"
 #include "presentation/NRenderableComponent.h"
@@ -243,22 +242,14 @@ protected:
 		NDefFile def;
 		def.BuildFromXMLFile(Pages.Write("Ending.ndd.xml", xml).c_str(), true);
 		ASSERT_TRUE(def.SaveCooked(Pages.File("Ending.ndd").c_str()));
-		// The first source holding a name wins: the folder goes before the packs.
-		NStreamMgr* streams = NStreamMgr::GetInstance();
-		streams->RemoveSourcePack(testsupport::BuildPath("Engine.npk").c_str());
-		streams->RemoveSourcePack(testsupport::BuildPath("Tavrin.npk").c_str());
-		streams->AddSourceFolder(Pages.Path().c_str());
-		streams->AddSourcePack(testsupport::BuildPath("Engine.npk").c_str());
-		streams->AddSourcePack(testsupport::BuildPath("Tavrin.npk").c_str());
-		NDefMgr::DestroyInstance();
+		scenetest::TavrinSceneRig::PutSourceFolderFirst(Pages.Path());
 		bPagesFolder = true;
 	}
 	void UsePackedPages()
 	{
 		if (!bPagesFolder)
 			return;
-		NStreamMgr::GetInstance()->RemoveSourceFolder(Pages.Path().c_str());
-		NDefMgr::DestroyInstance();
+		scenetest::TavrinSceneRig::RemoveSourceFolder(Pages.Path());
 		bPagesFolder = false;
 	}
 
@@ -619,7 +610,7 @@ TEST_F(RunEndScene, EndingPageAndEndCardFades)
 	const Row page[] = {{0.0f, 1.0f},        {0.3125f, 0.5f},    {0.625f, 0.0f}, {d - 1.0f, 0.0f},
 	                    {d - 0.6875f, 0.5f}, {d - 0.375f, 1.0f}, {d, 1.0f}};
 	for (const Row& row : page)
-		EXPECT_NEAR(Staging_Ending::PageFade(row.Local, d), row.Fade, Near) << "page at " << row.Local;
+		EXPECT_NEAR(IntroScene::PageFade(row.Local, d), row.Fade, Near) << "page at " << row.Local;
 	const Row endCard[] = {{0.0f, 1.0f}, {0.325f, 0.5f}, {0.65f, 0.0f}, {2.15f, 0.0f}, {2.475f, 0.5f}, {2.8f, 1.0f}};
 	for (const Row& row : endCard)
 		EXPECT_NEAR(Staging_Ending::EndCardFade(row.Local), row.Fade, Near) << "end card at " << row.Local;

@@ -8,6 +8,7 @@
 #include "components/NHealthComponent.h"
 #include "core/NTimer.h"
 #include "data/NConfigFile.h"
+#include "data/NDefMgr.h"
 #include "data/NStreamMgr.h"
 #include "entity/NDefaultActionCallbacks.h"
 #include "entity/NDefaultQueryCallbacks.h"
@@ -204,6 +205,23 @@ std::vector<NColor8> TavrinSceneRig::ReadTexture(const char* name, int& width, i
 	NRenderer::GetInstance()->CopySurfaceToBuffer(texture->Texture, pixels.data(),
 	                                              static_cast<unsigned>(pixels.size() * sizeof(NColor8)));
 	return pixels;
+}
+
+void TavrinSceneRig::PutSourceFolderFirst(const std::string& folder)
+{
+	NStreamMgr* streams = NStreamMgr::GetInstance();
+	streams->RemoveSourcePack(testsupport::BuildPath("Engine.npk").c_str());
+	streams->RemoveSourcePack(testsupport::BuildPath("Tavrin.npk").c_str());
+	streams->AddSourceFolder(folder.c_str());
+	streams->AddSourcePack(testsupport::BuildPath("Engine.npk").c_str());
+	streams->AddSourcePack(testsupport::BuildPath("Tavrin.npk").c_str());
+	NDefMgr::DestroyInstance();
+}
+
+void TavrinSceneRig::RemoveSourceFolder(const std::string& folder)
+{
+	NStreamMgr::GetInstance()->RemoveSourceFolder(folder.c_str());
+	NDefMgr::DestroyInstance();
 }
 
 } // namespace scenetest

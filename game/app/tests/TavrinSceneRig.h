@@ -4,6 +4,7 @@
 // "Tavrin.npk" as stream sources, the engine's and the game's callback tables, both render paths
 // applied and the pipeline switch run, the monitor camera made as the framework makes it. The audio
 // manager is a fresh one without a device (SDL's dummy driver). CreateAssets is left to the tests.
+#include <string>
 #include <vector>
 
 #include "AppTestSupport.h"
@@ -46,6 +47,11 @@ public:
 	void SetRenderSize(int width, int height);
 	// One frame of every pass.
 	static void RenderFrame();
+	// Puts folder ahead of "Engine.npk" and "Tavrin.npk" among the stream sources (the first source
+	// holding a name wins) and forgets the definitions read so far, so its files replace the packs'.
+	static void PutSourceFolderFirst(const std::string& folder);
+	// Takes the folder out of the stream sources again and forgets the definitions read so far.
+	static void RemoveSourceFolder(const std::string& folder);
 	// A render target's colour texture (or any texture) by name, bottom row first; empty when the
 	// name is unknown. width and height receive its size.
 	static std::vector<NColor8> ReadTexture(const char* name, int& width, int& height);
