@@ -23,6 +23,7 @@
 #include "data/NPackFile.h"
 #include "data/NStreamMgr.h"
 #include "frontend/TavrinMenus.h"
+#include "frontend/TavrinTitleScreenMenu.h"
 #include "render/NRenderTarget.h"
 #include "render/NRenderer.h"
 #include "render/NTexMgr.h"
