@@ -359,6 +359,11 @@ void TavrinTitleScreenMenu::OnDraw()
 		NSubPalMgr::GetInstance()->SetFadePct(Smootherstep(FadeInTimer / FadeInSeconds));
 	}
 	MenuTime += delta;
+	// The key checks wait for these lines before they press anything.
+	const bool accepting = CanAcceptInput();
+	if (accepting && !bWasAcceptingInput)
+		NLog(bPressStartStage ? "Title screen takes input: prompt" : "Title screen takes input: buttons");
+	bWasAcceptingInput = accepting;
 	SetPressStartText(false);
 	if (PressStartButton == nullptr || !CanAcceptInput())
 		return;

@@ -75,6 +75,8 @@ public:
 	// Owned; null when "Logo.ndd" builds nothing usable.
 	NEntity* Logo = nullptr;
 	bool bDemoStarted = false;
+	// Whether the last draw took input (a change is logged).
+	bool bWasAcceptingInput = false;
 
 private:
 	void OnAccept();

@@ -186,8 +186,8 @@ void ThreeSlot::ChangeCharacter()
 		hud->AddSuppression(H(HUDComponent::ThreeSlotView));
 	if (NSpatialComponent* spatial = PreviewEntity->GetComponent<NSpatialComponent>())
 	{
-		spatial->Game_Curr.Position = kept ? at : NVec3(24.0f, 56.0f + 40.0f * static_cast<float>(SelectedSlot),
-		                                               spatial->Game_Curr.Position.z);
+		spatial->Game_Curr.Position =
+		    kept ? at : NVec3(24.0f, 56.0f + 40.0f * static_cast<float>(SelectedSlot), spatial->Game_Curr.Position.z);
 		spatial->Init();
 	}
 	if (NAnimComponent* anim = PreviewEntity->GetComponent<NAnimComponent>())
@@ -254,6 +254,10 @@ bool ThreeSlot::Update(float time, float dt)
 	const bool paused = base != nullptr && base->GamePaused();
 	if (elapsedTime > FadeInEnd && !bChosen && !paused)
 	{
+		// The key checks wait for this line before they press anything.
+		if (!bLoggedReady)
+			NLog("Three slot takes input");
+		bLoggedReady = true;
 		if (bConfirmDelete)
 			HandleConfirmingInput();
 		else
@@ -287,6 +291,7 @@ void ThreeSlot::MoveSlot(int step)
 	SelectedSlot = (SelectedSlot + step + SlotCount) % SlotCount;
 	ChangeProfile();
 	PlacePreviewBeforeSlot();
+	NLogf("Three slot: slot %d", SelectedSlot + 1);
 }
 
 void ThreeSlot::HandleBrowsingInput()
@@ -300,18 +305,23 @@ void ThreeSlot::HandleBrowsingInput()
 	{
 		CharacterIndex = (CharacterIndex + CharacterCount - 1) % CharacterCount;
 		ChangeCharacter();
+		NLogf("Three slot: character %s", CharacterDefs[CharacterIndex].getString());
 	}
 	else if (Edge("Menus", "NavRight"))
 	{
 		CharacterIndex = (CharacterIndex + 1) % CharacterCount;
 		ChangeCharacter();
+		NLogf("Three slot: character %s", CharacterDefs[CharacterIndex].getString());
 	}
 	else if (Edge("Gameplay", "Interact") || Edge("Menus", "Accept"))
 		Accept();
 	else if (Edge("Gameplay", "AltWeapon"))
 	{
 		if (used)
+		{
 			bConfirmDelete = true;
+			NLog("Three slot: delete?");
+		}
 	}
 	else if (Edge("Gameplay", "Bomb"))
 	{
@@ -330,6 +340,7 @@ void ThreeSlot::HandleConfirmingInput()
 		Summaries[SelectedSlot] = SnoopedData();
 		NSerialResource* store = NSerialResource::GetInstance();
 		store->DeleteProfile(NPlayerProfile(SlotProfile(SelectedSlot)));
+		NLogf("Three slot: slot %d deleted", SelectedSlot + 1);
 		// The deleted save stays loaded otherwise, and accepting the slot would hand its session events to
 		// the new run and write them into its save.
 		store->ClearMemory();

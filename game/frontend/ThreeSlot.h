@@ -100,6 +100,8 @@ public:
 	NString GlyphTexts[Glyph_Count];
 	NCachedControlString PromptControls[Prompt_Count];
 	NString PromptTexts[Prompt_Count];
+	// Whether "Three slot takes input" was logged.
+	bool bLoggedReady = false;
 
 private:
 	void DrawPreviewHUD(NFont& font);

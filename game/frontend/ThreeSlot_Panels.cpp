@@ -163,7 +163,8 @@ void ThreeSlot::DrawHUDAt(int slot, const NVec2& origin)
 
 	// The weapon's glyph stays white while the panel flashes; a name too long for the buffer draws nothing.
 	char weapon[256];
-	const int written = std::snprintf(weapon, sizeof weapon, "<img>hud:%s<img>", summary.secondary.GetLower().getString());
+	const int written =
+	    std::snprintf(weapon, sizeof weapon, "<img>hud:%s<img>", summary.secondary.GetLower().getString());
 	if (written > 0 && written < static_cast<int>(sizeof weapon))
 		Queue(*font, NString::ResolveMarkup(NString(weapon)), origin.x + 160.0f, origin.y + 16.0f, White);
 
@@ -215,8 +216,8 @@ void ThreeSlot::DrawPrompts(NFont& font)
 		const char* Key;
 	};
 	static const Prompt prompts[Prompt_Count] = {
-	    {"Menus", "Accept", "Select"},       {"Gameplay", "AltWeapon", "Delete"}, {"Menus", "Accept", "Accept"},
-	    {"Menus", "Cancel", "Cancel"},       {"Gameplay", "Bomb", "LegacyOff"},   {"Gameplay", "Bomb", "LegacyOn"},
+	    {"Menus", "Accept", "Select"}, {"Gameplay", "AltWeapon", "Delete"}, {"Menus", "Accept", "Accept"},
+	    {"Menus", "Cancel", "Cancel"}, {"Gameplay", "Bomb", "LegacyOff"},   {"Gameplay", "Bomb", "LegacyOn"},
 	};
 	for (int i = 0; i < Prompt_Count; ++i)
 	{
