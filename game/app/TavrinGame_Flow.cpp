@@ -244,7 +244,8 @@ void TavrinGame::StartRunFromSlot(bool hadSave)
 		subroutines->RunSubroutine(
 		    new Staging_LevelTitleCard(!hadSave, -1.0f, hadSave, Staging_LevelTitleCard::PackageMap()), gNullStr, -1);
 	const LegacyComponent* legacy = playerEntity != nullptr ? playerEntity->GetComponent<LegacyComponent>() : nullptr;
-	NLogf("New run in profile %s: %s, %u legacy option(s)", saveProfile.getString(),
+	// Profile names are lower case; the interned spelling may be a string table's "Slot1".
+	NLogf("New run in profile %s: %s, %u legacy option(s)", NString(saveProfile.getString()).GetLower().getString(),
 	      hadSave ? "the previous runs' save loaded" : "no usable save",
 	      legacy != nullptr ? legacy->LegacyOptions.Count : 0u);
 	LogRunPlace("New game");

@@ -89,7 +89,7 @@ opened=$(stamp "New game: map ")
 built=$(stamp "Region \[0, 1) x \[0, 1) spawned")
 awk -v a="$opened" -v b="$built" 'BEGIN { exit !(b - a >= 3.4) }' ||
 	fail "the room was built at $built, $opened the run began: not after the card and the intro"
-# The title's theme stopped with New Game; the room's tune started 0.35 s after the card's music came
+# The title's theme stopped with Play; the room's tune started 0.35 s after the card's music came
 # back (at 2.15 s), so what the audio device writes from now on is not silence.
 written=$(wc -c < "$audio" 2> /dev/null || echo 0)
 until sounds "$written"; do

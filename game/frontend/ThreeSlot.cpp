@@ -335,16 +335,19 @@ void ThreeSlot::HandleConfirmingInput()
 	if (Edge("Menus", "Cancel"))
 		bConfirmDelete = false;
 	else if (Edge("Menus", "Accept"))
-	{
-		bConfirmDelete = false;
-		Summaries[SelectedSlot] = SnoopedData();
-		NSerialResource* store = NSerialResource::GetInstance();
-		store->DeleteProfile(NPlayerProfile(SlotProfile(SelectedSlot)));
-		NLogf("Three slot: slot %d deleted", SelectedSlot + 1);
-		// The deleted save stays loaded otherwise, and accepting the slot would hand its session events to
-		// the new run and write them into its save.
-		store->ClearMemory();
-	}
+		DeleteSelectedSlot();
+}
+
+void ThreeSlot::DeleteSelectedSlot()
+{
+	bConfirmDelete = false;
+	Summaries[SelectedSlot] = SnoopedData();
+	NSerialResource* store = NSerialResource::GetInstance();
+	store->DeleteProfile(NPlayerProfile(SlotProfile(SelectedSlot)));
+	// The deleted save stays loaded otherwise, and accepting the slot would hand its session events to the
+	// new run and write them into its save.
+	store->ClearMemory();
+	NLogf("Three slot: slot %d deleted", SelectedSlot + 1);
 }
 
 void ThreeSlot::Accept()

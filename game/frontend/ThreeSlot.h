@@ -71,6 +71,9 @@ public:
 	// Inverts the legacy-off flag of the session in memory, writes the persistent save, rebuilds the
 	// preview.
 	void ToggleVanilla();
+	// The confirmed deletion: the selected slot's summary emptied, its profile's saves deleted and the
+	// save store's memory cleared (the preview stays as it is).
+	void DeleteSelectedSlot();
 	// One slot's summary panel with its name at origin (game-screen pixels).
 	void DrawHUDAt(int slot, const NVec2& origin);
 

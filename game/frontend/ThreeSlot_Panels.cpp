@@ -86,9 +86,10 @@ NString ThreeSlot::FormatPlayTime(float seconds)
 {
 	// A damaged save's time (negative, NaN, infinite) shows 0; a huge one stops at the int range.
 	const float t = std::isnan(seconds) || seconds < 0.0f ? 0.0f : std::fmin(seconds, LargestSeconds);
-	const int hours = ClampedInt(t / 3600.0f);
-	const int minutes = ClampedInt(t / 60.0f) % 60;
-	const int secs = ClampedInt(t) % 60;
+	const int total = ClampedInt(t);
+	const int hours = total / 3600;
+	const int minutes = total / 60 % 60;
+	const int secs = total % 60;
 	const NString h = HintString("Hours");
 	const NString m = HintString("Minutes");
 	const NString s = HintString("Seconds");
