@@ -83,10 +83,7 @@ protected:
 	}
 
 	TitleGame& Game() { return *static_cast<TitleGame*>(Fixture.Game); }
-	void SetFlag(const char* name, bool on)
-	{
-		Fixture.Config->Access(gNullStr, NHashedString(name))->AssignBool(on);
-	}
+	void SetFlag(const char* name, bool on) { Fixture.Config->Access(gNullStr, NHashedString(name))->AssignBool(on); }
 	// Opens a new title and runs one frame, so the manager has shown it.
 	TavrinTitleScreenMenu* Open(bool skipPressStart)
 	{
@@ -374,9 +371,8 @@ TEST_F(Title, PanelTextsOfPlayTimeAndNewGamePlus)
 		const char* Text;
 	};
 	const TimeCase times[] = {
-	    {3725.9f, "1:02:05"},        {90000.0f, "25:00:00"},     {0.0f, "0:00:00"},
-	    {-12.0f, "0:00:00"},         {NAN, "0:00:00"},           {INFINITY, "596523:14:07"},
-	    {1.0e30f, "596523:14:07"},
+	    {3725.9f, "1:02:05"}, {90000.0f, "25:00:00"},     {0.0f, "0:00:00"},         {-12.0f, "0:00:00"},
+	    {NAN, "0:00:00"},     {INFINITY, "596523:14:07"}, {1.0e30f, "596523:14:07"},
 	};
 	for (const TimeCase& c : times)
 		EXPECT_STREQ(ThreeSlot::FormatPlayTime(c.Seconds).getString(), c.Text) << c.Seconds;
