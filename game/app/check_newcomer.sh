@@ -9,12 +9,17 @@
 # logged, it starts in the "Intro" set piece, the next board spawns its opportunities once); Space
 # lifts it; Alt+F4 ends the run, which writes slot 2's "defaultsave" holding the persistent package
 # alone (no other slot has a save), and the program exits with 0. Keyboard focus is one per display, so the run holds the input tests' lock.
-# Usage: check_newcomer.sh program lockfile savecheck
-#   savecheck: the flow tests' executable, whose NewcomerSave case reads the save the run leaves.
+# A second start on the same per-user folder: the prompt, Play, Down, C (delete slot 2?), Return (yes),
+# Return (a new run in the emptied slot), Alt+F4: the slot's summary then holds one lost run (streak -1),
+# not the deleted one's too.
+# Usage: check_newcomer.sh program lockfile savecheck summarycheck
+#   savecheck: the flow tests' executable, whose NewcomerSave case reads the save the run leaves;
+#   summarycheck: the progression tests' executable, whose ProgressionRun case reads a slot's summary.
 set -u
 program=$1
 lock=$2
 savecheck=$3
+summarycheck=$4
 home=$(mktemp -d) || exit 1
 trap 'rm -rf "$home"' EXIT
 base="$home/Drellwick Games/Varnholt Selvane"
@@ -186,4 +191,37 @@ done
 TAVRIN_NEWCOMER_SAVE="$save" "$savecheck" --gtest_filter='NewcomerSave.*' > "$home/savecheck.txt" 2>&1 ||
 	fail "the default save: $(cat "$home/savecheck.txt")"
 grep -q '\[  PASSED  \] 1 test' "$home/savecheck.txt" || fail "the save check did not run: $(cat "$home/savecheck.txt")"
+
+# The second start: slot 2 deleted on the save screen, then a new run there.
+launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout 200 "$program" > "$home/stdout2.txt" 2>&1
+await_window
+await "Title screen opened" 1 "the second start never reached the title"
+xdotool windowfocus --sync "$window" || fail "the window did not take the focus on the second start"
+title_buttons
+title_play
+xdotool keydown Down sleep 0.1 keyup Down
+await "Three slot: slot 2" 1 "Down on the second start's save screen did not select slot 2"
+xdotool keydown c sleep 0.1 keyup c
+await "Three slot: delete?" 1 "C on the used slot 2 did not ask to delete it"
+xdotool keydown Return sleep 0.1 keyup Return
+await "Three slot: slot 2 deleted" 1 "Return did not delete slot 2"
+[ -e "$base/Saves/slot2/defaultsave" ] && fail "slot 2's save is still on disk after the deletion"
+xdotool keydown Return sleep 0.1 keyup Return
+await_text "New game: map " "Return on the emptied slot did not start a run"
+case "$(line 'New run in profile ')" in
+"New run in profile slot2: no usable save, 0 legacy option(s)") ;;
+*) fail "the run in the emptied slot did not start afresh: $(line 'New run in profile ')" ;;
+esac
+await_text "spawned 1 of its 1 opportunities" "the second run's level intro never built the room"
+xdotool keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt
+wait "$pid"
+code=$?
+[ "$code" = 0 ] || fail "the second run ended by Alt+F4 exited with $code"
+TAVRIN_PROGRESSION_HOME="$home" TAVRIN_PROGRESSION_PROFILE=slot2 "$summarycheck" --gtest_filter='ProgressionRun.*' \
+	> "$home/summary.txt" 2>&1 || fail "the summary check failed: $(cat "$home/summary.txt")"
+summary=$(sed -n 's/^Summary: //p' "$home/summary.txt")
+case "$summary" in
+"valid true streak -1 "*) ;;
+*) fail "slot 2's summary after the deletion and one more lost run reads: $summary" ;;
+esac
 exit 0
