@@ -724,11 +724,6 @@ public:
 	void DeferInstantTransition(NHashedString map, NPoint room, NHashedString entrance) override;
 	void RunLevelComplete(NHashedString nextMap, bool final) override;
 	void RunDeathCard(NHandle player) override;
-	// The run is written as abandoned (TerminateGameInProgress), the game resets and the title opens.
-	void EndRunLost() override;
-	// The next map: the session's map of that name becomes current at its start room and the player
-	// enters it as at a new level; final: as EndRunLost, without a loss.
-	void CompleteLevel(NHashedString nextMap, bool final) override;
 	void EndInputPlayback() override;
 	void WirePlayerDialogs(NEntity* player) override;
 	void TickPlayerDialogs(NEntity* player, float dt) override;

@@ -34,18 +34,6 @@ void Restart(NSubroutine* subroutine, const char* name, bool deferred)
 		subroutines->RunSubroutine(subroutine, key, 0);
 }
 
-// Back to the title as the pause menu's "quit" does: the run written as abandoned, the game reset.
-void EndRunToTitle(TavrinGame& game)
-{
-	game.TerminateGameInProgress();
-	game.ResetGame(true);
-	NMenuMgr* menus = NMenuMgr::GetInstance();
-	if (menus == nullptr)
-		return;
-	menus->CloseAll(MenuNav_Back);
-	menus->OpenMenu(game.GetTitleScreenMenu(true), MenuNav_Forward);
-	menus->FakeContinuity(true, true);
-}
 } // namespace
 
 bool TavrinGame::IsMenuOpen()
@@ -81,36 +69,6 @@ void TavrinGame::RunDeathCard(NHandle player)
 {
 	NLog("Death card: the player died");
 	NSubroutineMgr::GetInstance()->RunSubroutine(new Staging_Death(player), gNullStr, -1);
-}
-
-void TavrinGame::EndRunLost()
-{
-	EndRunToTitle(*this);
-}
-
-void TavrinGame::CompleteLevel(NHashedString nextMap, bool final)
-{
-	WorldComponent* wc = GetWorldComponent();
-	int index = -1;
-	for (uint32_t i = 0; i < world.SessionDetails.Count && index < 0; ++i)
-		if (world.SessionDetails.Data[i].mapName == nextMap)
-			index = static_cast<int>(i);
-	if (final || wc == nullptr || index < 0)
-	{
-		EndRunToTitle(*this);
-		return;
-	}
-	const ProcGenDetails& next = world.SessionDetails.Data[index];
-	world.SessionMapIndex = index;
-	wc->NextLoc.Map = nextMap;
-	wc->NextLoc.Room = NPoint(next.startRoomX, next.startRoomY);
-	LoadFlags flags;
-	flags.bEarlyBuild = true;
-	flags.bRoomChange = true;
-	wc->CommitPending(NString("LevelComplete"), flags);
-	EndCycleMeshes();
-	EnterFirstRoom();
-	LogRunPlace("Level complete");
 }
 
 void TavrinGame::EndInputPlayback()

@@ -72,6 +72,10 @@ press grave
 await_line 'Pausing'
 xdotool type --delay 120 uitest
 press Return
+until tr -d '\r' < "$base/Config/ConsoleMemory.txt" 2> /dev/null | grep -q '^MemoryLine[0-9]*: uitest$'; do
+	kill -0 "$pid" 2> /dev/null || fail "the program ended before it ran \"uitest\""
+	sleep 0.1
+done
 press grave
 await_picture drawn "the menu was never drawn"
 # The menu opens with Accept selected; its band's colour once the picture stands still.

@@ -269,11 +269,6 @@ public:
 	virtual void RunLevelComplete(NHashedString nextMap, bool final) { (void)nextMap, (void) final; }
 	// Runs the death card ("Death and Dying") for the dying player.
 	virtual void RunDeathCard(NHandle player) { (void)player; }
-	// The death card ran out: the run ends as a lost one (written as abandoned) and the title opens.
-	virtual void EndRunLost() {}
-	// The level's outro ran out: the session's map nextMap begins at its start room, or, when final,
-	// the run ends and the title opens.
-	virtual void CompleteLevel(NHashedString nextMap, bool final) { (void)nextMap, (void) final; }
 	// Ends a running recorded-input playback at once ("The Attract Mode").
 	virtual void EndInputPlayback() {}
 	// The player's dialog wiring after its definition: the provider's "PlayerInventory" and

@@ -216,6 +216,13 @@ void NGameConsole::ConsoleLogf(const char* format, ...)
 void NGameConsole::ReadInput()
 {
 	NInputHandler* input = NInputHandler::GetInstance();
+	// The text typed in this frame is handed over at the frame's end; a Return that arrived with it
+	// would run the line without its last letters. The frame's text comes first then.
+	if (KeyPressed(input, KeyReturn) || KeyPressed(input, KeyKeypadEnter))
+	{
+		if (NBaseGame* game = NBaseGame::GetInstance())
+			game->DispatchCachedSDLEvents();
+	}
 	bool changed = bInputChanged;
 	bInputChanged = false;
 	const float now = Now();

@@ -218,6 +218,23 @@ TEST_F(ConsoleKeys, EnteredLinesAreRememberedOnceAndTheOldestGoes)
 		EXPECT_STRNE(remembered, "beta");
 }
 
+// On a slow frame the last letters and Return arrive together: the letters wait in the game's cache until
+// the frame's end, and the line entered must still hold them.
+TEST_F(ConsoleKeys, ReturnInTheFrameOfTheLastLettersEntersTheWholeLine)
+{
+	Type("uit");
+	Game->CacheTextInput(1001, "es");
+	Game->CacheTextInput(1002, "t");
+	ASSERT_TRUE(Window->KeyDown("Return", SDL_SCANCODE_RETURN));
+	Frame();
+	EXPECT_STREQ(Console->MemoryLines[23], "uitest");
+	EXPECT_EQ(Input(), "") << "nothing of the line is left behind";
+	Game->DispatchCachedSDLEvents();
+	EXPECT_EQ(Input(), "") << "the cached letters were handed over once";
+	ASSERT_TRUE(Window->KeyUp("Return", SDL_SCANCODE_RETURN));
+	Frame();
+}
+
 TEST_F(ConsoleKeys, SixSavedLinesLoadIntoTheLowSlotsAndUpFetchesTheNewest)
 {
 	testsupport::TempDir dir;

@@ -132,11 +132,6 @@ public:
 		Calls.push_back("RunLevelComplete " + Text(nextMap) + (final ? " final" : ""));
 	}
 	void RunDeathCard(NHandle) override { Calls.push_back("RunDeathCard"); }
-	void EndRunLost() override { Calls.push_back("EndRunLost"); }
-	void CompleteLevel(NHashedString nextMap, bool final) override
-	{
-		Calls.push_back("CompleteLevel " + Text(nextMap) + (final ? " final" : ""));
-	}
 	void EndInputPlayback() override { Calls.push_back("EndInputPlayback"); }
 	void StopSynthTune(NHashedString name) override { Calls.push_back("StopSynthTune " + Text(name)); }
 	void WirePlayerDialogs(NEntity*) override { Calls.push_back("WirePlayerDialogs"); }
