@@ -39,7 +39,10 @@ start() {
 	# title's prompt to its buttons.
 	tap Prior
 	title_buttons
-	settle "$home/shot.ppm"
+	# The buttons take input once their slide is over: the picture shows them as they stay. (No settle:
+	# the CRT picture's alternating composite frames differ by a level, so it never stands still to
+	# the byte.)
+	shot_or_fail "$home/shot.ppm"
 }
 
 # Prints the index of the row drawn brightest in the screenshot (the selected widget's text is white,

@@ -237,11 +237,8 @@ TEST_F(Panels, DamagedSummariesDrawBoundedPanels)
 	// Max health 40 gives 20 hearts on three rows; a huge or non-finite value stops once a row would lie
 	// above the screen, and a huge shield after the sixteenth slot.
 	const Case cases[] = {
-	    {"forty", 40.0f, 0.0f, 20},
-	    {"a billion", 1.0e9f, 0.0f, -1},
-	    {"infinite", INFINITY, 0.0f, -1},
-	    {"no number", NAN, 0.0f, 0},
-	    {"negative", -8.0f, 1.0e9f, 16},
+	    {"forty", 40.0f, 0.0f, 20},  {"a billion", 1.0e9f, 0.0f, -1}, {"infinite", INFINITY, 0.0f, -1},
+	    {"no number", NAN, 0.0f, 0}, {"negative", -8.0f, 1.0e9f, 16},
 	};
 	for (const Case& c : cases)
 	{
