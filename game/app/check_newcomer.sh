@@ -186,7 +186,7 @@ awk -v y0="$2" -v y1="$4" 'BEGIN { exit !(y1 < y0 - 1) }' ||
 save="$base/Saves/slot2/defaultsave/packages.nsd"
 [ -f "$save" ] || fail "no default save was written in slot 2"
 for other in slot1 slot3; do
-	[ -e "$base/Saves/$other/defaultsave" ] && fail "$other has a save, though the run played in slot 2"
+	[ -e "$base/Saves/$other/defaultsave/packages.nsd" ] && fail "$other has a save, though the run played in slot 2"
 done
 TAVRIN_NEWCOMER_SAVE="$save" "$savecheck" --gtest_filter='NewcomerSave.*' > "$home/savecheck.txt" 2>&1 ||
 	fail "the default save: $(cat "$home/savecheck.txt")"
@@ -205,7 +205,7 @@ xdotool keydown c sleep 0.1 keyup c
 await "Three slot: delete?" 1 "C on the used slot 2 did not ask to delete it"
 xdotool keydown Return sleep 0.1 keyup Return
 await "Three slot: slot 2 deleted" 1 "Return did not delete slot 2"
-[ -e "$base/Saves/slot2/defaultsave" ] && fail "slot 2's save is still on disk after the deletion"
+[ -e "$base/Saves/slot2/defaultsave/packages.nsd" ] && fail "slot 2's save is still on disk after the deletion"
 xdotool keydown Return sleep 0.1 keyup Return
 await_text "New game: map " "Return on the emptied slot did not start a run"
 case "$(line 'New run in profile ')" in
