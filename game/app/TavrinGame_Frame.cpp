@@ -8,6 +8,7 @@
 
 #include "audio/NM2Tune.h"
 #include "audio/NStreamingAudio_NMS.h"
+#include "core/NLog.h"
 #include "crt/ChainMaterials.h"
 #include "crt/TavrinCRTMaterials.h"
 #include "render/NMesh.h"
@@ -160,6 +161,9 @@ void TavrinGame::PlayTune(const NString& file, NHashedString name, int32_t usage
 		return;
 	const NM2Tune tune(file.getString());
 	synth->PlayTune(tune, name, static_cast<NMSTuneUsage>(usage));
+	// Music only: the effects' tunes come with every splash and would bury the log.
+	if (usage == NMSTuneUsage_Music)
+		NLogf("Music started: %s as %s", file.getString(), name.getString() != nullptr ? name.getString() : "");
 }
 
 void TavrinGame::StopTitleTheme()
@@ -180,8 +184,13 @@ void TavrinGame::StopCutsceneTune()
 
 void TavrinGame::StopSynthTune(NHashedString name)
 {
-	if (NStreamingAudio_NMS* synth = Synth(multiSynth))
-		synth->StopTune(name);
+	NStreamingAudio_NMS* synth = Synth(multiSynth);
+	if (synth == nullptr)
+		return;
+	const bool playing = synth->IsTunePlaying(name);
+	synth->StopTune(name);
+	if (playing)
+		NLogf("Tune stopped: %s", name.getString() != nullptr ? name.getString() : "");
 }
 
 bool TavrinGame::IsSynthTunePlaying(NHashedString name)

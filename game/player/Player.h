@@ -30,9 +30,10 @@ public:
 	// ---- The control step (Player_Control.cpp) and the attacks and throws it starts (Player_Attack.cpp) ----
 
 	// Fixed steps only (mask bit 2), nothing while indisposed. An open dialog takes the whole step;
-	// otherwise the "Gameplay" controls of the controller component frob, mount ladders, attack, throw,
-	// set the crouch posture and the facing, decide the jumps and hand the move to the physics
-	// component (its three preparation calls). A missing component skips the steps that need it.
+	// otherwise the "Gameplay" controls of the controller component frob, mount ladders, use the door in
+	// reach ("Enter" pressed), attack, throw, set the crouch posture and the facing, decide the jumps and
+	// hand the move to the physics component (its three preparation calls). A missing component skips the steps that
+	// need it.
 	void Tick_CalcUpdate(float dt, unsigned char mask) override;
 	// Whether the data value "CanDoDirStab" is true; false without a data component or the value.
 	bool CanDoDirStab();

@@ -1,6 +1,6 @@
 // The side-view player's control step: the "Gameplay" controls turned into a dialog's input,
-// interactions, attacks and throws, the crouch posture, the facing, jumps and the move the physics
-// component is handed.
+// interactions (things in reach, ladders, doors), attacks and throws, the crouch posture, the facing, jumps and the
+// move the physics component is handed.
 #include "player/Player.h"
 
 #include <algorithm>
@@ -18,6 +18,7 @@
 #include "player/Cam2DComponent.h"
 #include "player/ClimbComponent.h"
 #include "player/CrouchComponent.h"
+#include "objects/DoorComponent.h"
 #include "world/TavrinGameServices.h"
 #include "world/TeleportEntryComponent.h"
 
@@ -95,9 +96,12 @@ void Player::Tick_CalcUpdate(float dt, unsigned char mask)
 	NSpatialComponent* spatial = GetComponent<NSpatialComponent>();
 	CrouchComponent* crouch = GetComponent<CrouchComponent>();
 	NHealthComponent* health = GetComponent<NHealthComponent>();
+	DoorComponent* door = GetComponent<DoorComponent>();
 
 	if (frob != nullptr)
 		frob->Update();
+	if (door != nullptr)
+		door->Update();
 	if (climb != nullptr)
 		climb->Update();
 
@@ -126,6 +130,8 @@ void Player::Tick_CalcUpdate(float dt, unsigned char mask)
 	}
 	const bool rising = spatial != nullptr && spatial->Game_Curr.Velocity.y < 0.0f;
 	if (climb != nullptr && ((controls.Held(enter) && !rising) || controls.Pressed(enter)) && climb->TryMount(false))
+		jumpSuppressed = true;
+	if (door != nullptr && controls.Pressed(enter) && door->Frob())
 		jumpSuppressed = true;
 	if (climb != nullptr && controls.Pressed(jumpDown) && climb->TryMount(true))
 		jumpSuppressed = true;

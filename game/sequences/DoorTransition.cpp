@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/NEntity.h"
+#include "core/NLog.h"
+#include "physics/NSpatialComponent.h"
 #include "presentation/NRenderableComponent.h"
 #include "presentation/NSubPalMgr.h"
 #include "world/TavrinGameServices.h"
@@ -27,6 +29,8 @@ void DoorTransition::Init()
 	timeLimit = Duration;
 	NTimedSubroutine::Init();
 	SetFade(0.0f);
+	NLogf("Door transition to map %s, room (%d, %d)", TargetMap.getString() != nullptr ? TargetMap.getString() : "",
+	      static_cast<int>(TargetRoom.x), static_cast<int>(TargetRoom.y));
 }
 
 bool DoorTransition::Update(float time, float dt)
@@ -72,6 +76,12 @@ void DoorTransition::Deinit(bool endedFromOutside)
 		return;
 	game->EndCycleMeshes();
 	game->CreatePendingEntities(false);
-	if (NRenderableComponent* renderables = Resolve<NRenderableComponent>(game->GetPlayer()))
+	NEntity* player = game->GetPlayer();
+	if (NRenderableComponent* renderables = Resolve<NRenderableComponent>(player))
 		renderables->SetVisibility(true);
+	const NSpatialComponent* spatial = player != nullptr ? player->GetComponent<NSpatialComponent>() : nullptr;
+	const NVec3 at = spatial != nullptr ? spatial->Game_Curr.Position : NVec3();
+	NLogf("Door transition: room (%d, %d) after %.4f s, player at (%.1f, %.1f)", static_cast<int>(TargetRoom.x),
+	      static_cast<int>(TargetRoom.y), static_cast<double>(elapsedTime), static_cast<double>(at.x),
+	      static_cast<double>(at.y));
 }

@@ -1,17 +1,21 @@
 #include "sequences/IntroScene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "app/NBaseGame.h"
 #include "core/NHashedString.h"
 #include "data/NDefFileNode.h"
 #include "data/NLocMgr.h"
+#include "core/NColor.h"
 #include "render/NFont.h"
+#include "sequences/StagingFrame.h"
 
 namespace
 {
 // Seconds of a page around its typing: fade-in, display, fade-out, darkness.
-constexpr float PageFrameSeconds = 0.625f + 2.5f + 0.625f + 0.375f;
+constexpr float PageFrameSeconds = IntroScene::FadeSeconds + 2.5f + IntroScene::FadeSeconds + IntroScene::DarkSeconds;
 } // namespace
 
 void IntroScene::ReadPages(const NDefFileNode& root, NUtilVector<IntroScene>& pages)
@@ -53,4 +57,54 @@ NString IntroScene::WrapText(const NString& text)
 	font->MeasureText_Legacy(buffer.data(), text.GetLength(), width, height, 1.0f, 1.0f, TextBoxWidth, TextBoxHeight,
 	                         TextLineSpacing, true);
 	return NString(buffer.data(), text.GetLength());
+}
+
+IntroScene::Place IntroScene::PlaceAt(const NUtilVector<IntroScene>& pages, float leadIn, float e)
+{
+	Place place;
+	float start = leadIn;
+	for (uint32_t i = 0; i < pages.Count; ++i)
+	{
+		const float length = pages.Data[i].Duration;
+		if (start <= e && e <= start + length)
+		{
+			place.Page = static_cast<int32_t>(i);
+			place.Local = e - start;
+			place.Length = length;
+			place.Inside = true;
+			return place;
+		}
+		start += length;
+	}
+	// Without pages there is no page 0 to name.
+	place.Page = pages.Count > 0 ? 0 : -1;
+	return place;
+}
+
+float IntroScene::PageFade(float l, float d)
+{
+	const float dark = d - DarkSeconds;
+	if (l < FadeSeconds)
+		return 1.0f - l / FadeSeconds;
+	if (dark - FadeSeconds < l && l <= dark)
+		return (l - (dark - FadeSeconds)) / FadeSeconds;
+	if (l > dark)
+		return 1.0f;
+	return 0.0f;
+}
+
+void IntroScene::DrawTypedText(float l) const
+{
+	NBaseGame* game = NBaseGame::GetInstance();
+	NFont* font = game != nullptr ? game->GetDefaultInGameFont() : nullptr;
+	const char* chars = Text.getString();
+	if (font == nullptr || chars == nullptr)
+		return;
+	const int32_t typed = std::clamp(static_cast<int32_t>(std::floor(TypingRate * l)), 0, Text.GetPercLength());
+	const int bytes = Text.PercToRealLen(typed);
+	if (bytes <= 0)
+		return;
+	const NColor8 colour(StagingFrame::TextShade, StagingFrame::TextShade, StagingFrame::TextShade, 255);
+	font->DrawText_Legacy(chars, bytes, TextX, TextY, 1.0f, 1.0f, colour, colour, false, TextBoxWidth, TextBoxHeight,
+	                      TextLineSpacing, false);
 }

@@ -1,13 +1,11 @@
 #include "sequences/Staging_Ending.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "app/NBaseGame.h"
 #include "components/NEntityFactory.h"
 #include "components/NGUIDComponent.h"
 #include "components/NHealthComponent.h"
-#include "core/NColor.h"
 #include "core/NEntity.h"
 #include "data/NDefMgr.h"
 #include "data/NLocMgr.h"
@@ -17,7 +15,6 @@
 #include "player/Player.h"
 #include "presentation/NRenderableComponent.h"
 #include "presentation/NSubPalMgr.h"
-#include "render/NFont.h"
 #include "render/NRenderer.h"
 #include "sequences/IntroCard.h"
 #include "sequences/RunEnd.h"
@@ -59,37 +56,14 @@ void Staging_Ending::Init()
 
 Staging_Ending::Place Staging_Ending::PlaceAt(float e) const
 {
+	const IntroScene::Place page = IntroScene::PlaceAt(pages, LeadInSeconds, e);
 	Place place;
-	float start = LeadInSeconds;
-	for (uint32_t i = 0; i < pages.Count; ++i)
-	{
-		const float length = pages.Data[i].Duration;
-		if (start <= e && e <= start + length)
-		{
-			place.Page = static_cast<int32_t>(i);
-			place.Local = e - start;
-			place.Length = length;
-			return place;
-		}
-		start += length;
-	}
-	// Outside every page: the lead-in, or the end card once the lead-in is over. Without pages there is
-	// no page 0 to name.
-	place.Page = pages.Count > 0 ? 0 : -1;
-	place.EndCard = e > LeadInSeconds;
+	place.Page = page.Page;
+	place.Local = page.Local;
+	place.Length = page.Length;
+	// Outside every page: the lead-in, or the end card once the lead-in is over.
+	place.EndCard = !page.Inside && e > LeadInSeconds;
 	return place;
-}
-
-float Staging_Ending::PageFade(float l, float d)
-{
-	const float dark = d - PageDarkSeconds;
-	if (l < PageFadeSeconds)
-		return 1.0f - l / PageFadeSeconds;
-	if (dark - PageFadeSeconds < l && l <= dark)
-		return (l - (dark - PageFadeSeconds)) / PageFadeSeconds;
-	if (l > dark)
-		return 1.0f;
-	return 0.0f;
 }
 
 float Staging_Ending::EndCardFade(float x)
@@ -111,23 +85,6 @@ void Staging_Ending::ShowPicture(int32_t index)
 	const NHashedString name(IntroCardMaterial::TextureName, false);
 	renderer->unloadTexture(name);
 	renderer->makeTexture(pages.Data[index].Picture, name, nullptr);
-}
-
-void Staging_Ending::DrawPageText(const IntroScene& page, float l) const
-{
-	NBaseGame* game = NBaseGame::GetInstance();
-	NFont* font = game != nullptr ? game->GetDefaultInGameFont() : nullptr;
-	const char* text = page.Text.getString();
-	if (font == nullptr || text == nullptr)
-		return;
-	const int32_t typed =
-	    std::clamp(static_cast<int32_t>(std::floor(IntroScene::TypingRate * l)), 0, page.Text.GetPercLength());
-	const int bytes = page.Text.PercToRealLen(typed);
-	if (bytes <= 0)
-		return;
-	const NColor8 colour(StagingFrame::TextShade, StagingFrame::TextShade, StagingFrame::TextShade, 255);
-	font->DrawText_Legacy(text, bytes, PageTextX, PageTextY, 1.0f, 1.0f, colour, colour, false,
-	                      IntroScene::TextBoxWidth, IntroScene::TextBoxHeight, IntroScene::TextLineSpacing, false);
 }
 
 bool Staging_Ending::Update(float time, float dt)
@@ -153,10 +110,10 @@ bool Staging_Ending::Update(float time, float dt)
 	// Without pages the lead-in stays dark: no picture to show.
 	if (cardRenderables != nullptr)
 		cardRenderables->SetVisibility(place.Page >= 0);
-	const float fade = e < LeadInSeconds ? 1.0f : PageFade(place.Local, place.Length);
+	const float fade = e < LeadInSeconds ? 1.0f : IntroScene::PageFade(place.Local, place.Length);
 	StagingFrame::SetFade(fade);
 	if (place.Page >= 0 && NSubPalMgr::GetInstance()->GetFadeShift() < 4)
-		DrawPageText(pages.Data[place.Page], place.Local);
+		pages.Data[place.Page].DrawTypedText(place.Local);
 	return running;
 }
 

@@ -23,17 +23,12 @@ public:
 	static constexpr const char* TuneName = "CutsceneTune";
 	// The dark lead-in before the first page, which is also the skip delay.
 	static constexpr float LeadInSeconds = 1.5f;
-	// A page: its fade-in, its fade-out and the darkness after it.
-	static constexpr float PageFadeSeconds = 0.625f;
-	static constexpr float PageDarkSeconds = 0.375f;
 	// The end card: fade-in, hold and fade-out.
 	static constexpr float EndCardSeconds = 0.65f + 1.5f + 0.65f;
 	static constexpr float EndCardFadeOutStart = 2.15f;
 	// The filmic amount's rise from the start.
 	static constexpr float FilmicRampSeconds = 0.625f;
-	// Where the page text and the end text stand on the 256-unit screen.
-	static constexpr float PageTextX = 16.0f;
-	static constexpr float PageTextY = 152.0f;
+	// Where the end text stands on the 256-unit screen.
 	static constexpr float EndTextY = 120.0f;
 
 	// Reads the pages (pictures, localized and wrapped texts) and fixes the time limit: the lead-in,
@@ -65,8 +60,6 @@ public:
 		bool EndCard = false;
 	};
 	Place PlaceAt(float e) const;
-	// The fade of a page at local time l of a page lasting d seconds (1 during the lead-in).
-	static float PageFade(float l, float d);
 	// The fade of the end card x seconds after its start.
 	static float EndCardFade(float x);
 	// The end of the last page: the lead-in plus every page's duration.
@@ -81,8 +74,6 @@ public:
 private:
 	// Makes "Texture_Intro" from page index's picture, releasing the previous one first.
 	void ShowPicture(int32_t index);
-	// Draws the first characters of the page text typed by local time l.
-	void DrawPageText(const IntroScene& page, float l) const;
 
 	float PagesEnd = LeadInSeconds;
 	// The card by handle: the game's reset may take entities before the card is destroyed.

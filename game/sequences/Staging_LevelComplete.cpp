@@ -3,6 +3,7 @@
 #include "core/NEntity.h"
 #include "core/NUtilMap.h"
 #include "entity/NSerialResource.h"
+#include "objects/BGMusicComponent.h"
 #include "objects/GroupManager.h"
 #include "player/Player.h"
 #include "sequences/StagingFrame.h"
@@ -81,6 +82,9 @@ void Staging_LevelComplete::Deinit(bool aborted)
 			starts = *list;
 		placed->OnRoomLoad(starts, gNullStr);
 	}
+	if (player != nullptr)
+		if (BGMusicComponent* music = player->GetComponent<BGMusicComponent>())
+			music->SetAutoPlay(false);
 
 	NSubroutineMgr* subroutines = NSubroutineMgr::GetInstance();
 	if (bFinal)

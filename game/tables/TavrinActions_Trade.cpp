@@ -11,6 +11,7 @@
 #include "components/NEntityFactory.h"
 #include "components/NFacingComponent.h"
 #include "components/NGUIDComponent.h"
+#include "core/NLog.h"
 #include "entity/NScriptComponent.h"
 #include "entity/NDataComponent.h"
 #include "entity/NLogicCore.h"
@@ -99,10 +100,15 @@ void TavrinActionCallbacks::Act_Buy(const NUtilVector<NString>& tokens, NHandle 
 	EquipmentComponent* equipment = ResolveHandle<EquipmentComponent>(other);
 	if (equipment != nullptr && !VendorComponent::IsConsumable(item))
 		equipment->AddToInventory(item);
-	if (NDataComponent* data = ResolveHandle<NDataComponent>(other))
+	NDataComponent* data = ResolveHandle<NDataComponent>(other);
+	if (data != nullptr)
 		(void)data->DecValue(NHashedString("Coins", false), IntValue(tokens.Data[2].GetInt()));
 	if (VendorComponent* vendor = ResolveHandle<VendorComponent>(self))
 		vendor->TryDecrement(item);
+	// The purchase in the log, with the buyer's coins after it (-1 without them).
+	GenericData left;
+	const bool counted = data != nullptr && data->GetValue(NHashedString("Coins", false), left);
+	NLogf("Bought %s for %d coins, %d left", item.getString(), tokens.Data[2].GetInt(), counted ? left.GetInt() : -1);
 }
 
 void TavrinActionCallbacks::Act_Sell(const NUtilVector<NString>& tokens, NHandle, NHandle other)

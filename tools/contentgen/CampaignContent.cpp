@@ -8,6 +8,7 @@
 
 #include "ContentCanvas.h"
 #include "EndingContent.h"
+#include "IntroContent.h"
 
 namespace
 {
@@ -329,5 +330,6 @@ bool WriteCampaignContent(const std::string& folder, const std::string& paletteP
 	ok = WriteSubPaletteAtlas(folder + "/XP_Subpalettes.bmp", palette) && ok;
 	ok = WriteTileSets(folder, palette) && ok;
 	ok = WriteEndingPages(folder, palette) && ok;
+	ok = WriteIntroPages(folder, palette) && ok;
 	return ok;
 }

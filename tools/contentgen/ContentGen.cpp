@@ -33,13 +33,13 @@ bool WriteFont(const std::string& folder)
 	Canvas atlas(Atlas, Atlas);
 	std::string uv = "font";
 	Put32(uv, 1);
-	Put32(uv, pixelfont::LastCode - pixelfont::FirstCode + 1);
+	Put32(uv, pixelfont::GlyphCount);
 	Put32(uv, LineHeight);
 	for (int i = 1; i < 14; ++i)
 		Put32(uv, 0);
-	for (int code = pixelfont::FirstCode; code <= pixelfont::LastCode; ++code)
+	for (int index = 0; index < pixelfont::GlyphCount; ++index)
 	{
-		const int index = code - pixelfont::FirstCode;
+		const int code = pixelfont::CodeAt(index);
 		const int cellX = (index % 16) * Cell, cellY = (index / 16) * Cell;
 		const uint8_t* rows = pixelfont::Rows(code);
 		int left = pixelfont::GlyphWidth, right = -1;

@@ -4,62 +4,13 @@
 // stars.
 #include "EndingContent.h"
 
-#include "ContentCanvas.h"
+#include "StoryCanvas.h"
 
 namespace
 {
 
 using contentgen::Canvas;
-using contentgen::Colour;
-
-constexpr int Width = 256;
-constexpr int Height = 240;
-// The rows below the scene, left black for the text.
-constexpr int SceneRows = 144;
-
-// Master-palette entries the pages use.
-enum Entry : uint8_t
-{
-	Black = 0x0F,
-	Night = 0x01,
-	Dusk = 0x11,
-	Sky = 0x21,
-	Haze = 0x31,
-	Ember = 0x16,
-	Orange = 0x27,
-	Gold = 0x28,
-	Pale = 0x38,
-	Forest = 0x0A,
-	Leaf = 0x1A,
-	Stone = 0x00,
-	Wall = 0x10,
-	Brown = 0x07,
-	Clay = 0x17,
-	White = 0x30,
-};
-
-// The ground under the scene, black so the typed text reads.
-bool Finish(const std::string& path, Canvas& canvas, const struct Pen& pen);
-
-struct Pen
-{
-	const uint8_t (*Palette)[4];
-	Colour operator()(Entry e) const { return Colour{Palette[e][0], Palette[e][1], Palette[e][2], 255}; }
-};
-
-// Horizontal bands of sky from top to bottom.
-void Bands(Canvas& canvas, const Pen& pen, std::initializer_list<Entry> entries, int bottom)
-{
-	const int count = static_cast<int>(entries.size());
-	int band = 0;
-	for (Entry e : entries)
-	{
-		const int y0 = bottom * band / count;
-		const int y1 = bottom * (band + 1) / count;
-		canvas.FillRect(0, y0, Width, y1 - y0, pen(e));
-		++band;
-	}
-}
+using namespace contentgen::story;
 
 bool WriteGate(const std::string& path, const Pen& pen)
 {
@@ -112,16 +63,7 @@ bool WriteRoad(const std::string& path, const Pen& pen)
 {
 	Canvas canvas(Width, Height);
 	Bands(canvas, pen, {Black, Night, Dusk, Sky, Haze}, 90);
-	// Stars in a fixed scatter.
-	unsigned seed = 12345u;
-	for (int k = 0; k < 60; ++k)
-	{
-		seed = seed * 1103515245u + 12345u;
-		const int x = static_cast<int>((seed >> 8) % Width);
-		seed = seed * 1103515245u + 12345u;
-		const int y = static_cast<int>((seed >> 8) % 50);
-		canvas.Set(x, y, pen(White));
-	}
+	Stars(canvas, pen, 12345u, 60, 50);
 	canvas.FillRect(0, 90, Width, SceneRows - 90, pen(Leaf));
 	// The road narrows toward the horizon.
 	for (int y = 90; y < SceneRows; ++y)
@@ -133,12 +75,6 @@ bool WriteRoad(const std::string& path, const Pen& pen)
 	for (int x = 100; x < 156; x += 8)
 		canvas.FillRect(x, 80 - (x / 8 % 3) * 4, 6, 10 + (x / 8 % 3) * 4, pen(Stone));
 	return Finish(path, canvas, pen);
-}
-
-bool Finish(const std::string& path, Canvas& canvas, const Pen& pen)
-{
-	canvas.FillRect(0, SceneRows, Width, Height - SceneRows, pen(Black));
-	return contentgen::WriteBMP(path, canvas, false);
 }
 
 } // namespace

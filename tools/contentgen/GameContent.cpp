@@ -64,7 +64,7 @@ bool WriteVariableFont(const std::string& folder, const FontLayout& layout)
 	const int columns = layout.AtlasWidth / layout.Cell;
 	std::string uv = "font";
 	Put32(uv, 1);
-	Put32(uv, pixelfont::LastCode - pixelfont::FirstCode + 1);
+	Put32(uv, pixelfont::GlyphCount);
 	Put32(uv, (uint32_t)layout.LineHeight);
 	for (int i = 1; i < 14; ++i)
 		Put32(uv, 0);
@@ -74,9 +74,9 @@ bool WriteVariableFont(const std::string& folder, const FontLayout& layout)
 		memcpy(&bits, &f, 4);
 		Put32(uv, bits);
 	};
-	for (int code = pixelfont::FirstCode; code <= pixelfont::LastCode; ++code)
+	for (int index = 0; index < pixelfont::GlyphCount; ++index)
 	{
-		const int index = code - pixelfont::FirstCode;
+		const int code = pixelfont::CodeAt(index);
 		const int cellX = (index % columns) * layout.Cell, cellY = (index / columns) * layout.Cell;
 		uint8_t rows[pixelfont::GlyphHeight];
 		const int rowCount = GlyphRows(code, layout.SixRows, rows);

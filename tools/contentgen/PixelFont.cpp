@@ -106,13 +106,33 @@ const uint8_t Glyphs[95][7] = {
 
 const uint8_t Empty[7] = {0, 0, 0, 0, 0, 0, 0};
 
+struct Extra
+{
+	int Code;
+	uint8_t Rows[7];
+};
+const Extra Extras[] = {
+    {0xBB, {0x00, 0x14, 0x0A, 0x05, 0x0A, 0x14, 0x00}}, // right-pointing double angle
+    {0xD7, {0x00, 0x11, 0x0A, 0x04, 0x0A, 0x11, 0x00}}, // multiplication sign
+};
+static_assert(GlyphCount == LastCode - FirstCode + 1 + static_cast<int>(sizeof(Extras) / sizeof(Extras[0])));
+
 } // namespace
+
+int CodeAt(int index)
+{
+	const int ascii = LastCode - FirstCode + 1;
+	return index < ascii ? FirstCode + index : Extras[index - ascii].Code;
+}
 
 const uint8_t* Rows(int code)
 {
-	if (code < FirstCode || code > LastCode)
-		return Empty;
-	return Glyphs[code - FirstCode];
+	if (code >= FirstCode && code <= LastCode)
+		return Glyphs[code - FirstCode];
+	for (const Extra& extra : Extras)
+		if (extra.Code == code)
+			return extra.Rows;
+	return Empty;
 }
 
 } // namespace pixelfont

@@ -1,6 +1,7 @@
 // Loot in the drawn game: the QuickStart commit of City's first room on the real renderer with the
-// shipped packs, the game told of a broken Soft block, and the world loot entity's "Soft" drop (a coin
-// or a heart, drawn with the HUD's glyphs) built there, flung out by its burst and seen in the picture.
+// shipped packs; its Soft and Hard blocks broken drop the world loot entity's tables (coins and hearts,
+// drawn with the HUD's glyphs), flung out by their burst and seen in the picture; a coin dropped beside
+// the player bursts out once, and the player's touch collects it into its "Coins".
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,11 +11,17 @@
 
 #include "TavrinSceneRig.h"
 #include "app/TavrinGame.h"
+#include "combat/AutoCollectComponent.h"
+#include "combat/LootComponent.h"
+#include "components/NDeleteComponent.h"
+#include "components/NRNGComponent.h"
 #include "core/NEntity.h"
+#include "entity/NDataComponent.h"
 #include "entity/NSerialResource.h"
 #include "physics/NSpatialComponent.h"
 #include "player/PlayerBase.h"
 #include "world/WorldComponent.h"
+#include "world/tests/SeamController.h"
 
 namespace
 {
@@ -50,6 +57,27 @@ int LootPixels()
 	return count;
 }
 
+// The game, with the "Gameplay" control MoveLeft or MoveRight held while Hold names it.
+class HoldingGame : public TavrinGame
+{
+public:
+	bool IsControlDown(NHashedString group, NHashedString control) override
+	{
+		if (Hold != nullptr && group == NHashedString("Gameplay", false) && control == NHashedString(Hold, false))
+			return true;
+		return TavrinGame::IsControlDown(group, control);
+	}
+	const char* Hold = nullptr;
+};
+
+// The player's "Coins", the count the HUD shows; -1 without the value.
+int32_t Coins(NEntity* player)
+{
+	NDataComponent* data = player->GetComponent<NDataComponent>();
+	GenericData value;
+	return data != nullptr && data->GetValue(NHashedString("Coins", false), value) ? value.GetInt() : -1;
+}
+
 class EconomyScene : public ::testing::Test
 {
 protected:
@@ -57,7 +85,9 @@ protected:
 	{
 		if (scenetest::Renderer() == nullptr)
 			GTEST_SKIP() << "no GL window: " << scenetest::GLFailure();
-		Rig = new scenetest::TavrinSceneRig(true, new TavrinGame());
+		Rig = new scenetest::TavrinSceneRig(true, new HoldingGame());
+		// The pickups' touch and collection run the engine's verbs.
+		scenetest::TavrinSceneRig::AddEngineVerbs();
 		Rig->Game()->CreateAssets();
 		Rig->Game()->bCopyGenerator = true;
 	}
@@ -70,55 +100,156 @@ protected:
 		NSerialResource::DestroyInstance();
 	}
 
-	scenetest::TavrinSceneRig* Rig = nullptr;
-};
-
-TEST_F(EconomyScene, ABrokenSoftBlockDropsItsLootIntoThePicture)
-{
-	TavrinGame* game = Rig->Game();
-	game->introFinished = true;
-	game->playerKernelFile = NString("XK_Vireo.ndd");
-	game->mapPlayerKernelFile = NString("XK_Mapfarer.ndd");
-	WorldComponent* wc = game->GetWorldComponent();
-	ASSERT_NE(wc, nullptr);
-	wc->NextLoc.Campaign = NHashedString("XP_Tavrin Prefabs.xdd", false);
-	wc->NextLoc.Map = NHashedString("City", false);
-	wc->NextLoc.Room = NPoint(0, 0);
-	LoadFlags flags;
-	flags.bEarlyBuild = true;
-	flags.bRoomChange = true;
-	flags.bNewSession = true;
-	ASSERT_TRUE(wc->CommitPending(NString("QuickStart"), flags));
-	game->CreatePendingEntities(false);
-	PlayerBase* player = Cast<PlayerBase>(game->playerEntity);
-	ASSERT_NE(player, nullptr);
-	player->OnRoomLoad(game->debugStarts, gNullStr);
-	scenetest::TavrinSceneRig::RenderFrame();
-	const int before = LootPixels();
-
-	// City's first room holds a lone Soft cell at odd indices, which the world's block rule leaves
-	// without loot: the game's block hook is told of a Soft block in the open instead, at (40, 40).
-	const uint32_t entities = game->DynamicEntities.Count;
-	game->OnBlockDestroyed(NVec2(40.0f, 40.0f), TT_Soft);
-	std::vector<std::string> dropped;
-	for (uint32_t i = entities; i < game->DynamicEntities.Count; ++i)
+	// QuickStart's commit of City's first room with the shipped player; the player at its start.
+	PlayerBase* EnterCity()
 	{
-		NEntity* entity = game->DynamicEntities.Data[i];
-		const std::string file = entity->DefFiles.Count > 0 ? entity->DefFiles.Data[0].getString() : "";
-		if (file == "Coin.ndd" || file == "Heart.ndd")
-			dropped.push_back(file);
+		TavrinGame* game = Rig->Game();
+		game->introFinished = true;
+		game->playerKernelFile = NString("XK_Vireo.ndd");
+		game->mapPlayerKernelFile = NString("XK_Mapfarer.ndd");
+		WorldComponent* wc = game->GetWorldComponent();
+		if (wc == nullptr)
+			return nullptr;
+		wc->NextLoc.Campaign = NHashedString("XP_Tavrin Prefabs.xdd", false);
+		wc->NextLoc.Map = NHashedString("City", false);
+		wc->NextLoc.Room = NPoint(0, 0);
+		LoadFlags flags;
+		flags.bEarlyBuild = true;
+		flags.bRoomChange = true;
+		flags.bNewSession = true;
+		if (!wc->CommitPending(NString("QuickStart"), flags))
+			return nullptr;
+		game->CreatePendingEntities(false);
+		PlayerBase* player = Cast<PlayerBase>(game->playerEntity);
+		if (player == nullptr)
+			return nullptr;
+		// Its controls are the game's held controls, which a test holds.
+		SeamController::Install(player);
+		player->OnRoomLoad(game->debugStarts, gNullStr);
+		game->FixedStep = 1.0f / 60.0f;
+		return player;
 	}
-	ASSERT_EQ(dropped.size(), 1u) << "one roll of the world's Soft table";
 
-	// The burst and the throw carry it out of the hole; it is drawn in the room.
-	game->FixedStep = 1.0f / 60.0f;
-	for (int i = 0; i < 20; ++i)
+	// One fixed step of the game at 60 steps a second.
+	void Step()
 	{
+		TavrinGame* game = Rig->Game();
 		game->GameTime += game->FixedStep;
 		game->update_game();
 	}
+
+	scenetest::TavrinSceneRig* Rig = nullptr;
+};
+
+TEST_F(EconomyScene, BrokenBlocksOfTheRoomDropTheirTablesLootIntoThePicture)
+{
+	TavrinGame* game = Rig->Game();
+	PlayerBase* player = EnterCity();
+	ASSERT_NE(player, nullptr);
 	scenetest::TavrinSceneRig::RenderFrame();
-	EXPECT_GT(LootPixels(), before) << "the " << dropped[0] << " shows in the picture";
+	const int before = LootPixels();
+
+	// City's first room: a Soft tile at cell (18, 12) and a Hard one at (20, 12), each the top-left
+	// cell of its block, broken as a blade's rectangle does. Soft rolls the world's "Soft" table once
+	// (a coin or a heart), Hard its "Hard" table twice (two coins).
+	struct Case
+	{
+		const char* what;
+		int cellX;
+		bool hard;
+		size_t drops;
+	};
+	const Case cases[] = {
+	    {"the Soft block", 18, false, 1u},
+	    {"the Hard block", 20, true, 2u},
+	};
+	for (const Case& c : cases)
+	{
+		ASSERT_NE(game->world.GetCellType(0, 0, c.cellX, 12, RoomSet_Primary, &game->world.CurrentRect), TT_None)
+		    << c.what;
+		const uint32_t entities = game->DynamicEntities.Count;
+		game->world.Destroy(NVec2(c.cellX * 8.0f + 4.0f, 100.0f), NVec2(0.0f, 0.0f), c.hard);
+		size_t dropped = 0, sparkles = 0;
+		for (uint32_t i = entities; i < game->DynamicEntities.Count; ++i)
+		{
+			NEntity* entity = game->DynamicEntities.Data[i];
+			const std::string file = entity->DefFiles.Count > 0 ? entity->DefFiles.Data[0].getString() : "";
+			dropped += file == "Coin.ndd" || file == "Heart.ndd" ? 1u : 0u;
+			sparkles += file == "Subdued Sparkle.ndd" ? 1u : 0u;
+		}
+		EXPECT_EQ(dropped, c.drops) << c.what;
+		EXPECT_EQ(sparkles, 1u) << c.what;
+		Step();
+		EXPECT_EQ(game->world.GetCellType(0, 0, c.cellX, 12, RoomSet_Primary, &game->world.CurrentRect), TT_None)
+		    << c.what << " is gone";
+	}
+
+	// The bursts and the throws carry the drops out of the holes; they are drawn in the room.
+	for (int i = 0; i < 20; ++i)
+		Step();
+	scenetest::TavrinSceneRig::RenderFrame();
+	EXPECT_GT(LootPixels(), before) << "the drops show in the picture";
+}
+
+TEST_F(EconomyScene, ACoinDroppedBesideThePlayerBurstsOutAndTheTouchCollectsIt)
+{
+	HoldingGame* game = static_cast<HoldingGame*>(Rig->Game());
+	PlayerBase* player = EnterCity();
+	ASSERT_NE(player, nullptr);
+	for (int i = 0; i < 30; ++i)
+		Step();
+	NSpatialComponent* body = player->GetComponent<NSpatialComponent>();
+	ASSERT_NE(body, nullptr);
+	const int32_t before = Coins(player);
+	ASSERT_GE(before, 0) << "the player counts its coins";
+
+	// The world loot entity builds a coin 80 pixels right of the player (past the blocks), as a broken block's drop,
+	// from a fixed seed of its stream and of the burst's generator.
+	NEntity* worldLoot = game->GetWorldLootEntity();
+	ASSERT_NE(worldLoot, nullptr);
+	LootComponent* loot = worldLoot->GetComponent<LootComponent>();
+	NRNGComponent* random = worldLoot->GetComponent<NRNGComponent>();
+	ASSERT_NE(loot, nullptr);
+	ASSERT_NE(random, nullptr);
+	random->SeedRNG(loot->RNG, RandomSeed_Fixed, 0x61u);
+	std::srand(7);
+	const NVec3 start = body->Game_Curr.Position;
+	NEntity* coin = loot->SpawnEntity(NString("Coin"), NVec2(start.x + 80.0f, start.y - 8.0f));
+	ASSERT_NE(coin, nullptr);
+	const NHandle coinHandle = coin->GetHandle();
+	AutoCollectComponent* burst = coin->GetComponent<AutoCollectComponent>();
+	NSpatialComponent* coinBody = coin->GetComponent<NSpatialComponent>();
+	ASSERT_NE(burst, nullptr);
+	ASSERT_NE(coinBody, nullptr);
+	EXPECT_FALSE(burst->bBurstDone);
+
+	// The first step adds the burst (a speed of 100) to the fling, the second only a step of gravity.
+	const NVec3 flung = coinBody->Game_Curr.Velocity;
+	Step();
+	EXPECT_TRUE(burst->bBurstDone) << "the first fixed step spends the burst";
+	const NVec3 first = coinBody->Game_Curr.Velocity;
+	Step();
+	const NVec3 second = coinBody->Game_Curr.Velocity;
+	const NVec3 added = (first - flung) - (second - first);
+	EXPECT_NEAR(added.length(), AutoCollectComponent::BurstSpeed, 0.5f)
+	    << "burst (" << added.x << ", " << added.y << ") from a fling of (" << flung.x << ", " << flung.y << ")";
+
+	// It lands (or falls on the player); the player walks to it, and the touch collects it, once.
+	for (int i = 0; i < 90 && coinHandle.Get() != nullptr && !NDeleteComponent::IsEntityDead(coin); ++i)
+		Step();
+	if (coinHandle.Get() != nullptr && !NDeleteComponent::IsEntityDead(coin))
+	{
+		const bool left = coinBody->Game_Curr.Position.x < body->Game_Curr.Position.x;
+		game->Hold = left ? "MoveLeft" : "MoveRight";
+		for (int i = 0; i < 120 && coinHandle.Get() != nullptr && !NDeleteComponent::IsEntityDead(coin); ++i)
+			Step();
+		game->Hold = nullptr;
+	}
+	for (int i = 0; i < 30; ++i)
+		Step();
+	EXPECT_EQ(coinHandle.Get(), nullptr) << "the collected coin left the world";
+	EXPECT_EQ(Coins(player), before + 1) << "one coin, counted once";
+	EXPECT_EQ(WorldComponent::CurrentRoom(), NPoint(0, 0)) << "the walk to the coin stayed in the room";
 }
 
 } // namespace

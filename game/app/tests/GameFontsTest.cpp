@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "AppTestSupport.h"
 #include "DrawTestGL.h"
@@ -149,8 +150,14 @@ TEST_F(GameFonts, FontsHaveTheirClassesMappingsGroupsAndVariants)
 	EXPECT_EQ(menu->HeaderWords[0], 40) << "Structia_40_1024.uv: a 40-pixel line";
 	EXPECT_EQ(Game->demoHashtagFont->HeaderWords[0], 40);
 	EXPECT_EQ(inGame->HeaderWords[0], 6) << "PressStart2P_6_Var.uv: a 6-pixel line";
+	// Printable ASCII, and the dialog's option cursor and the item count's sign beyond it.
+	std::vector<unsigned short> codes;
+	for (unsigned short code = 33; code <= 126; ++code)
+		codes.push_back(code);
+	codes.push_back(0xBB);
+	codes.push_back(0xD7);
 	for (NFont* font : {menu, inGame})
-		for (unsigned short code = 33; code <= 126; ++code)
+		for (unsigned short code : codes)
 		{
 			const NFontMapping* m = font->Glyphs(code);
 			ASSERT_NE(m, nullptr) << "character " << code;

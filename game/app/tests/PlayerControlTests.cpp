@@ -14,9 +14,13 @@
 #include "components/NAnimSequence.h"
 #include "components/NControllerComponent.h"
 #include "components/NFacingComponent.h"
+#include "components/NFrobComponent.h"
 #include "components/NHealthComponent.h"
 #include "entity/NDataComponent.h"
 #include "input/NControlConfig.h"
+#include "objects/DoorComponent.h"
+#include "physics/NCollisionComponent.h"
+#include "physics/NCollisionInterface.h"
 #include "physics/NPhysicsComponent.h"
 #include "player/ClimbComponent.h"
 #include "player/CrouchComponent.h"
@@ -514,3 +518,97 @@ TEST_F(PlayerControl, AnOpenDialogTakesTheStep)
 	EXPECT_FLOAT_EQ(handoff->Move.x, 1.0f);
 }
 } // namespace
+
+namespace
+{
+int LeverUses = 0;
+void CountLever(NEntity*, NHandle)
+{
+	++LeverUses;
+}
+int DoorUses = 0;
+void CountDoor(NEntity*, NHandle)
+{
+	++DoorUses;
+}
+} // namespace
+
+// A lever (something to frob) and a door in the collision space beside the player, whose probe is the
+// player's own "FrobSweep" point: "Interact" uses the lever instead of swinging, a press of "Enter" (not
+// a hold) uses the door, and a used door takes that step's jump.
+TEST_F(PlayerControl, ThingsInReachTakeTheirPresses)
+{
+	const std::string box = "<Collision><Primitive Name=\"Body\" Type=\"Box\" Default=\"true\" Filter=\"";
+	const std::string extents = "\"><Extents><Vector X=\"8\" Y=\"16\"/></Extents></Primitive></Collision>";
+	const std::string at = "<Spatial><Position><Vector X=\"136\" Y=\"104\" Z=\"0\"/></Position></Spatial>";
+	Defs.Add("Lever.ndd", at + box + "100000" + extents + "<Frob/>");
+	Defs.Add("Gate.ndd", at + box + "80000" + extents + "<Door/>");
+	NCollisionComponent* collision = Hero->AddComponent<NCollisionComponent>();
+	NCollisionPoint* point = new NCollisionPoint(EEnforcement_None);
+	collision->AddPrimitive(point, NHashedString("FrobSweep"));
+	point->SetController(Hero->GetComponent<NSpatialComponent>());
+	point->SetCollisionFilterType(0);
+	NFrobComponent* frob = Hero->AddComponent<NFrobComponent>();
+	frob->FrobDistance = 20.0f;
+	frob->FrobPrimitive = NHashedString("FrobSweep");
+	frob->FrobFilter = 0x100000u;
+	DoorComponent* door = Hero->AddComponent<DoorComponent>();
+	door->FrobPrimitiveName = NHashedString("FrobSweep");
+	door->FrobFilterMask = 0x80000u;
+	Facing->Facing = NFacingComponent::Facing_Right;
+	Physics->bGrounded = true;
+
+	const struct
+	{
+		const char* Name;
+		const char* Placed; // the definition beside the player, null for none
+		const char* Pressed[2];
+		const char* Held;
+		int LeverUses, DoorUses;
+		const char* Playing;
+		bool Jump;
+	} cases[] = {
+	    {"a frob press makes no attack", "Lever.ndd", {"Interact", nullptr}, nullptr, 1, 0, "", false},
+	    {"nothing to frob: the press swings", nullptr, {"Interact", nullptr}, nullptr, 0, 0, "AttackHighWindup", false},
+	    {"a door frobs nothing: the press swings",
+	     "Gate.ndd",
+	     {"Interact", nullptr},
+	     nullptr,
+	     0,
+	     0,
+	     "AttackHighWindup",
+	     false},
+	    {"Up pressed at a door uses it and takes the jump", "Gate.ndd", {"Enter", "Jump"}, nullptr, 0, 1, "", false},
+	    {"Up held at a door does not", "Gate.ndd", {"Jump", nullptr}, "Enter", 0, 0, "", true},
+	    {"Up pressed with no door: the jump stays", nullptr, {"Enter", "Jump"}, nullptr, 0, 0, "", true},
+	};
+	for (const auto& c : cases)
+	{
+		ReleaseAll();
+		StopAll();
+		NEntity* placed = c.Placed != nullptr ? Build(c.Placed) : nullptr;
+		if (c.Placed != nullptr)
+		{
+			ASSERT_NE(placed, nullptr) << c.Name;
+			if (NFrobComponent* lever = placed->GetComponent<NFrobComponent>())
+				lever->FrobbedDelegate.Functions.push(&CountLever);
+			if (DoorComponent* gate = placed->GetComponent<DoorComponent>())
+				gate->dOnFrobbed.Functions.push(&CountDoor);
+		}
+		LeverUses = 0;
+		DoorUses = 0;
+		for (const char* control : c.Pressed)
+			if (control != nullptr)
+				Press(control);
+		if (c.Held != nullptr)
+			Hold(c.Held);
+		const Handoff* handoff = Tick();
+		EXPECT_EQ(LeverUses, c.LeverUses) << c.Name;
+		EXPECT_EQ(DoorUses, c.DoorUses) << c.Name;
+		EXPECT_EQ(Playing(), c.Playing) << c.Name;
+		ASSERT_NE(handoff, nullptr) << c.Name;
+		EXPECT_EQ(handoff->Jump, c.Jump) << c.Name;
+		if (placed != nullptr)
+			NEntityFactory::DestroyEntity(placed);
+	}
+}

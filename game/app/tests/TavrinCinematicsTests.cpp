@@ -1,15 +1,21 @@
 // Titles, the boss intro and the attract demo: the title component's keys and lookups through the game's string tables,
 // "pname", and the boss intro's phases on the subroutine manager's frame pass (time dilation, the
 // player's camera, the banner), its restart and its ends; the demo's fresh game, fades, room build,
-// end after the recording and prompt blink.
+// end after the recording, prompt blink and a virtual controller rebuilding the prompt.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
+#include <SDL.h>
+
+#include "InputTestSupport.h"
 #include "TablesFixture.h"
 #include "data/NLocMgr.h"
 #include "data/NStreamMgr.h"
+#include "input/NControlConfig.h"
+#include "input/NEngineControls.h"
+#include "input/NInputHandler.h"
 #include "input/NInputRecorder.h"
 #include "presentation/NSubPalMgr.h"
 #include "entity/GenericData.h"
@@ -457,4 +463,74 @@ TEST(AttractPrompt, BlinksOffWhileTheCosineOfFourTimesTheTimeIsHigh)
 	EXPECT_EQ(AttractMode::FadeAt(10.0f, -1.0f), 0.0f);
 	EXPECT_NEAR(AttractMode::FadeAt(20.325f, 20.65f), 0.5f, 1e-4f);
 	EXPECT_EQ(AttractMode::FadeAt(21.0f, 20.65f), 1.0f);
+}
+
+// A game controller attached through SDL's virtual joysticks takes over from the keyboard: the prompt
+// is rebuilt with the pad's button in the next update, kept while nothing changes, and rebuilt on
+// request.
+TEST_F(Attract, AControllerTakingOverRebuildsThePromptWithItsButton)
+{
+	ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS), 0) << SDL_GetError();
+	SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+	Dir.Write("TavrinMenus.txt", "[TavrinTitleMenu]\r\nPressStart = Press %s\r\n");
+	NLocMgr::DestroyInstance();
+	NStreamMgr::GetInstance()->AddSourceFolder(testsupport::SourcePath("content/engine").c_str());
+	NLocMgr::GetInstance()->AddStringFile("Input.txt");
+	NLocMgr::GetInstance()->AddStringFile("TavrinMenus.txt");
+	NLocMgr::GetInstance()->SetDefaultPath("", false);
+	NControlConfig::DestroyInstance();
+	NInputHandler::DestroyInstance();
+	NEngineControls::CreateControls();
+	NControlConfig* controls = NControlConfig::GetInstance();
+	controls->ResetToDefaults();
+	controls->primaryDevice = EHLD_KeyboardMouse;
+	{
+		// An Xbox-type pad with the game-controller layout.
+		inputtest::VirtualPad pad(0x045E, 0x028E, 6, 15, 1, "attract pad", true);
+		ASSERT_GE(pad.DeviceIndex(), 0) << SDL_GetError();
+		NInputHandler* input = NInputHandler::GetInstance();
+		ASSERT_TRUE(input->InitInputDevices(nullptr, nullptr, false, true));
+		input->SelectPreferredJoystick(nullptr);
+		WriteRecording("ATTR_demo");
+		AttractMode* demo = Start("ATTR_demo");
+		ASSERT_NE(demo, nullptr);
+		const std::string keyboard = demo->PromptText.getString();
+		EXPECT_EQ(keyboard.rfind("Press ", 0), 0u) << keyboard;
+		EXPECT_EQ(keyboard.find('<'), std::string::npos) << "the keyboard's key by name: " << keyboard;
+
+		// One frame with the pad's A held (before the skip delay, so it skips nothing): the devices are
+		// read, the controls tick and the keyboard hands over to the pad.
+		float now = 0.0f;
+		auto step = [&]()
+		{
+			const float dt = 1.0f / 60.0f;
+			now += dt;
+			SDL_PumpEvents();
+			input->poll(dt, controls->primaryDevice);
+			controls->Tick(dt, now, 1);
+			controls->Tick(dt, now, 2);
+			Frame(dt);
+		};
+		pad.SetButton(SDL_CONTROLLER_BUTTON_A, 1);
+		step();
+		pad.SetButton(SDL_CONTROLLER_BUTTON_A, 0);
+		step();
+		ASSERT_NE(NSubroutineMgr::GetInstance()->GetSubroutine(NHashedString(AttractMode::Name)), nullptr);
+		EXPECT_EQ(controls->primaryDevice, EHLD_Xbox);
+		const NString glyph = NString::ResolveMarkup(NString("<img>Xbox:A<img>"));
+		EXPECT_STREQ(demo->PromptText.getString(), (NString("Press ") + glyph).getString())
+		    << "the pad's A button in place of the key";
+
+		// Nothing changed: the text is not rebuilt; forced, it is.
+		demo->PromptText = NString("stale");
+		step();
+		EXPECT_STREQ(demo->PromptText.getString(), "stale");
+		demo->SetPressStartText(true);
+		EXPECT_STREQ(demo->PromptText.getString(), (NString("Press ") + glyph).getString());
+		NSubroutineMgr::GetInstance()->FinishSubroutine(NHashedString(AttractMode::Name));
+	}
+	NControlConfig::DestroyInstance();
+	NInputHandler::DestroyInstance();
+	NLocMgr::DestroyInstance();
+	NStreamMgr::GetInstance()->RemoveSourceFolder(testsupport::SourcePath("content/engine").c_str());
 }

@@ -244,8 +244,11 @@ TEST(TavrinIntro, PagesTimeTheIntroFromTheLeadIn)
 
 	defs.Add("Intro.ndd", GameContent("defs/Intro.xml"));
 	TavrinIntroSequence shipped(true);
-	EXPECT_EQ(shipped.Pages.Count, 0u) << "the shipped intro has no page yet";
-	EXPECT_FLOAT_EQ(shipped.timeLimit, 1.5f) << "its lead-in";
+	EXPECT_EQ(shipped.Pages.Count, 3u) << "the shipped intro's pages";
+	float limit = TavrinIntroSequence::LeadInSeconds;
+	for (uint32_t i = 0; i < shipped.Pages.Count; ++i)
+		limit += shipped.Pages.Data[i].Duration;
+	EXPECT_FLOAT_EQ(shipped.timeLimit, limit) << "its lead-in and its pages";
 }
 
 TEST(TavrinIntro, AMissingOrBlocklessFileIsTheLeadInOnly)

@@ -11,6 +11,14 @@
 
 #include "TavrinSceneRig.h"
 #include "app/TavrinGame.h"
+#include "components/NControllerComponent.h"
+#include "ui/NDialogConsumerComponent.h"
+#include "physics/NCollisionInterface.h"
+#include "physics/NCollisionComponent.h"
+#include "entity/NDataComponent.h"
+#include "components/NFacingComponent.h"
+#include "components/NFrobComponent.h"
+#include "combat/VendorComponent.h"
 #include "components/NDeleteComponent.h"
 #include "components/NEntityFactory.h"
 #include "components/NNameComponent.h"
@@ -25,6 +33,8 @@
 #include "player/Cam2DComponent.h"
 #include "player/ClimbComponent.h"
 #include "player/CrawlComponent.h"
+#include "player/MapPlayer.h"
+#include "player/OverworldComponent.h"
 #include "player/PlayerBase.h"
 #include "player/SwimComponent.h"
 #include "procgen/ScrollRegion.h"
@@ -34,6 +44,25 @@
 
 namespace
 {
+
+// The overworld's "MoveEast" held at the value the test sets.
+class EastController : public NControllerComponent
+{
+public:
+	EastController() : NControllerComponent(EEnforcement_None) {}
+	NHashedString GetSerialDataTag() override { return NHashedString("EastController", false); }
+	void CollateSerialData(NDefFileNode&, NUtilVector<NString>&) override {}
+	float GetValue(NHashedString group, NHashedString control) override
+	{
+		return group == NHashedString("Overworld", false) && control == NHashedString("MoveEast", false) ? East : 0.0f;
+	}
+	bool IsDown(NHashedString group, NHashedString control) override { return GetValue(group, control) > 0.5f; }
+	bool IsUp(NHashedString group, NHashedString control) override { return !IsDown(group, control); }
+	bool IsDownEdge(NHashedString, NHashedString) override { return false; }
+	bool IsUpEdge(NHashedString, NHashedString) override { return false; }
+	bool IsRepeating(NHashedString, NHashedString) override { return false; }
+	float East = 0.0f;
+};
 
 class MovesScene : public ::testing::Test
 {
@@ -58,8 +87,8 @@ protected:
 	}
 	TavrinGame* Game() const { return Rig->Game(); }
 
-	// Commits Yard's room (0, 0), or another, as the quick start does and places the player.
-	PlayerBase* EnterYard(NPoint room = NPoint(0, 0))
+	// Commits Yard's room (0, 0), or another room or map, as the quick start does and places the player.
+	PlayerBase* EnterYard(NPoint room = NPoint(0, 0), const char* map = "Yard")
 	{
 		TavrinGame* game = Game();
 		game->introFinished = true;
@@ -79,6 +108,16 @@ protected:
 		flags.bNewSession = true;
 		if (!wc->CommitPending(NString("QuickStart"), flags))
 			return nullptr;
+		// A new session starts in its first map, Yard; Heath, the second, is entered within it.
+		if (std::string(map) != "Yard")
+		{
+			wc->NextLoc.Map = NHashedString(map, false);
+			wc->NextLoc.Room = room;
+			game->world.SessionMapIndex = 1;
+			flags.bNewSession = false;
+			if (!wc->CommitPending(NString("QuickStart"), flags))
+				return nullptr;
+		}
 		game->CreatePendingEntities(false);
 		PlayerBase* player = Cast<PlayerBase>(game->playerEntity);
 		if (player != nullptr)
@@ -307,6 +346,119 @@ TEST_F(MovesScene, TheFollowCameraPutsTheMarkerWhereItLooksAcrossYardsTwoCellReg
 	EXPECT_NEAR(view->Pos.x, 262.0f, 0.01f) << "still 16 units behind";
 	const int followed = 192 - static_cast<int>(std::lround(view->Pos.x - 128.0f));
 	EXPECT_EQ(markerAt(), followed) << "the view followed the walk";
+}
+
+// Heath, the fixture's overworld map: entered, it makes the map player, whose held "MoveEast" walks it
+// along the 16-unit grid and whose wall turns it without a step.
+TEST_F(MovesScene, HeathIsAnOverworldWalkedOnItsGrid)
+{
+	PlayerBase* player = EnterYard(NPoint(0, 0), "Heath");
+	ASSERT_NE(player, nullptr) << "Heath entered";
+	ASSERT_NE(Cast<MapPlayer>(player), nullptr) << "an overworld map makes the map player";
+	ASSERT_NE(player->GetComponent<OverworldComponent>(), nullptr);
+	EXPECT_EQ(Cell(0, 0), TT_Solid) << "the wall round the map";
+	EXPECT_EQ(Cell(10, 10), TT_Solid) << "the block";
+	EXPECT_EQ(Cell(11, 11), TT_Solid);
+	EXPECT_NE(Cell(5, 5), TT_Solid);
+	EXPECT_TRUE(Game()->world.HasRoom(NPoint(1, 0), RoomSet_Primary)) << "its second room";
+
+	EastController* east = new EastController();
+	const NHashedString controller = NControllerComponent::StaticGetClassName();
+	player->AdoptComponent(east, controller);
+	player->ComponentMap[controller] = east;
+	NSpatialComponent* spatial = player->GetComponent<NSpatialComponent>();
+	Game()->FixedStep = 1.0f / 64.0f;
+	const struct
+	{
+		float X, Y;
+		float Reached; // x after a second of "MoveEast" and a second at rest
+		const char* Name;
+	} walks[] = {
+	    {40.0f, 40.0f, 104.0f, "64 units a second, to rest on a grid point"},
+	    {72.0f, 88.0f, 72.0f, "the block east of (72, 88): no step"},
+	};
+	for (const auto& w : walks)
+	{
+		spatial->Game_Curr.Position = NVec3(w.X, w.Y, 0.0f);
+		spatial->Game_Curr.Velocity = NVec3();
+		spatial->Init();
+		east->East = 0.0f;
+		for (int i = 0; i < 16; ++i)
+			Step();
+		east->East = 1.0f;
+		for (int i = 0; i < 64; ++i)
+			Step();
+		east->East = 0.0f;
+		for (int i = 0; i < 64; ++i)
+			Step();
+		EXPECT_NEAR(spatial->Game_Curr.Position.x, w.Reached, 0.01f) << w.Name;
+		EXPECT_NEAR(spatial->Game_Curr.Position.y, w.Y, 0.01f) << w.Name;
+	}
+}
+
+TEST_F(MovesScene, YardsShopkeeperAnswersThePlayersUseProbeAndOpensItsShop)
+{
+	// The keepers' use runs the engine's "initdialog".
+	scenetest::TavrinSceneRig::AddEngineVerbs();
+	PlayerBase* player = EnterYard(NPoint(1, 0));
+	ASSERT_NE(player, nullptr);
+	NEntity* keepers[2] = {nullptr, nullptr};
+	for (uint32_t i = 0; i < Game()->DynamicEntities.Count; ++i)
+	{
+		NEntity* entity = Game()->DynamicEntities.Data[i];
+		if (entity->GetComponent<VendorComponent>() == nullptr)
+			continue;
+		const bool healer = entity->GetComponent<NDataComponent>() != nullptr;
+		keepers[healer ? 1 : 0] = entity;
+	}
+	ASSERT_NE(keepers[0], nullptr) << "the shop of instance 0x7f01";
+	ASSERT_NE(keepers[1], nullptr) << "the healer of instance 0x7f02";
+	for (NEntity* keeper : keepers)
+	{
+		NCollisionComponent* collision = keeper->GetComponent<NCollisionComponent>();
+		ASSERT_NE(collision, nullptr);
+		ASSERT_NE(collision->GetActivePrimitive(), nullptr);
+		EXPECT_EQ(collision->GetActivePrimitive()->GetCollisionFilterType(), 0x100001u)
+		    << "its body answers bodies and the use probe";
+		EXPECT_NE(keeper->GetComponent<NFrobComponent>(), nullptr);
+	}
+
+	// The player facing right 20 units left of the shopkeeper, on the floor (the commit left the view at
+	// the region's first room, so room (1, 0) lies 256 units right).
+	Game()->FixedStep = 1.0f / 60.0f;
+	for (int i = 0; i < 30; ++i)
+		Step();
+	NSpatialComponent* shop = keepers[0]->GetComponent<NSpatialComponent>();
+	NSpatialComponent* body = player->GetComponent<NSpatialComponent>();
+	EXPECT_NEAR(shop->Game_Curr.Position.x, 256.0f + 148.0f, 0.5f) << "the shop stands where its instance says";
+	EXPECT_NEAR(shop->Game_Curr.Position.y, 168.0f, 0.5f) << "on the floor";
+	body->Game_Curr.Position = shop->Game_Curr.Position - NVec3(20.0f, 0.0f, 0.0f);
+	body->Init();
+	NFrobComponent* frob = player->GetComponent<NFrobComponent>();
+	ASSERT_NE(frob, nullptr);
+	frob->Update();
+	EXPECT_EQ(frob->BestFrobbable.Get(), keepers[0]) << "the shopkeeper within reach";
+	ASSERT_TRUE(frob->Frob());
+	NDialogConsumerComponent* dialog = player->GetComponent<NDialogConsumerComponent>();
+	ASSERT_NE(dialog, nullptr);
+	EXPECT_GT(dialog->MainText.GetLength(), 0) << "the shop's greeting shows";
+
+	// The healer, from 16 units right of it with the player turned to it, opens its own greeting.
+	const NString shopGreeting = dialog->MainText;
+	dialog->TryCloseDialog();
+	for (int i = 0; i < 30 && dialog->MainText.GetLength() > 0; ++i)
+		Step();
+	NFacingComponent* facing = player->GetComponent<NFacingComponent>();
+	ASSERT_NE(facing, nullptr);
+	facing->Facing = NFacingComponent::Facing_Left;
+	body->Game_Curr.Position =
+	    keepers[1]->GetComponent<NSpatialComponent>()->Game_Curr.Position + NVec3(16.0f, 0.0f, 0.0f);
+	body->Init();
+	frob->Update();
+	EXPECT_EQ(frob->BestFrobbable.Get(), keepers[1]) << "the healer within reach";
+	ASSERT_TRUE(frob->Frob());
+	EXPECT_GT(dialog->MainText.GetLength(), 0) << "the healer's greeting shows";
+	EXPECT_FALSE(dialog->MainText == shopGreeting) << "not the shop's";
 }
 
 } // namespace

@@ -21,7 +21,6 @@
 #include "data/NDefFile.h"
 #include "data/NDefMgr.h"
 #include "data/NLocMgr.h"
-#include "data/NStreamMgr.h"
 #include "entity/GenericData.h"
 #include "entity/NSerialResource.h"
 #include "presentation/NRenderableComponent.h"
@@ -35,6 +34,7 @@
 #include "render/NShaderParam.h"
 #include "render/NTexMgr.h"
 #include "render/NVertBuf.h"
+#include "objects/BGMusicComponent.h"
 #include "objects/GroupManager.h"
 #include "objects/RolloverComponent.h"
 #include "objects/StreakComponent.h"
@@ -242,22 +242,14 @@ protected:
 		NDefFile def;
 		def.BuildFromXMLFile(Pages.Write("Ending.ndd.xml", xml).c_str(), true);
 		ASSERT_TRUE(def.SaveCooked(Pages.File("Ending.ndd").c_str()));
-		// The first source holding a name wins: the folder goes before the packs.
-		NStreamMgr* streams = NStreamMgr::GetInstance();
-		streams->RemoveSourcePack(testsupport::BuildPath("Engine.npk").c_str());
-		streams->RemoveSourcePack(testsupport::BuildPath("Tavrin.npk").c_str());
-		streams->AddSourceFolder(Pages.Path().c_str());
-		streams->AddSourcePack(testsupport::BuildPath("Engine.npk").c_str());
-		streams->AddSourcePack(testsupport::BuildPath("Tavrin.npk").c_str());
-		NDefMgr::DestroyInstance();
+		scenetest::TavrinSceneRig::PutSourceFolderFirst(Pages.Path());
 		bPagesFolder = true;
 	}
 	void UsePackedPages()
 	{
 		if (!bPagesFolder)
 			return;
-		NStreamMgr::GetInstance()->RemoveSourceFolder(Pages.Path().c_str());
-		NDefMgr::DestroyInstance();
+		scenetest::TavrinSceneRig::RemoveSourceFolder(Pages.Path());
 		bPagesFolder = false;
 	}
 
@@ -527,12 +519,19 @@ TEST_F(RunEndScene, LevelCompleteMovesToTheNextMapOrTheEnding)
 	EXPECT_EQ(title->packages.Count, 0u);
 	NSubroutineMgr::GetInstance()->Free();
 
-	// The final exit: the ending, no title card.
+	// The final exit: the ending, no title card; the card itself holds the room music (no title card
+	// follows to do it).
+	BGMusicComponent* music = Game()->playerEntity->GetComponent<BGMusicComponent>();
+	ASSERT_NE(music, nullptr) << "the player carries the background music";
+	music->SetAutoPlay(true);
 	NSubroutineMgr::GetInstance()->RunSubroutine(new Staging_LevelComplete(gNullStr, true), gNullStr, -1);
-	Advance(0.65f, 1.0f / 64.0f, 2);
+	Advance(0.6f, 1.0f / 64.0f, 2);
+	EXPECT_TRUE(music->AutoPlay) << "the music plays on while the level fades";
+	Advance(0.0625f, 1.0f / 64.0f, 2);
 	EXPECT_EQ(Game()->world.SessionMapIndex, 2);
 	EXPECT_TRUE(Runs(Staging_Ending::Name));
 	EXPECT_FALSE(Runs(Staging_LevelTitleCard::Name));
+	EXPECT_FALSE(music->AutoPlay) << "the next map's music waits";
 }
 
 TEST_F(RunEndScene, LevelCompleteSkipsOnlyTheStepsOfWhatIsMissing)
@@ -611,7 +610,7 @@ TEST_F(RunEndScene, EndingPageAndEndCardFades)
 	const Row page[] = {{0.0f, 1.0f},        {0.3125f, 0.5f},    {0.625f, 0.0f}, {d - 1.0f, 0.0f},
 	                    {d - 0.6875f, 0.5f}, {d - 0.375f, 1.0f}, {d, 1.0f}};
 	for (const Row& row : page)
-		EXPECT_NEAR(Staging_Ending::PageFade(row.Local, d), row.Fade, Near) << "page at " << row.Local;
+		EXPECT_NEAR(IntroScene::PageFade(row.Local, d), row.Fade, Near) << "page at " << row.Local;
 	const Row endCard[] = {{0.0f, 1.0f}, {0.325f, 0.5f}, {0.65f, 0.0f}, {2.15f, 0.0f}, {2.475f, 0.5f}, {2.8f, 1.0f}};
 	for (const Row& row : endCard)
 		EXPECT_NEAR(Staging_Ending::EndCardFade(row.Local), row.Fade, Near) << "end card at " << row.Local;

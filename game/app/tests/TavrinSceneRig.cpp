@@ -8,7 +8,10 @@
 #include "components/NHealthComponent.h"
 #include "core/NTimer.h"
 #include "data/NConfigFile.h"
+#include "data/NDefMgr.h"
 #include "data/NStreamMgr.h"
+#include "entity/NDefaultActionCallbacks.h"
+#include "entity/NDefaultQueryCallbacks.h"
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NLogicCore.h"
 #include "presentation/NColorBlind.h"
@@ -172,6 +175,20 @@ void TavrinSceneRig::SetRenderSize(int width, int height)
 	game->OnRenderPipelineChanged();
 }
 
+void TavrinSceneRig::AddEngineVerbs()
+{
+	const NUtilVector<NActionCallback> actions = NLogicApplicator::ActionCallbacks;
+	const NUtilVector<NQueryCallback> queries = NLogicApplicator::QueryCallbacks;
+	NLogicApplicator::ActionCallbacks.clear();
+	NLogicApplicator::QueryCallbacks.clear();
+	NLogicApplicator::AddActionCallback(&NDefaultActionCallbacks::DefaultAction);
+	NLogicApplicator::AddQueryCallback(&NDefaultQueryCallbacks::DefaultQuery);
+	for (uint32_t i = 0; i < actions.Count; ++i)
+		NLogicApplicator::AddActionCallback(actions.Data[i]);
+	for (uint32_t i = 0; i < queries.Count; ++i)
+		NLogicApplicator::AddQueryCallback(queries.Data[i]);
+}
+
 void TavrinSceneRig::RenderFrame()
 {
 	NRenderer::GetInstance()->RenderAll();
@@ -191,6 +208,23 @@ std::vector<NColor8> TavrinSceneRig::ReadTexture(const char* name, int& width, i
 	NRenderer::GetInstance()->CopySurfaceToBuffer(texture->Texture, pixels.data(),
 	                                              static_cast<unsigned>(pixels.size() * sizeof(NColor8)));
 	return pixels;
+}
+
+void TavrinSceneRig::PutSourceFolderFirst(const std::string& folder)
+{
+	NStreamMgr* streams = NStreamMgr::GetInstance();
+	streams->RemoveSourcePack(testsupport::BuildPath("Engine.npk").c_str());
+	streams->RemoveSourcePack(testsupport::BuildPath("Tavrin.npk").c_str());
+	streams->AddSourceFolder(folder.c_str());
+	streams->AddSourcePack(testsupport::BuildPath("Engine.npk").c_str());
+	streams->AddSourcePack(testsupport::BuildPath("Tavrin.npk").c_str());
+	NDefMgr::DestroyInstance();
+}
+
+void TavrinSceneRig::RemoveSourceFolder(const std::string& folder)
+{
+	NStreamMgr::GetInstance()->RemoveSourceFolder(folder.c_str());
+	NDefMgr::DestroyInstance();
 }
 
 } // namespace scenetest

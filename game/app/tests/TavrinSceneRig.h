@@ -4,6 +4,7 @@
 // "Tavrin.npk" as stream sources, the engine's and the game's callback tables, both render paths
 // applied and the pipeline switch run, the monitor camera made as the framework makes it. The audio
 // manager is a fresh one without a device (SDL's dummy driver). CreateAssets is left to the tests.
+#include <string>
 #include <vector>
 
 #include "AppTestSupport.h"
@@ -36,6 +37,9 @@ public:
 	TavrinGame* Game() const;
 	// Ends a run the test started: the dynamic entities, the player and the session entities go.
 	void EndRun();
+	// Puts the engine's action verbs and query words ahead of the game's, as the program's start-up does
+	// (the rig installs only the game's): for tests whose definitions' events run engine verbs.
+	static void AddEngineVerbs();
 
 	// Renders at width x height from now on: the windowed size set, the renderer reset (which rebuilds
 	// the targets that follow the render size) and the viewports and pipeline switch run again. The
@@ -43,6 +47,11 @@ public:
 	void SetRenderSize(int width, int height);
 	// One frame of every pass.
 	static void RenderFrame();
+	// Puts folder ahead of "Engine.npk" and "Tavrin.npk" among the stream sources (the first source
+	// holding a name wins) and forgets the definitions read so far, so its files replace the packs'.
+	static void PutSourceFolderFirst(const std::string& folder);
+	// Takes the folder out of the stream sources again and forgets the definitions read so far.
+	static void RemoveSourceFolder(const std::string& folder);
 	// A render target's colour texture (or any texture) by name, bottom row first; empty when the
 	// name is unknown. width and height receive its size.
 	static std::vector<NColor8> ReadTexture(const char* name, int& width, int& height);

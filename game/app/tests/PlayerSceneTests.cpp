@@ -1,0 +1,470 @@
+// The side-view player in the game's generated level on the real renderer, driven through its own
+// controller by the game's "Gameplay" controls at fixed steps of 1/64 s: Up at a door of a generated
+// room wipes to the linked room and back; a thrown bomb arcs, lands and blasts a Soft block; the
+// boomerang flies out and back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+
+#include "InputTestSupport.h"
+#include "TavrinSceneRig.h"
+#include "app/TavrinGame.h"
+#include "combat/EquipmentComponent.h"
+#include "components/NAnimComponent.h"
+#include "core/NEntity.h"
+#include "data/NDefMgr.h"
+#include "components/NControllerComponent.h"
+#include "entity/NDataComponent.h"
+#include "input/NControlConfig.h"
+#include "input/NInputHandler.h"
+#include "input/NInputHooks.h"
+#include "entity/NSerialResource.h"
+#include "objects/DoorComponent.h"
+#include "physics/NPhysicsComponent.h"
+#include "physics/NSpatialComponent.h"
+#include "player/Player.h"
+#include "presentation/NRenderableComponent.h"
+#include "procgen/SeedComponent.h"
+#include "presentation/NSubPalMgr.h"
+#include "sequences/InstantTransition.h"
+#include "ui/NSubroutineMgr.h"
+#include "world/DoorWiring.h"
+#include "world/WorldComponent.h"
+
+namespace
+{
+
+constexpr float Dt = 1.0f / 64.0f;
+
+// The program's guess of a definition file from a name ("Bomb" is "XK_Bomb.ndd"), as its start-up sets it.
+NString GuessFilename(const NString& name)
+{
+	NBaseGame* game = NBaseGame::GetInstance();
+	return game != nullptr ? game->GuessFilename(name) : name;
+}
+const NHashedString DoorTransitionName("Door Transition", false);
+
+// The player's controls as the test sets them, "Gameplay" only: a control's value now, and a press is a
+// value above 0.5 that was not at the step before (Advance ends a step).
+class TestController : public NControllerComponent
+{
+public:
+	TestController() : NControllerComponent(EEnforcement_None) {}
+	NHashedString GetSerialDataTag() override { return NHashedString("TestController", false); }
+	void CollateSerialData(NDefFileNode&, NUtilVector<NString>&) override {}
+
+	float GetValue(NHashedString group, NHashedString control) override
+	{
+		if (group != NHashedString("Gameplay", false))
+			return 0.0f;
+		const auto found = Values.find(control.getString());
+		return found != Values.end() ? found->second : 0.0f;
+	}
+	bool IsDown(NHashedString group, NHashedString control) override { return GetValue(group, control) > 0.5f; }
+	bool IsUp(NHashedString group, NHashedString control) override { return !IsDown(group, control); }
+	bool IsDownEdge(NHashedString group, NHashedString control) override
+	{
+		const auto before = Before.find(control.getString());
+		return IsDown(group, control) && (before == Before.end() || before->second <= 0.5f);
+	}
+	bool IsUpEdge(NHashedString, NHashedString) override { return false; }
+	bool IsRepeating(NHashedString group, NHashedString control) override { return IsDownEdge(group, control); }
+
+	void Advance() { Before = Values; }
+	// Gives entity one in place of its controller (which stays owned by the entity).
+	static TestController* Install(NEntity* entity)
+	{
+		TestController* controller = new TestController();
+		const NHashedString name = NControllerComponent::StaticGetClassName();
+		entity->AdoptComponent(controller, name);
+		entity->ComponentMap[name] = controller;
+		return controller;
+	}
+
+	std::map<std::string, float> Values;
+	std::map<std::string, float> Before;
+};
+
+class PlayerScene : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		if (scenetest::Renderer() == nullptr)
+			GTEST_SKIP() << "no GL window: " << scenetest::GLFailure();
+		NDefMgr::dFilenameGuesser.Functions.clear();
+		NDefMgr::dFilenameGuesser.Functions.push(&GuessFilename);
+		NewGame();
+	}
+	// A fresh game on the renderer.
+	void NewGame()
+	{
+		if (Rig != nullptr)
+			Rig->EndRun();
+		delete Rig;
+		NSerialResource::DestroyInstance();
+		Rig = new scenetest::TavrinSceneRig(true);
+		Game()->CreateAssets();
+		Game()->FixedStep = Dt;
+	}
+	void TearDown() override
+	{
+		if (Rig != nullptr)
+			Rig->EndRun();
+		delete Rig;
+		Rig = nullptr;
+		NDefMgr::dFilenameGuesser.Functions.clear();
+		NSerialResource::DestroyInstance();
+	}
+	TavrinGame* Game() const { return Rig->Game(); }
+
+	// A generated level of the game's campaign, entered as a run from the title enters it, without its
+	// cards: the player stands on the first room's start with the room built.
+	// With ownControls false the player keeps the controller of its definition.
+	Player* StartGeneratedLevel(uint32_t seed, bool ownControls = true)
+	{
+		static uint32_t Seed = 0;
+		Seed = seed;
+		SeedComponent::Clock = []() { return Seed; };
+		TavrinGame* game = Game();
+		game->introFinished = true;
+		game->playerKernelFile = NString("XK_Vireo.ndd");
+		game->mapPlayerKernelFile = NString("XK_Mapfarer.ndd");
+		game->PreSelectZeroContent();
+		WorldComponent* wc = game->GetWorldComponent();
+		if (wc == nullptr)
+			return nullptr;
+		wc->NextLoc.Campaign = NHashedString(game->campaignFile.getString(), false);
+		game->bCopyGenerator = false;
+		LoadFlags flags;
+		flags.bEarlyBuild = true;
+		flags.bRoomChange = true;
+		flags.bNewSession = true;
+		const bool committed = wc->CommitPending(NString("ThreeSlot"), flags);
+		SeedComponent::Clock = Clock;
+		if (!committed)
+			return nullptr;
+		game->CreatePendingEntities(false);
+		Player* player = Cast<Player>(game->playerEntity);
+		if (player == nullptr)
+			return nullptr;
+		if (ownControls)
+			Controls = TestController::Install(player);
+		player->OnRoomLoad(game->debugStarts, gNullStr);
+		return player;
+	}
+	// Enters room of the current map at once, as an edge of the room leads on without a wipe.
+	void EnterRoom(NPoint room)
+	{
+		const WorldComponent* wc = Game()->GetWorldComponent();
+		NSubroutineMgr::GetInstance()->RunSubroutine(new InstantTransition(wc->CurLoc.Map, room, gNullStr),
+		                                             NHashedString("Instant Transition", false), 0);
+	}
+	void Set(const char* control, float value) { Controls->Values[control] = value; }
+	void Step(int steps = 1)
+	{
+		for (int i = 0; i < steps; ++i)
+		{
+			Game()->GameTime += Game()->FixedStep;
+			Game()->update_game();
+			if (Controls != nullptr)
+				Controls->Advance();
+		}
+	}
+	// One step with control pressed in it, then released.
+	void Tap(const char* control)
+	{
+		Set(control, 1.0f);
+		Step();
+		Set(control, 0.0f);
+	}
+	// The built door standing in the current room (a board of several rooms builds the doors of all),
+	// null for none.
+	NEntity* DoorHere() const
+	{
+		const NUtilVector<NEntity*>& built = Game()->DynamicEntities;
+		for (uint32_t i = 0; i < built.Count; ++i)
+			if (built.Data[i] != nullptr && built.Data[i]->GetComponent<DoorComponent>() != nullptr &&
+			    GetDoorProxyRoom(NPoint(0, 0), At(built.Data[i])) == NPoint(0, 0))
+				return built.Data[i];
+		return nullptr;
+	}
+	static NVec3 At(NEntity* entity) { return entity->GetComponent<NSpatialComponent>()->Game_Curr.Position; }
+	// Puts the player at the door and lets it settle on the floor.
+	void StandAt(Player* player, NEntity* door)
+	{
+		NSpatialComponent* spatial = player->GetComponent<NSpatialComponent>();
+		spatial->Game_Curr.Position = At(door);
+		spatial->Game_Curr.Velocity = NVec3();
+		spatial->Init();
+		Step(32);
+	}
+
+	// A 2 x 2 block of Soft tiles (the tile set's soft tile) at cells (column, row) to (column + 1,
+	// row + 1) of the current room, its collision rebuilt.
+	void PaintSoftBlock(int column, int row)
+	{
+		TavrinWorld& world = Game()->world;
+		const NPoint room = Game()->GetWorldComponent()->CurLoc.Room;
+		for (int cx = column; cx <= column + 1; ++cx)
+			for (int cy = row; cy <= row + 1; ++cy)
+				(*world.Rooms(room.x))(room.y)->Tiles[1][cx][cy] = TavrinTile{6, 0, TileSource_Plain, 0, 0};
+		world.RebuildRequested = true;
+		world.Update(0.0f);
+	}
+	TavrinTileType Cell(int column, int row)
+	{
+		TavrinWorld& world = Game()->world;
+		const NPoint room = Game()->GetWorldComponent()->CurLoc.Room;
+		return world.GetCellType(room.x, room.y, column, row, RoomSet_Primary, &world.CurrentRect);
+	}
+	// The first dynamic entity built from file, null for none.
+	NEntity* Built(const char* file) const
+	{
+		const NUtilVector<NEntity*>& built = Game()->DynamicEntities;
+		for (uint32_t i = 0; i < built.Count; ++i)
+			if (built.Data[i] != nullptr && built.Data[i]->DefFiles.Count > 0 &&
+			    built.Data[i]->DefFiles.Data[0] == NHashedString(file, false))
+				return built.Data[i];
+		return nullptr;
+	}
+	static int32_t Counter(NEntity* entity, const char* name)
+	{
+		GenericData value;
+		NDataComponent* data = entity->GetComponent<NDataComponent>();
+		return data != nullptr && data->GetValue(NHashedString(name), value) ? value.GetInt() : -1;
+	}
+	static void SetCounter(NEntity* entity, const char* name, int32_t count)
+	{
+		GenericData value;
+		value.Type = GenDataType_Int;
+		value.Data.Int = count;
+		ASSERT_TRUE(entity->GetComponent<NDataComponent>()->SetValue(NHashedString(name), value)) << name;
+	}
+
+	scenetest::TavrinSceneRig* Rig = nullptr;
+	TestController* Controls = nullptr;
+	uint32_t (*const Clock)() = SeedComponent::Clock;
+};
+
+TEST_F(PlayerScene, UpAtADoorOfAGeneratedRoomWipesToTheLinkedRoomAndBack)
+{
+	const struct
+	{
+		uint32_t Seed;
+		const char* Name;
+	} levels[] = {
+	    {0x6b1edbf5u, "seed 0x6b1edbf5"},
+	    {0x6b1edbf8u, "seed 0x6b1edbf8: the first door's board builds two more doors beside it"},
+	};
+	for (const auto& level : levels)
+	{
+		SCOPED_TRACE(level.Name);
+		Player* player = StartGeneratedLevel(level.Seed);
+		ASSERT_NE(player, nullptr) << "the level entered";
+		TavrinGame* game = Game();
+		WorldComponent* wc = game->GetWorldComponent();
+		ASSERT_GT(game->world.DoorLinks.Count, 0u) << "the generated level links a door room";
+		const DoorLink link = game->world.DoorLinks.Data[0];
+		const NPoint near(link.fromX, link.fromY);
+		const NPoint far(link.toX, link.toY);
+
+		EnterRoom(near);
+		ASSERT_EQ(wc->CurLoc.Room, near);
+		NEntity* door = DoorHere();
+		ASSERT_NE(door, nullptr) << "the room's door proxy built its door";
+		const NVec3 nearDoor = At(door);
+		StandAt(player, door);
+		DoorComponent* probe = player->GetComponent<DoorComponent>();
+		ASSERT_NE(probe, nullptr);
+		EXPECT_EQ(Resolve<NEntity>(probe->BestFrobbable.Get()), door) << "the door in reach";
+
+		NRenderableComponent* renderables = player->GetComponent<NRenderableComponent>();
+		for (int trip = 0; trip < 2; ++trip)
+		{
+			const NPoint to = trip == 0 ? far : near;
+			SCOPED_TRACE(trip == 0 ? "through the door" : "back through the other one");
+			Tap("Enter");
+			ASSERT_TRUE(NSubroutineMgr::GetInstance()->IsSubroutineRunning(DoorTransitionName)) << "Up used the door";
+			EXPECT_FALSE(renderables->bPreservedVis) << "the player hidden behind the wipe";
+			float fullest = 0.0f;
+			int steps = 1;
+			for (; steps < 200 && NSubroutineMgr::GetInstance()->IsSubroutineRunning(DoorTransitionName); ++steps)
+			{
+				Step();
+				fullest = std::fmax(fullest, NSubPalMgr::GetInstance()->GetFadePct());
+			}
+			EXPECT_NEAR(steps * Dt, 1.55f, 2.5f * Dt) << "the wipe's length";
+			EXPECT_EQ(fullest, 1.0f) << "the picture faded out fully";
+			EXPECT_EQ(NSubPalMgr::GetInstance()->GetFadePct(), 0.0f) << "and back in";
+			EXPECT_EQ(wc->CurLoc.Room, to);
+			EXPECT_TRUE(renderables->bPreservedVis) << "the player shown again";
+			NEntity* arrived = DoorHere();
+			ASSERT_NE(arrived, nullptr) << "the linked room's door";
+			const NVec3 standing = At(player);
+			EXPECT_NEAR(standing.x, At(arrived).x, 1.0f) << "the player stands at the linked door";
+			EXPECT_NEAR(standing.y, At(arrived).y, 16.0f);
+			EXPECT_GT(At(arrived).z, standing.z) << "the door drawn behind the player, who stays visible";
+			if (trip == 1)
+			{
+				EXPECT_NEAR(At(arrived).x, nearDoor.x, 0.01f) << "back at the first door";
+			}
+			Step(32);
+			EXPECT_EQ(Resolve<NEntity>(probe->BestFrobbable.Get()), arrived) << "the door to go back through in reach";
+		}
+		NewGame();
+	}
+}
+
+// A bomb thrown from the start of a generated level rises ahead, falls, stands on the floor and after
+// its fuse blasts the Soft block beside it; the throw cost a bomb.
+TEST_F(PlayerScene, AThrownBombArcsLandsAndItsBlastBreaksASoftBlock)
+{
+	Player* player = StartGeneratedLevel(0x6b1edbf5u);
+	ASSERT_NE(player, nullptr);
+	Step(10);
+	PaintSoftBlock(9, 20);
+	ASSERT_EQ(Cell(9, 21), TT_Soft);
+	ASSERT_EQ(Cell(9, 22), TT_Solid) << "the floor under it";
+	ASSERT_EQ(Built("XK_Bomb.ndd"), nullptr);
+	const int32_t bombs = Counter(player, "Bombs");
+	ASSERT_GT(bombs, 0);
+	const NVec3 from = At(player);
+
+	Tap("Bomb");
+	NEntity* bomb = nullptr;
+	for (int i = 0; i < 32 && bomb == nullptr; ++i)
+	{
+		Step();
+		bomb = Built("XK_Bomb.ndd");
+	}
+	ASSERT_NE(bomb, nullptr) << "the throw's hand frame spawned the bomb";
+	EXPECT_EQ(Counter(player, "Bombs"), bombs - 1);
+	const NHandle handle = bomb->GetHandle();
+	const NVec3 start = At(bomb);
+	float highest = start.y;
+	NVec3 last = start;
+	int steps = 0;
+	for (; steps < 128 && handle.Get() != nullptr; ++steps)
+	{
+		last = At(bomb);
+		highest = std::fmin(highest, last.y);
+		Step();
+	}
+	EXPECT_LT(highest, start.y - 8.0f) << "it rose";
+	EXPECT_GT(last.x, start.x + 12.0f) << "ahead of the player, who faces right";
+	EXPECT_GT(last.x, from.x);
+	EXPECT_NEAR(last.y, 172.0f, 0.1f) << "it fell and stood on the floor (its box's half height 4 over 176)";
+	EXPECT_EQ(handle.Get(), nullptr) << "its fuse ended it";
+	EXPECT_NE(Built("XK_Bomb Blast.ndd"), nullptr) << "in a blast";
+	EXPECT_NE(Cell(9, 21), TT_Soft) << "the blast broke the block";
+	EXPECT_EQ(Cell(9, 22), TT_Solid) << "not the floor";
+}
+
+// The boomerang worn with one "Ammo": thrown, it flies ahead, slows and comes back past where it
+// started; at "Ammo" 0 nothing is thrown.
+TEST_F(PlayerScene, TheBoomerangFliesOutAndComesBackAndNeedsItsAmmo)
+{
+	Player* player = StartGeneratedLevel(0x6b1edbf5u);
+	ASSERT_NE(player, nullptr);
+	Step(10);
+	player->GetComponent<EquipmentComponent>()->Equip(NString("Boomerang"));
+	SetCounter(player, "Ammo", 1);
+
+	Tap("AltWeapon");
+	NEntity* boomerang = nullptr;
+	for (int i = 0; i < 32 && boomerang == nullptr; ++i)
+	{
+		Step();
+		boomerang = Built("XK_Boomerang.ndd");
+	}
+	ASSERT_NE(boomerang, nullptr) << "thrown";
+	EXPECT_EQ(Counter(player, "Ammo"), 0);
+	const float start = At(boomerang).x;
+	float farthest = start;
+	float back = start;
+	for (int i = 0; i < 64; ++i)
+	{
+		Step();
+		farthest = std::fmax(farthest, At(boomerang).x);
+		back = At(boomerang).x;
+	}
+	EXPECT_NEAR(farthest - start, 200.0f * 200.0f / (2.0f * 440.0f), 4.0f) << "out until its speed is spent";
+	EXPECT_LT(back, start) << "and back past its start within a second";
+
+	// No ammo: the hand does not open.
+	Step(192);
+	ASSERT_EQ(Built("XK_Boomerang.ndd"), nullptr) << "its lifetime ended it";
+	Tap("AltWeapon");
+	Step(32);
+	EXPECT_EQ(Built("XK_Boomerang.ndd"), nullptr) << "nothing thrown at Ammo 0";
+	EXPECT_FALSE(player->GetComponent<NAnimComponent>()->IsPlayingSequence(NHashedString("Throw"), false));
+}
+
+// An SDL virtual game controller through the game's default bindings and the player's own controller:
+// the stick pushed right walks, A jumps, the stick pushed mostly up looks up without walking.
+TEST_F(PlayerScene, AVirtualControllerWalksJumpsAndLooksUp)
+{
+	inputtest::ResetInput();
+	inputtest::VirtualPad pad(0x045E, 0x028E, 6, 15, 1, "virtual pad", true);
+	ASSERT_GE(pad.DeviceIndex(), 0) << SDL_GetError();
+	TavrinGame* game = Game();
+	game->CreateControls();
+	NInputHooks::SetUpDefaultControlBindings = []
+	{ static_cast<TavrinGame*>(NCore::Instance)->SetUpDefaultControlBindings(); };
+	NControlConfig::GetInstance()->ResetToDefaults();
+	NInputHandler* handler = NInputHandler::GetInstance();
+	ASSERT_TRUE(handler->InitInputDevices(nullptr, nullptr, false, true));
+	handler->SelectPreferredJoystick(nullptr);
+	ASSERT_TRUE(handler->IsGameControllerSelected());
+
+	Player* player = StartGeneratedLevel(0x6b1edbf5u, false);
+	ASSERT_NE(player, nullptr);
+	NPhysicsComponent* physics = player->GetComponent<NPhysicsComponent>();
+	NAnimComponent* anim = player->GetComponent<NAnimComponent>();
+	// A fixed step as the program runs one: SDL's queue and the poll, then the game's step.
+	const auto step = [&](int steps)
+	{
+		for (int i = 0; i < steps; ++i)
+		{
+			SDL_PumpEvents();
+			handler->poll(Dt, NControlConfig::GetInstance()->primaryDevice);
+			handler->TryCachingRestingAxes();
+			handler->ModifyInput();
+			Step();
+		}
+	};
+	step(16);
+	ASSERT_TRUE(physics->bGrounded);
+	const NVec3 start = At(player);
+
+	pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
+	step(16);
+	EXPECT_GT(At(player).x, start.x + 8.0f) << "the stick right walks";
+	EXPECT_TRUE(anim->IsPlayingSequence(NHashedString("Walk"), false));
+	pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTX, 0);
+	step(16);
+
+	const float floor = At(player).y;
+	pad.SetButton(SDL_CONTROLLER_BUTTON_A, 1);
+	step(8);
+	pad.SetButton(SDL_CONTROLLER_BUTTON_A, 0);
+	EXPECT_LT(At(player).y, floor - 8.0f) << "A jumps";
+	step(64);
+	EXPECT_TRUE(physics->bGrounded) << "and lands";
+
+	const float x = At(player).x;
+	pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTX, static_cast<int16_t>(0.6f * 32767.0f));
+	pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTY, static_cast<int16_t>(-0.7f * 32767.0f));
+	step(16);
+	EXPECT_TRUE(anim->IsPlayingSequence(NHashedString("LookUp"), false)) << "mostly up looks up";
+	EXPECT_NEAR(At(player).x, x, 0.01f) << "without walking";
+	pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTX, 0);
+	pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+	step(2);
+	inputtest::ResetInput();
+}
+
+} // namespace
