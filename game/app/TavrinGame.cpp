@@ -13,6 +13,7 @@
 #include "entity/NLogicCore.h"
 #include "entity/NSerialResource.h"
 #include "frontend/TavrinMenus.h"
+#include "frontend/TavrinTitleScreenMenu.h"
 #include "presentation/NPostMaterialApplicator.h"
 #include "presentation/NRenderPathApplicator.h"
 #include "render/NRenderPass.h"

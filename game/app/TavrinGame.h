@@ -396,13 +396,20 @@ public:
 	// After a commit that starts a run: every pending entity of the room is built, the player takes
 	// its place in the room, begins the level and is shown (the title hid a player kept from a run).
 	void EnterFirstRoom();
-	// The title screen's "NewGame" in the profile "slot1": the new-game hook, every menu closed, the
-	// profile's usable "defaultsave" loaded (with a new fixed-time seed), the zero-content preset committed
-	// as a new session, the player placed on the room's start, "Level Title Card" started (which begins
-	// the level for the player; its "Level Intro" builds the rest of the room and shows it), the player's
-	// "OnNewGameStart" and the previous run's session events applied to it, every entity saved, then the
-	// persistent save written.
-	void StartNewGameFromTitle() override;
+	// A run in the first slot's profile, as the three-slot screen starts it for the first character: the
+	// new-game hook, every menu closed, the profile's usable "defaultsave" loaded (with a new fixed-time
+	// seed), then StartRunFromSlot.
+	void StartNewGameFromTitle();
+	// The run of an accepted slot (ThreeSlot's end): the zero-content preset committed as a new session,
+	// the player placed on the room's start and hidden, its "OnNewGameStart" and the previous run's
+	// session events applied to it, every entity saved, the persistent save written, then "Level Title
+	// Card" started (a used slot's card keeps the saved health and play time).
+	void StartRunFromSlot(bool hadSave) override;
+	void SetPlayerDefinition(const NString& definition) override { playerKernelFile = definition; }
+	NHashedString GetSaveProfile() override { return saveProfile; }
+	void SetSaveProfile(const NHashedString& profile) override { saveProfile = profile; }
+	void SetThreeSlotScreen(NSubroutine* screen) override { threeSlotScreen = screen; }
+	void ValidatePersistentSet(NSerialDataSet& set) override { ValidatePersistentMetadata(set); }
 	// Logs "<event>: map <map>, room (x, y), player at (x, y)" of the world component's current place.
 	void LogRunPlace(const char* event);
 
@@ -491,7 +498,7 @@ public:
 	// start committed one; the title screen clears it).
 	bool IsRunInProgress();
 	// Set while the three-slot save screen runs.
-	NGameMenu* threeSlotScreen = nullptr;
+	NSubroutine* threeSlotScreen = nullptr;
 
 	// ---- Game flow ----
 

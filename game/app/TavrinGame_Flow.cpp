@@ -10,6 +10,7 @@
 #include "core/NEntity.h"
 #include "core/NLog.h"
 #include "core/NSteamworks.h"
+#include "objects/BGMusicComponent.h"
 #include "objects/GroupManager.h"
 #include "objects/LegacyComponent.h"
 #include "objects/SuccessionComponent.h"
@@ -188,6 +189,7 @@ void TavrinGame::StartNewGameFromTitle()
 		menus->CloseAll(MenuNav_Forward);
 	saveProfile = NHashedString(RunProfileName);
 	NSerialResource* store = NSerialResource::GetInstance();
+	store->ClearMemory();
 	NHashedString persistentSet;
 	const bool hadSave = GetBothSaves(NPlayerProfile(saveProfile), persistentSet);
 	if (hadSave)
@@ -198,6 +200,11 @@ void TavrinGame::StartNewGameFromTitle()
 		RerollFixedTimeSeed(false);
 	}
 	PreSelectZeroContent();
+	StartRunFromSlot(hadSave);
+}
+
+void TavrinGame::StartRunFromSlot(bool hadSave)
+{
 	WorldComponent* wc = GetWorldComponent();
 	if (wc == nullptr)
 	{
@@ -211,16 +218,21 @@ void TavrinGame::StartNewGameFromTitle()
 	flags.bRoomChange = true;
 	flags.bNewSession = true;
 	wc->CommitPending(NString("ThreeSlot"), flags);
-	// The player stands on the room's start; the title card begins the level for it and the level intro
-	// builds the rest of the room and shows it.
+	// The player stands on the room's start, hidden; the title card begins the level for it and the level
+	// intro builds the rest of the room and shows it.
 	if (PlayerBase* player = Cast<PlayerBase>(playerEntity))
+	{
 		player->OnRoomLoad(debugStarts, gNullStr);
-	if (NSubroutineMgr* subroutines = NSubroutineMgr::GetInstance())
-		subroutines->RunSubroutine(new Staging_LevelTitleCard(true, -1.0f, false, Staging_LevelTitleCard::PackageMap()),
-		                           gNullStr, -1);
+		if (BGMusicComponent* music = player->GetComponent<BGMusicComponent>())
+			music->SetAutoPlay(false);
+	}
 	if (playerEntity != nullptr)
+	{
+		if (NRenderableComponent* renderables = playerEntity->GetComponent<NRenderableComponent>())
+			renderables->SetVisibility(false);
 		if (NScriptComponent* script = playerEntity->GetComponent<NScriptComponent>())
 			script->RunFunction(NString("OnNewGameStart"), playerEntity->GetHandle(), NHandle());
+	}
 	NEntity* events = GetSessionEventEntity();
 	if (SuccessionComponent* succession = events != nullptr ? events->GetComponent<SuccessionComponent>() : nullptr)
 		succession->ApplyEffects(playerEntity != nullptr ? playerEntity->GetHandle() : NHandle(), true);
@@ -228,8 +240,12 @@ void TavrinGame::StartNewGameFromTitle()
 	if (events != nullptr)
 		NEntityFactory::ForceSaveEntity(events);
 	WritePersistentSave();
+	if (NSubroutineMgr* subroutines = NSubroutineMgr::GetInstance())
+		subroutines->RunSubroutine(
+		    new Staging_LevelTitleCard(!hadSave, -1.0f, hadSave, Staging_LevelTitleCard::PackageMap()), gNullStr, -1);
 	const LegacyComponent* legacy = playerEntity != nullptr ? playerEntity->GetComponent<LegacyComponent>() : nullptr;
-	NLogf("New run in profile %s: %s, %u legacy option(s)", saveProfile.getString(),
+	// Profile names are lower case; the interned spelling may be a string table's "Slot1".
+	NLogf("New run in profile %s: %s, %u legacy option(s)", NString(saveProfile.getString()).GetLower().getString(),
 	      hadSave ? "the previous runs' save loaded" : "no usable save",
 	      legacy != nullptr ? legacy->LegacyOptions.Count : 0u);
 	LogRunPlace("New game");

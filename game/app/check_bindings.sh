@@ -45,8 +45,11 @@ start() {
 	xdotool mousemove 0 0
 	xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
 	# The first bound key makes the keyboard the primary device, and that frame's menu input is
-	# dropped: a key that means nothing to these menus (Page Up) goes first.
+	# dropped: a key that means nothing to these menus (Page Up) goes first. Return passes the title's
+	# prompt to its buttons.
 	press Prior
+	title_buttons
+	settle "$home/shot.ppm"
 }
 
 [ -x "$program" ] || fail "there is no program at $program"
@@ -56,7 +59,7 @@ flock 9
 deinit=' -- Init deinit'
 start
 [ "$(count "$deinit")" -eq 0 ] || fail "the input handler restarted before any controls page"
-# Title: New Game, Options, Exit.
+# Title: Play, Options, Exit.
 press Down
 press Return
 # Options: CRT, Video, Audio, Controls, Language, Credits, Back.

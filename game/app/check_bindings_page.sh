@@ -45,7 +45,7 @@ check_page() {
 
 deinit=' -- Init deinit'
 start ''
-# Title: New Game, Options, Exit; Options: CRT, Video, Audio, Controls, ...
+# Title: Play, Options, Exit; Options: CRT, Video, Audio, Controls, ...
 tap Down
 tap Return
 tap Down

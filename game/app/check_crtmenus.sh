@@ -60,7 +60,7 @@ bar_moved() {
 
 settings='FixedEngineFPS: 60\n[Video]\nFullscreen: false\nWidthWindowed: 640\nHeightWindowed: 480\n'
 start "$settings"
-# Title: New Game, Options, Exit. Options opens on its first entry, CRT.
+# Title: Play, Options, Exit. Options opens on its first entry, CRT.
 tap Down
 tap Return
 shot_or_fail "$out"_1_options.png
@@ -126,6 +126,7 @@ launch_again() {
 	xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
 	# The first bound key makes the keyboard the primary device and its frame's menu input is dropped.
 	xdotool keydown Prior sleep 0.1 keyup Prior
+	title_buttons
 }
 launch_again
 # The television is on now and its picture moves: every step waits for its menu's log line.

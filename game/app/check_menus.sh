@@ -40,8 +40,10 @@ start() {
 	xdotool mousemove 0 0
 	xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
 	# The first bound key makes the keyboard the primary device, and that frame's menu input is
-	# dropped: a key that means nothing to these menus (Page Up) goes first.
+	# dropped: a key that means nothing to these menus (Page Up) goes first. Return passes the title's
+	# prompt to its buttons.
 	press Prior
+	title_buttons
 }
 
 [ -x "$program" ] || fail "there is no program at $program"
@@ -49,7 +51,7 @@ exec 9> "$lock"
 flock 9
 
 start
-# Title: New Game, Options, Exit; Exit asks first, No selected.
+# Title: Play, Options, Exit; Exit asks first, No selected.
 press Down
 press Down
 press Return
@@ -61,9 +63,10 @@ code=$?
 grep -qF 'Exiting' "$log" || fail "log misses: Exiting"
 
 start
-xdotool key Return
-await Unpausing 1 "New Game did not close the title screen"
-await_text "New game: map " "New Game did not start a run"
+title_play
+await Unpausing 1 "Play did not close the title screen"
+xdotool keydown Return sleep 0.1 keyup Return
+await_text "New game: map " "Return on the save screen did not start a run"
 # In play the pause control is read every frame: no fade to wait for.
 xdotool key Escape
 await Pausing 2 "Escape did not pause the game"

@@ -2,18 +2,24 @@
 # A newcomer's first run of the program as shipped, driven through the X server with xdotool: a fresh
 # per-user folder, the disk audio driver writing into the temporary folder. The maker-logo splash
 # lasts its five seconds, the intro follows, the title opens with its theme (the audio written while
-# the title shows is not silence); Return starts a run in the City room behind its title card and level
-# intro, the arrows and Space move the player: Right held walks it out of the first room's right edge, the view scrolls to room (1, 0) in
+# the title shows is not silence); Return passes the title's prompt, Play opens the save screen, where
+# Down selects slot 2 and Right twice the third character (Grackle), and Return starts a run in that
+# slot in the City room behind its title card and level intro, the arrows and Space move the player: Right held walks it out of the first room's right edge, the view scrolls to room (1, 0) in
 # 0.512 s of game time and that room's entities are built (the run is a generated level: its seed is
 # logged, it starts in the "Intro" set piece, the next board spawns its opportunities once); Space
-# lifts it; Alt+F4 ends the run, which writes "defaultsave" holding the persistent package alone, and
-# the program exits with 0. Keyboard focus is one per display, so the run holds the input tests' lock.
-# Usage: check_newcomer.sh program lockfile savecheck
-#   savecheck: the flow tests' executable, whose NewcomerSave case reads the save the run leaves.
+# lifts it; Alt+F4 ends the run, which writes slot 2's "defaultsave" holding the persistent package
+# alone (no other slot has a save), and the program exits with 0. Keyboard focus is one per display, so the run holds the input tests' lock.
+# A second start on the same per-user folder: the prompt, Play, Down, C (delete slot 2?), Return (yes),
+# Return (a new run in the emptied slot), Alt+F4: the slot's summary then holds one lost run (streak -1),
+# not the deleted one's too.
+# Usage: check_newcomer.sh program lockfile savecheck summarycheck
+#   savecheck: the flow tests' executable, whose NewcomerSave case reads the save the run leaves;
+#   summarycheck: the progression tests' executable, whose ProgressionRun case reads a slot's summary.
 set -u
 program=$1
 lock=$2
 savecheck=$3
+summarycheck=$4
 home=$(mktemp -d) || exit 1
 trap 'rm -rf "$home"' EXIT
 base="$home/Drellwick Games/Varnholt Selvane"
@@ -61,9 +67,18 @@ until sounds "$written"; do
 done
 
 xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
-# One xdotool process sends the key down and up, so the tap lasts what it says on a busy machine.
-xdotool keydown Return sleep 0.2 keyup Return
-await_text "New game: map " "Return on the title did not start a run"
+# One xdotool process sends each key down and up, so the tap lasts what it says on a busy machine; each
+# step waits for the program's own line before the next key.
+title_buttons
+title_play
+xdotool keydown Down sleep 0.1 keyup Down
+await "Three slot: slot 2" 1 "Down on the save screen did not select slot 2"
+xdotool keydown Right sleep 0.1 keyup Right
+await "Three slot: character XK_Starling (Playable).ndd" 1 "Right on the save screen did not change the character"
+xdotool keydown Right sleep 0.1 keyup Right
+await "Three slot: character XK_Grackle (Playable).ndd" 1 "a second Right did not select the third character"
+xdotool keydown Return sleep 0.1 keyup Return
+await_text "New game: map " "Return on the save screen did not start a run"
 started=$(line "New game: ")
 case "$started" in
 "New game: map City, room (0, 0), "*) ;;
@@ -73,13 +88,13 @@ esac
 await Unpausing 1 "the run did not resume the game"
 # The level opens with its title card (2.8 s over a hidden room) and the level intro (0.65 s of fade-in),
 # whose end builds the rest of the room (the Intro's narrator spawned) and shows the player: the keys
-# walk it from then on, once a screenshot finds its tunic.
+# walk it from then on, once a screenshot finds its tunic (Grackle's purple).
 await_text "Region [0, 1) x [0, 1) spawned" "the level intro never built the room"
 opened=$(stamp "New game: map ")
 built=$(stamp "Region \[0, 1) x \[0, 1) spawned")
 awk -v a="$opened" -v b="$built" 'BEGIN { exit !(b - a >= 3.4) }' ||
 	fail "the room was built at $built, $opened the run began: not after the card and the intro"
-# The title's theme stopped with New Game; the room's tune started 0.35 s after the card's music came
+# The title's theme stopped with Play; the room's tune started 0.35 s after the card's music came
 # back (at 2.15 s), so what the audio device writes from now on is not silence.
 written=$(wc -c < "$audio" 2> /dev/null || echo 0)
 until sounds "$written"; do
@@ -87,7 +102,7 @@ until sounds "$written"; do
 	kill -0 "$pid" 2> /dev/null || fail "the program ended before the room's tune was heard"
 	sleep 0.1
 done
-until shot_or_fail "$home/tunic.ppm" && [ -n "$(python3 "$(dirname "$0")/xpixels.py" box "$home/tunic.ppm" tunic 2> /dev/null)" ]; do
+until shot_or_fail "$home/tunic.ppm" && [ -n "$(python3 "$(dirname "$0")/xpixels.py" box "$home/tunic.ppm" grackle 2> /dev/null)" ]; do
 	kill -0 "$pid" 2> /dev/null || fail "the program ended before the player was shown"
 done
 # Right held: the player walks from its start under the blocks to the right edge (128 pixels at its
@@ -126,7 +141,7 @@ awk -v a="$scroll_from" -v b="$scroll_to" -v t="$1" 'BEGIN { exit !(b - a >= t -
 # room's spawned figures may walk, so the whole picture need not stand still). Space then goes down,
 # and once a screenshot shows the tunic risen Alt+F4 goes while Space is pressed again and again (one
 # press is one jump), so the run ends with the player in the air.
-tunic() { shot_or_fail "$home/tunic.ppm" && python3 "$(dirname "$0")/xpixels.py" box "$home/tunic.ppm" tunic 2> /dev/null; }
+tunic() { shot_or_fail "$home/tunic.ppm" && python3 "$(dirname "$0")/xpixels.py" box "$home/tunic.ppm" grackle 2> /dev/null; }
 standing=
 previous=x
 while [ -z "$standing" ]; do
@@ -168,9 +183,45 @@ set -- $(at "$started") $(at "$ended")
 [ $# = 4 ] || fail "the player's places are not in the log: $started / $ended"
 awk -v y0="$2" -v y1="$4" 'BEGIN { exit !(y1 < y0 - 1) }' ||
 	fail "Space did not lift the player: $started / $ended"
-save="$base/Saves/slot1/defaultsave/packages.nsd"
-[ -f "$save" ] || fail "no default save was written"
+save="$base/Saves/slot2/defaultsave/packages.nsd"
+[ -f "$save" ] || fail "no default save was written in slot 2"
+for other in slot1 slot3; do
+	[ -e "$base/Saves/$other/defaultsave/packages.nsd" ] && fail "$other has a save, though the run played in slot 2"
+done
 TAVRIN_NEWCOMER_SAVE="$save" "$savecheck" --gtest_filter='NewcomerSave.*' > "$home/savecheck.txt" 2>&1 ||
 	fail "the default save: $(cat "$home/savecheck.txt")"
 grep -q '\[  PASSED  \] 1 test' "$home/savecheck.txt" || fail "the save check did not run: $(cat "$home/savecheck.txt")"
+
+# The second start: slot 2 deleted on the save screen, then a new run there.
+launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout 200 "$program" > "$home/stdout2.txt" 2>&1
+await_window
+await "Title screen opened" 1 "the second start never reached the title"
+xdotool windowfocus --sync "$window" || fail "the window did not take the focus on the second start"
+title_buttons
+title_play
+xdotool keydown Down sleep 0.1 keyup Down
+await "Three slot: slot 2" 1 "Down on the second start's save screen did not select slot 2"
+xdotool keydown c sleep 0.1 keyup c
+await "Three slot: delete?" 1 "C on the used slot 2 did not ask to delete it"
+xdotool keydown Return sleep 0.1 keyup Return
+await "Three slot: slot 2 deleted" 1 "Return did not delete slot 2"
+[ -e "$base/Saves/slot2/defaultsave/packages.nsd" ] && fail "slot 2's save is still on disk after the deletion"
+xdotool keydown Return sleep 0.1 keyup Return
+await_text "New game: map " "Return on the emptied slot did not start a run"
+case "$(line 'New run in profile ')" in
+"New run in profile slot2: no usable save, 0 legacy option(s)") ;;
+*) fail "the run in the emptied slot did not start afresh: $(line 'New run in profile ')" ;;
+esac
+await_text "spawned 1 of its 1 opportunities" "the second run's level intro never built the room"
+xdotool keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt
+wait "$pid"
+code=$?
+[ "$code" = 0 ] || fail "the second run ended by Alt+F4 exited with $code"
+TAVRIN_PROGRESSION_HOME="$home" TAVRIN_PROGRESSION_PROFILE=slot2 "$summarycheck" --gtest_filter='ProgressionRun.*' \
+	> "$home/summary.txt" 2>&1 || fail "the summary check failed: $(cat "$home/summary.txt")"
+summary=$(sed -n 's/^Summary: //p' "$home/summary.txt")
+case "$summary" in
+"valid true streak -1 "*) ;;
+*) fail "slot 2's summary after the deletion and one more lost run reads: $summary" ;;
+esac
 exit 0

@@ -1,6 +1,6 @@
 #!/bin/sh
 # What a run leaves for the next, across restarts of the program as shipped (a fresh per-user folder,
-# SDL's dummy audio driver, keys sent with xdotool). Two runs, each started from the title with Return,
+# SDL's dummy audio driver, keys sent with xdotool). Two runs, each started from the title (its prompt, Play, slot 1),
 # played for two seconds after the level's title card and intro and ended by Alt+F4: the first leaves
 # "Saves/slot1/defaultsave" holding only the persistent package in both sets, a streak of -1, a play
 # time of at least one second and at most the run's length, and the previous run's "RunEnded" once, lost; the second run starts from that save
@@ -30,14 +30,15 @@ line() { tr -d '\r' < "$log" | grep "^[0-9.]*: $1" | tail -n 1 | cut -d' ' -f2-;
 exec 9> "$lock"
 flock 9
 
-# One run: the title, Return, two seconds of play, Alt+F4. Sets length, the run's seconds by the log.
+# One run: the title, its prompt, Play and the first slot, two seconds of play, Alt+F4. Sets length, the
+# run's seconds by the log.
 play_run() {
 	launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout 240 "$program" > "$home/stdout.txt" 2>&1
 	await_window
 	await "Title screen opened" 1 "the title screen never opened"
 	xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
-	xdotool keydown Return sleep 0.2 keyup Return
-	await_text "New game: map " "Return on the title did not start a run"
+	title_new_run
+	await_text "New game: map " "Return on the save screen did not start a run"
 	await Unpausing 1 "the run did not resume the game"
 	# The play time counts once the level's title card and intro are over: the intro's end builds the
 	# room (the Intro's narrator spawned).

@@ -2,7 +2,7 @@
 # One key tap moves a menu's selection one step, at the program's own frame rate and with its frames
 # slowed to about 5 a second. The menus step once on a key's press and repeat only once it has been
 # held 0.35 s; a tap shorter than that is one step, and a press and release that both fall between
-# two frames still count once. Taps of 0.05 to 0.12 s walk the title menu (New Game, Options, Exit)
+# two frames still count once. Taps of 0.05 to 0.12 s walk the title menu (Play, Options, Exit)
 # down and up past its ends, Return opens Options, and taps walk its seven rows; then the program is
 # stopped for 0.19 s of every 0.2 s (SIGSTOP and SIGCONT), so it draws about five frames a second and
 # key events pile up between them, and the same taps walk Options and, after Escape, the title again.
@@ -38,7 +38,7 @@ speed_up() {
 }
 trap 'speed_up; rm -rf "$home"' EXIT
 
-title_rows="300 724 40 520 576 632"
+title_rows="300 724 36 528 572.8 617.6"
 options_rows="300 724 40 216 272 328 384 440 496 552"
 holds="0.05 0.08 0.1 0.12"
 step=0
@@ -70,7 +70,7 @@ walk_options() {
 }
 
 start 'FixedEngineFPS: 0\n[Video]\nFullscreen: false\nWidthWindowed: 640\nHeightWindowed: 480\n'
-[ "$(selected "$home/shot.ppm" $title_rows)" = 0 ] || fail "the title did not open on New Game"
+[ "$(selected "$home/shot.ppm" $title_rows)" = 0 ] || fail "the title's buttons did not open on Play"
 walk_title "frames at full speed"
 tap Down
 tap Return

@@ -1,6 +1,6 @@
 #!/bin/sh
 # The player is seen: the program as shipped, a fresh per-user folder, keys sent through the X server.
-# New Game enters the generated City's room (0, 0), the "Intro" set piece; the player's red tunic is
+# The title's prompt, Play and the first slot enter the generated City's room (0, 0), the "Intro" set piece; the player's red tunic is
 # found in a screenshot of the window.
 # Right is held until a screenshot shows the tunic right of where it stood by more than its width (in a
 # later room counts too: a loaded machine may take a screenshot only after the view scrolled on; where
@@ -65,8 +65,8 @@ game=$(ps -o pid= --ppid "$pid" | tr -d ' ' | head -n 1)
 [ -n "$game" ] || fail "no program process under $pid"
 await "Title screen opened" 1 "the title screen never opened"
 xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
-xdotool key Return
-await_text "New game: map City, room (0, 0)" "Return on the title did not start a run in City's room (0, 0)"
+title_new_run
+await_text "New game: map City, room (0, 0)" "the save screen did not start a run in City's room (0, 0)"
 await_text "Region [0, 1) x [0, 1) spawned 1 of its 1 opportunities" "the Intro's narrator was not spawned"
 
 # The player stands: its tunic shows, and the narrator beside it. The room fades in first (its colours

@@ -17,7 +17,7 @@ differing() { compare -metric AE -fuzz 15% "$1" "$2" null: 2>&1 | cut -d' ' -f1 
 applied='SetAllVideoOptions() called'
 
 start '[Video]\nFullscreen: true\n'
-# Title: New Game, Options, Exit; Options: CRT, Video, ...
+# Title: Play, Options, Exit; Options: CRT, Video, ...
 tap Down
 tap Return
 tap Down

@@ -35,8 +35,14 @@ start() {
 	xdotool mousemove 0 0
 	xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
 	# The first bound key makes the keyboard the primary device, and that frame's menu input is
-	# dropped: a key that means nothing to these menus (Page Up) goes first.
+	# dropped: a key that means nothing to these menus (Page Up) goes first. Then Return passes the
+	# title's prompt to its buttons.
 	tap Prior
+	title_buttons
+	# The buttons take input once their slide is over: the picture shows them as they stay. (No settle:
+	# the CRT picture's alternating composite frames differ by a level, so it never stands still to
+	# the byte.)
+	shot_or_fail "$home/shot.ppm"
 }
 
 # Prints the index of the row drawn brightest in the screenshot (the selected widget's text is white,

@@ -95,3 +95,28 @@ await_change() {
 		sleep 0.1
 	done
 }
+
+# The title's press-start stage: waits until the prompt takes input (the 1.5 s fade from black is
+# over), taps Return and waits until the buttons take input (their 0.5 s slide is over). Counts the
+# log's lines, so it serves every time the title opens in one run.
+title_buttons() {
+	title_n=$(count "Title screen takes input: buttons")
+	await "Title screen takes input: prompt" $((title_n + 1)) "the title's prompt never took input"
+	xdotool keydown Return sleep 0.1 keyup Return
+	await "Title screen takes input: buttons" $((title_n + 1)) "Return at the title's prompt did not bring up its buttons"
+}
+
+# From the title's buttons with Play selected to the save screen: Return, then a wait until the screen
+# takes input (0.75 s after it opened).
+title_play() {
+	slots_n=$(count "Three slot takes input")
+	xdotool keydown Return sleep 0.1 keyup Return
+	await "Three slot takes input" $((slots_n + 1)) "Play on the title did not open the save screen"
+}
+
+# A run in the first slot from the title's prompt: the buttons, Play, then Return on the save screen.
+title_new_run() {
+	title_buttons
+	title_play
+	xdotool keydown Return sleep 0.1 keyup Return
+}

@@ -1,7 +1,7 @@
 # Reads a screenshot of a test's window (a binary PPM, as "import -window ID -depth 8 x.ppm" writes it),
 # for the scripts that drive the program through the X server; their inline readers import load from
 # here (xdrive.sh puts this folder on PYTHONPATH).
-#   box <picture> tunic|crate   prints "left top right bottom" of the pixels of one colour family (the
+#   box <picture> tunic|grackle|crate prints "left top right bottom" of the pixels of one colour family (the
 #                               sprites' colours pass through the picture chain, so a family, not one
 #                               value) below the HUD's strip, or nothing when fewer than six are found;
 #   face <picture> L T R B      prints the side ("left" or "right") of the tunic box's middle where the
@@ -29,6 +29,8 @@ FAMILIES = {
     "tunic": (181, lambda r, g, b: 50 < g < 170 and b < 90 and r - g > 70),
     # Plank brown: red over green over blue, mid bright.
     "crate": (121, lambda r, g, b: r < 230 and 70 < g < 160 and 20 < b < 110 and r - g > 40 and g - b > 30),
+    # Grackle's purple tunic: blue high, green well below red and blue.
+    "grackle": (71, lambda r, g, b: b > 110 and g < 90 and r > 70 and b - g > 60 and b > r),
     "skin": (201, lambda r, g, b: 140 < g < 220 and 90 < b < 180),
 }
 

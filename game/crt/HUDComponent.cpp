@@ -56,10 +56,10 @@ void Queue(NFont& font, const NString& text, float x, float y, NColor8 colour)
 	                     false);
 }
 
-// Heart slot s (0 to 15): eight to a row, the first row at y 24, the second above it.
-void QueueSlot(NFont& font, const NString& text, int slot)
+// Heart slot s (0 to 15): eight to a row, the first row at y 24, the second above it; moved by offset.
+void QueueSlot(NFont& font, const NString& text, int slot, const NVec2& offset)
 {
-	Queue(font, text, 8.0f + 8.0f * (float)(slot % 8), 24.0f - 8.0f * (float)(slot / 8),
+	Queue(font, text, offset.x + 8.0f + 8.0f * (float)(slot % 8), offset.y + 24.0f - 8.0f * (float)(slot / 8),
 	      HUDComponent::HUD_COLOR_NORMAL);
 }
 
@@ -118,7 +118,7 @@ void HUDComponent::Tick_CommitUpdate(float, unsigned char mask)
 	// component its title.
 }
 
-void HUDComponent::DrawHealth(NFont& font, const NHealthComponent& health) const
+void HUDComponent::DrawHealth(NFont& font, const NHealthComponent& health, const NVec2& offset) const
 {
 	float m = health.MaxHealth;
 	if (std::isnan(m))
@@ -132,7 +132,7 @@ void HUDComponent::DrawHealth(NFont& font, const NHealthComponent& health) const
 	for (int k = 0; k < j; k += 2)
 	{
 		const EGlyphText glyph = h > (float)(k + 1) ? Text_HeartFull : h > (float)k ? Text_HeartHalf : Text_HeartEmpty;
-		QueueSlot(font, GlyphTexts[glyph], k / 2);
+		QueueSlot(font, GlyphTexts[glyph], k / 2, offset);
 	}
 
 	const float shield = health.Shield;
@@ -144,13 +144,13 @@ void HUDComponent::DrawHealth(NFont& font, const NHealthComponent& health) const
 		if (c > 31)
 			break;
 		if (shield > (float)(l + 1))
-			QueueSlot(font, GlyphTexts[Text_ShieldFull], c / 2);
+			QueueSlot(font, GlyphTexts[Text_ShieldFull], c / 2, offset);
 		else if (shield > (float)l)
-			QueueSlot(font, GlyphTexts[Text_ShieldHalf], c / 2);
+			QueueSlot(font, GlyphTexts[Text_ShieldHalf], c / 2, offset);
 	}
 }
 
-void HUDComponent::DrawCounters(NFont& font, NDataComponent* data)
+void HUDComponent::DrawCounters(NFont& font, NDataComponent* data, const NVec2& offset)
 {
 	struct Counter
 	{
@@ -192,14 +192,14 @@ void HUDComponent::DrawCounters(NFont& font, NDataComponent* data)
 			counter.NumberX = 88.0f + 8.0f * (float)d;
 		}
 		const int iconLength = ResolvedIcon(counter.Icon);
-		font.DrawText_Legacy(CounterIconText, iconLength, counter.IconX, counter.IconY, 1.0f, 1.0f, HUD_COLOR_GLYPH,
-		                     HUD_COLOR_GLYPH, false, 0.0f, 0.0f, 1.0f, false);
+		font.DrawText_Legacy(CounterIconText, iconLength, offset.x + counter.IconX, offset.y + counter.IconY, 1.0f,
+		                     1.0f, HUD_COLOR_GLYPH, HUD_COLOR_GLYPH, false, 0.0f, 0.0f, 1.0f, false);
 		std::snprintf(CounterNumberText, sizeof(CounterNumberText), format, value);
-		Queue(font, CounterNumberText, counter.NumberX, counter.NumberY, colour);
+		Queue(font, CounterNumberText, offset.x + counter.NumberX, offset.y + counter.NumberY, colour);
 	}
 }
 
-void HUDComponent::DrawSecondaryWeapon(NFont& font, const char* name)
+void HUDComponent::DrawSecondaryWeapon(NFont& font, const char* name, const NVec2& offset)
 {
 	if (name == nullptr || name[0] == 0)
 		return;
@@ -213,7 +213,7 @@ void HUDComponent::DrawSecondaryWeapon(NFont& font, const char* name)
 	const NString resolved = NString::ResolveMarkup(NString(WeaponText));
 	if (resolved.IsEmpty())
 		return;
-	Queue(font, resolved, 160.0f, 16.0f, HUD_COLOR_NORMAL);
+	Queue(font, resolved, offset.x + 160.0f, offset.y + 16.0f, HUD_COLOR_NORMAL);
 }
 
 void HUDComponent::DrawTargetBar(NFont& font, const NHealthComponent& target, const NString& title) const

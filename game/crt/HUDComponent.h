@@ -4,6 +4,7 @@
 #include "core/NString.h"
 #include "core/NTickable.h"
 #include "core/NUtilSet.h"
+#include "core/NVector.h"
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
 
@@ -65,15 +66,16 @@ public:
 	void RemoveSuppression(NHashedString reason) { Suppression.remove(reason); }
 	bool IsSuppressed() const { return Suppression.Count > 0; }
 
-	// The parts of the bar, each queued on font at its fixed place.
+	// The parts of the bar, each queued on font at its fixed place moved by offset (the three-slot
+	// screen's preview draws them away from the top-left corner).
 	// Hearts for MaxHealth (at most 32 points) and Health, then the shield icons in the slots after
 	// them, up to the end of the second row.
-	void DrawHealth(NFont& font, const NHealthComponent& health) const;
+	void DrawHealth(NFont& font, const NHealthComponent& health, const NVec2& offset = NVec2()) const;
 	// The four counters from the data component's "CoinsCap" ... "Ammo" keys; without a data
 	// component (or without a key) the caps 9999 for coins and 99 for the others, and 0.
-	static void DrawCounters(NFont& font, NDataComponent* data);
+	static void DrawCounters(NFont& font, NDataComponent* data, const NVec2& offset = NVec2());
 	// The glyph "hud:<name in lower case>" at (160, 16); nothing when the text would not fit its buffer.
-	static void DrawSecondaryWeapon(NFont& font, const char* name);
+	static void DrawSecondaryWeapon(NFont& font, const char* name, const NVec2& offset = NVec2());
 	// The target's health bar between its caps at y 24 and its title above it, while its Health is
 	// above 0 or it is still hurt.
 	void DrawTargetBar(NFont& font, const NHealthComponent& target, const NString& title) const;

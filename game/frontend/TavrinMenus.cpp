@@ -178,23 +178,3 @@ void TavrinGameOptionsMenu::TryConfirmChanges()
 {
 	NMenuMgr::GetInstance()->CloseMenu(MenuNav_Back);
 }
-
-void TavrinTitleScreenMenu::Handle(const EMenuMessage& message, void* data)
-{
-	// The theme plays while the title shows: it stops when the title closes or a menu covers it.
-	TavrinGameServices* game = TavrinGameServices::Get();
-	if (game != nullptr && (message.Code == MenuMsg_Closed || message.Code == MenuMsg_Covered))
-		game->StopTitleTheme();
-	else if (game != nullptr && message.Code == MenuMsg_Revealed)
-		game->PlayTitleTheme();
-	NMenuButton* selected = message.Code == MenuMsg_Accept ? GetButton(SelectedIndex) : nullptr;
-	if (selected == nullptr || selected->Name != NHashedString("NewGame"))
-	{
-		NDefaultTitleScreenMenu::Handle(message, data);
-		TraceMenuMessage(*this, "Title screen", message);
-		return;
-	}
-	NGameMenu::Handle(message, data);
-	if (game != nullptr)
-		game->StartNewGameFromTitle();
-}

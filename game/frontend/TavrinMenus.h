@@ -1,23 +1,11 @@
 #pragma once
 
-// The game's title screen under its own class, and its settings hub with the audio and game-options
-// pages.
+// The game's settings hub with the audio and game-options pages.
 #include "core/NString.h"
 #include "ui/NDefaultOptionsMenu.h"
-#include "ui/NDefaultTitleScreenMenu.h"
 #include "ui/NGameMenu.h"
 
 class NMenuButton;
-
-class TavrinTitleScreenMenu : public NDefaultTitleScreenMenu
-{
-public:
-	explicit TavrinTitleScreenMenu(bool flag) : NDefaultTitleScreenMenu(flag) {}
-	// "NewGame" starts a run in the zero-content campaign (TavrinGameServices::StartNewGameFromTitle); the
-	// title theme stops when the title closes or is covered and plays again when it shows again; every
-	// other message is the engine's.
-	void Handle(const EMenuMessage& message, void* data) override;
-};
 
 // The options hub: CRT, Video, Audio, Controls, Language and Credits, then the engine's Back. Built
 // like the engine's: construct, then SetUpButtons as this class.

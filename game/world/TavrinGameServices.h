@@ -14,6 +14,8 @@ class NDefFileNode;
 class NEntity;
 class NGameMenu;
 class NMersenne;
+struct NSerialDataSet;
+class NSubroutine;
 class TavrinWorld;
 class WorldComponent;
 struct LoadFlags;
@@ -132,10 +134,9 @@ public:
 	virtual void EndCycleMeshes() = 0;
 	// The intro sequence started: the game's work after the intro begins.
 	virtual void PostIntro() = 0;
-	// The title's theme starts or stops; New Game on the title starts a run.
+	// The title's theme starts or stops.
 	virtual void PlayTitleTheme() = 0;
 	virtual void StopTitleTheme() = 0;
-	virtual void StartNewGameFromTitle() = 0;
 
 	// ---- The staging cards ----
 
@@ -194,6 +195,20 @@ public:
 		(void)definition;
 		(void)mapDefinition;
 	}
+	// The player's definition on side-view maps for the next run.
+	virtual void SetPlayerDefinition(const NString& definition) { (void)definition; }
+	// The save profile the game writes and reads its saves in ("slot1" to "slot3", "etc").
+	virtual NHashedString GetSaveProfile() { return NHashedString(); }
+	virtual void SetSaveProfile(const NHashedString& profile) { (void)profile; }
+	// The three-slot save screen while it runs (null: none); the game asks it for nothing.
+	virtual void SetThreeSlotScreen(NSubroutine* screen) { (void)screen; }
+	// Keeps only the persistent package in the set (the set a profile's save is recognised by).
+	virtual void ValidatePersistentSet(NSerialDataSet& set) { (void)set; }
+	// A run begins in the current profile from the save in memory (hadSave: a used slot's save was
+	// loaded): the selected campaign committed as a new session, the player placed and hidden, its
+	// "OnNewGameStart" and the session events applied, every entity saved, the persistent save written
+	// and the level's title card started. This form starts nothing.
+	virtual void StartRunFromSlot(bool hadSave) { (void)hadSave; }
 	// ---- End of the fresh game's calls ----
 
 	// ---- The multi-synth voice (the room's music and the scripts' sounds) ----

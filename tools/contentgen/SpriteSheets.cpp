@@ -1,6 +1,9 @@
 #include "SpriteSheets.h"
 
+#include <cstring>
+
 #include "ContentCanvas.h"
+#include "PixelFont.h"
 
 using namespace contentgen;
 
@@ -182,7 +185,9 @@ bool WriteMapfarerSheet(const std::string& path)
 	return WriteDDS(path, sheet);
 }
 
-bool WritePlayerSheet(const std::string& path)
+// The player's sheet with the hair, tunic and trousers in the colours given (the playable characters
+// share the figure and differ in their clothes).
+bool WritePlayerSheet(const std::string& path, Colour hair = Hair, Colour tunic = Tunic, Colour trousers = Trousers)
 {
 	static const Pose poses[] = {
 	    {0, 0, 0, 0, false, 0},                        // standing
@@ -204,6 +209,18 @@ bool WritePlayerSheet(const std::string& path)
 	for (size_t i = 0; i < sizeof poses / sizeof poses[0]; ++i)
 		DrawFigure(sheet, static_cast<int>(i) * Cell, poses[i]);
 	DrawAttackRow(sheet, 2 * Cell);
+	const auto same = [](Colour a, Colour b) { return a.R == b.R && a.G == b.G && a.B == b.B && a.A == b.A; };
+	for (int y = 0; y < sheet.Height; ++y)
+		for (int x = 0; x < sheet.Width; ++x)
+		{
+			const Colour c = sheet.Get(x, y);
+			if (same(c, Hair))
+				sheet.Set(x, y, hair);
+			else if (same(c, Tunic))
+				sheet.Set(x, y, tunic);
+			else if (same(c, Trousers))
+				sheet.Set(x, y, trousers);
+		}
 	return WriteDDS(path, sheet);
 }
 
@@ -296,13 +313,71 @@ bool WriteDoorSheet(const std::string& path)
 
 } // namespace
 
+// The title's logo, 128 x 32: the game's name in two lines of the pixel font drawn at twice its size,
+// gold with a dark outline, "VARNHOLT" above "SELVANE".
+bool WriteLogoSheet(const std::string& path)
+{
+	const Colour gold{248, 200, 64, 255};
+	const Colour shade{200, 120, 24, 255};
+	const Colour outline{40, 16, 8, 255};
+	Canvas sheet(128, 32);
+	const auto line = [&](const char* text, int y0, bool fill)
+	{
+		const int length = static_cast<int>(std::strlen(text));
+		const int x0 = (128 - length * 12 + 2) / 2;
+		for (int i = 0; i < length; ++i)
+		{
+			const uint8_t* rows = pixelfont::Rows(static_cast<unsigned char>(text[i]));
+			for (int row = 0; row < pixelfont::GlyphHeight; ++row)
+				for (int col = 0; col < pixelfont::GlyphWidth; ++col)
+				{
+					if ((rows[row] & (0x10 >> col)) == 0)
+						continue;
+					const int x = x0 + i * 12 + col * 2, y = y0 + row * 2;
+					if (fill)
+					{
+						const Colour c = row < 4 ? gold : shade;
+						sheet.FillRect(x, y, 2, 2, c);
+					}
+					else
+						sheet.FillRect(x - 1, y - 1, 4, 4, outline);
+				}
+		}
+	};
+	line("VARNHOLT", 1, false);
+	line("SELVANE", 17, false);
+	line("VARNHOLT", 1, true);
+	line("SELVANE", 17, true);
+	return WriteDDS(path, sheet);
+}
+
+// The save screen's slot frame, 32 x 32: a stone ring on which the slot's character stands.
+bool WriteSlotFrameSheet(const std::string& path)
+{
+	const Colour rim{120, 120, 136, 255};
+	const Colour inner{56, 56, 72, 255};
+	Canvas sheet(32, 32);
+	sheet.Circle(16.0f, 16.0f, 15.0f, 12.0f, rim);
+	sheet.Circle(16.0f, 16.0f, 12.0f, 10.0f, inner);
+	return WriteDDS(path, sheet);
+}
+
 bool WriteSpriteSheets(const std::string& folder)
 {
 	const bool player = WritePlayerSheet(folder + "/vireo_sheet.dds");
+	// The three other playable characters: Starling in green, Grackle in black and purple, Thrush in brown.
+	const bool starling =
+	    WritePlayerSheet(folder + "/starling_sheet.dds", {232, 200, 80, 255}, {56, 152, 72, 255}, {88, 64, 40, 255});
+	const bool grackle =
+	    WritePlayerSheet(folder + "/grackle_sheet.dds", {24, 24, 40, 255}, {104, 56, 152, 255}, {32, 32, 48, 255});
+	const bool thrush =
+	    WritePlayerSheet(folder + "/thrush_sheet.dds", {160, 96, 48, 255}, {176, 128, 72, 255}, {96, 72, 56, 255});
 	const bool crate = WriteCrateSheet(folder + "/crate_sheet.dds");
 	const bool objects = WriteWorldObjectsSheet(folder + "/worldobjects_sheet.dds");
 	const bool doors = WriteDoorSheet(folder + "/door_sheet.dds");
 	const bool items = WriteItemsSheet(folder + "/items_sheet.dds");
 	const bool mapfarer = WriteMapfarerSheet(folder + "/mapfarer_sheet.dds");
-	return player && crate && objects && doors && items && mapfarer;
+	const bool logo = WriteLogoSheet(folder + "/logo_sheet.dds");
+	const bool slot = WriteSlotFrameSheet(folder + "/threeslot_sheet.dds");
+	return player && starling && grackle && thrush && crate && objects && doors && items && mapfarer && logo && slot;
 }

@@ -10,6 +10,9 @@
 // block, 16 x 16 each, then the elevator's 32 x 8 platform over the caller's 16 x 8 pad),
 // "door_sheet.dds" (64 x 32: the wood, brass and iron doors, 16 x 32 each, then an empty cell),
 // "items_sheet.dds" (64 x 16: the bomb, its blast and the boomerang) and "mapfarer_sheet.dds" (64 x 16:
-// the overworld walker facing north, south, east and west). Holes are fully transparent.
+// the overworld walker facing north, south, east and west), the other playable characters'
+// "starling_sheet.dds", "grackle_sheet.dds" and "thrush_sheet.dds" (the player's figure in their
+// colours), the title's "logo_sheet.dds" (128 x 32) and the save screen's slot frame
+// "threeslot_sheet.dds" (32 x 32). Holes are fully transparent.
 // False when a file cannot be written.
 bool WriteSpriteSheets(const std::string& folder);

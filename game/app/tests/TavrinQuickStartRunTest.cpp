@@ -23,6 +23,7 @@
 #include "entity/NSerialResource.h"
 #include "render/NCamera.h"
 #include "frontend/TavrinMenus.h"
+#include "frontend/TavrinTitleScreenMenu.h"
 #include "player/PlayerBase.h"
 #include "ui/NMenuMgr.h"
 #include "world/WorldComponent.h"

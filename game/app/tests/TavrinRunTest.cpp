@@ -23,6 +23,7 @@
 #include "data/NPackFile.h"
 #include "data/NStreamMgr.h"
 #include "frontend/TavrinMenus.h"
+#include "frontend/TavrinTitleScreenMenu.h"
 #include "render/NRenderTarget.h"
 #include "render/NRenderer.h"
 #include "render/NTexMgr.h"
@@ -69,7 +70,16 @@ public:
 		if (top != nullptr)
 		{
 			TopClass = typeid(*top).name();
-			bTitle = dynamic_cast<TavrinTitleScreenMenu*>(top) != nullptr;
+			TavrinTitleScreenMenu* title = dynamic_cast<TavrinTitleScreenMenu*>(top);
+			bTitle = title != nullptr;
+			// The title opens on its prompt; its buttons are what accepting the prompt builds.
+			bOpenedOnPrompt = title != nullptr && title->bPressStartStage && title->Buttons.Count == 1;
+			if (bOpenedOnPrompt)
+			{
+				title->ClearButtons();
+				title->ClearUnderlays();
+				title->SetUpMenu(false);
+			}
 			ButtonCount = static_cast<int>(top->Buttons.Count);
 			for (uint32_t i = 0; i < top->Buttons.Count; ++i)
 				if (top->Buttons.Data[i]->Font != nullptr && top->Buttons.Data[i]->Font == menuFont)
@@ -86,6 +96,7 @@ public:
 	bool bSplashDuringInit = false;
 	bool bSplashAfterStart = true;
 	bool bTitle = false;
+	bool bOpenedOnPrompt = false;
 	bool bMenuFontIsFutura = false;
 	int ButtonCount = 0;
 	int ButtonsInMenuFont = 0;
@@ -109,7 +120,7 @@ TEST(TavrinRun, SplashThenTheTitleMenuInTheMenuFont)
 	game->run(nullptr, nullptr, commandLine, 1);
 	const bool bLooked = game->bLooked;
 	const bool bSplashDuringInit = game->bSplashDuringInit, bSplashAfterStart = game->bSplashAfterStart;
-	const bool bTitle = game->bTitle, bFutura = game->bMenuFontIsFutura;
+	const bool bTitle = game->bTitle, bFutura = game->bMenuFontIsFutura, bPrompt = game->bOpenedOnPrompt;
 	const int buttons = game->ButtonCount, inMenuFont = game->ButtonsInMenuFont;
 	const std::string sources = game->Sources, top = game->TopClass, underlay = game->UnderlayClass;
 	delete game;
@@ -121,6 +132,7 @@ TEST(TavrinRun, SplashThenTheTitleMenuInTheMenuFont)
 	EXPECT_FALSE(bSplashAfterStart) << "and is gone once the game runs";
 	EXPECT_EQ(sources, "<folder>;Engine.npk;Tavrin.npk;TavrinVersion.npk;");
 	EXPECT_TRUE(bTitle) << "top menu: " << top;
+	EXPECT_TRUE(bPrompt) << "the title opens on its press-start prompt";
 	EXPECT_TRUE(bFutura);
 	EXPECT_GT(buttons, 0);
 	EXPECT_EQ(inMenuFont, buttons) << "every title button uses the game's menu font";

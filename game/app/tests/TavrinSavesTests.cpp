@@ -9,6 +9,7 @@
 #include "components/NGUIDComponent.h"
 #include "core/NEntity.h"
 #include "entity/NSerialResource.h"
+#include "frontend/ThreeSlot.h"
 #include "objects/StreakComponent.h"
 #include "objects/SuccessionComponent.h"
 #include "support/Bytes.h"
@@ -162,7 +163,8 @@ TEST_F(Saves, AnAbandonedRunKeepsOnlyThePersistentPackage)
 	Store().MergeSerialData(0xC0000001u, Package(), gNullStr);
 	Store().MergeSerialData(0xC0000002u, Package(), NHashedString("set_persistent_metadata"));
 	EnterMap("City");
-	Game->threeSlotScreen = reinterpret_cast<NGameMenu*>(Game);
+	ThreeSlot screen;
+	Game->SetThreeSlotScreen(&screen);
 	Game->TerminateGameInProgress();
 	EXPECT_TRUE(Store().HasSerialData(0xC0000001u, gNullStr)) << "the three-slot screen ignores termination";
 	Game->threeSlotScreen = nullptr;
@@ -226,7 +228,8 @@ TEST_F(Saves, TheWorldEntityIsSavedLast)
 
 TEST_F(Saves, ResetWarningIsEmptyUnderTheThreeSlotScreen)
 {
-	Game->threeSlotScreen = reinterpret_cast<NGameMenu*>(Game);
+	ThreeSlot screen;
+	Game->SetThreeSlotScreen(&screen);
 	EXPECT_TRUE(Game->GetAdditionalDataForReset().IsEmpty());
 	Game->threeSlotScreen = nullptr;
 }

@@ -26,6 +26,7 @@
 #include "render/NTexture.h"
 #include "ui/NDefaultCreationCallbacks.h"
 #include "ui/NDefaultEntityCreationCallbacks.h"
+#include "ui/NMenuMgr.h"
 #include "ui/NSubroutineMgr.h"
 #include "support/TestSupport.h"
 
@@ -134,6 +135,8 @@ void TavrinSceneRig::EndRun()
 TavrinSceneRig::~TavrinSceneRig()
 {
 	TavrinGame* game = Game();
+	// An open title owns its logo entity, whose sprite needs the renderer's materials when it goes.
+	NMenuMgr::DestroyInstance();
 	game->DeleteAssets();
 	game->ClearPersistentEntities(false);
 	delete game->Camera;

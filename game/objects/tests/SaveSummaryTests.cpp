@@ -275,7 +275,9 @@ TEST(ProgressionRun, ReportsTheSavedRun)
 	NCore::Instance = &folders;
 	NSerialResource::DestroyInstance();
 	NSerialResource& store = *NSerialResource::GetInstance();
-	const NPlayerProfile profile{NHashedString("slot1")};
+	// The slot's profile: TAVRIN_PROGRESSION_PROFILE, "slot1" when unset.
+	const char* slot = std::getenv("TAVRIN_PROGRESSION_PROFILE");
+	const NPlayerProfile profile{NHashedString(slot != nullptr ? slot : "slot1")};
 	SnoopedData summary;
 	SaveResolution::ReconcileSaves(summary, profile);
 	store.Load(profile, store.GetSavedGame(profile, NHashedString("defaultsave")));

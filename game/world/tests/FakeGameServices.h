@@ -112,7 +112,6 @@ public:
 	void PostIntro() override { Calls.push_back("PostIntro"); }
 	void PlayTitleTheme() override { Calls.push_back("PlayTitleTheme"); }
 	void StopTitleTheme() override { Calls.push_back("StopTitleTheme"); }
-	void StartNewGameFromTitle() override { Calls.push_back("StartNewGameFromTitle"); }
 
 	// ---- The side-view player's requests: recorded; the answers are the members below ----
 	NEntity* GetSessionEventEntity() override { return SessionEventEntity; }
