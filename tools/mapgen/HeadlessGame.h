@@ -59,7 +59,6 @@ public:
 	void PostIntro() override {}
 	void PlayTitleTheme() override {}
 	void StopTitleTheme() override {}
-	void StartNewGameFromTitle() override {}
 	NMersenne* GetGenerationStream() override { return &Stream; }
 	NString ResolveSource(const NString& name) override
 	{
