@@ -1,6 +1,7 @@
 // The save screen's slot panels on the game's in-game font in the drawing tests' GL window, from the
 // engine's and the game's packs: what each panel queues, where, in which colour, for empty, used,
-// selected and to-be-deleted slots and for damaged summaries.
+// selected and to-be-deleted slots and for damaged summaries. And the paged campaign list on the game's
+// menu font: wide entries drawn smaller, the missing-data marker left out of the measure, the info line.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -12,11 +13,18 @@
 #include "DrawTestGL.h"
 #include "world/tests/GamePacks.h"
 #include "app/TavrinGame.h"
+#include "data/NDefFile.h"
+#include "data/NDefMgr.h"
 #include "data/NLocMgr.h"
+#include "data/NStreamMgr.h"
+#include "frontend/CampaignMenu.h"
 #include "frontend/ThreeSlot.h"
 #include "render/NFont.h"
 #include "render/NGlyphSetMgr.h"
 #include "render/NRenderer.h"
+#include "support/TestSupport.h"
+#include "ui/NMenuButton.h"
+#include "ui/NMenuMgr.h"
 
 namespace
 {
@@ -266,5 +274,156 @@ TEST_F(Panels, DamagedSummariesDrawBoundedPanels)
 		}
 		for (const Queued& q : panel)
 			EXPECT_FALSE(q.X == 216.0f && q.Y == 176.0f) << c.Name << ": a weapon name too long draws nothing";
+	}
+}
+
+namespace
+{
+
+// The campaign list on the game's menu font (as the menus get it), with campaigns cooked into a
+// temporary folder that is the only source: the packs' own campaigns stay out of the list.
+class CampaignsOnTheMenuFont : public Panels
+{
+protected:
+	void SetUp() override
+	{
+		Panels::SetUp();
+		if (IsSkipped() || HasFatalFailure())
+			return;
+		Game->InstallMenuHooks();
+		MenuFont = Game->GetDefaultMenuFont();
+		ASSERT_NE(MenuFont, nullptr);
+		NMenuMgr::DestroyInstance();
+		NDefMgr::DestroyInstance();
+		NStreamMgr::DestroyInstance();
+		NStreamMgr::GetInstance()->AddSourceFolder(Source.Path().c_str());
+	}
+	void TearDown() override
+	{
+		NMenuMgr::DestroyInstance();
+		if (Game != nullptr)
+			Game->RemoveMenuHooks();
+		NDefMgr::DestroyInstance();
+		NStreamMgr::DestroyInstance();
+		// The packs again, for the tests after this one in the program.
+		NStreamMgr::GetInstance()->AddSourcePack(testsupport::BuildPath("Engine.npk").c_str());
+		NStreamMgr::GetInstance()->AddSourcePack(testsupport::BuildPath("Tavrin.npk").c_str());
+		Panels::TearDown();
+	}
+	// A campaign file of that display name, with or without the entry data of its map.
+	void Cook(const std::string& file, const std::string& name, bool entryData)
+	{
+		const std::string xml = "<Campaign Name=\"" + name + "\">" +
+		                        (entryData ? "<Metadata><Entry MapName=\"City\"/></Metadata>" : "") +
+		                        "<Maps/></Campaign>";
+		NDefFile def;
+		NDefFile::BuildFromXMLText(def, xml.data(), static_cast<int>(xml.size()));
+		ASSERT_TRUE(def.SaveCooked(Source.File(file).c_str())) << file;
+	}
+	float Width(const std::string& text, float scale) const
+	{
+		float width = 0.0f, height = 0.0f;
+		MenuFont->MeasureText_Legacy(text.data(), static_cast<int>(text.size()), width, height, scale, scale, 0.0f,
+		                             0.0f, 1.0f, false);
+		return width;
+	}
+	static std::string Label(const NGameMenu& menu, int index)
+	{
+		const NMenuButton* widget = menu.GetButton(index);
+		return widget != nullptr && widget->Text.getString() != nullptr ? widget->Text.getString() : "";
+	}
+
+	testsupport::TempDir Source;
+	NFont* MenuFont = nullptr;
+};
+
+} // namespace
+
+// On the menu font at 0.8, "1. " is 44 units wide, "W" 24, "i" 16 and "." 12.
+TEST_F(CampaignsOnTheMenuFont, WideEntriesAreDrawnSmallerAndTheMarkerIsNotMeasured)
+{
+	std::string limit(33, 'W');
+	limit += "iiiii.";
+	std::string wide(46, 'W');
+	wide += ".";
+	// A widget's scale is kept relative to the font's line height: the scale an entry asked for is its
+	// scale over that of a widget asking for 1.
+	NMenuButton unit;
+	unit.SetFont(MenuFont);
+	unit.SetScale(1.0f);
+	struct Case
+	{
+		const char* Name;
+		std::string Title;
+		bool EntryData;
+		float Width;
+		float Scale;
+	};
+	const Case cases[] = {
+	    {"at the limit", limit, true, 928.0f, 0.8f},
+	    {"at the limit, marked", limit, false, 928.0f, 0.8f},
+	    {"1160 wide", wide, true, 1160.0f, 0.64f},
+	    {"1160 wide, marked", wide, false, 1160.0f, 0.64f},
+	};
+	for (const Case& c : cases)
+	{
+		NDefMgr::DestroyInstance();
+		Cook("Wide.xdd", c.Title, c.EntryData);
+		const std::string entry = "1. " + c.Title;
+		ASSERT_FLOAT_EQ(Width(entry, 0.8f), c.Width) << c.Name << ": the fixture's premise";
+		CampaignMenu menu;
+		ASSERT_EQ(menu.Campaigns.Count, 1u) << c.Name;
+		const NMenuButton* widget = menu.GetButton(PagedListMenu::FirstEntry);
+		ASSERT_NE(widget, nullptr) << c.Name;
+		EXPECT_EQ(widget->Font, MenuFont) << c.Name;
+		EXPECT_FLOAT_EQ(widget->Scale / unit.Scale, c.Scale) << c.Name;
+		const std::string marked = c.EntryData ? entry : entry + PagedListMenu::MissingEntryMarker;
+		EXPECT_EQ(Label(menu, PagedListMenu::FirstEntry), marked) << c.Name;
+		if (!c.EntryData)
+		{
+			EXPECT_GT(Width(marked, c.Scale), PagedListMenu::MaxEntryWidth) << c.Name << ": wider than the limit drawn";
+		}
+	}
+}
+
+TEST_F(CampaignsOnTheMenuFont, TheSeventhCampaignsInfoLineIsCentredOnTheSecondPage)
+{
+	for (int i = 1; i <= 7; ++i)
+		Cook("C" + std::to_string(i) + ".xdd", "Campaign " + std::string(static_cast<size_t>(i), '*'), true);
+	NMenuMgr::GetInstance();
+	CampaignMenu menu;
+	ASSERT_EQ(menu.Campaigns.Count, 7u);
+	menu.Select(2);
+	menu.Handle(EMenuMessage(MenuMsg_Accept), nullptr);
+	ASSERT_EQ(menu.Page, 1);
+	ASSERT_EQ(menu.Buttons.Count, static_cast<uint32_t>(PagedListMenu::FirstEntry + 1)) << "the seventh alone";
+	const std::string seventh = menu.DisplayNames.Data[6].getString();
+	EXPECT_EQ(Label(menu, PagedListMenu::FirstEntry), "7. " + seventh);
+
+	// The page button selected: no info line; the entry selected: its name across the middle at 0.5.
+	for (const bool entry : {false, true})
+	{
+		menu.Select(entry ? PagedListMenu::FirstEntry : 2);
+		MenuFont->QueuedStrings.clear();
+		MenuFont->FrameTextUsed = 0;
+		menu.Handle(EMenuMessage(MenuMsg_Draw), nullptr);
+		std::vector<const NFont::QueuedString*> lines;
+		for (uint32_t i = 0; i < MenuFont->QueuedStrings.Count; ++i)
+		{
+			const NFont::QueuedString& q = MenuFont->QueuedStrings.Data[i];
+			if (std::string(q.Text, static_cast<size_t>(q.Length)) == seventh)
+				lines.push_back(&q);
+		}
+		if (!entry)
+		{
+			EXPECT_TRUE(lines.empty()) << "nothing drawn for a page button";
+			continue;
+		}
+		ASSERT_FALSE(lines.empty()) << "the seventh campaign's name is drawn";
+		const NFont::QueuedString& line = *lines.back();
+		EXPECT_FLOAT_EQ(line.ScaleX, 0.5f);
+		EXPECT_FLOAT_EQ(line.Y, 368.0f);
+		EXPECT_FLOAT_EQ(line.X, 512.0f - 0.5f * Width(seventh, 0.5f) + NMenuMgr::GetInstance()->GetSlideOffset())
+		    << "centred on x 512";
 	}
 }
