@@ -1,6 +1,6 @@
 #!/bin/sh
 # The world objects of City's first room in the program as shipped (a fresh per-user folder, SDL's dummy
-# audio driver, keys sent with xdotool): a run started from the title with Return; the developer's
+# audio driver, keys sent with xdotool): a run started from the title (its prompt, Play, the first slot); the developer's
 # "slomo" runs the game at a hundredth of its speed, so screenshots a second apart follow the player. Right
 # is held: the secret the player walks through shows (its cyan diamond appears); Space is pressed short
 # of the elevator and held until the player is above its top, Right let go once the player is over it,
@@ -88,8 +88,8 @@ launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout 840 "$program" > 
 await_window
 await "Title screen opened" 1 "the title screen never opened"
 xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
-press Return
-await_text "New game: map " "Return on the title did not start a run"
+title_new_run
+await_text "New game: map " "the title's Play and the first slot did not start a run"
 await_text "spawned 1 of its 1 opportunities" "the level intro never built the room"
 press grave
 await Pausing 2 "the grave key did not open the console"

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Lost runs across restarts of the program as shipped (a fresh per-user folder, SDL's dummy audio driver,
-# keys sent with xdotool). Each run starts from the title with Return and, once the level's room is
+# keys sent with xdotool). Each run starts from the title (its prompt, Play, the first slot) and, once the level's room is
 # built, the console's "die" ends it: the death card, then the game-over card, then the title; from the
 # death card's start to the title takes at least the two cards' 1.15 s and 2.8 s. Alt+F4 on the title
 # ends the process. The first run leaves slot1's "defaultsave" holding only the persistent package with
@@ -99,8 +99,8 @@ start_and_die() {
 	await_window
 	await "Title screen opened" 1 "the title screen never opened"
 	xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
-	press Return
-	await_text "New game: map " "Return on the title did not start a run"
+	title_new_run
+	await_text "New game: map " "the title's Play and the first slot did not start a run"
 	await_text "spawned 1 of its 1 opportunities" "the level intro never built the room"
 	console "$@" die
 	await "Death card: the player died" 1 "\"die\" did not start the death card"

@@ -223,7 +223,7 @@ TEST(EnginePack, DefaultFontGlyphFileMatchesItsAtlas)
 	NFont font(EEnforcement_None);
 	font.LoadMapping("Font_Tahoma_8_256.uv");
 	EXPECT_EQ(font.HeaderWords[0], 8) << "an 8-pixel line";
-	EXPECT_EQ(font.Glyphs.Count, 95u) << "the printable ASCII characters";
+	EXPECT_EQ(font.Glyphs.Count, 97u) << "the printable ASCII characters, the option cursor and the count sign";
 	struct Case
 	{
 		unsigned short Code;

@@ -55,7 +55,7 @@ TEST_F(FontTest, GlyphFileOfTheEngineFont)
 	ASSERT_NE(a, nullptr);
 	EXPECT_EQ(a->Width, 5.0f);
 	EXPECT_EQ(a->PostSpacing, 1.0f);
-	EXPECT_EQ(Font->Glyphs.Count, 95u);
+	EXPECT_EQ(Font->Glyphs.Count, 97u) << "printable ASCII, the option cursor and the count sign";
 }
 
 TEST_F(FontTest, QueueingCopiesReusesAndRefuses)

@@ -68,7 +68,7 @@ TEST_F(DefaultFontTest, IsAFontWithTheEngineGlyphMapping)
 	EXPECT_TRUE(Font->IsA(NHashedString("NFont")));
 	EXPECT_TRUE(Font->IsA(NHashedString("NMesh")));
 	EXPECT_EQ(Font->HeaderWords[0], 8) << "\"Font_Tahoma_8_256.uv\" was read: an 8-pixel line";
-	EXPECT_EQ(Font->Glyphs.Count, 95u) << "the printable ASCII characters";
+	EXPECT_EQ(Font->Glyphs.Count, 97u) << "the printable ASCII characters, the option cursor and the count sign";
 	EXPECT_EQ(Font->Material, nullptr) << "the builder gives the material";
 }
 

@@ -166,8 +166,16 @@ public:
 				return;
 			}
 		}
-		else if (bSawSplash && current != nullptr && Next.empty())
+		else if (bSawSplash && Next.empty())
 		{
+			// The story intro runs under its own name.
+			if (current == nullptr)
+				current = NSubroutineMgr::GetInstance()->GetSubroutine(NHashedString("Tavrin Intro Sequence"));
+			if (current == nullptr)
+			{
+				TavrinGame::render();
+				return;
+			}
 			// The short spacer between two cinematics does not count.
 			const std::string name = typeid(*current).name();
 			if (name.find("Spacer") == std::string::npos)
