@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,34 @@ TEST_F(Sources, PlayableCharactersAreTheFilesWithAPlayerController)
 	std::sort(names.begin() + 1, names.end());
 	EXPECT_EQ(names[1], "One.ndd");
 	EXPECT_EQ(names[2], "Three.ndd");
+}
+
+// The save screen's characters are whole players of their own: each must carry every part the first
+// one has (a part added to one and not the others left them unable to ride lifts or collect coins).
+TEST(ShippedCharacters, EveryPlayableCharacterHasThePartsOfTheFirst)
+{
+	// The top-level parts of a definition in order: its unindented elements, comments left out.
+	auto parts = [](const std::string& text)
+	{
+		std::vector<std::string> names;
+		size_t at = 0;
+		while (at < text.size())
+		{
+			const size_t end = text.find('\n', at);
+			const std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+			at = end == std::string::npos ? text.size() : end + 1;
+			if (line.size() > 1 && line[0] == '<' && std::isalpha(static_cast<unsigned char>(line[1])))
+				names.push_back(line.substr(1, line.find_first_of(" />", 1) - 1));
+		}
+		return names;
+	};
+	const std::vector<std::string> first =
+	    parts(testsupport::ReadFile(testsupport::SourcePath("content/game/defs/XK_Vireo.xml")));
+	ASSERT_GT(first.size(), 20u);
+	for (const char* name : {"XK_Starling (Playable).xml", "XK_Grackle (Playable).xml", "XK_Thrush (Playable).xml"})
+		EXPECT_EQ(parts(testsupport::ReadFile(testsupport::SourcePath(std::string("content/game/defs/") + name))),
+		          first)
+		    << name;
 }
 
 // Damaged copies of a campaign file: every enumeration and the display name read what the bytes hold
