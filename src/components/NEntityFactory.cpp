@@ -13,6 +13,7 @@
 #include "entity/NSerialComponent.h"
 #include "entity/NSerialDataPackage.h"
 #include "entity/NSerialResource.h"
+#include "physics/NBasingComponent.h"
 
 NUtilMap<unsigned int, NEntity*> NEntityFactory::AllEntities;
 NUtilVector<NEntityFactory::EntityCreationCallback> NEntityFactory::EntityCreationCallbacks;
@@ -308,6 +309,14 @@ void NEntityFactory::DestroyEntity(NEntity* entity)
 	{
 		delete entity;
 		return;
+	}
+	// A parked basing component loses its owner before it is deleted, and could no longer take it off
+	// its base's riders or release its own: that is done now, while the entity still stands (a sword
+	// swung and put away by the same animation left a freed rider on its wielder).
+	if (NBasingComponent* basing = entity->GetComponent<NBasingComponent>())
+	{
+		basing->TryUnbaseChildren(true);
+		basing->TryUnbase(true);
 	}
 	// Logic runs: one of the entity's components may be running the very line that destroys it (a
 	// teleport from the teleporter's own event). The entity goes now; its components are parked and

@@ -13,7 +13,9 @@
 #include "components/NGUIDComponent.h"
 #include "core/NHandleTable.h"
 #include "entity/NDefinitionApplicator.h"
+#include "entity/NLogicCore.h"
 #include "entity/NSerialResource.h"
+#include "physics/NBasingComponent.h"
 #include "ui/NDefaultCreationCallbacks.h"
 #include "ui/NDefaultEntityCreationCallbacks.h"
 
@@ -392,4 +394,34 @@ TEST_F(NEntityFactoryTest, ReadingTheLiveSetHotLoadsALivingEntityOnce)
 	EXPECT_EQ(gHotLoaded, entity);
 	EXPECT_TRUE(HasBlock(0x7777u, "RecA"));
 	NEntityFactory::DestroyEntity(entity);
+}
+
+// Destroyed while a logic call runs, an entity's components are parked and deleted later without an
+// owner: its riding must end at once, or its base keeps a freed rider and the base's end reads it.
+TEST_F(NEntityFactoryTest, ARiderDestroyedDuringALogicCallLeavesItsBaseAtOnce)
+{
+	Defs.Add("Base.ndd", "<Class Name=\"NPlainEntity\"/><Spatial/><Basing Role=\"parent\"/>");
+	Defs.Add("Rider.ndd", "<Class Name=\"NPlainEntity\"/><Spatial/><Basing Role=\"child\"/>");
+	NEntity* base = NEntityFactory::BuildEntity<NEntity>(One("Base.ndd"), NHandle(), 0xFFFFFFFFu);
+	ASSERT_NE(base, nullptr);
+	for (const bool hard : {false, true})
+	{
+		NEntity* rider = NEntityFactory::BuildEntity<NEntity>(One("Rider.ndd"), NHandle(), 0xFFFFFFFFu);
+		ASSERT_NE(rider, nullptr);
+		NBasingComponent* riding = rider->GetComponent<NBasingComponent>();
+		ASSERT_NE(riding, nullptr);
+		riding->TryBaseOn(base->GetHandle());
+		if (hard)
+			riding->HardAttach();
+		NBasingComponent* carrying = base->GetComponent<NBasingComponent>();
+		ASSERT_EQ(carrying->Children.Count, 1u) << "hard " << hard;
+		{
+			NLogicCallScope scope;
+			ASSERT_TRUE(scope.Entered());
+			NEntityFactory::DestroyEntity(rider);
+			EXPECT_EQ(carrying->Children.Count, 0u) << "hard " << hard << ": the base lets go before the call ends";
+		}
+		EXPECT_EQ(carrying->Children.Count, 0u) << "hard " << hard;
+	}
+	NEntityFactory::DestroyEntity(base);
 }

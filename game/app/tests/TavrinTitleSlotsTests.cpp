@@ -262,9 +262,10 @@ TEST_F(Title, CoveringMenusStopTheTuneAndExitAsksFirst)
 		Frames(3, 0.3f);
 		EXPECT_EQ(Game().Count("QuitGame"), yes ? 1 : 0) << (yes ? "Yes" : "No");
 		EXPECT_EQ(Game().Count("PlayTitleTheme"), 1) << (yes ? "Yes" : "No") << ": the title was shown again first";
-		if (yes)
+		// After Yes the quit closes the menus, the title with them: it is not read again.
+		if (!yes)
 		{
-			EXPECT_FALSE(title->bQuitRequested) << "acted on once";
+			EXPECT_FALSE(title->bQuitRequested);
 		}
 	}
 }
