@@ -42,19 +42,13 @@ step() {
 
 keep() { [ -z "${TAVRIN_SHOP_SHOTS:-}" ] || cp "$home/b.ppm" "$TAVRIN_SHOP_SHOTS/$1.ppm"; }
 
-folder=$(dirname "$program")
-mkdir "$home/program"
-cp "$program" "$folder"/*.npk "$home/program/" || fail "the program and its packs could not be copied"
-for file in XP_Moves.xdd XP_Yard.map XP_MovesTiles.col XP_EntInst_00007f01.ndd XP_EntInst_00007f02.ndd \
-	XP_EntInst_00007f03.ndd XP_EntInst_00007f04.ndd; do
-	cp "$fixtures/$file" "$home/program/" || fail "no fixture $fixtures/$file (build tavrin_moves_scene_tests)"
-done
+copy_with_moves_fixture "$program" "$fixtures"
 
 exec 9> "$lock"
 flock 9
 
 launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout 280 \
-	"$home/program/$(basename "$program")" QuickStart XP_Moves.xdd Yard 1 0 > "$home/stdout.txt" 2>&1
+	"$copy" QuickStart XP_Moves.xdd Yard 1 0 > "$home/stdout.txt" 2>&1
 await_window
 await_text "Quick start: map Yard, room (1, 0)" "the quick start did not enter Yard's room (1, 0)"
 xdotool windowfocus --sync "$window" || fail "the window did not take the focus"

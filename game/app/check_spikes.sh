@@ -31,19 +31,13 @@ fail() {
 
 . "$(dirname "$0")/xdrive.sh"
 
-# The program looks for loose files in its own folder first: a copy of it with its packs and the fixture.
-folder=$(dirname "$program")
-mkdir "$home/program"
-cp "$program" "$folder"/*.npk "$home/program/" || fail "the program and its packs could not be copied"
-for file in XP_Moves.xdd XP_Yard.map XP_MovesTiles.col; do
-	cp "$fixtures/$file" "$home/program/" || fail "no fixture $fixtures/$file (build tavrin_moves_scene_tests)"
-done
+copy_with_moves_fixture "$program" "$fixtures"
 
 exec 9> "$lock"
 flock 9
 
 launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" timeout 240 \
-	"$home/program/$(basename "$program")" QuickStart XP_Moves.xdd Yard 2 0 > "$home/stdout.txt" 2>&1
+	"$copy" QuickStart XP_Moves.xdd Yard 2 0 > "$home/stdout.txt" 2>&1
 await_window
 await_text "Quick start: map Yard, room (2, 0)" "the quick start did not enter Yard's room (2, 0)"
 xdotool windowfocus --sync "$window" || fail "the window did not take the focus"

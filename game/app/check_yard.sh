@@ -34,20 +34,13 @@ fail() {
 # One xdotool process sends the key down and up, so the tap lasts what it says on a busy machine.
 tap() { xdotool keydown "$1" sleep 0.1 keyup "$1"; }
 
-# The program looks for loose files in its own folder first: a copy of it with its packs and the fixture.
-folder=$(dirname "$program")
-mkdir "$home/program"
-cp "$program" "$folder"/*.npk "$home/program/" || fail "the program and its packs could not be copied"
-for file in XP_Moves.xdd XP_Yard.map XP_MovesTiles.col XP_EntInst_00007f01.ndd XP_EntInst_00007f02.ndd \
-	XP_EntInst_00007f03.ndd XP_EntInst_00007f04.ndd; do
-	cp "$fixtures/$file" "$home/program/" || fail "no fixture $fixtures/$file (build tavrin_moves_scene_tests)"
-done
+copy_with_moves_fixture "$program" "$fixtures"
 
 exec 9> "$lock"
 flock 9
 
 launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout 240 \
-	"$home/program/$(basename "$program")" QuickStart XP_Moves.xdd Yard 0 0 > "$home/stdout.txt" 2>&1
+	"$copy" QuickStart XP_Moves.xdd Yard 0 0 > "$home/stdout.txt" 2>&1
 await_window
 await_text "Quick start: map Yard, room (0, 0)" "the quick start did not enter Yard's room (0, 0)"
 xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
