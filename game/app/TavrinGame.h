@@ -415,7 +415,8 @@ public:
 
 	// ---- Frame hooks ----
 
-	// The engine's step, the deferred actions, then (unless paused) the quick save and quick load keys.
+	// The attract seeding, the engine's step, the deferred actions, the world's tiles, the attract watch,
+	// then (unless paused) the quick save and quick load keys.
 	void update_game() override;
 	// The composite frame alternation, the engine's frame, the play-time key, the shaky camera and the
 	// music volume under menus; the dailies replies that arrived are handled here too.
@@ -540,6 +541,27 @@ public:
 	// Before a save is loaded into the running game: the dynamic entities, the room records, the tile
 	// data, the player and the session entities go, and the world component is cleared.
 	void ReloadTearDown();
+
+	// ---- Attract runs (TavrinGame_Replays.cpp) ----
+
+	// The player's state on one line of "; "-separated fields: the map and room, position and velocity
+	// (x and y, four decimals), health and its maximum, the counters "Coins", "Keys", "Ammo" and "Bombs",
+	// the items worn in each equipment location, then the carried ones ("-" for none).
+	NString DescribePlayerState();
+	// Before a game step: seeds the C library generator with the fixed-time seed when the recorder is
+	// about to take the first step of a recording or a playback.
+	void SeedAttractStep();
+	// After a game step: keeps the player's state after each step that recorded a change of input, and
+	// logs "Attract play end of <name> after <n> steps: <state>" once, in the step in which a playback
+	// the console started has applied its last event.
+	void WatchAttractRun();
+	// The name of the playback the console started last; empty before one.
+	NString attractName;
+	// Whether that playback's end is logged.
+	bool attractEndLogged = false;
+	// The player's state after the recording's latest change of input, and the tick of that change.
+	NString attractRecordedState;
+	int32_t attractRecordedTick = -1;
 
 	// ---- Console commands and command line ----
 

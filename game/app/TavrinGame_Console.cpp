@@ -370,8 +370,15 @@ void TavrinGame::CC_Attract(NUtilVector<char*>& words, void*)
 		NEntityFactory::ForceSaveAllEntities();
 		if (!store->Save(profile, SavedGame(profile, saveName)))
 			NLogDevErrorf("attract: the demo save \"%s\" could not be written", saveName);
+		// A new recording starts from the save just written: events the recorder still holds (a played
+		// or an earlier recording) would be written with it, their ticks restarting under the new ones,
+		// and replayed against the wrong world. Recording again while recording starts afresh too.
+		recorder->Clear();
 		recorder->FixedStep = game->RecordingStep;
 		recorder->ToggleRecording();
+		game->attractRecordedState = NString();
+		game->attractRecordedTick = -1;
+		NLogf("Attract recording %s", words.Data[2]);
 	}
 	else if (Is(words.Data[1], "play"))
 	{
@@ -381,6 +388,9 @@ void TavrinGame::CC_Attract(NUtilVector<char*>& words, void*)
 		if (game->worldEntity != nullptr)
 			NEntityFactory::PostBuildEntity(game->worldEntity, NUtilVector<NHashedString>(), NHandle());
 		recorder->TogglePlayback();
+		game->attractName = NString(words.Data[2]);
+		game->attractEndLogged = false;
+		NLogf("Attract playing %s: %u events", words.Data[2], recorder->Events.Count);
 	}
 	else if (Is(words.Data[1], "stop"))
 	{
@@ -389,10 +399,16 @@ void TavrinGame::CC_Attract(NUtilVector<char*>& words, void*)
 			recorder->ToggleRecording();
 			if (!recorder->SaveToDisk(path.getString() != nullptr ? path.getString() : ""))
 				NLogDevErrorf("attract: the recording \"%s\" could not be written", path.getString());
+			else if (game->attractRecordedState.GetLength() > 0)
+				NLogf("Attract recorded end of %s after %d steps: %s", words.Data[2], game->attractRecordedTick + 1,
+				      game->attractRecordedState.getString());
+			else
+				NLogf("Attract recorded end of %s: no change of input", words.Data[2]);
 		}
 		else if (recorder->Mode == NInputRecorder::Mode_Playing)
 		{
 			recorder->TogglePlayback();
+			NLog("Attract playback stopped");
 		}
 	}
 }

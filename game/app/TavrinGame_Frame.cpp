@@ -40,9 +40,11 @@ NStreamingAudio_NMS* Synth(NAudioInterface* sound)
 
 void TavrinGame::update_game()
 {
+	SeedAttractStep();
 	NBaseGame::update_game();
 	NLogicCore::RunDeferredActions();
 	world.Update(FixedStep);
+	WatchAttractRun();
 	if (GamePaused())
 		return;
 	// The group "GameUtil" is not registered, so these answer false in play; both may act in one step,

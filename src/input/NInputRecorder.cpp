@@ -145,10 +145,11 @@ void NInputRecorder::Tick_CalcUpdate(float dt, unsigned char mask)
 				for (; static_cast<uint32_t>(k) < Events.Count; ++k)
 				{
 					const RecEvent& event = Events.Data[k];
+					// An event still to come keeps the playback pending, the list's last one too: the
+					// end of a recording is the step that applies its last change.
 					if (event.tick > CurrentTick)
 					{
-						if (static_cast<uint32_t>(k) + 1 < Events.Count)
-							waiting = true;
+						waiting = true;
 						break;
 					}
 					if (event.channel == static_cast<int32_t>(j))

@@ -65,6 +65,8 @@ public:
 	NUtilVector<RecEvent> Events;
 	int32_t LeadIn = 0;
 	float FixedStep = 0.0f;
+	// Playback: set when it starts, cleared by the step that applies the last event (no event is left
+	// to come) or by FakeAdvanceToEnd.
 	bool bEventsPending = false;
 
 	static NInputRecorder* Instance;

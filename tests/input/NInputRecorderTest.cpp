@@ -261,3 +261,52 @@ TEST_F(RecorderTest, ModesAndPause)
 	EXPECT_EQ(R->CurrentTick, 0);
 	EXPECT_EQ(R->Channels.Count, 0u);
 }
+
+TEST_F(RecorderTest, PlaybackIsPendingUntilTheStepThatAppliesTheLastEvent)
+{
+	// A press at tick 2, its release at tick 9: the release is the list's last event and the run's last
+	// change, so the playback has not ended before step 9 has applied it.
+	const struct
+	{
+		int32_t channel;
+		float value;
+		int32_t tick;
+	} events[] = {{0, 1.0f, 2}, {0, 0.0f, 9}};
+	for (const auto& e : events)
+	{
+		RecEvent event;
+		event.channel = e.channel;
+		event.value = e.value;
+		event.tick = e.tick;
+		R->Events.push(event);
+	}
+	R->TogglePlayback();
+	for (int step = 0; step < 60; ++step)
+		GameStep();
+	for (int32_t tick = 0; tick < 9; ++tick)
+	{
+		GameStep();
+		EXPECT_TRUE(R->bEventsPending) << "tick " << tick << ": the release at tick 9 is still to come";
+		EXPECT_EQ(Value("Jump"), tick >= 2 ? 1.0f : 0.0f) << "tick " << tick;
+	}
+	GameStep();
+	EXPECT_FALSE(R->bEventsPending) << "tick 9 applied the last event";
+	EXPECT_EQ(Value("Jump"), 0.0f);
+
+	// A single event ends the playback in the step that applies it, not before.
+	R->StopRecordingPlayback();
+	R->Events.clear();
+	RecEvent only;
+	only.value = 1.0f;
+	only.tick = 3;
+	R->Events.push(only);
+	R->TogglePlayback();
+	for (int step = 0; step < 60 + 3; ++step)
+	{
+		GameStep();
+		EXPECT_TRUE(R->bEventsPending) << "step " << step;
+	}
+	GameStep();
+	EXPECT_FALSE(R->bEventsPending);
+	EXPECT_EQ(Value("Jump"), 1.0f);
+}

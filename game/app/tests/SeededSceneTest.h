@@ -8,6 +8,7 @@
 
 #include "TavrinSceneRig.h"
 #include "app/TavrinGame.h"
+#include "entity/NSerialResource.h"
 #include "procgen/SeedComponent.h"
 
 namespace scenetest
@@ -21,6 +22,8 @@ protected:
 		if (Renderer() == nullptr)
 			GTEST_SKIP() << "no GL window: " << GLFailure();
 		Clock = 0x5F000000u;
+		// No test inherits the saved session (and its seed) an earlier one left in the live data.
+		NSerialResource::GetInstance()->ClearMemory();
 		SavedClock = SeedComponent::Clock;
 		SeedComponent::Clock = &ReadClock;
 		Rig = new TavrinSceneRig();

@@ -6,11 +6,13 @@
 #include "SeededSceneTest.h"
 #include "app/TavrinGame.h"
 #include "components/NAchievementsComponent.h"
+#include "components/NEntityFactory.h"
 #include "components/NRNGComponent.h"
 #include "core/NEntity.h"
 #include "core/NHandle.h"
 #include "data/NConfigFile.h"
 #include "data/NDefFileNode.h"
+#include "entity/NSerialResource.h"
 #include "procgen/SeedComponent.h"
 #include "render/NRenderer.h"
 #include "support/TestSupport.h"
@@ -87,7 +89,12 @@ TEST_F(Session, BuildingTwiceLeavesOneEntityUnderTheName)
 	const NHandle firstHandle = first->GetHandle();
 	NEntity* second = game->BuildSessionEntity();
 	ASSERT_NE(second, nullptr);
-	EXPECT_EQ(firstHandle.Get(), nullptr) << "the first entity was destroyed";
+	// The session entity's handle follows its fixed GUID, so the first one's handle finds its successor.
+	EXPECT_EQ(firstHandle.Get(), second) << "the first entity was destroyed";
+	int sessions = 0;
+	for (NUtilMapIter<unsigned int, NEntity*> it(NEntityFactory::AllEntities); it.IsValid(); it.next())
+		sessions += it.GetKey()->GetComponent<SeedComponent>() != nullptr ? 1 : 0;
+	EXPECT_EQ(sessions, 1) << "one live entity carries the seed";
 	EXPECT_EQ(game->GetSessionEntity(), second);
 
 	game->DestroySessionEntity();
@@ -119,6 +126,26 @@ TEST_F(Session, TheSeedRerollsByStepOrByTheClock)
 	Seed()->fixedTimeSeed = -1;
 	game->RerollFixedTimeSeed(true);
 	EXPECT_EQ(game->GetFixedTimeSeed(), 0u) << "stepping wraps at 32 bits";
+}
+
+// The seed is part of the run's saved state: the session entity's package, written when the entity
+// goes (a reload's tear-down), brings the seed back with the next build instead of the clock, so a
+// reloaded run draws the streams it drew before.
+TEST_F(Session, TheSeedComesBackFromTheSessionsSavedPackage)
+{
+	TavrinGame* game = Game();
+	game->BuildSessionEntity();
+	ASSERT_NE(Seed(), nullptr);
+	Seed()->fixedTimeSeed = 0x12345678;
+	game->DestroySessionEntity();
+	Clock = 0x62000000u;
+	game->BuildSessionEntity();
+	EXPECT_EQ(game->GetFixedTimeSeed(), 0x12345678u) << "the saved seed, not the clock";
+
+	game->DestroySessionEntity();
+	NSerialResource::GetInstance()->ClearMemory();
+	game->BuildSessionEntity();
+	EXPECT_EQ(game->GetFixedTimeSeed(), 0x62000000u) << "no saved package: the clock";
 }
 
 TEST_F(Session, ARerollWithoutASessionWaitsForTheNextBuild)
