@@ -1,0 +1,53 @@
+#!/bin/sh
+# A run the keys drive, recorded and replayed in the program as shipped: in Yard's room (0, 0) of the
+# movement fixture, "attract record live", Right held, Space, Left held with a jump, "attract stop live";
+# then "attract play live" twice. Each playback ends, after the steps the recording took, in the state
+# the recording ended in: room, health, counters and equipment the same, position and velocity within
+# 0.01. Every wait is on the program's log, never a fixed time; keyboard focus is one per display, so
+# the run holds the input tests' lock.
+# Usage: check_replay_live.sh program fixturefolder lockfile
+set -u
+program=$1
+fixtures=$2
+lock=$3
+home=$(mktemp -d) || exit 1
+trap 'rm -rf "$home"' EXIT
+base="$home/Drellwick Games/Varnholt Selvane"
+log="$base/Logs/Log.txt"
+
+fail() {
+	for key in Right Left space; do xdotool keyup "$key" 2> /dev/null; done
+	echo "check_replay_live: $*" >&2
+	[ -f "$log" ] && cat "$log" >&2
+	[ -n "${pid:-}" ] && kill "$pid" 2> /dev/null
+	exit 1
+}
+
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../../game/app/xdrive.sh"
+. "$here/replays.sh"
+
+copy_with_moves_fixture "$program" "$fixtures"
+
+exec 9> "$lock"
+flock 9
+
+start_at Yard 0 0 600
+console "attract record live" "Attract recording live"
+hold Right 0.8
+tap space
+xdotool keydown Left sleep 0.4 keydown space sleep 0.2 keyup space sleep 0.4 keyup Left
+console "attract stop live" "Attract recorded end of live"
+grep -q "Attract recorded end of live after " "$log" || fail "the recording of live holds no change of input"
+python3 "$here/endstate.py" write "$log" recorded live "$home/recorded.txt" || fail "no recorded end state"
+
+for time in first second; do
+	play_run live
+	python3 "$here/endstate.py" check "$log" play live "$home/recorded.txt" ||
+		fail "the $time playback of live did not end where its recording did"
+done
+
+kill "$pid"
+wait "$pid" 2> /dev/null
+echo "check_replay_live: the recorded run ended twice where its recording did: $(tr '\n' ';' < "$home/recorded.txt")"
+exit 0
