@@ -10,10 +10,6 @@ set -u
 program=$1
 fixtures=$2
 lock=$3
-home=$(mktemp -d) || exit 1
-trap 'rm -rf "$home"' EXIT
-base="$home/Drellwick Games/Varnholt Selvane"
-log="$base/Logs/Log.txt"
 
 fail() {
 	for key in Right Left space; do xdotool keyup "$key" 2> /dev/null; done
@@ -26,6 +22,8 @@ fail() {
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../game/app/xdrive.sh"
 . "$here/replays.sh"
+fresh_home
+replay_settings
 
 copy_with_moves_fixture "$program" "$fixtures"
 

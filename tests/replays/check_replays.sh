@@ -13,10 +13,6 @@ set -u
 program=$1
 fixtures=$2
 lock=$3
-home=$(mktemp -d) || exit 1
-trap 'rm -rf "$home"' EXIT
-base="$home/Drellwick Games/Varnholt Selvane"
-log="$base/Logs/Log.txt"
 
 fail() {
 	echo "check_replays: $*" >&2
@@ -28,6 +24,8 @@ fail() {
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../game/app/xdrive.sh"
 . "$here/replays.sh"
+fresh_home
+replay_settings
 
 runs=$(cd "$here" && ls *.end.txt | sed 's/\.end\.txt$//')
 [ -n "$runs" ] || fail "no committed runs in $here"

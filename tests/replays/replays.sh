@@ -1,6 +1,6 @@
 # Sourced after game/app/xdrive.sh by the scripts that record and replay attract runs. The caller sets
-# home (the run's scratch and per-user folder), base (the program's folder in it), log and copy (the
-# program copied with the movement fixture, copy_with_moves_fixture) and defines fail.
+# home, base and log (fresh_home, then replay_settings) and copy (the program copied with the movement
+# fixture, copy_with_moves_fixture) and defines fail.
 #
 # Every run plays at 64 frames, 64 game steps and 64 recording steps a second, whatever the machine
 # does: one exact step per frame, as the camera and the off-screen checks need.
@@ -25,12 +25,15 @@ await_prefix() {
 	done
 }
 
-# Writes the replays' settings and starts the copied program in the map and room given (QuickStart),
-# with the time-out given in seconds; waits until it runs frames and has the keyboard focus.
+# Adds the replays' settings to the "Config.ini" of fresh_home: the developer's console commands and
+# the fixed frame, step and recording rates.
+replay_settings() {
+	printf 'DevMode: true\nFixedEngineFPS: 64\nFixedGameFPS: 64\nRecGameFPS: 64\n' >> "$base/Config/Config.ini"
+}
+
+# Starts the copied program in the map and room given (QuickStart) with the time-out given in seconds;
+# waits until it runs frames and has the keyboard focus.
 start_at() {
-	mkdir -p "$base/Config"
-	printf 'DoLogging: true\nShowInitWarnings: false\nDevMode: true\nFixedEngineFPS: 64\nFixedGameFPS: 64\nRecGameFPS: 64\n' \
-		> "$base/Config/Config.ini"
 	launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout "$4" \
 		"$copy" QuickStart XP_Moves.xdd "$1" "$2" "$3" > "$home/stdout.txt" 2>&1
 	await_window

@@ -31,9 +31,6 @@ fi
 
 status=0
 for name in "$@"; do
-	home=$(mktemp -d) || exit 1
-	base="$home/Drellwick Games/Varnholt Selvane"
-	log="$base/Logs/Log.txt"
 	pid=
 	fail() {
 		echo "rerecord: $name: $*" >&2
@@ -43,6 +40,8 @@ for name in "$@"; do
 	}
 	. "$here/../../game/app/xdrive.sh"
 	. "$here/replays.sh"
+	fresh_home
+	replay_settings
 	[ -f "$here/$name.keys" ] || fail "no $here/$name.keys"
 	. "$here/$name.keys"
 	copy_with_moves_fixture "$program" "$fixtures"
