@@ -1,7 +1,8 @@
 #!/bin/sh
 # A run the keys drive, recorded and replayed in the program as shipped: in Yard's room (0, 0) of the
 # movement fixture, "attract record live", Right held, Space, Left held with a jump, "attract stop live";
-# then "attract play live" twice. Each playback ends, after the steps the recording took, in the state
+# then "attract play live" twice; then "attract record again", Left held and Space, "attract stop
+# again" and "attract play again". Each playback ends, after the steps the recording took, in the state
 # the recording ended in: room, health, counters and equipment the same, position and velocity within
 # 0.01. Every wait is on the program's log, never a fixed time; keyboard focus is one per display, so
 # the run holds the input tests' lock.
@@ -45,7 +46,18 @@ for time in first second; do
 		fail "the $time playback of live did not end where its recording did"
 done
 
+# A second recording in the same program, after the playbacks: it holds its own input alone, so its
+# playback too ends where it did.
+console "attract record again" "Attract recording again"
+hold Left 0.6
+tap space
+console "attract stop again" "Attract recorded end of again"
+python3 "$here/endstate.py" write "$log" recorded again "$home/again.txt" || fail "no recorded end state of again"
+play_run again
+python3 "$here/endstate.py" check "$log" play again "$home/again.txt" ||
+	fail "the playback of a recording made after a playback did not end where its recording did"
+
 kill "$pid"
 wait "$pid" 2> /dev/null
-echo "check_replay_live: the recorded run ended twice where its recording did: $(tr '\n' ';' < "$home/recorded.txt")"
+echo "check_replay_live: the recorded run ended twice where its recording did, as did a second recording: $(tr '\n' ';' < "$home/recorded.txt")"
 exit 0
