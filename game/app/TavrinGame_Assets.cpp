@@ -465,11 +465,10 @@ void TavrinGame::OnRenderPipelineChanged()
 		if (material != nullptr && material->IsA(NoCRTMaterial::StaticGetClassName()))
 			static_cast<NoCRTMaterial*>(material)->UpdateTechnique();
 	}
-	// The bloom is added by the pre-HUD pass with the CRT look only (its scalar is 0 otherwise), and that
-	// pass lays the small picture back to full size itself: the upsample's full-size pass would draw a
-	// picture nothing reads.
+	// The pre-HUD pass lays the bloom's small picture back to full size itself: the upsample's full-size
+	// pass would draw a picture nothing reads.
 	if (NRenderPassInterface* optOut = renderer->GetRenderPass<NRenderPassInterface>(NHashedString("HighPerfOptOut")))
-		optOut->bVisible = UseCRTSim();
+		optOut->bVisible = !ConfigBool(nullptr, "HighPerfMode");
 	if (NRenderPassInterface* upsample = renderer->GetRenderPass<NRenderPassInterface>(NHashedString("Upsample Pass")))
 		upsample->bVisible = false;
 }
