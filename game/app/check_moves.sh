@@ -12,9 +12,13 @@
 #               after it swings, and no second throw was logged before that swing).
 #   climb       the quick start enters room (3, 1), the player on the floor at the foot of a ladder: Up
 #               held climbs it (the tunic rises in the picture by more than the player's height).
+#   heath       the quick start enters the overworld map "Heath" at (128, 120): Left held walks the
+#               walker west (the view, at the room's left end, stays put), and let go it comes to rest on
+#               a grid point 8 + 16k (its place read from the picture against the inner edge of the wall
+#               on its left, world x 8, three pixels a unit).
 # Every wait is on the program (its log, its window's pixels), never a fixed time. Keyboard focus is one
 # per display, so the run holds the input tests' lock.
-# Usage: check_moves.sh program fixturefolder lockfile look-fight|climb
+# Usage: check_moves.sh program fixturefolder lockfile look-fight|climb|heath
 set -u
 program=$1
 fixtures=$2
@@ -28,7 +32,7 @@ mkdir -p "$base/Config"
 printf 'DoLogging: true\nShowInitWarnings: false\n' > "$base/Config/Config.ini"
 
 fail() {
-	xdotool keyup Up 2> /dev/null
+	xdotool keyup Up keyup Left 2> /dev/null
 	echo "check_moves ($flow): $*" >&2
 	[ -f "$log" ] && cat "$log" >&2
 	[ -n "${pid:-}" ] && kill "$pid" 2> /dev/null
@@ -57,9 +61,34 @@ await_tunic() {
 	done
 }
 
+# The walker's world x in a new screenshot: the middle of its red box, measured from the inner edge of
+# the wall on its left at the box's middle row (nothing when either is not found).
+walker_x() {
+	shot_or_fail "$home/w.ppm"
+	python3 -c '
+import sys
+from xpixels import load, matches
+w, h, px = load(sys.argv[1])
+found = matches(px, w, h, "tunic", y0=h * 32 // 240 + 1)
+if len(found) >= 6:
+    xs = [x for x, _ in found]
+    ys = [y for _, y in found]
+    y = (min(ys) + max(ys)) // 2
+    at = lambda x: px[3 * (y * w + x):3 * (y * w + x) + 3]
+    x = 0
+    while x < w and not (at(x)[2] > 150 and at(x)[2] > at(x)[0] + 60):
+        x += 1
+    while x < w and not (max(at(x)) - min(at(x)) < 20 and at(x)[0] < 60):
+        x += 1
+    if x < min(xs):
+        print("%.2f" % (8 + ((min(xs) + max(xs) + 1) / 2 - x) / 3))
+' "$home/w.ppm"
+}
+
 case "$flow" in
-look-fight) room_x=3 room_y=0 ;;
-climb) room_x=3 room_y=1 ;;
+look-fight) map=Yard room_x=3 room_y=0 ;;
+climb) map=Yard room_x=3 room_y=1 ;;
+heath) map=Heath room_x=0 room_y=0 ;;
 *)
 	echo "check_moves: unknown flow $flow" >&2
 	exit 2
@@ -72,13 +101,34 @@ exec 9> "$lock"
 flock 9
 
 launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout 280 \
-	"$copy" QuickStart XP_Moves.xdd Yard $room_x $room_y > "$home/stdout.txt" 2>&1
+	"$copy" QuickStart XP_Moves.xdd $map $room_x $room_y > "$home/stdout.txt" 2>&1
 await_window
-await_text "Quick start: map Yard, room ($room_x, $room_y)" "the quick start did not enter Yard's room ($room_x, $room_y)"
+await_text "Quick start: map $map, room ($room_x, $room_y)" "the quick start did not enter $map's room ($room_x, $room_y)"
 xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
 settle "$home/start.ppm"
 start=$(python3 "$pixels" box "$home/start.ppm" tunic | awk '{ print $2 }')
 [ -n "$start" ] || fail "no player in the picture"
+
+if [ "$flow" = heath ]; then
+	x0=$(walker_x)
+	awk -v x="$x0" 'BEGIN { exit !(x > 126.5 && x < 129.5) }' || fail "the walker does not stand at x 128 (at \"$x0\")"
+	xdotool keydown Left
+	while :; do
+		x=$(walker_x)
+		[ -n "$x" ] && awk -v x="$x" -v s="$x0" 'BEGIN { exit !(x <= s - 8) }' && break
+		kill -0 "$pid" 2> /dev/null || fail "Left held did not walk the walker"
+		sleep 0.1
+	done
+	xdotool keyup Left
+	settle
+	x1=$(walker_x)
+	awk -v x="$x1" 'BEGIN { k = (x - 8) / 16; d = k - int(k + 0.5); exit !(x > 16 && x < 121 && d > -0.1 && d < 0.1) }' ||
+		fail "let go, the walker rests at x \"$x1\", not on a grid point 8 + 16k west of its start"
+	kill "$pid"
+	wait "$pid" 2> /dev/null
+	echo "check_moves: Left held walked Heath's walker from x $x0 to the grid point x $x1"
+	exit 0
+fi
 
 if [ "$flow" = climb ]; then
 	xdotool keydown Up
