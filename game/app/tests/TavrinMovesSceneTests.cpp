@@ -34,6 +34,7 @@
 #include "player/Cam2DComponent.h"
 #include "player/ClimbComponent.h"
 #include "player/CrawlComponent.h"
+#include "player/CrouchComponent.h"
 #include "player/MapPlayer.h"
 #include "player/OverworldComponent.h"
 #include "player/PlayerBase.h"
@@ -68,6 +69,26 @@ public:
 	bool IsRepeating(NHashedString, NHashedString) override { return false; }
 	float East = 0.0f;
 	float West = 0.0f;
+};
+
+// A controller whose one held control is "Gameplay"'s "CrouchOnly", at the value the test sets.
+class CrouchController : public NControllerComponent
+{
+public:
+	CrouchController() : NControllerComponent(EEnforcement_None) {}
+	NHashedString GetSerialDataTag() override { return NHashedString("CrouchController", false); }
+	void CollateSerialData(NDefFileNode&, NUtilVector<NString>&) override {}
+	float GetValue(NHashedString group, NHashedString control) override
+	{
+		return group == NHashedString("Gameplay", false) && control == NHashedString("CrouchOnly", false) ? Crouch
+		                                                                                                  : 0.0f;
+	}
+	bool IsDown(NHashedString group, NHashedString control) override { return GetValue(group, control) > 0.5f; }
+	bool IsUp(NHashedString group, NHashedString control) override { return !IsDown(group, control); }
+	bool IsDownEdge(NHashedString, NHashedString) override { return false; }
+	bool IsUpEdge(NHashedString, NHashedString) override { return false; }
+	bool IsRepeating(NHashedString, NHashedString) override { return false; }
+	float Crouch = 0.0f;
 };
 
 class MovesScene : public ::testing::Test
@@ -423,6 +444,44 @@ TEST_F(MovesScene, HeathIsAnOverworldWalkedOnItsGrid)
 		EXPECT_TRUE(anim->IsPlayingSequence(NHashedString(w.Facing, false), false)) << w.Name;
 		const char* other = w.West ? "East" : "West";
 		EXPECT_FALSE(anim->IsPlayingSequence(NHashedString(other, false), false)) << w.Name;
+	}
+}
+
+// Where the quick start puts the player in Yard's room (0, 0) it stands at the door "Porch", whose
+// sprite hides it: held "CrouchOnly" crouches it there as it does away from the door.
+TEST_F(MovesScene, ThePlayerCrouchesAtTheDoorAsAwayFromIt)
+{
+	PlayerBase* player = EnterYard();
+	ASSERT_NE(player, nullptr) << "Yard entered";
+	CrouchController* controls = new CrouchController();
+	const NHashedString controller = NControllerComponent::StaticGetClassName();
+	player->AdoptComponent(controls, controller);
+	player->ComponentMap[controller] = controls;
+	NSpatialComponent* spatial = player->GetComponent<NSpatialComponent>();
+	CrouchComponent* crouch = player->GetComponent<CrouchComponent>();
+	NAnimComponent* anim = player->GetComponent<NAnimComponent>();
+	ASSERT_NE(crouch, nullptr);
+	ASSERT_NE(anim, nullptr);
+	Game()->FixedStep = 1.0f / 64.0f;
+	for (float x : {128.0f, 200.0f})
+	{
+		spatial->Game_Curr.Position = NVec3(x, 160.0f, 0.0f);
+		spatial->Game_Curr.Velocity = NVec3();
+		spatial->Init();
+		controls->Crouch = 0.0f;
+		for (int i = 0; i < 64; ++i)
+			Step();
+		EXPECT_NEAR(spatial->Game_Curr.Position.y, 168.0f, 0.05f) << "on the floor at x " << x;
+		controls->Crouch = 1.0f;
+		for (int i = 0; i < 8; ++i)
+			Step();
+		EXPECT_EQ(crouch->Posture, 1) << "at x " << x;
+		EXPECT_TRUE(anim->IsPlayingSequence(NHashedString("Crouch", false), false)) << "at x " << x;
+		EXPECT_NEAR(spatial->Game_Curr.Position.x, x, 0.01f) << "no step while crouched";
+		controls->Crouch = 0.0f;
+		for (int i = 0; i < 8; ++i)
+			Step();
+		EXPECT_EQ(crouch->Posture, 0) << "let go, at x " << x;
 	}
 }
 
