@@ -11,16 +11,11 @@ set -u
 program=$1
 lock=$2
 tests=$3
-home=$(mktemp -d) || exit 1
-trap 'rm -rf "$home"' EXIT
-base="$home/Drellwick Games/Varnholt Selvane"
-log="$base/Logs/Log.txt"
-mkdir -p "$base/Config"
-printf 'DoLogging: true\nShowInitWarnings: false\n' > "$base/Config/Config.ini"
 
 fail() { echo "check_progression: $*" >&2; [ -f "$log" ] && cat "$log" >&2; exit 1; }
 
 . "$(dirname "$0")/xdrive.sh"
+fresh_home
 
 # The time stamp of the first log line that holds the text after its stamp.
 stamp() { tr -d '\r' < "$log" | grep -m 1 "^[0-9.]*: .*$1" | cut -d: -f1; }
@@ -33,16 +28,9 @@ flock 9
 # One run: the title, its prompt, Play and the first slot, two seconds of play, Alt+F4. Sets length, the
 # run's seconds by the log.
 play_run() {
-	launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout 240 "$program" > "$home/stdout.txt" 2>&1
-	await_window
-	await "Title screen opened" 1 "the title screen never opened"
-	xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
-	title_new_run
-	await_text "New game: map " "Return on the save screen did not start a run"
+	# The play time counts once the level's title card and intro are over, when the room is built.
+	run_to_first_room "$program"
 	await Unpausing 1 "the run did not resume the game"
-	# The play time counts once the level's title card and intro are over: the intro's end builds the
-	# room (the Intro's narrator spawned).
-	await_text "spawned 1 of its 1 opportunities" "the level intro never built the room"
 	sleep 2
 	xdotool keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt
 	wait "$pid"

@@ -13,12 +13,6 @@ set -u
 program=$1
 lock=$2
 tests=$3
-home=$(mktemp -d) || exit 1
-trap 'rm -rf "$home"' EXIT
-base="$home/Drellwick Games/Varnholt Selvane"
-log="$base/Logs/Log.txt"
-mkdir -p "$base/Config"
-printf 'DoLogging: true\nShowInitWarnings: false\n' > "$base/Config/Config.ini"
 
 fail() {
 	echo "check_runlost: $*" >&2
@@ -28,6 +22,7 @@ fail() {
 }
 
 . "$(dirname "$0")/xdrive.sh"
+fresh_home
 
 # The time stamp of the last log line that holds the text after its stamp.
 stamp() { tr -d '\r' < "$log" | grep "^[0-9.]*: .*$1" | tail -n 1 | cut -d: -f1; }
@@ -95,13 +90,7 @@ console() {
 # the game runs again.
 start_and_die() {
 	rm -f "$log"
-	launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout 240 "$program" > "$home/stdout.txt" 2>&1
-	await_window
-	await "Title screen opened" 1 "the title screen never opened"
-	xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
-	title_new_run
-	await_text "New game: map " "the title's Play and the first slot did not start a run"
-	await_text "spawned 1 of its 1 opportunities" "the level intro never built the room"
+	run_to_first_room "$program"
 	console "$@" die
 	await "Death card: the player died" 1 "\"die\" did not start the death card"
 }

@@ -1,5 +1,6 @@
 # Sourced by the scripts that drive the program through the X server. The caller sets log (the
-# program's log file) and home (a scratch folder for screenshots) and defines fail.
+# program's log file) and home (a scratch folder for screenshots), or has fresh_home set them, and
+# defines fail.
 #
 # A run gets a window class of its own (SDL names the window's class after SDL_VIDEO_X11_WMCLASS),
 # so a search never takes another program's window for ours, and every wait lasts as long as the
@@ -132,4 +133,30 @@ copy_with_moves_fixture() {
 		cp "$2/$file" "$home/program/" || fail "no fixture $2/$file (build tavrin_moves_scene_tests)"
 	done
 	copy="$home/program/$(basename "$1")"
+}
+
+# A fresh per-user folder whose "Config.ini" turns the full log on and the start-up warnings off: sets
+# home (removed when the script exits), base (the program's folder in it) and log.
+fresh_home() {
+	home=$(mktemp -d) || exit 1
+	trap 'rm -rf "$home"' EXIT
+	base="$home/Drellwick Games/Varnholt Selvane"
+	log="$base/Logs/Log.txt"
+	mkdir -p "$base/Config"
+	printf 'DoLogging: true\nShowInitWarnings: false\n' > "$base/Config/Config.ini"
+}
+
+# Starts the program given (with its arguments) on SDL's dummy audio driver with $home as the per-user
+# folder, for at most 240 s, its output in $home/stdout.txt; once the title opens, focuses the window,
+# starts a new run in the first slot (the title's prompt, Play, Return) and waits until the run has
+# chosen its map and the level's intro has built the first room.
+run_to_first_room() {
+	launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout 240 "$@" > "$home/stdout.txt" 2>&1
+	await_window
+	await "Title screen opened" 1 "the title screen never opened"
+	xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
+	title_new_run
+	await_text "New game: map " "the title's Play and the first slot did not start a run"
+	# The intro's end builds the room: the Intro's narrator is spawned.
+	await_text "spawned 1 of its 1 opportunities" "the level intro never built the room"
 }

@@ -3,14 +3,11 @@
 // glyph set an inline image draws from in each font, the HUD icons and the release.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "AppTestSupport.h"
-#include "DrawTestGL.h"
-#include "world/tests/GamePacks.h"
+#include "GameFontTest.h"
 #include "app/TavrinFonts.h"
 #include "app/TavrinGame.h"
 #include "crt/GameFont.h"
@@ -57,43 +54,8 @@ bool InGroup(NRenderableInterface* renderable, NHashedString group)
 	return false;
 }
 
-class GameFonts : public testing::Test
+class GameFonts : public gametest::GameFontTest
 {
-protected:
-	void SetUp() override
-	{
-		REQUIRE_DRAW_GL();
-		gametest::AddGamePacks();
-		Game = new TavrinGame();
-		Fixture = new apptest::GameFixture(1920, 1080, true, Game);
-		Game->InstallEngineHooks();
-		// The render path makes these groups in the program; here the test does.
-		for (NHashedString group : Groups())
-			NRenderer::GetInstance()->CreateRenderGroup(group);
-		// No pad is chosen in these tests: image names reach the glyph sets as written.
-		NGlyphSetMgr::InputGlyphSetOverride = nullptr;
-		Game->PreLoadEngineAssets();
-	}
-	void TearDown() override
-	{
-		if (Game != nullptr)
-		{
-			Game->DeleteGameFonts();
-			Game->UnloadEngineAssets();
-			Game->RemoveEngineHooks();
-		}
-		if (NRenderer::Instance != nullptr)
-			for (NHashedString group : Groups())
-				NRenderer::Instance->DestroyRenderGroup(group);
-		delete Fixture;
-	}
-	static const std::array<NHashedString, 3>& Groups()
-	{
-		static const std::array<NHashedString, 3> groups = {N("Glyph Group"), N("Font Group"), N("__Vorn_Menu_Group")};
-		return groups;
-	}
-	apptest::GameFixture* Fixture = nullptr;
-	TavrinGame* Game = nullptr;
 };
 
 } // namespace

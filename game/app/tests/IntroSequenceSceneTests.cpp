@@ -10,12 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "GameSceneTest.h"
 #include "TavrinSceneRig.h"
 #include "app/TavrinGame.h"
 #include "core/NEntity.h"
-#include "data/NDefFile.h"
-#include "data/NDefMgr.h"
-#include "data/NLocMgr.h"
 #include "input/NControlConfig.h"
 #include "input/NEngineControls.h"
 #include "input/NInputHandler.h"
@@ -26,7 +24,6 @@
 #include "sequences/IntroCard.h"
 #include "sequences/TavrinIntroSequence.h"
 #include "support/TestSupport.h"
-#include "ui/NGameMenu.h"
 #include "ui/NMenuMgr.h"
 #include "ui/NSubroutineMgr.h"
 
@@ -69,23 +66,15 @@ void WritePicture(testsupport::TempDir& dir, const char* name, NColor8 colour)
 	ASSERT_TRUE(image.saveBMP(dir.File(name).c_str())) << name;
 }
 
-class IntroSequenceScene : public ::testing::Test
+class IntroSequenceScene : public scenetest::GameSceneTest
 {
 protected:
 	void SetUp() override
 	{
-		if (scenetest::Renderer() == nullptr)
-			GTEST_SKIP() << "no GL window: " << scenetest::GLFailure();
-		setenv("XDG_DATA_HOME", Home.Path().c_str(), 1);
-		NDefMgr::DestroyInstance();
-		Rig = new scenetest::TavrinSceneRig(true);
-		NLocMgr::DestroyInstance();
-		Game()->AddLocStringFiles();
-		NLocMgr::GetInstance()->SetDefaultPath("", false);
-		Game()->PreLoadEngineAssets();
-		Game()->CreateAssets();
+		GameSceneTest::SetUp();
+		if (Rig == nullptr)
+			return;
 		ASSERT_NE(Game()->multiSynth, nullptr) << "the game's multi-synth on the dummy audio driver";
-		NSubPalMgr::GetInstance()->SetFadePct(0.0f);
 		NGameView::Get().SetSceneFade(1.0f);
 		NControlConfig::DestroyInstance();
 		NInputHandler::DestroyInstance();
@@ -93,23 +82,22 @@ protected:
 		NControlConfig::GetInstance()->ResetToDefaults();
 		NControlConfig::GetInstance()->primaryDevice = EHLD_KeyboardMouse;
 	}
-	void TearDown() override
+	void ReleaseScene() override
 	{
-		if (Rig == nullptr)
-			return;
-		NSubroutineMgr::GetInstance()->Free();
 		// The title a test opened would hold the game paused (and skips ignored) in the next one; the
 		// queued menus go while the game that made them still stands.
 		NMenuMgr::DestroyInstance();
-		UsePackedPages();
-		delete Rig;
-		Rig = nullptr;
-		NDefMgr::DestroyInstance();
+	}
+	void TearDown() override
+	{
+		const bool bMade = Rig != nullptr;
+		GameSceneTest::TearDown();
+		if (!bMade)
+			return;
 		NControlConfig::DestroyInstance();
 		NInputHandler::DestroyInstance();
 		NSubPalMgr::GetInstance()->SetFadePct(0.0f);
 	}
-	TavrinGame* Game() const { return Rig->Game(); }
 
 	// One rendered frame's pass of the subroutines, with Return held through it when pressed (up
 	// otherwise): the keys set, the controls ticked, then the pass of mask 4.
@@ -130,42 +118,17 @@ protected:
 			Step(false);
 	}
 
-	// The pages of "Intro.ndd" come from xml (and the pictures written beside it) until UsePackedPages.
-	void UsePages(const std::string& xml)
-	{
-		NDefFile def;
-		def.BuildFromXMLFile(Pages.Write("Intro.ndd.xml", xml).c_str(), true);
-		ASSERT_TRUE(def.SaveCooked(Pages.File("Intro.ndd").c_str()));
-		scenetest::TavrinSceneRig::PutSourceFolderFirst(Pages.Path());
-		bPagesFolder = true;
-	}
-	void UsePackedPages()
-	{
-		if (!bPagesFolder)
-			return;
-		scenetest::TavrinSceneRig::RemoveSourceFolder(Pages.Path());
-		bPagesFolder = false;
-	}
 	// Two pages: "red.bmp" with no text (4.125 s) and "green.bmp" with the shipped first intro page.
 	void UseTwoPages()
 	{
 		WritePicture(Pages, "red.bmp", NColor8(200, 0, 0, 255));
 		WritePicture(Pages, "green.bmp", NColor8(0, 200, 0, 255));
-		UsePages("<Intro><Scene Image=\"red.bmp\"/><Scene Image=\"green.bmp\" Text=\"TavrinGame.Intro.Page1\"/>"
-		         "</Intro>");
-	}
-	static bool TitleMenuOpenOrOpening()
-	{
-		NMenuMgr* menus = NMenuMgr::GetInstance();
-		return menus->IsAnyMenuOpening() || (menus->TopMenu() != nullptr && menus->TopMenu()->IsTitleScreenMenu());
+		UsePages("Intro.ndd", "<Intro><Scene Image=\"red.bmp\"/><Scene Image=\"green.bmp\" "
+		                      "Text=\"TavrinGame.Intro.Page1\"/></Intro>");
 	}
 	bool TunePlays() const { return Game()->IsSynthTunePlaying(NHashedString(TavrinIntroSequence::TuneName, false)); }
 
-	testsupport::TempDir Home;
-	testsupport::TempDir Pages;
-	bool bPagesFolder = false;
 	float Now = 0.0f;
-	scenetest::TavrinSceneRig* Rig = nullptr;
 };
 
 } // namespace
@@ -308,7 +271,7 @@ TEST_F(IntroSequenceScene, ReturnSkipsOnlyAfterTheLeadIn)
 TEST_F(IntroSequenceScene, MissingPartsSkipOnlyTheirSteps)
 {
 	// No pages (a file without an "Intro" block): 1.5 s of darkness, no page touched, no texture.
-	ASSERT_NO_FATAL_FAILURE(UsePages("<Outro><Scene Image=\"red.bmp\"/></Outro>"));
+	ASSERT_NO_FATAL_FAILURE(UsePages("Intro.ndd", "<Outro><Scene Image=\"red.bmp\"/></Outro>"));
 	auto* empty = new TavrinIntroSequence(true);
 	EXPECT_EQ(empty->Pages.Count, 0u);
 	EXPECT_FLOAT_EQ(empty->timeLimit, 1.5f);

@@ -8,20 +8,15 @@
 #include <cmath>
 
 #include "InputTestSupport.h"
-#include "TavrinSceneRig.h"
+#include "GameSceneTest.h"
 #include "app/TavrinGame.h"
 #include "core/NEntity.h"
-#include "data/NDefMgr.h"
-#include "data/NLocMgr.h"
-#include "entity/NSerialResource.h"
 #include "input/NControlConfig.h"
 #include "input/NInputHandler.h"
 #include "input/NInputHooks.h"
 #include "objects/StreakComponent.h"
-#include "presentation/NSubPalMgr.h"
 #include "sequences/Staging_Ending.h"
 #include "sequences/Staging_LevelTitleCard.h"
-#include "support/TestSupport.h"
 #include "ui/NGameMenu.h"
 #include "ui/NMenuMgr.h"
 #include "ui/NSubroutineMgr.h"
@@ -37,44 +32,29 @@ bool Runs(const char* name)
 	return NSubroutineMgr::GetInstance()->IsSubroutineRunning(NHashedString(name, false));
 }
 
-class EndingKeys : public ::testing::Test
+class EndingKeys : public scenetest::GameSceneTest
 {
 protected:
 	void SetUp() override
 	{
-		if (scenetest::Renderer() == nullptr)
-			GTEST_SKIP() << "no GL window: " << scenetest::GLFailure();
-		setenv("XDG_DATA_HOME", Home.Path().c_str(), 1);
 		inputtest::ResetInput();
-		NSerialResource::DestroyInstance();
-		NDefMgr::DestroyInstance();
-		Rig = new scenetest::TavrinSceneRig(true);
-		NLocMgr::DestroyInstance();
-		Game()->AddLocStringFiles();
-		NLocMgr::GetInstance()->SetDefaultPath("", false);
-		Game()->PreLoadEngineAssets();
-		Game()->CreateAssets();
+		GameSceneTest::SetUp();
+		if (Rig == nullptr)
+			return;
 		Game()->CreateControls();
 		NInputHooks::SetUpDefaultControlBindings = []
 		{ static_cast<TavrinGame*>(NCore::Instance)->SetUpDefaultControlBindings(); };
 		NControlConfig::GetInstance()->ResetToDefaults();
 		Game()->introFinished = true;
-		NSubPalMgr::GetInstance()->SetFadePct(0.0f);
 	}
+	void ReleaseScene() override { NMenuMgr::GetInstance()->CloseAll(MenuNav_Back); }
 	void TearDown() override
 	{
-		if (Rig == nullptr)
-			return;
-		NSubroutineMgr::GetInstance()->Free();
-		NMenuMgr::GetInstance()->CloseAll(MenuNav_Back);
-		Rig->EndRun();
-		delete Rig;
-		Rig = nullptr;
-		NSerialResource::DestroyInstance();
-		NDefMgr::DestroyInstance();
-		inputtest::ResetInput();
+		const bool bMade = Rig != nullptr;
+		GameSceneTest::TearDown();
+		if (bMade)
+			inputtest::ResetInput();
 	}
-	TavrinGame* Game() const { return Rig->Game(); }
 
 	// One rendered frame as the main loop runs it: SDL's queue and the poll, the per-frame control
 	// groups (among them "Menus"), then the subroutines of rendered frames.
@@ -103,8 +83,6 @@ protected:
 		                                                 0.5f);
 	}
 
-	testsupport::TempDir Home;
-	scenetest::TavrinSceneRig* Rig = nullptr;
 	float Clock = 0.0f;
 };
 

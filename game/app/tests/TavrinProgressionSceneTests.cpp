@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "TavrinSceneRig.h"
+#include "StampedSavesSceneTest.h"
 #include "app/TavrinGame.h"
 #include "components/NAchievementsComponent.h"
 #include "components/NEntityFactory.h"
@@ -27,41 +27,19 @@
 namespace
 {
 
-uint32_t Engine()
-{
-	return 3500;
-}
-uint32_t Project()
-{
-	return 1100;
-}
-
-class ProgressionScene : public ::testing::Test
+class ProgressionScene : public scenetest::StampedSavesSceneTest
 {
 protected:
 	void SetUp() override
 	{
-		if (scenetest::Renderer() == nullptr)
-			GTEST_SKIP() << "no GL window: " << scenetest::GLFailure();
-		NSerialResource::DestroyInstance();
-		NSerialResource::GetEngineChangelist = &Engine;
-		NSerialResource::GetProjectChangelist = &Project;
-		Rig = new scenetest::TavrinSceneRig(true);
+		StampedSavesSceneTest::SetUp();
+		if (Rig == nullptr)
+			return;
 		// The engine's verbs first, as the program's start-up registers them ("inc", "unlockach").
 		NLogicApplicator::ActionCallbacks.insert(&NDefaultActionCallbacks::DefaultAction, 0);
 		Game()->CreateAssets();
 		Game()->introFinished = true;
 	}
-	void TearDown() override
-	{
-		if (Rig != nullptr)
-			Rig->EndRun();
-		delete Rig;
-		NSerialResource::GetEngineChangelist = nullptr;
-		NSerialResource::GetProjectChangelist = nullptr;
-		NSerialResource::DestroyInstance();
-	}
-	TavrinGame* Game() const { return Rig->Game(); }
 
 	int32_t Coins() const
 	{
@@ -76,7 +54,6 @@ protected:
 	}
 
 	testsupport::TempDataHome Home;
-	scenetest::TavrinSceneRig* Rig = nullptr;
 };
 
 TEST_F(ProgressionScene, TheNextRunReceivesTheLostRunsEffectsOnceAndItsLegacyOption)

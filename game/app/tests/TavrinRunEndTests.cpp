@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "PostPassTestSupport.h"
+#include "GameSceneTest.h"
 #include "TavrinSceneRig.h"
 #include "app/TavrinGame.h"
 #include "components/NEntityFactory.h"
@@ -19,8 +20,6 @@
 #include "core/NEntity.h"
 #include "data/NConfigFile.h"
 #include "data/NDefFile.h"
-#include "data/NDefMgr.h"
-#include "data/NLocMgr.h"
 #include "entity/GenericData.h"
 #include "entity/NSerialResource.h"
 #include "presentation/NRenderableComponent.h"
@@ -47,7 +46,6 @@
 #include "sequences/Staging_LevelComplete.h"
 #include "sequences/Staging_LevelTitleCard.h"
 #include "support/TestSupport.h"
-#include "ui/NGameMenu.h"
 #include "ui/NMenuMgr.h"
 #include "ui/NSubroutineMgr.h"
 #include "world/WorldComponent.h"
@@ -141,40 +139,18 @@ std::string PictureBytes(int width, int height, NColor8 top, NColor8 bottom, tes
 	return testsupport::ReadFile(path);
 }
 
-class RunEndScene : public ::testing::Test
+class RunEndScene : public scenetest::GameSceneTest
 {
 protected:
 	void SetUp() override
 	{
-		if (scenetest::Renderer() == nullptr)
-			GTEST_SKIP() << "no GL window: " << scenetest::GLFailure();
-		setenv("XDG_DATA_HOME", Home.Path().c_str(), 1);
-		NSerialResource::DestroyInstance();
-		NDefMgr::DestroyInstance();
-		Rig = new scenetest::TavrinSceneRig(true);
-		NLocMgr::DestroyInstance();
-		Game()->AddLocStringFiles();
-		NLocMgr::GetInstance()->SetDefaultPath("", false);
-		Game()->PreLoadEngineAssets();
-		Game()->CreateAssets();
+		GameSceneTest::SetUp();
+		if (Rig == nullptr)
+			return;
 		// The save path follows the first data folder the process saw: a save of an earlier test goes.
 		RemoveDefaultSave();
 		Game()->introFinished = true;
-		NSubPalMgr::GetInstance()->SetFadePct(0.0f);
 	}
-	void TearDown() override
-	{
-		if (Rig == nullptr)
-			return;
-		NSubroutineMgr::GetInstance()->Free();
-		UsePackedPages();
-		Rig->EndRun();
-		delete Rig;
-		Rig = nullptr;
-		NSerialResource::DestroyInstance();
-		NDefMgr::DestroyInstance();
-	}
-	TavrinGame* Game() const { return Rig->Game(); }
 
 	// A new game from the title: the session planned, the City generated, the player in its first room.
 	// The save a new run writes for its profile goes, so a test sees what the end of the run wrote.
@@ -230,33 +206,6 @@ protected:
 		store->Load(profile, store->GetSavedGame(profile, NHashedString("defaultsave")));
 		return OnlyPersistent() && PackageGUIDs(RunEnd::PersistentSetName) == PackageGUIDs();
 	}
-	static bool TitleMenuOpenOrOpening()
-	{
-		NMenuMgr* menus = NMenuMgr::GetInstance();
-		return menus->IsAnyMenuOpening() || (menus->TopMenu() != nullptr && menus->TopMenu()->IsTitleScreenMenu());
-	}
-
-	// The pages of "Ending.ndd" come from xml (and the pictures written beside it) until UsePackedPages.
-	void UsePages(const std::string& xml)
-	{
-		NDefFile def;
-		def.BuildFromXMLFile(Pages.Write("Ending.ndd.xml", xml).c_str(), true);
-		ASSERT_TRUE(def.SaveCooked(Pages.File("Ending.ndd").c_str()));
-		scenetest::TavrinSceneRig::PutSourceFolderFirst(Pages.Path());
-		bPagesFolder = true;
-	}
-	void UsePackedPages()
-	{
-		if (!bPagesFolder)
-			return;
-		scenetest::TavrinSceneRig::RemoveSourceFolder(Pages.Path());
-		bPagesFolder = false;
-	}
-
-	testsupport::TempDir Home;
-	testsupport::TempDir Pages;
-	bool bPagesFolder = false;
-	scenetest::TavrinSceneRig* Rig = nullptr;
 };
 
 // ---- Fades and filmic amounts ----
@@ -559,8 +508,8 @@ TEST_F(RunEndScene, EndingTimesItsPagesAndEndCard)
 {
 	const std::string sixtyFour(64, 'x');
 	Pages.Write("Strings.txt", "");
-	ASSERT_NO_FATAL_FAILURE(UsePages("<Intro><Scene Image=\"a.bmp\" Text=\"TavrinGame.TheEnd.Missing\"/>"
-	                                 "<Scene Image=\"b.bmp\"/></Intro>"));
+	ASSERT_NO_FATAL_FAILURE(UsePages("Ending.ndd", "<Intro><Scene Image=\"a.bmp\" Text=\"TavrinGame.TheEnd.Missing\"/>"
+	                                               "<Scene Image=\"b.bmp\"/></Intro>"));
 	PictureBytes(8, 8, NColor8(200, 0, 0, 255), NColor8(0, 0, 200, 255), Pages, "a.bmp");
 	PictureBytes(8, 8, NColor8(0, 200, 0, 255), NColor8(0, 200, 0, 255), Pages, "b.bmp");
 	Staging_Ending ending;
@@ -618,7 +567,8 @@ TEST_F(RunEndScene, EndingPageAndEndCardFades)
 
 TEST_F(RunEndScene, EndingShowsPagesThenTheEndCardAndRecordsTheWin)
 {
-	ASSERT_NO_FATAL_FAILURE(UsePages("<Intro><Scene Image=\"a.bmp\" Text=\"TavrinGame.Ending.Page1\"/>"
+	ASSERT_NO_FATAL_FAILURE(UsePages("Ending.ndd",
+	                                 "<Intro><Scene Image=\"a.bmp\" Text=\"TavrinGame.Ending.Page1\"/>"
 	                                 "<Scene Image=\"b.bmp\" Text=\"TavrinGame.Ending.Page2\"/></Intro>"));
 	PictureBytes(16, 16, NColor8(200, 0, 0, 255), NColor8(0, 0, 200, 255), Pages, "a.bmp");
 	PictureBytes(16, 16, NColor8(0, 200, 0, 255), NColor8(0, 200, 0, 255), Pages, "b.bmp");
@@ -677,7 +627,7 @@ TEST_F(RunEndScene, AnEndingForcedFromOutsideRecordsNothing)
 
 TEST_F(RunEndScene, AnEndingWithoutPagesIsDarkThenItsEndCard)
 {
-	ASSERT_NO_FATAL_FAILURE(UsePages("<Outro/>"));
+	ASSERT_NO_FATAL_FAILURE(UsePages("Ending.ndd", "<Outro/>"));
 	Staging_Ending* ending = new Staging_Ending();
 	EXPECT_EQ(ending->pages.Count, 0u);
 	EXPECT_NEAR(ending->timeLimit, 4.3f, Near);
@@ -787,7 +737,7 @@ TEST_F(RunEndScene, DamagedPagesStillGiveEveryPage)
 	for (const Row& row : rows)
 	{
 		SCOPED_TRACE(row.What);
-		ASSERT_NO_FATAL_FAILURE(UsePages(std::string("<Intro>") + row.Scene + "</Intro>"));
+		ASSERT_NO_FATAL_FAILURE(UsePages("Ending.ndd", std::string("<Intro>") + row.Scene + "</Intro>"));
 		Staging_Ending* ending = new Staging_Ending();
 		ASSERT_EQ(ending->pages.Count, 1u) << "every Scene is a page";
 		EXPECT_GE(ending->pages.Data[0].Duration, 4.125f);

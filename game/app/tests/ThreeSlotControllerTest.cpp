@@ -6,9 +6,8 @@
 #include <string>
 
 #include "InputTestSupport.h"
-#include "TavrinSceneRig.h"
+#include "StampedSavesSceneTest.h"
 #include "app/TavrinGame.h"
-#include "entity/NSerialResource.h"
 #include "frontend/ThreeSlot.h"
 #include "input/NControlConfig.h"
 #include "input/NInputHandler.h"
@@ -22,27 +21,14 @@ namespace
 
 constexpr float Dt = 1.0f / 60.0f;
 
-// The build's changelists the saves are stamped with, past the last unusable ones.
-uint32_t Engine()
-{
-	return 3500;
-}
-uint32_t Project()
-{
-	return 1100;
-}
-
-class ThreeSlotController : public ::testing::Test
+class ThreeSlotController : public scenetest::StampedSavesSceneTest
 {
 protected:
 	void SetUp() override
 	{
-		if (scenetest::Renderer() == nullptr)
-			GTEST_SKIP() << "no GL window: " << scenetest::GLFailure();
-		NSerialResource::DestroyInstance();
-		NSerialResource::GetEngineChangelist = &Engine;
-		NSerialResource::GetProjectChangelist = &Project;
-		Rig = new scenetest::TavrinSceneRig(true);
+		StampedSavesSceneTest::SetUp();
+		if (Rig == nullptr)
+			return;
 		Game()->CreateAssets();
 		Game()->introFinished = true;
 	}
@@ -50,14 +36,8 @@ protected:
 	{
 		NSubroutineMgr::GetInstance()->FinishAllSubroutines(true);
 		inputtest::ResetInput();
-		if (Rig != nullptr)
-			Rig->EndRun();
-		delete Rig;
-		NSerialResource::GetEngineChangelist = nullptr;
-		NSerialResource::GetProjectChangelist = nullptr;
-		NSerialResource::DestroyInstance();
+		StampedSavesSceneTest::TearDown();
 	}
-	TavrinGame* Game() const { return Rig->Game(); }
 	static ThreeSlot* Screen()
 	{
 		return static_cast<ThreeSlot*>(NSubroutineMgr::GetInstance()->GetSubroutine(NHashedString(ThreeSlot::Name)));
@@ -95,7 +75,6 @@ protected:
 	}
 
 	testsupport::TempDataHome Home;
-	scenetest::TavrinSceneRig* Rig = nullptr;
 	float Now = 0.0f;
 };
 

@@ -4,14 +4,11 @@
 // menu font: wide entries drawn smaller, the missing-data marker left out of the measure, the info line.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "AppTestSupport.h"
-#include "DrawTestGL.h"
-#include "world/tests/GamePacks.h"
+#include "GameFontTest.h"
 #include "app/TavrinGame.h"
 #include "data/NDefFile.h"
 #include "data/NDefMgr.h"
@@ -20,19 +17,12 @@
 #include "frontend/CampaignMenu.h"
 #include "frontend/ThreeSlot.h"
 #include "render/NFont.h"
-#include "render/NGlyphSetMgr.h"
-#include "render/NRenderer.h"
 #include "support/TestSupport.h"
 #include "ui/NMenuButton.h"
 #include "ui/NMenuMgr.h"
 
 namespace
 {
-
-NHashedString N(const char* text)
-{
-	return NHashedString(text, false);
-}
 
 struct Queued
 {
@@ -43,20 +33,14 @@ struct Queued
 	NColor8 Colour;
 };
 
-class Panels : public testing::Test
+class Panels : public gametest::GameFontTest
 {
 protected:
 	void SetUp() override
 	{
-		REQUIRE_DRAW_GL();
-		gametest::AddGamePacks();
-		Game = new TavrinGame();
-		Fixture = new apptest::GameFixture(1920, 1080, true, Game);
-		Game->InstallEngineHooks();
-		for (NHashedString group : Groups())
-			NRenderer::GetInstance()->CreateRenderGroup(group);
-		NGlyphSetMgr::InputGlyphSetOverride = nullptr;
-		Game->PreLoadEngineAssets();
+		GameFontTest::SetUp();
+		if (HasFatalFailure())
+			return;
 		NLocMgr::DestroyInstance();
 		Game->AddLocStringFiles();
 		NLocMgr::GetInstance()->SetDefaultPath("", false);
@@ -71,22 +55,8 @@ protected:
 	}
 	void TearDown() override
 	{
-		if (Game != nullptr)
-		{
-			Game->DeleteGameFonts();
-			Game->UnloadEngineAssets();
-			Game->RemoveEngineHooks();
-		}
-		if (NRenderer::Instance != nullptr)
-			for (NHashedString group : Groups())
-				NRenderer::Instance->DestroyRenderGroup(group);
-		delete Fixture;
+		GameFontTest::TearDown();
 		NLocMgr::DestroyInstance();
-	}
-	static const std::array<NHashedString, 3>& Groups()
-	{
-		static const std::array<NHashedString, 3> groups = {N("Glyph Group"), N("Font Group"), N("__Vorn_Menu_Group")};
-		return groups;
 	}
 	// The panel of slot at the screen's origin for it, at running time tau; what it queued.
 	std::vector<Queued> Draw(int slot, float tau)
@@ -139,8 +109,6 @@ protected:
 		return data;
 	}
 
-	apptest::GameFixture* Fixture = nullptr;
-	TavrinGame* Game = nullptr;
 	NFont* Font = nullptr;
 	ThreeSlot Screen;
 };
