@@ -7,7 +7,9 @@
 #include "components/NFacingComponent.h"
 #include "components/NHandlerComponent.h"
 #include "components/NHealthComponent.h"
+#include "components/NNameComponent.h"
 #include "core/NEntity.h"
+#include "core/NLog.h"
 #include "physics/NAttachmentComponent.h"
 #include "physics/NCollisionComponent.h"
 #include "physics/NCollisionInterface.h"
@@ -397,11 +399,20 @@ void CombatComponent::DoWeaponTest(float, const NVec3& displacement)
 			hit.CanDamage = true;
 			// The hit's events may destroy the target: after Damage it is reached through handles only.
 			const NHandle healthHandle = ::GetHandle(health);
+			const NNameComponent* struck = Resolve<NNameComponent>(target);
+			const char* struckName = struck != nullptr ? struck->MyName.getString() : nullptr;
+			const NString named(struckName != nullptr ? struckName : "?");
 			health->Damage(hit);
 			lastLanded = hit.bApplied;
 			lastBounce = hit.CanBounce;
 			if (hit.bApplied)
+			{
+				if (const NHealthComponent* left = Cast<NHealthComponent>(healthHandle.Get()))
+					NLogf("Hit: %s, %.1f health left", named.getString(), static_cast<double>(left->Health));
+				else
+					NLogf("Hit: %s, gone", named.getString());
 				RunEvent(CausedDamageEvent, self, hit.Target);
+			}
 			health = Cast<NHealthComponent>(healthHandle.Get());
 			target = Cast<NEntity>(hit.Target.Get());
 
