@@ -465,8 +465,12 @@ void TavrinGame::OnRenderPipelineChanged()
 		if (material != nullptr && material->IsA(NoCRTMaterial::StaticGetClassName()))
 			static_cast<NoCRTMaterial*>(material)->UpdateTechnique();
 	}
+	// The pre-HUD pass lays the bloom's small picture back to full size itself: the upsample's full-size
+	// pass would draw a picture nothing reads.
 	if (NRenderPassInterface* optOut = renderer->GetRenderPass<NRenderPassInterface>(NHashedString("HighPerfOptOut")))
 		optOut->bVisible = !ConfigBool(nullptr, "HighPerfMode");
+	if (NRenderPassInterface* upsample = renderer->GetRenderPass<NRenderPassInterface>(NHashedString("Upsample Pass")))
+		upsample->bVisible = false;
 }
 
 NMaterialInterface* TavrinGame::GetNewPreHUDPassMaterial()
