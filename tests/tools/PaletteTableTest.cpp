@@ -26,7 +26,8 @@ std::string FullTable()
 
 TEST(PaletteTable, TheShippedTableFillsItsCellsAndLeavesTheRestOpaqueBlack)
 {
-	const std::string text = testsupport::ReadFile(testsupport::SourcePath("content/engine/palette/master_palette.txt"));
+	const std::string text =
+	    testsupport::ReadFile(testsupport::SourcePath("content/engine/palette/master_palette.txt"));
 	uint8_t entries[256][4];
 	std::string error;
 	ASSERT_TRUE(contentgen::ReadPaletteTable(text, entries, error)) << error;
@@ -75,8 +76,8 @@ TEST(PaletteTable, BadTablesAreRefusedWithTheirLineOrTheMissingCell)
 	std::string crlf;
 	for (char ch : full)
 		crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
-	for (const std::string& text : {crlf, "  # indented\n" + full, full.substr(0, full.find('\n', 20)) + " remark" +
-	                                                               full.substr(full.find('\n', 20))})
+	for (const std::string& text : {crlf, "  # indented\n" + full,
+	                                full.substr(0, full.find('\n', 20)) + " remark" + full.substr(full.find('\n', 20))})
 	{
 		uint8_t entries[256][4], plain[256][4];
 		std::string error;
@@ -102,7 +103,8 @@ TEST(PaletteTable, DamagedCopiesOfTheShippedTableAreReadWholeOrRefusedWithAReaso
 		}
 		for (int i = 0; i < 256; ++i)
 		{
-			const bool bOffTheGrid = i % 16 >= contentgen::PaletteTableColumns || i / 16 >= contentgen::PaletteTableRows;
+			const bool bOffTheGrid =
+			    i % 16 >= contentgen::PaletteTableColumns || i / 16 >= contentgen::PaletteTableRows;
 			if (bOffTheGrid)
 			{
 				EXPECT_EQ(std::memcmp(entries[i], "\0\0\0\xFF", 4), 0) << m.What << ": entry " << i;
