@@ -332,21 +332,26 @@ void CombatComponent::DoWeaponTest(float, const NVec3& displacement)
 		NCollisionSpace* space = NCollisionSpace::GetInstance();
 		const NVec3 from = S->Game_Curr.Position;
 
-		(void)space->Intersects(scratch, P, from, flags, mask);
-		results.append(scratch);
-		scratch.clear();
-		if (displacement.x * displacement.x + displacement.y * displacement.y > 0.0f)
 		{
-			const NVec3 to(from.x + displacement.x, from.y + displacement.y, from.z + displacement.z);
-			(void)space->Intersects(scratch, P, to, flags, mask);
+			// Nothing runs between the queries but the sweep's own callbacks, which may not move
+			// primitives: the three take each primitive's box once.
+			NCollisionSpace::KeptBoxScope keptBoxes(*space);
+			(void)space->Intersects(scratch, P, from, flags, mask);
 			results.append(scratch);
 			scratch.clear();
-			(void)space->Sweep(scratch, P, from, to, flags, mask);
-			// The sweep's last entry marks where it ended, not a contact.
-			if (scratch.Count > 0)
-				scratch.erase(scratch.Count - 1, 1);
-			results.append(scratch);
-			scratch.clear();
+			if (displacement.x * displacement.x + displacement.y * displacement.y > 0.0f)
+			{
+				const NVec3 to(from.x + displacement.x, from.y + displacement.y, from.z + displacement.z);
+				(void)space->Intersects(scratch, P, to, flags, mask);
+				results.append(scratch);
+				scratch.clear();
+				(void)space->Sweep(scratch, P, from, to, flags, mask);
+				// The sweep's last entry marks where it ended, not a contact.
+				if (scratch.Count > 0)
+					scratch.erase(scratch.Count - 1, 1);
+				results.append(scratch);
+				scratch.clear();
+			}
 		}
 
 		const NHandle self = GetHandle();
