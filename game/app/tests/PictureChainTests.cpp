@@ -9,6 +9,8 @@
 //     build/game/app/tavrin_crtpicture_tests --gtest_filter='PictureChainGolden*'
 #include <gtest/gtest.h>
 
+#include <GL/glew.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -22,6 +24,7 @@
 #include "crt/PostEffectMaterials.h"
 #include "data/NConfigFile.h"
 #include "presentation/NSubPalMgr.h"
+#include "render/NRenderPass.h"
 #include "render/NRenderable.h"
 #include "render/NRenderer.h"
 #include "support/TestSupport.h"
@@ -456,6 +459,51 @@ TEST_F(PictureChain, ThePlainPictureIs768PixelsWideOn16By9)
 	for (int x = 0; x < window.Width; ++x)
 		lit += Luma(window.At(x, 360)) > 128.0f ? 1 : 0;
 	EXPECT_EQ(lit, 768);
+}
+
+// The pipeline switch clears the composite frames between frames and gives the renderer back the
+// target it had. After a chain whose targets were all deleted and made again (the render path
+// applied anew), that is the window: also when the last frame ended on a target of its own because
+// its final pass was hidden, whose deleted target must not be bound again.
+TEST_F(PictureChain, TheSwitchAfterTheTargetsWereMadeAgainLeavesTheWindowBound)
+{
+	const struct
+	{
+		const char* Name;
+		bool HideFinalPass;
+	} cases[] = {{"the final pass drawn", false}, {"the final pass hidden", true}};
+	for (const auto& c : cases)
+	{
+		{
+			PictureChainRig first(true);
+			if (c.HideFinalPass)
+				NRenderer::GetInstance()
+				    ->GetRenderPass<NRenderPassInterface>(NHashedString("__Vorn_Final_Pass"))
+				    ->bVisible = false;
+			first.SetCard(chaintest::GreyCard(200));
+			first.Frame();
+			first.Frame();
+		}
+		PictureChainRig second(true);
+		GLint framebuffer = -1, viewport[4] = {};
+		glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+		glGetIntegerv(GL_VIEWPORT, viewport);
+		EXPECT_EQ(framebuffer, 0) << c.Name << ": the window is bound";
+		EXPECT_EQ(viewport[2], scenetest::WindowWidth) << c.Name;
+		EXPECT_EQ(viewport[3], scenetest::WindowHeight) << c.Name;
+		for (const char* name : {"Composite Frame 1", "Composite Frame 2"})
+		{
+			const Picture frame = PictureChainRig::Read(name);
+			ASSERT_FALSE(frame.Pixels.empty()) << c.Name << ": " << name;
+			EXPECT_TRUE(std::all_of(frame.Pixels.begin(), frame.Pixels.end(),
+			                        [](const NColor8& p) { return p.r == 0 && p.g == 0 && p.b == 0; }))
+			    << c.Name << ": " << name << " is black";
+		}
+		second.SetCard(chaintest::GreyCard(200));
+		second.Frame();
+		const Picture window = PictureChainRig::ReadWindow();
+		EXPECT_GT(MeanLuma(window, 540, 300, 200, 120), 64.0f) << c.Name << ": the next frame reaches the window";
+	}
 }
 
 TEST_F(PictureChainGolden, TheChainsTargetsAndWindows)
