@@ -94,7 +94,8 @@ void FlipTextureV(NMesh& mesh)
 
 // A plain entity that shows the mesh with the material in the group.
 // Clears both composite frames to black, so the first frames of persistence never read an undefined
-// picture; the current render target is restored. Nothing for a frame that does not exist.
+// picture; the current render target is restored (the back buffer when there is none). Nothing for a
+// frame that does not exist.
 void ClearCompositeFrames()
 {
 	NRenderer* renderer = NRenderer::Instance;
@@ -110,7 +111,10 @@ void ClearCompositeFrames()
 		renderer->setRenderTarget(frame->Target);
 		renderer->clearColor(NColor8(0, 0, 0, 255));
 	}
-	renderer->setRenderTarget(previous);
+	if (previous != nullptr)
+		renderer->setRenderTarget(previous);
+	else
+		renderer->restoreBackBuffer();
 }
 
 NEntity* BuildPlainEntityFor(NMesh* mesh, NMaterialInterface* material, const char* group)
@@ -465,8 +469,12 @@ void TavrinGame::OnRenderPipelineChanged()
 		if (material != nullptr && material->IsA(NoCRTMaterial::StaticGetClassName()))
 			static_cast<NoCRTMaterial*>(material)->UpdateTechnique();
 	}
+	// The pre-HUD pass lays the bloom's small picture back to full size itself: the upsample's full-size
+	// pass would draw a picture nothing reads.
 	if (NRenderPassInterface* optOut = renderer->GetRenderPass<NRenderPassInterface>(NHashedString("HighPerfOptOut")))
 		optOut->bVisible = !ConfigBool(nullptr, "HighPerfMode");
+	if (NRenderPassInterface* upsample = renderer->GetRenderPass<NRenderPassInterface>(NHashedString("Upsample Pass")))
+		upsample->bVisible = false;
 }
 
 NMaterialInterface* TavrinGame::GetNewPreHUDPassMaterial()

@@ -123,13 +123,13 @@ title_new_run() {
 }
 
 # The program looks for loose files in its own folder first: copies the program given and its packs into
-# $home/program with the movement fixture's files from the folder given (Yard's map, tiles and placed
-# objects); sets copy to the copied program.
+# $home/program with the movement fixture's files from the folder given (Yard's and Heath's maps, tiles
+# and placed objects); sets copy to the copied program.
 copy_with_moves_fixture() {
 	mkdir "$home/program"
 	cp "$1" "$(dirname "$1")"/*.npk "$home/program/" || fail "the program and its packs could not be copied"
-	for file in XP_Moves.xdd XP_Yard.map XP_MovesTiles.col XP_EntInst_00007f01.ndd XP_EntInst_00007f02.ndd \
-		XP_EntInst_00007f03.ndd XP_EntInst_00007f04.ndd; do
+	for file in XP_Moves.xdd XP_Yard.map XP_Heath.map XP_MovesTiles.col XP_EntInst_00007f01.ndd XP_EntInst_00007f02.ndd \
+		XP_EntInst_00007f03.ndd XP_EntInst_00007f04.ndd XP_EntInst_00007f05.ndd XP_EntInst_00007f06.ndd; do
 		cp "$2/$file" "$home/program/" || fail "no fixture $2/$file (build tavrin_moves_scene_tests)"
 	done
 	copy="$home/program/$(basename "$1")"

@@ -7,7 +7,9 @@
 #include "components/NFacingComponent.h"
 #include "components/NHandlerComponent.h"
 #include "components/NHealthComponent.h"
+#include "components/NNameComponent.h"
 #include "core/NEntity.h"
+#include "core/NLog.h"
 #include "physics/NAttachmentComponent.h"
 #include "physics/NCollisionComponent.h"
 #include "physics/NCollisionInterface.h"
@@ -332,21 +334,26 @@ void CombatComponent::DoWeaponTest(float, const NVec3& displacement)
 		NCollisionSpace* space = NCollisionSpace::GetInstance();
 		const NVec3 from = S->Game_Curr.Position;
 
-		(void)space->Intersects(scratch, P, from, flags, mask);
-		results.append(scratch);
-		scratch.clear();
-		if (displacement.x * displacement.x + displacement.y * displacement.y > 0.0f)
 		{
-			const NVec3 to(from.x + displacement.x, from.y + displacement.y, from.z + displacement.z);
-			(void)space->Intersects(scratch, P, to, flags, mask);
+			// Nothing runs between the queries but the sweep's own callbacks, which may not move
+			// primitives: the three take each primitive's box once.
+			NCollisionSpace::KeptBoxScope keptBoxes(*space);
+			(void)space->Intersects(scratch, P, from, flags, mask);
 			results.append(scratch);
 			scratch.clear();
-			(void)space->Sweep(scratch, P, from, to, flags, mask);
-			// The sweep's last entry marks where it ended, not a contact.
-			if (scratch.Count > 0)
-				scratch.erase(scratch.Count - 1, 1);
-			results.append(scratch);
-			scratch.clear();
+			if (displacement.x * displacement.x + displacement.y * displacement.y > 0.0f)
+			{
+				const NVec3 to(from.x + displacement.x, from.y + displacement.y, from.z + displacement.z);
+				(void)space->Intersects(scratch, P, to, flags, mask);
+				results.append(scratch);
+				scratch.clear();
+				(void)space->Sweep(scratch, P, from, to, flags, mask);
+				// The sweep's last entry marks where it ended, not a contact.
+				if (scratch.Count > 0)
+					scratch.erase(scratch.Count - 1, 1);
+				results.append(scratch);
+				scratch.clear();
+			}
 		}
 
 		const NHandle self = GetHandle();
@@ -392,11 +399,20 @@ void CombatComponent::DoWeaponTest(float, const NVec3& displacement)
 			hit.CanDamage = true;
 			// The hit's events may destroy the target: after Damage it is reached through handles only.
 			const NHandle healthHandle = ::GetHandle(health);
+			const NNameComponent* struck = Resolve<NNameComponent>(target);
+			const char* struckName = struck != nullptr ? struck->MyName.getString() : nullptr;
+			const NString named(struckName != nullptr ? struckName : "?");
 			health->Damage(hit);
 			lastLanded = hit.bApplied;
 			lastBounce = hit.CanBounce;
 			if (hit.bApplied)
+			{
+				if (const NHealthComponent* left = Cast<NHealthComponent>(healthHandle.Get()))
+					NLogf("Hit: %s, %.1f health left", named.getString(), static_cast<double>(left->Health));
+				else
+					NLogf("Hit: %s, gone", named.getString());
 				RunEvent(CausedDamageEvent, self, hit.Target);
+			}
 			health = Cast<NHealthComponent>(healthHandle.Get());
 			target = Cast<NEntity>(hit.Target.Get());
 

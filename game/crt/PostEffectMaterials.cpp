@@ -300,7 +300,7 @@ bool TavrinPreHUDPassMaterial::SetParam(NShaderParamMapping* mapping, NHashedStr
 {
 	static const NHashedString Pause("PauseOpacity"), BloomScalar("BloomScalar"), BloomPower("BloomPower"),
 	    Backbuffer("PreHUDPassBackbuffer"), Upsampled("UpsampledBuffer"), RcpFrame("rcpFrame"), UseFXAA("bUseFXAA"),
-	    Fade("FadeOut");
+	    Fade("FadeOut"), Down("DownsampleBuffer"), Region("DownsampleBufferSampleRegion"), Bloom("BloomScale");
 	if (mapping == nullptr)
 		return NPostMaterial::SetParam(mapping, pass, informant);
 	const NHashedString name = mapping->Name;
@@ -315,6 +315,14 @@ bool TavrinPreHUDPassMaterial::SetParam(NShaderParamMapping* mapping, NHashedStr
 		    NHashedString(CRTPictureHost::FilmicScalar() > 0.0f ? CameraEffectsBuffer : PreHUDTexture));
 	else if (name == Upsampled)
 		mapping->SetStringValue(NHashedString("Upsampled Buffer"));
+	else if (name == Down)
+		mapping->SetStringValue(NHashedString("Downsampled Buffer"));
+	else if (name == Region)
+		mapping->SetVectorValue(UpsampleMaterial::SampleRegion(NGameView::Get().GetRenderWidth(),
+		                                                       NGameView::Get().GetRenderHeight(),
+		                                                       CRTSettings::Float("CRT", "BloomBufferScale")));
+	else if (name == Bloom)
+		mapping->SetVectorValue(BloomScale("BloomUp"));
 	else if (name == RcpFrame)
 		mapping->SetVectorValue(NVec4(1.0f / RenderWidth(), 1.0f / RenderHeight(), 0.0f, 0.0f));
 	else if (name == UseFXAA)

@@ -81,7 +81,9 @@ public:
 	~TavrinPreHUDPassMaterial() override;
 
 	// "PauseOpacity", "BloomScalar", "BloomPower", "PreHUDPassBackbuffer", "UpsampledBuffer",
-	// "rcpFrame", "bUseFXAA", "FadeOut"; any other name goes to NPostMaterial::SetParam.
+	// "rcpFrame", "bUseFXAA", "FadeOut"; the upsample's "DownsampleBuffer",
+	// "DownsampleBufferSampleRegion" and "BloomScale", as the upsample sets them (the pass lays the
+	// bloom back to full size itself); any other name goes to NPostMaterial::SetParam.
 	bool SetParam(NShaderParamMapping* mapping, NHashedString pass, NShaderParamInformant* informant) override;
 
 	// The shader file and name of a level.

@@ -155,6 +155,8 @@ void TavrinTitleScreenMenu::SetUpMenu(bool animate)
 	bPressStartStage = false;
 	bQuitRequested = false;
 	StageTransition = animate ? TransitionSeconds : 0.0f;
+	// A new stage says when it takes input, even when the frame that began its slide also ends it.
+	bWasAcceptingInput = false;
 
 	NFont* font = NMenuHooks::CallGetDefaultMenuFont();
 	const bool dev = RootFlag("DevMode");
@@ -323,6 +325,7 @@ void TavrinTitleScreenMenu::ReturnToPrompt()
 	StageTransition = -TransitionSeconds;
 	FadeInTimer = 0.0f;
 	bQuitRequested = false;
+	bWasAcceptingInput = false;
 	ClearButtons();
 	ClearUnderlays();
 	AddPressStartButton();

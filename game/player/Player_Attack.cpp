@@ -8,6 +8,7 @@
 #include "combat/EquipmentComponent.h"
 #include "components/NAnimComponent.h"
 #include "components/NControllerComponent.h"
+#include "core/NLog.h"
 #include "data/NDefMgr.h"
 #include "entity/GenericData.h"
 #include "entity/NDataComponent.h"
@@ -91,6 +92,7 @@ bool Player::StartPrimaryAttack()
 
 	if (NAnimComponent* anim = GetComponent<NAnimComponent>())
 		anim->Play(Name(sequence), false, -1.0f);
+	NLogf("Player attack: %s", sequence);
 	return true;
 }
 
@@ -106,6 +108,7 @@ void Player::StartThrow(bool bAltWeapon)
 	const ThrowType type = posture == EPosture_Down ? Drop : posture == EPosture_Up ? Upwards : Normal;
 
 	NHashedString counter;
+	NString thrown("Bomb");
 	int32_t cost = 1;
 	bool refused = false;
 	if (bAltWeapon)
@@ -116,9 +119,9 @@ void Player::StartThrow(bool bAltWeapon)
 		    equipment != nullptr ? &equipment->GetEquipmentList(Name("Secondary")) : nullptr;
 		if (secondary != nullptr && secondary->Items.Count > 0)
 		{
-			const NString item = secondary->Items.Data[0];
-			informant->SetNextEntity(item, GetHandle(), type);
-			cost = ThrowCost(item);
+			thrown = secondary->Items.Data[0];
+			informant->SetNextEntity(thrown, GetHandle(), type);
+			cost = ThrowCost(thrown);
 		}
 		else
 		{
@@ -129,7 +132,7 @@ void Player::StartThrow(bool bAltWeapon)
 	else
 	{
 		counter = Name("Bombs");
-		informant->SetNextEntity(NString("Bomb"), GetHandle(), type);
+		informant->SetNextEntity(thrown, GetHandle(), type);
 	}
 	informant->CostResource = counter;
 	informant->Cost = cost;
@@ -150,4 +153,5 @@ void Player::StartThrow(bool bAltWeapon)
 	const bool grounded = physics != nullptr && physics->bGrounded;
 	const char* sequence = grounded ? (posture == EPosture_Down ? "Drop" : "Throw") : "AIR_Throw";
 	anim->Play(Name(sequence), false, -1.0f);
+	NLogf("Player throw: %s, %s", sequence, thrown.getString() != nullptr ? thrown.getString() : "");
 }

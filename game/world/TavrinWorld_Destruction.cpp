@@ -2,6 +2,7 @@
 #include "world/TavrinWorld.h"
 #include "world/TavrinGameServices.h"
 #include "world/WorldComponent.h"
+#include "core/NLog.h"
 
 #include <cmath>
 #include <cstdint>
@@ -163,6 +164,8 @@ void TavrinWorld::Destroy_Inner(WorldComponent* world, int cellX, int cellY, boo
 		return;
 	const NVec2 blockCentre(static_cast<float>(cellX) * TileSize + TileSize,
 	                        static_cast<float>(cellY) * TileSize + TileSize);
+	NLogf("Block broken: cell (%d, %d) of room (%d, %d), %s", cellX, cellY, static_cast<int>(room.x),
+	      static_cast<int>(room.y), type == TT_Soft ? "Soft" : "Hard");
 	if (TavrinGameServices* game = TavrinGameServices::Get())
 		game->OnBlockDestroyed(blockCentre, type);
 }

@@ -1,5 +1,7 @@
 #include "physics/NCollisionSpace.h"
 
+#include <cassert>
+
 #include "core/NEntity.h"
 #include "physics/NAttachmentComponent.h"
 #include "physics/NBasingComponent.h"
@@ -23,6 +25,7 @@ bool BoxesApart(const NAABB& box, const NAABB& area)
 NCollisionSpace::~NCollisionSpace()
 {
 	Primitives.free();
+	KeptBoxes.free();
 }
 
 NCollisionSpace* NCollisionSpace::GetInstance()
@@ -61,7 +64,15 @@ void NCollisionSpace::RemoveCollision(NCollisionInterface* primitive)
 			bHasEmptySlots = true;
 		}
 		else
+		{
 			Primitives.erase(i, 1);
+			if (i < KeptCount)
+			{
+				--KeptCount;
+				for (uint32_t k = i; k < KeptCount; ++k)
+					KeptBoxes.Data[k] = KeptBoxes.Data[k + 1];
+			}
+		}
 		return;
 	}
 }
@@ -84,19 +95,78 @@ void NCollisionSpace::EndWalk()
 		return;
 	bHasEmptySlots = false;
 	uint32_t kept = 0;
+	uint32_t keptBoxes = 0;
 	for (uint32_t i = 0; i < Primitives.Count; ++i)
 	{
-		if (Primitives.Data[i] != nullptr)
-			Primitives.Data[kept++] = Primitives.Data[i];
+		if (Primitives.Data[i] == nullptr)
+			continue;
+		if (i < KeptCount)
+			KeptBoxes.Data[keptBoxes++] = KeptBoxes.Data[i];
+		Primitives.Data[kept++] = Primitives.Data[i];
 	}
 	Primitives.setSize(kept);
+	if (KeptCount > 0)
+		KeptCount = keptBoxes;
+}
+
+NCollisionSpace::KeptBoxScope::KeptBoxScope(NCollisionSpace& space) : Space(space)
+{
+	++Space.KeepDepth;
+}
+
+NCollisionSpace::KeptBoxScope::~KeptBoxScope()
+{
+	Space.EndKeptBoxes();
+}
+
+const NAABB* NCollisionSpace::KeptBoxesOfScope(uint32_t& count)
+{
+	if (KeepDepth == 0)
+		return nullptr;
+	if (!bBoxesTaken)
+	{
+		bBoxesTaken = true;
+		KeptCount = Primitives.Count;
+		// The storage is kept from one scope to the next, only ever grown.
+		if (KeptBoxes.Count < KeptCount)
+		{
+			KeptBoxes.setNoShrink(true);
+			KeptBoxes.setSize(KeptCount);
+		}
+		for (uint32_t i = 0; i < KeptCount; ++i)
+		{
+			if (NCollisionInterface* other = Primitives.Data[i])
+				KeptBoxes.Data[i] = other->GetStandardRestingAABB();
+		}
+	}
+	count = KeptCount;
+	return KeptBoxes.Data;
+}
+
+void NCollisionSpace::EndKeptBoxes()
+{
+	if (--KeepDepth > 0)
+		return;
+#ifndef NDEBUG
+	// The holder's promise: nothing moved while the boxes were kept.
+	for (uint32_t i = 0; bBoxesTaken && i < KeptCount; ++i)
+	{
+		if (NCollisionInterface* other = Primitives.Data[i])
+		{
+			const NAABB now = other->GetStandardRestingAABB();
+			assert(now.Min == KeptBoxes.Data[i].Min && now.Max == KeptBoxes.Data[i].Max);
+		}
+	}
+#endif
+	bBoxesTaken = false;
+	KeptCount = 0;
 }
 
 bool NCollisionSpace::Sweep(NUtilVector<NCollisionResult>& results, NCollisionInterface* mover, const NVec3& from,
                             const NVec3& to, const uint32_t& flags, const uint32_t& mask)
 {
 	NWorkListPool<NExpandedCollision>::Lease scratch;
-	NWorkListPool<NAABB>::Lease kept;
+	NWorkListPool<NAABB>::Lease own;
 	BeginWalk();
 	// Each primitive's box is taken once for the whole sweep and kept side by side, so the passes after
 	// the first walk a short array instead of asking every primitive and its owner again. Nothing run
@@ -104,12 +174,19 @@ bool NCollisionSpace::Sweep(NUtilVector<NCollisionResult>& results, NCollisionIn
 	// riders are settled after it), so a kept box is the box the pass would compute. A box that misses
 	// the pass's area answers the first question of SweepInner_1_CanEarlyOut, whose other questions only
 	// add reasons to skip; primitives made during the sweep lie past the kept ones and are asked in full.
-	const uint32_t keptCount = Primitives.Count;
-	kept->setSize(keptCount);
-	for (uint32_t i = 0; i < keptCount; ++i)
+	// Within a KeptBoxScope the scope's boxes serve.
+	uint32_t keptCount = 0;
+	const NAABB* kept = KeptBoxesOfScope(keptCount);
+	if (kept == nullptr)
 	{
-		if (NCollisionInterface* other = Primitives.Data[i])
-			kept->Data[i] = other->GetStandardRestingAABB();
+		keptCount = Primitives.Count;
+		own->setSize(keptCount);
+		for (uint32_t i = 0; i < keptCount; ++i)
+		{
+			if (NCollisionInterface* other = Primitives.Data[i])
+				own->Data[i] = other->GetStandardRestingAABB();
+		}
+		kept = own->Data;
 	}
 	const NVec3 offset = mover->GetStandardOffset();
 	NVec3 start = from + offset;
@@ -126,7 +203,7 @@ bool NCollisionSpace::Sweep(NUtilVector<NCollisionResult>& results, NCollisionIn
 		for (uint32_t i = 0; i < Primitives.Count; ++i)
 		{
 			NCollisionInterface* other = Primitives.Data[i];
-			if (other == nullptr || (i < keptCount && BoxesApart(kept->Data[i], area)))
+			if (other == nullptr || (i < keptCount && BoxesApart(kept[i], area)))
 				continue;
 			if (!SweepInner_1_CanEarlyOut(results, mover, other, area, from, to, flags, mask))
 				SweepInner_2_TestPrimitive(results, mover, other, area, best, start, end, *scratch, flags, mask);
@@ -309,10 +386,14 @@ bool NCollisionSpace::Intersects(NUtilVector<NCollisionResult>& results, NCollis
 	BeginWalk();
 	const NVec3 p = position + mover->GetStandardOffset();
 	const NAABB area = mover->GetStandardTraversalAABB(p, p, 1);
+	// Within a KeptBoxScope a kept box that misses the area answers the first question of
+	// SweepInner_1_CanEarlyOut without asking the primitive (its other questions only add reasons).
+	uint32_t keptCount = 0;
+	const NAABB* kept = KeptBoxesOfScope(keptCount);
 	for (uint32_t i = 0; i < Primitives.Count; ++i)
 	{
 		NCollisionInterface* other = Primitives.Data[i];
-		if (other == nullptr)
+		if (other == nullptr || (i < keptCount && BoxesApart(kept[i], area)))
 			continue;
 		if (!SweepInner_1_CanEarlyOut(results, mover, other, area, p, p, flags, mask))
 			IntersectionInner_2_TestPrimitive(results, mover, other, p, flags, mask);

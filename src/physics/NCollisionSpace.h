@@ -77,7 +77,33 @@ public:
 
 	static NCollisionSpace* Instance;
 
+	// Keeps every primitive's resting box for the queries run while it lives: a run of queries over
+	// which nothing moves takes each box once instead of once per query (and per sweep). Its holder
+	// promises that nothing moves a primitive, changes its shape or its offset meanwhile; primitives
+	// may be made (asked in full) and destroyed. Scopes nest; the boxes are taken at the first query
+	// and dropped when the outermost scope ends.
+	class KeptBoxScope
+	{
+	public:
+		explicit KeptBoxScope(NCollisionSpace& space);
+		~KeptBoxScope();
+		KeptBoxScope(const KeptBoxScope&) = delete;
+		KeptBoxScope& operator=(const KeptBoxScope&) = delete;
+
+	private:
+		NCollisionSpace& Space;
+	};
+
 private:
+	// Boxes of the first KeptCount primitives, side by side with them, while a KeptBoxScope is open.
+	uint32_t KeepDepth = 0;
+	bool bBoxesTaken = false;
+	uint32_t KeptCount = 0;
+	NUtilVector<NAABB> KeptBoxes;
+	// Takes the boxes on the first call of a scope; null outside one.
+	const NAABB* KeptBoxesOfScope(uint32_t& count);
+	void EndKeptBoxes();
+
 	// Query walks in progress; removals during one leave null slots.
 	uint32_t WalkDepth = 0;
 	bool bHasEmptySlots = false;

@@ -16,6 +16,10 @@ NRenderTarget::NRenderTarget(EEnforcement, NDeferConstruction) : NRenderPathAsse
 NRenderTarget::~NRenderTarget()
 {
 	free(false);
+	// The renderer keeps the last frame's target after the frame; a reader between frames (a pipeline
+	// switch that draws and then restores it) must not find a deleted one.
+	if (NRenderer* renderer = NRenderer::Instance; renderer != nullptr && renderer->CurrentTarget == this)
+		renderer->CurrentTarget = nullptr;
 }
 
 void NRenderTarget::ConstructExternally(NHashedString name, int width, int height, NTextureFormat format, bool mips,

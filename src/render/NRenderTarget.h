@@ -18,7 +18,7 @@ public:
 	// Stores the values and builds the GL objects (initTarget(name, false)).
 	NRenderTarget(EEnforcement, NHashedString name, int width, int height, NTextureFormat format, bool mips,
 	              bool depthStencil);
-	// free(false).
+	// free(false); the renderer's current target becomes none when it was this one.
 	~NRenderTarget() override;
 
 	// The constructor's steps for an object whose base is already built.

@@ -348,6 +348,8 @@ public:
 
 	// ---- Render cache (reset by RA_ClearRenderCache) ----
 
+	// The target the last pass drew into (null: the back buffer); kept after the frame, cleared when
+	// that target is deleted.
 	NRenderTarget* CurrentTarget = nullptr;
 	NShader* CachedShader = nullptr;
 	NTechnique* CachedTechnique = nullptr;

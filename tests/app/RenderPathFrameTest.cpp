@@ -14,6 +14,7 @@
 #include "data/NPackFile.h"
 #include "presentation/NPreHUDPassMaterial.h"
 #include "render/NRenderGroup.h"
+#include "render/NRenderPass.h"
 #include "render/NRenderer.h"
 #include "render/NShader.h"
 #include "render/NTexMgr.h"
@@ -170,6 +171,30 @@ TEST_F(EnginePathFrame, AntiAliasingChosenInTheVideoMenuReplacesThePreHUDMateria
 	const std::vector<NColor8> frame = Frame();
 	const NColor8 centre = At(frame, WindowWidth / 2, WindowHeight / 2);
 	EXPECT_TRUE(Near(centre, Scene)) << "the picture still draws: the centre is " << Text(centre);
+}
+
+// With the final pass hidden the frame ends on the final texture's target, which the renderer keeps
+// as its current one after the frame. Emptying the renderer deletes that target: the renderer must
+// not keep it, and the path applied again draws to the window as before.
+TEST_F(EnginePathFrame, TheLastFramesTargetIsForgottenWhenTheTargetsGo)
+{
+	NRenderer* renderer = pipelinetest::Renderer();
+	NRenderPassInterface* finalPass = renderer->GetRenderPass<NRenderPassInterface>(NHashedString("__Vorn_Final_Pass"));
+	ASSERT_NE(finalPass, nullptr);
+	finalPass->bVisible = false;
+	(void)Frame();
+	NTexture* texture = NTexMgr::GetInstance()->get(NHashedString("__Vorn_Final_Pass_Texture"));
+	ASSERT_NE(texture, nullptr);
+	ASSERT_EQ(renderer->CurrentTarget, texture->Target) << "the frame ends on the final texture";
+
+	Rig->ClearRenderer();
+	EXPECT_EQ(renderer->CurrentTarget, nullptr) << "the deleted target is not the current one";
+
+	Rig->ApplyEnginePath();
+	Rig->DrawSceneColour(Scene);
+	const std::vector<NColor8> frame = Frame();
+	const NColor8 centre = At(frame, WindowWidth / 2, WindowHeight / 2);
+	EXPECT_TRUE(Near(centre, Scene)) << "the centre is " << Text(centre);
 }
 
 // A fixed ratio narrower or wider than the window: the picture keeps it inside the window and the

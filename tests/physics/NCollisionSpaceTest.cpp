@@ -396,3 +396,149 @@ TEST_F(PhysicsTest, PrimitivesOutsideTheSweptBoxAreSkippedBeforeAnyQuestion)
 	EXPECT_EQ(gBlockQuestions, 0) << "a box 40 units off the path is not asked anything";
 	results.free();
 }
+
+namespace
+{
+struct Contact
+{
+	const void* Primitive;
+	NVec3 Position;
+	float Time;
+	bool operator==(const Contact& o) const
+	{
+		return Primitive == o.Primitive && Position == o.Position && Time == o.Time;
+	}
+};
+
+std::vector<Contact> Contacts(const NUtilVector<NCollisionResult>& results)
+{
+	std::vector<Contact> out;
+	for (uint32_t i = 0; i < results.Count; ++i)
+		out.push_back({results.Data[i].HitPrimitive.Get(), results.Data[i].Position, results.Data[i].Time});
+	return out;
+}
+
+// The queries a weapon runs in one step: an overlap at each end and the sweep between them.
+std::vector<std::vector<Contact>> WeaponQueries(NCollisionInterface* mover, const NVec3& from, const NVec3& to)
+{
+	NCollisionSpace* space = NCollisionSpace::GetInstance();
+	std::vector<std::vector<Contact>> out;
+	NUtilVector<NCollisionResult> results;
+	(void)space->Intersects(results, mover, from, 0, AllTypes);
+	out.push_back(Contacts(results));
+	results.setSize(0);
+	(void)space->Intersects(results, mover, to, 0, AllTypes);
+	out.push_back(Contacts(results));
+	results.setSize(0);
+	(void)space->Sweep(results, mover, from, to, 0, AllTypes);
+	out.push_back(Contacts(results));
+	results.free();
+	return out;
+}
+
+std::vector<const void*> Overlapping(NCollisionInterface* mover, const NVec3& at)
+{
+	NUtilVector<NCollisionResult> results;
+	(void)NCollisionSpace::GetInstance()->Intersects(results, mover, at, 0, AllTypes);
+	std::vector<const void*> out;
+	for (const Contact& contact : Contacts(results))
+		out.push_back(contact.Primitive);
+	results.free();
+	return out;
+}
+} // namespace
+
+TEST_F(PhysicsTest, KeptBoxesAnswerEveryQueryAsFreshOnes)
+{
+	// Ping-only boxes along the path, one blocking, one far off; the mover is a box of its own.
+	PlacedBox first(NVec3(4, 0, 0), NVec3(1, 1, 1));
+	PlacedBox second(NVec3(9, 0.5f, 0), NVec3(1, 2, 1));
+	PlacedBox wall(NVec3(16, 0, 0), NVec3(1, 3, 1));
+	PlacedBox far(NVec3(60, 40, 0), NVec3(2, 2, 1));
+	physicstest::MakePingOnly(first.Box);
+	physicstest::MakePingOnly(second.Box);
+	physicstest::MakeBlocking(wall.Box);
+	physicstest::MakePingOnly(far.Box);
+	PlacedBox mover(NVec3(), NVec3(1, 1, 1));
+	mover.Box.SetCollisionResponseType(CollisionResponse_Stop);
+
+	const struct
+	{
+		NVec3 From;
+		NVec3 To;
+	} moves[] = {{NVec3(), NVec3(30, 0, 0)},
+	             {NVec3(4, 0, 0), NVec3(9, 0, 0)},
+	             {NVec3(9, -5, 0), NVec3(9, 5, 0)},
+	             {NVec3(30, 30, 0), NVec3(31, 30, 0)}};
+	for (const auto& move : moves)
+	{
+		const std::vector<std::vector<Contact>> fresh = WeaponQueries(&mover.Box, move.From, move.To);
+		NCollisionSpace::KeptBoxScope kept(*NCollisionSpace::GetInstance());
+		EXPECT_TRUE(WeaponQueries(&mover.Box, move.From, move.To) == fresh)
+		    << "from x " << move.From.x << " y " << move.From.y << " to x " << move.To.x;
+		EXPECT_TRUE(WeaponQueries(&mover.Box, move.From, move.To) == fresh) << "a second run on the same boxes";
+	}
+}
+
+namespace
+{
+NCollisionBox* NewBox(FixedController& place, const NVec3& at)
+{
+	place.Position = at;
+	auto* box = new NCollisionBox(EEnforcement_None);
+	box->HalfExtents = NVec3(1, 1, 1);
+	box->SetController(&place);
+	return box;
+}
+} // namespace
+
+TEST_F(PhysicsTest, KeptBoxesFollowPrimitivesMadeAndDestroyedWhileKept)
+{
+	NCollisionSpace* space = NCollisionSpace::GetInstance();
+	NCollisionBox probe(EEnforcement_None);
+	probe.HalfExtents = NVec3(1, 1, 1);
+	PlacedBox first(NVec3(0, 0, 0), NVec3(1, 1, 1));
+	FixedController doomedPlace;
+	NCollisionBox* doomed = NewBox(doomedPlace, NVec3(10, 0, 0));
+	PlacedBox third(NVec3(20, 0, 0), NVec3(1, 1, 1));
+	PlacedBox fourth(NVec3(30, 0, 0), NVec3(1, 1, 1));
+	FixedController killerPlace;
+	NCollisionBox* killer = NewBox(killerPlace, NVec3(0, 20, 0));
+	killer->dIBlockOther.Functions.push(&physicstest::AnswerFalse);
+	killer->dIRespondTo.Functions.push(&PingAndDestroy);
+	FixedController victimPlace;
+	NCollisionBox* victim = NewBox(victimPlace, NVec3(0, 30, 0));
+	PlacedBox afterVictim(NVec3(0, 40, 0), NVec3(1, 1, 1));
+
+	NCollisionSpace::KeptBoxScope kept(*space);
+	EXPECT_EQ(Overlapping(&probe, NVec3(10, 0, 0)), std::vector<const void*>{doomed}) << "the boxes are taken here";
+
+	// Destroyed between queries: the boxes after it move up with their primitives.
+	delete doomed;
+	EXPECT_TRUE(Overlapping(&probe, NVec3(10, 0, 0)).empty());
+	EXPECT_EQ(Overlapping(&probe, NVec3(20, 0, 0)), std::vector<const void*>{&third.Box});
+	EXPECT_EQ(Overlapping(&probe, NVec3(30, 0, 0)), std::vector<const void*>{&fourth.Box});
+
+	// Made after the boxes were taken: asked in full.
+	PlacedBox late(NVec3(50, 0, 0), NVec3(1, 1, 1));
+	EXPECT_EQ(Overlapping(&probe, NVec3(50, 0, 0)), std::vector<const void*>{&late.Box});
+
+	// Destroyed by a sweep's callback: its slot empties during the walk, and the list and the boxes
+	// are compacted together once the walk ends. A scope nested in the first keeps the same boxes.
+	gDoomed = victim;
+	{
+		NCollisionSpace::KeptBoxScope nested(*space);
+		NUtilVector<NCollisionResult> results;
+		(void)space->Sweep(results, &probe, NVec3(0, 15, 0), NVec3(0, 25, 0), 0, AllTypes);
+		ASSERT_EQ(results.Count, 2u);
+		EXPECT_EQ(results.Data[0].HitPrimitive.Get(), killer);
+		results.free();
+	}
+	EXPECT_EQ(gDoomed, nullptr);
+	EXPECT_EQ(space->Primitives.Count, space->GetPrimitiveCount());
+	EXPECT_TRUE(Overlapping(&probe, NVec3(0, 30, 0)).empty());
+	EXPECT_EQ(Overlapping(&probe, NVec3(0, 40, 0)), std::vector<const void*>{&afterVictim.Box});
+	EXPECT_EQ(Overlapping(&probe, NVec3(50, 0, 0)), std::vector<const void*>{&late.Box});
+	delete killer;
+	EXPECT_EQ(Overlapping(&probe, NVec3(0, 40, 0)), std::vector<const void*>{&afterVictim.Box});
+}

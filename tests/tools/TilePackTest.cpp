@@ -144,6 +144,64 @@ TEST(TilePack, DumpsOfDamagedFilesStopAtTheirEnd)
 	}
 }
 
+TEST(TilePack, APrefabSizeWithoutCellsDumpsNoRowsWhateverItsOtherSides)
+{
+	// A zero or negative side leaves no cell; the other sides, however large, must not be walked, in the
+	// packer or the dump (a 280-byte map of width 0 and height 6 482 965 once dumped into gigabytes of
+	// empty rows, and no layers under a huge width and height spun for hours).
+	for (const char* size : {"0 2000000000 3", "-4 3 1", "5 0 2000000000", "2000000000 2000000000 0"})
+	{
+		const std::string bytes = PackOrFail(std::string("map 5.1\nprefabsize ") + size + "\nprefab 1 2\nprefab 3 4\n");
+		std::string text, again, error;
+		ASSERT_TRUE(TilePackDump("map", bytes, text, error)) << size << ": " << error;
+		EXPECT_EQ(text.find("cells"), std::string::npos) << size << ":\n" << text;
+		EXPECT_LT(text.size(), 400u) << size;
+		ASSERT_TRUE(TilePackText(text, "dump.txt", "", again, error)) << size << ": " << error;
+		EXPECT_EQ(again, bytes) << size;
+	}
+}
+
+TEST(TilePack, DamagedCopiesOfTheWorldFixturesArePackedWholeOrRefusedWithTheirLine)
+{
+	struct Case
+	{
+		const char* stem;
+		const char* kind;
+	};
+	const Case cases[] = {{"Palette.collision", "collision"},
+	                      {"Palette.animations", "animations"},
+	                      {"Palette.customs", "customs"},
+	                      {"Map", "map"}};
+	for (const Case& c : cases)
+	{
+		const std::string original =
+		    testsupport::ReadFile(testsupport::SourcePath("game/world/tests/fixtures/") + c.stem + ".txt");
+		ASSERT_FALSE(original.empty()) << c.stem;
+		for (const testsupport::Mutation& m : testsupport::Mutations(original, 5113, 120))
+		{
+			std::string bytes, error;
+			if (!TilePackText(m.Bytes, "t.txt", "", bytes, error))
+			{
+				EXPECT_EQ(error.rfind("t.txt:", 0), 0u) << c.stem << ", " << m.What << ": " << error;
+				continue;
+			}
+			// A damaged copy may name another kind in its first line; whatever it packed, its dump reads.
+			bool bDumped = false;
+			for (const char* kind : {"collision", "animations", "customs", "map"})
+			{
+				std::string text, again;
+				if (!TilePackDump(kind, bytes, text, error))
+					continue;
+				bDumped = true;
+				EXPECT_TRUE(TilePackText(text, "dump.txt", "", again, error))
+				    << c.stem << ", " << m.What << ": " << error;
+				EXPECT_EQ(again, bytes) << c.stem << ", " << m.What << " dumped as " << kind;
+			}
+			EXPECT_TRUE(bDumped) << c.stem << ", " << m.What;
+		}
+	}
+}
+
 TEST(TilePack, CommandLine)
 {
 	testsupport::TempDir dir;

@@ -19,6 +19,7 @@
 #include "GameContent.h"
 #include "SplashContent.h"
 #include "SpriteSheets.h"
+#include "PaletteTable.h"
 #include "PixelFont.h"
 
 using namespace contentgen;
@@ -645,62 +646,28 @@ bool WriteDrellwickStinger(const std::string& path)
 	return WriteWAV(path, rate, samples);
 }
 
-// The master palette: a RIFF "PAL " file of 256 entries (red, green, blue, alpha) whose entry
-// row x 16 + column holds the colour of that grid cell in the text table (lines "column row r g b a",
-// '#' starts a comment); every other entry is opaque black.
+// The master palette: a RIFF "PAL " file of 256 entries from the text table (PaletteTable.h).
 bool WriteMasterPalette(const std::string& tablePath, const std::string& path)
 {
-	FILE* table = fopen(tablePath.c_str(), "r");
+	FILE* table = fopen(tablePath.c_str(), "rb");
 	if (!table)
 	{
 		fprintf(stderr, "contentgen: cannot read %s\n", tablePath.c_str());
 		return false;
 	}
-	uint8_t entries[256][4];
-	for (auto& e : entries)
-	{
-		e[0] = e[1] = e[2] = 0;
-		e[3] = 255;
-	}
-	char line[256];
-	int cells = 0;
-	bool ok = true;
-	while (fgets(line, sizeof(line), table))
-	{
-		if (line[0] == '#' || line[0] == '\n')
-			continue;
-		int x, y, r, g, b, a;
-		if (sscanf(line, "%d %d %d %d %d %d", &x, &y, &r, &g, &b, &a) != 6 || x < 0 || x > 13 || y < 0 || y > 3 ||
-		    r < 0 || r > 255 || g < 0 || g > 255 || b < 0 || b > 255 || a < 0 || a > 255)
-		{
-			fprintf(stderr, "contentgen: bad palette line: %s", line);
-			ok = false;
-			continue;
-		}
-		uint8_t* e = entries[y * 16 + x];
-		e[0] = (uint8_t)r;
-		e[1] = (uint8_t)g;
-		e[2] = (uint8_t)b;
-		e[3] = (uint8_t)a;
-		++cells;
-	}
+	std::string text;
+	char chunk[4096];
+	for (size_t n = 0; (n = fread(chunk, 1, sizeof(chunk), table)) > 0;)
+		text.append(chunk, n);
 	fclose(table);
-	if (!ok || cells != 56)
+	uint8_t entries[256][4];
+	std::string error;
+	if (!ReadPaletteTable(text, entries, error))
 	{
-		fprintf(stderr, "contentgen: the palette table needs 56 cells, has %d\n", cells);
+		fprintf(stderr, "contentgen: %s: %s\n", tablePath.c_str(), error.c_str());
 		return false;
 	}
-	std::string out = "RIFF";
-	Put32(out, 4 + 8 + 4 + 256 * 4);
-	out += "PAL data";
-	Put32(out, 4 + 256 * 4);
-	out.push_back(0x00); // version 0x0300
-	out.push_back(0x03);
-	out.push_back(0x00); // 256 entries
-	out.push_back(0x01);
-	for (const auto& e : entries)
-		out.append((const char*)e, 4);
-	return WriteFile(path, out);
+	return WriteFile(path, PaletteFileBytes(entries));
 }
 
 // The tests' hurt palettes: an 18 x 1 uncompressed 32-bit BMP holding, left to right, the three

@@ -856,7 +856,8 @@ private:
 				if (Ver.AtLeast(3, 3))
 					Out.Raw(instance.Extra);
 			}
-			for (int32_t x = 0; x < width; ++x)
+			// Without cells (a side of zero or less) the other sides, however large, write nothing.
+			for (int32_t x = 0; cellCount() > 0 && x < width; ++x)
 				for (int32_t y = 0; y < height; ++y)
 					for (int32_t layer = 0; layer < layers; ++layer)
 					{
@@ -1187,7 +1188,7 @@ void DumpMap(Dumper& d, const Version& ver)
 			return;
 		}
 		std::vector<CellBytes> grid(static_cast<size_t>(cells));
-		for (int32_t cx = 0; cx < width; ++cx)
+		for (int32_t cx = 0; cells > 0 && cx < width; ++cx)
 			for (int32_t cy = 0; cy < height; ++cy)
 				for (int32_t layer = 0; layer < layers; ++layer)
 				{
@@ -1198,7 +1199,10 @@ void DumpMap(Dumper& d, const Version& ver)
 					    (ver.AtLeast(3, 2) && !d.U8(cell.Palette)) || (ver.AtLeast(4, 3) && !d.U8(cell.Sub)))
 						return;
 				}
-		for (int32_t layer = 0; layer < layers; ++layer)
+		// A prefab without cells (a side of zero or less) has nothing to read or print: the other sides,
+		// however large, walk no cell, and the rows of a zero width would be empty lines, as many as a
+		// damaged height says, none of which the packer needs.
+		for (int32_t layer = 0; cells > 0 && layer < layers; ++layer)
 			for (int32_t cy = 0; cy < height; ++cy)
 			{
 				d.Print("cells %d %d", layer, cy);

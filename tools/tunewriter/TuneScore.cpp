@@ -82,6 +82,8 @@ bool ParseScore(const std::string& text, TuneRows& out, std::string& error)
 	out = TuneRows();
 	int rowsPerStep = 8;
 	int loopStep = 0;
+	int loopLine = 0; // the line that named the loop step
+	int steps = 0;
 	Voice voices[Voices];
 	std::istringstream lines(text);
 	std::string line;
@@ -120,6 +122,7 @@ bool ParseScore(const std::string& text, TuneRows& out, std::string& error)
 				out.bLoop = value != 0;
 				if (tokens.size() > 2 && std::sscanf(tokens[2].c_str(), "%d", &loopStep) != 1)
 					loopStep = 0;
+				loopLine = lineNumber;
 			}
 			continue;
 		}
@@ -128,8 +131,10 @@ bool ParseScore(const std::string& text, TuneRows& out, std::string& error)
 			error = "line " + std::to_string(lineNumber) + ": a step needs four voices";
 			return false;
 		}
-		if (static_cast<int>(out.Words.size() / Voices) == loopStep * rowsPerStep)
-			out.LoopPoint = static_cast<float>(loopStep * rowsPerStep);
+		// The loop point is the first row of the loop step, whatever tempo the steps before it had.
+		if (steps == loopStep)
+			out.LoopPoint = static_cast<float>(out.Words.size() / Voices);
+		++steps;
 		for (int v = 0; v < Voices; ++v)
 		{
 			const std::string& token = tokens[static_cast<size_t>(v)];
@@ -154,6 +159,13 @@ bool ParseScore(const std::string& text, TuneRows& out, std::string& error)
 				const uint32_t word = voices[v].bSounding ? voices[v].Word : 0u;
 				out.Words.push_back(last ? (word & ~(0xFu << 24)) : word);
 			}
+	}
+	// A looping tune that never reaches its loop step would quietly loop to its start instead.
+	if (out.bLoop && steps > 0 && (loopStep < 0 || loopStep >= steps))
+	{
+		error = "line " + std::to_string(loopLine) + ": loop step " + std::to_string(loopStep) +
+		        " is not a step of the tune";
+		return false;
 	}
 	return true;
 }

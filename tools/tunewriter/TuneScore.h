@@ -9,7 +9,8 @@
 //
 // A score is read line by line; ";" starts a comment. Settings:
 //   tempo <rows>           rows per step (1 to 60), default 8
-//   loop <0|1> [<step>]    whether the tune loops, and the step it loops back to (default 0)
+//   loop <0|1> [<step>]    whether the tune loops, and the step it loops back to (default 0; it must be
+//                          one of the score's steps, counted from 0, when the tune loops)
 // Every other line is one step: four tokens, one per voice in channel order. A token is "-" (silence),
 // "." (the voice goes on as in the step before) or a note: a letter A-G, an optional "#" or "b", an
 // octave 0-8 (A4 is 440 Hz), then optionally ":<volume 0-15>" (default 10) and ":d<duty 0-3>"

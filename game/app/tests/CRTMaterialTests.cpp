@@ -419,6 +419,40 @@ TEST_F(CRTMaterials, ThePreHUDPassPicksItsShaderSourceAndBloom)
 	SetBool(nullptr, "HighPerfMode", false);
 }
 
+// The pre-HUD pass lays the bloom back to full size itself: it answers the upsample's names with the
+// upsample's own values, whatever the glow settings and the render size.
+TEST_F(CRTMaterials, ThePreHUDPassReadsTheSmallBloomAsTheUpsampleDid)
+{
+	UpsampleMaterial up(EEnforcement_None);
+	TavrinPreHUDPassMaterial prehud(EEnforcement_None, 0);
+	const struct
+	{
+		int Width, Height;
+		float BufferScale, Up;
+	} cases[] = {{1280, 720, 0.0625f, 0.025f}, {1920, 1080, 0.05f, 0.2f}, {960, 720, 0.25f, 0.0f}};
+	for (const auto& c : cases)
+	{
+		Rig->Game()->RenderWidth = c.Width;
+		Rig->Game()->RenderHeight = c.Height;
+		SetFloat("CRT", "BloomBufferScale", c.BufferScale);
+		SetFloat("CRT", "BloomUp", c.Up);
+		const std::string at = std::to_string(c.Width) + " x " + std::to_string(c.Height);
+		for (const char* name : {"DownsampleBuffer", "DownsampleBufferSampleRegion", "BloomScale"})
+		{
+			const Answer theirs = Ask(up, name), ours = Ask(prehud, name);
+			EXPECT_TRUE(ours.Answered) << at << ": " << name;
+			EXPECT_EQ(ours.Mapping->Kind, theirs.Mapping->Kind) << at << ": " << name;
+			EXPECT_TRUE(Near(ours.Mapping->Vector, theirs.Mapping->Vector, 0.0f)) << at << ": " << name;
+			EXPECT_EQ(ours.Mapping->Texture, theirs.Mapping->Texture) << at << ": " << name;
+		}
+		EXPECT_TRUE(Near(Ask(prehud, "rcpFrame").Mapping->Vector, Ask(up, "RcpScreenSize").Mapping->Vector, 0.0f))
+		    << at << ": the corner's clamp margin is one render pixel";
+	}
+	Check(prehud, {"DownsampleBuffer", "texture", 0.0f, NVec4(), "Downsampled Buffer"}, "the corner picture");
+	SetFloat("CRT", "BloomBufferScale", 0.0625f);
+	SetFloat("CRT", "BloomUp", 0.025f);
+}
+
 TEST_F(CRTMaterials, ThePostMaterialTableBuildsTheEightClasses)
 {
 	const NDefFileNode node;

@@ -9,6 +9,9 @@
 //     build/game/app/tavrin_crtpicture_tests --gtest_filter='PictureChainGolden*'
 #include <gtest/gtest.h>
 
+#include <GL/glew.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +24,7 @@
 #include "crt/PostEffectMaterials.h"
 #include "data/NConfigFile.h"
 #include "presentation/NSubPalMgr.h"
+#include "render/NRenderPass.h"
 #include "render/NRenderable.h"
 #include "render/NRenderer.h"
 #include "support/TestSupport.h"
@@ -368,6 +372,81 @@ TEST_F(PictureChain, TheAntiAliasingKeepsTheScanlines)
 		    << "FXAA level " << level << " keeps 90 % of the scanlines' modulation";
 }
 
+// Channel c of a picture read with linear filtering at (u, v) in GL's texture coordinates (v up),
+// clamped to the edge, in 0..255.
+float Bilinear(const Picture& p, float u, float v, int c)
+{
+	const float x = u * p.Width - 0.5f, y = v * p.Height - 0.5f;
+	const int x0 = (int)std::floor(x), y0 = (int)std::floor(y);
+	const float fx = x - x0, fy = y - y0;
+	auto texel = [&](int tx, int ty)
+	{
+		tx = std::clamp(tx, 0, p.Width - 1);
+		ty = std::clamp(ty, 0, p.Height - 1);
+		const NColor8& t = p.At(tx, p.Height - 1 - ty);
+		return (float)(c == 0 ? t.r : c == 1 ? t.g : t.b);
+	};
+	const float bottom = texel(x0, y0) + (texel(x0 + 1, y0) - texel(x0, y0)) * fx;
+	const float top = texel(x0, y0 + 1) + (texel(x0 + 1, y0 + 1) - texel(x0, y0 + 1)) * fx;
+	return bottom + (top - bottom) * fy;
+}
+
+// The bloom laid over the television: the small corner picture the downsample drew, read back to full
+// size as a tent of two linear taps half of "BloomUp" apart on a diagonal (kept one render pixel inside
+// the corner), at the eight bits of a full-size picture, times "Bloom".
+TEST_F(PictureChain, TheBloomIsTheCornerPictureLaidBackAsATent)
+{
+	PictureChainRig rig(true);
+	NRenderableInterface* quad =
+	    NRenderer::GetInstance()->ExpectSingleItemInGroup(NHashedString("__Vorn_PreHUD_Group"));
+	ASSERT_NE(quad, nullptr) << "the pre-HUD pass's quad";
+	NMaterialInterface* const built = quad->Material;
+	std::unique_ptr<TavrinPreHUDPassMaterial> plain(new TavrinPreHUDPassMaterial(EEnforcement_None, 0));
+	quad->Material = plain.get();
+	SetFloat("CRT", "Bloom", 1.0f);
+	rig.SetCard(chaintest::MixedCard());
+	rig.Frame();
+	rig.Frame();
+	quad->Material = built;
+	SetFloat("CRT", "Bloom", 0.25f);
+	const Picture tube = PictureChainRig::Read("__Vorn_PreHUD_Pass_Texture");
+	const Picture corner = PictureChainRig::Read("Downsampled Buffer");
+	const Picture shown = PictureChainRig::Read("__Vorn_Final_Pass_Texture");
+	ASSERT_EQ(shown.Width, 1280);
+	ASSERT_EQ(corner.Width, 1280);
+
+	const float w = 1280.0f, h = 720.0f;
+	const NVec4 region = UpsampleMaterial::SampleRegion(1280, 720, 0.0625f);
+	const float rx = 0.025f * h / w * 0.5f, ry = 0.025f * 0.5f;
+	auto tap = [&](float u, float v, int c)
+	{
+		return Bilinear(corner, std::clamp(u * region.x, 1.0f / w, region.x - 1.0f / w),
+		                std::clamp(v * region.y, 1.0f / h, region.y - 1.0f / h), c);
+	};
+	int off = 0, glowing = 0;
+	float worst = 0.0f;
+	for (int y = 0; y < shown.Height; y += 3)
+		for (int x = 0; x < shown.Width; x += 3)
+		{
+			const float u = (x + 0.5f) / w, v = (shown.Height - 1 - y + 0.5f) / h;
+			const NColor8& t = tube.At(x, y);
+			const NColor8& s = shown.At(x, y);
+			const float tubeC[3] = {(float)t.r, (float)t.g, (float)t.b};
+			const float shownC[3] = {(float)s.r, (float)s.g, (float)s.b};
+			for (int c = 0; c < 3; ++c)
+			{
+				const float bloom = std::floor((tap(u + rx, v + ry, c) + tap(u - rx, v - ry, c)) * 0.5f + 0.5f);
+				const float expected = std::min(tubeC[c] + bloom, 255.0f);
+				const float d = std::fabs(shownC[c] - expected);
+				worst = std::max(worst, d);
+				off += d > 2.0f ? 1 : 0;
+				glowing += bloom >= 16.0f && expected < 255.0f ? 1 : 0;
+			}
+		}
+	EXPECT_EQ(off, 0) << "channels more than 2/255 from the tube plus its tent of the corner; worst " << worst;
+	EXPECT_GT(glowing, 1000) << "the card glows where the tube is not yet white";
+}
+
 TEST_F(PictureChain, ThePlainPictureIs768PixelsWideOn16By9)
 {
 	PictureChainRig rig(false);
@@ -380,6 +459,51 @@ TEST_F(PictureChain, ThePlainPictureIs768PixelsWideOn16By9)
 	for (int x = 0; x < window.Width; ++x)
 		lit += Luma(window.At(x, 360)) > 128.0f ? 1 : 0;
 	EXPECT_EQ(lit, 768);
+}
+
+// The pipeline switch clears the composite frames between frames and gives the renderer back the
+// target it had. After a chain whose targets were all deleted and made again (the render path
+// applied anew), that is the window: also when the last frame ended on a target of its own because
+// its final pass was hidden, whose deleted target must not be bound again.
+TEST_F(PictureChain, TheSwitchAfterTheTargetsWereMadeAgainLeavesTheWindowBound)
+{
+	const struct
+	{
+		const char* Name;
+		bool HideFinalPass;
+	} cases[] = {{"the final pass drawn", false}, {"the final pass hidden", true}};
+	for (const auto& c : cases)
+	{
+		{
+			PictureChainRig first(true);
+			if (c.HideFinalPass)
+				NRenderer::GetInstance()
+				    ->GetRenderPass<NRenderPassInterface>(NHashedString("__Vorn_Final_Pass"))
+				    ->bVisible = false;
+			first.SetCard(chaintest::GreyCard(200));
+			first.Frame();
+			first.Frame();
+		}
+		PictureChainRig second(true);
+		GLint framebuffer = -1, viewport[4] = {};
+		glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+		glGetIntegerv(GL_VIEWPORT, viewport);
+		EXPECT_EQ(framebuffer, 0) << c.Name << ": the window is bound";
+		EXPECT_EQ(viewport[2], scenetest::WindowWidth) << c.Name;
+		EXPECT_EQ(viewport[3], scenetest::WindowHeight) << c.Name;
+		for (const char* name : {"Composite Frame 1", "Composite Frame 2"})
+		{
+			const Picture frame = PictureChainRig::Read(name);
+			ASSERT_FALSE(frame.Pixels.empty()) << c.Name << ": " << name;
+			EXPECT_TRUE(std::all_of(frame.Pixels.begin(), frame.Pixels.end(),
+			                        [](const NColor8& p) { return p.r == 0 && p.g == 0 && p.b == 0; }))
+			    << c.Name << ": " << name << " is black";
+		}
+		second.SetCard(chaintest::GreyCard(200));
+		second.Frame();
+		const Picture window = PictureChainRig::ReadWindow();
+		EXPECT_GT(MeanLuma(window, 540, 300, 200, 120), 64.0f) << c.Name << ": the next frame reaches the window";
+	}
 }
 
 TEST_F(PictureChainGolden, TheChainsTargetsAndWindows)

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/TavrinGame.h"
+#include "components/NAllegianceComponent.h"
 #include "data/NConfigFile.h"
 #include "data/NDefFile.h"
 #include "data/NDefMgr.h"
@@ -163,6 +165,31 @@ TEST(ShippedCharacters, EveryPlayableCharacterHasThePartsOfTheFirst)
 		EXPECT_EQ(parts(testsupport::ReadFile(testsupport::SourcePath(std::string("content/game/defs/") + name))),
 		          first)
 		    << name;
+}
+
+// Health takes damage only from the other side: a shipped creature with health and no side could
+// neither be hurt by the player's blade nor hurt the player (every enemy and boss was so once).
+TEST(ShippedCreatures, EveryCreatureWithHealthFightsThePlayer)
+{
+	NAllegianceComponent player(EEnforcement_None);
+	player.SetAllegiance(NHashedString("Player"));
+	int creatures = 0;
+	for (const auto& entry : std::filesystem::directory_iterator(testsupport::SourcePath("content/game/defs")))
+	{
+		const std::string text = testsupport::ReadFile(entry.path().string());
+		const std::string name = entry.path().filename().string();
+		if (text.find("\n<Health") == std::string::npos || text.find("<PlayerController") != std::string::npos)
+			continue;
+		++creatures;
+		const size_t at = text.find("\n<Allegiance Name=\"");
+		ASSERT_NE(at, std::string::npos) << name << " has health and no side";
+		const size_t begin = at + 20;
+		NAllegianceComponent side(EEnforcement_None);
+		side.SetAllegiance(NHashedString(text.substr(begin, text.find('"', begin) - begin).c_str()));
+		EXPECT_TRUE(NAllegianceComponent::IsEnemy(&side, &player)) << name << ": the player's blade cannot hurt it";
+		EXPECT_TRUE(NAllegianceComponent::IsEnemy(&player, &side)) << name << ": it cannot hurt the player";
+	}
+	EXPECT_GT(creatures, 10) << "the shipped enemies and bosses were found";
 }
 
 // Damaged copies of a campaign file: every enumeration and the display name read what the bytes hold

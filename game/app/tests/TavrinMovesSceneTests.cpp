@@ -11,6 +11,7 @@
 
 #include "TavrinSceneRig.h"
 #include "app/TavrinGame.h"
+#include "components/NAnimComponent.h"
 #include "components/NControllerComponent.h"
 #include "ui/NDialogConsumerComponent.h"
 #include "physics/NCollisionInterface.h"
@@ -33,6 +34,7 @@
 #include "player/Cam2DComponent.h"
 #include "player/ClimbComponent.h"
 #include "player/CrawlComponent.h"
+#include "player/CrouchComponent.h"
 #include "player/MapPlayer.h"
 #include "player/OverworldComponent.h"
 #include "player/PlayerBase.h"
@@ -54,7 +56,11 @@ public:
 	void CollateSerialData(NDefFileNode&, NUtilVector<NString>&) override {}
 	float GetValue(NHashedString group, NHashedString control) override
 	{
-		return group == NHashedString("Overworld", false) && control == NHashedString("MoveEast", false) ? East : 0.0f;
+		if (group != NHashedString("Overworld", false))
+			return 0.0f;
+		if (control == NHashedString("MoveEast", false))
+			return East;
+		return control == NHashedString("MoveWest", false) ? West : 0.0f;
 	}
 	bool IsDown(NHashedString group, NHashedString control) override { return GetValue(group, control) > 0.5f; }
 	bool IsUp(NHashedString group, NHashedString control) override { return !IsDown(group, control); }
@@ -62,6 +68,27 @@ public:
 	bool IsUpEdge(NHashedString, NHashedString) override { return false; }
 	bool IsRepeating(NHashedString, NHashedString) override { return false; }
 	float East = 0.0f;
+	float West = 0.0f;
+};
+
+// A controller whose one held control is "Gameplay"'s "CrouchOnly", at the value the test sets.
+class CrouchController : public NControllerComponent
+{
+public:
+	CrouchController() : NControllerComponent(EEnforcement_None) {}
+	NHashedString GetSerialDataTag() override { return NHashedString("CrouchController", false); }
+	void CollateSerialData(NDefFileNode&, NUtilVector<NString>&) override {}
+	float GetValue(NHashedString group, NHashedString control) override
+	{
+		return group == NHashedString("Gameplay", false) && control == NHashedString("CrouchOnly", false) ? Crouch
+		                                                                                                  : 0.0f;
+	}
+	bool IsDown(NHashedString group, NHashedString control) override { return GetValue(group, control) > 0.5f; }
+	bool IsUp(NHashedString group, NHashedString control) override { return !IsDown(group, control); }
+	bool IsDownEdge(NHashedString, NHashedString) override { return false; }
+	bool IsUpEdge(NHashedString, NHashedString) override { return false; }
+	bool IsRepeating(NHashedString, NHashedString) override { return false; }
+	float Crouch = 0.0f;
 };
 
 class MovesScene : public ::testing::Test
@@ -348,8 +375,9 @@ TEST_F(MovesScene, TheFollowCameraPutsTheMarkerWhereItLooksAcrossYardsTwoCellReg
 	EXPECT_EQ(markerAt(), followed) << "the view followed the walk";
 }
 
-// Heath, the fixture's overworld map: entered, it makes the map player, whose held "MoveEast" walks it
-// along the 16-unit grid and whose wall turns it without a step.
+// Heath, the fixture's overworld map: entered, it makes the map player, which ignores a direction held
+// for its first 0.2 s, whose held "MoveEast" then walks it along the 16-unit grid and which a wall turns
+// to face it without a step.
 TEST_F(MovesScene, HeathIsAnOverworldWalkedOnItsGrid)
 {
 	PlayerBase* player = EnterYard(NPoint(0, 0), "Heath");
@@ -367,32 +395,93 @@ TEST_F(MovesScene, HeathIsAnOverworldWalkedOnItsGrid)
 	player->AdoptComponent(east, controller);
 	player->ComponentMap[controller] = east;
 	NSpatialComponent* spatial = player->GetComponent<NSpatialComponent>();
+	NAnimComponent* anim = player->GetComponent<NAnimComponent>();
+	ASSERT_NE(anim, nullptr);
 	Game()->FixedStep = 1.0f / 64.0f;
+
+	// Held from the entry on, the direction is ignored for 0.2 s: twelve steps of 1/64 s stand still
+	// (the thirteenth too, as the delay is tested before it falls); by the sixteenth the walk has begun.
+	const NVec3 entered = spatial->Game_Curr.Position;
+	east->East = 1.0f;
+	for (int i = 0; i < 12; ++i)
+		Step();
+	EXPECT_FLOAT_EQ(spatial->Game_Curr.Position.x, entered.x) << "input in the first 0.2 s is ignored";
+	for (int i = 0; i < 4; ++i)
+		Step();
+	EXPECT_GT(spatial->Game_Curr.Position.x, entered.x) << "after 0.2 s the held direction walks";
+	east->East = 0.0f;
+	for (int i = 0; i < 32; ++i)
+		Step();
+
 	const struct
 	{
 		float X, Y;
-		float Reached; // x after a second of "MoveEast" and a second at rest
+		bool West;     // "MoveWest" held, else "MoveEast"
+		float Reached; // x after a second of the direction and a second at rest
+		const char* Facing;
 		const char* Name;
 	} walks[] = {
-	    {40.0f, 40.0f, 104.0f, "64 units a second, to rest on a grid point"},
-	    {72.0f, 88.0f, 72.0f, "the block east of (72, 88): no step"},
+	    {40.0f, 40.0f, false, 104.0f, "East", "64 units a second, to rest on a grid point"},
+	    {72.0f, 88.0f, false, 72.0f, "East", "the block east of (72, 88): no step"},
+	    {104.0f, 88.0f, true, 104.0f, "West", "the block west of (104, 88): turned to it without a step"},
 	};
 	for (const auto& w : walks)
 	{
 		spatial->Game_Curr.Position = NVec3(w.X, w.Y, 0.0f);
 		spatial->Game_Curr.Velocity = NVec3();
 		spatial->Init();
-		east->East = 0.0f;
+		east->East = east->West = 0.0f;
 		for (int i = 0; i < 16; ++i)
 			Step();
-		east->East = 1.0f;
+		(w.West ? east->West : east->East) = 1.0f;
 		for (int i = 0; i < 64; ++i)
 			Step();
-		east->East = 0.0f;
+		east->East = east->West = 0.0f;
 		for (int i = 0; i < 64; ++i)
 			Step();
 		EXPECT_NEAR(spatial->Game_Curr.Position.x, w.Reached, 0.01f) << w.Name;
 		EXPECT_NEAR(spatial->Game_Curr.Position.y, w.Y, 0.01f) << w.Name;
+		EXPECT_TRUE(anim->IsPlayingSequence(NHashedString(w.Facing, false), false)) << w.Name;
+		const char* other = w.West ? "East" : "West";
+		EXPECT_FALSE(anim->IsPlayingSequence(NHashedString(other, false), false)) << w.Name;
+	}
+}
+
+// Where the quick start puts the player in Yard's room (0, 0) it stands at the door "Porch", whose
+// sprite hides it: held "CrouchOnly" crouches it there as it does away from the door.
+TEST_F(MovesScene, ThePlayerCrouchesAtTheDoorAsAwayFromIt)
+{
+	PlayerBase* player = EnterYard();
+	ASSERT_NE(player, nullptr) << "Yard entered";
+	CrouchController* controls = new CrouchController();
+	const NHashedString controller = NControllerComponent::StaticGetClassName();
+	player->AdoptComponent(controls, controller);
+	player->ComponentMap[controller] = controls;
+	NSpatialComponent* spatial = player->GetComponent<NSpatialComponent>();
+	CrouchComponent* crouch = player->GetComponent<CrouchComponent>();
+	NAnimComponent* anim = player->GetComponent<NAnimComponent>();
+	ASSERT_NE(crouch, nullptr);
+	ASSERT_NE(anim, nullptr);
+	Game()->FixedStep = 1.0f / 64.0f;
+	for (float x : {128.0f, 200.0f})
+	{
+		spatial->Game_Curr.Position = NVec3(x, 160.0f, 0.0f);
+		spatial->Game_Curr.Velocity = NVec3();
+		spatial->Init();
+		controls->Crouch = 0.0f;
+		for (int i = 0; i < 64; ++i)
+			Step();
+		EXPECT_NEAR(spatial->Game_Curr.Position.y, 168.0f, 0.05f) << "on the floor at x " << x;
+		controls->Crouch = 1.0f;
+		for (int i = 0; i < 8; ++i)
+			Step();
+		EXPECT_EQ(crouch->Posture, 1) << "at x " << x;
+		EXPECT_TRUE(anim->IsPlayingSequence(NHashedString("Crouch", false), false)) << "at x " << x;
+		EXPECT_NEAR(spatial->Game_Curr.Position.x, x, 0.01f) << "no step while crouched";
+		controls->Crouch = 0.0f;
+		for (int i = 0; i < 8; ++i)
+			Step();
+		EXPECT_EQ(crouch->Posture, 0) << "let go, at x " << x;
 	}
 }
 

@@ -278,6 +278,7 @@ TEST_F(Scene, ThePictureChainFollowsTheCRTSettingAndTheIntro)
 		EXPECT_EQ(GroupOn("Screen Group"), c.Screen) << name;
 		EXPECT_EQ(GroupOn("No CRT Group"), c.Plain) << name;
 		EXPECT_EQ(PassOn("HighPerfOptOut"), c.OptOut) << name;
+		EXPECT_FALSE(PassOn("Upsample Pass")) << name << ": the pre-HUD pass lays the bloom back itself";
 	}
 }
 

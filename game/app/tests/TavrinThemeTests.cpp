@@ -8,6 +8,7 @@
 
 #include "audio/NM2Tune.h"
 #include "data/NStreamMgr.h"
+#include "support/Mutations.h"
 #include "support/TestSupport.h"
 #include "tunewriter/TuneScore.h"
 
@@ -61,6 +62,10 @@ TEST(TitleTheme, ScoreErrorsNameTheLine)
 	    {"A4:d4 - - -\n", "line 1: \"A4:d4\" is not a note"},
 	    {"tempo 0\n", "line 1: tempo must be 1 to 60 rows a step"},
 	    {"loop\n", "line 1: \"loop\" needs a number"},
+	    // A looping tune must reach its loop step; the step is counted, never multiplied out.
+	    {"loop 1 2\nA4 - - -\nA4 - - -\n", "line 1: loop step 2 is not a step of the tune"},
+	    {"tempo 60\nA4 - - -\nloop 1 -1\n", "line 3: loop step -1 is not a step of the tune"},
+	    {"tempo 60\nloop 1 2000000000\nA4 - - -\n", "line 2: loop step 2000000000 is not a step of the tune"},
 	};
 	for (const Case& c : cases)
 	{
@@ -76,4 +81,56 @@ TEST(TitleTheme, ScoreErrorsNameTheLine)
 	EXPECT_EQ(rows.Words.size(), 16u);
 	EXPECT_EQ(rows.Words[0], tunewriter::NoteWord(60, 10, 2)) << "C4 at the default volume and duty";
 	EXPECT_EQ(rows.Words[8], tunewriter::NoteWord(60, 10, 2)) << "\".\" holds the note";
+}
+
+TEST(TitleTheme, TheLoopPointIsTheFirstRowOfItsStepAcrossTempoChanges)
+{
+	struct Case
+	{
+		const char* Score;
+		float LoopPoint;
+	};
+	const Case cases[] = {
+	    {"tempo 4\nloop 1 1\nC4 - - -\nD4 - - -\n", 4.0f},
+	    {"tempo 2\nloop 1 2\nC4 - - -\ntempo 5\nD4 - - -\nE4 - - -\n", 7.0f},
+	    {"tempo 3\nC4 - - -\nloop 1 0\nD4 - - -\n", 0.0f},
+	    {"loop 0 9\nC4 - - -\n", 0.0f}, // a tune that does not loop keeps no step
+	};
+	for (const Case& c : cases)
+	{
+		tunewriter::TuneRows rows;
+		std::string error;
+		ASSERT_TRUE(tunewriter::ParseScore(c.Score, rows, error)) << c.Score << ": " << error;
+		EXPECT_EQ(rows.LoopPoint, c.LoopPoint) << c.Score;
+	}
+}
+
+TEST(TitleTheme, DamagedCopiesOfTheShippedScoresAreRefusedWithTheirLineOrPlayWhole)
+{
+	testsupport::TempDir folder;
+	NStreamMgr::GetInstance()->AddSourceFolder(folder.Path().c_str());
+	for (const char* name : {"theme", "maj7", "sickle"})
+	{
+		const std::string original = ReadText(testsupport::SourcePath("content/game/music/") + name + ".txt");
+		ASSERT_FALSE(original.empty()) << name;
+		for (const testsupport::Mutation& m : testsupport::Mutations(original, 4021))
+		{
+			tunewriter::TuneRows rows;
+			std::string error;
+			if (!tunewriter::ParseScore(m.Bytes, rows, error))
+			{
+				EXPECT_EQ(error.rfind("line ", 0), 0u) << name << ", " << m.What << ": " << error;
+				continue;
+			}
+			ASSERT_TRUE(tunewriter::WriteNM2(folder.Path() + "/copy.nm2", rows)) << name << ", " << m.What;
+			const NM2Tune tune("copy.nm2");
+			const int rowCount = static_cast<int>(rows.Words.size() / 4);
+			if (rowCount == 0)
+				continue; // no step: the synth's one silent row
+			EXPECT_EQ(tune.rows.Count, rowCount) << name << ", " << m.What;
+			EXPECT_EQ(tune.loop, rows.bLoop) << name << ", " << m.What;
+			EXPECT_EQ(tune.loopPoint, rows.LoopPoint) << name << ", " << m.What << ": the loop point lies in the tune";
+		}
+	}
+	NStreamMgr::DestroyInstance();
 }

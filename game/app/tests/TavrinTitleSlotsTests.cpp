@@ -21,6 +21,7 @@
 #include "frontend/TavrinTitleScreenMenu.h"
 #include "frontend/ThreeSlot.h"
 #include "presentation/NSubPalMgr.h"
+#include "support/LogCapture.h"
 #include "support/TestSupport.h"
 #include "ui/NDefaultConfirmationMenu.h"
 #include "ui/NMenuButton.h"
@@ -190,6 +191,37 @@ TEST_F(Title, ThePromptFadesUpFromBlackAndDropsInputMeanwhile)
 	Frame(0.5f);
 	Cancel();
 	EXPECT_EQ(Rows(*title), ThreeButtons);
+}
+
+// The key checks wait for "Title screen takes input: …" before they press anything. On a slow machine
+// a stage's whole fade or slide can pass in the frame that began it; the line must still come.
+TEST_F(Title, EachStageSaysWhenItTakesInputThoughOneFrameEndsItsSlide)
+{
+	testsupport::NLogCapture log;
+	const auto count = [&](const char* line)
+	{
+		const std::string text = log.Text();
+		int n = 0;
+		for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+			++n;
+		return n;
+	};
+	TavrinTitleScreenMenu* title = Open(false);
+	Frame(2.0f);
+	EXPECT_EQ(count("Title screen takes input: prompt"), 1) << "the fade ended in one frame";
+
+	// The accept is read in the frame whose draw already covers the 0.5 s slide.
+	NMenuMgr::GetInstance()->ProcessInput(0.0f, 0.0f, true, false, false);
+	Frame(0.7f);
+	EXPECT_EQ(Rows(*title), ThreeButtons);
+	EXPECT_TRUE(title->CanAcceptInput());
+	EXPECT_EQ(count("Title screen takes input: buttons"), 1);
+
+	NMenuMgr::GetInstance()->ProcessInput(0.0f, 0.0f, false, true, false);
+	Frame(0.7f);
+	EXPECT_EQ(count("Title screen takes input: prompt"), 2) << "back at the prompt";
+	Frame(0.7f);
+	EXPECT_EQ(count("Title screen takes input: prompt"), 2) << "said once per stage";
 }
 
 TEST_F(Title, ButtonRowsFollowDevAndDemoMode)
