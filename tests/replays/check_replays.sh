@@ -30,7 +30,6 @@ replay_settings
 runs=$(cd "$here" && ls *.end.txt | sed 's/\.end\.txt$//')
 [ -n "$runs" ] || fail "no committed runs in $here"
 copy_with_moves_fixture "$program" "$fixtures"
-cp "$fixtures/XP_Heath.map" "$home/program/" || fail "no fixture XP_Heath.map"
 for name in $runs; do
 	install_run "$name"
 done

@@ -45,7 +45,6 @@ for name in "$@"; do
 	[ -f "$here/$name.keys" ] || fail "no $here/$name.keys"
 	. "$here/$name.keys"
 	copy_with_moves_fixture "$program" "$fixtures"
-	cp "$fixtures/XP_Heath.map" "$home/program/" || fail "no fixture XP_Heath.map"
 	# shellcheck disable=SC2086
 	start_at $place 900
 	console "attract record $name" "Attract recording $name"
