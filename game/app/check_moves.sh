@@ -24,12 +24,6 @@ program=$1
 fixtures=$2
 lock=$3
 flow=$4
-home=$(mktemp -d) || exit 1
-trap 'rm -rf "$home"' EXIT
-base="$home/Drellwick Games/Varnholt Selvane"
-log="$base/Logs/Log.txt"
-mkdir -p "$base/Config"
-printf 'DoLogging: true\nShowInitWarnings: false\n' > "$base/Config/Config.ini"
 
 fail() {
 	xdotool keyup Up keyup Left 2> /dev/null
@@ -40,6 +34,7 @@ fail() {
 }
 
 . "$(dirname "$0")/xdrive.sh"
+fresh_home
 pixels="$(dirname "$0")/xpixels.py"
 
 # One xdotool process sends the key down and up, so the tap lasts what it says on a busy machine.
