@@ -3,8 +3,7 @@
 # audio driver, keys sent with xdotool): a run started from the title (its prompt, Play, the first slot); the developer's
 # "slomo" runs the game at a hundredth of its speed, so screenshots a second apart follow the player. Right
 # is held: the secret the player walks through shows (its cyan diamond appears); Space is pressed short
-# of the elevator and held until the player is above its top, Right let go once the player is over it,
-# and the player stands on it. Up is then held: the elevator rises with its rider. Every wait is on the
+# of the elevator and held, with Right, until the player is over it, and the player stands on it. Up is then held: the elevator rises with its rider. Every wait is on the
 # program (its log, its console memory, its window's pixels), never a fixed time.
 # Usage: check_objects.sh program lockfile
 set -u
@@ -133,12 +132,13 @@ until [ -n "$tunic_b" ] && [ "$((tunic_b + 19))" -lt "$start_lift_t" ]; do
 		fail "the jump came down at $tunic_b short of the elevator's top $start_lift_t"
 	[ -z "$tunic_b" ] || [ "$tunic_b" -ge "$highest" ] || highest=$tunic_b
 done
-xdotool keyup space
+# Space stays held until the player is over the elevator: a jump let go early is cut short, and one
+# cut as the feet just clear the top can come down in front of the elevator and walk on under it.
 until [ -n "$tunic_l" ] && [ "$tunic_l" -ge "$((lift_l + 6))" ]; do
 	kill -0 "$pid" 2> /dev/null || fail "the program ended while the player jumped"
 	look over
 done
-xdotool keyup Right
+xdotool keyup space keyup Right
 # Standing: two screenshots in a row show the tunic where it was, its bottom above the elevator's top.
 last=
 while :; do
