@@ -9,9 +9,13 @@
 // more than a tile, and its mean is 1, so the pattern never changes the picture's brightness. Bright
 // pixels fill the gaps between lines (Tuning_Scanline_Brightness). A soft glow of the picture lies on
 // the glass (two taps around the point, spread wider and drawn toward the centre by the inner amount); the glass is
-// lit by one light: diffuse, specular and a fresnel rim, with no pow() per pixel.
+// lit by one light: diffuse, specular and a fresnel rim.
+//
+// The tile's read and the light depend on the glass, the camera and the settings only: the glass's
+// look-up (screen_ScreenLookup_P0_PS.glsl) holds them per pixel of this target, read here one to one
+// at the pixel's own position (RcpLookupSize: one over the look-up's size).
 uniform sampler2D PictureSampler;
-uniform sampler2D ScanSampler;
+uniform sampler2D LookupSampler;
 uniform float Tuning_Overscan;
 uniform float Tuning_Dimming;
 uniform float Tuning_Satur;
@@ -22,22 +26,13 @@ uniform float Tuning_ReflBlurInnerDir;
 uniform float Tuning_Barrel;
 uniform float Tuning_Scanline_Brightness;
 uniform float Tuning_Scanline_Opacity;
-uniform float Tuning_Diff_Brightness;
-uniform float Tuning_Spec_Brightness;
-uniform float Tuning_Spec_Power;
-uniform float Tuning_Fres_Brightness;
-uniform vec4 Tuning_LightPos;
 uniform vec4 UVScalar;
 uniform vec4 UVOffset;
 uniform vec4 ScreenSize;
 uniform vec4 RcpScreenSize;
 uniform float PixelSharpness;
-uniform vec4 CRTMask_Scale;
-uniform vec4 CRTMask_Offset;
-uniform vec4 camPos;
+uniform vec4 RcpLookupSize;
 varying vec2 vCoord;
-varying vec3 vPosition;
-varying vec3 vNormal;
 
 vec3 Picture(vec2 uv)
 {
@@ -66,7 +61,8 @@ void main()
 	vec3 colour = Picture(uv);
 	float luma = dot(colour, vec3(0.299, 0.587, 0.114));
 	colour = max(mix(vec3(luma), colour, Tuning_Satur), 0.0);
-	vec3 scan = texture2D(ScanSampler, uv * CRTMask_Scale.xy + CRTMask_Offset.xy).rgb * 3.0;
+	vec4 lookup = texture2D(LookupSampler, gl_FragCoord.xy * RcpLookupSize.xy);
+	vec3 scan = lookup.rgb * 3.0;
 	scan = mix(scan, vec3(1.0), clamp(luma * Tuning_Scanline_Brightness, 0.0, 1.0));
 	colour *= mix(vec3(1.0), scan, Tuning_Scanline_Opacity);
 	// The tube darkens toward its corners.
@@ -79,18 +75,6 @@ void main()
 	vec3 glow = Glow(inner, Tuning_ReflBlur * (1.0 + 2.0 * Tuning_ReflBlurInnerAmt));
 	colour += glow * Tuning_ReflScalar * 0.12;
 
-	vec3 n = normalize(vNormal);
-	vec3 toLight = normalize(Tuning_LightPos.xyz - vPosition);
-	vec3 toEye = normalize(camPos.xyz - vPosition);
-	float diffuse = max(dot(n, toLight), 0.0) * Tuning_Diff_Brightness * 0.04;
-	// x^power near 1 as (1 - (1 - x) power / 4)^4, which falls like exp(-(1 - x) power).
-	float h = max(dot(n, normalize(toLight + toEye)), 0.0);
-	float s = max(1.0 - (1.0 - h) * Tuning_Spec_Power * 0.25, 0.0);
-	s *= s;
-	float specular = s * s * Tuning_Spec_Brightness * 0.25;
-	float rim = 1.0 - max(dot(n, toEye), 0.0);
-	float rim2 = rim * rim;
-	float fresnel = rim2 * rim2 * rim * Tuning_Fres_Brightness * 0.1;
-	colour += vec3(diffuse + specular + fresnel);
+	colour += vec3(lookup.a);
 	gl_FragColor = vec4(colour, 1.0);
 }

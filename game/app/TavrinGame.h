@@ -42,6 +42,7 @@ class NRenderable;
 class NTexture;
 class NWander;
 class NXboxGlyphs;
+class ScreenLookupMesh;
 class WorldEntity;
 
 class TavrinGame : public NBaseGame, public TavrinGameServices, public CRTPictureHost
@@ -298,6 +299,8 @@ public:
 	NMesh* hudClearMesh = nullptr;
 	NMesh* screenMesh = nullptr;
 	NEntity* screenEntity = nullptr;
+	// The glass's look-up: a second copy of the glass, shown by the same entity.
+	ScreenLookupMesh* screenLookupMesh = nullptr;
 	NEntity* groupManager = nullptr;
 	DynWorldEntity* dynWorldEntity = nullptr;
 	// Sprite templates and materials by name (owned; null entries are names asked for and not known).

@@ -10,6 +10,7 @@
 #include "core/NWander.h"
 #include "crt/TavrinCRTMaterials.h"
 #include "crt/PostEffectMaterials.h"
+#include "crt/ScreenLookup.h"
 #include "crt/TavrinSpriteMaterials.h"
 #include "data/NConfigFile.h"
 #include "data/NDefFile.h"
@@ -296,6 +297,14 @@ void TavrinGame::CreateAssets()
 	screenEntity = BuildPlainEntityFor(screenMesh, new ScreenMaterial(EEnforcement_None), "Screen Group");
 	LoadM3D("Screen.m3d", *screenMesh);
 	FlipTextureV(*screenMesh);
+	// The glass's look-up is drawn by the glass's own vertices and placement, so each of its pixels lies
+	// where the glass reads it.
+	screenLookupMesh = new ScreenLookupMesh(EEnforcement_None);
+	if (NPlainEntity* plain = Cast<NPlainEntity>(screenEntity))
+		plain->AddRenderable(screenLookupMesh, new ScreenLookupMaterial(EEnforcement_None),
+		                     NHashedString("Screen Lookup Group"));
+	LoadM3D("Screen.m3d", *screenLookupMesh);
+	FlipTextureV(*screenLookupMesh);
 	monitorMesh = new NMesh(EEnforcement_None);
 	monitorEntity = BuildPlainEntityFor(monitorMesh, new MonitorMaterial(EEnforcement_None), "Screen Group");
 	monitorMesh->bVisible = ConfigBool("Lighting", "ShowBorder");
@@ -366,6 +375,9 @@ void TavrinGame::DeleteAssets()
 	DestroyMember(tunerBallEntity);
 	ReleaseMesh(hudClearMesh, nullptr);
 	ReleaseMesh(screenMesh, screenEntity);
+	NMesh* lookup = screenLookupMesh;
+	ReleaseMesh(lookup, screenEntity);
+	screenLookupMesh = nullptr;
 	DestroyMember(screenEntity);
 	ReleaseMesh(monitorMesh, monitorEntity);
 	DestroyMember(monitorEntity);
@@ -463,6 +475,7 @@ void TavrinGame::OnRenderPipelineChanged()
 		if (crt)
 			ClearCompositeFrames();
 		SetGroupEnabled("Screen Group", introFinished && crt);
+		SetGroupEnabled("Screen Lookup Group", introFinished && crt);
 		SetGroupEnabled("No CRT Group", introFinished && !crt);
 		ConfigCallback_CameraEffects();
 		NMaterialInterface* material = plain->GetMaterial();

@@ -79,6 +79,7 @@ void TavrinGame::PostIntro()
 	{
 		const bool crt = UseCRTSim();
 		EnableGroup(renderer, "Screen Group", introFinished && crt);
+		EnableGroup(renderer, "Screen Lookup Group", introFinished && crt);
 		EnableGroup(renderer, "No CRT Group", introFinished && !crt);
 	}
 	if (spriteCamera != nullptr)

@@ -5,14 +5,18 @@
 #include "crt/CRTSettings.h"
 #include "presentation/NGameView.h"
 #include "render/NCamera.h"
+#include "render/NRenderTarget.h"
 #include "render/NRenderer.h"
 #include "render/NShaderParam.h"
+#include "render/NTexMgr.h"
+#include "render/NTexture.h"
 
 namespace
 {
 const char* const ScreenShaderName = "Screen Shader";
 const char* const MonitorShaderName = "Monitor Shader";
 const char* const NoCRTShaderName = "No CRT Shader";
+const char* const ScreenLookupName = "Screen Lookup";
 
 void UnloadShader(const char* name)
 {
@@ -53,8 +57,34 @@ ScreenMaterial::~ScreenMaterial()
 
 bool ScreenMaterial::SetParam(NShaderParamMapping* mapping, NHashedString pass, NShaderParamInformant* informant)
 {
+	static const NHashedString LookupMap("screenLookupMap"), RcpLookupSize("RcpLookupSize");
 	if (mapping != nullptr && SetCameraParam(mapping, true))
 		return true;
+	if (mapping != nullptr && mapping->Name == LookupMap)
+	{
+		mapping->SetStringValue(NHashedString(ScreenLookupName));
+		return true;
+	}
+	if (mapping != nullptr && mapping->Name == RcpLookupSize)
+	{
+		// The look-up follows the render size as the glass's own target does; until it is known, the
+		// size drawn at now stands for it.
+		int width = 0, height = 0;
+		if (NTexture* lookup = NTexMgr::GetInstance()->get(NHashedString(ScreenLookupName));
+		    lookup != nullptr && lookup->Target != nullptr)
+		{
+			width = lookup->Target->Width;
+			height = lookup->Target->Height;
+		}
+		else if (NRenderer* renderer = NRenderer::Instance)
+		{
+			width = renderer->RenderWidth;
+			height = renderer->RenderHeight;
+		}
+		mapping->SetVectorValue(
+		    NVec4(width > 0 ? 1.0f / (float)width : 0.0f, height > 0 ? 1.0f / (float)height : 0.0f, 0.0f, 0.0f));
+		return true;
+	}
 	return CRTBaseMaterial::SetParam(mapping, pass, informant);
 }
 

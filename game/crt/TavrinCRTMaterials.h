@@ -27,7 +27,9 @@ public:
 	// Unloads "Screen Shader".
 	~ScreenMaterial() override;
 
-	// The camera terms; any other name goes to CRTBaseMaterial::SetParam.
+	// The camera terms, "screenLookupMap" ("Screen Lookup", the glass's look-up) and "RcpLookupSize"
+	// (one over the look-up's width and height in x and y; over the render size while it has none);
+	// any other name goes to CRTBaseMaterial::SetParam.
 	bool SetParam(NShaderParamMapping* mapping, NHashedString pass, NShaderParamInformant* informant) override;
 };
 

@@ -16,6 +16,7 @@
 #include "crt/CRTRef.h"
 #include "crt/ChainMaterials.h"
 #include "crt/PostEffectMaterials.h"
+#include "crt/ScreenLookup.h"
 #include "crt/TavrinCRTMaterials.h"
 #include "data/NConfigFile.h"
 #include "data/NDefFileNode.h"
@@ -156,6 +157,8 @@ TEST_F(CRTMaterials, TheTubeAnswersItsDefaultsAndTheSharpnessLimits)
 	    {"CRTMask_Offset", "vector", 0.0f, NVec4()},
 	    {"compFrameMap", "texture", 0.0f, NVec4(), "Composite Frame 1"},
 	    {"scanlinesMap", "texture", 0.0f, NVec4(), "Scanlines"},
+	    {"screenLookupMap", "texture", 0.0f, NVec4(), "Screen Lookup"},
+	    {"RcpLookupSize", "vector", 0.0f, NVec4(1.0f / 1280.0f, 1.0f / 720.0f, 0.0f, 0.0f)},
 	};
 	for (const Expect& e : defaults)
 		Check(screen, e, "defaults");
@@ -191,6 +194,26 @@ TEST_F(CRTMaterials, TheTubeAnswersItsDefaultsAndTheSharpnessLimits)
 	screen.SourceTexture = NHashedString("Fade Frame");
 	Check(screen, {"SourceMap", "texture", 0.0f, NVec4(), "Fade Frame"}, "unknown to both classes");
 	EXPECT_FALSE(Ask(screen, "NoSuchParameter").Answered);
+}
+
+TEST_F(CRTMaterials, TheGlasssLookUpAnswersAsTheGlassAndKeepsWhatItGave)
+{
+	ScreenLookupMaterial lookup(EEnforcement_None);
+	ASSERT_NE(lookup.DefaultTechnique, nullptr);
+	EXPECT_EQ(lookup.DefaultTechnique->Name, NHashedString("ScreenLookup"));
+	const Expect asked[] = {
+	    {"Tuning_Barrel", "float", -0.07f},
+	    {"Tuning_LightPos", "vector", 0.0f, NVec4(-10.0f, -5.0f, 10.0f, 0.0f)},
+	    {"scanlinesMap", "texture", 0.0f, NVec4(), "Scanlines"},
+	};
+	for (const Expect& e : asked)
+	{
+		Check(lookup, e, "as the glass");
+		EXPECT_EQ(lookup.Inputs.Values.count(NHashedString(e.Parameter).getID()), 1u) << e.Parameter << " is kept";
+	}
+	EXPECT_EQ(lookup.Inputs.Values.size(), 3u) << "one value per name asked";
+	EXPECT_FALSE(Ask(lookup, "NoSuchParameter").Answered);
+	EXPECT_EQ(lookup.Inputs.Values.size(), 3u) << "a name nobody answers keeps nothing";
 }
 
 TEST_F(CRTMaterials, TheMonitorAndThePlainPictureAddTheirOwn)

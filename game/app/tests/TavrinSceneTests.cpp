@@ -165,6 +165,7 @@ TEST_F(Scene, CreateAssetsMakesTheCamerasMeshesAndEntities)
 	EXPECT_FALSE(game->tunerBallMesh->bVisible);
 	EXPECT_TRUE(game->monitorMesh->bVisible) << "Lighting.ShowBorder starts true";
 	EXPECT_EQ(GroupSize("Screen Group"), 2u);
+	EXPECT_EQ(GroupSize("Screen Lookup Group"), 1u) << "the glass's look-up";
 	EXPECT_EQ(GroupSize("HUD Clear Group"), 1u);
 
 	// The HUD clear quad covers the HUD's strip only: the whole width, the top 32 of the 240 rows.
@@ -228,6 +229,7 @@ TEST_F(Scene, CreateAssetsMakesTheCamerasMeshesAndEntities)
 	EXPECT_EQ(game->hudClearMesh, nullptr);
 	EXPECT_EQ(game->screenMesh, nullptr);
 	EXPECT_EQ(game->screenEntity, nullptr);
+	EXPECT_EQ(game->screenLookupMesh, nullptr);
 	EXPECT_EQ(game->monitorMesh, nullptr);
 	EXPECT_EQ(game->monitorEntity, nullptr);
 	EXPECT_EQ(game->worldEntity, nullptr);
@@ -238,8 +240,8 @@ TEST_F(Scene, CreateAssetsMakesTheCamerasMeshesAndEntities)
 	EXPECT_EQ(game->spriteTemplates.Count, 0u);
 	EXPECT_EQ(game->spriteMaterials.Count, 0u);
 	// No group keeps a pointer to a freed mesh.
-	for (const char* group : {"Screen Group", "HUD Clear Group", "Tuner Back Group", "Tuner Ball Group",
-	                          "World Layer 0 Group", "World Layer 1 Group", "World Layer 2 Group"})
+	for (const char* group : {"Screen Group", "Screen Lookup Group", "HUD Clear Group", "Tuner Back Group",
+	                          "Tuner Ball Group", "World Layer 0 Group", "World Layer 1 Group", "World Layer 2 Group"})
 		EXPECT_EQ(GroupSize(group), 0u) << group;
 }
 
@@ -276,6 +278,7 @@ TEST_F(Scene, ThePictureChainFollowsTheCRTSettingAndTheIntro)
 		EXPECT_EQ(PassOn("NTSC Pass"), c.Chain) << name;
 		EXPECT_EQ(PassOn("Composite Pass"), c.Chain) << name;
 		EXPECT_EQ(GroupOn("Screen Group"), c.Screen) << name;
+		EXPECT_EQ(GroupOn("Screen Lookup Group"), c.Screen) << name << ": the glass's look-up with the glass";
 		EXPECT_EQ(GroupOn("No CRT Group"), c.Plain) << name;
 		EXPECT_EQ(PassOn("HighPerfOptOut"), c.OptOut) << name;
 		EXPECT_FALSE(PassOn("Upsample Pass")) << name << ": the pre-HUD pass lays the bloom back itself";
