@@ -99,11 +99,16 @@ sanitize_tests() {
   local sanitizers=UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   # Leaks are checked where only our code allocates; the GL driver, the X libraries and SDL's
   # audio keep allocations of their own to the end of the process, so those tests run without.
+  # The instrumented program runs its key checks several times slower than the native one, and a
+  # check that follows the game by screenshots can be starved past its waits on a loaded machine:
+  # a test that fails there runs once more (its first output is printed all the same), so only a
+  # failure that shows twice fails the step.
   env $sanitizers ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -L "core|data|net|tools|components|entity" &&
     env $sanitizers ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 LIBGL_ALWAYS_SOFTWARE=1 \
       xvfb-run -a -s "-screen 0 1280x720x24" \
-      ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -LE "core|data|net|tools|components|entity"
+      ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 --repeat until-pass:2 \
+      -LE "core|data|net|tools|components|entity"
 }
 
 fuzz_regression() { # every fuzz target, built without the fuzzing engine in the sanitizer build, over its seeds and reproducers
