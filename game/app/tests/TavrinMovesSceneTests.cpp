@@ -4,6 +4,7 @@
 // entity factory, and the follow camera over Yard's two rooms read back from "Clean Frame".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -27,6 +28,7 @@
 #include "data/NStreamMgr.h"
 #include "entity/NSerialResource.h"
 #include "objects/TeleportComponent.h"
+#include "presentation/NRenderableComponent.h"
 #include "physics/NBasingComponent.h"
 #include "physics/NPhysicsComponent.h"
 #include "physics/NSpatialComponent.h"
@@ -41,6 +43,8 @@
 #include "player/SwimComponent.h"
 #include "procgen/ScrollRegion.h"
 #include "render/NCamera.h"
+#include "render/NRenderGroup.h"
+#include "render/NRenderer.h"
 #include "support/TestSupport.h"
 #include "world/WorldComponent.h"
 
@@ -483,6 +487,90 @@ TEST_F(MovesScene, ThePlayerCrouchesAtTheDoorAsAwayFromIt)
 			Step();
 		EXPECT_EQ(crouch->Posture, 0) << "let go, at x " << x;
 	}
+}
+
+// The door "Porch" stands at z 1, the player at z 0: where the player stands at the door, the player's
+// picture is drawn whole over the door's, whichever of the two the sprite group draws last (a door
+// rebuilt by a room load may land on either side of the player) and after earlier frames have drawn
+// the HUD's depth reset, whose depth test passes always. Each frame is read with both shown and with
+// each alone.
+TEST_F(MovesScene, ThePlayerAtTheDoorIsDrawnInFrontOfIt)
+{
+	PlayerBase* player = EnterYard();
+	ASSERT_NE(player, nullptr) << "Yard entered";
+	NEntity* door = nullptr;
+	for (uint32_t i = 0; i < Game()->DynamicEntities.Count; ++i)
+		if (NNameComponent* name = Game()->DynamicEntities.Data[i]->GetComponent<NNameComponent>();
+		    name != nullptr && name->MyName == NHashedString("Porch"))
+			door = Game()->DynamicEntities.Data[i];
+	ASSERT_NE(door, nullptr) << "the door \"Porch\" of room (0, 0)";
+	Game()->FixedStep = 1.0f / 60.0f;
+	for (int i = 0; i < 30; ++i)
+		Step();
+	NSpatialComponent* body = player->GetComponent<NSpatialComponent>();
+	NSpatialComponent* doorPlace = door->GetComponent<NSpatialComponent>();
+	ASSERT_NE(doorPlace, nullptr);
+	EXPECT_NEAR(body->Game_Curr.Position.x, doorPlace->Game_Curr.Position.x, 0.5f) << "the player at the door";
+	EXPECT_FLOAT_EQ(doorPlace->Game_Curr.Position.z, 1.0f) << "the door's z from its definition";
+	EXPECT_FLOAT_EQ(body->Game_Curr.Position.z, 0.0f) << "the player's z";
+	// The drawn places are the ones the steps reached.
+	body->Interpolate(1.0f);
+	doorPlace->Interpolate(1.0f);
+
+	NRenderableComponent* playerShown = player->GetComponent<NRenderableComponent>();
+	NRenderableComponent* doorShown = door->GetComponent<NRenderableComponent>();
+	ASSERT_NE(playerShown, nullptr);
+	ASSERT_NE(doorShown, nullptr);
+	NRenderableInterface* playerSprite = playerShown->GetRenderableByName(gNullStr);
+	NRenderableInterface* doorSprite = doorShown->GetRenderableByName(gNullStr);
+	NRenderGroup* sprites = NRenderer::GetInstance()->GetRenderGroup(NHashedString("World Sprites Group"));
+	ASSERT_NE(sprites, nullptr);
+	auto held = [&](NRenderableInterface* sprite) {
+		return std::count(sprites->Renderables.Data, sprites->Renderables.Data + sprites->Renderables.Count, sprite) ==
+		       1;
+	};
+	ASSERT_TRUE(held(playerSprite)) << "the player's sprite is drawn with the sprites";
+	ASSERT_TRUE(held(doorSprite)) << "the door's sprite is drawn with the sprites";
+
+	auto frame = [&](bool playerVisible, bool doorVisible)
+	{
+		playerShown->SetVisibility(playerVisible);
+		doorShown->SetVisibility(doorVisible);
+		scenetest::TavrinSceneRig::RenderFrame();
+		int width = 0, height = 0;
+		std::vector<NColor8> pixels = scenetest::TavrinSceneRig::ReadTexture("Clean Frame", width, height);
+		EXPECT_EQ(width * height, 256 * 240);
+		return pixels;
+	};
+	auto same = [](NColor8 a, NColor8 b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
+	const bool sorting = sprites->bSorting;
+	sprites->bSorting = false;
+	for (const bool doorLast : {false, true})
+	{
+		// The group draws in its list's order while it does not sort.
+		sprites->Renderables.eraseElement(playerSprite);
+		sprites->Renderables.eraseElement(doorSprite);
+		sprites->Renderables.push(doorLast ? playerSprite : doorSprite);
+		sprites->Renderables.push(doorLast ? doorSprite : playerSprite);
+		const std::vector<NColor8> neither = frame(false, false);
+		const std::vector<NColor8> playerAlone = frame(true, false);
+		const std::vector<NColor8> doorAlone = frame(false, true);
+		const std::vector<NColor8> both = frame(true, true);
+		ASSERT_EQ(both.size(), neither.size());
+		int shared = 0, covered = 0;
+		for (size_t i = 0; i < both.size(); ++i)
+		{
+			if (same(playerAlone[i], neither[i]) || same(doorAlone[i], neither[i]))
+				continue;
+			++shared;
+			if (!same(both[i], playerAlone[i]))
+				++covered;
+		}
+		const char* order = doorLast ? "the door drawn last" : "the player drawn last";
+		EXPECT_GT(shared, 50) << order << ": the two pictures overlap";
+		EXPECT_EQ(covered, 0) << order << ": pixels of the player the door covers, of the " << shared << " they share";
+	}
+	sprites->bSorting = sorting;
 }
 
 TEST_F(MovesScene, YardsShopkeeperAnswersThePlayersUseProbeAndOpensItsShop)
