@@ -25,6 +25,7 @@
 #include "components/NEntityFactory.h"
 #include "components/NNameComponent.h"
 #include "core/NEntity.h"
+#include "core/NTickableManager.h"
 #include "data/NStreamMgr.h"
 #include "entity/NSerialResource.h"
 #include "objects/TeleportComponent.h"
@@ -449,6 +450,46 @@ TEST_F(MovesScene, HeathIsAnOverworldWalkedOnItsGrid)
 		const char* other = w.West ? "East" : "West";
 		EXPECT_FALSE(anim->IsPlayingSequence(NHashedString(other, false), false)) << w.Name;
 	}
+}
+
+// Heath's one scroll region spans both its rooms: walked east from its first room across the region's
+// middle, the map player takes the view with it, each rendered frame's pass of the tick manager moving
+// the follow camera as it does on side-view maps.
+TEST_F(MovesScene, HeathsViewFollowsTheMapPlayerAcrossItsTwoRoomRegion)
+{
+	PlayerBase* player = EnterYard(NPoint(0, 0), "Heath");
+	ASSERT_NE(Cast<MapPlayer>(player), nullptr) << "Heath entered";
+	EastController* east = new EastController();
+	const NHashedString controller = NControllerComponent::StaticGetClassName();
+	player->AdoptComponent(east, controller);
+	player->ComponentMap[controller] = east;
+	NSpatialComponent* spatial = player->GetComponent<NSpatialComponent>();
+	NCamera* view = Game()->GetSpriteCamera();
+	ASSERT_NE(view, nullptr);
+	EXPECT_FLOAT_EQ(Game()->world.CurrentRegionExtent[3], 512.0f) << "the region spans both rooms";
+	EXPECT_FLOAT_EQ(view->Pos.x, 128.0f) << "the view starts on the first room";
+
+	// Held "MoveEast" walks 64 units a second once the entry's 0.2 s are over; the view follows 16 units
+	// behind (the dead zone's half width) until it meets the region's right edge, 512 - 128.
+	Game()->FixedStep = 1.0f / 64.0f;
+	east->East = 1.0f;
+	bool pastMiddle = false;
+	for (int i = 0; i < 64 * 5; ++i)
+	{
+		Step();
+		NTickableManager::GetInstance()->Tick(Game()->FixedStep, 4);
+		const float x = spatial->Game_Curr.Position.x;
+		if (!pastMiddle && x > 256.0f + 16.0f)
+		{
+			pastMiddle = true;
+			EXPECT_NEAR(view->Pos.x, x - 16.0f, 0.01f) << "past the region's middle, at x " << x;
+		}
+	}
+	EXPECT_TRUE(pastMiddle) << "the walk crossed the region's middle";
+	EXPECT_GT(spatial->Game_Curr.Position.x, 400.0f) << "the walk went on in the second room";
+	EXPECT_FLOAT_EQ(view->Pos.x, 384.0f) << "the view stops at the region's right edge";
+	EXPECT_FLOAT_EQ(view->Pos.y, 104.0f) << "an east walk leaves the view's height alone";
+	EXPECT_EQ(Game()->GetWorldComponent()->CurLoc.Room, NPoint(0, 0)) << "no room transition inside a region";
 }
 
 // Where the quick start puts the player in Yard's room (0, 0) it stands at the door "Porch", whose
