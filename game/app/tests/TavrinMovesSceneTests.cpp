@@ -26,7 +26,10 @@
 #include "components/NNameComponent.h"
 #include "core/NEntity.h"
 #include "core/NTickableManager.h"
+#include "data/NFileIO.h"
 #include "data/NStreamMgr.h"
+#include "input/NControlConfig.h"
+#include "input/NInputRecorder.h"
 #include "entity/NSerialResource.h"
 #include "objects/TeleportComponent.h"
 #include "presentation/NRenderableComponent.h"
@@ -612,6 +615,142 @@ TEST_F(MovesScene, ThePlayerAtTheDoorIsDrawnInFrontOfIt)
 		EXPECT_EQ(covered, 0) << order << ": pixels of the player the door covers, of the " << shared << " they share";
 	}
 	sprites->bSorting = sorting;
+}
+
+// One change of a "Gameplay" control in a run: at the run's step, the control takes the value.
+struct RunInput
+{
+	int32_t Tick;
+	const char* Control;
+	float Value;
+};
+
+// Attract runs through the console's "attract record", "stop" and "play" on Yard, the game's controls
+// made, saves and recordings in a per-user folder of the test's own. A recording's input is given by
+// the recorder itself from the run's first step, as keys held through the X server would give it.
+class AttractScene : public MovesScene
+{
+protected:
+	void SetUp() override
+	{
+		MovesScene::SetUp();
+		if (Rig != nullptr)
+			Game()->CreateControls();
+	}
+	void TearDown() override
+	{
+		MovesScene::TearDown();
+		NInputRecorder::DestroyInstance();
+		NControlConfig::DestroyInstance();
+	}
+	static void Attract(const char* verb, const char* name)
+	{
+		std::string words[3] = {"attract", verb, name};
+		NUtilVector<char*> line;
+		for (std::string& word : words)
+			line.push(word.data());
+		TavrinGame::CC_Attract(line, nullptr);
+	}
+	// One frame of the main loop while a run records or plays: the recorder's step (0 during a
+	// playback's lead-in), else the game's.
+	void RunStep()
+	{
+		const NInputRecorder* recorder = NInputRecorder::GetInstance();
+		Game()->FixedStep = recorder->Mode != NInputRecorder::Mode_Idle ? recorder->GetFixedDeltaTime() : Step64;
+		Step();
+	}
+	// Steps until the recorder has applied the run's last change; the player's place and velocity then.
+	void RunToEnd(NVec3& at, NVec3& velocity)
+	{
+		const NInputRecorder* recorder = NInputRecorder::GetInstance();
+		for (int i = 0; i < 1000 && recorder->bEventsPending; ++i)
+			RunStep();
+		EXPECT_FALSE(recorder->bEventsPending) << "the run came to its last change";
+		const NSpatialComponent* spatial = Game()->playerEntity->GetComponent<NSpatialComponent>();
+		at = spatial->Game_Curr.Position;
+		velocity = spatial->Game_Curr.Velocity;
+	}
+	// "attract record name", the run's input, "attract stop name": the save and the recording as the
+	// console writes them. at and velocity: the player's at the run's last change.
+	void Record(const char* name, const std::vector<RunInput>& inputs, NVec3& at, NVec3& velocity)
+	{
+		Attract("record", name);
+		NInputRecorder* recorder = NInputRecorder::GetInstance();
+		NControlConfig* config = NControlConfig::GetInstance();
+		const NHashedString gameplay("Gameplay", false);
+		NUtilVector<RecEvent> events;
+		for (const RunInput& input : inputs)
+		{
+			RecEvent event;
+			event.tick = input.Tick;
+			event.value = input.Value;
+			for (uint32_t i = 0; i < recorder->Channels.Count; ++i)
+				if (recorder->Channels.Data[i].group == config->FindGroupIndex(gameplay) &&
+				    recorder->Channels.Data[i].control ==
+				        config->FindControlIndex(gameplay, NHashedString(input.Control, false)))
+					event.channel = static_cast<int32_t>(i);
+			events.push(event);
+		}
+		// The recorder gives the input from the run's first step: no lead-in.
+		recorder->TogglePlayback();
+		recorder->LeadIn = 0;
+		recorder->Events = events;
+		RunToEnd(at, velocity);
+		recorder->StopRecordingPlayback();
+		const std::string path = std::string("TEMP_Attract\\attr_") + name + ".nir";
+		EXPECT_TRUE(recorder->SaveToDisk(GetGameDataPath(NString(path.c_str()), PATH_TARGET_FILE).getString()));
+	}
+	// "attract play name" to the run's last change.
+	void Play(const char* name, NVec3& at, NVec3& velocity)
+	{
+		Attract("play", name);
+		RunToEnd(at, velocity);
+	}
+
+	static constexpr float Step64 = 1.0f / 64.0f;
+	testsupport::TempDataHome Home;
+};
+
+// A run recorded after a playback (whose load built the player anew) from Yard's water pool plays
+// back to its own end: the load lets the player swim at once, as it swam when the run was recorded.
+// Each run ends with its jump released in the air, where the height tells.
+TEST_F(AttractScene, AJumpRecordedInTheWaterAfterAPlaybackReplaysToTheSameHeight)
+{
+	ASSERT_NE(EnterYard(), nullptr);
+	Game()->FixedStep = Step64;
+	Game()->RecordingStep = Step64;
+	for (int i = 0; i < 64; ++i)
+		Step();
+	NVec3 recordedAt, recordedVelocity, playedAt, playedVelocity;
+
+	// A jump in place and its playback, which loads the run's save.
+	const std::vector<RunInput> jump = {{0, "Jump", 1.0f}, {10, "Jump", 0.0f}};
+	Record("jump", jump, recordedAt, recordedVelocity);
+	Play("jump", playedAt, playedVelocity);
+	EXPECT_NEAR(playedAt.y, recordedAt.y, 0.01f) << "a jump on the floor";
+	EXPECT_NEAR(playedVelocity.y, recordedVelocity.y, 0.01f) << "a jump on the floor";
+	ASSERT_LT(playedAt.y, 160.0f) << "the run ends in the air";
+
+	// Standing in the water pool, swimming: a jump out of it with a step right.
+	for (int i = 0; i < 128; ++i)
+		Step();
+	NSpatialComponent* body = Game()->playerEntity->GetComponent<NSpatialComponent>();
+	body->Game_Curr.Position = NVec3(40.0f, 176.0f, 0.0f);
+	body->Game_Curr.Velocity = NVec3();
+	body->Init();
+	SwimComponent* swim = Game()->playerEntity->GetComponent<SwimComponent>();
+	ASSERT_NE(swim, nullptr);
+	swim->InitUnderwater();
+	for (int i = 0; i < 64; ++i)
+		Step();
+	ASSERT_TRUE(swim->bSwimming) << "in Yard's water pool";
+	const std::vector<RunInput> water = {{0, "Jump", 1.0f}, {0, "MoveRight", 1.0f}, {16, "Jump", 0.0f}};
+	Record("water", water, recordedAt, recordedVelocity);
+	Play("water", playedAt, playedVelocity);
+	swim = Game()->playerEntity->GetComponent<SwimComponent>();
+	EXPECT_NEAR(playedAt.x, recordedAt.x, 0.01f) << "from the water pool";
+	EXPECT_NEAR(playedAt.y, recordedAt.y, 0.01f) << "from the water pool";
+	EXPECT_NEAR(playedVelocity.y, recordedVelocity.y, 0.01f) << "from the water pool";
 }
 
 TEST_F(MovesScene, YardsShopkeeperAnswersThePlayersUseProbeAndOpensItsShop)
