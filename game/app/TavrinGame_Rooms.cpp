@@ -239,6 +239,12 @@ bool TavrinGame::CompileRoom(NPoint room, bool earlyPass)
 	debugStarts.clear();
 	world.CurrentRect = view;
 	world.CurrentRegion = viewRegion;
+	// The swimming state is saved nowhere: the tile under the player in the room now compiled says
+	// whether it stands in water, so a player loaded from a save in a pool swims at once, as it swam
+	// when it was saved.
+	if (Player* player = Cast<Player>(playerEntity))
+		if (SwimComponent* swim = player->GetComponent<SwimComponent>())
+			swim->InitUnderwater();
 	ConstructWorldMeshes(world, world.CurrentRect, NUtilVector<TileLayer>());
 
 	WorldComponent* wc = GetWorldComponent();

@@ -16,6 +16,7 @@ const NEntityTableRow MapPlayer::CreationRow{"MapPlayer", &NEntityTableRow::Cons
 namespace
 {
 constexpr unsigned char FixedStepMask = 2;
+constexpr unsigned char RenderedFrameMask = 4;
 } // namespace
 
 MapPlayer::MapPlayer(EEnforcement) : PlayerBase(EEnforcement_None) {}
@@ -75,10 +76,12 @@ void MapPlayer::Tick_CalcUpdate(float dt, unsigned char mask)
 
 void MapPlayer::Tick_CommitUpdate(float dt, unsigned char mask)
 {
-	if ((mask & FixedStepMask) == 0)
-		return;
-	if (NSpatialComponent* spatial = GetComponent<NSpatialComponent>())
-		spatial->Integrate(dt);
+	if ((mask & FixedStepMask) != 0)
+		if (NSpatialComponent* spatial = GetComponent<NSpatialComponent>())
+			spatial->Integrate(dt);
+	// The rendered frame is the player base's: the follow camera, the dialogs and the prompts.
+	if ((mask & RenderedFrameMask) != 0)
+		PlayerBase::Tick_CommitUpdate(dt, RenderedFrameMask);
 }
 
 bool MapPlayer::SetParam(NShaderParamMapping* mapping, NHashedString pass, NShaderParamInformant* informant)

@@ -22,6 +22,8 @@ public:
 	// "MoveNorth") of the controller's "Overworld" group, each clamped to [-1, 1], to the
 	// OverworldComponent; nothing without one.
 	void Tick_CalcUpdate(float dt, unsigned char mask) override;
+	// Fixed steps (mask bit 2): integrates the spatial component, the overworld's step having placed it.
+	// Rendered frames (bit 4): the player base's pass (the follow camera, the dialogs, the prompts).
 	void Tick_CommitUpdate(float dt, unsigned char mask) override;
 	bool SetParam(NShaderParamMapping* mapping, NHashedString pass, NShaderParamInformant* informant) override;
 	// Whether the controls are to be ignored: a transition runs or a menu is open.

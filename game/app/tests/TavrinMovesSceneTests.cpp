@@ -4,6 +4,7 @@
 // entity factory, and the follow camera over Yard's two rooms read back from "Clean Frame".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -24,9 +25,14 @@
 #include "components/NEntityFactory.h"
 #include "components/NNameComponent.h"
 #include "core/NEntity.h"
+#include "core/NTickableManager.h"
+#include "data/NFileIO.h"
 #include "data/NStreamMgr.h"
+#include "input/NControlConfig.h"
+#include "input/NInputRecorder.h"
 #include "entity/NSerialResource.h"
 #include "objects/TeleportComponent.h"
+#include "presentation/NRenderableComponent.h"
 #include "physics/NBasingComponent.h"
 #include "physics/NPhysicsComponent.h"
 #include "physics/NSpatialComponent.h"
@@ -41,6 +47,8 @@
 #include "player/SwimComponent.h"
 #include "procgen/ScrollRegion.h"
 #include "render/NCamera.h"
+#include "render/NRenderGroup.h"
+#include "render/NRenderer.h"
 #include "support/TestSupport.h"
 #include "world/WorldComponent.h"
 
@@ -447,6 +455,46 @@ TEST_F(MovesScene, HeathIsAnOverworldWalkedOnItsGrid)
 	}
 }
 
+// Heath's one scroll region spans both its rooms: walked east from its first room across the region's
+// middle, the map player takes the view with it, each rendered frame's pass of the tick manager moving
+// the follow camera as it does on side-view maps.
+TEST_F(MovesScene, HeathsViewFollowsTheMapPlayerAcrossItsTwoRoomRegion)
+{
+	PlayerBase* player = EnterYard(NPoint(0, 0), "Heath");
+	ASSERT_NE(Cast<MapPlayer>(player), nullptr) << "Heath entered";
+	EastController* east = new EastController();
+	const NHashedString controller = NControllerComponent::StaticGetClassName();
+	player->AdoptComponent(east, controller);
+	player->ComponentMap[controller] = east;
+	NSpatialComponent* spatial = player->GetComponent<NSpatialComponent>();
+	NCamera* view = Game()->GetSpriteCamera();
+	ASSERT_NE(view, nullptr);
+	EXPECT_FLOAT_EQ(Game()->world.CurrentRegionExtent[3], 512.0f) << "the region spans both rooms";
+	EXPECT_FLOAT_EQ(view->Pos.x, 128.0f) << "the view starts on the first room";
+
+	// Held "MoveEast" walks 64 units a second once the entry's 0.2 s are over; the view follows 16 units
+	// behind (the dead zone's half width) until it meets the region's right edge, 512 - 128.
+	Game()->FixedStep = 1.0f / 64.0f;
+	east->East = 1.0f;
+	bool pastMiddle = false;
+	for (int i = 0; i < 64 * 5; ++i)
+	{
+		Step();
+		NTickableManager::GetInstance()->Tick(Game()->FixedStep, 4);
+		const float x = spatial->Game_Curr.Position.x;
+		if (!pastMiddle && x > 256.0f + 16.0f)
+		{
+			pastMiddle = true;
+			EXPECT_NEAR(view->Pos.x, x - 16.0f, 0.01f) << "past the region's middle, at x " << x;
+		}
+	}
+	EXPECT_TRUE(pastMiddle) << "the walk crossed the region's middle";
+	EXPECT_GT(spatial->Game_Curr.Position.x, 400.0f) << "the walk went on in the second room";
+	EXPECT_FLOAT_EQ(view->Pos.x, 384.0f) << "the view stops at the region's right edge";
+	EXPECT_FLOAT_EQ(view->Pos.y, 104.0f) << "an east walk leaves the view's height alone";
+	EXPECT_EQ(Game()->GetWorldComponent()->CurLoc.Room, NPoint(0, 0)) << "no room transition inside a region";
+}
+
 // Where the quick start puts the player in Yard's room (0, 0) it stands at the door "Porch", whose
 // sprite hides it: held "CrouchOnly" crouches it there as it does away from the door.
 TEST_F(MovesScene, ThePlayerCrouchesAtTheDoorAsAwayFromIt)
@@ -483,6 +531,226 @@ TEST_F(MovesScene, ThePlayerCrouchesAtTheDoorAsAwayFromIt)
 			Step();
 		EXPECT_EQ(crouch->Posture, 0) << "let go, at x " << x;
 	}
+}
+
+// The door "Porch" stands at z 1, the player at z 0: where the player stands at the door, the player's
+// picture is drawn whole over the door's, whichever of the two the sprite group draws last (a door
+// rebuilt by a room load may land on either side of the player) and after earlier frames have drawn
+// the HUD's depth reset, whose depth test passes always. Each frame is read with both shown and with
+// each alone.
+TEST_F(MovesScene, ThePlayerAtTheDoorIsDrawnInFrontOfIt)
+{
+	PlayerBase* player = EnterYard();
+	ASSERT_NE(player, nullptr) << "Yard entered";
+	NEntity* door = nullptr;
+	for (uint32_t i = 0; i < Game()->DynamicEntities.Count; ++i)
+		if (NNameComponent* name = Game()->DynamicEntities.Data[i]->GetComponent<NNameComponent>();
+		    name != nullptr && name->MyName == NHashedString("Porch"))
+			door = Game()->DynamicEntities.Data[i];
+	ASSERT_NE(door, nullptr) << "the door \"Porch\" of room (0, 0)";
+	Game()->FixedStep = 1.0f / 60.0f;
+	for (int i = 0; i < 30; ++i)
+		Step();
+	NSpatialComponent* body = player->GetComponent<NSpatialComponent>();
+	NSpatialComponent* doorPlace = door->GetComponent<NSpatialComponent>();
+	ASSERT_NE(doorPlace, nullptr);
+	EXPECT_NEAR(body->Game_Curr.Position.x, doorPlace->Game_Curr.Position.x, 0.5f) << "the player at the door";
+	EXPECT_FLOAT_EQ(doorPlace->Game_Curr.Position.z, 1.0f) << "the door's z from its definition";
+	EXPECT_FLOAT_EQ(body->Game_Curr.Position.z, 0.0f) << "the player's z";
+	// The drawn places are the ones the steps reached.
+	body->Interpolate(1.0f);
+	doorPlace->Interpolate(1.0f);
+
+	NRenderableComponent* playerShown = player->GetComponent<NRenderableComponent>();
+	NRenderableComponent* doorShown = door->GetComponent<NRenderableComponent>();
+	ASSERT_NE(playerShown, nullptr);
+	ASSERT_NE(doorShown, nullptr);
+	NRenderableInterface* playerSprite = playerShown->GetRenderableByName(gNullStr);
+	NRenderableInterface* doorSprite = doorShown->GetRenderableByName(gNullStr);
+	NRenderGroup* sprites = NRenderer::GetInstance()->GetRenderGroup(NHashedString("World Sprites Group"));
+	ASSERT_NE(sprites, nullptr);
+	auto held = [&](NRenderableInterface* sprite) {
+		return std::count(sprites->Renderables.Data, sprites->Renderables.Data + sprites->Renderables.Count, sprite) ==
+		       1;
+	};
+	ASSERT_TRUE(held(playerSprite)) << "the player's sprite is drawn with the sprites";
+	ASSERT_TRUE(held(doorSprite)) << "the door's sprite is drawn with the sprites";
+
+	auto frame = [&](bool playerVisible, bool doorVisible)
+	{
+		playerShown->SetVisibility(playerVisible);
+		doorShown->SetVisibility(doorVisible);
+		scenetest::TavrinSceneRig::RenderFrame();
+		int width = 0, height = 0;
+		std::vector<NColor8> pixels = scenetest::TavrinSceneRig::ReadTexture("Clean Frame", width, height);
+		EXPECT_EQ(width * height, 256 * 240);
+		return pixels;
+	};
+	auto same = [](NColor8 a, NColor8 b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
+	const bool sorting = sprites->bSorting;
+	sprites->bSorting = false;
+	for (const bool doorLast : {false, true})
+	{
+		// The group draws in its list's order while it does not sort.
+		sprites->Renderables.eraseElement(playerSprite);
+		sprites->Renderables.eraseElement(doorSprite);
+		sprites->Renderables.push(doorLast ? playerSprite : doorSprite);
+		sprites->Renderables.push(doorLast ? doorSprite : playerSprite);
+		const std::vector<NColor8> neither = frame(false, false);
+		const std::vector<NColor8> playerAlone = frame(true, false);
+		const std::vector<NColor8> doorAlone = frame(false, true);
+		const std::vector<NColor8> both = frame(true, true);
+		ASSERT_EQ(both.size(), neither.size());
+		int shared = 0, covered = 0;
+		for (size_t i = 0; i < both.size(); ++i)
+		{
+			if (same(playerAlone[i], neither[i]) || same(doorAlone[i], neither[i]))
+				continue;
+			++shared;
+			if (!same(both[i], playerAlone[i]))
+				++covered;
+		}
+		const char* order = doorLast ? "the door drawn last" : "the player drawn last";
+		EXPECT_GT(shared, 50) << order << ": the two pictures overlap";
+		EXPECT_EQ(covered, 0) << order << ": pixels of the player the door covers, of the " << shared << " they share";
+	}
+	sprites->bSorting = sorting;
+}
+
+// One change of a "Gameplay" control in a run: at the run's step, the control takes the value.
+struct RunInput
+{
+	int32_t Tick;
+	const char* Control;
+	float Value;
+};
+
+// Attract runs through the console's "attract record", "stop" and "play" on Yard, the game's controls
+// made, saves and recordings in a per-user folder of the test's own. A recording's input is given by
+// the recorder itself from the run's first step, as keys held through the X server would give it.
+class AttractScene : public MovesScene
+{
+protected:
+	void SetUp() override
+	{
+		MovesScene::SetUp();
+		if (Rig != nullptr)
+			Game()->CreateControls();
+	}
+	void TearDown() override
+	{
+		MovesScene::TearDown();
+		NInputRecorder::DestroyInstance();
+		NControlConfig::DestroyInstance();
+	}
+	static void Attract(const char* verb, const char* name)
+	{
+		std::string words[3] = {"attract", verb, name};
+		NUtilVector<char*> line;
+		for (std::string& word : words)
+			line.push(word.data());
+		TavrinGame::CC_Attract(line, nullptr);
+	}
+	// One frame of the main loop while a run records or plays: the recorder's step (0 during a
+	// playback's lead-in), else the game's.
+	void RunStep()
+	{
+		const NInputRecorder* recorder = NInputRecorder::GetInstance();
+		Game()->FixedStep = recorder->Mode != NInputRecorder::Mode_Idle ? recorder->GetFixedDeltaTime() : Step64;
+		Step();
+	}
+	// Steps until the recorder has applied the run's last change; the player's place and velocity then.
+	void RunToEnd(NVec3& at, NVec3& velocity)
+	{
+		const NInputRecorder* recorder = NInputRecorder::GetInstance();
+		for (int i = 0; i < 1000 && recorder->bEventsPending; ++i)
+			RunStep();
+		EXPECT_FALSE(recorder->bEventsPending) << "the run came to its last change";
+		const NSpatialComponent* spatial = Game()->playerEntity->GetComponent<NSpatialComponent>();
+		at = spatial->Game_Curr.Position;
+		velocity = spatial->Game_Curr.Velocity;
+	}
+	// "attract record name", the run's input, "attract stop name": the save and the recording as the
+	// console writes them. at and velocity: the player's at the run's last change.
+	void Record(const char* name, const std::vector<RunInput>& inputs, NVec3& at, NVec3& velocity)
+	{
+		Attract("record", name);
+		NInputRecorder* recorder = NInputRecorder::GetInstance();
+		NControlConfig* config = NControlConfig::GetInstance();
+		const NHashedString gameplay("Gameplay", false);
+		NUtilVector<RecEvent> events;
+		for (const RunInput& input : inputs)
+		{
+			RecEvent event;
+			event.tick = input.Tick;
+			event.value = input.Value;
+			for (uint32_t i = 0; i < recorder->Channels.Count; ++i)
+				if (recorder->Channels.Data[i].group == config->FindGroupIndex(gameplay) &&
+				    recorder->Channels.Data[i].control ==
+				        config->FindControlIndex(gameplay, NHashedString(input.Control, false)))
+					event.channel = static_cast<int32_t>(i);
+			events.push(event);
+		}
+		// The recorder gives the input from the run's first step: no lead-in.
+		recorder->TogglePlayback();
+		recorder->LeadIn = 0;
+		recorder->Events = events;
+		RunToEnd(at, velocity);
+		recorder->StopRecordingPlayback();
+		const std::string path = std::string("TEMP_Attract\\attr_") + name + ".nir";
+		EXPECT_TRUE(recorder->SaveToDisk(GetGameDataPath(NString(path.c_str()), PATH_TARGET_FILE).getString()));
+	}
+	// "attract play name" to the run's last change.
+	void Play(const char* name, NVec3& at, NVec3& velocity)
+	{
+		Attract("play", name);
+		RunToEnd(at, velocity);
+	}
+
+	static constexpr float Step64 = 1.0f / 64.0f;
+	testsupport::TempDataHome Home;
+};
+
+// A run recorded after a playback (whose load built the player anew) from Yard's water pool plays
+// back to its own end: the load lets the player swim at once, as it swam when the run was recorded.
+// Each run ends with its jump released in the air, where the height tells.
+TEST_F(AttractScene, AJumpRecordedInTheWaterAfterAPlaybackReplaysToTheSameHeight)
+{
+	ASSERT_NE(EnterYard(), nullptr);
+	Game()->FixedStep = Step64;
+	Game()->RecordingStep = Step64;
+	for (int i = 0; i < 64; ++i)
+		Step();
+	NVec3 recordedAt, recordedVelocity, playedAt, playedVelocity;
+
+	// A jump in place and its playback, which loads the run's save.
+	const std::vector<RunInput> jump = {{0, "Jump", 1.0f}, {10, "Jump", 0.0f}};
+	Record("jump", jump, recordedAt, recordedVelocity);
+	Play("jump", playedAt, playedVelocity);
+	EXPECT_NEAR(playedAt.y, recordedAt.y, 0.01f) << "a jump on the floor";
+	EXPECT_NEAR(playedVelocity.y, recordedVelocity.y, 0.01f) << "a jump on the floor";
+	ASSERT_LT(playedAt.y, 160.0f) << "the run ends in the air";
+
+	// Standing in the water pool, swimming: a jump out of it with a step right.
+	for (int i = 0; i < 128; ++i)
+		Step();
+	NSpatialComponent* body = Game()->playerEntity->GetComponent<NSpatialComponent>();
+	body->Game_Curr.Position = NVec3(40.0f, 176.0f, 0.0f);
+	body->Game_Curr.Velocity = NVec3();
+	body->Init();
+	SwimComponent* swim = Game()->playerEntity->GetComponent<SwimComponent>();
+	ASSERT_NE(swim, nullptr);
+	swim->InitUnderwater();
+	for (int i = 0; i < 64; ++i)
+		Step();
+	ASSERT_TRUE(swim->bSwimming) << "in Yard's water pool";
+	const std::vector<RunInput> water = {{0, "Jump", 1.0f}, {0, "MoveRight", 1.0f}, {16, "Jump", 0.0f}};
+	Record("water", water, recordedAt, recordedVelocity);
+	Play("water", playedAt, playedVelocity);
+	swim = Game()->playerEntity->GetComponent<SwimComponent>();
+	EXPECT_NEAR(playedAt.x, recordedAt.x, 0.01f) << "from the water pool";
+	EXPECT_NEAR(playedAt.y, recordedAt.y, 0.01f) << "from the water pool";
+	EXPECT_NEAR(playedVelocity.y, recordedVelocity.y, 0.01f) << "from the water pool";
 }
 
 TEST_F(MovesScene, YardsShopkeeperAnswersThePlayersUseProbeAndOpensItsShop)
