@@ -63,6 +63,11 @@ void NSplashScreen::ShowSplashScreen(const char* path)
 	SDL_ShowWindow(window->Window);
 
 	FlipRows(image);
+	// The window's surface is a plain memory copy shown by the window system. Left to itself, SDL backs
+	// it with a GL texture and a renderer of its own: a second GL context, its shaders and the driver's
+	// start paid before the game's context is made, for one still picture. The environment can still
+	// ask otherwise (a hint set there outranks this one).
+	SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 	SDL_Surface* source = SDL_CreateRGBSurfaceFrom(image.Pixels, image.getWidth(), image.getHeight(), bytesPerPixel * 8,
 	                                               image.getStride(), 0xFF0000, 0x00FF00, 0x0000FF, 0);
 	SDL_Surface* target = SDL_GetWindowSurface(window->Window);

@@ -13,6 +13,7 @@
 #include "core/NTimer.h"
 
 SDL_mutex* NStreamingAudioMgr::hStreamingMgrMutex = nullptr;
+SDL_semaphore* NStreamingAudioMgr::hWakeSemaphore = nullptr;
 NUtilVector<NStreamingAudio*> NStreamingAudioMgr::StreamingSounds;
 NUtilVector<NStreamingAudio*> NStreamingAudioMgr::StreamingSounds_Added;
 NUtilVector<NStreamingAudio*> NStreamingAudioMgr::StreamingSounds_Removed;
@@ -38,6 +39,16 @@ struct MgrLock
 	~MgrLock() { NStreamingAudioMgr::UnlockMgr(); }
 };
 
+// The pause between two passes: ms milliseconds, or less when MnT_Deinit posts the semaphore. A
+// shutdown then waits for the thread's last pass only, not for the rest of a period.
+void Pause(uint32_t ms)
+{
+	if (NStreamingAudioMgr::hWakeSemaphore == nullptr)
+		SDL_Delay(ms);
+	else
+		SDL_SemWaitTimeout(NStreamingAudioMgr::hWakeSemaphore, ms);
+}
+
 } // namespace
 
 const char* Vorn_Audio_Info::GetConfigString()
@@ -61,6 +72,12 @@ NThread* NStreamingAudioMgr::MnT_Init()
 {
 	if (hStreamingMgrMutex == nullptr)
 		hStreamingMgrMutex = SDL_CreateMutex();
+	if (hWakeSemaphore == nullptr)
+		hWakeSemaphore = SDL_CreateSemaphore(0);
+	// A post left from an earlier shutdown would cut the new thread's first pause short.
+	while (hWakeSemaphore != nullptr && SDL_SemTryWait(hWakeSemaphore) == 0)
+	{
+	}
 	LockMgr();
 	bHeldUntilPostInit = true;
 	bWantsToDelete = false;
@@ -103,6 +120,8 @@ void NStreamingAudioMgr::MnT_Deinit()
 		MgrLock lock;
 		bWantsToDelete = true;
 	}
+	if (hWakeSemaphore != nullptr)
+		SDL_SemPost(hWakeSemaphore);
 	// A shutdown before MnT_PostInit would wait for ever for a thread still held at its first
 	// lock: the hold is released so that the thread runs its last pass and finishes.
 	MnT_PostInit();
@@ -250,8 +269,9 @@ bool NStreamingAudioMgr::MusicThreadPass(NTimer& timer)
 		Avg_Awake.AddSample(awake);
 	}
 	timer.update();
-	if (sleepMs > 0)
-		SDL_Delay(static_cast<uint32_t>(sleepMs));
+	// The pass that saw the end request is the last: nothing is left to pace.
+	if (sleepMs > 0 && !bEnd)
+		Pause(static_cast<uint32_t>(sleepMs));
 	timer.update();
 	{
 		MgrLock lock;

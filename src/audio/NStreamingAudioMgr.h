@@ -5,6 +5,7 @@
 #include "core/NUtilVector.h"
 
 struct SDL_mutex;
+struct SDL_semaphore;
 struct NThread;
 class NRunningAverage;
 class NStreamingAudio;
@@ -39,7 +40,8 @@ public:
 	static void MnT_AddSound(NStreamingAudio* voice);
 	// Gives a voice up; the thread stops, deinitialises and deletes it.
 	static void MnT_RemoveSound(NStreamingAudio* voice);
-	// Asks the thread to end after its current pass (releasing the start-up hold when still held).
+	// Asks the thread to end after its current pass (releasing the start-up hold when still held) and
+	// cuts short the pause it may be in.
 	static void MnT_Deinit();
 	// True once the thread has finished.
 	static bool MnT_SafeToDelete();
@@ -50,7 +52,8 @@ public:
 	static int MusicThread(void* data);
 	// One whole pass of the loop (adopt, update, remove, pacing and sleep), ending with the calling
 	// thread's text pool emptied; timer measures the time awake since the end of the previous
-	// sleep. Returns false once the thread is to end.
+	// sleep. The sleep ends early when the end is asked for, and the last pass does not sleep.
+	// Returns false once the thread is to end.
 	static bool MusicThreadPass(NTimer& timer);
 	// Steps 1-3 of a pass: adopt added voices, update serviced voices, release removed ones.
 	static void ServiceStreams();
@@ -72,6 +75,8 @@ public:
 	static void UnlockMgr();
 
 	static SDL_mutex* hStreamingMgrMutex;
+	// Posted by MnT_Deinit; the thread's sleep waits on it. Created by MnT_Init and kept, as the mutex is.
+	static SDL_semaphore* hWakeSemaphore;
 	static NUtilVector<NStreamingAudio*> StreamingSounds;
 	static NUtilVector<NStreamingAudio*> StreamingSounds_Added;
 	static NUtilVector<NStreamingAudio*> StreamingSounds_Removed;

@@ -35,6 +35,17 @@ struct NLevelSource
 		MemoryLeft -= n;
 		return true;
 	}
+
+	// The next n bytes of the memory block in place (no copy), or null when fewer are left.
+	const uint8_t* Take(size_t n)
+	{
+		if (Memory == nullptr || n > MemoryLeft)
+			return nullptr;
+		const uint8_t* at = Memory;
+		Memory += n;
+		MemoryLeft -= n;
+		return at;
+	}
 };
 
 // The body of CreateTexture. False (and no GL texture left behind) when a level's data is short.
@@ -66,20 +77,29 @@ bool BuildTexture(int width, int height, NTextureFormat format, int levels, void
 	for (int i = 0; i < count && ok; ++i)
 	{
 		const size_t bytes = static_cast<size_t>(cw * ch * unitBytes);
+		// A level in memory is handed to GL where it lies: a copy of it would be one more large block
+		// allocated and filled (for a font sheet, megabytes of fresh pages) only to be copied again.
 		uint8_t* buffer = nullptr;
-		if (source.HasData())
+		const uint8_t* pixels = nullptr;
+		if (source.Memory != nullptr)
+		{
+			pixels = source.Take(bytes);
+			ok = pixels != nullptr;
+		}
+		else if (source.HasData())
 		{
 			buffer = new uint8_t[bytes > 0 ? bytes : 1];
 			ok = source.Read(buffer, bytes);
+			pixels = buffer;
 		}
 		if (ok)
 		{
 			if (format < 0x1000)
 				glTexImage2D(GL_TEXTURE_2D, i, static_cast<GLint>(internalFormat), lw, lh, 0,
-				             unitBytes == 3 ? GL_BGR : GL_BGRA, GL_UNSIGNED_BYTE, buffer);
+				             unitBytes == 3 ? GL_BGR : GL_BGRA, GL_UNSIGNED_BYTE, pixels);
 			else
 				glCompressedTexImage2D(GL_TEXTURE_2D, i, internalFormat, lw, lh, 0, static_cast<GLsizei>(bytes),
-				                       buffer);
+				                       pixels);
 		}
 		delete[] buffer;
 		cw = (cw + 1) / 2 > 1 ? (cw + 1) / 2 : 1;

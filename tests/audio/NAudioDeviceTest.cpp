@@ -53,21 +53,27 @@ std::vector<int16_t> ReadStereo(const std::string& path)
 	return out;
 }
 
+// The bytes the disk driver has written so far (0 before the file exists).
+size_t OutputSize(const std::string& path)
+{
+	FILE* file = std::fopen(path.c_str(), "rb");
+	long size = 0;
+	if (file != nullptr)
+	{
+		std::fseek(file, 0, SEEK_END);
+		size = std::ftell(file);
+		std::fclose(file);
+	}
+	return size > 0 ? static_cast<size_t>(size) : 0;
+}
+
 // Waits until the disk driver has written at least bytes (or the timeout passes).
 void WaitForOutput(const std::string& path, size_t bytes, uint32_t timeoutMs)
 {
 	const uint32_t start = SDL_GetTicks();
 	while (SDL_GetTicks() - start < timeoutMs)
 	{
-		FILE* file = std::fopen(path.c_str(), "rb");
-		long size = 0;
-		if (file != nullptr)
-		{
-			std::fseek(file, 0, SEEK_END);
-			size = std::ftell(file);
-			std::fclose(file);
-		}
-		if (size >= 0 && static_cast<size_t>(size) >= bytes)
+		if (OutputSize(path) >= bytes)
 			return;
 		SDL_Delay(5);
 	}
@@ -118,6 +124,34 @@ TEST(NAudioDeviceTest, DummyDeviceStartsAndShutsTheMusicThreadDownQuickly)
 	EXPECT_LT(static_cast<double>(SDL_GetPerformanceCounter() - again) / SDL_GetPerformanceFrequency(), 0.01);
 	audio->deinit();
 	EXPECT_EQ(audio->device, 0u);
+}
+
+TEST(NAudioDeviceTest, ShutdownCutsTheMusicThreadsPauseShort)
+{
+	// A long stream makes the thread pause about 2 s between passes; the shutdown asked for during
+	// that pause waits for one more pass, not for the rest of the pause.
+	audiotest::FreshAudio fresh;
+	AudioDriver driver("dummy", "", "0");
+	ASSERT_TRUE(driver.bOpen) << SDL_GetError();
+	NAudioMgr* audio = NAudioMgr::GetInstance();
+	NUtilVector<NHashedString> warnings;
+	audio->init(nullptr, warnings);
+	audio->streamLength = 8.0f;
+	audio->postinit();
+	const uint32_t waitStart = SDL_GetTicks();
+	NStreamingThreadHealth health;
+	do
+	{
+		SDL_Delay(10);
+		audio->ExportThreadHealth(health);
+	} while (health.numFrames < 1u && SDL_GetTicks() - waitStart < 2000u);
+	ASSERT_GE(health.numFrames, 1u) << "the thread ran its first pass and is pausing";
+	const uint64_t start = SDL_GetPerformanceCounter();
+	audio->ShutDownStreamingSounds();
+	const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - start) / SDL_GetPerformanceFrequency();
+	EXPECT_LT(seconds, 0.5) << "the shutdown waited for the thread's pause of about 2 s";
+	EXPECT_EQ(audio->streamingMgr, nullptr);
+	audio->deinit();
 }
 
 TEST(NAudioDeviceTest, ShutdownBeforePostInitDoesNotWaitForEver)
@@ -201,7 +235,9 @@ TEST(NAudioDeviceTest, VolumeAndPanReachTheDeviceByTheMixingRules)
 		instance->SetVolume(0.5f);
 		instance->SetPan(-0.5f);
 		QeskAudioMixer::UnlockMixer();
-		WaitForOutput(output, 400000, 5000);
+		// The driver runs ahead of real time without a delay: the tone, and a stretch of silence after
+		// it, are counted from what it had written when the tone started.
+		WaitForOutput(output, OutputSize(output) + tone.size() * 4 * 2 + 65536, 5000);
 		audio->deinit();
 	}
 	const std::vector<int16_t> stereo = ReadStereo(output);
