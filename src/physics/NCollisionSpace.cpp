@@ -180,14 +180,14 @@ const NAABB* NCollisionSpace::KeptBoxesOfScope(uint32_t& count)
 
 inline bool NCollisionSpace::Unchanged(const KeptInputs& k)
 {
-	if (!k.bQuick)
+	// Another controller first: the position field belongs to the one kept, which may be gone.
+	if (!k.bQuick || k.Box->Controller != k.Controller)
 		return false;
 	// Compared bit for bit, without branches: the same bits make the same box, and a zero that changed
 	// its sign or a number that is no number only costs the box asked again.
 	const NCollisionBox& box = *k.Box;
-	const uint32_t apart = BitsApart(box.LocalOffset, k.Offset) | BitsApart(box.HalfExtents, k.Extents) |
-	                       BitsApart(*k.PositionField, k.Position);
-	return (box.Controller == k.Controller) & (apart == 0);
+	return (BitsApart(box.LocalOffset, k.Offset) | BitsApart(box.HalfExtents, k.Extents) |
+	        BitsApart(*k.PositionField, k.Position)) == 0;
 }
 
 void NCollisionSpace::NoteInputs(KeptInputs& k, NCollisionInterface* other, bool whole)
