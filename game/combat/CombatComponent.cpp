@@ -336,7 +336,8 @@ void CombatComponent::DoWeaponTest(float, const NVec3& displacement)
 
 		{
 			// Nothing runs between the queries but the sweep's own callbacks, which may not move
-			// primitives: the three take each primitive's box once.
+			// primitives: the three share the kept boxes. Boxes whose primitives are unchanged since the
+			// last weapon test are kept from it, and the queries visit only the primitives near the hitbox.
 			NCollisionSpace::KeptBoxScope keptBoxes(*space);
 			(void)space->Intersects(scratch, P, from, flags, mask);
 			results.append(scratch);

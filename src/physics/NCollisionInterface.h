@@ -138,8 +138,9 @@ public:
 	void SetLocalOffset(const NVec3& offset) override { LocalOffset = offset; }
 	NVec3 GetStandardOffset() override;
 	NVec3 GetStandardPosition() override;
-	// Without looking up the owner's facing when the local offset has no x to mirror.
-	NAABB GetStandardRestingAABB() override;
+	// Without looking up the owner's facing when the local offset has no x to mirror. Not overridden:
+	// the collision space tells from a box's fields whether the box it kept is still this one.
+	NAABB GetStandardRestingAABB() final;
 	// False.
 	bool RetestNonBlocking(const NCollisionResult& result) override;
 
@@ -194,7 +195,8 @@ public:
 	// The x-y overlap with a box or point mover (touching counts); one result with this handle.
 	bool Intersects(NCollisionInterface* mover, const NVec3& position, NCollisionInterface* moverAgain,
 	                NUtilVector<NCollisionResult>& out) override;
-	NAABB GetBoundingAABB() override;
+	// HalfExtents made positive, about the origin. Not overridden, like the resting box.
+	NAABB GetBoundingAABB() final;
 
 	NVec3 HalfExtents;
 };

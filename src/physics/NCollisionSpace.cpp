@@ -1,5 +1,6 @@
 #include "physics/NCollisionSpace.h"
 
+#include <bit>
 #include <cassert>
 
 #include "core/NEntity.h"
@@ -15,17 +16,58 @@ NCollisionSpace* NCollisionSpace::Instance = nullptr;
 
 namespace
 {
-// The first question of every query: boxes that only touch still overlap; z is never compared.
 bool BoxesApart(const NAABB& box, const NAABB& area)
 {
-	return box.Min.x > area.Max.x || box.Min.y > area.Max.y || area.Min.x > box.Max.x || area.Min.y > box.Max.y;
+	return NKeptBoxIndex::Apart(box, area);
 }
+
+constexpr uint32_t PrefetchAhead = 16;
+
+// Zero exactly when a and b have the same bits.
+uint32_t BitsApart(const NVec3& a, const NVec3& b)
+{
+	return (std::bit_cast<uint32_t>(a.x) ^ std::bit_cast<uint32_t>(b.x)) |
+	       (std::bit_cast<uint32_t>(a.y) ^ std::bit_cast<uint32_t>(b.y)) |
+	       (std::bit_cast<uint32_t>(a.z) ^ std::bit_cast<uint32_t>(b.z));
+}
+
+bool SameBox(const NAABB& a, const NAABB& b)
+{
+	return a.Min == b.Min && a.Max == b.Max;
+}
+
+// The places a query visits in order: the near ones given, then every place from Tail on (primitives
+// made since the boxes were kept, and all of them when no places are given). The list's count is read
+// again at every step, so primitives made by callbacks are visited too.
+struct PlaceWalk
+{
+	const uint32_t* Near = nullptr;
+	uint32_t NearCount = 0;
+	uint32_t Next = 0;
+	uint32_t Tail = 0;
+
+	bool Step(uint32_t count, uint32_t& place)
+	{
+		if (Next < NearCount)
+		{
+			place = Near[Next++];
+			return true;
+		}
+		if (Tail < count)
+		{
+			place = Tail++;
+			return true;
+		}
+		return false;
+	}
+};
 } // namespace
 
 NCollisionSpace::~NCollisionSpace()
 {
 	Primitives.free();
 	KeptBoxes.free();
+	Inputs.free();
 }
 
 NCollisionSpace* NCollisionSpace::GetInstance()
@@ -49,6 +91,7 @@ void NCollisionSpace::AddCollision(NCollisionInterface* primitive)
 			return;
 	}
 	Primitives.push(primitive);
+	bListChanged = true;
 }
 
 void NCollisionSpace::RemoveCollision(NCollisionInterface* primitive)
@@ -57,6 +100,7 @@ void NCollisionSpace::RemoveCollision(NCollisionInterface* primitive)
 	{
 		if (Primitives.Data[i] != primitive)
 			continue;
+		bListChanged = true;
 		if (WalkDepth > 0)
 		{
 			// A walk reads the list by index: an erase would shift the next primitive under it.
@@ -66,6 +110,7 @@ void NCollisionSpace::RemoveCollision(NCollisionInterface* primitive)
 		else
 		{
 			Primitives.erase(i, 1);
+			bIndexServes = false;
 			if (i < KeptCount)
 			{
 				--KeptCount;
@@ -105,6 +150,7 @@ void NCollisionSpace::EndWalk()
 		Primitives.Data[kept++] = Primitives.Data[i];
 	}
 	Primitives.setSize(kept);
+	bIndexServes = false;
 	if (KeptCount > 0)
 		KeptCount = keptBoxes;
 }
@@ -126,21 +172,124 @@ const NAABB* NCollisionSpace::KeptBoxesOfScope(uint32_t& count)
 	if (!bBoxesTaken)
 	{
 		bBoxesTaken = true;
-		KeptCount = Primitives.Count;
-		// The storage is kept from one scope to the next, only ever grown.
-		if (KeptBoxes.Count < KeptCount)
-		{
-			KeptBoxes.setNoShrink(true);
-			KeptBoxes.setSize(KeptCount);
-		}
-		for (uint32_t i = 0; i < KeptCount; ++i)
-		{
-			if (NCollisionInterface* other = Primitives.Data[i])
-				KeptBoxes.Data[i] = other->GetStandardRestingAABB();
-		}
+		SettleKeptBoxes();
 	}
 	count = KeptCount;
 	return KeptBoxes.Data;
+}
+
+inline bool NCollisionSpace::Unchanged(const KeptInputs& k)
+{
+	// Another controller first: the position field belongs to the one kept, which may be gone.
+	if (!k.bQuick || k.Box->Controller != k.Controller)
+		return false;
+	// Compared bit for bit, without branches: the same bits make the same box, and a zero that changed
+	// its sign or a number that is no number only costs the box asked again.
+	const NCollisionBox& box = *k.Box;
+	return (BitsApart(box.LocalOffset, k.Offset) | BitsApart(box.HalfExtents, k.Extents) |
+	        BitsApart(*k.PositionField, k.Position)) == 0;
+}
+
+void NCollisionSpace::NoteInputs(KeptInputs& k, NCollisionInterface* other, bool whole)
+{
+	if (whole)
+	{
+		k = KeptInputs();
+		if (other->IsA(NCollisionBox::StaticGetClassName()))
+			k.Box = static_cast<NCollisionBox*>(other);
+	}
+	k.bQuick = false;
+	if (k.Box == nullptr)
+		return;
+	NCollisionBox& box = *k.Box;
+	if (whole || box.Controller != k.Controller)
+	{
+		// NSpatialComponent::GetPosition is final and answers Game_Curr.Position: the field is the
+		// position the box is placed at.
+		k.Controller = box.Controller;
+		NSpatialComponent* spatial =
+		    k.Controller != nullptr ? Cast<NSpatialComponent>(k.Controller->GetCollisionOwner()) : nullptr;
+		const bool placesIt =
+		    spatial != nullptr && static_cast<NCollisionInterfaceController*>(spatial) == k.Controller;
+		k.PositionField = placesIt ? &spatial->Game_Curr.Position : nullptr;
+	}
+	if (k.PositionField == nullptr)
+		return;
+	k.Position = *k.PositionField;
+	k.Offset = box.LocalOffset;
+	k.Extents = box.HalfExtents;
+	// An offset with an x is mirrored by the owner's facing, which is not kept: such a box is asked again.
+	k.bQuick = k.Offset.x == 0.0f;
+}
+
+void NCollisionSpace::SettleKeptBoxes()
+{
+	KeptCount = Primitives.Count;
+	// The storage is kept from one scope to the next, only ever grown.
+	KeptBoxes.setNoShrink(true);
+	Inputs.setNoShrink(true);
+	if (KeptBoxes.Count < KeptCount)
+		KeptBoxes.setSize(KeptCount);
+	if (Inputs.Count < KeptCount)
+		Inputs.setSize(KeptCount);
+	// The boxes read the skin width of the space everyone uses.
+	const float skin = GetInstance()->SkinWidth;
+	const bool whole = bListChanged || PersistedCount != KeptCount || !(PersistedSkinWidth == skin);
+	bool reindex = whole;
+	for (uint32_t i = 0; i < KeptCount; ++i)
+	{
+		// The fields a check reads lie in objects all over the heap: they are asked for a few
+		// primitives ahead, so the loads overlap instead of waiting one after another.
+		if (!whole && i + PrefetchAhead < KeptCount)
+		{
+			const KeptInputs& ahead = Inputs.Data[i + PrefetchAhead];
+			if (ahead.bQuick)
+			{
+				__builtin_prefetch(&ahead.Box->Controller);
+				__builtin_prefetch(&ahead.Box->HalfExtents);
+				__builtin_prefetch(ahead.PositionField);
+			}
+		}
+		NCollisionInterface* other = Primitives.Data[i];
+		if (other == nullptr)
+			continue;
+		KeptInputs& inputs = Inputs.Data[i];
+		if (!whole && Unchanged(inputs))
+			continue;
+		const NAABB box = other->GetStandardRestingAABB();
+		NoteInputs(inputs, other, whole);
+		if (whole)
+			KeptBoxes.Data[i] = box;
+		else if (!SameBox(box, KeptBoxes.Data[i]))
+		{
+			// Boxes equal in value (a zero's sign aside) answer every comparison alike: the old one stays.
+			KeptBoxes.Data[i] = box;
+			if (!reindex && !Index.Move(i, box))
+				reindex = true;
+		}
+	}
+	if (reindex)
+		IndexKeptBoxes();
+	Index.Settle();
+	bListChanged = false;
+	PersistedCount = KeptCount;
+	PersistedSkinWidth = skin;
+	bIndexServes = true;
+}
+
+void NCollisionSpace::IndexKeptBoxes()
+{
+	Index.Reset(KeptCount);
+	for (uint32_t i = 0; i < KeptCount; ++i)
+	{
+		if (Primitives.Data[i] != nullptr)
+			Index.Add(i, KeptBoxes.Data[i]);
+	}
+}
+
+bool NCollisionSpace::NearPlaces(const NAABB& area, uint32_t keptCount, NUtilVector<uint32_t>& near) const
+{
+	return keptCount > 0 && bIndexServes && Index.Near(area, near);
 }
 
 void NCollisionSpace::EndKeptBoxes()
@@ -174,9 +323,10 @@ bool NCollisionSpace::Sweep(NUtilVector<NCollisionResult>& results, NCollisionIn
 	// riders are settled after it), so a kept box is the box the pass would compute. A box that misses
 	// the pass's area answers the first question of SweepInner_1_CanEarlyOut, whose other questions only
 	// add reasons to skip; primitives made during the sweep lie past the kept ones and are asked in full.
-	// Within a KeptBoxScope the scope's boxes serve.
+	// Within a KeptBoxScope the scope's boxes serve, and their index.
 	uint32_t keptCount = 0;
 	const NAABB* kept = KeptBoxesOfScope(keptCount);
+	const bool indexed = kept != nullptr;
 	if (kept == nullptr)
 	{
 		keptCount = Primitives.Count;
@@ -195,12 +345,22 @@ bool NCollisionSpace::Sweep(NUtilVector<NCollisionResult>& results, NCollisionIn
 	bool done = false;
 	const uint32_t passLimit = Primitives.Count + ExtraSweepPasses;
 	uint32_t passes = 0;
+	NWorkListPool<uint32_t>::Lease near;
 	while (!done)
 	{
 		NCollisionResult best;
 		const NAABB area = mover->GetStandardTraversalAABB(start, end, 1);
-		// The count is read again at every step: primitives made by callbacks are tested too.
-		for (uint32_t i = 0; i < Primitives.Count; ++i)
+		// Within a KeptBoxScope the index names the kept primitives whose boxes meet the area, in the
+		// list's order; the others would be skipped by their boxes below.
+		near->setSize(0);
+		PlaceWalk walk;
+		if (indexed && NearPlaces(area, keptCount, *near))
+		{
+			walk.Near = near->Data;
+			walk.NearCount = near->Count;
+			walk.Tail = keptCount;
+		}
+		for (uint32_t i = 0; walk.Step(Primitives.Count, i);)
 		{
 			NCollisionInterface* other = Primitives.Data[i];
 			if (other == nullptr || (i < keptCount && BoxesApart(kept[i], area)))
@@ -390,7 +550,15 @@ bool NCollisionSpace::Intersects(NUtilVector<NCollisionResult>& results, NCollis
 	// SweepInner_1_CanEarlyOut without asking the primitive (its other questions only add reasons).
 	uint32_t keptCount = 0;
 	const NAABB* kept = KeptBoxesOfScope(keptCount);
-	for (uint32_t i = 0; i < Primitives.Count; ++i)
+	NWorkListPool<uint32_t>::Lease near;
+	PlaceWalk walk;
+	if (kept != nullptr && NearPlaces(area, keptCount, *near))
+	{
+		walk.Near = near->Data;
+		walk.NearCount = near->Count;
+		walk.Tail = keptCount;
+	}
+	for (uint32_t i = 0; walk.Step(Primitives.Count, i);)
 	{
 		NCollisionInterface* other = Primitives.Data[i];
 		if (other == nullptr || (i < keptCount && BoxesApart(kept[i], area)))

@@ -5,9 +5,11 @@
 #include "core/NUtilVector.h"
 #include "core/NVector.h"
 #include "physics/NCollisionResult.h"
+#include "physics/NKeptBoxIndex.h"
 
+class NCollisionBox;
 class NCollisionInterface;
-class NAABB;
+class NCollisionInterfaceController;
 
 // The collision world: every live primitive in order of construction, and the sweep and overlap
 // queries. Query flags: bit 0 (1) ends the motion at the first blocking contact; bit 2 (4) skips
@@ -80,8 +82,9 @@ public:
 	// Keeps every primitive's resting box for the queries run while it lives: a run of queries over
 	// which nothing moves takes each box once instead of once per query (and per sweep). Its holder
 	// promises that nothing moves a primitive, changes its shape or its offset meanwhile; primitives
-	// may be made (asked in full) and destroyed. Scopes nest; the boxes are taken at the first query
-	// and dropped when the outermost scope ends.
+	// may be made (asked in full) and destroyed. Scopes nest; the boxes are settled at the first query
+	// of the outermost scope: a box whose inputs are unchanged since the last scope is kept, every other
+	// one is taken again. The boxes are then indexed, so a query visits the primitives near its area.
 	class KeptBoxScope
 	{
 	public:
@@ -95,13 +98,47 @@ public:
 	};
 
 private:
+	// What a kept box was taken from, for a box primitive placed by a spatial component with no x in its
+	// offset: everything its resting box is made of, read without a call. Other primitives are asked
+	// again at every scope.
+	struct KeptInputs
+	{
+		NCollisionBox* Box = nullptr;
+		NCollisionInterfaceController* Controller = nullptr;
+		// The spatial component's current position when it is the controller, else null.
+		const NVec3* PositionField = nullptr;
+		bool bQuick = false;
+		NVec3 Position;
+		NVec3 Offset;
+		NVec3 Extents;
+	};
+	// True when the box of k's primitive is the one kept with k.
+	static bool Unchanged(const KeptInputs& k);
+	// Notes the inputs of other's box; whole asks again what kind of primitive and controller it is.
+	static void NoteInputs(KeptInputs& k, NCollisionInterface* other, bool whole);
+
 	// Boxes of the first KeptCount primitives, side by side with them, while a KeptBoxScope is open.
 	uint32_t KeepDepth = 0;
 	bool bBoxesTaken = false;
 	uint32_t KeptCount = 0;
 	NUtilVector<NAABB> KeptBoxes;
+	// Kept from one scope to the next, for the first PersistedCount primitives, while the list is
+	// unchanged: what each box was taken from, and the index of the boxes.
+	NUtilVector<KeptInputs> Inputs;
+	uint32_t PersistedCount = 0;
+	bool bListChanged = true;
+	float PersistedSkinWidth = 0.0f;
+	NKeptBoxIndex Index;
+	// Whether Index names the kept boxes by their primitives' places in the list now: a removal outside
+	// a walk, or the compaction after one, shifts the places until the next scope.
+	bool bIndexServes = false;
 	// Takes the boxes on the first call of a scope; null outside one.
 	const NAABB* KeptBoxesOfScope(uint32_t& count);
+	void SettleKeptBoxes();
+	void IndexKeptBoxes();
+	// The places of the primitives a query over area visits, into near (ascending): false when every
+	// place is to be visited.
+	bool NearPlaces(const NAABB& area, uint32_t keptCount, NUtilVector<uint32_t>& near) const;
 	void EndKeptBoxes();
 
 	// Query walks in progress; removals during one leave null slots.

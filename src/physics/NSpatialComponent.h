@@ -63,8 +63,9 @@ public:
 	// Adds delta to Game_Curr.Position here and, depth first, on every rider (each entity once).
 	void HACK_ApplyRoundingDelta(const NVec3& delta);
 
-	// Controller operations: the current game state; the owner is this component.
-	NVec3 GetPosition() const override { return Game_Curr.Position; }
+	// Controller operations: the current game state; the owner is this component. The collision space
+	// reads Game_Curr.Position directly when it checks a kept box, so the position is not overridden.
+	NVec3 GetPosition() const final { return Game_Curr.Position; }
 	NQuat GetRotation() const override { return Game_Curr.Rotation; }
 	NVec3 GetScale() const override { return Game_Curr.Scale; }
 	NRTTIBase* GetCollisionOwner() override { return this; }

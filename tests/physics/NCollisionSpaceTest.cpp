@@ -542,3 +542,205 @@ TEST_F(PhysicsTest, KeptBoxesFollowPrimitivesMadeAndDestroyedWhileKept)
 	delete killer;
 	EXPECT_EQ(Overlapping(&probe, NVec3(0, 40, 0)), std::vector<const void*>{&afterVictim.Box});
 }
+
+namespace
+{
+bool gFacesOpposite = false;
+NVec3 FacingOfTheScene(NEntity*)
+{
+	return gFacesOpposite ? NVec3(-1.0f, 1.0f, 1.0f) : NVec3(1.0f, 1.0f, 1.0f);
+}
+
+// A probe's path from (0, 0) to (40, 0) past a target entity off it, another entity, a box of a fixed
+// controller and a row of boxes far off, all kept from one scope to the next.
+struct KeptScene
+{
+	KeptScene() : Probe(NVec3(), NVec3(2, 2, 1))
+	{
+		for (int i = 0; i < 24; ++i)
+			Filler.push_back(physicstest::MoverBox(NVec3(-400.0f + 35.0f * i, 200.0f, 0), NVec3(3, 3, 1)));
+		Target = physicstest::MoverBox(NVec3(20, 30, 0), NVec3(2, 2, 1));
+		Other = physicstest::MoverBox(NVec3(120, 0, 0), NVec3(2, 2, 1));
+		Fixed.Place.Position = NVec3(20, -30, 0);
+		Fixed.Box.HalfExtents = NVec3(2, 2, 1);
+		Fixed.Box.SetController(&Fixed.Place);
+	}
+	NCollisionBox* TargetBox()
+	{
+		return static_cast<NCollisionBox*>(physicstest::Collision(Target)->GetActivePrimitive());
+	}
+	std::vector<std::vector<Contact>> Queries() { return WeaponQueries(&Probe.Box, NVec3(), NVec3(40, 0, 0)); }
+
+	PlacedBox Probe;
+	std::vector<std::unique_ptr<NEntity>> Filler;
+	std::unique_ptr<NEntity> Target;
+	std::unique_ptr<NEntity> Other;
+	struct
+	{
+		FixedController Place;
+		NCollisionBox Box{EEnforcement_None};
+	} Fixed;
+};
+
+bool Touches(const std::vector<std::vector<Contact>>& queries, const void* primitive)
+{
+	for (const std::vector<Contact>& contacts : queries)
+	{
+		for (const Contact& contact : contacts)
+		{
+			if (contact.Primitive == primitive)
+				return true;
+		}
+	}
+	return false;
+}
+} // namespace
+
+TEST_F(PhysicsTest, KeptBoxesFollowEveryChangeBetweenScopes)
+{
+	NCollisionInterface::FacingScalar = &FacingOfTheScene;
+	struct Case
+	{
+		const char* Name;
+		// Runs before the first scope.
+		void (*Setup)(KeptScene&);
+		// Runs between the scopes; returns the primitive the change concerns.
+		const void* (*Change)(KeptScene&);
+		bool bTouched;
+	};
+	const auto none = [](KeptScene&) {};
+	const Case cases[] = {
+	    {"its spatial moves onto the path", none,
+	     [](KeptScene& s) -> const void*
+	     {
+		     physicstest::Spatial(s.Target)->Game_Curr.Position = NVec3(20, 1, 0);
+		     return s.TargetBox();
+	     },
+	     true},
+	    {"its spatial moves off the path",
+	     [](KeptScene& s) { physicstest::Spatial(s.Target)->Game_Curr.Position.y = 0; },
+	     [](KeptScene& s) -> const void*
+	     {
+		     physicstest::Spatial(s.Target)->Game_Curr.Position.y = 9;
+		     return s.TargetBox();
+	     },
+	     false},
+	    {"its extents grow to the path", none,
+	     [](KeptScene& s) -> const void*
+	     {
+		     s.TargetBox()->HalfExtents.y = 30;
+		     return s.TargetBox();
+	     },
+	     true},
+	    {"its offset takes it to the path", none,
+	     [](KeptScene& s) -> const void*
+	     {
+		     s.TargetBox()->SetLocalOffset(NVec3(0, -29, 0));
+		     return s.TargetBox();
+	     },
+	     true},
+	    {"an offset gains an x", [](KeptScene& s) { physicstest::Spatial(s.Target)->Game_Curr.Position.y = 0; },
+	     [](KeptScene& s) -> const void*
+	     {
+		     s.TargetBox()->SetLocalOffset(NVec3(60, 0, 0));
+		     return s.TargetBox();
+	     },
+	     false},
+	    {"its owner's facing flips its offset onto the path",
+	     [](KeptScene& s)
+	     {
+		     gFacesOpposite = false;
+		     physicstest::Spatial(s.Target)->Game_Curr.Position = NVec3(0, 0, 0);
+		     s.TargetBox()->SetLocalOffset(NVec3(-20, 0, 0));
+	     },
+	     [](KeptScene& s) -> const void*
+	     {
+		     gFacesOpposite = true;
+		     return s.TargetBox();
+	     },
+	     true},
+	    {"its controller becomes another entity's spatial", none,
+	     [](KeptScene& s) -> const void*
+	     {
+		     physicstest::Spatial(s.Other)->Game_Curr.Position.x = 30;
+		     s.TargetBox()->SetController(physicstest::Spatial(s.Other));
+		     return s.TargetBox();
+	     },
+	     true},
+	    {"its controller becomes a fixed one", none,
+	     [](KeptScene& s) -> const void*
+	     {
+		     s.Fixed.Place.Position = NVec3(10, 2, 0);
+		     s.TargetBox()->SetController(&s.Fixed.Place);
+		     return s.TargetBox();
+	     },
+	     true},
+	    {"a fixed controller moves", none,
+	     [](KeptScene& s) -> const void*
+	     {
+		     // Under the probe's end: a box without delegates is only ever found by the overlaps.
+		     s.Fixed.Place.Position = NVec3(40, -3, 0);
+		     return &s.Fixed.Box;
+	     },
+	     true},
+	    {"it jumps beyond the boxes sorted by their edge",
+	     [](KeptScene& s) { physicstest::Spatial(s.Target)->Game_Curr.Position.y = 0; },
+	     [](KeptScene& s) -> const void*
+	     {
+		     physicstest::Spatial(s.Target)->Game_Curr.Position.x = 1.0e6f;
+		     return s.TargetBox();
+	     },
+	     false},
+	    {"it grows wider than the boxes sorted by their edge", none,
+	     [](KeptScene& s) -> const void*
+	     {
+		     physicstest::Spatial(s.Target)->Game_Curr.Position = NVec3(3000, 0, 0);
+		     s.TargetBox()->HalfExtents.x = 4000;
+		     return s.TargetBox();
+	     },
+	     true},
+	    {"its position is no number", [](KeptScene& s) { physicstest::Spatial(s.Target)->Game_Curr.Position.y = 0; },
+	     [](KeptScene& s) -> const void*
+	     {
+		     physicstest::Spatial(s.Target)->Game_Curr.Position.x = std::nanf("");
+		     return s.TargetBox();
+	     },
+	     false},
+	    {"it is destroyed and another made on the path", none,
+	     [](KeptScene& s) -> const void*
+	     {
+		     s.Target.reset();
+		     s.Target = physicstest::MoverBox(NVec3(25, 0, 0), NVec3(2, 2, 1));
+		     return s.TargetBox();
+	     },
+	     true},
+	    {"the skin width grows", [](KeptScene& s) { physicstest::Spatial(s.Target)->Game_Curr.Position.y = 4.01f; },
+	     [](KeptScene& s) -> const void*
+	     {
+		     NCollisionSpace::GetInstance()->SkinWidth = 0.5f;
+		     return s.TargetBox();
+	     },
+	     false},
+	};
+	NCollisionSpace* space = NCollisionSpace::GetInstance();
+	const float skin = space->SkinWidth;
+	for (const Case& c : cases)
+	{
+		KeptScene scene;
+		c.Setup(scene);
+		{
+			NCollisionSpace::KeptBoxScope kept(*space);
+			(void)scene.Queries();
+		}
+		const void* concerned = c.Change(scene);
+		const std::vector<std::vector<Contact>> fresh = scene.Queries();
+		EXPECT_EQ(Touches(fresh, concerned), c.bTouched) << c.Name << ": the answer without kept boxes";
+		{
+			NCollisionSpace::KeptBoxScope kept(*space);
+			EXPECT_TRUE(scene.Queries() == fresh) << c.Name << ": the answer with the boxes kept from before";
+			EXPECT_TRUE(scene.Queries() == fresh) << c.Name << ": a second run in the same scope";
+		}
+		space->SkinWidth = skin;
+		gFacesOpposite = false;
+	}
+}

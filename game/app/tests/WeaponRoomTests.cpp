@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "FactoryTestSupport.h"
 #include "TileRoomSupport.h"
@@ -19,6 +22,7 @@
 #include "components/NHealthComponent.h"
 #include "components/NAnimComponent.h"
 #include "components/NAnimSequence.h"
+#include "components/NFacingComponent.h"
 #include "entity/NDataComponent.h"
 #include "entity/NDefaultActionCallbacks.h"
 #include "entity/NDefinitionApplicator.h"
@@ -26,6 +30,7 @@
 #include "physics/NAttachmentComponent.h"
 #include "physics/NBasingComponent.h"
 #include "physics/NCollisionComponent.h"
+#include "physics/NCollisionSpace.h"
 #include "physics/NPhysicsComponent.h"
 #include "physics/NSpatialComponent.h"
 #include "tables/TavrinDamageModifiers.h"
@@ -446,3 +451,105 @@ TEST_F(WeaponRoomTest, ASteadyContactAllocatesNothing)
 }
 
 } // namespace
+
+namespace
+{
+// What the first blade's strike does to the second critter, from inside the hit callback.
+std::function<void()> gOnFirstStruck;
+bool RunOnFirstStruck(NCollisionInterface*, NCollisionInterface*, const NCollisionResult&)
+{
+	if (gOnFirstStruck)
+		gOnFirstStruck();
+	return false;
+}
+
+// A critter facing left whose body lies 12 units ahead of it along its facing.
+const char* OffsetCritterText = "<Spatial/><Facing Facing=\"left\"/><Allegiance Name=\"Enemy\"/>"
+                                "<Health Max=\"3\" Default=\"3\" InvTime=\"0\"/>"
+                                "<Collision><Primitive Name=\"Body\" Type=\"Box\" Default=\"true\" Filter=\"1\">"
+                                "<Extents><Vector X=\"6\" Y=\"6\"/></Extents><Offset><Vector X=\"12\"/></Offset>"
+                                "</Primitive></Collision>";
+} // namespace
+
+TEST_F(WeaponRoomTest, ASecondBladeInTheSameStepSeesWhatTheFirstOnesStrikeMoved)
+{
+	// Two blades test in turn in one fixed step; the first one's hit callback changes the second critter
+	// before the second blade tests. The second blade's contacts are those of an overlap query made
+	// afresh after the change, and the case says whether the second critter is among them.
+	struct Case
+	{
+		const char* Name;
+		std::string Text;
+		float StartX;
+		bool bTouched;
+	};
+	const Case cases[] = {
+	    {"moved into the second blade", CritterText("Enemy"), 300, true},
+	    {"moved out of the second blade", CritterText("Enemy"), 204, false},
+	    {"killed in the second blade", CritterText("Enemy"), 204, false},
+	    {"turned so its body reaches the second blade", OffsetCritterText, 192, true},
+	};
+	NCollisionSpace* space = NCollisionSpace::GetInstance();
+	std::vector<NEntity*> blades;
+	float x = 0.0f;
+	for (const Case& c : cases)
+	{
+		CombatComponent* first = Arm("Blade.ndd");
+		NEntity* firstBlade = Blade;
+		CombatComponent* second = Arm("Blade.ndd");
+		NEntity* secondBlade = Blade;
+		ASSERT_TRUE(first != nullptr && second != nullptr) << c.Name;
+		blades.push_back(firstBlade);
+		blades.push_back(secondBlade);
+		NEntity* struck = Critter(CritterText("Enemy"), x + 100, 120);
+		NEntity* moved = Critter(c.Text, x + c.StartX, 120);
+		ASSERT_TRUE(struck != nullptr && moved != nullptr) << c.Name;
+		NCollisionInterface* body = moved->GetComponent<NCollisionComponent>()->GetActivePrimitive();
+		static_cast<NCollisionInstance*>(struck->GetComponent<NCollisionComponent>()->GetActivePrimitive())
+		    ->dOtherHitMe.Functions.push(&RunOnFirstStruck);
+		const std::string name = c.Name;
+		gOnFirstStruck = [this, name, moved, x]()
+		{
+			NSpatialComponent* spatial = moved->GetComponent<NSpatialComponent>();
+			if (name == "moved into the second blade")
+				spatial->Game_Curr.Position.x = x + 204;
+			else if (name == "moved out of the second blade")
+				spatial->Game_Curr.Position.x = x + 300;
+			else if (name == "killed in the second blade")
+			{
+				Built.erase(std::find(Built.begin(), Built.end(), moved));
+				NEntityFactory::DestroyEntity(moved);
+			}
+			else
+				moved->GetComponent<NFacingComponent>()->Facing = NFacingComponent::Facing_Right;
+			gOnFirstStruck = nullptr;
+		};
+		Place(firstBlade, x + 104, 120);
+		Place(secondBlade, x + 200, 120);
+
+		first->Tick_CommitUpdate(Dt, ETickGroup_GameFixed);
+		EXPECT_FALSE(gOnFirstStruck) << c.Name << ": the first blade struck and ran the change";
+		second->Tick_CommitUpdate(Dt, ETickGroup_GameFixed);
+
+		NCollisionInterface* hitbox = secondBlade->GetComponent<NCollisionComponent>()->GetActivePrimitive();
+		NUtilVector<NCollisionResult> fresh;
+		(void)space->Intersects(fresh, hitbox, NVec3(x + 200, 120, 0), 0, second->GetCollisionFilter());
+		std::vector<NCollisionInterface*> expected;
+		for (uint32_t i = 0; i < fresh.Count; ++i)
+			expected.push_back(Cast<NCollisionInterface>(fresh.Data[i].HitPrimitive.Get()));
+		fresh.free();
+		const std::vector<NCollisionInterface*> touched(
+		    second->TouchedPrimitives.Data, second->TouchedPrimitives.Data + second->TouchedPrimitives.Count);
+		EXPECT_EQ(touched, expected) << c.Name << ": the second blade's contacts against a fresh overlap query";
+		const bool touchedBody = std::find(touched.begin(), touched.end(), body) != touched.end();
+		EXPECT_EQ(touchedBody, c.bTouched) << c.Name;
+		if (c.bTouched)
+		{
+			EXPECT_FLOAT_EQ(HealthOf(moved), 2.0f) << c.Name << ": struck by the second blade in the same step";
+		}
+		x += 400.0f;
+	}
+	gOnFirstStruck = nullptr;
+	for (NEntity* blade : blades)
+		blade->GetComponent<NBasingComponent>()->Base = nullptr;
+}
