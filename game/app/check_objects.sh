@@ -105,14 +105,17 @@ look start
 [ -n "$tunic_l" ] && [ -n "$lift_l" ] || fail "the room shows no player or no elevator ($(cat "$home/room.txt"))"
 [ "$secret" -lt 20 ] || fail "the secret shows before the player reached it"
 start_lift_t=$lift_t
-# The player's stride to the elevator's left edge at which the jump starts: a third of the elevator's
-# width short of it.
-jump_at=$((lift_l - (lift_r - lift_l) - (tunic_r - tunic_l)))
-echo "start: player $tunic_l..$tunic_r, elevator $lift_l..$lift_r at $lift_t; jump from $jump_at"
+# Where the jump starts: the tunic's left edge a little more than the elevator's width short of the
+# elevator. A whole jump carries the player about that far before it comes down to the elevator's top,
+# so it lands well on the elevator even when the screenshots lag the walk by several strides; a jump
+# started at the earliest point that reaches the elevator at all lands on its very edge, and a player
+# whose box misses the edge drops to the floor and walks on under the elevator.
+jump_at=$((lift_l - (lift_r - lift_l) - 15))
+echo "start: player $tunic_l..$tunic_r, elevator $lift_l..$lift_r at $lift_t; jump once the player reaches $jump_at"
 
 xdotool keydown Right
 seen_secret=
-until [ -n "$tunic_r" ] && [ "$tunic_r" -ge "$jump_at" ]; do
+until [ -n "$tunic_l" ] && [ "$tunic_l" -ge "$jump_at" ]; do
 	kill -0 "$pid" 2> /dev/null || fail "the program ended while the player walked"
 	look walk
 	[ -n "$seen_secret" ] || [ "${secret:-0}" -lt 20 ] || { seen_secret=$tunic_l; cp "$home/room.ppm" "$home/secret.ppm"; }
