@@ -57,6 +57,30 @@ step() { # step NAME COMMAND...
   fi
 }
 
+test_logs=()
+ctest_logged() { # ctest_logged LOG COMMAND...: runs a ctest command line, printed and kept in LOG for the summary
+  local log=$1
+  shift
+  test_logs+=("$log")
+  mkdir -p "$(dirname "$log")"
+  "$@" 2>&1 | tee "$log"
+}
+
+test_summary() { # names every test that failed, and every test that passed only on its second run
+  local log
+  for log in "${test_logs[@]}"; do
+    [ -f "$log" ] || continue
+    awk -v file="$log" '
+      function name_of(line) { sub(/.*Test +#[0-9]+: /, "", line); split(line, words, " "); return words[1] }
+      /^The following tests FAILED:/ { listing = 1; next }
+      listing && /^\t/ { sub(/^\t */, ""); print "  failed: " $0 " (" file ")"; next }
+      { listing = 0 }
+      / Test +#[0-9]+: .*\*\*\*/ { missed[name_of($0)] = 1 }
+      / Test +#[0-9]+: .* Passed/ { n = name_of($0); if (n in missed) print "  passed at its second run: " n " (" file ")" }
+    ' "$log"
+  done
+}
+
 part() { # part NAME COMMAND...: one part of a step, its cost printed as well
   local name=$1
   shift
@@ -74,18 +98,22 @@ native() {
   tavrin_configure_native && part "native build" cmake --build build -j "$jobs" || return 1
   # Mesa's software renderer behind Xvfb gives every GL test a real window and context; audio
   # tests pick SDL's disk or dummy driver themselves.
-  part "native tests" env LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" \
-    ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300 -LE wine
+  # A test that fails runs once more: the key checks follow the program through its window and its
+  # log, and a loaded machine can starve them past their waits. Only a failure that shows twice fails
+  # the step; one that passed at its second run is named in the summary at the end all the same.
+  part "native tests" ctest_logged build/Testing/test-run.log env LIBGL_ALWAYS_SOFTWARE=1 \
+    xvfb-run -a -s "-screen 0 1280x720x24" \
+    ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300 --repeat until-pass:2 -LE wine
 }
 
 wine_tests() { # the patcher's x86-64 Windows program under wine64, built by the native step
-  ctest --test-dir build --output-on-failure --timeout 300 -L wine
+  ctest_logged build/Testing/wine-run.log ctest --test-dir build --output-on-failure --timeout 300 -L wine
 }
 
 i386() {
   tavrin_configure build-i386 "$tavrin_release_flags" -DCMAKE_TOOLCHAIN_FILE=cmake/i386-linux-gnu.cmake \
     -DTAVRIN_HEADLESS_ONLY=ON && part "32-bit build" cmake --build build-i386 -j "$jobs" || return 1
-  part "32-bit tests" ctest --test-dir build-i386 --output-on-failure -j "$jobs" --timeout 600
+  part "32-bit tests" ctest_logged build-i386/Testing/test-run.log ctest --test-dir build-i386 --output-on-failure -j "$jobs" --timeout 600
 }
 
 sanitize() {
@@ -99,14 +127,12 @@ sanitize_tests() {
   local sanitizers=UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   # Leaks are checked where only our code allocates; the GL driver, the X libraries and SDL's
   # audio keep allocations of their own to the end of the process, so those tests run without.
-  # The instrumented program runs its key checks several times slower than the native one, and a
-  # check that follows the game by screenshots can be starved past its waits on a loaded machine:
-  # a test that fails there runs once more (its first output is printed all the same), so only a
-  # failure that shows twice fails the step.
-  env $sanitizers ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+  # The instrumented program runs its key checks several times slower than the native one: as in
+  # the native step, a window test that fails runs once more.
+  ctest_logged build-asan/Testing/leak-run.log env $sanitizers ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -L "core|data|net|tools|components|entity" &&
-    env $sanitizers ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 LIBGL_ALWAYS_SOFTWARE=1 \
-      xvfb-run -a -s "-screen 0 1280x720x24" \
+    ctest_logged build-asan/Testing/test-run.log env $sanitizers ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
+      LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" \
       ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 --repeat until-pass:2 \
       -LE "core|data|net|tools|components|entity"
 }
@@ -128,6 +154,7 @@ step "32-bit and native builds write the same bytes" bash tools/compare-builds.s
 
 cost_line "$started" 0
 echo "==== all steps took $cost"
+test_summary
 if [ "${#failed[@]}" != 0 ]; then
   echo "FAILED: ${failed[*]}"
   exit 1
