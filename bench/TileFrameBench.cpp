@@ -144,7 +144,7 @@ public:
 	void Frame()
 	{
 		Game->GameTime += 1.0f / 60.0f;
-		Game->AlternateCompositeFrames();
+		Game->PrepareFramePicture();
 		NRenderer::GetInstance()->RenderAll();
 		glFinish();
 	}

@@ -421,9 +421,13 @@ public:
 	// The attract seeding, the engine's step, the deferred actions, the world's tiles, the attract watch,
 	// then (unless paused) the quick save and quick load keys.
 	void update_game() override;
-	// The composite frame alternation, the engine's frame, the play-time key, the shaky camera and the
-	// music volume under menus; the dailies replies that arrived are handled here too.
+	// The frame's picture (PrepareFramePicture), the engine's frame, the play-time key, the shaky camera
+	// and the music volume under menus; the dailies replies that arrived are handled here too.
 	void update_engine() override;
+	// Once per drawn frame, before it is drawn: AlternateCompositeFrames, then "Camera Effects Pass"
+	// shown exactly while the filmic look applies (GetModifiedFilmicScalar above 0), which the menus,
+	// the intro and the staging cards change between configuration changes.
+	void PrepareFramePicture();
 	// Points "Composite Pass" (its setter "Composite Frame Setter") at "Composite Frame 2" when
 	// compositeParity is set, else at "Composite Frame 1", tells the composite, screen and monitor
 	// materials which, then flips compositeParity; what does not exist is skipped.

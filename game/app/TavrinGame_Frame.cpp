@@ -60,7 +60,7 @@ void TavrinGame::update_game()
 
 void TavrinGame::update_engine()
 {
-	AlternateCompositeFrames();
+	PrepareFramePicture();
 	NBaseGame::update_engine();
 	PumpDailiesReplies();
 	CheckPlayTimeToggle();
@@ -75,6 +75,15 @@ void TavrinGame::update_engine()
 	if (StepMenuVolume(FrameDelta, covered, volume))
 		multiSynth->SetVolume(volume);
 	DrawPlayTimeOverlay();
+}
+
+void TavrinGame::PrepareFramePicture()
+{
+	AlternateCompositeFrames();
+	// The look's strength follows the menus' opacity and the running sequences, not only its settings:
+	// a pass left shown after the look ended draws a full-size picture nothing reads, and one left
+	// hidden after it began leaves the pre-HUD pass and the bloom reading a buffer never drawn.
+	ConfigCallback_CameraEffects();
 }
 
 void TavrinGame::AlternateCompositeFrames()

@@ -90,7 +90,7 @@ void PictureChainRig::SetCard(const Picture& card)
 
 void PictureChainRig::Frame()
 {
-	Rig.Game()->AlternateCompositeFrames();
+	Rig.Game()->PrepareFramePicture();
 	scenetest::TavrinSceneRig::RenderFrame();
 }
 

@@ -38,7 +38,7 @@ public:
 	void SetRenderSize(int width, int height);
 	// Writes a 256 x 240 card into "Clean Frame".
 	void SetCard(const Picture& card);
-	// One frame of every pass, after the game's composite alternation.
+	// One frame of every pass, after the game's preparation of the frame's picture (PrepareFramePicture).
 	void Frame();
 	// A target or texture by name, top row first; empty when unknown.
 	static Picture Read(const char* name);

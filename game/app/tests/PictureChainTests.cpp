@@ -506,6 +506,57 @@ TEST_F(PictureChain, TheSwitchAfterTheTargetsWereMadeAgainLeavesTheWindowBound)
 	}
 }
 
+// The filmic look's strength changes with the menus and the running sequences between configuration
+// changes: each frame shows "Camera Effects Pass" exactly while the look applies, so the pre-HUD pass
+// never reads a buffer that was not drawn, and no full-size picture is drawn that nothing reads.
+TEST_F(PictureChain, TheCameraEffectsPassRunsExactlyWhileTheLookApplies)
+{
+	// Set without the change callbacks, as a menu or a sequence changes the look's strength. Each rig
+	// makes the configuration anew.
+	const auto setLook = [](bool forced, float strength)
+	{
+		NConfigFile* config = NConfigFile::GetInstance();
+		config->Access(NHashedString("CRT"), NHashedString("ForceCameraEffects"))->Value.Bool = forced;
+		config->Access(NHashedString("CRT"), NHashedString("CameraEffects"))->Value.Float = strength;
+	};
+	const struct
+	{
+		const char* Name;
+		bool ForcedAtStart;
+		bool Forced;
+		float Strength;
+		bool Shown;
+	} cases[] = {
+	    {"the look begins after the chain was set up", false, true, 1.0f, true},
+	    {"the look ends after the chain was set up with it", true, false, 1.0f, false},
+	    {"forced at strength 0", true, true, 0.0f, false},
+	};
+	for (const auto& c : cases)
+	{
+		PictureChainRig rig(true);
+		rig.SetCard(chaintest::GreyCard(200));
+		if (c.ForcedAtStart)
+		{
+			setLook(true, 1.0f);
+			TavrinGame::ConfigCallback_CameraEffects(); // as the setting's change calls it
+			rig.Frame();
+		}
+		setLook(false, 1.0f);
+		rig.Frame();
+		const float plain = MeanLuma(PictureChainRig::Read("__Vorn_Final_Pass_Texture"), 540, 300, 200, 120);
+		setLook(c.Forced, c.Strength);
+		rig.Frame();
+		const NRenderPassInterface* pass =
+		    NRenderer::GetInstance()->GetRenderPass<NRenderPassInterface>(NHashedString("Camera Effects Pass"));
+		ASSERT_NE(pass, nullptr) << c.Name;
+		EXPECT_EQ(pass->bVisible, c.Shown) << c.Name;
+		const float shown = MeanLuma(PictureChainRig::Read("__Vorn_Final_Pass_Texture"), 540, 300, 200, 120);
+		EXPECT_GT(plain, 64.0f) << c.Name << ": the grey card reaches the pre-HUD pass's picture";
+		EXPECT_NEAR(shown, plain, 0.1f * plain) << c.Name << ": the picture's centre keeps its brightness";
+		setLook(false, 1.0f);
+	}
+}
+
 TEST_F(PictureChainGolden, TheChainsTargetsAndWindows)
 {
 	PictureChainRig rig(true);
