@@ -18,6 +18,33 @@ NGLObjectTechniquePass::~NGLObjectTechniquePass()
 	State = nullptr;
 	Name.free();
 	ParamHandles.clear();
+	DropSources();
+}
+
+void NGLObjectTechniquePass::KeepSources(const NString& technique, const NString& vsName, char* vs, int vsLength,
+                                         const NString& psName, char* ps, int psLength)
+{
+	DropSources();
+	PendingTechnique = technique;
+	PendingVSName = vsName;
+	PendingPSName = psName;
+	PendingVS = vs;
+	PendingPS = ps;
+	PendingVSLength = vsLength;
+	PendingPSLength = psLength;
+}
+
+void NGLObjectTechniquePass::DropSources()
+{
+	delete[] PendingVS;
+	delete[] PendingPS;
+	PendingVS = nullptr;
+	PendingPS = nullptr;
+	PendingVSLength = 0;
+	PendingPSLength = 0;
+	PendingVSName.free();
+	PendingPSName.free();
+	PendingTechnique.free();
 }
 
 void NGLObjectTechniquePass::ParseStateFile(const char* text, int length)

@@ -14,7 +14,9 @@ class NShader;
 
 // One pass of a compiled technique: a linked GLSL program, the text of its state file and the
 // three maps built from that file. GLName is the program (0 when the pass could not be built
-// because one of its files was missing; such a pass is never drawn).
+// because one of its files was missing; such a pass is never drawn). The program is made when the
+// pass is first begun or a parameter handle of it is asked for (NRenderer::BuildPass): until then
+// the pass keeps the text of its two programs.
 class NGLObjectTechniquePass : public NGLObject
 {
 public:
@@ -33,8 +35,16 @@ public:
 	// Replaces the state file with the parsed text (section names and keys compared exactly).
 	void ParseStateFile(const char* text, int length);
 
-	// Whether the pass has a program to draw with.
-	bool HasProgram() const { return GLName != 0; }
+	// Whether the pass has a program to draw with, or will have one once built.
+	bool HasProgram() const { return GLName != 0 || IsBuildPending(); }
+	// Whether the program is still to be made from the kept text.
+	bool IsBuildPending() const { return PendingVS != nullptr; }
+	// Keeps the two programs' text (owned from now on, allocated with new[]) and the names they were
+	// read under, for the build on first use.
+	void KeepSources(const NString& technique, const NString& vsName, char* vs, int vsLength, const NString& psName,
+	                 char* ps, int psLength);
+	// Frees the kept text; the pass is no longer pending.
+	void DropSources();
 
 	// GL shader names of the vertex and pixel programs.
 	uint32_t VertexShader = 0;
@@ -54,6 +64,13 @@ public:
 	NUtilMap<NUtilMap<NHashedString, NHashedString>, NHashedString> TextureStates;
 	// The NShader asset that uses this pass; set by NRenderer::getShaderInfo, null before.
 	NShader* Shader = nullptr;
+	// While pending: the programs' text and lengths, the files they came from and the technique's
+	// name, for the compile and link messages.
+	char* PendingVS = nullptr;
+	char* PendingPS = nullptr;
+	int PendingVSLength = 0;
+	int PendingPSLength = 0;
+	NString PendingVSName, PendingPSName, PendingTechnique;
 
 	// Every value word any pass built so far gave each render-state name. Diagnostic only.
 	static NUtilMap<NUtilSet<NHashedString>, NHashedString> DEBUG_RSM;

@@ -192,14 +192,19 @@ public:
 
 	// ---- Shader sets ----
 
-	// Builds and compiles the set named by name (a ".fxo" name: the last four characters are
-	// dropped). handle receives the NGLObjectShader, or null when the description is missing.
+	// Builds the set named by name (a ".fxo" name: the last four characters are dropped): its
+	// techniques and passes with their state files, each pass keeping its programs' text for
+	// BuildPass. handle receives the NGLObjectShader, or null when the description is missing.
 	void CompileShader(const char* name, void*& handle);
+	// Compiles and links a pending pass's programs (a failure shows the compile or link box) and
+	// reflects them into the pass's handles and its shader's mappings; nothing for any other pass.
+	void BuildPass(NGLObjectTechniquePass* pass);
 	// Deletes the programs and releases every wrapper of the set; nothing for a null handle.
 	void FreeShader(void*& handle);
-	// Techniques, parameter handles, samplers and mappings of the compiled set behind handle.
+	// Techniques and per-pass wrappers of the set behind handle; the parameter handles, samplers and
+	// mappings of each pass already built (a pending pass gets them from BuildPass).
 	void getShaderInfo(NShader* shader, NHashedString name, void*& handle);
-	// The pass's handle for the exact-case uniform name, or null.
+	// The pass's handle for the exact-case uniform name, or null; builds a pending pass first.
 	NGLObjectShaderParamHandle* getShaderParamHandle(NGLObjectTechniquePass* pass, const char* name);
 	// The first technique of the shader's set whose name matches without regard to case, or null.
 	NGLObjectTechnique* getShaderTechniqueHandle(NShader* shader, const char* name);
@@ -215,8 +220,8 @@ public:
 	void setTechnique(const void* technique);
 	void beginTechnique();
 	void endTechnique() {}
-	// Uses the pass's program and applies its render states; a pass without a program leaves
-	// the current pass null (never drawn).
+	// Builds the pass if pending, uses its program and applies its render states; a pass without a
+	// program leaves the current pass null (never drawn).
 	void beginPass(unsigned index);
 	void endPass();
 	void UpdateRenderStates();

@@ -81,6 +81,100 @@ struct NPassFiles
 	}
 };
 
+// Reads the built program's active uniforms, samplers and declared uniforms into the pass's
+// parameter handles and wrapper's mappings.
+void ReflectPass(NGLObjectTechniquePass* pass, NShaderParamSetWrapper* wrapper)
+{
+	NGLObjMgr* manager = NGLObjMgr::GetInstance();
+	const NHashedString textureKey("Texture", true);
+	const NHashedString uniformsSection("Uniforms", true);
+	const GLuint program = pass->GLName;
+
+	// Active uniforms, under their names exactly as the GL reports them ("a[0]" for arrays).
+	GLint uniformCount = 0;
+	glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &uniformCount);
+	for (GLint k = 0; k < uniformCount; ++k)
+	{
+		char uniformName[64] = {};
+		GLint size = 0;
+		GLenum type = 0;
+		glGetActiveUniform(program, static_cast<GLuint>(k), sizeof(uniformName), nullptr, &size, &type, uniformName);
+		const GLint location = glGetUniformLocation(program, uniformName);
+		if (location == -1)
+			continue;
+		NGLObjectShaderParamHandle* param = new NGLObjectShaderParamHandle();
+		param->GLName = static_cast<uint32_t>(location);
+		param->Index = k;
+		param->Size = size;
+		param->Type = type;
+		manager->Objects.push(param);
+		pass->ParamHandles.insert(param, NHashedString(uniformName, true));
+	}
+
+	// Samplers, in the key order of the texture-state map; units count from 0 in every pass.
+	int unit = 0;
+	for (NUtilMapIter<NUtilMap<NHashedString, NHashedString>, NHashedString> it(pass->TextureStates); it.IsValid();
+	     it.next())
+	{
+		const NHashedString samplerName = it.GetKey();
+		const NHashedString* textureValue = it.GetValue()(textureKey);
+		const NHashedString textureName = textureValue != nullptr ? *textureValue : gNullStr;
+		NGLObjectShaderParamHandle* existing = pass->ParamHandles[textureName];
+		NGLObjectShaderTextureParamHandle* textureParam = nullptr;
+		if (existing == nullptr)
+		{
+			textureParam = new NGLObjectShaderTextureParamHandle();
+			manager->Objects.push(textureParam);
+			pass->ParamHandles.insert(textureParam, textureName);
+		}
+		else
+			textureParam = dynamic_cast<NGLObjectShaderTextureParamHandle*>(existing);
+		if (textureParam == nullptr)
+		{
+			// The state file names a uniform of the program as a texture parameter.
+			NLogDevErrorf("sampler '%s' reads texture '%s', which is a uniform of the program", samplerName.getString(),
+			              textureName.getString());
+			continue;
+		}
+		const char* samplerText = samplerName.getString();
+		if (samplerText == nullptr || glGetUniformLocation(program, samplerText) == -1)
+			continue;
+		NGLObjectShaderParamHandle* samplerParam = pass->ParamHandles[samplerName];
+		if (samplerParam == nullptr)
+			continue;
+		NGLObjectSampler* sampler = new NGLObjectSampler();
+		sampler->TextureUnit = unit;
+		sampler->Name = samplerName;
+		manager->Objects.push(sampler);
+		samplerParam->Sampler = sampler;
+		textureParam->Samplers.push(samplerParam);
+		++unit;
+	}
+
+	// Declared uniforms: "type,count,scope".
+	const NUtilMap<NString, NHashedString>* uniforms = pass->State->Sections(uniformsSection);
+	if (uniforms == nullptr)
+		return;
+	for (NUtilMapIter<NString, NHashedString> it(*uniforms); it.IsValid(); it.next())
+	{
+		const char* key = it.GetKey().getString();
+		NUtilVector<NString> fields;
+		it.GetValue().Split(NString(","), fields);
+		if (fields.Count < 3 || key == nullptr)
+		{
+			NLogDevErrorf("uniform '%s' of pass '%s' needs type, count and scope; skipped", key ? key : "",
+			              pass->Name.getString());
+			continue;
+		}
+		const EShaderParamType type = GetShaderParamTypeFromWord(fields.Data[0].getString());
+		const char* countText = fields.Data[1].getString();
+		const int count = countText != nullptr ? static_cast<int>(strtol(countText, nullptr, 10)) : 0;
+		const EParamScope scope = GetParamScopeFromWord(fields.Data[2].getString());
+		if (glGetUniformLocation(program, key) != -1 || type == SPT_TEXTURE)
+			wrapper->Sets[scope]->Mappings.push(new NShaderParamMapping(key, pass, type, count));
+	}
+}
+
 } // namespace
 
 void NRenderer::CompileShader(const char* name, void*& handle)
@@ -174,33 +268,12 @@ void NRenderer::CompileShader(const char* name, void*& handle)
 			pass->BuildAttributeMap();
 			pass->BuildRenderStateMap();
 			pass->BuildTextureStateMap();
-
-			const GLuint vertexShader = CompileOne(GL_VERTEX_SHADER, files.VS, files.VSLength, files.VSName.getString(),
-			                                       techniqueText, passText);
-			const GLuint pixelShader = CompileOne(GL_FRAGMENT_SHADER, files.PS, files.PSLength,
-			                                      files.PSName.getString(), techniqueText, passText);
-			const GLuint program = glCreateProgram();
-			glAttachShader(program, vertexShader);
-			glAttachShader(program, pixelShader);
-			glLinkProgram(program);
-			GLint status = GL_FALSE;
-			glGetProgramiv(program, GL_LINK_STATUS, &status);
-			if (status != GL_TRUE)
-			{
-				GLint logLength = 0;
-				glGetProgramiv(program, GL_INFO_LOG_LENGTH, &logLength);
-				char* log = new char[logLength > 0 ? logLength + 1 : 1]();
-				if (logLength > 0)
-					glGetProgramInfoLog(program, logLength + 1, nullptr, log);
-				NMessageBox::Show(
-				    Text("Error in shader linking.\n\nSource files: %s / %s\nTechnique: %s\nPass: %s\n\n%s",
-				         files.VSName.getString(), files.PSName.getString(), techniqueText, passText, log),
-				    "GLSL Program Link Error", NMessageBoxStyle_Error);
-				delete[] log;
-			}
-			pass->GLName = program;
-			pass->VertexShader = vertexShader;
-			pass->FragmentShader = pixelShader;
+			// The programs are compiled when the pass is first used: a set's techniques for other
+			// render paths, settings or screens cost nothing until one of them draws.
+			pass->KeepSources(technique->Name, files.VSName, files.VS, files.VSLength, files.PSName, files.PS,
+			                  files.PSLength);
+			files.VS = nullptr;
+			files.PS = nullptr;
 		}
 	}
 	// A description without passes gives the empty shader rather than nothing.
@@ -257,13 +330,9 @@ void NRenderer::getShaderInfo(NShader* shader, NHashedString, void*& handle)
 	if (shader == nullptr || handle == nullptr)
 		return;
 	NGLObjectShader* set = static_cast<NGLObjectShader*>(handle);
-	NGLObjMgr* manager = NGLObjMgr::GetInstance();
-
 	for (uint32_t t = 0; t < set->Techniques.Count; ++t)
 		shader->AddTechnique(new NTechnique(shader, set->Techniques.Data[t]->Name.getString()));
 
-	const NHashedString textureKey("Texture", true);
-	const NHashedString uniformsSection("Uniforms", true);
 	for (uint32_t t = 0; t < set->Techniques.Count; ++t)
 	{
 		NGLObjectTechnique* technique = set->Techniques.Data[t];
@@ -273,102 +342,60 @@ void NRenderer::getShaderInfo(NShader* shader, NHashedString, void*& handle)
 			pass->Shader = shader;
 			NShaderParamSetWrapper* wrapper = new NShaderParamSetWrapper();
 			shader->ParamSetWrappers.insert(wrapper, pass);
-			if (!pass->HasProgram())
-				continue;
-			const GLuint program = pass->GLName;
-
-			// Active uniforms, under their names exactly as the GL reports them ("a[0]" for arrays).
-			GLint uniformCount = 0;
-			glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &uniformCount);
-			for (GLint k = 0; k < uniformCount; ++k)
-			{
-				char uniformName[64] = {};
-				GLint size = 0;
-				GLenum type = 0;
-				glGetActiveUniform(program, static_cast<GLuint>(k), sizeof(uniformName), nullptr, &size, &type,
-				                   uniformName);
-				const GLint location = glGetUniformLocation(program, uniformName);
-				if (location == -1)
-					continue;
-				NGLObjectShaderParamHandle* param = new NGLObjectShaderParamHandle();
-				param->GLName = static_cast<uint32_t>(location);
-				param->Index = k;
-				param->Size = size;
-				param->Type = type;
-				manager->Objects.push(param);
-				pass->ParamHandles.insert(param, NHashedString(uniformName, true));
-			}
-
-			// Samplers, in the key order of the texture-state map; units count from 0 in every pass.
-			int unit = 0;
-			for (NUtilMapIter<NUtilMap<NHashedString, NHashedString>, NHashedString> it(pass->TextureStates);
-			     it.IsValid(); it.next())
-			{
-				const NHashedString samplerName = it.GetKey();
-				const NHashedString* textureValue = it.GetValue()(textureKey);
-				const NHashedString textureName = textureValue != nullptr ? *textureValue : gNullStr;
-				NGLObjectShaderParamHandle* existing = pass->ParamHandles[textureName];
-				NGLObjectShaderTextureParamHandle* textureParam = nullptr;
-				if (existing == nullptr)
-				{
-					textureParam = new NGLObjectShaderTextureParamHandle();
-					manager->Objects.push(textureParam);
-					pass->ParamHandles.insert(textureParam, textureName);
-				}
-				else
-					textureParam = dynamic_cast<NGLObjectShaderTextureParamHandle*>(existing);
-				if (textureParam == nullptr)
-				{
-					// The state file names a uniform of the program as a texture parameter.
-					NLogDevErrorf("sampler '%s' reads texture '%s', which is a uniform of the program",
-					              samplerName.getString(), textureName.getString());
-					continue;
-				}
-				const char* samplerText = samplerName.getString();
-				if (samplerText == nullptr || glGetUniformLocation(program, samplerText) == -1)
-					continue;
-				NGLObjectShaderParamHandle* samplerParam = pass->ParamHandles[samplerName];
-				if (samplerParam == nullptr)
-					continue;
-				NGLObjectSampler* sampler = new NGLObjectSampler();
-				sampler->TextureUnit = unit;
-				sampler->Name = samplerName;
-				manager->Objects.push(sampler);
-				samplerParam->Sampler = sampler;
-				textureParam->Samplers.push(samplerParam);
-				++unit;
-			}
-
-			// Declared uniforms: "type,count,scope".
-			const NUtilMap<NString, NHashedString>* uniforms = pass->State->Sections(uniformsSection);
-			if (uniforms == nullptr)
-				continue;
-			for (NUtilMapIter<NString, NHashedString> it(*uniforms); it.IsValid(); it.next())
-			{
-				const char* key = it.GetKey().getString();
-				NUtilVector<NString> fields;
-				it.GetValue().Split(NString(","), fields);
-				if (fields.Count < 3 || key == nullptr)
-				{
-					NLogDevErrorf("uniform '%s' of pass '%s' needs type, count and scope; skipped", key ? key : "",
-					              pass->Name.getString());
-					continue;
-				}
-				const EShaderParamType type = GetShaderParamTypeFromWord(fields.Data[0].getString());
-				const char* countText = fields.Data[1].getString();
-				const int count = countText != nullptr ? static_cast<int>(strtol(countText, nullptr, 10)) : 0;
-				const EParamScope scope = GetParamScopeFromWord(fields.Data[2].getString());
-				if (glGetUniformLocation(program, key) != -1 || type == SPT_TEXTURE)
-					wrapper->Sets[scope]->Mappings.push(new NShaderParamMapping(key, pass, type, count));
-			}
+			// A pending pass is reflected when it is built.
+			if (pass->GLName != 0)
+				ReflectPass(pass, wrapper);
 		}
 	}
+}
+
+void NRenderer::BuildPass(NGLObjectTechniquePass* pass)
+{
+	if (pass == nullptr || !pass->IsBuildPending())
+		return;
+	const char* techniqueText = pass->PendingTechnique.getString();
+	const char* passText = pass->Name.getString();
+	const GLuint vertexShader = CompileOne(GL_VERTEX_SHADER, pass->PendingVS, pass->PendingVSLength,
+	                                       pass->PendingVSName.getString(), techniqueText, passText);
+	const GLuint pixelShader = CompileOne(GL_FRAGMENT_SHADER, pass->PendingPS, pass->PendingPSLength,
+	                                      pass->PendingPSName.getString(), techniqueText, passText);
+	const GLuint program = glCreateProgram();
+	glAttachShader(program, vertexShader);
+	glAttachShader(program, pixelShader);
+	glLinkProgram(program);
+	GLint status = GL_FALSE;
+	glGetProgramiv(program, GL_LINK_STATUS, &status);
+	if (status != GL_TRUE)
+	{
+		GLint logLength = 0;
+		glGetProgramiv(program, GL_INFO_LOG_LENGTH, &logLength);
+		char* log = new char[logLength > 0 ? logLength + 1 : 1]();
+		if (logLength > 0)
+			glGetProgramInfoLog(program, logLength + 1, nullptr, log);
+		NMessageBox::Show(Text("Error in shader linking.\n\nSource files: %s / %s\nTechnique: %s\nPass: %s\n\n%s",
+		                       pass->PendingVSName.getString(), pass->PendingPSName.getString(), techniqueText,
+		                       passText, log),
+		                  "GLSL Program Link Error", NMessageBoxStyle_Error);
+		delete[] log;
+	}
+	pass->GLName = program;
+	pass->VertexShader = vertexShader;
+	pass->FragmentShader = pixelShader;
+	pass->DropSources();
+	// A pass built before its shader was reflected is reflected with the others by getShaderInfo.
+	if (pass->Shader == nullptr)
+		return;
+	NShaderParamSetWrapper** wrapper = pass->Shader->ParamSetWrappers(pass);
+	if (wrapper != nullptr && *wrapper != nullptr)
+		ReflectPass(pass, *wrapper);
 }
 
 NGLObjectShaderParamHandle* NRenderer::getShaderParamHandle(NGLObjectTechniquePass* pass, const char* name)
 {
 	if (pass == nullptr || name == nullptr)
 		return nullptr;
+	// The handles are read from the program, which a pending pass makes now.
+	BuildPass(pass);
 	return pass->ParamHandles[NHashedString(name, true)];
 }
 

@@ -103,6 +103,7 @@ void NRenderer::beginPass(unsigned index)
 	if (CurrentTechnique == nullptr || index >= CurrentTechnique->Passes.Count)
 		return;
 	NGLObjectTechniquePass* pass = CurrentTechnique->Passes.Data[index];
+	BuildPass(pass);
 	// A pass that could not be built has no program and is never drawn.
 	if (pass == nullptr || !pass->HasProgram())
 	{

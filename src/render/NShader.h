@@ -25,7 +25,8 @@ public:
 class NShader
 {
 public:
-	// Compiles file (NRenderer::CompileShader) and reflects the result (NRenderer::getShaderInfo).
+	// Reads file's set (NRenderer::CompileShader) and reflects it (NRenderer::getShaderInfo); each pass's
+	// program is made when first used (NRenderer::BuildPass).
 	NShader(const char* file, NHashedString name);
 	// free(), then the maps.
 	virtual ~NShader();

@@ -50,9 +50,20 @@ protected:
 	}
 
 	static NGLObjectShader* Set(NShader& shader) { return static_cast<NGLObjectShader*>(shader.Handle); }
+	// The pass, built as its first draw would build it.
 	static NGLObjectTechniquePass* Pass(NShader& shader, int technique, int pass)
 	{
-		return Set(shader)->Techniques.Data[technique]->Passes.Data[pass];
+		NGLObjectTechniquePass* found = Set(shader)->Techniques.Data[technique]->Passes.Data[pass];
+		rendertest::Renderer()->BuildPass(found);
+		return found;
+	}
+	// Builds every pass of every technique, in order.
+	static void BuildAll(NShader& shader)
+	{
+		NGLObjectShader* set = Set(shader);
+		for (uint32_t t = 0; t < set->Techniques.Count; ++t)
+			for (uint32_t p = 0; p < set->Techniques.Data[t]->Passes.Count; ++p)
+				rendertest::Renderer()->BuildPass(set->Techniques.Data[t]->Passes.Data[p]);
 	}
 	static NShaderParamSet* Scope(NShader& shader, NGLObjectTechniquePass* pass, EParamScope scope)
 	{
@@ -94,6 +105,7 @@ TEST_F(NShaderTest, TechniquesAndPassesKeepDescriptionOrder)
 	ASSERT_EQ(main->Passes.Count, 2u) << "the nameless pass is skipped";
 	EXPECT_TRUE(main->Passes.Data[0]->Name == "P0");
 	EXPECT_TRUE(main->Passes.Data[1]->Name == "P1");
+	BuildAll(shader);
 	for (uint32_t p = 0; p < main->Passes.Count; ++p)
 	{
 		GLint linked = GL_FALSE;
@@ -111,6 +123,55 @@ TEST_F(NShaderTest, TechniquesAndPassesKeepDescriptionOrder)
 	NShader sameSet("TestShader.abc", NHashedString("Other"));
 	ASSERT_NE(sameSet.Handle, nullptr);
 	EXPECT_EQ(Set(sameSet)->Techniques.Count, 2u);
+}
+
+TEST_F(NShaderTest, PassesAreCompiledWhenFirstUsed)
+{
+	NShader shader("TestShader.fxo", NHashedString("Test Shader"));
+	ASSERT_NE(shader.Handle, nullptr);
+	NGLObjectShader* set = Set(shader);
+	for (uint32_t t = 0; t < set->Techniques.Count; ++t)
+		for (uint32_t p = 0; p < set->Techniques.Data[t]->Passes.Count; ++p)
+		{
+			NGLObjectTechniquePass* pass = set->Techniques.Data[t]->Passes.Data[p];
+			EXPECT_TRUE(pass->IsBuildPending()) << t << "/" << p;
+			EXPECT_EQ(pass->GLName, 0u) << "no program before the first use: " << t << "/" << p;
+			EXPECT_TRUE(pass->HasProgram()) << "a pending pass is drawable: " << t << "/" << p;
+			EXPECT_EQ(pass->ParamHandles.Count, 0u) << t << "/" << p;
+		}
+
+	// Beginning a pass builds that pass alone.
+	NRenderer* renderer = rendertest::Renderer();
+	NGLObjectTechnique* main = set->Techniques.Data[0];
+	NGLObjectTechniquePass* p0 = main->Passes.Data[0];
+	NGLObjectTechniquePass* p1 = main->Passes.Data[1];
+	renderer->setShader(&shader);
+	renderer->setTechnique(main);
+	renderer->beginTechnique();
+	renderer->beginPass(0);
+	ASSERT_EQ(renderer->CurrentPass, p0);
+	EXPECT_FALSE(p0->IsBuildPending());
+	GLint linked = GL_FALSE;
+	glGetProgramiv(p0->GLName, GL_LINK_STATUS, &linked);
+	EXPECT_EQ(linked, GL_TRUE);
+	GLint program = 0;
+	glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+	EXPECT_EQ(static_cast<GLuint>(program), p0->GLName);
+	EXPECT_TRUE(HasMapping(Scope(shader, p0, PS_MATERIAL), "DiffuseTex")) << "reflected as it was built";
+	EXPECT_TRUE(p1->IsBuildPending());
+	EXPECT_TRUE(set->Techniques.Data[1]->Passes.Data[0]->IsBuildPending());
+
+	// Asking a pending pass for a handle builds it; a built pass is never built again.
+	EXPECT_NE(renderer->getShaderParamHandle(p1, "MatColor"), nullptr);
+	EXPECT_FALSE(p1->IsBuildPending());
+	const GLuint first = p0->GLName;
+	const uint32_t handles = p0->ParamHandles.Count;
+	renderer->beginPass(0);
+	renderer->BuildPass(p0);
+	EXPECT_EQ(p0->GLName, first);
+	EXPECT_EQ(p0->ParamHandles.Count, handles);
+	EXPECT_TRUE(testsupport::ShownBoxes().empty());
+	renderer->endPass();
 }
 
 TEST_F(NShaderTest, ReflectionFindsUniformsSamplersAndScopes)
@@ -515,6 +576,8 @@ TEST_F(NShaderTest, SyntaxErrorGivesOneCompileAndOneLinkBoxAndCompilingGoesOn)
 {
 	NShader shader("Broken.fxo", NHashedString("Broken"));
 	ASSERT_NE(shader.Handle, nullptr);
+	EXPECT_TRUE(testsupport::ShownBoxes().empty()) << "nothing is compiled before the passes are used";
+	BuildAll(shader);
 	struct Expected
 	{
 		const char* Title;
