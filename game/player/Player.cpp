@@ -10,7 +10,9 @@
 #include "physics/NSpatialComponent.h"
 #include "components/NCameraComponent.h"
 #include "components/NFrobComponent.h"
+#include "components/NGUIDComponent.h"
 #include "entity/NDataComponent.h"
+#include "entity/NSerialResource.h"
 #include "objects/DoorComponent.h"
 #include "objects/PlayTimeComponent.h"
 #include "physics/NBasingComponent.h"
@@ -34,6 +36,18 @@ template <typename D, typename F> void Assign(D& delegate, F function)
 {
 	delegate.Functions.clear();
 	delegate.Functions.push(function);
+}
+
+// Whether the entity's physics were just loaded from the save store (its package holds a physics
+// block): such a player goes on with the motion it was saved with.
+bool PhysicsRestoredFromSave(NEntity* entity, NPhysicsComponent& physics)
+{
+	const NGUIDComponent* guid = entity->GetComponent<NGUIDComponent>();
+	NSerialResource* store = NSerialResource::Instance;
+	if (guid == nullptr || store == nullptr || !store->HasSerialData(guid->GetGUID(), gNullStr))
+		return false;
+	const NSerialDataPackage& package = store->GetSerialData(guid->GetGUID(), nullptr, gNullStr);
+	return !package.TopNode.GetChildByName(physics.GetSerialDataTag(), 0).IsDummy;
 }
 } // namespace
 
@@ -128,7 +142,10 @@ void Player::PostDefinition()
 	NPhysicsGlobals::WorldUp = NVec3(0.0f, -1.0f, 0.0f);
 	if (SwimComponent* swim = GetComponent<SwimComponent>())
 		swim->SetSwimmingProps();
-	if (physics != nullptr)
+	// A new player starts standing and still. One loaded from a save (a quick load, an attract run's
+	// playback) keeps what the save holds: saved in the air, it falls or rises on, with the jumps and
+	// the gravity it had, as it did when the save was written.
+	if (physics != nullptr && !PhysicsRestoredFromSave(this, *physics))
 		physics->OnSpawn(false);
 }
 

@@ -3,6 +3,9 @@
 #include "components/DamageInstance.h"
 #include "components/NHealthComponent.h"
 #include "core/NEntity.h"
+#include "physics/NCollisionComponent.h"
+#include "physics/NCollisionInterface.h"
+#include "physics/NCollisionSpace.h"
 #include "physics/NPhysicsComponent.h"
 #include "physics/NSpatialComponent.h"
 #include "world/TavrinGameServices.h"
@@ -73,9 +76,24 @@ void SwimComponent::InitUnderwater()
 	if (world == nullptr || wc == nullptr || spatial == nullptr)
 		return;
 	const NVec3 p = spatial->Game_Curr.Position;
+	// The tile at its position, else the one at its feet: just inside the lower edge of its box, by the
+	// skin a body keeps from what it stands on. The player swims from the moment its feet cross a
+	// pool's surface, so one standing in a pool shallower than itself swims while the middle of its box
+	// is above the water.
+	float feet = p.y;
+	if (NCollisionComponent* collision = Resolve<NCollisionComponent>(Owner))
+		if (NCollisionInterface* active = collision->GetActivePrimitive();
+		    active != nullptr && active->IsA(NCollisionBox::StaticGetClassName()))
+			feet += static_cast<NCollisionBox*>(active)->HalfExtents.y - NCollisionSpace::GetInstance()->SkinWidth;
 	const NPoint room = wc->CurLoc.Room;
-	const TavrinTileType type = world->GetCellType(room.x, room.y, TruncatedCell(p.x), TruncatedCell(p.y),
-	                                               RoomSet_Primary, &world->CurrentRect);
+	auto cell = [&](float y)
+	{
+		return world->GetCellType(room.x, room.y, TruncatedCell(p.x), TruncatedCell(y), RoomSet_Primary,
+		                          &world->CurrentRect);
+	};
+	TavrinTileType type = cell(p.y);
+	if (type != TT_Water && type != TT_Toxic)
+		type = cell(feet);
 	bLineDefWater = type == TT_Water || type == TT_Toxic;
 	bLineDefToxic = bLineDefWater && type == TT_Toxic;
 	CommonUpdate(bLineDefWater || bRegionWater, false, false);

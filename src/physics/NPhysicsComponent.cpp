@@ -290,6 +290,14 @@ NHashedString PrefixedKey(const char* prefix, const char* field)
 	return NHashedString(key, false);
 }
 
+// The EZ key of grace timer i: "GracePeriods[i]".
+NHashedString GracePeriodKey(int i)
+{
+	char key[32];
+	std::snprintf(key, sizeof(key), "GracePeriods[%d]", i);
+	return NHashedString(key, false);
+}
+
 // Floats and vectors are written with nine significant digits, enough for every float to read back
 // as the same value ("%f" keeps six decimals and would move small and mid-sized values).
 void SaveExact(NDefFileNode& block, const NHashedString& key, float value)
@@ -503,6 +511,10 @@ void NPhysicsComponent::ApplyDefinitionData(const NDefFileNode& node, const NUti
 	N_LOAD(bSkipInitialGrounding);
 	N_LOAD(LiveSetName);
 #undef N_LOAD
+	// The grace timers run while above 0 and idle at -1: a jump waiting for the landing, the ledge's
+	// late jump and the cooldown carry over a save and its load.
+	for (int i = 0; i < GP_Count; ++i)
+		LoadSaved(node, GracePeriodKey(i), GracePeriods[i], -1.0f);
 }
 
 NHashedString NPhysicsComponent::GetSerialDataTag()
@@ -575,4 +587,6 @@ void NPhysicsComponent::CollateSerialData(NDefFileNode& block, NUtilVector<NStri
 	N_SAVE(LiveSetName);
 #undef N_SAVE_INT
 #undef N_SAVE
+	for (int i = 0; i < GP_Count; ++i)
+		SaveExact(block, GracePeriodKey(i), GracePeriods[i]);
 }

@@ -195,6 +195,9 @@ TEST_F(PhysicsConstantsTest, SaveAndLoadRestoreEveryValueAsSaved)
 	saved->THIS_JUMP_START_TIME = 2.5166667f;
 	saved->GroundNormal = Normalize(NVec3(0.3f, -0.9f, 0.0f));
 	saved->CANON_GRAV_DOWN = 711.1111f;
+	// A jump waiting for the landing and the cooldown of the last one.
+	saved->SetGracePeriod(GP_JumpBuffer, 0.0625f);
+	saved->SetGracePeriod(GP_JumpCooldown, 1.0f / 30.0f);
 
 	NDefFileNode block = Node("Physics");
 	NUtilVector<NString> strings;
@@ -227,6 +230,9 @@ TEST_F(PhysicsConstantsTest, SaveAndLoadRestoreEveryValueAsSaved)
 	EXPECT_EQ(restored->WallJumpNormal.x, -1.0f);
 	EXPECT_EQ(restored->LiveSetName, NHashedString("Run", false));
 	EXPECT_TRUE(restored->bSkipInitialGrounding);
+	EXPECT_EQ(restored->GracePeriods[GP_JumpBuffer], 0.0625f);
+	EXPECT_EQ(restored->GracePeriods[GP_JumpCooldown], 1.0f / 30.0f);
+	EXPECT_EQ(restored->GracePeriods[GP_LedgeJump], -1.0f) << "an idle timer stays idle";
 }
 
 TEST_F(PhysicsConstantsTest, DamagedSavedHeightCountsAreBounded)
@@ -293,6 +299,11 @@ TEST_F(PhysicsConstantsTest, SavedValuesNoStepCanMoveKeepTheDefinitions)
 	    {"THIS_JUMP_START_TIME", "inf", false},
 	    {"GroundNormal", "nan -1 0", false},
 	    {"WallJumpNormal", "-1 0 0", true},
+	    {"GracePeriods[2]", "0.0625", true},
+	    {"GracePeriods[2]", "-1", true},
+	    {"GracePeriods[2]", "-3", false},
+	    {"GracePeriods[0]", "nan", false},
+	    {"GracePeriods[1]", "1e30", false},
 	};
 	for (const Case& c : cases)
 	{

@@ -1,11 +1,11 @@
 #!/bin/sh
 # A run the keys drive, recorded and replayed in the program as shipped: in Yard's room (0, 0) of the
 # movement fixture, "attract record live", Right held, Space, Left held with a jump, a step right on
-# the ground, "attract stop live"; then "attract play live" twice; then "attract record again", Left held, then Right, "attract stop
-# again" and "attract play again". Each playback ends, after the steps the recording took, in the state
-# the recording ended in: room, health, counters and equipment the same, position and velocity within
-# 0.01. Every wait is on the program's log, never a fixed time; keyboard focus is one per display, so
-# the run holds the input tests' lock.
+# the ground, "attract stop live"; then "attract play live" twice; then "attract record again", Right
+# held, then Left, then Space, "attract stop again" and "attract play again". Each playback ends, after
+# the steps the recording took, in the state the recording ended in: room, health, counters and
+# equipment the same, position and velocity within 0.01. Every wait is on the program's log, never a
+# fixed time; keyboard focus is one per display, so the run holds the input tests' lock.
 # Usage: check_replay_live.sh program fixturefolder lockfile
 set -u
 program=$1
@@ -50,12 +50,13 @@ for time in first second; do
 done
 
 # A second recording in the same program, after the playbacks: it holds its own input alone, so its
-# playback too ends where it did. It walks only: a jump recorded after a reload has replayed to another
-# height (a fault not mended yet).
+# playback too ends where it did: it ends as its jump is let go, in the air, where the height tells.
 console "attract record again" "Attract recording again"
-hold Left 0.6
-sleep 0.3
 hold Right 0.3
+sleep 0.3
+hold Left 0.3
+sleep 0.3
+tap space
 console "attract stop again" "Attract recorded end of again"
 python3 "$here/endstate.py" write "$log" recorded again "$home/again.txt" || fail "no recorded end state of again"
 play_run again

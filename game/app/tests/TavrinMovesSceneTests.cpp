@@ -753,6 +753,89 @@ TEST_F(AttractScene, AJumpRecordedInTheWaterAfterAPlaybackReplaysToTheSameHeight
 	EXPECT_NEAR(playedVelocity.y, recordedVelocity.y, 0.01f) << "from the water pool";
 }
 
+// Yard's toxic pool is one tile deep: a player who walked in stands with its feet in it and the middle
+// of its box above it, swimming since its feet crossed the surface. A run recorded there (after the
+// playback of the walk, whose load built the player anew) swims from the load on and replays its jump.
+TEST_F(AttractScene, AJumpRecordedStandingInAShallowPoolReplaysToTheSameHeight)
+{
+	ASSERT_NE(EnterYard(), nullptr);
+	Game()->FixedStep = Step64;
+	Game()->RecordingStep = Step64;
+	for (int i = 0; i < 64; ++i)
+		Step();
+	NVec3 recordedAt, recordedVelocity, playedAt, playedVelocity;
+	const std::vector<RunInput> walk = {{0, "MoveLeft", 1.0f}, {60, "MoveLeft", 0.0f}};
+	Record("walk", walk, recordedAt, recordedVelocity);
+	Play("walk", playedAt, playedVelocity);
+	for (int i = 0; i < 64; ++i)
+		Step();
+	const NSpatialComponent* body = Game()->playerEntity->GetComponent<NSpatialComponent>();
+	const SwimComponent* swim = Game()->playerEntity->GetComponent<SwimComponent>();
+	ASSERT_NE(swim, nullptr);
+	ASSERT_EQ(Cell(static_cast<int>(body->Game_Curr.Position.x / 8.0f), 22), TT_Toxic) << "in the toxic pool";
+	ASSERT_EQ(Cell(static_cast<int>(body->Game_Curr.Position.x / 8.0f), 21), TT_None) << "a tile deep";
+	ASSERT_TRUE(swim->bSwimming);
+
+	const std::vector<RunInput> jump = {{0, "Jump", 1.0f}, {10, "Jump", 0.0f}};
+	Record("pool", jump, recordedAt, recordedVelocity);
+	Play("pool", playedAt, playedVelocity);
+	EXPECT_NEAR(playedAt.x, recordedAt.x, 0.01f);
+	EXPECT_NEAR(playedAt.y, recordedAt.y, 0.01f);
+	EXPECT_NEAR(playedVelocity.y, recordedVelocity.y, 0.01f);
+}
+
+// A run whose recording starts while the player is still in the air (on a slow machine a recording can
+// start before a fall or a jump has ended): its save holds the motion, and the playback goes on falling
+// or rising, jumps and lands as the recording did. Each run presses a jump in the air and lets it go
+// there; a jump pressed just before the recording started is taken on the landing in both.
+TEST_F(AttractScene, ARunRecordedInTheAirReplaysItsFallAndItsJump)
+{
+	ASSERT_NE(EnterYard(), nullptr);
+	Game()->FixedStep = Step64;
+	Game()->RecordingStep = Step64;
+	struct Start
+	{
+		const char* Name;
+		float Height;  // placed this far above the floor
+		float Rise;    // with this upward speed
+		int Steps;     // steps before the recording starts
+		bool Buffered; // a jump pressed just before, waiting for the landing
+	};
+	const Start starts[] = {{"falling", 40.0f, 0.0f, 4, false},
+	                        {"rising", 0.0f, 150.0f, 3, false},
+	                        {"past the top", 0.0f, 150.0f, 14, false},
+	                        {"about to land", 2.0f, 0.0f, 1, true}};
+	for (const Start& start : starts)
+	{
+		for (int i = 0; i < 64; ++i)
+			Step();
+		NSpatialComponent* body = Game()->playerEntity->GetComponent<NSpatialComponent>();
+		NPhysicsComponent* physics = Game()->playerEntity->GetComponent<NPhysicsComponent>();
+		ASSERT_TRUE(physics->bGrounded) << start.Name;
+		body->Game_Curr.Position.y -= start.Height;
+		body->Game_Curr.Velocity = NVec3(0.0f, -start.Rise, 0.0f);
+		body->Init();
+		physics->bGrounded = false;
+		for (int i = 0; i < start.Steps; ++i)
+			Step();
+		ASSERT_FALSE(physics->bGrounded) << start.Name << ": the recording starts in the air";
+		if (start.Buffered)
+			physics->SetGracePeriod(GP_JumpBuffer, 0.1f);
+		const std::vector<RunInput> run = start.Buffered ? std::vector<RunInput>{{8, "MoveRight", 1.0f}}
+		                                                 : std::vector<RunInput>{{2, "Jump", 1.0f}, {8, "Jump", 0.0f}};
+		NVec3 recordedAt, recordedVelocity, playedAt, playedVelocity;
+		Record(start.Name, run, recordedAt, recordedVelocity);
+		Play(start.Name, playedAt, playedVelocity);
+		EXPECT_NEAR(playedAt.x, recordedAt.x, 0.01f) << start.Name;
+		EXPECT_NEAR(playedAt.y, recordedAt.y, 0.01f) << start.Name;
+		EXPECT_NEAR(playedVelocity.y, recordedVelocity.y, 0.01f) << start.Name;
+		if (start.Buffered)
+		{
+			EXPECT_LT(recordedVelocity.y, 0.0f) << "the waiting jump was taken on the landing";
+		}
+	}
+}
+
 TEST_F(MovesScene, YardsShopkeeperAnswersThePlayersUseProbeAndOpensItsShop)
 {
 	// The keepers' use runs the engine's "initdialog".

@@ -333,6 +333,10 @@ TEST_F(SwimTest, TheTileUnderTheEntityGivesTheLineDefSource)
 	    {"toxic water", NVec3(150, 164, 0), true, true},
 	    {"dry", NVec3(100, 164, 0), false, false},
 	    {"a cell truncated toward zero (x -3 reads column 0)", NVec3(-3, 164, 0), true, false},
+	    // The box's feet (4 below its middle) decide: a pool shallower than the body still holds them.
+	    {"only the feet in the water", NVec3(30, 158, 0), true, false},
+	    {"only the feet in toxic water", NVec3(150, 158, 0), true, true},
+	    {"the feet just above the surface", NVec3(30, 155.9f, 0), false, false},
 	};
 	for (const Case& c : cases)
 	{
