@@ -153,7 +153,14 @@ function(tavrin_test name)
   # Only properties with a value: the discovered cases get them as one flat list, where an empty
   # value vanishes and every later name would be read as the value before it.
   list(GET ARG_LABEL 0 first_label)
-  set(properties LABELS "${first_label}" TIMEOUT 120)
+  # Two minutes a case; the sanitizers make the heaviest cases (a thousand generated layouts, say)
+  # three to five times slower, and on a loaded machine slower still, so they get four times as long.
+  if(TAVRIN_SANITIZE)
+    set(case_timeout 480)
+  else()
+    set(case_timeout 120)
+  endif()
+  set(properties LABELS "${first_label}" TIMEOUT ${case_timeout})
   if(ARG_ENVIRONMENT)
     list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
   endif()
