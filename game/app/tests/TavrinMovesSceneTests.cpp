@@ -643,6 +643,18 @@ protected:
 		NInputRecorder::DestroyInstance();
 		NControlConfig::DestroyInstance();
 	}
+	// Enters Yard at 64 steps a second, recording at the same rate; settled first when asked (a second
+	// of steps: the quick start's fall is over).
+	bool EnterYardAt64(bool settle)
+	{
+		if (EnterYard() == nullptr)
+			return false;
+		Game()->FixedStep = Step64;
+		Game()->RecordingStep = Step64;
+		for (int i = 0; settle && i < 64; ++i)
+			Step();
+		return true;
+	}
 	static void Attract(const char* verb, const char* name)
 	{
 		std::string words[3] = {"attract", verb, name};
@@ -716,11 +728,7 @@ protected:
 // Each run ends with its jump released in the air, where the height tells.
 TEST_F(AttractScene, AJumpRecordedInTheWaterAfterAPlaybackReplaysToTheSameHeight)
 {
-	ASSERT_NE(EnterYard(), nullptr);
-	Game()->FixedStep = Step64;
-	Game()->RecordingStep = Step64;
-	for (int i = 0; i < 64; ++i)
-		Step();
+	ASSERT_TRUE(EnterYardAt64(true));
 	NVec3 recordedAt, recordedVelocity, playedAt, playedVelocity;
 
 	// A jump in place and its playback, which loads the run's save.
@@ -758,11 +766,7 @@ TEST_F(AttractScene, AJumpRecordedInTheWaterAfterAPlaybackReplaysToTheSameHeight
 // playback of the walk, whose load built the player anew) swims from the load on and replays its jump.
 TEST_F(AttractScene, AJumpRecordedStandingInAShallowPoolReplaysToTheSameHeight)
 {
-	ASSERT_NE(EnterYard(), nullptr);
-	Game()->FixedStep = Step64;
-	Game()->RecordingStep = Step64;
-	for (int i = 0; i < 64; ++i)
-		Step();
+	ASSERT_TRUE(EnterYardAt64(true));
 	NVec3 recordedAt, recordedVelocity, playedAt, playedVelocity;
 	const std::vector<RunInput> walk = {{0, "MoveLeft", 1.0f}, {60, "MoveLeft", 0.0f}};
 	Record("walk", walk, recordedAt, recordedVelocity);
@@ -790,9 +794,7 @@ TEST_F(AttractScene, AJumpRecordedStandingInAShallowPoolReplaysToTheSameHeight)
 // there; a jump pressed just before the recording started is taken on the landing in both.
 TEST_F(AttractScene, ARunRecordedInTheAirReplaysItsFallAndItsJump)
 {
-	ASSERT_NE(EnterYard(), nullptr);
-	Game()->FixedStep = Step64;
-	Game()->RecordingStep = Step64;
+	ASSERT_TRUE(EnterYardAt64(false));
 	struct Start
 	{
 		const char* Name;
