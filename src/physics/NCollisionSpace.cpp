@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cassert>
+#include <cstring>
 
 #include "core/NEntity.h"
 #include "physics/NAttachmentComponent.h"
@@ -21,14 +22,14 @@ bool BoxesApart(const NAABB& box, const NAABB& area)
 	return NKeptBoxIndex::Apart(box, area);
 }
 
-constexpr uint32_t PrefetchAhead = 16;
-
-// Zero exactly when a and b have the same bits.
-uint32_t BitsApart(const NVec3& a, const NVec3& b)
+// Zero exactly when a and b have the same bits; x and y are compared as one 64-bit word.
+uint64_t BitsApart(const NVec3& a, const NVec3& b)
 {
-	return (std::bit_cast<uint32_t>(a.x) ^ std::bit_cast<uint32_t>(b.x)) |
-	       (std::bit_cast<uint32_t>(a.y) ^ std::bit_cast<uint32_t>(b.y)) |
-	       (std::bit_cast<uint32_t>(a.z) ^ std::bit_cast<uint32_t>(b.z));
+	uint64_t axy;
+	uint64_t bxy;
+	std::memcpy(&axy, &a, sizeof(axy));
+	std::memcpy(&bxy, &b, sizeof(bxy));
+	return (axy ^ bxy) | (std::bit_cast<uint32_t>(a.z) ^ std::bit_cast<uint32_t>(b.z));
 }
 
 bool SameBox(const NAABB& a, const NAABB& b)
@@ -235,46 +236,58 @@ void NCollisionSpace::SettleKeptBoxes()
 	// The boxes read the skin width of the space everyone uses.
 	const float skin = GetInstance()->SkinWidth;
 	const bool whole = bListChanged || PersistedCount != KeptCount || !(PersistedSkinWidth == skin);
-	bool reindex = whole;
-	for (uint32_t i = 0; i < KeptCount; ++i)
+	if (whole)
 	{
-		// The fields a check reads lie in objects all over the heap: they are asked for a few
-		// primitives ahead, so the loads overlap instead of waiting one after another.
-		if (!whole && i + PrefetchAhead < KeptCount)
+		for (uint32_t i = 0; i < KeptCount; ++i)
 		{
-			const KeptInputs& ahead = Inputs.Data[i + PrefetchAhead];
-			if (ahead.bQuick)
+			NCollisionInterface* other = Primitives.Data[i];
+			if (other == nullptr)
 			{
-				__builtin_prefetch(&ahead.Box->Controller);
-				__builtin_prefetch(&ahead.Box->HalfExtents);
-				__builtin_prefetch(ahead.PositionField);
+				// An empty slot stays empty until the list changes again: its check always fails.
+				Inputs.Data[i] = KeptInputs();
+				continue;
 			}
+			KeptBoxes.Data[i] = other->GetStandardRestingAABB();
+			NoteInputs(Inputs.Data[i], other, true);
 		}
-		NCollisionInterface* other = Primitives.Data[i];
-		if (other == nullptr)
-			continue;
-		KeptInputs& inputs = Inputs.Data[i];
-		if (!whole && Unchanged(inputs))
-			continue;
-		const NAABB box = other->GetStandardRestingAABB();
-		NoteInputs(inputs, other, whole);
-		if (whole)
-			KeptBoxes.Data[i] = box;
-		else if (!SameBox(box, KeptBoxes.Data[i]))
-		{
-			// Boxes equal in value (a zero's sign aside) answer every comparison alike: the old one stays.
-			KeptBoxes.Data[i] = box;
-			if (!reindex && !Index.Move(i, box))
-				reindex = true;
-		}
-	}
-	if (reindex)
 		IndexKeptBoxes();
+	}
+	else
+	{
+		// The check of every kept box is the one part of a weapon test that grows with the space: the loop
+		// does nothing else, and a box whose check fails is taken again out of line.
+		bool reindex = false;
+		const KeptInputs* const inputs = Inputs.Data;
+		const uint32_t count = KeptCount;
+		for (uint32_t i = 0; i < count; ++i)
+		{
+			if (!Unchanged(inputs[i])) [[unlikely]]
+				TakeBoxAgain(i, reindex);
+		}
+		if (reindex)
+			IndexKeptBoxes();
+	}
 	Index.Settle();
 	bListChanged = false;
 	PersistedCount = KeptCount;
 	PersistedSkinWidth = skin;
 	bIndexServes = true;
+}
+
+void NCollisionSpace::TakeBoxAgain(uint32_t i, bool& reindex)
+{
+	NCollisionInterface* other = Primitives.Data[i];
+	if (other == nullptr)
+		return;
+	const NAABB box = other->GetStandardRestingAABB();
+	NoteInputs(Inputs.Data[i], other, false);
+	if (!SameBox(box, KeptBoxes.Data[i]))
+	{
+		// Boxes equal in value (a zero's sign aside) answer every comparison alike: the old one stays.
+		KeptBoxes.Data[i] = box;
+		if (!reindex && !Index.Move(i, box))
+			reindex = true;
+	}
 }
 
 void NCollisionSpace::IndexKeptBoxes()

@@ -135,6 +135,9 @@ private:
 	// Takes the boxes on the first call of a scope; null outside one.
 	const NAABB* KeptBoxesOfScope(uint32_t& count);
 	void SettleKeptBoxes();
+	// Takes the box of place i again after its check failed; reindex is set when the index must be
+	// built again.
+	void TakeBoxAgain(uint32_t i, bool& reindex);
 	void IndexKeptBoxes();
 	// The places of the primitives a query over area visits, into near (ascending): false when every
 	// place is to be visited.
