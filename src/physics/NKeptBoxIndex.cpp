@@ -10,10 +10,60 @@ NKeptBoxIndex::~NKeptBoxIndex()
 	Where.free();
 }
 
+namespace
+{
+// Every band has a next one, and the bands of the coordinates a float holds fit in an int32_t.
+constexpr int32_t LowestBand = -(1 << 30);
+constexpr int32_t HighestBand = 1 << 30;
+} // namespace
+
 bool NKeptBoxIndex::Sortable(const NAABB& box)
 {
-	// False for a width that is not a number or infinite, so both x edges of a sorted box are finite.
-	return box.Max.x - box.Min.x <= LargeWidth;
+	// False for a width or height that is not a number or infinite: a sorted box's left and bottom edges
+	// are numbers (finite, or infinite only in a box turned inside out).
+	return box.Max.x - box.Min.x <= LargeWidth && box.Max.y - box.Min.y <= LargeWidth;
+}
+
+int32_t NKeptBoxIndex::BandOf(double y) const
+{
+	const double band = std::floor(y / BandHeight);
+	if (!(band > static_cast<double>(LowestBand)))
+		return LowestBand;
+	if (band > static_cast<double>(HighestBand))
+		return HighestBand;
+	return static_cast<int32_t>(band);
+}
+
+uint32_t NKeptBoxIndex::FirstFrom(uint32_t first, int32_t band, double x) const
+{
+	const Entry* const data = Sorted.Data;
+	const uint32_t count = Sorted.Count;
+	const auto before = [&](uint32_t i)
+	{ return data[i].Band < band || (data[i].Band == band && static_cast<double>(data[i].Box.Min.x) < x); };
+	// Galloping: the place looked for is mostly a few entries on, in the next band.
+	uint32_t lo = first;
+	uint32_t hi = first;
+	uint32_t step = 1;
+	while (hi < count && before(hi))
+	{
+		lo = hi + 1;
+		if (step >= count - first)
+		{
+			hi = count;
+			break;
+		}
+		hi = first + step;
+		step *= 2;
+	}
+	while (lo < hi)
+	{
+		const uint32_t mid = lo + (hi - lo) / 2;
+		if (before(mid))
+			lo = mid + 1;
+		else
+			hi = mid;
+	}
+	return lo;
 }
 
 void NKeptBoxIndex::Reset(uint32_t count)
@@ -27,6 +77,8 @@ void NKeptBoxIndex::Reset(uint32_t count)
 	for (uint32_t i = 0; i < count; ++i)
 		Where.Data[i] = Nowhere;
 	MaxWidth = 0.0f;
+	MaxHeight = 0.0f;
+	BandHeight = MinBandHeight;
 	bUnsorted = false;
 }
 
@@ -82,26 +134,46 @@ void NKeptBoxIndex::Settle()
 	if (!bUnsorted)
 		return;
 	bUnsorted = false;
-	// Between two weapon tests most boxes keep their place or move a little: an insertion sort is about
-	// one pass then. A Reset's boxes come in the order of the list, where std::sort does better.
 	Entry* const data = Sorted.Data;
 	const uint32_t count = Sorted.Count;
+	MaxWidth = 0.0f;
+	MaxHeight = 0.0f;
+	for (uint32_t i = 0; i < count; ++i)
+	{
+		const float width = data[i].Box.Max.x - data[i].Box.Min.x;
+		const float height = data[i].Box.Max.y - data[i].Box.Min.y;
+		if (width > MaxWidth)
+			MaxWidth = width;
+		if (height > MaxHeight)
+			MaxHeight = height;
+	}
+	// A band is at least as tall as every box, so a query looks back one band at most for the boxes
+	// reaching up into its area. A power of two changes seldom as the tallest box grows and shrinks.
+	double bandHeight = MinBandHeight;
+	while (bandHeight < static_cast<double>(MaxHeight))
+		bandHeight *= 2.0;
+	BandHeight = bandHeight;
+	for (uint32_t i = 0; i < count; ++i)
+		data[i].Band = BandOf(static_cast<double>(data[i].Box.Min.y));
+	// Between two weapon tests most boxes keep their place or move a little: an insertion sort is about
+	// one pass then. A Reset's boxes come in the order of the list, where std::sort does better.
+	const auto inOrder = [](const Entry& a, const Entry& b)
+	{ return a.Band < b.Band || (a.Band == b.Band && a.Box.Min.x < b.Box.Min.x); };
 	uint32_t displaced = 0;
 	for (uint32_t i = 1; i < count; ++i)
 	{
-		if (data[i].Box.Min.x < data[i - 1].Box.Min.x)
+		if (inOrder(data[i], data[i - 1]))
 			++displaced;
 	}
-	const auto byLeftEdge = [](const Entry& a, const Entry& b) { return a.Box.Min.x < b.Box.Min.x; };
 	if (displaced > 8)
-		std::sort(data, data + count, byLeftEdge);
+		std::sort(data, data + count, inOrder);
 	else
 	{
 		for (uint32_t i = 1; i < count; ++i)
 		{
 			const Entry moving = data[i];
 			uint32_t at = i;
-			while (at > 0 && byLeftEdge(moving, data[at - 1]))
+			while (at > 0 && inOrder(moving, data[at - 1]))
 			{
 				data[at] = data[at - 1];
 				--at;
@@ -109,14 +181,8 @@ void NKeptBoxIndex::Settle()
 			data[at] = moving;
 		}
 	}
-	MaxWidth = 0.0f;
 	for (uint32_t i = 0; i < count; ++i)
-	{
 		Where.Data[data[i].Slot] = i;
-		const float width = data[i].Box.Max.x - data[i].Box.Min.x;
-		if (width > MaxWidth)
-			MaxWidth = width;
-	}
 }
 
 bool NKeptBoxIndex::Near(const NAABB& area, NUtilVector<uint32_t>& out) const
@@ -125,31 +191,50 @@ bool NKeptBoxIndex::Near(const NAABB& area, NUtilVector<uint32_t>& out) const
 		return false;
 	const uint32_t first = out.Count;
 	// A box may overlap the area only if its right edge reaches area.Min.x, so its left edge lies at
-	// most MaxWidth before that. MaxWidth is a rounded difference of the edges: the bound is widened by
-	// more than that rounding (and the double sum's own), so no box the area touches is left out.
-	const double reach = static_cast<double>(MaxWidth) * (1.0 + 1.0e-6);
-	const double from =
-	    static_cast<double>(area.Min.x) - reach - 1.0e-9 * (std::fabs(static_cast<double>(area.Min.x)) + 1.0);
+	// most MaxWidth before that; the same holds for its bottom edge and MaxHeight. The maxima are rounded
+	// differences of the edges: each bound is widened by more than that rounding (and the double sum's
+	// own), so no box the area touches is left out.
+	const auto lowBound = [](float edge, float reach)
+	{
+		const double e = static_cast<double>(edge);
+		return e - static_cast<double>(reach) * (1.0 + 1.0e-6) - 1.0e-9 * (std::fabs(e) + 1.0);
+	};
+	const double from = lowBound(area.Min.x, MaxWidth);
+	// An area with no number for y is apart from no box on that axis: every band is looked at.
+	const bool yKnown = !std::isnan(area.Min.y) && !std::isnan(area.Max.y);
+	const int32_t lowBand = yKnown ? BandOf(lowBound(area.Min.y, MaxHeight)) : LowestBand;
+	const int32_t highBand = yKnown ? BandOf(static_cast<double>(area.Max.y)) : HighestBand;
 	const Entry* const data = Sorted.Data;
-	uint32_t lo = 0;
-	uint32_t hi = Sorted.Count;
-	while (lo < hi)
+	const uint32_t count = Sorted.Count;
+	// Within each band from lowBand to highBand, the boxes whose left edge lies from `from` to the
+	// area's right edge; bands without boxes are stepped over by the search.
+	uint32_t i = FirstFrom(0, lowBand, from);
+	while (i < count)
 	{
-		const uint32_t mid = lo + (hi - lo) / 2;
-		if (static_cast<double>(data[mid].Box.Min.x) < from)
-			lo = mid + 1;
-		else
-			hi = mid;
+		const Entry& entry = data[i];
+		if (entry.Band > highBand)
+			break;
+		if (static_cast<double>(entry.Box.Min.x) < from)
+		{
+			// The first box of a band further on, left of the area's reach.
+			i = FirstFrom(i, entry.Band, from);
+			continue;
+		}
+		if (entry.Box.Min.x > area.Max.x)
+		{
+			if (entry.Band == highBand)
+				break;
+			i = FirstFrom(i, entry.Band + 1, from);
+			continue;
+		}
+		if (!Apart(entry.Box, area))
+			out.push(entry.Slot);
+		++i;
 	}
-	for (uint32_t i = lo; i < Sorted.Count && data[i].Box.Min.x <= area.Max.x; ++i)
+	for (uint32_t k = 0; k < Large.Count; ++k)
 	{
-		if (!Apart(data[i].Box, area))
-			out.push(data[i].Slot);
-	}
-	for (uint32_t i = 0; i < Large.Count; ++i)
-	{
-		if (!Apart(Large.Data[i].Box, area))
-			out.push(Large.Data[i].Slot);
+		if (!Apart(Large.Data[k].Box, area))
+			out.push(Large.Data[k].Slot);
 	}
 	std::sort(out.Data + first, out.Data + out.Count);
 	return true;

@@ -182,3 +182,134 @@ TEST(NKeptBoxIndexTest, MovedBoxesAreFoundWhereTheyAreNow)
 	empty.Reset(2);
 	EXPECT_FALSE(empty.Move(1, area)) << "a slot that was given no box";
 }
+
+TEST(NKeptBoxIndexTest, BoxesOfEveryRowAreFoundAsALookAtEveryBoxFindsThem)
+{
+	// Bands are 16 high while no sorted box is taller: edges lie at multiples of 16.
+	struct Case
+	{
+		const char* Name;
+		NAABB Box;
+	};
+	const Case cases[] = {
+	    {"a box whose bottom lies on a band's edge", Box(0, 32, 4, 36)},
+	    {"a box reaching from below a band's edge into the next band", Box(0, 31.99f, 4, 47.99f)},
+	    {"a box as tall as a sorted box may be", Box(0, -500, 4, 523)},
+	    {"a box taller than the sorted ones", Box(0, -600, 4, 600)},
+	    {"a box turned inside out in y", Box(0, 20, 4, 10)},
+	    {"a box with its bottom at infinity", Box(0, Inf, 4, 10)},
+	    {"a box with no number for its top", Box(0, 5, 4, NaN)},
+	    {"a box far down at a large coordinate", Box(0, -1.0e7f, 4, -1.0e7f + 4)},
+	    {"a box below the lowest band", Box(0, -1.0e30f, 4, -1.0e30f)},
+	    {"a box above the highest band", Box(0, 3.0e38f, 4, 3.0e38f)},
+	};
+	const struct
+	{
+		const char* Name;
+		NAABB Area;
+	} areas[] = {
+	    {"a row of boxes", Box(-10, 40, 30, 44)},
+	    {"a point on a band's edge", Box(2, 16, 2, 16)},
+	    {"the top of a band", Box(-2, 47.99f, 6, 47.99f)},
+	    {"the band above a box reaching up into it", Box(-2, 47, 6, 52)},
+	    {"many bands", Box(-10, -300, 10, 300)},
+	    {"an area upside down", Box(0, 40, 4, 20)},
+	    {"an area reaching down to minus infinity", Box(0, -Inf, 4, 0)},
+	    {"an area reaching up to infinity", Box(0, 1.0e38f, 4, Inf)},
+	    {"an area with no number for y", Box(0, NaN, 4, NaN)},
+	    {"an area with no number for its top", Box(0, 0, 4, NaN)},
+	    {"an area at the large coordinate", Box(1, -1.0e7f + 2, 2, -1.0e7f + 2)},
+	    {"an area below the lowest band", Box(-1, -2.0e30f, 1, -1.0e30f)},
+	    {"an area above the highest band", Box(-1, 3.0e38f, 1, 3.0e38f)},
+	};
+	for (const Case& c : cases)
+	{
+		// The odd box among rows of ordinary ones 10 apart, a band and a half of rows sharing each x.
+		std::vector<NAABB> boxes;
+		for (int row = -20; row <= 20; ++row)
+		{
+			for (int column = 0; column < 3; ++column)
+				boxes.push_back(Box(-12.0f + 8.0f * column, 10.0f * row, -6.0f + 8.0f * column, 10.0f * row + 6.0f));
+		}
+		boxes.insert(boxes.begin() + 40, c.Box);
+		const std::vector<bool> present(boxes.size(), true);
+		NKeptBoxIndex index;
+		index.Reset(static_cast<uint32_t>(boxes.size()));
+		for (uint32_t i = 0; i < boxes.size(); ++i)
+			index.Add(i, boxes[i]);
+		index.Settle();
+		for (const auto& a : areas)
+		{
+			bool answered = false;
+			const std::vector<uint32_t> near = IndexNear(index, a.Area, answered);
+			ASSERT_TRUE(answered) << c.Name << " against " << a.Name;
+			EXPECT_EQ(near, EveryBoxNear(boxes, present, a.Area)) << c.Name << " against " << a.Name;
+		}
+	}
+}
+
+TEST(NKeptBoxIndexTest, BoxesMovedUpDownAndGrownAreFoundWhereTheyAreNow)
+{
+	// Seeded rounds of moves on both axes, with boxes growing taller than the bands and back, against a
+	// look at every box.
+	std::mt19937 random(4321);
+	std::uniform_real_distribution<float> place(-400.0f, 400.0f);
+	std::uniform_real_distribution<float> size(0.0f, 24.0f);
+	std::uniform_real_distribution<float> nudge(-6.0f, 6.0f);
+	const uint32_t count = 96;
+	std::vector<NAABB> boxes(count);
+	const std::vector<bool> present(count, true);
+	NKeptBoxIndex index;
+	index.Reset(count);
+	for (uint32_t i = 0; i < count; ++i)
+	{
+		// Columns of boxes sharing their x, so rows are told apart by y alone.
+		const float x = 40.0f * static_cast<float>(i % 8);
+		const float y = place(random);
+		boxes[i] = Box(x, y, x + size(random), y + size(random));
+		index.Add(i, boxes[i]);
+	}
+	index.Settle();
+	for (int round = 0; round < 200; ++round)
+	{
+		for (uint32_t i = 0; i < count; ++i)
+		{
+			if (random() % 4 != 0)
+				continue;
+			NAABB moved = boxes[i];
+			switch (random() % 6)
+			{
+			case 0:
+				// Up or down the room.
+				moved.Min.y = place(random);
+				moved.Max.y = moved.Min.y + size(random);
+				break;
+			case 1:
+				// Taller than the bands were, or back.
+				moved.Max.y = moved.Min.y + (moved.Max.y - moved.Min.y > 24.0f ? 4.0f : 24.0f + 10.0f * size(random));
+				break;
+			default:
+			{
+				const float dy = nudge(random);
+				moved.Min.y += dy;
+				moved.Max.y += dy;
+				moved.Min.x += nudge(random);
+				moved.Max.x = moved.Min.x + size(random);
+			}
+			}
+			boxes[i] = moved;
+			ASSERT_TRUE(index.Move(i, moved)) << "no box here is wide enough to be kept apart";
+		}
+		index.Settle();
+		for (int q = 0; q < 8; ++q)
+		{
+			const float x = place(random) * 0.4f;
+			const float y = place(random);
+			const NAABB area = Box(x, y, x + size(random), y + 2.0f * size(random));
+			bool answered = false;
+			const std::vector<uint32_t> near = IndexNear(index, area, answered);
+			ASSERT_TRUE(answered);
+			ASSERT_EQ(near, EveryBoxNear(boxes, present, area)) << "round " << round << ", query " << q;
+		}
+	}
+}
