@@ -4,6 +4,7 @@
 // luma above 1; unequal lists).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -252,6 +253,29 @@ TEST(PaletteGen, TheShippedPalettesHuesFollowTheSignalModel)
 			EXPECT_LE(HueDistance(HueOf(entries[e]), HueOf(palette[e])), 40.0f)
 			    << "entry " << e << ": file " << Text(entries[e]) << ", model " << Text(palette[e]);
 		}
+}
+
+// The same for the greys of columns 0 and 13: taken from the darkest file entry to the lightest, the
+// television's greys never get darker, or a dark backdrop snapped to a low-grey cell shows light grey.
+TEST(PaletteGen, TheShippedPalettesGreysKeepTheSignalModelsOrder)
+{
+	REQUIRE_CHAIN_PACKS();
+	NColor8 entries[PaletteGen::FileEntries];
+	ASSERT_TRUE(PaletteGen::ReadReferencePalette(entries));
+	const std::vector<NColor8> palette = Palette(DefaultTint, 1.75f, 1.0f);
+	const auto luma = [](const NColor8& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; };
+	std::vector<int> greys;
+	for (int row = 0; row < 4; ++row)
+		for (int column : {0, 13})
+			greys.push_back(16 * row + column);
+	std::sort(greys.begin(), greys.end(), [&](int a, int b) { return luma(entries[a]) < luma(entries[b]); });
+	for (size_t k = 1; k < greys.size(); ++k)
+	{
+		const int darker = greys[k - 1], lighter = greys[k];
+		EXPECT_LE(luma(palette[darker]), luma(palette[lighter]))
+		    << "entry " << lighter << " " << Text(entries[lighter]) << " shows as " << Text(palette[lighter])
+		    << ", darker than entry " << darker << " " << Text(entries[darker]) << " as " << Text(palette[darker]);
+	}
 }
 
 TEST(PaletteGen, InterpolationReducesPairsAndStopsAtTheShorterList)

@@ -209,6 +209,35 @@ TEST_F(PictureChain, TheNTSCStageSnapsToTheGeneratedPaletteAtFullStrength)
 	EXPECT_EQ(foreign, 0) << "every pixel at strength 1 is a generated-palette colour";
 }
 
+// The look-up shows each colour as the generated entry of its nearest palette cell, so a cell out of
+// place among the television's greys shows a dark step lighter than a bright one. The wedge's sixteen
+// steps keep their order at the default strength and at full strength, from black to white.
+TEST_F(PictureChain, TheGreyWedgeKeepsItsOrderThroughThePaletteLookUp)
+{
+	PictureChainRig rig(true);
+	rig.SetCard(chaintest::WedgeCard());
+	const float strengths[] = {
+	    NConfigFile::GetInstance()->GetDefaultVariableValue_Float(NHashedString("CRT"), NHashedString("NTSCLUTBlend")),
+	    1.0f};
+	for (float strength : strengths)
+	{
+		SetFloat("CRT", "NTSCLUTBlend", strength);
+		rig.Frame();
+		const Picture snapped = PictureChainRig::Read("NTSC Frame");
+		ASSERT_EQ(snapped.Width, 256);
+		float previous = 0.0f;
+		for (int step = 0; step < 16; ++step)
+		{
+			const float luma = Luma(snapped.At(step * 16 + 8, 120));
+			EXPECT_GE(luma + 1.0f, previous)
+			    << "grey " << step * 17 << " shows darker than grey " << (step - 1) * 17 << " at strength " << strength;
+			previous = luma;
+		}
+		EXPECT_LE(Luma(snapped.At(8, 120)), 8.0f) << "black stays black at strength " << strength;
+		EXPECT_GE(previous, 240.0f) << "white stays white at strength " << strength;
+	}
+}
+
 TEST_F(PictureChain, TheFadeSnapsToThePaletteAndItsLastStepIsEntry13)
 {
 	PictureChainRig rig(true);
@@ -281,6 +310,41 @@ TEST_F(PictureChain, StripesGainChromaAndAWhitePixelsTrailReachesBlack)
 		}
 	}
 	EXPECT_EQ(brightest, 0) << "the trail reaches black (after " << frames << " frames)";
+}
+
+// Flat cards through the whole television at its default settings, read on the glass before the bloom
+// and the HUD: black and the dark backdrops (colours the fade snaps to the palette's darkest cells)
+// stay dark, a mid grey stays mid and white stays bright, whatever the palette look-up pulls them to.
+TEST_F(PictureChain, TheTelevisionKeepsDarkColoursDarkAndWhiteBright)
+{
+	const struct
+	{
+		const char* Name;
+		NColor8 Card;
+		float Lowest;
+		float Highest;
+	} cases[] = {
+	    {"black", NColor8(0, 0, 0, 255), 0.0f, 16.0f},
+	    {"a dark grey backdrop", NColor8(30, 30, 34, 255), 0.0f, 64.0f},
+	    {"a dark green backdrop", NColor8(16, 40, 24, 255), 0.0f, 64.0f},
+	    {"a dark blue backdrop", NColor8(16, 32, 48, 255), 0.0f, 64.0f},
+	    {"mid grey", NColor8(128, 128, 128, 255), 96.0f, 208.0f},
+	    {"white", NColor8(255, 255, 255, 255), 208.0f, 255.0f},
+	};
+	for (const auto& c : cases)
+	{
+		PictureChainRig rig(true);
+		rig.SetCard(Picture{256, 240, std::vector<NColor8>(256 * 240, c.Card)});
+		// Both composite frames drawn, the persistence settled.
+		for (int frame = 0; frame < 4; ++frame)
+			rig.Frame();
+		const Picture glass = PictureChainRig::Read("__Vorn_PreHUD_Pass_Texture");
+		ASSERT_FALSE(glass.Pixels.empty()) << c.Name;
+		const float luma =
+		    MeanLuma(glass, glass.Width * 3 / 8, glass.Height * 3 / 8, glass.Width / 4, glass.Height / 4);
+		EXPECT_GE(luma, c.Lowest) << c.Name << ": mean luma of the glass's middle";
+		EXPECT_LE(luma, c.Highest) << c.Name << ": mean luma of the glass's middle";
+	}
 }
 
 TEST_F(PictureChain, ScanlinesKeepTheBrightnessAndShowNoMoire)
