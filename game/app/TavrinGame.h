@@ -218,6 +218,9 @@ public:
 	// Made by the game's start-up and assets (null until then).
 	// The look-up texture the NTSC pass reads.
 	NTexture* ntscLUTTexture = nullptr;
+	// Set while the look-up texture waits for its first fill: only the CRT picture's NTSC pass reads
+	// it, so without that picture the cube is built when the picture first turns to it.
+	bool ntscLUTPending = false;
 	NCamera* spriteCamera = nullptr;
 	NCamera* worldCamera = nullptr;
 	NEntity* playerEntity = nullptr;

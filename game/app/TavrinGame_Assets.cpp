@@ -263,10 +263,13 @@ void TavrinGame::CreateAssets()
 		OnSetFOV();
 	}
 
-	// 7. The NTSC look-up texture, filled by its rebuild.
+	// 7. The NTSC look-up texture, filled by its rebuild now when the NTSC pass draws, else when the
+	// picture first turns to the CRT one (OnRenderPipelineChanged).
 	ntscLUTTexture = NTexMgr::GetInstance()->makeTexture(1024, 32, NTF_ARGB8, NHashedString("NTSC_LUT_Texture"), false,
 	                                                     false, false);
-	ConfigCallback_RebuildNTSCLUT();
+	ntscLUTPending = true;
+	if (UseCRTSim())
+		ConfigCallback_RebuildNTSCLUT();
 
 	// 8. The quad that clears the HUD's strip: the top 32 rows of the 256 x 240 game screen.
 	hudClearMesh = new NMesh(EEnforcement_None);
@@ -472,6 +475,8 @@ void TavrinGame::OnRenderPipelineChanged()
 		const bool crt = UseCRTSim();
 		SetPassEnabled("NTSC Pass", crt);
 		SetPassEnabled("Composite Pass", crt);
+		if (crt && ntscLUTPending)
+			ConfigCallback_RebuildNTSCLUT();
 		if (crt)
 			ClearCompositeFrames();
 		SetGroupEnabled("Screen Group", introFinished && crt);

@@ -202,6 +202,7 @@ void TavrinGame::ConfigCallback_RebuildNTSCLUT()
 	NImage image;
 	MakeNTSCLUTImage(image);
 	CopyNTSCLUT(game->ntscLUTTexture, image);
+	game->ntscLUTPending = false;
 }
 
 bool TavrinGame::CopyNTSCLUT(NTexture* texture, const NImage& image)

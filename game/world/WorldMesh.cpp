@@ -203,6 +203,11 @@ void WorldMesh::FreeBuffers()
 	ExtraIndBufs.clear();
 }
 
+bool WorldMesh::DrawsNothing(NRenderableInst* instance)
+{
+	return NMesh::DrawsNothing(instance) && (ExtraVertBufs.Count == 0 || ExtraIndBufs.Count == 0);
+}
+
 void WorldMesh::RenderWith(NRenderer* renderer, NRenderableInst* instance)
 {
 	NMesh::RenderWith(renderer, instance);
@@ -385,6 +390,11 @@ void DynWorldMesh::FillQuads(const TavrinWorld* world, uint32_t first, uint32_t 
 			s[1] = sub.y;
 		}
 	}
+}
+
+bool DynWorldMesh::DrawsNothing(NRenderableInst*)
+{
+	return Instances.Count == 0 || VertBuf == nullptr || IndBuf == nullptr;
 }
 
 void DynWorldMesh::RenderWith(NRenderer* renderer, NRenderableInst*)

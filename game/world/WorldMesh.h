@@ -52,6 +52,8 @@ public:
 	void ConstructWorldMesh(const TavrinWorld& world, RECT rect, int layer, NPoint currentRoom);
 	// Draws every batch.
 	void RenderWith(NRenderer* renderer, NRenderableInst* instance) override;
+	// True without a first batch and without extra ones.
+	bool DrawsNothing(NRenderableInst* instance) override;
 	// Every parameter goes to the deferred informant (the owning world entity answers "wvpMat").
 	bool SetParam(NShaderParamMapping* mapping, NHashedString pass, NShaderParamInformant* requester) override;
 	// Frees the vertex and index buffers, the extra ones too.
@@ -118,6 +120,8 @@ public:
 	void ConstructWorldMesh(const TavrinWorld& world, RECT rect, int layer, NPoint currentRoom);
 	// Writes and draws the instances, BatchQuads per call, at the game time.
 	void RenderWith(NRenderer* renderer, NRenderableInst* instance) override;
+	// True without instances or without buffers.
+	bool DrawsNothing(NRenderableInst* instance) override;
 	// The 512-vertex buffer of three dynamic streams, the 768 indices and new phases; registers the
 	// mesh as a dynamic resource (once).
 	void RenewDynamic() override;

@@ -1,5 +1,9 @@
 #include "presentation/NDepthBackdropQuad.h"
 
+#include <cmath>
+#include <cstdint>
+
+#include "core/NColor.h"
 #include "core/NVector.h"
 #include "presentation/NDepthBackdrop.h"
 #include "render/NIndBuf.h"
@@ -22,6 +26,57 @@ NDepthBackdropQuad::~NDepthBackdropQuad()
 	delete Material;
 	Material = nullptr;
 	DeleteBuffers();
+}
+
+namespace
+{
+
+// Catches the vector a material answers for one parameter; sends nothing to GL.
+class NColourProbe : public NShaderParamMapping
+{
+public:
+	explicit NColourProbe(const char* name) : NShaderParamMapping(name, nullptr, SPT_VECTOR, 1) {}
+	void SetVectorValue(const NVec4& value) override
+	{
+		Value = value;
+		bAnswered = true;
+	}
+
+	NVec4 Value;
+	bool bAnswered = false;
+};
+
+uint8_t Unorm8(float value)
+{
+	const float clamped = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
+	return static_cast<uint8_t>(std::lround(clamped * 255.0f));
+}
+
+} // namespace
+
+bool NDepthBackdropQuad::DrawsNothing(NRenderableInst* instance)
+{
+	if (NMesh::DrawsNothing(instance))
+		return true;
+	if (Material == nullptr)
+		return false;
+	NColourProbe probe("BackdropColor");
+	if (!Material->SetParam(&probe, gNullStr, this) || !probe.bAnswered)
+		return false;
+	// The quad is blended by its alpha over what lies behind it.
+	const NVec4& c = probe.Value;
+	if (!(c.w > 0.0f))
+		return true;
+	if (c.w < 1.0f)
+		return false;
+	NRenderer* renderer = NRenderer::GetInstance();
+	return renderer != nullptr && renderer->IsDrawTargetFilledWith(NColor8(Unorm8(c.x), Unorm8(c.y), Unorm8(c.z), 255));
+}
+
+void NDepthBackdropQuad::RenderWith(NRenderer* renderer, NRenderableInst* instance)
+{
+	if (!DrawsNothing(instance))
+		NMesh::RenderWith(renderer, instance);
 }
 
 void NDepthBackdropQuad::AssignBackdropMaterial(NEntity* backdrop, NMaterialInterface* material)

@@ -21,6 +21,13 @@ public:
 	// Deletes the material, the vertex buffer and the index buffer, then the mesh.
 	~NDepthBackdropQuad() override;
 
+	// True when drawing would leave the target as it is: its material's "BackdropColor" is fully
+	// transparent, or opaque and the very colour the target was cleared to with nothing drawn since
+	// (NRenderer::IsDrawTargetFilledWith); false when the material answers no colour.
+	bool DrawsNothing(NRenderableInst* instance) override;
+	// The mesh's draw, left out while DrawsNothing.
+	void RenderWith(NRenderer* renderer, NRenderableInst* instance) override;
+
 	// Gives the backdrop entity's renderable a new material: the one it holds is deleted and
 	// material (owned from then on) takes its place. Without a backdrop, or a backdrop without a
 	// renderable, material is deleted instead. Null material: the renderable is left without one.

@@ -274,6 +274,11 @@ const char* NFont::MeasureText(const NFontParams& params, float& width, float& h
 	                          params.WrapHeight, params.LineSpacing, params.bInsertBreaks);
 }
 
+bool NFont::DrawsNothing(NRenderableInst*)
+{
+	return QueuedStrings.Count == 0 || VertBuf == nullptr;
+}
+
 void NFont::RenderWith(NRenderer* renderer, NRenderableInst*)
 {
 	if (QueuedStrings.Count > 0 && VertBuf && renderer)

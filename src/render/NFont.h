@@ -105,6 +105,8 @@ public:
 
 	// Draws the queue in batches of MaxVertices / 4 characters and empties it.
 	void RenderWith(NRenderer* renderer, NRenderableInst* instance) override;
+	// True while nothing is queued (or there is no vertex buffer).
+	bool DrawsNothing(NRenderableInst* instance) override;
 	void ReleaseDynamic() override;
 	void RenewDynamic() override;
 	void Tick_CalcUpdate(float dt, unsigned char mask) override;

@@ -63,6 +63,11 @@ void NGlyphSet::DrawGlyph(NHashedString name, float lineHeight, float& penX, flo
 	penX += lineHeight * glyph->WidthScale * scaleX;
 }
 
+bool NGlyphSet::DrawsNothing(NRenderableInst*)
+{
+	return QueuedGlyphs.Count == 0 || VertBuf == nullptr;
+}
+
 void NGlyphSet::RenderWith(NRenderer* renderer, NRenderableInst*)
 {
 	if (!VertBuf || !renderer)

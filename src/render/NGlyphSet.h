@@ -70,6 +70,8 @@ public:
 	// Draws the first MaxVertices / 4 queued glyphs in one call and empties the queue while the
 	// renderer consumes queued draws.
 	void RenderWith(NRenderer* renderer, NRenderableInst* instance) override;
+	// True while no glyph is queued (or there is no vertex buffer).
+	bool DrawsNothing(NRenderableInst* instance) override;
 	void ReleaseDynamic() override;
 	void RenewDynamic() override;
 	// Removes every glyph.

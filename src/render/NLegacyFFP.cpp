@@ -4,6 +4,44 @@
 
 void NRenderer::clearInternal(bool bColor, bool bDepth, NColor8 colour, float depth)
 {
+	if (bTrackClears)
+	{
+		// A part the target already holds everywhere is left out: a clear confined to a viewport
+		// smaller than its target is drawn by some GL drivers as a quad with programs of their own,
+		// which costs far more than a whole clear. Stencil is only ever written by these clears, so a
+		// known depth means a known stencil too.
+		NKnownFill* known = FindKnownFill(CurrentTarget);
+		if (known != nullptr && bColor && known->bColor && known->Color == colour)
+			bColor = false;
+		if (known != nullptr && bDepth && known->bDepth && known->Depth == depth)
+			bDepth = false;
+		if (!bColor && !bDepth)
+			return;
+		GLint box[4] = {0, 0, 0, 0};
+		glGetIntegerv(GL_SCISSOR_BOX, box);
+		const bool bWhole =
+		    box[0] <= 0 && box[1] <= 0 && box[0] + box[2] >= RenderWidth && box[1] + box[3] >= RenderHeight;
+		if (known == nullptr)
+		{
+			NKnownFill fill;
+			fill.Target = CurrentTarget;
+			KnownFills.push(fill);
+			known = &KnownFills.Data[KnownFills.Count - 1];
+		}
+		// A whole clear makes the value known; a part of the target cleared to another value leaves
+		// the target holding two.
+		if (bColor)
+		{
+			known->bColor = bWhole;
+			known->Color = colour;
+		}
+		if (bDepth)
+		{
+			known->bDepth = bWhole;
+			known->Depth = depth;
+		}
+	}
+
 	// Stencil always goes with depth.
 	GLbitfield mask = 0;
 	if (bColor)

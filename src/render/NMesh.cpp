@@ -37,6 +37,11 @@ void NMesh::RenderWith(NRenderer* renderer, NRenderableInst*)
 	}
 }
 
+bool NMesh::DrawsNothing(NRenderableInst*)
+{
+	return VertBuf == nullptr;
+}
+
 NCloneable* NMesh::Clone()
 {
 	NMesh* clone = new NMesh(EEnforcement_None);

@@ -28,6 +28,8 @@ public:
 	// Binds the buffers and draws every bound index as the primitive type; nothing without a
 	// vertex buffer; an unknown type logs a developer error and draws nothing.
 	void RenderWith(NRenderer* renderer, NRenderableInst* instance) override;
+	// True without a vertex buffer.
+	bool DrawsNothing(NRenderableInst* instance) override;
 	// A new mesh sharing the buffers and primitive type, visible, no material, no instances.
 	NCloneable* Clone() override;
 	void ReleaseDynamic() override;

@@ -26,6 +26,11 @@ NRenderable* NRenderableInterface::GetTemplate()
 
 void NRenderableInterface::RenderWith(NRenderer*, NRenderableInst*) {}
 
+bool NRenderableInterface::DrawsNothing(NRenderableInst*)
+{
+	return false;
+}
+
 NCloneable* NRenderableInterface::Clone()
 {
 	NRenderableInterface* clone = new NRenderableInterface(EEnforcement_None);

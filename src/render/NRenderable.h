@@ -31,6 +31,11 @@ public:
 	// Draws the entry with the renderer's draw operations; called by the renderer inside a
 	// technique pass. Must not add or remove renderables of the group being drawn.
 	virtual void RenderWith(NRenderer* renderer, NRenderableInst* instance);
+	// True only when RenderWith(renderer, instance) would now issue no draw call and leave every
+	// target as it is; the renderer then may call RenderWith outside a begun technique pass (it must
+	// still be called, for what it drops or resets). Asked once per frame before the pass begins;
+	// must not change anything. False in this base.
+	virtual bool DrawsNothing(NRenderableInst* instance);
 	// A new renderable with the same visible flag and material pointer; the caller owns it.
 	NCloneable* Clone() override;
 

@@ -116,7 +116,9 @@ public:
 
 	// ---- Clears (within the scissor rectangle; every write mask is restored afterwards) ----
 
-	// Colour and/or depth; stencil is cleared to 0 together with depth.
+	// Colour and/or depth; stencil is cleared to 0 together with depth. During a frame walk a part
+	// whose target already holds that value everywhere (cleared whole to it, nothing drawn since) is
+	// not issued again.
 	void clearInternal(bool bColor, bool bDepth, NColor8 colour, float depth);
 	void clear(NColor8 colour, float depth);
 	void clearColor(NColor8 colour);
@@ -271,6 +273,9 @@ public:
 	void render(int triangles);
 	void renderLines(int lines);
 	void renderPoints(int points);
+	// During a frame walk: true when the target the next draw goes to (the innermost set target)
+	// holds colour everywhere, because it was cleared whole to it and nothing has drawn into it since.
+	bool IsDrawTargetFilledWith(NColor8 colour) const;
 
 	NRenderGroup* CreateRenderGroup(NHashedString name);
 	NRenderGroup* GetRenderGroup(NHashedString name);
@@ -379,6 +384,24 @@ public:
 	NUtilVector<NRenderViewport> ViewportStack;
 	bool bTargetDirty = false;
 	bool bViewportDirty = false;
+
+	// What a frame walk knows a target holds everywhere (null target: the back buffer): set by a clear
+	// of the whole target, dropped by any draw into it. Kept only while bTrackClears (within RenderAll).
+	struct NKnownFill
+	{
+		const NRenderTarget* Target = nullptr;
+		bool bColor = false;
+		NColor8 Color;
+		bool bDepth = false;
+		float Depth = 1.0f;
+	};
+	NUtilVector<NKnownFill> KnownFills;
+	bool bTrackClears = false;
+	NKnownFill* FindKnownFill(const NRenderTarget* target);
+	void ForgetKnownFill(const NRenderTarget* target);
+	// Whether a draw call may go to GL now: always outside a frame walk; within one only inside a
+	// begun technique pass, and then the drawn target's known fill is forgotten.
+	bool DrawInsideWalk();
 };
 
 template <class T> T* NRenderer::CreateRenderPass(NHashedString name)

@@ -58,6 +58,9 @@ void NRenderer::RenderAll()
 		RA_ActOnPass(RootPass);
 	CachedTechniqueHandle = nullptr;
 	bDumpTargets = false;
+	// What the targets hold is known only within one walk: drawing outside it is not followed.
+	bTrackClears = false;
+	KnownFills.clear();
 }
 
 void NRenderer::RenderAll_Inner()
@@ -66,6 +69,8 @@ void NRenderer::RenderAll_Inner()
 	if (RootPass)
 		RA_ActOnPass(RootPass);
 	CachedTechniqueHandle = nullptr;
+	bTrackClears = false;
+	KnownFills.clear();
 }
 
 void NRenderer::RA_ClearRenderCache()
@@ -94,6 +99,8 @@ void NRenderer::RA_ClearRenderCache()
 	DrawRange = nullptr;
 	RangeStart = 0;
 	RangeEnd = 0;
+	KnownFills.clear();
+	bTrackClears = true;
 }
 
 void NRenderer::RA_IteratePasses(const NUtilVector<NRenderPassInterface*>& passes)
@@ -113,8 +120,9 @@ void NRenderer::RA_ActOnPass(NRenderPassInterface* pass)
 		return;
 	if (pass->IsA(NRenderPass_DrawGroups::StaticGetClassName()))
 	{
+		// The target and viewport are committed by the first technique pass that draws
+		// (RA_DrawTechPass): a target nothing draws into this frame is neither bound nor built.
 		NRenderPass_DrawGroups* draw = static_cast<NRenderPass_DrawGroups*>(pass);
-		RA_CommitChanges();
 		for (uint32_t g = 0; g < draw->Groups.Count; ++g)
 		{
 			NRenderGroup* group = draw->Groups.Data[g];
@@ -274,14 +282,11 @@ void NRenderer::RA_AdvanceSimilarRange()
 
 void NRenderer::RA_DrawTechPass(unsigned passIndex)
 {
-	beginPass(passIndex);
-	BoundVertexBuffer = nullptr;
-	LastMaterialTemplate = nullptr;
-	LastRenderableTemplate = nullptr;
-	// A pass whose program failed to build is never drawn.
-	if (!CurrentPass)
-		return;
-
+	// The pass begins (its target bound, its program built and used, its states set) only at the first
+	// renderable that draws: a range that draws nothing this frame costs no program, no state change
+	// and no target. Renderables met before that which draw nothing are still told to draw, so they
+	// drop what they had queued as they always do; they issue no draw call.
+	bool bBegun = false;
 	for (int i = RangeStart; i < RangeEnd; ++i)
 	{
 		NRenderableInterface* r = DrawRange->Data[i];
@@ -304,6 +309,23 @@ void NRenderer::RA_DrawTechPass(unsigned passIndex)
 			continue;
 		if (CurrentRenderableInstance && !CurrentRenderableInstance->bVisible)
 			continue;
+		if (!bBegun)
+		{
+			if (CurrentRenderableTemplate->DrawsNothing(CurrentRenderableInstance))
+			{
+				CurrentRenderableTemplate->RenderWith(this, CurrentRenderableInstance);
+				continue;
+			}
+			RA_CommitChanges();
+			beginPass(passIndex);
+			BoundVertexBuffer = nullptr;
+			LastMaterialTemplate = nullptr;
+			LastRenderableTemplate = nullptr;
+			bBegun = true;
+			// A pass whose program failed to build is never drawn.
+			if (!CurrentPass)
+				return;
+		}
 
 		bool assigned = false;
 		if (RangeShader)
@@ -332,7 +354,55 @@ void NRenderer::RA_DrawTechPass(unsigned passIndex)
 		}
 		CurrentRenderableTemplate->RenderWith(this, CurrentRenderableInstance);
 	}
-	endPass();
+	if (bBegun)
+		endPass();
+}
+
+bool NRenderer::DrawInsideWalk()
+{
+	if (!bTrackClears)
+		return true;
+	// Within a frame walk a draw belongs to a begun technique pass: without one the program and
+	// states in use are whatever the last pass left.
+	if (CurrentPass == nullptr)
+	{
+		static bool bReported = false;
+		if (!bReported)
+			NLogDevError("A draw call outside a technique pass was skipped.");
+		bReported = true;
+		return false;
+	}
+	ForgetKnownFill(CurrentTarget);
+	return true;
+}
+
+bool NRenderer::IsDrawTargetFilledWith(NColor8 colour) const
+{
+	if (!bTrackClears)
+		return false;
+	const NRenderTarget* target = TargetStack.Count > 0 ? TargetStack.Data[TargetStack.Count - 1] : nullptr;
+	for (uint32_t i = 0; i < KnownFills.Count; ++i)
+		if (KnownFills.Data[i].Target == target)
+			return KnownFills.Data[i].bColor && KnownFills.Data[i].Color == colour;
+	return false;
+}
+
+NRenderer::NKnownFill* NRenderer::FindKnownFill(const NRenderTarget* target)
+{
+	for (uint32_t i = 0; i < KnownFills.Count; ++i)
+		if (KnownFills.Data[i].Target == target)
+			return &KnownFills.Data[i];
+	return nullptr;
+}
+
+void NRenderer::ForgetKnownFill(const NRenderTarget* target)
+{
+	for (uint32_t i = 0; i < KnownFills.Count; ++i)
+		if (KnownFills.Data[i].Target == target)
+		{
+			KnownFills.erase(i, 1);
+			return;
+		}
 }
 
 void NRenderer::setVertexBuffer(NVertBuf* vb)
@@ -400,6 +470,8 @@ void NRenderer::render(int triangles)
 	// Never read past the bound index buffer.
 	if (count > BoundIndexCount)
 		count = BoundIndexCount;
+	if (!DrawInsideWalk())
+		return;
 	NDrawStats::Record(count);
 	glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr);
 }
@@ -412,6 +484,8 @@ void NRenderer::renderLines(int lines)
 	// Never read past the bound index buffer.
 	if (count > BoundIndexCount)
 		count = BoundIndexCount;
+	if (!DrawInsideWalk())
+		return;
 	NDrawStats::Record(count);
 	glDrawElements(GL_LINES, count, GL_UNSIGNED_SHORT, nullptr);
 }
@@ -424,6 +498,8 @@ void NRenderer::renderPoints(int points)
 	// Never read past the bound index buffer.
 	if (count > BoundIndexCount)
 		count = BoundIndexCount;
+	if (!DrawInsideWalk())
+		return;
 	NDrawStats::Record(count);
 	glDrawElements(GL_POINTS, count, GL_UNSIGNED_SHORT, nullptr);
 }

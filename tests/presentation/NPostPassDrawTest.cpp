@@ -24,6 +24,7 @@
 #include "render/NRenderPass.h"
 #include "render/NRenderTarget.h"
 #include "render/NRenderer.h"
+#include "render/NShader.h"
 #include "render/NVertBuf.h"
 #include "support/TestSupport.h"
 
@@ -108,6 +109,8 @@ public:
 	NRenderTarget Scene, FinalInput, Output;
 	NPreHUDPassMaterial PreHUD;
 	NFinalPassMaterial Final;
+	// The quads the two materials draw with; a test may give a quad another material.
+	NPostStep PreHUDStep, FinalStep;
 
 private:
 	void AddStep(NRenderPass_Subpasses* root, NRenderTarget* target, NRenderGroup* group)
@@ -122,7 +125,6 @@ private:
 		Passes.push_back(draw);
 	}
 
-	NPostStep PreHUDStep, FinalStep;
 	std::vector<NRenderPassInterface*> Passes;
 };
 
@@ -234,6 +236,76 @@ TEST_F(NPostPassDrawTest, ColourCarriesThroughBothPassesWithTheSettingsApplied)
 		EXPECT_EQ(wrong, 0) << c.Name << ": " << first;
 	}
 	EXPECT_TRUE(testsupport::ShownBoxes().empty());
+}
+
+namespace
+{
+
+// The final pass's material that always draws with the technique it is given, never the plain copy.
+class NFullFinalPassMaterial : public NFinalPassMaterial
+{
+public:
+	NFullFinalPassMaterial() : NFinalPassMaterial(EEnforcement_None) {}
+	NTechnique* GetTechniqueForPass(NHashedString pass) override { return NPostMaterial::GetTechniqueForPass(pass); }
+};
+
+} // namespace
+
+TEST_F(NPostPassDrawTest, AtNeutralSettingsThePlainCopyShowsTheFullPassesPicture)
+{
+	const int width = 16, height = 8;
+	struct Case
+	{
+		const char* Name;
+		float Brightness;
+		int Tate, ColorBlindType;
+		float Correction, Simulation;
+		bool bNeutral;
+	};
+	const Case cases[] = {
+	    {"every setting neutral", 1, 0, 0, 0, 0, true},
+	    {"a colour-blind type chosen at no intensity", 1, 0, 4, 0, 0, true},
+	    {"turned half way round", 1, 2, 0, 0, 0, true},
+	    {"brightness changed", 0.5f, 0, 0, 0, 0, false},
+	    {"correction on", 1, 0, 1, 1, 0, false},
+	    {"simulation on", 1, 0, 4, 0, 0.5f, false},
+	};
+	NPostPipeline pipeline(width, height, 0);
+	NFullFinalPassMaterial full;
+	ASSERT_NE(pipeline.Final.FinalShader, nullptr);
+	NTechnique* fast = pipeline.Final.FinalShader->GetTechnique(NHashedString("FinalPassTechnique_Fast"));
+	ASSERT_NE(fast, nullptr);
+	View.Width = width;
+	View.Height = height;
+	View.Fade = 1;
+	std::vector<NColor8> scene((size_t)width * height);
+	for (int y = 0; y < height; ++y)
+		for (int x = 0; x < width; ++x)
+			scene[(size_t)y * width + x] = NColor8((uint8_t)(x * 16), (uint8_t)(y * 32), (uint8_t)(255 - x * 8), 255);
+
+	for (const Case& c : cases)
+	{
+		View.Brightness = c.Brightness;
+		Var("Video", "Tate")->Value.Int = c.Tate;
+		Var("Accessibility", "ColorBlindType")->Value.Int = c.ColorBlindType;
+		Var("Accessibility", "ColorBlindCorrection")->Value.Float = c.Correction;
+		Var("Accessibility", "ColorBlindSimulation")->Value.Float = c.Simulation;
+		EXPECT_EQ(pipeline.Final.GetTechniqueForPass(gNullStr) == fast, c.bNeutral) << c.Name;
+		pipeline.FinalStep.Quad.Material = &pipeline.Final;
+		const std::vector<NColor8> chosen = pipeline.Run(scene);
+		pipeline.FinalStep.Quad.Material = &full;
+		const std::vector<NColor8> reference = pipeline.Run(scene);
+		pipeline.FinalStep.Quad.Material = &pipeline.Final;
+		int wrong = 0;
+		for (size_t i = 0; i < chosen.size(); ++i)
+			wrong += !Near(chosen[i], reference[i], 1);
+		EXPECT_EQ(wrong, 0) << c.Name << ": the picture differs from the full technique's";
+	}
+	Var("Video", "Tate")->Value.Int = 0;
+	Var("Accessibility", "ColorBlindType")->Value.Int = 0;
+	Var("Accessibility", "ColorBlindCorrection")->Value.Float = 0;
+	Var("Accessibility", "ColorBlindSimulation")->Value.Float = 0;
+	View.Brightness = 1;
 }
 
 namespace

@@ -11,6 +11,8 @@
 #include "core/NColor.h"
 #include "core/NVector.h"
 #include "render/NDrawStats.h"
+#include "render/NGLObject.h"
+#include "render/NGLObjectTechniquePass.h"
 #include "render/NImage.h"
 #include "render/NIndBuf.h"
 #include "render/NMaterial.h"
@@ -406,4 +408,167 @@ TEST(NRenderPasses, DrawCallsCountIndices)
 	r->BoundIndexBuffer = nullptr;
 	r->BoundIndexCount = 0;
 	mesh.DeleteBuffers();
+}
+
+namespace
+{
+
+// A deferred 16 x 16 target (no GL objects until first needed) and a solid-colour shader set of its
+// own, so its pass starts unbuilt; both removed at the end.
+struct LazyTargetScene
+{
+	explicit LazyTargetScene(const char* name) : ShaderName(name)
+	{
+		NRenderer* r = Renderer();
+		const bool bDefer = r->bDeferTargetBuild;
+		r->bDeferTargetBuild = true;
+		Target = new NRenderTarget(EEnforcement_None, NHashedString(name), 16, 16, NTF_ARGB8, false, true);
+		r->bDeferTargetBuild = bDefer;
+		WriteSmokeShaders(Folder);
+		Shader = r->loadShader("SmokeSolid.fxo", NHashedString(name));
+	}
+	~LazyTargetScene()
+	{
+		delete Target;
+		Renderer()->unloadShader(ShaderName);
+	}
+	NGLObjectTechniquePass* Pass() const
+	{
+		NTechnique* technique = Shader->GetTechnique(NHashedString("Main"));
+		NGLObjectTechnique* handle = technique ? static_cast<NGLObjectTechnique*>(technique->Handle) : nullptr;
+		return handle && handle->Passes.Count > 0 ? handle->Passes.Data[0] : nullptr;
+	}
+
+	SourceFolder Folder;
+	NHashedString ShaderName;
+	NRenderTarget* Target = nullptr;
+	NShader* Shader = nullptr;
+};
+
+NColor8 TexelAt(NRenderTarget* target, int x, int y)
+{
+	std::vector<NColor8> pixels((size_t)target->Width * target->Height);
+	target->CopyToBuffer(pixels.data(), (unsigned)pixels.size() * 4);
+	return pixels[(size_t)y * target->Width + x];
+}
+
+} // namespace
+
+TEST(NRenderPasses, APassWhoseRenderablesDrawNothingBindsNoTargetAndBuildsNoProgram)
+{
+	REQUIRE_DRAW_GL();
+	NRenderer* r = Renderer();
+	struct Case
+	{
+		const char* Name;
+		bool bGeometry, bVisible, bInstanceVisible;
+		bool bDraws;
+	};
+	const Case cases[] = {
+	    {"a hidden mesh", true, false, true, false},
+	    {"a mesh without a vertex buffer", false, true, true, false},
+	    {"a mesh drawn only through a hidden instance", true, true, false, false},
+	    {"a mesh that draws", true, true, true, true},
+	};
+	for (const Case& c : cases)
+	{
+		LazyTargetScene scene("__LazyPassScene");
+		SmokeMaterial red(scene.Shader, NVec4(1, 0, 0, 1), gNullStr);
+		NMesh quad(EEnforcement_None);
+		if (c.bGeometry)
+			NPrimGen::CreateQuad(quad, 1, 1);
+		quad.Material = &red;
+		quad.bVisible = c.bVisible;
+		NRenderableInst instance(EEnforcement_None);
+		instance.SetTemplate(&quad);
+		instance.bVisible = c.bInstanceVisible;
+		NRenderGroup* group = r->CreateRenderGroup(NHashedString("__LazyPassGroup"));
+		group->AddRenderable(c.bInstanceVisible ? static_cast<NRenderableInterface*>(&quad) : &instance);
+		PassTree tree;
+		auto* setTarget = tree.Make<NRenderPass_SetTarget>(r->RootPass);
+		setTarget->Target = scene.Target;
+		tree.Make<NRenderPass_DrawGroups>(setTarget)->Groups.push(group);
+
+		NDrawStats::Enable(true);
+		NDrawStats::Reset();
+		r->RenderAll();
+		NDrawStats::Enable(false);
+		ASSERT_NE(scene.Pass(), nullptr) << c.Name;
+		EXPECT_EQ(NDrawStats::Calls().size(), c.bDraws ? 1u : 0u) << c.Name;
+		EXPECT_EQ(scene.Target->RenderTarget != nullptr, c.bDraws)
+		    << c.Name << ": the target is built only when drawn into";
+		EXPECT_EQ(scene.Pass()->GLName != 0, c.bDraws) << c.Name << ": the program is built only when it draws";
+		EXPECT_EQ(scene.Pass()->IsBuildPending(), !c.bDraws) << c.Name;
+		if (c.bDraws)
+		{
+			EXPECT_EQ(TexelAt(scene.Target, 8, 8), NColor8(255, 0, 0, 255)) << c.Name;
+		}
+
+		r->DestroyRenderGroup(NHashedString("__LazyPassGroup"));
+		instance.SetTemplate(nullptr);
+		quad.DeleteBuffers();
+	}
+}
+
+TEST(NRenderPasses, AClearIsLeftOutOnlyWhereTheTargetAlreadyHoldsItsValue)
+{
+	REQUIRE_DRAW_GL();
+	NRenderer* r = Renderer();
+	const NColor8 grey(40, 40, 40, 255), blue(0, 0, 255, 255), red(255, 0, 0, 255);
+	// The steps of one frame into a 16 x 16 target: "W" a whole clear to grey, "w" one to blue, "B" a
+	// clear to blue confined to the left half, "G" one to grey there, "D" a red quad over the whole
+	// target. Then the left and the right half's colours.
+	struct Case
+	{
+		const char* Name;
+		const char* Steps;
+		NColor8 Left, Right;
+	};
+	const Case cases[] = {
+	    {"confined clear to the colour already there", "WG", grey, grey},
+	    {"confined clear after a draw", "WDG", grey, red},
+	    {"confined clear to another colour", "WB", blue, grey},
+	    {"confined clear back to the first colour", "WBG", grey, grey},
+	    {"whole clear after a confined one", "WBW", grey, grey},
+	    {"confined clear to the colour of a later whole clear", "WwB", blue, blue},
+	};
+	for (const Case& c : cases)
+	{
+		LazyTargetScene scene("__ClearStepsScene");
+		SmokeMaterial solid(scene.Shader, NVec4(1, 0, 0, 1), gNullStr);
+		NMesh quad(EEnforcement_None);
+		NPrimGen::CreateQuad(quad, 1, 1);
+		quad.Material = &solid;
+		NRenderGroup* group = r->CreateRenderGroup(NHashedString("__ClearStepsGroup"));
+		group->AddRenderable(&quad);
+		PassTree tree;
+		auto* setTarget = tree.Make<NRenderPass_SetTarget>(r->RootPass);
+		setTarget->Target = scene.Target;
+		for (const char* step = c.Steps; *step != '\0'; ++step)
+		{
+			if (*step == 'D')
+			{
+				tree.Make<NRenderPass_DrawGroups>(setTarget)->Groups.push(group);
+				continue;
+			}
+			NRenderPass_Subpasses* parent = setTarget;
+			if (*step == 'B' || *step == 'G')
+			{
+				auto* left = tree.Make<NRenderPass_SetViewport>(setTarget);
+				left->Viewport.X = 0.0f;
+				left->Viewport.Y = 0.0f;
+				left->Viewport.Width = 0.5f;
+				left->Viewport.Height = 1.0f;
+				parent = left;
+			}
+			auto* clear = tree.Make<NRenderPass_Clear>(parent);
+			clear->bClearColor = clear->bClearDepth = true;
+			clear->Color = *step == 'W' || *step == 'G' ? grey : blue;
+		}
+		r->RenderAll();
+		EXPECT_EQ(TexelAt(scene.Target, 3, 8), c.Left) << c.Name << ": left half";
+		EXPECT_EQ(TexelAt(scene.Target, 12, 8), c.Right) << c.Name << ": right half";
+		r->DestroyRenderGroup(NHashedString("__ClearStepsGroup"));
+		quad.DeleteBuffers();
+	}
 }
