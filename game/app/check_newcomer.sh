@@ -157,26 +157,25 @@ tapper=$!
 set -- $standing
 while :; do
 	kill -0 "$pid" 2> /dev/null || { kill "$tapper"; fail "the program ended while Space was pressed"; }
+	[ "$(count 'Death card: the player died')" = 0 ] || { kill "$tapper"; fail "the player died in room (1, 0) while Space was pressed"; }
 	now=$(tunic)
 	[ -n "$now" ] && set -- $standing $now && [ "$6" -lt $(($2 - 2)) ] && break
 	set -- $standing
 done
-# Then the taps stop and the player lands: two screenshots in a row find its tunic as high as it stood
-# (a jump lasts 0.6 s of game time, longer by the clock on a loaded machine). A fresh press starts the
+# Then the taps stop and the player lands: two screenshots in a row find its tunic in one place (a
+# jump lasts 0.6 s of game time, longer by the clock on a loaded machine). A fresh press starts the
 # jump that Alt+F4 ends in the air.
 kill "$tapper"
 wait "$tapper"
 xdotool keyup space
-landed=0
-while [ "$landed" -lt 2 ]; do
+landed=
+previous=x
+while [ -z "$landed" ]; do
 	kill -0 "$pid" 2> /dev/null || fail "the program ended before the player landed"
+	[ "$(count 'Death card: the player died')" = 0 ] || fail "the player died in room (1, 0) before it landed"
 	now=$(tunic)
-	set -- $standing $now
-	if [ $# = 8 ] && [ "$6" -ge $(($2 - 1)) ]; then
-		landed=$((landed + 1))
-	else
-		landed=0
-	fi
+	[ -n "$now" ] && [ "$now" = "$previous" ] && landed=$now
+	previous=$now
 done
 xdotool keydown space sleep 0.1 keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt
 wait "$pid"

@@ -19,7 +19,7 @@ launch() {
 }
 
 # Counts the log lines that are exactly this text after their time stamp.
-count() { tr -d '\r' < "$log" 2> /dev/null | grep -c "^[0-9.]*: $1\$"; }
+count() { tr -d '\r' 2> /dev/null < "$log" | grep -c "^[0-9.]*: $1\$"; }
 
 # Waits while the program runs until its log names its main window (the last one, should it make the
 # window again); sets window to the X window's id in decimal.
@@ -27,7 +27,7 @@ await_window() {
 	window=
 	while [ -z "$window" ]; do
 		kill -0 "$pid" 2> /dev/null || fail "the program ended before its window appeared"
-		found=$(tr -d '\r' < "$log" 2> /dev/null | sed -n 's/^[0-9.]*: Window id: \(0x[0-9a-f]*\)$/\1/p' | tail -n 1)
+		found=$(tr -d '\r' 2> /dev/null < "$log" | sed -n 's/^[0-9.]*: Window id: \(0x[0-9a-f]*\)$/\1/p' | tail -n 1)
 		if [ -n "$found" ]; then
 			window=$((found))
 		else
