@@ -43,7 +43,7 @@ start() {
 	# The pointer stays still, away from the window: no hover moves the selection, and no motion
 	# reaches the binding menu, which would bind a mouse axis.
 	xdotool mousemove 0 0
-	xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
+	focus_window
 	# The first bound key makes the keyboard the primary device, and that frame's menu input is
 	# dropped: a key that means nothing to these menus (Page Up) goes first. Return passes the title's
 	# prompt to its buttons.

@@ -41,7 +41,7 @@ launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout 380 "$program" Qu
 	> "$home/stdout.txt" 2>&1
 await_window
 await_text "Quick start: map City, room (0, 0)" "the quick start did not enter City's room (0, 0)"
-xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
+focus_window
 
 xdotool keydown Right
 last=

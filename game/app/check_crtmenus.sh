@@ -123,7 +123,7 @@ launch_again() {
 	await_window
 	await Pausing 1 "the title screen did not pause the game"
 	xdotool mousemove 0 0
-	xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
+	focus_window
 	# The first bound key makes the keyboard the primary device and its frame's menu input is dropped.
 	xdotool keydown Prior sleep 0.1 keyup Prior
 	title_buttons

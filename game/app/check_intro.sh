@@ -111,7 +111,7 @@ launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout 240 "$program" > 
 await_window
 await_text 'Startup throttling threshold reached' "the program never reached its frame loop"
 # The focus first: on a loaded machine taking it can last seconds, which the page has not to spare.
-xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
+focus_window
 python3 "$home/watch.py" "$window" "$log" "$home" "$pid" &
 watcher=$!
 

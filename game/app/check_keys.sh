@@ -37,7 +37,7 @@ exec 9> "$lock"
 flock 9
 
 start
-xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
+focus_window
 press grave
 await_text Pausing "the grave key did not open the console"
 xdotool type --delay 120 version

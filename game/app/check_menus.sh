@@ -38,7 +38,7 @@ start() {
 	await Pausing 1 "the title screen did not pause the game"
 	# The pointer stays still, away from the window, so no hover changes the selection.
 	xdotool mousemove 0 0
-	xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
+	focus_window
 	# The first bound key makes the keyboard the primary device, and that frame's menu input is
 	# dropped: a key that means nothing to these menus (Page Up) goes first. Return passes the title's
 	# prompt to its buttons.

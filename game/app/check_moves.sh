@@ -99,7 +99,7 @@ launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout 280 \
 	"$copy" QuickStart XP_Moves.xdd $map $room_x $room_y > "$home/stdout.txt" 2>&1
 await_window
 await_text "Quick start: map $map, room ($room_x, $room_y)" "the quick start did not enter $map's room ($room_x, $room_y)"
-xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
+focus_window
 settle "$home/start.ppm"
 start=$(python3 "$pixels" box "$home/start.ppm" tunic | awk '{ print $2 }')
 [ -n "$start" ] || fail "no player in the picture"

@@ -66,7 +66,7 @@ until sounds "$written"; do
 	sleep 0.1
 done
 
-xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
+focus_window
 # One xdotool process sends each key down and up, so the tap lasts what it says on a busy machine; each
 # step waits for the program's own line before the next key.
 title_buttons
@@ -157,18 +157,30 @@ tapper=$!
 set -- $standing
 while :; do
 	kill -0 "$pid" 2> /dev/null || { kill "$tapper"; fail "the program ended while Space was pressed"; }
+	[ "$(count 'Death card: the player died')" = 0 ] || { kill "$tapper"; fail "the player died in room (1, 0) while Space was pressed"; }
 	now=$(tunic)
 	[ -n "$now" ] && set -- $standing $now && [ "$6" -lt $(($2 - 2)) ] && break
 	set -- $standing
 done
-# Then the taps stop, the player lands (a jump lasts 0.6 s), and a fresh press starts the jump that
-# Alt+F4 ends in the air.
+# Then the taps stop and the player lands: two screenshots in a row find its tunic in one place (a
+# jump lasts 0.6 s of game time, longer by the clock on a loaded machine). A fresh press starts the
+# jump that Alt+F4 ends in the air.
 kill "$tapper"
 wait "$tapper"
-xdotool keyup space sleep 1 keydown space sleep 0.1 keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt
-wait "$pid"
 xdotool keyup space
+landed=
+previous=x
+while [ -z "$landed" ]; do
+	kill -0 "$pid" 2> /dev/null || fail "the program ended before the player landed"
+	[ "$(count 'Death card: the player died')" = 0 ] || fail "the player died in room (1, 0) before it landed"
+	now=$(tunic)
+	[ -n "$now" ] && [ "$now" = "$previous" ] && landed=$now
+	previous=$now
+done
+xdotool keydown space sleep 0.1 keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt
+wait "$pid"
 code=$?
+xdotool keyup space
 [ "$code" = 0 ] || fail "the run ended by Alt+F4 exited with $code"
 ended=$(line "Run abandoned: ")
 [ -n "$ended" ] || fail "Alt+F4 did not end the run as abandoned"
@@ -196,7 +208,7 @@ grep -q '\[  PASSED  \] 1 test' "$home/savecheck.txt" || fail "the save check di
 launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout 200 "$program" > "$home/stdout2.txt" 2>&1
 await_window
 await "Title screen opened" 1 "the second start never reached the title"
-xdotool windowfocus --sync "$window" || fail "the window did not take the focus on the second start"
+focus_window
 title_buttons
 title_play
 xdotool keydown Down sleep 0.1 keyup Down

@@ -86,7 +86,7 @@ flock 9
 launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout 840 "$program" > "$home/stdout.txt" 2>&1
 await_window
 await "Title screen opened" 1 "the title screen never opened"
-xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
+focus_window
 title_new_run
 await_text "New game: map " "the title's Play and the first slot did not start a run"
 await_text "spawned 1 of its 1 opportunities" "the level intro never built the room"

@@ -160,10 +160,10 @@ done
 cp "$home/card.ppm" "$home/gameover.ppm"
 [ -z "${TAVRIN_RUNLOST_SHOTS:-}" ] || cp "$home/gameover.ppm" "$TAVRIN_RUNLOST_SHOTS/gameover.ppm"
 quit
-# The process ended before the card could run out: at a tenth of the speed the two cards last at least
-# 39.5 s (39 with a frame of slack).
+# The process ended before the card could run out: the card's end opens the title, and the log holds no
+# second opening. (The clock says nothing here: on a loaded machine the game's time falls behind it.)
 took=$(awk -v a="$(stamp 'Death card: the player died')" -v b="$(stamp 'Exiting')" 'BEGIN { print b - a }')
-awk -v t="$took" 'BEGIN { exit !(t > 0 && t < 39) }' ||
+[ "$(count 'Title screen opened')" = 1 ] ||
 	fail "the game-over card ran out ($took s after the death card) before Alt+F4 reached it"
 echo "run 3: Alt+F4 ended the program $took s after the death card, during the game-over card"
 [ -z "$(line 'Run abandoned: ')" ] || fail "Alt+F4 during the game-over card abandoned the run as well"

@@ -51,7 +51,7 @@ launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout 280 \
 	"$copy" QuickStart XP_Moves.xdd Yard 1 0 > "$home/stdout.txt" 2>&1
 await_window
 await_text "Quick start: map Yard, room (1, 0)" "the quick start did not enter Yard's room (1, 0)"
-xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
+focus_window
 
 press grave
 await_text Pausing "the grave key did not open the console"

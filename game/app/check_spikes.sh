@@ -40,7 +40,7 @@ launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio"
 	"$copy" QuickStart XP_Moves.xdd Yard 2 0 > "$home/stdout.txt" 2>&1
 await_window
 await_text "Quick start: map Yard, room (2, 0)" "the quick start did not enter Yard's room (2, 0)"
-xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
+focus_window
 from=$(wc -c < "$audio")
 xdotool keydown Right
 await "Death card: the player died" 1 "holding Right never killed the player on Yard's spikes"

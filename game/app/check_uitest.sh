@@ -67,7 +67,7 @@ await_picture() {
 launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout 280 "$program" > "$home/stdout.txt" 2>&1
 await_window
 await_line 'Startup throttling threshold reached'
-xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
+focus_window
 press grave
 await_line 'Pausing'
 xdotool type --delay 120 uitest

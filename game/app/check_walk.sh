@@ -64,7 +64,7 @@ await_window
 game=$(ps -o pid= --ppid "$pid" | tr -d ' ' | head -n 1)
 [ -n "$game" ] || fail "no program process under $pid"
 await "Title screen opened" 1 "the title screen never opened"
-xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
+focus_window
 title_new_run
 await_text "New game: map City, room (0, 0)" "the save screen did not start a run in City's room (0, 0)"
 await_text "Region [0, 1) x [0, 1) spawned 1 of its 1 opportunities" "the Intro's narrator was not spawned"

@@ -43,7 +43,7 @@ launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout 240 \
 	"$copy" QuickStart XP_Moves.xdd Yard 0 0 > "$home/stdout.txt" 2>&1
 await_window
 await_text "Quick start: map Yard, room (0, 0)" "the quick start did not enter Yard's room (0, 0)"
-xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
+focus_window
 settle "$home/start.ppm"
 
 tap Tab

@@ -2,35 +2,47 @@
 # program's log file) and home (a scratch folder for screenshots), or has fresh_home set them, and
 # defines fail.
 #
-# A run gets a window class of its own (SDL names the window's class after SDL_VIDEO_X11_WMCLASS),
-# so a search never takes another program's window for ours, and every wait lasts as long as the
-# program runs, however slow the machine: the program's own timeout bounds it.
+# The program names its window in its log ("Window id: 0x..."), so no script searches the server's
+# window tree: a search there fails with BadWindow whenever another client's window goes away during
+# the walk, again and again while other tests open and close windows on the same display. Every wait
+# lasts as long as the program runs, however slow the machine: the program's own timeout bounds it.
 
 # The scripts' inline picture readers import the screenshot reader of xpixels.py beside this file.
 export PYTHONPATH="$(cd "$(dirname "$0")" && pwd)${PYTHONPATH:+:$PYTHONPATH}"
 
-# Runs the command given in the background with the window class set; sets pid and class.
-xdrive_seq=0
+# Runs the command given in the background; sets pid. The log an earlier run left is removed first
+# (the program truncates it only at its first line), so every wait reads this run's lines.
 launch() {
-	xdrive_seq=$((xdrive_seq + 1))
-	class="tavrin-check-$$-$xdrive_seq"
-	SDL_VIDEO_X11_WMCLASS="$class" "$@" &
+	rm -f "$log"
+	"$@" &
 	pid=$!
 }
 
 # Counts the log lines that are exactly this text after their time stamp.
-count() { tr -d '\r' < "$log" 2> /dev/null | grep -c "^[0-9.]*: $1\$"; }
+count() { tr -d '\r' 2> /dev/null < "$log" | grep -c "^[0-9.]*: $1\$"; }
 
-# Waits for the program's main window (the splash window before it has no title) while the program
-# runs; sets window.
+# Waits while the program runs until its log names its main window (the last one, should it make the
+# window again); sets window to the X window's id in decimal.
 await_window() {
 	window=
 	while [ -z "$window" ]; do
 		kill -0 "$pid" 2> /dev/null || fail "the program ended before its window appeared"
-		for found in $(xdotool search --classname "$class" 2> /dev/null); do
-			[ "$(xdotool getwindowname "$found" 2> /dev/null)" = "Varnholt Selvane" ] && window=$found
-		done
-		[ -n "$window" ] || sleep 0.1
+		found=$(tr -d '\r' 2> /dev/null < "$log" | sed -n 's/^[0-9.]*: Window id: \(0x[0-9a-f]*\)$/\1/p' | tail -n 1)
+		if [ -n "$found" ]; then
+			window=$((found))
+		else
+			sleep 0.1
+		fi
+	done
+}
+
+# Gives the window the keyboard focus, trying again while the program runs: on a loaded server the
+# focus may not arrive (the window not shown yet, or another client's window in the way) and
+# "--sync" then waits without end, so each try is bounded.
+focus_window() {
+	until timeout 10 xdotool windowfocus --sync "$window" 2> /dev/null; do
+		kill -0 "$pid" 2> /dev/null || fail "the program ended before its window took the focus"
+		sleep 0.2
 	done
 }
 
@@ -154,7 +166,7 @@ run_to_first_room() {
 	launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout 240 "$@" > "$home/stdout.txt" 2>&1
 	await_window
 	await "Title screen opened" 1 "the title screen never opened"
-	xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
+	focus_window
 	title_new_run
 	await_text "New game: map " "the title's Play and the first slot did not start a run"
 	# The intro's end builds the room: the Intro's narrator is spawned.

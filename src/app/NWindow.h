@@ -40,7 +40,8 @@ class NWindowFactory
 {
 public:
 	// A new window centred on the display, hidden, resizable and ready for OpenGL, with the title. The
-	// caller owns it; its Window is null when SDL refused.
+	// caller owns it; its Window is null when SDL refused. On X11 it logs "Window id: 0x...", the X
+	// window's id in hexadecimal.
 	static NWindow* BuildGameWindowOnly(const NWindowParams& params);
 	// A new borderless, hidden window centred on the display. The caller owns it; its Window is null
 	// when SDL refused.

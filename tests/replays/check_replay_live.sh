@@ -36,8 +36,22 @@ console "attract record live" "Attract recording live"
 hold Right 0.8
 tap space
 xdotool keydown Left sleep 0.4 keydown space sleep 0.2 keyup space sleep 0.4 keyup Left
-# A last step on the ground: the run ends standing, where the next recording starts from.
-sleep 1
+# A last step on the ground: the run ends standing, where the next recording starts from. The player
+# has landed once three screenshots in a row find its tunic in one place (the game takes its 64 steps
+# a second whatever the machine does, so on a loaded machine the jump outlasts any fixed wait).
+stood=0
+previous=
+while [ "$stood" -lt 2 ]; do
+	kill -0 "$pid" 2> /dev/null || fail "the program ended before the player landed"
+	shot_or_fail "$home/t.ppm"
+	now=$(python3 "$here/../../game/app/xpixels.py" box "$home/t.ppm" tunic 2> /dev/null)
+	if [ -n "$now" ] && [ "$now" = "$previous" ]; then
+		stood=$((stood + 1))
+	else
+		stood=0
+	fi
+	previous=$now
+done
 tap Right
 console "attract stop live" "Attract recorded end of live"
 grep -q "Attract recorded end of live after " "$log" || fail "the recording of live holds no change of input"

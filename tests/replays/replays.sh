@@ -39,7 +39,7 @@ start_at() {
 	await_window
 	await_text "Quick start: map $1, room ($2, $3)" "the quick start did not enter $1's room ($2, $3)"
 	await_text 'Startup throttling threshold reached' "the program never reached its frame loop"
-	xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
+	focus_window
 }
 
 # Runs a console command and waits for the log line that begins with the text given (counted, so the
