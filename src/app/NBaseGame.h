@@ -678,8 +678,10 @@ public:
 	float GetAverageGameSteps();
 	virtual int GetNumFrameTimes() { return 16; }
 	virtual int GetNumStepNums() { return 32; }
-	// Takes one SDL text event: dropped when its timestamp repeats the last accepted one.
+	// Takes one SDL text event: dropped when it repeats the last one's timestamp and text with no key
+	// down between (NoteKeyDownForText, called for each key-down event).
 	void CacheTextInput(uint32_t timestamp, const char* text);
+	void NoteKeyDownForText();
 
 	// The stopwatch (a developer tool): toggling switches it on paused and empties it.
 	void ToggleTimer();

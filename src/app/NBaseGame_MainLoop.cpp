@@ -34,6 +34,8 @@ namespace
 // The SDL timestamp and text of the last text-input event accepted.
 uint32_t STimestamp = 0;
 char STimestampText[sizeof(SDL_TextInputEvent::text)] = {};
+// Whether a key went down since the last text event: the text that follows it is a new key's.
+bool SKeyDownSinceText = false;
 
 bool RootBool(const char* name)
 {
@@ -147,6 +149,9 @@ bool NBaseGame::isRunning()
 		case SDL_TEXTEDITING:
 			EditTextInterface(event.edit);
 			break;
+		case SDL_KEYDOWN:
+			NoteKeyDownForText();
+			break;
 		case SDL_TEXTINPUT:
 			CacheTextInput(event.text.timestamp, event.text.text);
 			break;
@@ -159,16 +164,24 @@ bool NBaseGame::isRunning()
 
 void NBaseGame::CacheTextInput(uint32_t timestamp, const char* text)
 {
-	// A repeated event (same time, same text) is delivered once. SDL stamps the events of one pump with
-	// the same millisecond, so different texts at one time are separate key presses typed between two
-	// frames: all of them count.
+	// A repeated event (same time, same text, no key down between) is delivered once. SDL stamps the
+	// events of one pump with the same millisecond, so different texts at one time, or the same text
+	// after another key down (a doubled letter, a held key's repeat), are separate key presses typed
+	// between two frames: all of them count.
 	char current[sizeof(STimestampText)];
 	std::snprintf(current, sizeof(current), "%s", text != nullptr ? text : "");
-	if (timestamp == STimestamp && std::strcmp(current, STimestampText) == 0)
+	const bool keyDown = SKeyDownSinceText;
+	SKeyDownSinceText = false;
+	if (timestamp == STimestamp && std::strcmp(current, STimestampText) == 0 && !keyDown)
 		return;
 	STimestamp = timestamp;
 	std::memcpy(STimestampText, current, sizeof(current));
 	CachedTextEvents.push(NString(current));
+}
+
+void NBaseGame::NoteKeyDownForText()
+{
+	SKeyDownSinceText = true;
 }
 
 void NBaseGame::DispatchCachedSDLEvents()

@@ -249,7 +249,7 @@ public:
 	std::vector<std::string> Texts;
 };
 
-TEST_F(ClockFixture, ARepeatedTextEventDeliversOnceAndKeysOfOnePumpAllCount)
+TEST_F(ClockFixture, ARepeatedTextEventDeliversOnceAndKeysOfOnePumpAllCountDoubledLettersToo)
 {
 	Receiver receiver;
 	Game->AddQeskTextInterface(&receiver);
@@ -260,8 +260,12 @@ TEST_F(ClockFixture, ARepeatedTextEventDeliversOnceAndKeysOfOnePumpAllCount)
 	Game->CacheTextInput(7005, "r");
 	Game->CacheTextInput(7005, "s");
 	Game->CacheTextInput(7005, "i");
+	// A doubled letter typed between two frames: its second key down comes before its second text.
+	Game->NoteKeyDownForText();
+	Game->CacheTextInput(7005, "i");
+	Game->CacheTextInput(7005, "i");
 	Game->DispatchCachedSDLEvents();
-	EXPECT_EQ(receiver.Texts, (std::vector<std::string>{"v", "e", "r", "s", "i"}));
+	EXPECT_EQ(receiver.Texts, (std::vector<std::string>{"v", "e", "r", "s", "i", "i"}));
 	EXPECT_EQ(Game->CachedTextEvents.Count, 0u);
 	// Without a receiver the cached text is dropped.
 	Game->RemoveQeskTextInterface(&receiver);
@@ -269,7 +273,7 @@ TEST_F(ClockFixture, ARepeatedTextEventDeliversOnceAndKeysOfOnePumpAllCount)
 	Game->DispatchCachedSDLEvents();
 	Game->AddQeskTextInterface(&receiver);
 	Game->DispatchCachedSDLEvents();
-	EXPECT_EQ(receiver.Texts.size(), 5u);
+	EXPECT_EQ(receiver.Texts.size(), 6u);
 	Game->RemoveQeskTextInterface(&receiver);
 }
 

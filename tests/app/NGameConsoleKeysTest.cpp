@@ -1,5 +1,6 @@
 // The console driven the way a player drives it: real key presses sent by xdotool into a focused window
 // under Xvfb, frames stepped with fixed lengths, and SDL text events handed to the top text receiver.
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -220,6 +221,23 @@ TEST_F(ConsoleKeys, EnteredLinesAreRememberedOnceAndTheOldestGoes)
 
 // On a slow frame the last letters and Return arrive together: the letters wait in the game's cache until
 // the frame's end, and the line entered must still hold them.
+// On a slow frame a whole word arrives between two frames, and SDL stamps the text events of one pump
+// with one millisecond: the doubled letter is two key presses, and both reach the line.
+TEST_F(ConsoleKeys, AWordTypedBetweenTwoFramesKeepsItsDoubledLetters)
+{
+	ASSERT_EQ(std::system("xdotool type --delay 20 attract >/dev/null 2>&1"), 0);
+	for (int frame = 0; frame < 400 && Input().size() < 7; ++frame)
+	{
+		Game->isRunning();
+		Game->DispatchCachedSDLEvents();
+		NInputHandler::GetInstance()->poll(Step, EHLD_KeyboardMouse);
+		Console->ReadInput();
+		if (Input().size() < 7)
+			SDL_Delay(5);
+	}
+	EXPECT_EQ(Input(), "attract");
+}
+
 TEST_F(ConsoleKeys, ReturnInTheFrameOfTheLastLettersEntersTheWholeLine)
 {
 	Type("uit");
