@@ -57,7 +57,8 @@ await_tunic() {
 }
 
 # The walker's world x in a new screenshot: the middle of its red box, measured from the inner edge of
-# the wall on its left at the box's middle row (nothing when either is not found).
+# the wall on its left at the box's middle row, where the backdrop's colour begins (nothing when either
+# is not found).
 walker_x() {
 	shot_or_fail "$home/w.ppm"
 	python3 -c '
@@ -73,7 +74,10 @@ if len(found) >= 6:
     x = 0
     while x < w and not (at(x)[2] > 150 and at(x)[2] > at(x)[0] + 60):
         x += 1
-    while x < w and not (max(at(x)) - min(at(x)) < 20 and at(x)[0] < 60):
+    # The backdrop: the colour most of the row between the wall and the walker has.
+    between = [at(i) for i in range(x, min(xs))]
+    back = max(set(between), key=between.count) if between else None
+    while x < w and not (back and max(abs(a - b) for a, b in zip(at(x), back)) < 12):
         x += 1
     if x < min(xs):
         print("%.2f" % (8 + ((min(xs) + max(xs) + 1) / 2 - x) / 3))
