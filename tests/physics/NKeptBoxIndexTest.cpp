@@ -32,6 +32,15 @@ std::vector<uint32_t> EveryBoxNear(const std::vector<NAABB>& boxes, const std::v
 	return out;
 }
 
+// Every box in its slot, sorted.
+void SettleEvery(NKeptBoxIndex& index, const std::vector<NAABB>& boxes)
+{
+	index.Reset(static_cast<uint32_t>(boxes.size()));
+	for (uint32_t i = 0; i < boxes.size(); ++i)
+		index.Add(i, boxes[i]);
+	index.Settle();
+}
+
 std::vector<uint32_t> IndexNear(const NKeptBoxIndex& index, const NAABB& area, bool& answered)
 {
 	NUtilVector<uint32_t> near;
@@ -79,10 +88,7 @@ TEST(NKeptBoxIndexTest, OddBoxesAreFoundAsALookAtEveryBoxFindsThem)
 		boxes.insert(boxes.begin() + 5, c.Box);
 		const std::vector<bool> present(boxes.size(), true);
 		NKeptBoxIndex index;
-		index.Reset(static_cast<uint32_t>(boxes.size()));
-		for (uint32_t i = 0; i < boxes.size(); ++i)
-			index.Add(i, boxes[i]);
-		index.Settle();
+		SettleEvery(index, boxes);
 		for (const NAABB& area : areas)
 		{
 			bool answered = false;
@@ -234,10 +240,7 @@ TEST(NKeptBoxIndexTest, BoxesOfEveryRowAreFoundAsALookAtEveryBoxFindsThem)
 		boxes.insert(boxes.begin() + 40, c.Box);
 		const std::vector<bool> present(boxes.size(), true);
 		NKeptBoxIndex index;
-		index.Reset(static_cast<uint32_t>(boxes.size()));
-		for (uint32_t i = 0; i < boxes.size(); ++i)
-			index.Add(i, boxes[i]);
-		index.Settle();
+		SettleEvery(index, boxes);
 		for (const auto& a : areas)
 		{
 			bool answered = false;
