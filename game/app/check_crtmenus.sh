@@ -16,13 +16,19 @@ out=${TMPDIR:-/tmp}/check_crtmenus
 
 # Counts the log lines that begin with this text after their time stamp.
 count_from() { tr -d '\r' < "$log" 2> /dev/null | grep -c "^[0-9.]*: $1"; }
-# One tap of the key, then a wait while the program runs for one more log line beginning with the text
-# (or for the count given).
+# One tap of the key, its press and release sent together: the program counts a press that came and went
+# between two frames as one frame held. The menus repeat a navigation key held 0.35 s of engine time,
+# which the fixed engine step of 1/60 s makes 21 frames; a program drawing over 200 frames a second
+# would reach them inside a 0.1 s hold. Then a wait while the program runs for one more log line
+# beginning with the text (or for the count given), for at most three minutes.
 press() {
 	want=${3:-$(($(count_from "$2") + 1))}
-	xdotool keydown "$1" sleep 0.1 keyup "$1" || fail "xdotool could not send $1"
+	xdotool key "$1" || fail "xdotool could not send $1"
+	waited=0
 	until [ "$(count_from "$2")" -ge "$want" ]; do
 		kill -0 "$pid" 2> /dev/null || fail "$1 did not lead to: $2"
+		waited=$((waited + 1))
+		[ "$waited" -lt 1800 ] || fail "$1 did not lead to: $2 (waited three minutes)"
 		sleep 0.1
 	done
 }
@@ -61,8 +67,8 @@ bar_moved() {
 settings='FixedEngineFPS: 60\n[Video]\nFullscreen: false\nWidthWindowed: 640\nHeightWindowed: 480\n'
 start "$settings"
 # Title: Play, Options, Exit. Options opens on its first entry, CRT.
-tap Down
-tap Return
+press Down 'Title screen: Options selected'
+press Return 'Options ready'
 shot_or_fail "$out"_1_options.png
 press Return 'CRT top menu ready'
 shot_or_fail "$home/flat.ppm"
@@ -125,7 +131,7 @@ launch_again() {
 	xdotool mousemove 0 0
 	focus_window
 	# The first bound key makes the keyboard the primary device and its frame's menu input is dropped.
-	xdotool keydown Prior sleep 0.1 keyup Prior
+	xdotool key Prior
 	title_buttons
 }
 launch_again
