@@ -356,7 +356,8 @@ TEST_F(ShippedLibraryTest, AnObjectsInstanceDefinitionHoldsItsTemplateAndItsOwnP
 	EXPECT_EQ(block(proxy, "EntInst").GetKeyValue(NHashedString("Template")), "DoorProxy");
 	EXPECT_FALSE(block(proxy, "DoorProxy").IsDummy);
 	EXPECT_EQ(block(proxy, "Class").GetKeyValue(NHashedString("Name")), "TavrinEntity");
-	EXPECT_EQ(position(proxy), "64 72");
+	// The door it builds is 32 tall and centred on it: it stands on the floor, whose top is at y 80.
+	EXPECT_EQ(position(proxy), "64 64");
 }
 
 TEST(PrefabGenTest, TheCommandLineHelpsAndRefusesWithTheRecipesLine)
