@@ -9,8 +9,9 @@
 //   is the tile frame's time over the floor's (the aim is 1.5 or less).
 // - BM_CrtChain: the same room through the CRT picture chain (no menu), in turn with as many floor
 //   passes as the picture has steps (the scene, the fade, the NTSC colour, the composite signal, the
-//   television, the bloom's two steps, the pre-HUD pass and the final pass: 9; the frame draws eight,
-//   as the pre-HUD pass lays the bloom back to full size itself); "ratio" as above, the aim 1.5.
+//   television, the bloom's two steps, the pre-HUD pass and the final pass: 9; the frame draws seven,
+//   as the pre-HUD pass lays the bloom back to full size itself and, at these settings, the final pass
+//   is folded into the window); "ratio" as above, the aim 1.5.
 // - BM_CrtChainFilmic: the same with the camera effects on (forced at full strength): 10 passes.
 // The in-turn benchmarks also count processor time (the renderer's threads with the program's):
 // "cpu_ratio" is the frame's over the floor's, which a loaded machine shifts less than the wall time.

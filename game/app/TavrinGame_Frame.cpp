@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include "app/NFinalPassFold.h"
 #include "audio/NM2Tune.h"
 #include "audio/NStreamingAudio_NMS.h"
 #include "core/NLog.h"
@@ -84,6 +85,8 @@ void TavrinGame::PrepareFramePicture()
 	// a pass left shown after the look ended draws a full-size picture nothing reads, and one left
 	// hidden after it began leaves the pre-HUD pass and the bloom reading a buffer never drawn.
 	ConfigCallback_CameraEffects();
+	// The final pass folded into the window or put back; render decides again after the frame's input.
+	NFinalPassFold::Update();
 }
 
 void TavrinGame::AlternateCompositeFrames()

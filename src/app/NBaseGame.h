@@ -650,7 +650,7 @@ public:
 	virtual void update_render();
 	virtual void prerender() {}
 	virtual void postrender() {}
-	// Draws the frame through the renderer (nothing once quitting; a lost device resets instead).
+	// Draws the frame, the final pass folded first (NFinalPassFold); nothing once quitting, a lost device resets.
 	virtual void render();
 	// Hands the frame's cached text to the top text receiver, then empties the cache.
 	virtual void DispatchCachedSDLEvents();

@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include "app/NFinalPassFold.h"
 #include "app/NWindow.h"
 #include "audio/NAudioMgr.h"
 #include "core/NLog.h"
@@ -666,6 +667,7 @@ void NBaseGame::render()
 		ResetRenderer();
 		return;
 	}
+	NFinalPassFold::Update();
 	if (NConfigFile::GetInstance()->GetVariableValue_Bool(NHashedString("Video"), NHashedString("DelayPresentation")))
 	{
 		renderer->Present();

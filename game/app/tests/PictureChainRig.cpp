@@ -1,7 +1,5 @@
 #include "PictureChainRig.h"
 
-#include <GL/glew.h>
-
 #include <cstdio>
 
 #include "app/TavrinGame.h"
@@ -104,12 +102,7 @@ Picture PictureChainRig::Read(const char* name)
 Picture PictureChainRig::ReadWindow()
 {
 	const int width = scenetest::WindowWidth, height = scenetest::WindowHeight;
-	std::vector<NColor8> pixels((size_t)width * height);
-	glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-	glReadBuffer(GL_BACK);
-	glPixelStorei(GL_PACK_ALIGNMENT, 1);
-	glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-	return FromBottomUp(pixels, width, height);
+	return FromBottomUp(scenetest::TavrinSceneRig::ReadBackBuffer(width, height), width, height);
 }
 
 Picture ChartCard(const NColor8 (&entries)[256])

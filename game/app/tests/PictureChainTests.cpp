@@ -27,6 +27,8 @@
 #include "render/NRenderPass.h"
 #include "render/NRenderable.h"
 #include "render/NRenderer.h"
+#include "render/NTexMgr.h"
+#include "render/NTexture.h"
 #include "support/TestSupport.h"
 
 namespace
@@ -567,6 +569,88 @@ TEST_F(PictureChain, TheSwitchAfterTheTargetsWereMadeAgainLeavesTheWindowBound)
 		second.Frame();
 		const Picture window = PictureChainRig::ReadWindow();
 		EXPECT_GT(MeanLuma(window, 540, 300, 200, 120), 64.0f) << c.Name << ": the next frame reaches the window";
+	}
+}
+
+// While the final pass would only copy the final texture one to one, the frame folds it away and draws
+// the final texture's passes straight into the window; any setting that gives the final pass work of
+// its own (brightness, colour blindness, a turned picture, bars around a narrower picture, the plain
+// picture's own use of the final texture) brings it back in the frame the setting changed. Either way the window shows,
+// pixel for pixel, what the same frame shows through the final pass.
+TEST_F(PictureChain, TheFinalPassFoldsIntoTheWindowOnlyWhereItChangesNothing)
+{
+	const struct
+	{
+		const char* Name;
+		float Brightness;
+		int Tate, ColorBlindType;
+		float Correction, Simulation;
+		float Aspect; // Video.FixedAspectRatio; 0 keeps the window's
+		bool bPlain, bFold;
+	} cases[] = {
+	    {"every setting neutral", 0, 0, 0, 0, 0, 0, false, true},
+	    {"a colour-blind type chosen at no intensity", 0, 0, 4, 0, 0, 0, false, true},
+	    {"brightness raised", 0.5f, 0, 0, 0, 0, 0, false, false},
+	    {"brightness lowered", -1, 0, 0, 0, 0, 0, false, false},
+	    {"correction on", 0, 0, 1, 1, 0, 0, false, false},
+	    {"simulation at a quarter", 0, 0, 4, 0, 0.25f, 0, false, false},
+	    {"turned half way round", 0, 2, 0, 0, 0, 0, false, false},
+	    {"4:3 between bars", 0, 0, 0, 0, 0, 4.0f / 3.0f, false, false},
+	    {"the plain picture", 0, 0, 0, 0, 0, 0, true, false},
+	    {"every setting neutral again", 0, 0, 0, 0, 0, 0, false, true},
+	};
+	PictureChainRig rig(true);
+	rig.SetCard(chaintest::MixedCard());
+	NRenderer* renderer = NRenderer::GetInstance();
+	NRenderPass_SetTarget* setter =
+	    renderer->GetRenderPass<NRenderPass_SetTarget>(NHashedString("__Vorn_Final_RT_Setter"));
+	NRenderPassInterface* finalPass = renderer->GetRenderPass<NRenderPassInterface>(NHashedString("__Vorn_Final_Pass"));
+	ASSERT_NE(setter, nullptr);
+	ASSERT_NE(finalPass, nullptr);
+	NConfigFile* config = NConfigFile::GetInstance();
+	const auto var = [config](const char* section, const char* key)
+	{ return config->Access(NHashedString(section), NHashedString(key)); };
+
+	float aspect = 0;
+	for (const auto& c : cases)
+	{
+		if (c.Aspect != aspect)
+		{
+			// The render size follows the ratio; the window stays 1280 x 720.
+			aspect = c.Aspect;
+			var("Video", "FixedAspectRatio")->Value.Float = aspect;
+			rig.SetRenderSize(1280, 720);
+		}
+		rig.SetCRT(!c.bPlain);
+		var("Video", "Brightness")->Value.Float = c.Brightness;
+		NBaseGame::ConfigCallback_Brightness();
+		var("Video", "Tate")->Value.Int = c.Tate;
+		var("Accessibility", "ColorBlindType")->Value.Int = c.ColorBlindType;
+		var("Accessibility", "ColorBlindCorrection")->Value.Float = c.Correction;
+		var("Accessibility", "ColorBlindSimulation")->Value.Float = c.Simulation;
+		rig.Frame();
+		EXPECT_EQ(setter->Target == nullptr, c.bFold) << c.Name << ": the final target's setter draws into the window";
+		EXPECT_EQ(finalPass->bVisible, !c.bFold) << c.Name << ": the final pass is shown";
+		const Picture folded = PictureChainRig::ReadWindow();
+
+		// The same frame again through the final pass: the frame's preparation does not run, so every
+		// input of the chain (the composite frame of this parity among them) stays as it was.
+		NTexture* finalTexture = NTexMgr::GetInstance()->get(NHashedString("__Vorn_Final_Pass_Texture"));
+		ASSERT_TRUE(finalTexture != nullptr && finalTexture->Target != nullptr) << c.Name << ": the final target";
+		setter->Target = finalTexture->Target;
+		finalPass->bVisible = true;
+		scenetest::TavrinSceneRig::RenderFrame();
+		const Picture copied = PictureChainRig::ReadWindow();
+
+		ASSERT_EQ(folded.Pixels.size(), copied.Pixels.size()) << c.Name;
+		int differing = 0;
+		for (size_t i = 0; i < folded.Pixels.size(); ++i)
+		{
+			const NColor8 &a = folded.Pixels[i], &b = copied.Pixels[i];
+			differing += a.r != b.r || a.g != b.g || a.b != b.b ? 1 : 0;
+		}
+		EXPECT_EQ(differing, 0) << c.Name << ": pixels of the window that differ from the final pass's picture";
+		EXPECT_GT(MeanLuma(copied, 0, 0, copied.Width, copied.Height), 16.0f) << c.Name << ": the card is shown";
 	}
 }
 

@@ -1,5 +1,7 @@
 #include "TavrinSceneRig.h"
 
+#include <GL/glew.h>
+
 #include "GLTestWindow.h"
 #include "app/TavrinGame.h"
 #include "audio/NAudioMgr.h"
@@ -20,6 +22,7 @@
 #include "presentation/NPostMaterialApplicator.h"
 #include "presentation/NRenderPathApplicator.h"
 #include "render/NCamera.h"
+#include "render/NRenderPass.h"
 #include "render/NRenderTarget.h"
 #include "render/NRenderer.h"
 #include "render/NTexMgr.h"
@@ -198,15 +201,36 @@ std::vector<NColor8> TavrinSceneRig::ReadTexture(const char* name, int& width, i
 {
 	width = height = 0;
 	NTexture* texture = NTexMgr::GetInstance()->get(NHashedString(name));
-	if (texture == nullptr || texture->Texture == nullptr)
+	if (texture == nullptr)
+		return {};
+	// While the final pass is folded into the window (NFinalPassFold) the final texture's picture is
+	// drawn straight into the back buffer, which then has the texture's size; the texture itself is
+	// not drawn (nor made, when nothing drew into it before).
+	const NRenderPass_SetTarget* finalSetter =
+	    NRenderer::GetInstance()->GetRenderPass<NRenderPass_SetTarget>(NHashedString("__Vorn_Final_RT_Setter"));
+	const bool bFolded = NHashedString(name) == NHashedString("__Vorn_Final_Pass_Texture") && finalSetter != nullptr &&
+	                     finalSetter->Target == nullptr && texture->Target != nullptr;
+	if (!bFolded && texture->Texture == nullptr)
 		return {};
 	width = texture->Target != nullptr ? texture->Target->Width : texture->Width;
 	height = texture->Target != nullptr ? texture->Target->Height : texture->Height;
 	if (width <= 0 || height <= 0)
 		return {};
+	if (bFolded)
+		return ReadBackBuffer(width, height);
 	std::vector<NColor8> pixels(static_cast<size_t>(width) * height);
 	NRenderer::GetInstance()->CopySurfaceToBuffer(texture->Texture, pixels.data(),
 	                                              static_cast<unsigned>(pixels.size() * sizeof(NColor8)));
+	return pixels;
+}
+
+std::vector<NColor8> TavrinSceneRig::ReadBackBuffer(int width, int height)
+{
+	std::vector<NColor8> pixels(static_cast<size_t>(width) * height);
+	glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+	glReadBuffer(GL_BACK);
+	glPixelStorei(GL_PACK_ALIGNMENT, 1);
+	glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
 	return pixels;
 }
 

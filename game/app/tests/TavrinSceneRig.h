@@ -55,6 +55,8 @@ public:
 	// A render target's colour texture (or any texture) by name, bottom row first; empty when the
 	// name is unknown. width and height receive its size.
 	static std::vector<NColor8> ReadTexture(const char* name, int& width, int& height);
+	// The window's back buffer from its lower left corner, width x height, bottom row first.
+	static std::vector<NColor8> ReadBackBuffer(int width, int height);
 
 private:
 	apptest::GameFixture* Fixture = nullptr;
