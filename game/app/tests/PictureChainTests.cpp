@@ -12,6 +12,7 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -314,9 +315,46 @@ TEST_F(PictureChain, StripesGainChromaAndAWhitePixelsTrailReachesBlack)
 	EXPECT_EQ(brightest, 0) << "the trail reaches black (after " << frames << " frames)";
 }
 
+namespace
+{
+
+// The mean colour of a rectangle: red, green and blue.
+std::array<float, 3> MeanColour(const Picture& p, int x0, int y0, int w, int h)
+{
+	double sum[3] = {0.0, 0.0, 0.0};
+	for (int y = y0; y < y0 + h; ++y)
+		for (int x = x0; x < x0 + w; ++x)
+		{
+			const NColor8& c = p.At(x, y);
+			sum[0] += c.r;
+			sum[1] += c.g;
+			sum[2] += c.b;
+		}
+	const double n = (double)w * h;
+	return {(float)(sum[0] / n), (float)(sum[1] / n), (float)(sum[2] / n)};
+}
+
+// A flat card of colour through the whole television at its current settings, both composite frames
+// drawn and the persistence settled: the glass before the bloom and the HUD.
+Picture GlassOfFlatCard(const NColor8& colour)
+{
+	PictureChainRig rig(true);
+	rig.SetCard(Picture{256, 240, std::vector<NColor8>(256 * 240, colour)});
+	for (int frame = 0; frame < 4; ++frame)
+		rig.Frame();
+	return PictureChainRig::Read("__Vorn_PreHUD_Pass_Texture");
+}
+
+} // namespace
+
 // Flat cards through the whole television at its default settings, read on the glass before the bloom
 // and the HUD: black and the dark backdrops (colours the fade snaps to the palette's darkest cells)
 // stay dark, a mid grey stays mid and white stays bright, whatever the palette look-up pulls them to.
+// The maps' own backdrops stay dark in every channel and keep their strongest channel: the look-up
+// shows a colour as the television's entry of its nearest palette cell, and the television draws the
+// darkest row's blues and reds far brighter than the palette cells they stand for (a dark azure cell
+// shows 187 in blue on the glass). Its darkest greens show about 78 in green there, the darkest
+// hue the television has, so a channel up to 96 counts as dark.
 TEST_F(PictureChain, TheTelevisionKeepsDarkColoursDarkAndWhiteBright)
 {
 	const struct
@@ -335,17 +373,44 @@ TEST_F(PictureChain, TheTelevisionKeepsDarkColoursDarkAndWhiteBright)
 	};
 	for (const auto& c : cases)
 	{
-		PictureChainRig rig(true);
-		rig.SetCard(Picture{256, 240, std::vector<NColor8>(256 * 240, c.Card)});
-		// Both composite frames drawn, the persistence settled.
-		for (int frame = 0; frame < 4; ++frame)
-			rig.Frame();
-		const Picture glass = PictureChainRig::Read("__Vorn_PreHUD_Pass_Texture");
+		const Picture glass = GlassOfFlatCard(c.Card);
 		ASSERT_FALSE(glass.Pixels.empty()) << c.Name;
 		const float luma =
 		    MeanLuma(glass, glass.Width * 3 / 8, glass.Height * 3 / 8, glass.Width / 4, glass.Height / 4);
 		EXPECT_GE(luma, c.Lowest) << c.Name << ": mean luma of the glass's middle";
 		EXPECT_LE(luma, c.Highest) << c.Name << ": mean luma of the glass's middle";
+	}
+
+	// The backdrop colours the maps give (BackColor of the shipped campaign and of the moves fixture).
+	const struct
+	{
+		const char* Name;
+		NColor8 Backdrop;
+	} backdrops[] = {
+	    {"City #182838", NColor8(0x18, 0x28, 0x38, 255)},
+	    {"Wilderness #102818", NColor8(0x10, 0x28, 0x18, 255)},
+	    {"Yard #102030", NColor8(0x10, 0x20, 0x30, 255)},
+	    {"Heath #203010", NColor8(0x20, 0x30, 0x10, 255)},
+	};
+	for (const auto& b : backdrops)
+	{
+		const Picture glass = GlassOfFlatCard(b.Backdrop);
+		ASSERT_FALSE(glass.Pixels.empty()) << b.Name;
+		const std::array<float, 3> shown =
+		    MeanColour(glass, glass.Width * 3 / 8, glass.Height * 3 / 8, glass.Width / 4, glass.Height / 4);
+		const int authored[3] = {b.Backdrop.r, b.Backdrop.g, b.Backdrop.b};
+		const int strongest = (int)(std::max_element(authored, authored + 3) - authored);
+		const char* const channel[3] = {"red", "green", "blue"};
+		for (int k = 0; k < 3; ++k)
+		{
+			EXPECT_LE(shown[k], 96.0f) << b.Name << ": mean " << channel[k] << " of the glass's middle";
+			if (k != strongest)
+			{
+				EXPECT_LT(shown[k], shown[strongest])
+				    << b.Name << ": " << channel[strongest] << " stays the strongest channel, " << channel[k]
+				    << " shows " << shown[k] << " against " << shown[strongest];
+			}
+		}
 	}
 }
 
