@@ -6,8 +6,8 @@
 # later room counts too: a loaded machine may take a screenshot only after the view scrolled on; where
 # it stands still at a wall or a pit's side, Space lifts it on); Space is held until one shows it risen;
 # after Right and after Left the sprite faces each way (the figure's face, the skin-coloured pixels at
-# the head's front, swaps sides). The narrator spawned in the "Intro" (drawn from the crate's sheet)
-# stands there too, once the log says the region spawned it. Every wait is on the
+# the head's front, swaps sides). The narrator spawned in the "Intro" (its leather coat the crate's
+# plank brown) stands there too, once the log says the region spawned it. Every wait is on the
 # program (its log's room changes, its window's pixels standing still or moving), never a fixed time,
 # and a key is held only until the screenshots show what it did. Keyboard focus is one per display, so
 # the run holds the input tests' lock.

@@ -15,6 +15,7 @@
 #include "ContentCanvas.h"
 #include "CRTContent.h"
 #include "CampaignContent.h"
+#include "CharacterSheets.h"
 #include "CinematicsContent.h"
 #include "GameContent.h"
 #include "SplashContent.h"
@@ -900,9 +901,10 @@ int main(int argc, char** argv)
 		const bool drawn = WriteGameContent(argv[2]);
 		const bool scene = WriteGameSceneContent(argv[2]);
 		const bool sprites = WriteSpriteSheets(argv[2]);
+		const bool characters = WriteCharacterSheets(argv[2]);
 		const bool splash = WriteSplashContent(argv[2]);
 		const bool cinematics = WriteCinematicsContent(argv[2]);
-		return drawn && scene && sprites && splash && cinematics ? 0 : 1;
+		return drawn && scene && sprites && characters && splash && cinematics ? 0 : 1;
 	}
 	// The picture chain's content; the fade palettes come from the master palette file.
 	if (argc == 4 && std::string(argv[1]) == "--crt")

@@ -1,0 +1,188 @@
+// The generated levels' characters as the build packs them: each is drawn from a sheet the pack holds,
+// every frame inside that sheet and at the size of the collision box (what the player sees is what
+// hits), a grounded one standing on the box's lower edge, and no two characters share a picture.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "data/NDefMgr.h"
+#include "data/NStreamMgr.h"
+#include "render/NDDSHeader.h"
+#include "support/TestSupport.h"
+
+namespace
+{
+
+// The definitions drawn from the characters' sheets.
+const char* const Characters[] = {
+    "XK_Gutter Rat",
+    "XK_Bramble Crawler",
+    "XK_Cinder Wisp",
+    "XK_Gloam Moth",
+    "XK_Reedwing",
+    "XK_Lamplighter Shade",
+    "XK_Seeker Lookout",
+    "XK_Vanguard Sentry",
+    "XK_Innkeeper",
+    "XK_Pedlar Keeper",
+    "XK_Tinker Keeper",
+    "XK_Seeker Archivist",
+    "XK_Vanguard Quartermaster",
+    "XP_Hedge-Witch Ama",
+    "XP_Old Ferrant",
+    "XP_Pilgrim Rusk",
+    "XP_Tessaly the Clerk",
+    "XP_Warden Osk",
+    "XP_The Last Warden",
+    "XP_Ironmaw",
+    "XP_Thornmother",
+    "XP_Gloamstag",
+    "XP_Lanternjack",
+    "XK_Iron Chest",
+    "XK_Gilded Chest",
+    "XK_Challenge Reward",
+    "Bullet",
+};
+
+// An uncompressed 32-bit sheet read from the pack: blue, green, red, alpha bytes, top row first.
+struct Sheet
+{
+	int Width = 0;
+	int Height = 0;
+	std::vector<uint8_t> Pixels;
+
+	uint8_t Alpha(int x, int y) const { return Pixels[((size_t)y * Width + x) * 4 + 3]; }
+};
+
+class CharacterSprites : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		NStreamMgr::DestroyInstance();
+		NDefMgr::DestroyInstance();
+		NStreamMgr::GetInstance()->AddSourcePack(testsupport::BuildPath("Engine.npk").c_str());
+		NStreamMgr::GetInstance()->AddSourcePack(testsupport::BuildPath("Tavrin.npk").c_str());
+	}
+	void TearDown() override
+	{
+		NDefMgr::DestroyInstance();
+		NStreamMgr::DestroyInstance();
+	}
+
+	// The sheet of that name, read once; empty (with a failure) when the pack lacks it or it is not an
+	// uncompressed 32-bit picture.
+	const Sheet& Read(const std::string& name)
+	{
+		auto found = Sheets.find(name);
+		if (found != Sheets.end())
+			return found->second;
+		Sheet& sheet = Sheets[name];
+		unsigned char* buffer = nullptr;
+		int length = -1;
+		NStreamMgr::GetInstance()->ReadContentsAlloc(name.c_str(), buffer, length, 3, false);
+		NDDSHeader header;
+		const char* why = "";
+		if (buffer == nullptr || length <= 0 || !ParseDDSHeader(buffer, length, header, why) || header.bCompressed ||
+		    header.UnitBytes != 4)
+			ADD_FAILURE() << name << " is not an uncompressed 32-bit sheet of the pack (" << why << ")";
+		else
+		{
+			sheet.Width = header.Width;
+			sheet.Height = header.Height;
+			sheet.Pixels.assign(buffer + DDSHeaderBytes,
+			                    buffer + DDSHeaderBytes + (size_t)sheet.Width * sheet.Height * 4);
+		}
+		delete[] buffer;
+		return sheet;
+	}
+
+	static int Int(const NDefFileNode& node, const char* key) { return node.GetKeyValue(NHashedString(key)).GetInt(); }
+
+	static const NDefFileNode& Def(const std::string& name)
+	{
+		return NDefMgr::GetInstance()->GetDefMapRef(NHashedString((name + ".ndd").c_str()));
+	}
+
+	std::map<std::string, Sheet> Sheets;
+};
+
+TEST_F(CharacterSprites, EveryFrameLiesInItsSheetAtTheBoxSizeAndGroundedOnesStandOnTheBoxFloor)
+{
+	for (const char* name : Characters)
+	{
+		const NDefFileNode& def = Def(name);
+		ASSERT_FALSE(def.IsDummy) << name;
+		const NDefFileNode& extents = def.GetChildByName(NHashedString("Collision"))
+		                                  .GetChildByName(NHashedString("Primitive"))
+		                                  .GetChildByName(NHashedString("Extents"))
+		                                  .GetChildByName(NHashedString("Vector"));
+		const int boxW = 2 * Int(extents, "X"), boxH = 2 * Int(extents, "Y");
+		// A character with physics falls to the floor: its picture's lowest row must touch it.
+		const bool grounded = !def.GetChildByName(NHashedString("Physics")).IsDummy;
+		const std::string sheetName =
+		    def.GetChildByName(NHashedString("Sprite")).GetKeyValue(NHashedString("Sheet")).getString();
+		EXPECT_NE(sheetName, "crate_sheet.dds") << name << " is drawn as the crate";
+		const Sheet& sheet = Read(sheetName);
+		if (sheet.Pixels.empty())
+			continue;
+		int frames = 0;
+		for (NDefFileNodeIterator seq = def.GetChildByName(NHashedString("Anim")).IterBegin(NHashedString("Sequence"));
+		     seq; seq.Advance())
+			for (NDefFileNodeIterator it = seq.Get().IterBegin(NHashedString("Frame")); it; it.Advance(), ++frames)
+			{
+				const NDefFileNode& f = it.Get();
+				const int x = Int(f, "X"), y = Int(f, "Y"), w = Int(f, "W"), h = Int(f, "H");
+				const std::string where = std::string(name) + " frame " + std::to_string(frames);
+				EXPECT_EQ(Int(f, "SpSclX"), boxW) << where << ": drawn as wide as its box";
+				EXPECT_EQ(Int(f, "SpSclY"), boxH) << where << ": drawn as high as its box";
+				EXPECT_EQ(w, Int(f, "SpSclX")) << where << ": one sheet pixel a unit, not stretched";
+				EXPECT_EQ(h, Int(f, "SpSclY")) << where << ": one sheet pixel a unit, not stretched";
+				ASSERT_TRUE(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= sheet.Width && y + h <= sheet.Height)
+				    << where << " (" << x << ", " << y << ", " << w << " x " << h << ") is not inside " << sheetName;
+				int opaque = 0, floor = 0;
+				for (int j = 0; j < h; ++j)
+					for (int i = 0; i < w; ++i)
+					{
+						const bool solid = sheet.Alpha(x + i, y + j) == 255;
+						opaque += solid;
+						floor += solid && j == h - 1;
+					}
+				EXPECT_GE(opaque * 4, w * h) << where << ": a quarter or more of the box is drawn";
+				EXPECT_TRUE(!grounded || floor > 0)
+				    << where << ": its lowest row is empty, so it floats over the floor";
+			}
+		EXPECT_GT(frames, 0) << name << " has no frame";
+	}
+}
+
+TEST_F(CharacterSprites, NoTwoCharactersShareAPicture)
+{
+	// Each character's first frame: its size and pixels.
+	std::map<std::string, std::string> seen;
+	for (const char* name : Characters)
+	{
+		const NDefFileNode& def = Def(name);
+		const NDefFileNode& frame = def.GetChildByName(NHashedString("Anim"))
+		                                .GetChildByName(NHashedString("Sequence"))
+		                                .GetChildByName(NHashedString("Frame"));
+		ASSERT_FALSE(frame.IsDummy) << name;
+		const Sheet& sheet =
+		    Read(def.GetChildByName(NHashedString("Sprite")).GetKeyValue(NHashedString("Sheet")).getString());
+		const int x = Int(frame, "X"), y = Int(frame, "Y"), w = Int(frame, "W"), h = Int(frame, "H");
+		if (sheet.Pixels.empty() || x < 0 || y < 0 || x + w > sheet.Width || y + h > sheet.Height)
+			continue; // reported by the test above
+		std::string picture = std::to_string(w) + "x" + std::to_string(h) + ":";
+		for (int j = 0; j < h; ++j)
+			picture.append(reinterpret_cast<const char*>(&sheet.Pixels[((size_t)(y + j) * sheet.Width + x) * 4]),
+			               (size_t)w * 4);
+		const auto [at, added] = seen.emplace(picture, name);
+		EXPECT_TRUE(added) << name << " looks the same as " << at->second;
+	}
+}
+
+} // namespace
