@@ -427,9 +427,11 @@ public:
 	// The frame's picture (PrepareFramePicture), the engine's frame, the play-time key, the shaky camera
 	// and the music volume under menus; the dailies replies that arrived are handled here too.
 	void update_engine() override;
-	// Once per drawn frame, before it is drawn: AlternateCompositeFrames, "Camera Effects Pass" shown
-	// exactly while the filmic look applies (GetModifiedFilmicScalar above 0, which menus, the intro and
-	// staging cards change between configuration changes), then NFinalPassFold::Update.
+	// Once per drawn frame, before it is drawn: AlternateCompositeFrames, then "Camera Effects Pass"
+	// shown exactly while the filmic look applies (GetModifiedFilmicScalar above 0), which the menus,
+	// the intro and the staging cards change between configuration changes; "Fade Frame Setter" shown
+	// while anything reads the faded frame (from the intro on, or with the CRT look); then
+	// NFinalPassFold::Update.
 	void PrepareFramePicture();
 	// Points "Composite Pass" (its setter "Composite Frame Setter") at "Composite Frame 2" when
 	// compositeParity is set, else at "Composite Frame 1", tells the composite, screen and monitor

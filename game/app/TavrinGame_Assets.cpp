@@ -272,7 +272,7 @@ void TavrinGame::CreateAssets()
 		ConfigCallback_RebuildNTSCLUT();
 
 	// 8. The quad that clears the HUD's strip: the top 32 rows of the 256 x 240 game screen.
-	hudClearMesh = new NMesh(EEnforcement_None);
+	hudClearMesh = new HUDClearQuad(EEnforcement_None);
 	NPrimGen::CreateFullscreenQuad(*hudClearMesh, 256, 32, false, 256, 240);
 	hudClearMesh->Material = new HUDClearMaterial(EEnforcement_None);
 	renderer->AddRenderableToRenderGroup(hudClearMesh, NHashedString("HUD Clear Group"));

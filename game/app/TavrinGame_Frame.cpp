@@ -85,6 +85,13 @@ void TavrinGame::PrepareFramePicture()
 	// a pass left shown after the look ended draws a full-size picture nothing reads, and one left
 	// hidden after it began leaves the pre-HUD pass and the bloom reading a buffer never drawn.
 	ConfigCallback_CameraEffects();
+	// "Fade Frame" is shown through the plain picture or the screen from the intro on, and read by the
+	// CRT chain's NTSC pass whenever that runs: before both, the fade would draw a picture nothing
+	// reads. It is drawn whole every frame it runs, so a frame that skips it leaves nothing stale.
+	if (NRenderer* renderer = NRenderer::Instance)
+		if (NRenderPassInterface* fade =
+		        renderer->GetRenderPass<NRenderPassInterface>(NHashedString("Fade Frame Setter")))
+			fade->bVisible = introFinished || UseCRTSim();
 	// The final pass folded into the window or put back; render decides again after the frame's input.
 	NFinalPassFold::Update();
 }

@@ -62,6 +62,22 @@ HUDClearMaterial::~HUDClearMaterial()
 	NRenderer::GetInstance()->unloadShader(NHashedString(HUDClearName));
 }
 
+bool HUDClearQuad::DrawsNothing(NRenderableInst* instance)
+{
+	if (NMesh::DrawsNothing(instance))
+		return true;
+	// Before anything is drawn over the scene's clear (the title, the splash and the cards that hide the
+	// room) the whole frame's depth is already the far plane the strip would write.
+	NRenderer* renderer = NRenderer::Instance;
+	return renderer != nullptr && renderer->IsDrawTargetDepthFilledWith(1.0f);
+}
+
+void HUDClearQuad::RenderWith(NRenderer* renderer, NRenderableInst* instance)
+{
+	if (!DrawsNothing(instance))
+		NMesh::RenderWith(renderer, instance);
+}
+
 TavrinSprite::TavrinSprite(EEnforcement) : NMesh(EEnforcement_None)
 {
 	if (NRenderer::Instance == nullptr || !NRenderer::Instance->IsInitialised())

@@ -52,6 +52,22 @@ public:
 	~HUDClearMaterial() override;
 };
 
+// The HUD strip's depth reset, drawn with HUDClearMaterial: it writes the far plane's depth (1) and
+// blends its colour away, so over a target whose depth is 1 everywhere it would leave the target as it is.
+class HUDClearQuad : public NMesh
+{
+	NRTTI_DECLARE(HUDClearQuad, NMesh)
+
+public:
+	explicit HUDClearQuad(EEnforcement) : NMesh(EEnforcement_None) {}
+
+	// True without buffers, or while the draw target's depth is 1 everywhere
+	// (NRenderer::IsDrawTargetDepthFilledWith).
+	bool DrawsNothing(NRenderableInst* instance) override;
+	// The mesh's draw, left out while DrawsNothing.
+	void RenderWith(NRenderer* renderer, NRenderableInst* instance) override;
+};
+
 // The unit quad (-0.5, -0.5) to (0.5, 0.5), texture (0, 0) to (1, 1), that every sprite instance
 // draws, placed by its sprite component. Its buffers need a running renderer; without one it has none.
 class TavrinSprite : public NMesh

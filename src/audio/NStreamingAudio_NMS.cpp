@@ -36,6 +36,18 @@ constexpr float TriangleNoiseMix(float tn)
 // loudest the channels can sound together fill the range.
 constexpr float kChipMixGain =
     1.0f / (0.8f * (PulseMix(30.0f) + TriangleNoiseMix(15.0f * kTriangleWeight + 15.0f * kNoiseWeight)));
+// The ring's 16-bit sample for a float sample of -1 to 1 (clamped).
+int16_t ToSample(float x)
+{
+	const float v = (x + 1.0f) * 0.5f;
+	double scaled = std::trunc(static_cast<double>(v) * 65535.0) - 32768.0;
+	if (!(scaled >= -32768.0))
+		scaled = -32768.0;
+	else if (scaled > 32767.0)
+		scaled = 32767.0;
+	return static_cast<int16_t>(scaled);
+}
+
 // A reverb delay shorter than one sample has no line, so the chain stops there.
 constexpr float kMinReverbDelayMs = 1000.0f / 44100.0f;
 
@@ -263,6 +275,31 @@ void NStreamingAudio_NMS::FillNMSBuffer(uint32_t play, uint32_t write, uint32_t 
 	}
 }
 
+void NStreamingAudio_NMS::ApplyEffectsToRing(uint32_t first, uint32_t count, AudioEffectState state)
+{
+	const uint32_t slots = GetBuffer()->size / 2;
+	// The ring's samples go through the chain a block at a time, so a block of silence meeting effects
+	// that hold no sound is passed over whole.
+	constexpr uint32_t kBlock = 256;
+	float block[kBlock];
+	uint32_t slot = first % slots;
+	for (uint32_t done = 0; done < count;)
+	{
+		const uint32_t length = count - done < kBlock ? count - done : kBlock;
+		for (uint32_t k = 0, s = slot; k < length; ++k, s = (s + 1) % slots)
+			block[k] = floatRing[s];
+		const bool silent = NAudioEffect::ApplyChain(effects.Data, effects.Count, block, length, state);
+		if (state == AudioEffectState_LookAhead)
+		{
+			const int16_t silence = ToSample(0.0f);
+			for (uint32_t k = 0, s = slot; k < length; ++k, s = (s + 1) % slots)
+				sampleRing[s] = silent ? silence : ToSample(block[k]);
+		}
+		slot = (slot + length) % slots;
+		done += length;
+	}
+}
+
 void NStreamingAudio_NMS::MsT_UpdateStream(NStreamHealth& health)
 {
 	NTimer timer;
@@ -307,31 +344,16 @@ void NStreamingAudio_NMS::MsT_UpdateStream(NStreamHealth& health)
 			// Commit the samples the mixer has taken: they pass through the committed effect
 			// state once, and their float slots are emptied for the tunes' next lap.
 			const uint32_t writeSlot = (write / 2) % slots;
-			for (uint32_t s = commitPosition % slots; s != writeSlot; s = (s + 1) % slots)
-			{
-				float value = floatRing[s];
-				for (uint32_t e = 0; e < effects.Count; ++e)
-					effects.Data[e]->Apply(value, AudioEffectState_Committed);
+			const uint32_t commitSlot = commitPosition % slots;
+			const uint32_t committed =
+			    writeSlot >= commitSlot ? writeSlot - commitSlot : slots - commitSlot + writeSlot;
+			ApplyEffectsToRing(commitSlot, committed, AudioEffectState_Committed);
+			for (uint32_t k = 0, s = commitSlot; k < committed; ++k, s = (s + 1) % slots)
 				floatRing[s] = 0.0f;
-			}
 			for (uint32_t e = 0; e < effects.Count; ++e)
 				effects.Data[e]->Cycle();
 			FillNMSBuffer(play, write, want);
-			uint32_t s = writeSlot;
-			for (uint32_t k = 0; k < want / 2; ++k)
-			{
-				float x = floatRing[s];
-				for (uint32_t e = 0; e < effects.Count; ++e)
-					effects.Data[e]->Apply(x, AudioEffectState_LookAhead);
-				const float v = (x + 1.0f) * 0.5f;
-				double scaled = std::trunc(static_cast<double>(v) * 65535.0) - 32768.0;
-				if (!(scaled >= -32768.0))
-					scaled = -32768.0;
-				else if (scaled > 32767.0)
-					scaled = 32767.0;
-				sampleRing[s] = static_cast<int16_t>(scaled);
-				s = (s + 1) % slots;
-			}
+			ApplyEffectsToRing(writeSlot, want / 2, AudioEffectState_LookAhead);
 			commitPosition = writeSlot;
 			CopyRingToBuffer(sampleRing, write & ~1u, want);
 		}

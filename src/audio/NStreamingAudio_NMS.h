@@ -2,12 +2,11 @@
 
 #include <cstdint>
 
+#include "audio/NAudioEffect.h"
 #include "audio/NM2Tune.h"
 #include "audio/NStreamingAudio.h"
 #include "core/NHashedString.h"
 #include "core/NUtilVector.h"
-
-class NAudioEffect;
 
 // How a playing tune's output is scaled: as rendered, by the music volume or by the sound volume.
 enum NMSTuneUsage : int32_t
@@ -68,6 +67,10 @@ public:
 	void DeinitEffectsChain();
 	// Renders every tune from its write position up to write + length (or the play cursor).
 	void FillNMSBuffer(uint32_t play, uint32_t write, uint32_t length);
+	// Passes count ring slots from first on through the effects chain in the chosen state; in the
+	// look-ahead state the results are written to the sample ring, in the committed state only the
+	// chain's state moves. The float ring is left as it is.
+	void ApplyEffectsToRing(uint32_t first, uint32_t count, AudioEffectState state);
 	// Adds one sample of the tune to *out.
 	void GetNMSBufferValueForTune(NM2Tune_Playing& tune, float* out);
 

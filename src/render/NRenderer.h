@@ -276,6 +276,9 @@ public:
 	// During a frame walk: true when the target the next draw goes to (the innermost set target)
 	// holds colour everywhere, because it was cleared whole to it and nothing has drawn into it since.
 	bool IsDrawTargetFilledWith(NColor8 colour) const;
+	// During a frame walk: true when the target the next draw goes to holds depth (0 to 1) everywhere,
+	// because it was cleared whole to it and nothing has drawn into it since.
+	bool IsDrawTargetDepthFilledWith(float depth) const;
 
 	NRenderGroup* CreateRenderGroup(NHashedString name);
 	NRenderGroup* GetRenderGroup(NHashedString name);

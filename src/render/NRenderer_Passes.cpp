@@ -387,6 +387,17 @@ bool NRenderer::IsDrawTargetFilledWith(NColor8 colour) const
 	return false;
 }
 
+bool NRenderer::IsDrawTargetDepthFilledWith(float depth) const
+{
+	if (!bTrackClears)
+		return false;
+	const NRenderTarget* target = TargetStack.Count > 0 ? TargetStack.Data[TargetStack.Count - 1] : nullptr;
+	for (uint32_t i = 0; i < KnownFills.Count; ++i)
+		if (KnownFills.Data[i].Target == target)
+			return KnownFills.Data[i].bDepth && KnownFills.Data[i].Depth == depth;
+	return false;
+}
+
 NRenderer::NKnownFill* NRenderer::FindKnownFill(const NRenderTarget* target)
 {
 	for (uint32_t i = 0; i < KnownFills.Count; ++i)

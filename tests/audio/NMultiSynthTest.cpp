@@ -258,3 +258,51 @@ TEST_F(NMultiSynthTest, LoopPointCarriesItsFractionAndNonLoopingTunesFinish)
 		synth->GetNMSBufferValueForTune(playing, &out);
 	EXPECT_TRUE(playing.finished);
 }
+
+TEST_F(NMultiSynthTest, TheChainPassesSilenceOverWithTheSameSamples)
+{
+	// The game's chain (reverb 200 ms down to 40 ms, dry 1, wet 0.2, damping 5) run twice over silence,
+	// a note, its tail dying away in silence and a second note: once sample by sample through every
+	// effect, once in blocks through ApplyChain; both states advance alike.
+	NStreamingAudio_NMS reference;
+	NStreamingAudio_NMS tested;
+	for (NStreamingAudio_NMS* synth : {&reference, &tested})
+		synth->InitEffectsChain(200.0f, 40.0f, 1.0f, 0.2f, 5.0f);
+	ASSERT_EQ(reference.effects.Count, 7u);
+	std::vector<float> signal(4000, 0.0f);
+	for (int note = 0; note < 2; ++note)
+	{
+		for (int i = 0; i < 2000; ++i)
+			signal.push_back(0.5f * ((i / 50) % 2 == 0 ? 1.0f : 0.0f));
+		signal.insert(signal.end(), 100000, 0.0f);
+	}
+	for (AudioEffectState state : {AudioEffectState_Committed, AudioEffectState_LookAhead})
+	{
+		std::vector<float> expected = signal;
+		for (float& sample : expected)
+			for (uint32_t e = 0; e < reference.effects.Count; ++e)
+				reference.effects.Data[e]->Apply(sample, state);
+		std::vector<float> actual = signal;
+		for (size_t at = 0; at < actual.size(); at += 256)
+		{
+			const uint32_t length = static_cast<uint32_t>(std::min<size_t>(256, actual.size() - at));
+			const bool silent =
+			    NAudioEffect::ApplyChain(tested.effects.Data, tested.effects.Count, actual.data() + at, length, state);
+			const bool allZero = std::all_of(actual.data() + at, actual.data() + at + length,
+			                                 [](float x) { return x == 0.0f && !std::signbit(x); });
+			if (at == 0 && state == AudioEffectState_Committed)
+			{
+				EXPECT_TRUE(silent) << "silence through a fresh chain";
+			}
+			if (silent)
+			{
+				ASSERT_TRUE(allZero) << "a block told silent holds only +0.0, at " << at;
+			}
+		}
+		ASSERT_EQ(std::memcmp(actual.data(), expected.data(), actual.size() * sizeof(float)), 0)
+		    << (state == AudioEffectState_Committed ? "committed" : "look-ahead");
+		for (NStreamingAudio_NMS* synth : {&reference, &tested})
+			for (uint32_t e = 0; e < synth->effects.Count; ++e)
+				synth->effects.Data[e]->Cycle();
+	}
+}

@@ -282,6 +282,10 @@ TEST_F(Scene, ThePictureChainFollowsTheCRTSettingAndTheIntro)
 		EXPECT_EQ(GroupOn("No CRT Group"), c.Plain) << name;
 		EXPECT_EQ(PassOn("HighPerfOptOut"), c.OptOut) << name;
 		EXPECT_FALSE(PassOn("Upsample Pass")) << name << ": the pre-HUD pass lays the bloom back itself";
+		// The faded frame is read by the plain picture and the screen from the intro on, and by the NTSC
+		// pass whenever it runs: the frame's preparation draws it exactly then.
+		game->PrepareFramePicture();
+		EXPECT_EQ(PassOn("Fade Frame Setter"), c.Intro || c.Chain) << name;
 	}
 }
 

@@ -12,7 +12,10 @@
 #include "crt/TavrinUnderlayMaterial.h"
 #include "data/NStreamMgr.h"
 #include "presentation/NSpriteComponent.h"
+#include "render/NDrawStats.h"
 #include "render/NImage.h"
+#include "render/NMesh.h"
+#include "render/NPrimGen.h"
 #include "render/NRenderGroup.h"
 #include "render/NRenderPass.h"
 #include "render/NRenderTarget.h"
@@ -213,4 +216,72 @@ TEST(SpriteMaterials, AnIndexedSheetDrawsItsChannelsInTheSubPaletteColoursWithMa
 		}
 	}
 	NTexMgr::GetInstance()->unloadTexture(NHashedString("Indexed Test Sheet"));
+}
+
+TEST(SpriteMaterials, TheHUDDepthResetIsLeftOutWhileTheWholeDepthIsAlreadyTheFarPlane)
+{
+	REQUIRE_HUD_GL();
+	UseGamePack();
+	NRenderer* r = hudtest::Renderer();
+	struct Case
+	{
+		const char* Name;
+		bool bClearDepth;
+		float Depth;
+		// A plain quad of the same material drawn into the target before the reset.
+		bool bDrawFirst;
+		size_t Draws;
+	};
+	const Case cases[] = {
+	    {"the far plane, nothing drawn since", true, 1.0f, false, 0},
+	    {"a nearer depth", true, 0.5f, false, 1},
+	    {"the far plane, then a draw", true, 1.0f, true, 2},
+	    {"depth never cleared", false, 1.0f, false, 1},
+	};
+	for (const Case& c : cases)
+	{
+		NRenderTarget target(EEnforcement_None, NHashedString("__HUDClearTarget"), 256, 240, NTF_ARGB8, false, true);
+		HUDClearMaterial material(EEnforcement_None);
+		HUDClearQuad reset(EEnforcement_None);
+		NPrimGen::CreateFullscreenQuad(reset, 256, 32, false, 256, 240);
+		reset.Material = &material;
+		NMesh plain(EEnforcement_None);
+		NPrimGen::CreateFullscreenQuad(plain, 256, 32, false, 256, 240);
+		plain.Material = &material;
+		NRenderGroup* first = r->CreateRenderGroup(NHashedString("__HUDClearFirst"));
+		NRenderGroup* group = r->CreateRenderGroup(NHashedString("__HUDClearGroup"));
+		if (c.bDrawFirst)
+			first->AddRenderable(&plain);
+		group->AddRenderable(&reset);
+
+		NRenderPass_SetTarget setTarget(EEnforcement_None);
+		setTarget.Target = &target;
+		NRenderPass_Clear clear(EEnforcement_None);
+		clear.bClearColor = true;
+		clear.Color = NColor8(0, 0, 0, 255);
+		clear.bClearDepth = c.bClearDepth;
+		clear.Depth = c.Depth;
+		NRenderPass_DrawGroups drawFirst(EEnforcement_None), drawReset(EEnforcement_None);
+		drawFirst.Groups.push(first);
+		drawReset.Groups.push(group);
+		setTarget.AddSubpass(&clear);
+		setTarget.AddSubpass(&drawFirst);
+		setTarget.AddSubpass(&drawReset);
+		r->RootPass->AddSubpass(&setTarget);
+		NDrawStats::Enable(true);
+		NDrawStats::Reset();
+		r->RenderAll();
+		NDrawStats::Enable(false);
+		r->RootPass->Subpasses.clear();
+		setTarget.Subpasses.clear();
+		EXPECT_EQ(NDrawStats::Calls().size(), c.Draws) << c.Name;
+
+		r->DestroyRenderGroup(NHashedString("__HUDClearFirst"));
+		r->DestroyRenderGroup(NHashedString("__HUDClearGroup"));
+		for (NMesh* mesh : {static_cast<NMesh*>(&reset), &plain})
+		{
+			mesh->Material = nullptr;
+			mesh->DeleteBuffers();
+		}
+	}
 }
