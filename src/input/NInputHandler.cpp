@@ -42,13 +42,33 @@ int SDLCALL NInputHandler::LatchPress(void* handler, SDL_Event* event)
 		// a repeat just before the release would hold the key one poll too long.
 		const int code = static_cast<int>(event->key.keysym.scancode);
 		if (event->key.repeat == 0 && code >= 0 && code < 256)
+		{
 			self->LatchedKeys[code] = 1;
+			if (self->ReleasedKeys[code] != 0)
+				self->RepressedKeys[code] = 1;
+		}
 	}
-	else if (event->type == SDL_MOUSEBUTTONDOWN)
+	else if (event->type == SDL_KEYUP)
+	{
+		const int code = static_cast<int>(event->key.keysym.scancode);
+		if (code >= 0 && code < 256)
+			self->ReleasedKeys[code] = 1;
+	}
+	else if (event->type == SDL_MOUSEBUTTONDOWN || event->type == SDL_MOUSEBUTTONUP)
 	{
 		const int button = event->button.button;
 		if (button >= 1 && button <= 32)
-			self->LatchedButtons |= 1u << (button - 1);
+		{
+			const uint32_t bit = 1u << (button - 1);
+			if (event->type == SDL_MOUSEBUTTONUP)
+				self->ReleasedButtons |= bit;
+			else
+			{
+				self->LatchedButtons |= bit;
+				if ((self->ReleasedButtons & bit) != 0)
+					self->RepressedButtons |= bit;
+			}
+		}
 	}
 	return 1;
 }
@@ -72,16 +92,33 @@ void NInputHandler::poll(float delta, EHighLevelDevice)
 	InvFrameDelta = delta > 0.0f ? 1.0f / delta : 0.0f;
 
 	PreviousState = CurrentState;
+	// A key or button let go and pressed again since the last snapshot, which showed it held, was up
+	// in between: the new press reads as one, as a press after a poll that saw the release would.
+	PressedAgainButtons = RepressedButtons & PreviousState.Mouse.buttons;
+	PreviousState.Mouse.buttons &= ~PressedAgainButtons;
+	bAnyPressedAgain = PressedAgainButtons != 0;
+	for (int i = 0; i < 256; ++i)
+	{
+		PressedAgainKeys[i] = RepressedKeys[i] != 0 && PreviousState.Keys[i] != 0;
+		if (PressedAgainKeys[i] != 0)
+		{
+			PreviousState.Keys[i] = 0;
+			bAnyPressedAgain = true;
+		}
+	}
 
 	// SDL's state shows only where keys and buttons stand now: a press and its release that both
 	// arrived since the last poll would leave no trace. Such a press reads as held in this snapshot;
-	// the state shows its release in the next one. A press that spans polls reads exactly as SDL's
-	// state gives it.
+	// the state shows its release in the next one (or a new press, when one follows before it). A
+	// press that spans polls reads exactly as SDL's state gives it.
 	int x = 0;
 	int y = 0;
-	CurrentState.Mouse.buttons = SDL_GetRelativeMouseState(&x, &y) | LatchedButtons;
+	const uint32_t buttons = SDL_GetRelativeMouseState(&x, &y);
+	CurrentState.Mouse.buttons = buttons | LatchedButtons;
 	CurrentState.Mouse.x = x;
 	CurrentState.Mouse.y = y;
+	ReleasedButtons = LatchedButtons & ~buttons;
+	RepressedButtons = 0;
 	LatchedButtons = 0;
 
 	int numKeys = 0;
@@ -91,10 +128,12 @@ void NInputHandler::poll(float delta, EHighLevelDevice)
 		std::memcpy(CurrentState.Keys, keys, numKeys < 256 ? static_cast<size_t>(numKeys) : 256u);
 	for (int i = 0; i < 256; ++i)
 	{
+		ReleasedKeys[i] = LatchedKeys[i] != 0 && CurrentState.Keys[i] == 0;
 		if (LatchedKeys[i] != 0)
 			CurrentState.Keys[i] = 1;
 	}
 	std::memset(LatchedKeys, 0, sizeof(LatchedKeys));
+	std::memset(RepressedKeys, 0, sizeof(RepressedKeys));
 
 	CompleteInputState& s = CurrentState;
 	if (sJoystick != nullptr && ControllerSlot < 0)
@@ -170,6 +209,21 @@ void NInputHandler::ModifyInput()
 		if (a < axes.Count)
 			axes.Data[a] = -32768;
 	}
+}
+
+bool NInputHandler::PressedAgain(const NDefinedInput& input) const
+{
+	if (input.type != EIT_Button)
+		return false;
+	if (input.input == EBD_Keyboard)
+		return input.index >= 0 && input.index < 256 && PressedAgainKeys[input.index] != 0;
+	if (input.input == EBD_Mouse)
+	{
+		QeskMouseState again;
+		again.buttons = PressedAgainButtons;
+		return again.rgbButtons(input.index) != 0;
+	}
+	return false;
 }
 
 bool NInputHandler::KeyPressed(uint8_t key) const

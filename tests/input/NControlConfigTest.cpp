@@ -465,3 +465,71 @@ TEST_F(ControlConfigTest, QuickTapsAndClicksFromTheWindowAreOnePressEach)
 	EXPECT_EQ(H->CurrentState.Keys[SDL_SCANCODE_X], 0);
 	EXPECT_EQ(H->CurrentState.Mouse.buttons, 0u);
 }
+
+// On a slow frame a key's release and its next press can both arrive between two polls, the snapshot
+// before them showing it held (or a quick tap whose release it hid): the new press is a press all the
+// same, as a menu walked by quick taps needs.
+TEST_F(ControlConfigTest, ALetGoAndANewPressBetweenPollsAreANewPress)
+{
+	ResetInput();
+	FocusedWindow window;
+	ASSERT_TRUE(window.Ok()) << "needs an X display and xdotool";
+	H = NInputHandler::GetInstance();
+	C = NControlConfig::GetInstance();
+	C->RegisterGroup(N("Menus"), false, false, true, false);
+	for (const char* name : {"Accept", "Select"})
+		C->RegisterControl(N("Menus"), N(name), false);
+	C->AddInputForControl(N("Menus"), N("Accept"), Key(SDL_SCANCODE_X));
+	C->AddInputForControl(N("Menus"), N("Select"), NDefinedInput::Button(EBD_Mouse, 0));
+	auto frame = [this]()
+	{
+		SDL_Event event;
+		while (SDL_PollEvent(&event))
+		{
+		}
+		H->poll(0.016f, C->primaryDevice);
+		Now += 0.016f;
+		C->Tick(0.016f, Now, 1);
+	};
+	frame();
+	frame();
+
+	const struct
+	{
+		const char* What;
+		const char* Control;
+		std::function<bool()> FirstPress;
+		std::function<bool(bool)> Set;
+	} rows[] = {
+	    {"key held", "Accept", [&window]() { return window.KeyDown("x", SDL_SCANCODE_X); },
+	     [&window](bool down)
+	     { return down ? window.KeyDown("x", SDL_SCANCODE_X) : window.KeyUp("x", SDL_SCANCODE_X); }},
+	    {"key tapped", "Accept", [&window]() { return window.Tap("x", SDL_SCANCODE_X); },
+	     [&window](bool down)
+	     { return down ? window.KeyDown("x", SDL_SCANCODE_X) : window.KeyUp("x", SDL_SCANCODE_X); }},
+	    {"button held", "Select", [&window]() { return window.MouseButton(1, true); },
+	     [&window](bool down) { return window.MouseButton(1, down); }},
+	    {"button clicked", "Select", [&window]() { return window.Click(1); },
+	     [&window](bool down) { return window.MouseButton(1, down); }},
+	};
+	for (const auto& row : rows)
+	{
+		ASSERT_TRUE(row.FirstPress()) << row.What;
+		frame();
+		EXPECT_TRUE(C->IsDownEdge(N("Menus"), N(row.Control), 0.5f)) << row.What;
+		// Let go (a tap's release has come already) and pressed again, both before the next poll.
+		ASSERT_TRUE(row.Set(false)) << row.What;
+		ASSERT_TRUE(row.Set(true)) << row.What;
+		frame();
+		EXPECT_TRUE(C->IsDownEdge(N("Menus"), N(row.Control), 0.5f)) << row.What << ": the second press was lost";
+		frame();
+		EXPECT_TRUE(C->IsDown(N("Menus"), N(row.Control), 0.5f)) << row.What;
+		EXPECT_FALSE(C->IsDownEdge(N("Menus"), N(row.Control), 0.5f)) << row.What << ": one press read twice";
+		ASSERT_TRUE(row.Set(false)) << row.What;
+		frame();
+		EXPECT_TRUE(C->IsUpEdge(N("Menus"), N(row.Control), 0.5f)) << row.What;
+		frame();
+	}
+	EXPECT_EQ(H->CurrentState.Keys[SDL_SCANCODE_X], 0);
+	EXPECT_EQ(H->CurrentState.Mouse.buttons, 0u);
+}
