@@ -161,16 +161,6 @@ void NControlConfig::Tick(float dt, float now, unsigned char mask)
 		{
 			NNamedControl* c = g->controls.Data[ci];
 			c->previousValue = c->value;
-			// Let go and pressed again between two polls, with no other input holding it: it was up
-			// in between, so this press is a press.
-			if (c->inputs.PressedAgain())
-			{
-				bool active = false;
-				bool mouseDriven = false;
-				EHighLevelDevice device = EHLD_None;
-				if (c->inputs.GetState(true, active, mouseDriven, device, now) == 0.0f)
-					c->previousValue = 0.0f;
-			}
 			if (c->active && !c->mouseDriven)
 				c->value = Ramp(*c, c->rawValue, dt, now) * c->rampedScale;
 			else

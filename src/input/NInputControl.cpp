@@ -33,19 +33,6 @@ float NInputControl::GetState(bool previous, bool& active, bool& mouseDriven, EH
 	return sum;
 }
 
-bool NInputControl::PressedAgain() const
-{
-	const NInputHandler* handler = NInputHandler::GetInstance();
-	if (!handler->AnyPressedAgain())
-		return false;
-	for (uint32_t i = 0; i < translatedInputs.Count; ++i)
-	{
-		if (handler->PressedAgain(translatedInputs.Data[i]))
-			return true;
-	}
-	return false;
-}
-
 float NInputControl::GetDelta()
 {
 	bool active = false;

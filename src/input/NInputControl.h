@@ -11,8 +11,6 @@ public:
 	// previous state. Clears, then sets active and mouseDriven; when reading the current state, an
 	// input that changed while nonzero stamps changeTime with now and sets device to its family.
 	float GetState(bool previous, bool& active, bool& mouseDriven, EHighLevelDevice& device, float now);
-	// Whether one of the translated inputs was let go and pressed again between the last two polls.
-	bool PressedAgain() const;
 	// Raw value now minus raw value in the previous poll.
 	float GetDelta();
 	// The device family's input that changed last (earliest in the list on ties); the first input

@@ -54,6 +54,14 @@ int SDLCALL NInputHandler::LatchPress(void* handler, SDL_Event* event)
 		if (code >= 0 && code < 256)
 			self->ReleasedKeys[code] = 1;
 	}
+	else if (event->type == SDL_WINDOWEVENT &&
+	         (event->window.event == SDL_WINDOWEVENT_FOCUS_LOST || event->window.event == SDL_WINDOWEVENT_FOCUS_GAINED))
+	{
+		// SDL lets go of every held key just before the window loses the keyboard, and may press the
+		// held modifiers again when it comes back: neither is the player's. A release before a focus
+		// change never pairs with a press after it.
+		std::memset(self->ReleasedKeys, 0, sizeof(self->ReleasedKeys));
+	}
 	else if (event->type == SDL_MOUSEBUTTONDOWN || event->type == SDL_MOUSEBUTTONUP)
 	{
 		const int button = event->button.button;
@@ -92,32 +100,25 @@ void NInputHandler::poll(float delta, EHighLevelDevice)
 	InvFrameDelta = delta > 0.0f ? 1.0f / delta : 0.0f;
 
 	PreviousState = CurrentState;
-	// A key or button let go and pressed again since the last snapshot, which showed it held, was up
-	// in between: the new press reads as one, as a press after a poll that saw the release would.
-	PressedAgainButtons = RepressedButtons & PreviousState.Mouse.buttons;
-	PreviousState.Mouse.buttons &= ~PressedAgainButtons;
-	bAnyPressedAgain = PressedAgainButtons != 0;
-	for (int i = 0; i < 256; ++i)
-	{
-		PressedAgainKeys[i] = RepressedKeys[i] != 0 && PreviousState.Keys[i] != 0;
-		if (PressedAgainKeys[i] != 0)
-		{
-			PreviousState.Keys[i] = 0;
-			bAnyPressedAgain = true;
-		}
-	}
 
 	// SDL's state shows only where keys and buttons stand now: a press and its release that both
 	// arrived since the last poll would leave no trace. Such a press reads as held in this snapshot;
-	// the state shows its release in the next one (or a new press, when one follows before it). A
-	// press that spans polls reads exactly as SDL's state gives it.
+	// the state shows its release in the next one. A press that spans polls reads exactly as SDL's
+	// state gives it.
+	// A key or button the last snapshot showed held that was let go and pressed again since reads as
+	// released in this snapshot and pressed in the next, whatever SDL's state is by then: one new press,
+	// a poll late, as a poll between the release and the press would have read it. Every reader of
+	// the snapshots (edges, ticks of any rate, bindings) then sees it as any other press.
 	int x = 0;
 	int y = 0;
 	const uint32_t buttons = SDL_GetRelativeMouseState(&x, &y);
-	CurrentState.Mouse.buttons = buttons | LatchedButtons;
+	const uint32_t releasedThenPressed = RepressedButtons & PreviousState.Mouse.buttons;
+	CurrentState.Mouse.buttons = ((buttons | LatchedButtons | DeferredButtons) & ~releasedThenPressed);
 	CurrentState.Mouse.x = x;
 	CurrentState.Mouse.y = y;
-	ReleasedButtons = LatchedButtons & ~buttons;
+	DeferredButtons = releasedThenPressed;
+	// Held in the snapshot but up in SDL's state: a release that the next press pairs with.
+	ReleasedButtons = CurrentState.Mouse.buttons & ~buttons;
 	RepressedButtons = 0;
 	LatchedButtons = 0;
 
@@ -128,9 +129,14 @@ void NInputHandler::poll(float delta, EHighLevelDevice)
 		std::memcpy(CurrentState.Keys, keys, numKeys < 256 ? static_cast<size_t>(numKeys) : 256u);
 	for (int i = 0; i < 256; ++i)
 	{
-		ReleasedKeys[i] = LatchedKeys[i] != 0 && CurrentState.Keys[i] == 0;
-		if (LatchedKeys[i] != 0)
+		const bool down = CurrentState.Keys[i] != 0;
+		const bool releasedThenPressedKey = RepressedKeys[i] != 0 && PreviousState.Keys[i] != 0;
+		if (releasedThenPressedKey)
+			CurrentState.Keys[i] = 0;
+		else if (LatchedKeys[i] != 0 || DeferredKeys[i] != 0)
 			CurrentState.Keys[i] = 1;
+		DeferredKeys[i] = releasedThenPressedKey ? 1 : 0;
+		ReleasedKeys[i] = CurrentState.Keys[i] != 0 && !down;
 	}
 	std::memset(LatchedKeys, 0, sizeof(LatchedKeys));
 	std::memset(RepressedKeys, 0, sizeof(RepressedKeys));
@@ -209,21 +215,6 @@ void NInputHandler::ModifyInput()
 		if (a < axes.Count)
 			axes.Data[a] = -32768;
 	}
-}
-
-bool NInputHandler::PressedAgain(const NDefinedInput& input) const
-{
-	if (input.type != EIT_Button)
-		return false;
-	if (input.input == EBD_Keyboard)
-		return input.index >= 0 && input.index < 256 && PressedAgainKeys[input.index] != 0;
-	if (input.input == EBD_Mouse)
-	{
-		QeskMouseState again;
-		again.buttons = PressedAgainButtons;
-		return again.rgbButtons(input.index) != 0;
-	}
-	return false;
 }
 
 bool NInputHandler::KeyPressed(uint8_t key) const

@@ -118,11 +118,6 @@ public:
 	void updateRumble();
 	void pauseRumble(bool paused) { bRumblePaused = paused; }
 
-	// Whether the keyboard or mouse button input was let go and pressed again between the last two
-	// polls, its snapshot before them showing it held: the previous snapshot reads it up.
-	bool PressedAgain(const NDefinedInput& input) const;
-	bool AnyPressedAgain() const { return bAnyPressedAgain; }
-
 	// True while the selected device is open as a game controller.
 	bool IsGameControllerSelected() const { return ControllerSlot >= 0; }
 
@@ -157,14 +152,13 @@ private:
 	// Presses seen since the last poll: keys by scancode, and SDL's mouse button mask.
 	uint8_t LatchedKeys[256] = {};
 	uint32_t LatchedButtons = 0;
-	// Released since the last snapshot (a release after the poll, or one the snapshot hid behind a
-	// latched press), and pressed again after such a release: the next poll shows a new press.
+	// Released since the last snapshot showed it held (a release after the poll, or one the snapshot
+	// hid behind a latched press), and pressed again after such a release.
 	uint8_t ReleasedKeys[256] = {};
 	uint8_t RepressedKeys[256] = {};
 	uint32_t ReleasedButtons = 0;
 	uint32_t RepressedButtons = 0;
-	// What the last poll found pressed again.
-	uint8_t PressedAgainKeys[256] = {};
-	uint32_t PressedAgainButtons = 0;
-	bool bAnyPressedAgain = false;
+	// Pressed again after a release that the last poll showed: the next poll shows them held.
+	uint8_t DeferredKeys[256] = {};
+	uint32_t DeferredButtons = 0;
 };
