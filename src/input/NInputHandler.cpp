@@ -42,13 +42,41 @@ int SDLCALL NInputHandler::LatchPress(void* handler, SDL_Event* event)
 		// a repeat just before the release would hold the key one poll too long.
 		const int code = static_cast<int>(event->key.keysym.scancode);
 		if (event->key.repeat == 0 && code >= 0 && code < 256)
+		{
 			self->LatchedKeys[code] = 1;
+			if (self->ReleasedKeys[code] != 0)
+				self->RepressedKeys[code] = 1;
+		}
 	}
-	else if (event->type == SDL_MOUSEBUTTONDOWN)
+	else if (event->type == SDL_KEYUP)
+	{
+		const int code = static_cast<int>(event->key.keysym.scancode);
+		if (code >= 0 && code < 256)
+			self->ReleasedKeys[code] = 1;
+	}
+	else if (event->type == SDL_WINDOWEVENT &&
+	         (event->window.event == SDL_WINDOWEVENT_FOCUS_LOST || event->window.event == SDL_WINDOWEVENT_FOCUS_GAINED))
+	{
+		// SDL lets go of every held key just before the window loses the keyboard, and may press the
+		// held modifiers again when it comes back: neither is the player's. A release before a focus
+		// change never pairs with a press after it.
+		std::memset(self->ReleasedKeys, 0, sizeof(self->ReleasedKeys));
+	}
+	else if (event->type == SDL_MOUSEBUTTONDOWN || event->type == SDL_MOUSEBUTTONUP)
 	{
 		const int button = event->button.button;
 		if (button >= 1 && button <= 32)
-			self->LatchedButtons |= 1u << (button - 1);
+		{
+			const uint32_t bit = 1u << (button - 1);
+			if (event->type == SDL_MOUSEBUTTONUP)
+				self->ReleasedButtons |= bit;
+			else
+			{
+				self->LatchedButtons |= bit;
+				if ((self->ReleasedButtons & bit) != 0)
+					self->RepressedButtons |= bit;
+			}
+		}
 	}
 	return 1;
 }
@@ -77,11 +105,21 @@ void NInputHandler::poll(float delta, EHighLevelDevice)
 	// arrived since the last poll would leave no trace. Such a press reads as held in this snapshot;
 	// the state shows its release in the next one. A press that spans polls reads exactly as SDL's
 	// state gives it.
+	// A key or button the last snapshot showed held that was let go and pressed again since reads as
+	// released in this snapshot and pressed in the next, whatever SDL's state is by then: one new press,
+	// a poll late, as a poll between the release and the press would have read it. Every reader of
+	// the snapshots (edges, ticks of any rate, bindings) then sees it as any other press.
 	int x = 0;
 	int y = 0;
-	CurrentState.Mouse.buttons = SDL_GetRelativeMouseState(&x, &y) | LatchedButtons;
+	const uint32_t buttons = SDL_GetRelativeMouseState(&x, &y);
+	const uint32_t releasedThenPressed = RepressedButtons & PreviousState.Mouse.buttons;
+	CurrentState.Mouse.buttons = ((buttons | LatchedButtons | DeferredButtons) & ~releasedThenPressed);
 	CurrentState.Mouse.x = x;
 	CurrentState.Mouse.y = y;
+	DeferredButtons = releasedThenPressed;
+	// Held in the snapshot but up in SDL's state: a release that the next press pairs with.
+	ReleasedButtons = CurrentState.Mouse.buttons & ~buttons;
+	RepressedButtons = 0;
 	LatchedButtons = 0;
 
 	int numKeys = 0;
@@ -91,10 +129,17 @@ void NInputHandler::poll(float delta, EHighLevelDevice)
 		std::memcpy(CurrentState.Keys, keys, numKeys < 256 ? static_cast<size_t>(numKeys) : 256u);
 	for (int i = 0; i < 256; ++i)
 	{
-		if (LatchedKeys[i] != 0)
+		const bool down = CurrentState.Keys[i] != 0;
+		const bool releasedThenPressedKey = RepressedKeys[i] != 0 && PreviousState.Keys[i] != 0;
+		if (releasedThenPressedKey)
+			CurrentState.Keys[i] = 0;
+		else if (LatchedKeys[i] != 0 || DeferredKeys[i] != 0)
 			CurrentState.Keys[i] = 1;
+		DeferredKeys[i] = releasedThenPressedKey ? 1 : 0;
+		ReleasedKeys[i] = CurrentState.Keys[i] != 0 && !down;
 	}
 	std::memset(LatchedKeys, 0, sizeof(LatchedKeys));
+	std::memset(RepressedKeys, 0, sizeof(RepressedKeys));
 
 	CompleteInputState& s = CurrentState;
 	if (sJoystick != nullptr && ControllerSlot < 0)

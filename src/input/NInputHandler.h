@@ -146,10 +146,19 @@ private:
 	NInputHandler();
 	~NInputHandler();
 	const AvailableEnumedJoystick* GetSelectedRecord() const;
-	// SDL event watch: latches key and mouse-button presses as SDL queues them.
+	// SDL event watch: latches key and mouse-button presses and releases as SDL queues them.
 	static int SDLCALL LatchPress(void* handler, SDL_Event* event);
 
 	// Presses seen since the last poll: keys by scancode, and SDL's mouse button mask.
 	uint8_t LatchedKeys[256] = {};
 	uint32_t LatchedButtons = 0;
+	// Released since the last snapshot showed it held (a release after the poll, or one the snapshot
+	// hid behind a latched press), and pressed again after such a release.
+	uint8_t ReleasedKeys[256] = {};
+	uint8_t RepressedKeys[256] = {};
+	uint32_t ReleasedButtons = 0;
+	uint32_t RepressedButtons = 0;
+	// Pressed again after a release that the last poll showed: the next poll shows them held.
+	uint8_t DeferredKeys[256] = {};
+	uint32_t DeferredButtons = 0;
 };

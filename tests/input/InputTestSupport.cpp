@@ -296,6 +296,36 @@ bool FocusedWindow::MoveMouseTo(int x, int y)
 	return false;
 }
 
+bool FocusedWindow::FocusAwayAndBack()
+{
+	SDL_Window* other = SDL_CreateWindow("input test, other window", 330, 0, 160, 120, SDL_WINDOW_SHOWN);
+	if (other == nullptr)
+		return false;
+	SDL_SysWMinfo info;
+	SDL_VERSION(&info.version);
+	const bool x11 = SDL_GetWindowWMInfo(other, &info) && info.subsystem == SDL_SYSWM_X11;
+	bool away = false;
+	if (x11)
+	{
+		char command[160];
+		std::snprintf(command, sizeof(command), "xdotool windowfocus --sync %lu >/dev/null 2>&1",
+		              static_cast<unsigned long>(info.info.x11.window));
+		if (std::system(command) == 0)
+		{
+			for (int i = 0; i < 400 && SDL_GetKeyboardFocus() != other; ++i)
+			{
+				SDL_PumpEvents();
+				SDL_Delay(5);
+			}
+			away = SDL_GetKeyboardFocus() == other;
+		}
+	}
+	const bool back = Focus();
+	SDL_DestroyWindow(other);
+	SDL_PumpEvents();
+	return away && back;
+}
+
 VirtualPad::VirtualPad(uint16_t vendor, uint16_t product, int axes, int buttons, int hats, const char* name,
                        bool gamepadLayout)
 {

@@ -41,6 +41,9 @@ public:
 	bool MoveMouse(int dx, int dy);
 	// Moves the pointer to (x, y) in the window and waits until SDL reports it there.
 	bool MoveMouseTo(int x, int y);
+	// Gives the keyboard focus to a second window of this program, then back, as switching windows does;
+	// pumps SDL until it has seen both. False when either change never showed.
+	bool FocusAwayAndBack();
 
 private:
 	bool WaitForKey(SDL_Scancode code, bool down);

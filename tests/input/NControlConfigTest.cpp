@@ -465,3 +465,147 @@ TEST_F(ControlConfigTest, QuickTapsAndClicksFromTheWindowAreOnePressEach)
 	EXPECT_EQ(H->CurrentState.Keys[SDL_SCANCODE_X], 0);
 	EXPECT_EQ(H->CurrentState.Mouse.buttons, 0u);
 }
+
+// On a slow frame a key's release and its next press can both arrive between two polls, the snapshot
+// before them showing it held (or a quick tap whose release it hid): the snapshot after them shows the
+// release and the one after that the press, so every reader counts one new press, a poll late. Events
+// SDL makes up itself (a held key's repeats; the release of every held key when the window loses the
+// keyboard and a modifier's press when it comes back) are no press. Each frame ticks the per-frame
+// group once and the per-step group twice, as a slow frame catching up does.
+TEST_F(ControlConfigTest, ALetGoAndANewPressBetweenPollsAreOneNewPress)
+{
+	ResetInput();
+	FocusedWindow window;
+	ASSERT_TRUE(window.Ok()) << "needs an X display and xdotool";
+	H = NInputHandler::GetInstance();
+	C = NControlConfig::GetInstance();
+	C->RegisterGroup(N("Menus"), false, false, true, false);
+	C->RegisterGroup(N("Gameplay"), true, true, false, false);
+	for (const char* name : {"Accept", "Select", "Modifier"})
+	{
+		C->RegisterControl(N("Menus"), N(name), false);
+		C->RegisterControl(N("Gameplay"), N(name), false);
+	}
+	for (const char* group : {"Menus", "Gameplay"})
+	{
+		C->AddInputForControl(N(group), N("Accept"), Key(SDL_SCANCODE_X));
+		C->AddInputForControl(N(group), N("Select"), NDefinedInput::Button(EBD_Mouse, 0));
+		C->AddInputForControl(N(group), N("Modifier"), Key(SDL_SCANCODE_LSHIFT));
+	}
+	// One frame, read as a letter per control: P pressed, R released, H held, U up; the step group must
+	// read the same, its press on one step only.
+	auto frame = [this](const char* control, std::string& steps)
+	{
+		SDL_Event event;
+		while (SDL_PollEvent(&event))
+		{
+		}
+		H->poll(0.016f, C->primaryDevice);
+		Now += 0.016f;
+		C->Tick(0.016f, Now, 1);
+		int presses = 0;
+		int releases = 0;
+		for (int step = 0; step < 2; ++step)
+		{
+			C->Tick(0.008f, Now, 2);
+			presses += C->IsDownEdge(N("Gameplay"), N(control), 0.5f) ? 1 : 0;
+			releases += C->IsUpEdge(N("Gameplay"), N(control), 0.5f) ? 1 : 0;
+		}
+		const bool down = C->IsDown(N("Gameplay"), N(control), 0.5f);
+		steps += presses > 1 ? '2' : presses == 1 ? 'P' : releases > 0 ? 'R' : down ? 'H' : 'U';
+		if (C->IsDownEdge(N("Menus"), N(control), 0.5f))
+			return 'P';
+		if (C->IsUpEdge(N("Menus"), N(control), 0.5f))
+			return 'R';
+		return C->IsDown(N("Menus"), N(control), 0.5f) ? 'H' : 'U';
+	};
+	const SDL_Scancode x = SDL_SCANCODE_X;
+	const SDL_Scancode shift = SDL_SCANCODE_LSHIFT;
+	// SDL's own events as it queues them, through its queue and the handler's watch; SDL's keyboard
+	// state is left as it stands.
+	const Uint32 windowID = SDL_GetWindowID(window.Get());
+	auto pushKey = [windowID](Uint32 type, SDL_Scancode code, int repeat)
+	{
+		SDL_Event event = {};
+		event.type = type;
+		event.key.windowID = windowID;
+		event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+		event.key.repeat = static_cast<Uint8>(repeat);
+		event.key.keysym.scancode = code;
+		return SDL_PushEvent(&event) == 1;
+	};
+	auto pushFocus = [windowID](SDL_WindowEventID what)
+	{
+		SDL_Event event = {};
+		event.type = SDL_WINDOWEVENT;
+		event.window.windowID = windowID;
+		event.window.event = static_cast<Uint8>(what);
+		return SDL_PushEvent(&event) == 1;
+	};
+	auto key = [&window](const char* name, SDL_Scancode code, bool down)
+	{ return down ? window.KeyDown(name, code) : window.KeyUp(name, code); };
+
+	const struct
+	{
+		const char* What;
+		const char* Control;
+		// Brings the input to the state the first frame reads; then that frame reads Before.
+		std::function<bool()> Setup;
+		char Before;
+		// Everything that arrives before the next poll.
+		std::function<bool()> Between;
+		// What the frames after read, one letter each.
+		const char* After;
+		// Lets go of whatever is still held.
+		std::function<bool()> Teardown;
+	} rows[] = {
+	    {"key held, let go and pressed again", "Accept", [&]() { return key("x", x, true); }, 'P',
+	     [&]() { return key("x", x, false) && key("x", x, true); }, "RPHH", [&]() { return key("x", x, false); }},
+	    {"key held, let go, pressed again and let go", "Accept", [&]() { return key("x", x, true); }, 'P',
+	     [&]() { return key("x", x, false) && key("x", x, true) && key("x", x, false); }, "RPRU",
+	     []() { return true; }},
+	    {"key tapped, then pressed again", "Accept", [&]() { return window.Tap("x", x); }, 'P',
+	     [&]() { return key("x", x, true); }, "RPHH", [&]() { return key("x", x, false); }},
+	    {"key tapped twice", "Accept", [&]() { return window.Tap("x", x); }, 'P', [&]() { return window.Tap("x", x); },
+	     "RPRU", []() { return true; }},
+	    {"button held, let go and pressed again", "Select", [&]() { return window.MouseButton(1, true); }, 'P',
+	     [&]() { return window.MouseButton(1, false) && window.MouseButton(1, true); }, "RPHH",
+	     [&]() { return window.MouseButton(1, false); }},
+	    {"button clicked, then pressed again", "Select", [&]() { return window.Click(1); }, 'P',
+	     [&]() { return window.MouseButton(1, true); }, "RPHH", [&]() { return window.MouseButton(1, false); }},
+	    {"key held, repeating", "Accept", [&]() { return key("x", x, true); }, 'P',
+	     [&]() { return pushKey(SDL_KEYDOWN, x, 1) && pushKey(SDL_KEYDOWN, x, 1); }, "HH",
+	     [&]() { return key("x", x, false); }},
+	    {"modifier held while the keyboard goes to another window and back", "Modifier",
+	     [&]() { return key("Shift_L", shift, true); }, 'P', [&window]() { return window.FocusAwayAndBack(); }, "HH",
+	     [&]() { return key("Shift_L", shift, false); }},
+	    {"key held, let go and pressed again as SDL gives a focus change", "Accept",
+	     [&]() { return key("x", x, true); }, 'P',
+	     [&]()
+	     {
+		     return pushKey(SDL_KEYUP, x, 0) && pushFocus(SDL_WINDOWEVENT_FOCUS_LOST) &&
+		            pushFocus(SDL_WINDOWEVENT_FOCUS_GAINED) && pushKey(SDL_KEYDOWN, x, 0);
+	     },
+	     "HH", [&]() { return key("x", x, false); }},
+	};
+	std::string unused;
+	frame("Accept", unused);
+	frame("Accept", unused);
+	for (const auto& row : rows)
+	{
+		ASSERT_TRUE(row.Setup()) << row.What;
+		std::string steps;
+		EXPECT_EQ(frame(row.Control, steps), row.Before) << row.What;
+		ASSERT_TRUE(row.Between()) << row.What;
+		std::string read;
+		for (size_t i = 0; row.After[i] != '\0'; ++i)
+			read += frame(row.Control, steps);
+		EXPECT_EQ(read, row.After) << row.What << ": the frames after read P pressed, R released, H held, U up";
+		EXPECT_EQ(steps, row.Before + std::string(row.After)) << row.What << ": the per-step group (2: two presses)";
+		ASSERT_TRUE(row.Teardown()) << row.What;
+		frame(row.Control, unused);
+		frame(row.Control, unused);
+	}
+	EXPECT_EQ(H->CurrentState.Keys[SDL_SCANCODE_X], 0);
+	EXPECT_EQ(H->CurrentState.Mouse.buttons, 0u);
+}
