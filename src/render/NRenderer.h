@@ -401,6 +401,9 @@ public:
 	NUtilVector<NKnownFill> KnownFills;
 	bool bTrackClears = false;
 	NKnownFill* FindKnownFill(const NRenderTarget* target);
+	// The known fill of the target draws go to now (the top of the target stack); null outside a frame
+	// walk or when nothing is known of it.
+	const NKnownFill* DrawTargetKnownFill() const;
 	void ForgetKnownFill(const NRenderTarget* target);
 	// Whether a draw call may go to GL now: always outside a frame walk; within one only inside a
 	// begun technique pass, and then the drawn target's known fill is forgotten.

@@ -376,26 +376,27 @@ bool NRenderer::DrawInsideWalk()
 	return true;
 }
 
-bool NRenderer::IsDrawTargetFilledWith(NColor8 colour) const
+const NRenderer::NKnownFill* NRenderer::DrawTargetKnownFill() const
 {
 	if (!bTrackClears)
-		return false;
+		return nullptr;
 	const NRenderTarget* target = TargetStack.Count > 0 ? TargetStack.Data[TargetStack.Count - 1] : nullptr;
 	for (uint32_t i = 0; i < KnownFills.Count; ++i)
 		if (KnownFills.Data[i].Target == target)
-			return KnownFills.Data[i].bColor && KnownFills.Data[i].Color == colour;
-	return false;
+			return &KnownFills.Data[i];
+	return nullptr;
+}
+
+bool NRenderer::IsDrawTargetFilledWith(NColor8 colour) const
+{
+	const NKnownFill* fill = DrawTargetKnownFill();
+	return fill != nullptr && fill->bColor && fill->Color == colour;
 }
 
 bool NRenderer::IsDrawTargetDepthFilledWith(float depth) const
 {
-	if (!bTrackClears)
-		return false;
-	const NRenderTarget* target = TargetStack.Count > 0 ? TargetStack.Data[TargetStack.Count - 1] : nullptr;
-	for (uint32_t i = 0; i < KnownFills.Count; ++i)
-		if (KnownFills.Data[i].Target == target)
-			return KnownFills.Data[i].bDepth && KnownFills.Data[i].Depth == depth;
-	return false;
+	const NKnownFill* fill = DrawTargetKnownFill();
+	return fill != nullptr && fill->bDepth && fill->Depth == depth;
 }
 
 NRenderer::NKnownFill* NRenderer::FindKnownFill(const NRenderTarget* target)
