@@ -64,12 +64,18 @@ void NRenderer::FreeVertexBuffer(void*& vb)
 	NGLObject* buffer = static_cast<NGLObject*>(vb);
 	glDeleteBuffers(1, &buffer->GLName);
 	NGLObjMgr::GetInstance()->ReleaseObject(buffer);
+	// The attribute arrays pointing into the deleted buffer read nothing now; a vertex buffer made
+	// later at the same address must set them again.
+	BoundVertexBuffer = nullptr;
 }
 
 void NRenderer::CreateIndexBuffer(unsigned size, bool, bool dynamic, void*& out)
 {
 	NGLObjectIndexBuffer* buffer = new NGLObjectIndexBuffer();
 	buffer->GLName = MakeBuffer(GL_ELEMENT_ARRAY_BUFFER, size, dynamic);
+	// Making, mapping and deleting an index buffer leave no element buffer bound: the next draw binds
+	// its own again (a draw with none bound reads its indices from address zero).
+	BoundIndexBuffer = nullptr;
 	buffer->bDynamic = dynamic;
 	NGLObjMgr::GetInstance()->Objects.push(buffer);
 	out = buffer;
@@ -79,13 +85,16 @@ void* NRenderer::LockIndexBuffer(void* ib, unsigned, unsigned)
 {
 	if (ib == nullptr)
 		return nullptr;
+	BoundIndexBuffer = nullptr;
 	return MapBuffer(GL_ELEMENT_ARRAY_BUFFER, static_cast<NGLObject*>(ib)->GLName, GL_READ_WRITE);
 }
 
 void NRenderer::UnlockIndexBuffer(void* ib)
 {
-	if (ib != nullptr)
-		UnmapBuffer(GL_ELEMENT_ARRAY_BUFFER, static_cast<NGLObject*>(ib)->GLName);
+	if (ib == nullptr)
+		return;
+	UnmapBuffer(GL_ELEMENT_ARRAY_BUFFER, static_cast<NGLObject*>(ib)->GLName);
+	BoundIndexBuffer = nullptr;
 }
 
 void NRenderer::FreeIndexBuffer(void*& ib)
@@ -95,6 +104,7 @@ void NRenderer::FreeIndexBuffer(void*& ib)
 	NGLObject* buffer = static_cast<NGLObject*>(ib);
 	glDeleteBuffers(1, &buffer->GLName);
 	NGLObjMgr::GetInstance()->ReleaseObject(buffer);
+	BoundIndexBuffer = nullptr;
 }
 
 void NRenderer::CreateVertexDeclaration(NVertStr* streams, int count, void*& out)

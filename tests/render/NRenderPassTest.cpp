@@ -410,6 +410,57 @@ TEST(NRenderPasses, DrawCallsCountIndices)
 	mesh.DeleteBuffers();
 }
 
+// Making, filling or deleting an index buffer binds and unbinds GL's element buffer behind the draws'
+// back; the next draw of a mesh drawn before must bind its buffer again, or GL reads the indices from
+// address zero (the process dies in the driver).
+TEST(NRenderPasses, ADrawBindsItsIndexBufferAgainAfterAnyIndexBufferWork)
+{
+	REQUIRE_DRAW_GL();
+	NRenderer* r = Renderer();
+	struct Case
+	{
+		const char* Name;
+		void (*Between)(NMesh& drawn);
+	};
+	const Case cases[] = {
+	    {"its own buffer filled again",
+	     [](NMesh& drawn)
+	     {
+		     void* indices = drawn.IndBuf->lock();
+		     ASSERT_NE(indices, nullptr);
+		     drawn.IndBuf->unlock();
+	     }},
+	    {"another mesh made",
+	     [](NMesh&)
+	     {
+		     NMesh other(EEnforcement_None);
+		     NPrimGen::CreateQuad(other, 1, 1);
+		     other.DeleteBuffers();
+	     }},
+	    {"its buffers deleted and made again",
+	     [](NMesh& drawn)
+	     {
+		     drawn.DeleteBuffers();
+		     NPrimGen::CreateQuad(drawn, 2, 2);
+	     }},
+	};
+	for (const Case& c : cases)
+	{
+		NMesh mesh(EEnforcement_None);
+		NPrimGen::CreateQuad(mesh, 2, 2);
+		r->setIndexBuffer(mesh.IndBuf);
+		c.Between(mesh);
+		r->setIndexBuffer(mesh.IndBuf);
+		GLint bound = 0;
+		glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &bound);
+		ASSERT_NE(mesh.IndBuf->Handle, nullptr) << c.Name;
+		EXPECT_EQ((GLuint)bound, static_cast<NGLObject*>(mesh.IndBuf->Handle)->GLName) << c.Name;
+		mesh.DeleteBuffers();
+	}
+	r->BoundIndexBuffer = nullptr;
+	r->BoundIndexCount = 0;
+}
+
 namespace
 {
 
