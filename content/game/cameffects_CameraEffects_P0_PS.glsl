@@ -1,4 +1,7 @@
 #version 120
+#ifdef GL_EXT_gpu_shader4
+#extension GL_EXT_gpu_shader4 : enable
+#endif
 // The filmic look: seven taps of the picture, each scaled about the centre by its own coordinate
 // scale and tinted from red through green to blue (a chromatic blur that widens toward the edges),
 // normalised by the tints' sums; film grain from a tiling texture at a new offset each frame; and,
@@ -29,12 +32,23 @@ vec3 Tap(vec2 at, vec4 tint)
 	return texture2D(SceneSampler, at).rgb * tint.rgb;
 }
 
+// The seventh tap is not scaled: the picture is this target's size, so it falls on the centre of the
+// pixel's own texel, where the linear read gives that texel; an unfiltered fetch gives it for less.
+vec3 CentreTap(vec4 tint)
+{
+#ifdef GL_EXT_gpu_shader4
+	return texelFetch2D(SceneSampler, ivec2(gl_FragCoord.xy), 0).rgb * tint.rgb;
+#else
+	return Tap(vTap7, tint);
+#endif
+}
+
 void main()
 {
 	vec3 colour = Tap(vTap1, VarelColorScalar1) + Tap(vTap2, VarelColorScalar2) +
 		Tap(vTap3, VarelColorScalar3) + Tap(vTap4, VarelColorScalar4) +
 		Tap(vTap5, VarelColorScalar5) + Tap(vTap6, VarelColorScalar6) +
-		Tap(vTap7, VarelColorScalar7);
+		CentreTap(VarelColorScalar7);
 	colour *= RcpVarelColorSum.rgb;
 	float grain = texture2D(GrainSampler, vGrain).r - 0.5;
 	colour += grain * FilmGrainIntensity;
