@@ -822,9 +822,9 @@ TEST_F(PictureChain, TheFilmicLookIsSevenTintedTapsOfThePicture)
 			{
 				float sum = 0.0f;
 				for (int k = 0; k < 7; ++k)
-					sum += Bilinear(tube, (u - 0.5f) * scale[k].x + 0.5f, (v - 0.5f) * scale[k].y + 0.5f, c) *
-					       (&tint[k].x)[c];
-				const float expected = std::clamp(sum * (&rcp.x)[c], 0.0f, 255.0f);
+					sum +=
+					    Bilinear(tube, (u - 0.5f) * scale[k].x + 0.5f, (v - 0.5f) * scale[k].y + 0.5f, c) * tint[k][c];
+				const float expected = std::clamp(sum * rcp[c], 0.0f, 255.0f);
 				const float d = std::fabs(shown[c] - expected);
 				worst = std::max(worst, d);
 				within += d <= 3.0f ? 1 : 0;
