@@ -770,6 +770,73 @@ TEST_F(PictureChain, TheCameraEffectsPassRunsExactlyWhileTheLookApplies)
 	}
 }
 
+// The filmic look at full strength, without grain: each pixel of "Camera Effects Buffer" is the seven
+// taps of the television's picture, tap k read with linear filtering at the pixel's position scaled
+// about the centre by the material's coordinate scale k, tinted by tint k, the sum normalised by the
+// tints' sums. A tap read at the wrong place, a scale or tint that does not reach the shader, or one
+// tap lost, moves the card's edges and bars by whole texels there.
+TEST_F(PictureChain, TheFilmicLookIsSevenTintedTapsOfThePicture)
+{
+	PictureChainRig rig(true);
+	NConfigFile* config = NConfigFile::GetInstance();
+	const auto setLook = [&](bool forced, float grain)
+	{
+		config->Access(NHashedString("CRT"), NHashedString("ForceCameraEffects"))->Value.Bool = forced;
+		config->Access(NHashedString("CRT"), NHashedString("CameraEffects"))->Value.Float = 1.0f;
+		SetFloat("CRT", "GrainIntensity", grain);
+	};
+	const float grainDefault =
+	    config->GetDefaultVariableValue_Float(NHashedString("CRT"), NHashedString("GrainIntensity"));
+	setLook(true, 0.0f);
+	rig.SetCard(chaintest::MixedCard());
+	rig.Frame();
+	rig.Frame();
+	const Picture tube = PictureChainRig::Read("__Vorn_PreHUD_Pass_Texture");
+	const Picture look = PictureChainRig::Read("Camera Effects Buffer");
+	setLook(false, grainDefault);
+	ASSERT_EQ(look.Width, tube.Width);
+	ASSERT_EQ(look.Height, tube.Height);
+	ASSERT_EQ(look.Width, 1280);
+
+	const float spread = config->GetVariableValue_Float(NHashedString("CRT"), NHashedString("ChrAbbSpread"));
+	const float colour = config->GetVariableValue_Float(NHashedString("CRT"), NHashedString("ChrAbbColor"));
+	NVec4 scale[7], tint[7];
+	for (int k = 0; k < 7; ++k)
+	{
+		scale[k] = CameraEffectsMaterial::TapCoordScalar(k + 1, 1.0f, spread);
+		tint[k] = CameraEffectsMaterial::TapTint(k + 1, colour);
+	}
+	const NVec4 rcp = CameraEffectsMaterial::RcpTintSum(colour);
+	const float w = (float)look.Width, h = (float)look.Height;
+	size_t within = 0, checked = 0, moved = 0;
+	float worst = 0.0f;
+	for (int y = 0; y < look.Height; y += 3)
+		for (int x = 0; x < look.Width; x += 3)
+		{
+			const float u = (x + 0.5f) / w, v = (look.Height - 1 - y + 0.5f) / h;
+			const NColor8& l = look.At(x, y);
+			const NColor8& t = tube.At(x, y);
+			const float shown[3] = {(float)l.r, (float)l.g, (float)l.b};
+			const float plain[3] = {(float)t.r, (float)t.g, (float)t.b};
+			for (int c = 0; c < 3; ++c)
+			{
+				float sum = 0.0f;
+				for (int k = 0; k < 7; ++k)
+					sum +=
+					    Bilinear(tube, (u - 0.5f) * scale[k].x + 0.5f, (v - 0.5f) * scale[k].y + 0.5f, c) * tint[k][c];
+				const float expected = std::clamp(sum * rcp[c], 0.0f, 255.0f);
+				const float d = std::fabs(shown[c] - expected);
+				worst = std::max(worst, d);
+				within += d <= 3.0f ? 1 : 0;
+				moved += std::fabs(expected - plain[c]) > 8.0f ? 1 : 0;
+				++checked;
+			}
+		}
+	EXPECT_GE((double)within / (double)checked, 0.998)
+	    << within << " of " << checked << " channels within 3/255 of the seven tinted taps; worst " << worst;
+	EXPECT_GT(moved, checked / 100) << "the look moves the card's edges and colours apart at full strength";
+}
+
 TEST_F(PictureChainGolden, TheChainsTargetsAndWindows)
 {
 	PictureChainRig rig(true);
