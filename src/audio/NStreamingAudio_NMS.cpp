@@ -160,16 +160,18 @@ void NStreamingAudio_NMS::InitEffectsChain(float highDelay, float lowDelay, floa
 	}
 }
 
-void NStreamingAudio_NMS::GetNMSBufferValueForTune(NM2Tune_Playing& tune, float* out)
+namespace
 {
-	tune.rowTime += kSamplePeriod;
-	if (tune.finished)
-		return;
+
+// Moves the tune into the row its clock has reached, looping or finishing at its end; false once
+// the tune has finished.
+bool EnterClockRow(NM2Tune_Playing& tune)
+{
 	const int32_t rowCount = static_cast<int32_t>(tune.tune.rows.Count);
 	if (rowCount <= 0)
 	{
 		tune.finished = true;
-		return;
+		return false;
 	}
 	while (tune.rowTime > kRowPeriod)
 	{
@@ -181,7 +183,7 @@ void NStreamingAudio_NMS::GetNMSBufferValueForTune(NM2Tune_Playing& tune, float*
 			if (!tune.tune.loop)
 			{
 				tune.finished = true;
-				return;
+				return false;
 			}
 			float whole = 0.0f;
 			const float fraction = std::modf(tune.tune.loopPoint, &whole);
@@ -192,20 +194,70 @@ void NStreamingAudio_NMS::GetNMSBufferValueForTune(NM2Tune_Playing& tune, float*
 			tune.rowTime += fraction * kRowPeriod;
 		}
 	}
-	const NM2Datum& datum = tune.tune.rows.Data[tune.row];
+	return true;
+}
+
+// One sample's advance of an oscillator's phase, kept in [0, 1); cycles counts each wrap.
+float StepPhase(float phase, float step, uint32_t& cycles)
+{
+	phase += step;
+	while (phase >= 1.0f)
+	{
+		phase -= 1.0f;
+		++cycles;
+	}
+	return phase;
+}
+
+// True when every channel of the tune sounds nothing in this row and will go on sounding nothing
+// while the row lasts: its volume is 0 and the row's target does not raise it, so each channel's
+// output is exactly +0.0 (a finite phase keeps the wave's value finite).
+bool IsVoiceSilent(const NM2Tune_Playing& tune, const NM2Datum& datum)
+{
+	for (int c = 0; c < 4; ++c)
+	{
+		if (!(tune.volume[c] == 0.0f && datum.channels[c].volume <= 0.0f && std::isfinite(tune.phase[c]) &&
+		      std::isfinite(datum.channels[c].step)))
+			return false;
+	}
+	return true;
+}
+
+} // namespace
+
+void NStreamingAudio_NMS::AdvanceNoise(uint32_t cycles, bool shortMode)
+{
+	noiseMode = shortMode;
+	for (uint32_t k = 0; k < cycles; ++k)
+	{
+		const uint16_t feedback =
+		    static_cast<uint16_t>((noiseRegister & 1u) ^ ((noiseRegister >> (noiseMode ? 6 : 1)) & 1u));
+		noiseRegister = static_cast<uint16_t>((feedback << 14) | ((noiseRegister >> 1) & 0x3FFFu));
+	}
+}
+
+float NStreamingAudio_NMS::UsageScale(float value, NMSTuneUsage usage)
+{
+	NAudioMgr* audio = NAudioMgr::GetInstance();
+	if (usage == NMSTuneUsage_Music)
+		value *= audio->musicVolume;
+	else if (usage == NMSTuneUsage_Sound)
+		value *= audio->soundVolume;
+	return value;
+}
+
+void NStreamingAudio_NMS::MixVoice(NM2Tune_Playing& tune, const NM2Datum& datum, float* out)
+{
 	float output[4] = {};
 	uint32_t noiseCycles = 0;
 	const bool bNoiseBit = (noiseRegister & 0x4000u) != 0;
 	for (int c = 0; c < 4; ++c)
 	{
 		const NM2SingleDatum& d = datum.channels[c];
-		float phase = tune.phase[c] + d.step;
-		while (phase >= 1.0f)
-		{
-			phase -= 1.0f;
-			if (c == 3)
-				++noiseCycles;
-		}
+		uint32_t cycles = 0;
+		const float phase = StepPhase(tune.phase[c], d.step, cycles);
+		if (c == 3)
+			noiseCycles = cycles;
 		float value = 0.0f;
 		if (c < 2)
 			value = phase >= d.duty ? 1.0f : 0.0f;
@@ -230,21 +282,63 @@ void NStreamingAudio_NMS::GetNMSBufferValueForTune(NM2Tune_Playing& tune, float*
 		tune.phase[c] = phase;
 		tune.volume[c] = v;
 	}
-	noiseMode = datum.channels[3].flag;
-	for (uint32_t k = 0; k < noiseCycles; ++k)
-	{
-		const uint16_t feedback =
-		    static_cast<uint16_t>((noiseRegister & 1u) ^ ((noiseRegister >> (noiseMode ? 6 : 1)) & 1u));
-		noiseRegister = static_cast<uint16_t>((feedback << 14) | ((noiseRegister >> 1) & 0x3FFFu));
-	}
+	AdvanceNoise(noiseCycles, datum.channels[3].flag);
 	const float tn = output[2] * kTriangleWeight + output[3] * kNoiseWeight;
-	float value = (PulseMix(output[0] + output[1]) + TriangleNoiseMix(tn)) * 0.8f * kChipMixGain;
-	NAudioMgr* audio = NAudioMgr::GetInstance();
-	if (tune.usage == NMSTuneUsage_Music)
-		value *= audio->musicVolume;
-	else if (tune.usage == NMSTuneUsage_Sound)
-		value *= audio->soundVolume;
-	*out += value;
+	const float value = (PulseMix(output[0] + output[1]) + TriangleNoiseMix(tn)) * 0.8f * kChipMixGain;
+	*out += UsageScale(value, tune.usage);
+}
+
+void NStreamingAudio_NMS::GetNMSBufferValueForTune(NM2Tune_Playing& tune, float* out)
+{
+	tune.rowTime += kSamplePeriod;
+	if (tune.finished || !EnterClockRow(tune))
+		return;
+	MixVoice(tune, tune.tune.rows.Data[tune.row], out);
+}
+
+void NStreamingAudio_NMS::RenderTune(NM2Tune_Playing& tune, float* out, uint32_t count)
+{
+	uint32_t k = 0;
+	while (k < count)
+	{
+		tune.rowTime += kSamplePeriod;
+		if (tune.finished || !EnterClockRow(tune))
+		{
+			++k;
+			continue;
+		}
+		const NM2Datum& datum = tune.tune.rows.Data[tune.row];
+		if (!IsVoiceSilent(tune, datum))
+		{
+			MixVoice(tune, datum, &out[k]);
+			++k;
+			continue;
+		}
+		// Every channel stays at volume 0 until the row ends, so each sample adds the mix of four
+		// silent channels, and only the oscillators and the noise register still move. The mix is the
+		// very expression the full path computes, so the ring gets the same bits.
+		const float silence = UsageScale((PulseMix(0.0f) + TriangleNoiseMix(0.0f)) * 0.8f * kChipMixGain, tune.usage);
+		for (int c = 0; c < 4; ++c)
+			tune.volume[c] = 0.0f;
+		for (;;)
+		{
+			uint32_t noiseCycles = 0;
+			for (int c = 0; c < 3; ++c)
+			{
+				uint32_t cycles = 0;
+				tune.phase[c] = StepPhase(tune.phase[c], datum.channels[c].step, cycles);
+			}
+			tune.phase[3] = StepPhase(tune.phase[3], datum.channels[3].step, noiseCycles);
+			AdvanceNoise(noiseCycles, datum.channels[3].flag);
+			out[k] += silence;
+			++k;
+			// The next sample stays here while the tune's clock stays inside this row; the clock's
+			// step is taken once, by whichever path renders that sample.
+			if (k == count || tune.rowTime + kSamplePeriod > kRowPeriod)
+				break;
+			tune.rowTime += kSamplePeriod;
+		}
+	}
 }
 
 void NStreamingAudio_NMS::FillNMSBuffer(uint32_t play, uint32_t write, uint32_t length)
@@ -266,10 +360,16 @@ void NStreamingAudio_NMS::FillNMSBuffer(uint32_t play, uint32_t write, uint32_t 
 		if (tune.writePosition < 0)
 			tune.writePosition = static_cast<int32_t>((write + delay) % ringBytes);
 		uint32_t slot = (static_cast<uint32_t>(tune.writePosition) / 2) % slots;
+		// Rendered in runs that end where the ring wraps, at the write end or at the play cursor.
 		while (slot != endSlot && slot != playSlot)
 		{
-			GetNMSBufferValueForTune(tune, &floatRing[slot]);
-			slot = (slot + 1) % slots;
+			uint32_t stop = slots;
+			if (endSlot > slot && endSlot < stop)
+				stop = endSlot;
+			if (playSlot > slot && playSlot < stop)
+				stop = playSlot;
+			RenderTune(tune, &floatRing[slot], stop - slot);
+			slot = stop % slots;
 		}
 		tune.writePosition = static_cast<int32_t>(slot * 2);
 	}

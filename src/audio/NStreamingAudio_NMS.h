@@ -73,6 +73,18 @@ public:
 	void ApplyEffectsToRing(uint32_t first, uint32_t count, AudioEffectState state);
 	// Adds one sample of the tune to *out.
 	void GetNMSBufferValueForTune(NM2Tune_Playing& tune, float* out);
+	// Adds count samples of the tune to out[0] to out[count - 1]: the same bits and the same tune and
+	// noise state as count calls of GetNMSBufferValueForTune, with rows where every channel is silent
+	// rendered without mixing.
+	void RenderTune(NM2Tune_Playing& tune, float* out, uint32_t count);
+
+	// Mixes the current row's four channels for one sample into *out, moving the tune's oscillators and
+	// volumes and the noise register.
+	void MixVoice(NM2Tune_Playing& tune, const NM2Datum& datum, float* out);
+	// Sets the noise channel's mode and clocks the noise register cycles times.
+	void AdvanceNoise(uint32_t cycles, bool shortMode);
+	// value scaled by the music or sound volume the tune's usage names.
+	static float UsageScale(float value, NMSTuneUsage usage);
 
 	NUtilVector<NM2Tune_Playing> playingTunes;
 	uint32_t previousRefillSize = 0;

@@ -8,6 +8,8 @@
 #include "render/NRenderer.h"
 #include "render/NShader.h"
 #include "render/NShaderParam.h"
+#include "render/NTexMgr.h"
+#include "render/NTexture.h"
 
 namespace
 {
@@ -70,6 +72,25 @@ NTechnique* NFinalPassMaterial::GetTechniqueForPass(NHashedString passName)
 		return technique;
 	NTechnique* fast = FinalShader->GetTechnique(Fast);
 	return fast != nullptr ? fast : technique;
+}
+
+bool NFinalPassMaterial::LeavesDrawTargetAsIs()
+{
+	// The plain copy writes each texel as it is, opaque, without depth: from a picture of one colour it
+	// writes that colour wherever it draws, whatever the turn or the viewport. The material has no
+	// technique of its own per pass, so the one chosen here is the one every pass draws with.
+	NRenderer* renderer = NRenderer::Instance;
+	if (renderer == nullptr || FinalShader == nullptr)
+		return false;
+	static const NHashedString Fast("FinalPassTechnique_Fast");
+	static const NHashedString Picture("__Vorn_Final_Pass_Texture");
+	NTechnique* fast = FinalShader->GetTechnique(Fast);
+	if (fast == nullptr || GetTechniqueForPass(gNullStr) != fast)
+		return false;
+	const NTexture* picture = NTexMgr::GetInstance()->get(Picture);
+	NColor8 colour;
+	return picture != nullptr && picture->Target != nullptr && renderer->IsTargetFilled(picture->Target, colour) &&
+	       renderer->IsDrawTargetFilledWith(colour);
 }
 
 bool NFinalPassMaterial::SetParam(NShaderParamMapping* mapping, NHashedString renderPass,

@@ -28,6 +28,9 @@ public:
 	NTechnique* GetTechniqueForPass(NHashedString passName) override;
 	// True when the brightness factor is 1 and both colour-blindness intensities are 0.
 	static bool IsNeutral();
+	// True while the plain copy ("FinalPassTechnique_Fast") would copy a picture of one colour over a
+	// draw target that holds that very colour everywhere (the renderer's known fills).
+	bool LeavesDrawTargetAsIs() override;
 
 	// Answers "FinalPassBackbuffer", "tateMat", "Brightness", "CorrectionMatrix",
 	// "CorrectionIntensity", "SimulationMatrix" and "SimulationIntensity"; any other name goes to

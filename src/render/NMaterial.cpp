@@ -9,6 +9,11 @@ NTechnique* NMaterialInterface::GetTechniqueForPass(NHashedString)
 
 void NMaterialInterface::FlushParams() {}
 
+bool NMaterialInterface::LeavesDrawTargetAsIs()
+{
+	return false;
+}
+
 NMaterialInst* NMaterialInterface::GetInstance()
 {
 	return nullptr;

@@ -25,6 +25,10 @@ public:
 	virtual NTechnique* GetTechniqueForPass(NHashedString passName);
 	// Clears the parameter bindings of the techniques' shaders; nothing in this base.
 	virtual void FlushParams();
+	// True only when a draw with this material would now write into the draw target exactly what the
+	// renderer knows it holds everywhere (NRenderer::IsDrawTargetFilledWith), so that leaving the draw
+	// out changes no pixel. Asked during a frame walk; must not change anything. False in this base.
+	virtual bool LeavesDrawTargetAsIs();
 	// The instance this material is, or null for a template.
 	virtual NMaterialInst* GetInstance();
 	// The template: itself for a template, the bound template for an instance.

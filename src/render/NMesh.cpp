@@ -13,9 +13,21 @@ NMesh::~NMesh()
 	PrimitiveType = ENMeshPrimitive_Triangles;
 }
 
-void NMesh::RenderWith(NRenderer* renderer, NRenderableInst*)
+namespace
 {
-	if (!VertBuf || !renderer)
+
+// Whether the material the entry draws with would write only what its target holds.
+bool MaterialLeavesTargetAsIs(const NMesh& mesh, NRenderableInst* instance)
+{
+	NMaterialInterface* material = instance != nullptr ? instance->GetMaterial() : mesh.GetMaterial();
+	return material != nullptr && material->LeavesDrawTargetAsIs();
+}
+
+} // namespace
+
+void NMesh::RenderWith(NRenderer* renderer, NRenderableInst* instance)
+{
+	if (!VertBuf || !renderer || MaterialLeavesTargetAsIs(*this, instance))
 		return;
 	renderer->setVertexBuffer(VertBuf);
 	if (IndBuf)
@@ -37,9 +49,9 @@ void NMesh::RenderWith(NRenderer* renderer, NRenderableInst*)
 	}
 }
 
-bool NMesh::DrawsNothing(NRenderableInst*)
+bool NMesh::DrawsNothing(NRenderableInst* instance)
 {
-	return VertBuf == nullptr;
+	return VertBuf == nullptr || MaterialLeavesTargetAsIs(*this, instance);
 }
 
 NCloneable* NMesh::Clone()

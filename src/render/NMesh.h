@@ -26,9 +26,10 @@ public:
 	~NMesh() override;
 
 	// Binds the buffers and draws every bound index as the primitive type; nothing without a
-	// vertex buffer; an unknown type logs a developer error and draws nothing.
+	// vertex buffer or while the material would leave the target as it is
+	// (NMaterialInterface::LeavesDrawTargetAsIs); an unknown type logs a developer error and draws nothing.
 	void RenderWith(NRenderer* renderer, NRenderableInst* instance) override;
-	// True without a vertex buffer.
+	// True without a vertex buffer, or while the material would leave the target as it is.
 	bool DrawsNothing(NRenderableInst* instance) override;
 	// A new mesh sharing the buffers and primitive type, visible, no material, no instances.
 	NCloneable* Clone() override;

@@ -279,6 +279,9 @@ public:
 	// During a frame walk: true when the target the next draw goes to holds depth (0 to 1) everywhere,
 	// because it was cleared whole to it and nothing has drawn into it since.
 	bool IsDrawTargetDepthFilledWith(float depth) const;
+	// During a frame walk: true, with the colour, when the render target (not the back buffer) holds one
+	// colour everywhere, because it was cleared whole to it and nothing has drawn into it since.
+	bool IsTargetFilled(const NRenderTarget* target, NColor8& colour) const;
 
 	NRenderGroup* CreateRenderGroup(NHashedString name);
 	NRenderGroup* GetRenderGroup(NHashedString name);

@@ -399,6 +399,22 @@ bool NRenderer::IsDrawTargetDepthFilledWith(float depth) const
 	return fill != nullptr && fill->bDepth && fill->Depth == depth;
 }
 
+bool NRenderer::IsTargetFilled(const NRenderTarget* target, NColor8& colour) const
+{
+	// A null target stands for the back buffer in the known fills.
+	if (!bTrackClears || target == nullptr)
+		return false;
+	for (uint32_t i = 0; i < KnownFills.Count; ++i)
+		if (KnownFills.Data[i].Target == target)
+		{
+			if (!KnownFills.Data[i].bColor)
+				return false;
+			colour = KnownFills.Data[i].Color;
+			return true;
+		}
+	return false;
+}
+
 NRenderer::NKnownFill* NRenderer::FindKnownFill(const NRenderTarget* target)
 {
 	for (uint32_t i = 0; i < KnownFills.Count; ++i)

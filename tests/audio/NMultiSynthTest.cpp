@@ -1,6 +1,7 @@
 #include "audio/NStreamingAudio_NMS.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -304,5 +305,116 @@ TEST_F(NMultiSynthTest, TheChainPassesSilenceOverWithTheSameSamples)
 		for (NStreamingAudio_NMS* synth : {&reference, &tested})
 			for (uint32_t e = 0; e < synth->effects.Count; ++e)
 				synth->effects.Data[e]->Cycle();
+	}
+}
+
+TEST_F(NMultiSynthTest, SilentRowsRenderTheSameSamplesAndStateAsEverySampleMixed)
+{
+	// Each case's tunes are rendered twice into the same background (values other tunes left there,
+	// -0.0 among them): sample by sample, and in runs of uneven length through RenderTune. The samples,
+	// each tune's oscillators, volumes and clock, and the shared noise register must agree bit for bit.
+	auto rows = [](const std::vector<std::array<uint32_t, 4>>& words)
+	{
+		NM2Tune tune;
+		tune.rows.clear();
+		for (const std::array<uint32_t, 4>& row : words)
+			tune.rows.push(NM2Datum(row.data()));
+		return tune;
+	};
+	const std::array<uint32_t, 4> quiet = {0, 0, 0, 0};
+	const std::array<uint32_t, 4> quietNoise = {TuneWord(60, 0, 1), TuneWord(64, 0, 2), TuneWord(40, 0, 0),
+	                                            TuneWord(90, 0, 1, 3)};
+	const std::array<uint32_t, 4> chord = {TuneWord(69, 15, 2), TuneWord(73, 9, 1), TuneWord(45, 12, 0),
+	                                       TuneWord(95, 6, 1, 3)};
+	const std::array<uint32_t, 4> lowNoise = {0, 0, 0, TuneWord(100, 4, 2, 2)};
+	const std::array<uint32_t, 4> faint = {0, 0, TuneWord(57, 1, 0), 0};
+	struct Case
+	{
+		const char* name;
+		std::vector<NM2Tune> tunes;
+		NMSTuneUsage usage;
+		float musicVolume, soundVolume;
+	};
+	NM2Tune unlooped = rows({quiet, chord, quiet});
+	unlooped.loop = false;
+	NM2Tune fractionLoop = rows({quietNoise, quiet, chord, quietNoise});
+	fractionLoop.loopPoint = 1.5f;
+	const Case cases[] = {
+	    {"the idle tune", {NM2Tune()}, NMSTuneUsage_None, 1.0f, 1.0f},
+	    {"silent rows whose oscillators and noise still run",
+	     {rows({quietNoise, quiet})},
+	     NMSTuneUsage_None,
+	     1.0f,
+	     1.0f},
+	    {"a chord and its release tail",
+	     {rows({chord, quiet, quiet, quiet, quietNoise})},
+	     NMSTuneUsage_None,
+	     1.0f,
+	     1.0f},
+	    {"silence, then an attack", {rows({quiet, faint, quietNoise, chord, chord})}, NMSTuneUsage_None, 1.0f, 1.0f},
+	    {"music volume", {rows({quiet, chord, quiet, quiet})}, NMSTuneUsage_Music, 0.6f, 1.0f},
+	    {"sound volume 0", {rows({chord, quiet})}, NMSTuneUsage_Sound, 1.0f, 0.0f},
+	    {"a tune that ends", {unlooped}, NMSTuneUsage_None, 1.0f, 1.0f},
+	    {"a loop point inside a row", {fractionLoop}, NMSTuneUsage_None, 1.0f, 1.0f},
+	    {"a silent tune's noise clocks a sounding one's",
+	     {rows({quietNoise}), rows({lowNoise, quiet, lowNoise})},
+	     NMSTuneUsage_None,
+	     1.0f,
+	     1.0f},
+	};
+	const uint32_t runs[] = {1, 7, 300, 733, 2, 4096, 1000, 1, 9000};
+	for (const Case& c : cases)
+	{
+		NAudioMgr::GetInstance()->musicVolume = c.musicVolume;
+		NAudioMgr::GetInstance()->soundVolume = c.soundVolume;
+		NStreamingAudio_NMS reference;
+		NStreamingAudio_NMS tested;
+		std::vector<NM2Tune_Playing> expectedTunes, actualTunes;
+		for (const NM2Tune& tune : c.tunes)
+		{
+			NM2Tune_Playing playing;
+			playing.tune = tune;
+			playing.usage = c.usage;
+			expectedTunes.push_back(playing);
+			actualTunes.push_back(playing);
+		}
+		uint32_t total = 0;
+		for (uint32_t run : runs)
+			total += run;
+		std::vector<float> expected(total);
+		for (uint32_t i = 0; i < total; ++i)
+			expected[i] = i % 5 == 0 ? -0.0f : (i % 5 == 1 ? 0.0f : 0.001f * static_cast<float>(i % 17));
+		std::vector<float> actual = expected;
+		for (uint32_t at = 0, r = 0; r < std::size(runs); at += runs[r], ++r)
+		{
+			for (size_t t = 0; t < c.tunes.size(); ++t)
+			{
+				for (uint32_t i = at; i < at + runs[r]; ++i)
+					reference.GetNMSBufferValueForTune(expectedTunes[t], &expected[i]);
+				tested.RenderTune(actualTunes[t], &actual[at], runs[r]);
+			}
+		}
+		for (uint32_t i = 0; i < total; ++i)
+		{
+			if (std::memcmp(&actual[i], &expected[i], sizeof(float)) != 0)
+			{
+				ADD_FAILURE() << c.name << ": first differing sample " << i << ", " << actual[i] << " against "
+				              << expected[i];
+				break;
+			}
+		}
+		for (size_t t = 0; t < c.tunes.size(); ++t)
+		{
+			const NM2Tune_Playing& e = expectedTunes[t];
+			const NM2Tune_Playing& a = actualTunes[t];
+			EXPECT_EQ(std::memcmp(a.phase, e.phase, sizeof(e.phase)), 0) << c.name << ": phases of tune " << t;
+			EXPECT_EQ(std::memcmp(a.volume, e.volume, sizeof(e.volume)), 0) << c.name << ": volumes of tune " << t;
+			EXPECT_EQ(std::memcmp(&a.rowTime, &e.rowTime, sizeof(float)), 0) << c.name << ": row time of tune " << t;
+			EXPECT_EQ(std::memcmp(&a.elapsed, &e.elapsed, sizeof(float)), 0) << c.name << ": elapsed of tune " << t;
+			EXPECT_EQ(a.row, e.row) << c.name << ": row of tune " << t;
+			EXPECT_EQ(a.finished, e.finished) << c.name << ": finished, tune " << t;
+		}
+		EXPECT_EQ(tested.noiseRegister, reference.noiseRegister) << c.name << ": noise register";
+		EXPECT_EQ(tested.noiseMode, reference.noiseMode) << c.name << ": noise mode";
 	}
 }

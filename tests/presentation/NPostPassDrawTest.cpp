@@ -16,6 +16,7 @@
 #include "presentation/NFinalPassMaterial.h"
 #include "presentation/NPreHUDPassMaterial.h"
 #include "presentation/PostPassTestSupport.h"
+#include "render/NDrawStats.h"
 #include "render/NGLObject.h"
 #include "render/NIndBuf.h"
 #include "render/NMesh.h"
@@ -96,6 +97,19 @@ public:
 		std::vector<NColor8> out((size_t)Width * Height);
 		Output.CopyToBuffer(out.data(), (unsigned)(out.size() * sizeof(NColor8)));
 		return out;
+	}
+	// Each frame from now on first clears the final pass's input and the output whole to these colours.
+	void ClearFirst(const NColor8& finalInput, const NColor8& output)
+	{
+		const NColor8 colours[] = {finalInput, output};
+		for (int i = 0; i < 2; ++i)
+		{
+			NRenderPass_Clear* clear = new NRenderPass_Clear(EEnforcement_None);
+			clear->bClearColor = clear->bClearDepth = true;
+			clear->Color = colours[i];
+			static_cast<NRenderPass_SetTarget*>(Passes[(size_t)i * 2])->Subpasses.insert(clear, 0);
+			Passes.push_back(clear);
+		}
 	}
 	// The pre-HUD pass's own result, bottom row first (valid after Run).
 	std::vector<NColor8> PreHUDResult()
@@ -305,6 +319,53 @@ TEST_F(NPostPassDrawTest, AtNeutralSettingsThePlainCopyShowsTheFullPassesPicture
 	Var("Accessibility", "ColorBlindType")->Value.Int = 0;
 	Var("Accessibility", "ColorBlindCorrection")->Value.Float = 0;
 	Var("Accessibility", "ColorBlindSimulation")->Value.Float = 0;
+	View.Brightness = 1;
+}
+
+// The final copy of a picture of one colour over an output that holds that very colour everywhere
+// would change no pixel: it is left out, and its program is never needed.
+TEST_F(NPostPassDrawTest, TheCopyOfOneColourOverThatColourIsLeftOut)
+{
+	const int width = 8, height = 4;
+	const NColor8 teal(10, 120, 130, 255), black(0, 0, 0, 255);
+	struct Case
+	{
+		const char* Name;
+		NColor8 Picture, Output;
+		bool bHighPerf;
+		float Brightness;
+		bool bSceneDrawn;
+		size_t Draws;
+		NColor8 Expected;
+	};
+	const Case cases[] = {
+	    {"plain copy over the same colour", teal, teal, true, 1, false, 0, teal},
+	    {"plain copy over black", teal, black, true, 1, false, 1, teal},
+	    {"black over black, as the first frame", black, black, true, 1, false, 0, black},
+	    {"full technique at neutral settings copies plainly", teal, teal, false, 1, false, 0, teal},
+	    {"full technique with the brightness curve", teal, teal, false, 0.5f, false, 1, Curve(teal, 0.5)},
+	    {"the picture drawn into after its clear", teal, teal, true, 1, true, 2, teal},
+	};
+	View.Width = width;
+	View.Height = height;
+	View.Fade = 1;
+	for (const Case& c : cases)
+	{
+		NPostPipeline frame(width, height, 0);
+		frame.ClearFirst(c.Picture, c.Output);
+		frame.PreHUDStep.Quad.bVisible = c.bSceneDrawn;
+		frame.Final.SetHighPerf(c.bHighPerf);
+		View.Brightness = c.Brightness;
+		NDrawStats::Enable(true);
+		NDrawStats::Reset();
+		const std::vector<NColor8> out = frame.Run(std::vector<NColor8>((size_t)width * height, c.Picture));
+		NDrawStats::Enable(false);
+		EXPECT_EQ(NDrawStats::Calls().size(), c.Draws) << c.Name;
+		int wrong = 0;
+		for (const NColor8& pixel : out)
+			wrong += !Near(pixel, c.Expected, 1);
+		EXPECT_EQ(wrong, 0) << c.Name << ": (0, 0) is " << Text(out[0]) << ", expected " << Text(c.Expected);
+	}
 	View.Brightness = 1;
 }
 
