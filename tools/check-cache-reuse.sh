@@ -99,7 +99,7 @@ if [ "$percent" -lt 95 ]; then
   echo "FAILED: B's hits are under 95 % of its compiles"
   status=1
 fi
-phase "B: every test" env LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" \
+phase "B: every test" env LIBGL_ALWAYS_SOFTWARE=1 bash "$repo/tools/own-display.sh" 1280x720x24 \
   ctest --test-dir "$work/B/build" --output-on-failure -j "$jobs" --timeout 300 "${labels[@]}" > "$work/B-tests.log" 2>&1 ||
   { grep -E "tests passed|FAILED|Failed|\*\*\*" "$work/B-tests.log" | tail -n 40; status=1; }
 tail -n 3 "$work/B-tests.log"

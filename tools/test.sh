@@ -102,7 +102,7 @@ native() {
   # log, and a loaded machine can starve them past their waits. Only a failure that shows twice fails
   # the step; one that passed at its second run is named in the summary at the end all the same.
   part "native tests" ctest_logged build/Testing/test-run.log env LIBGL_ALWAYS_SOFTWARE=1 \
-    xvfb-run -a -s "-screen 0 1280x720x24" \
+    bash tools/own-display.sh 1280x720x24 \
     ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300 --repeat until-pass:2 -LE wine
 }
 
@@ -132,7 +132,7 @@ sanitize_tests() {
   ctest_logged build-asan/Testing/leak-run.log env $sanitizers ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -L "core|data|net|tools|components|entity" &&
     ctest_logged build-asan/Testing/test-run.log env $sanitizers ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
-      LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" \
+      LIBGL_ALWAYS_SOFTWARE=1 bash tools/own-display.sh 1280x720x24 \
       ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 --repeat until-pass:2 \
       -LE "core|data|net|tools|components|entity"
 }

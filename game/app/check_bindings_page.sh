@@ -5,7 +5,7 @@
 # ("not found": the log's "Dev Error: " lines name every missing key), and every page stays inside
 # the 4:3 canvas in the middle of the screen, clear of the screen's edges: the screenshot is black
 # left and right of the canvas and along the top and bottom edges.
-# Runs on an X server of its own: xvfb-run -a -s "-screen 0 1280x720x24" sh check_bindings_page.sh program
+# Runs on an X server of its own: tools/own-display.sh 1280x720x24 sh check_bindings_page.sh program
 set -u
 name=check_bindings_page
 program=$1

@@ -7,7 +7,7 @@
 # credits from Options and Return closes them. Once a CRT menu shows, the tuner's ball moves, so the
 # window never stands still: each step waits for the log line its menu writes (ready, a selection, a
 # value) instead. Screenshots go to ${TMPDIR:-/tmp}/check_crtmenus_*.png.
-# Runs on an X server of its own: xvfb-run -a -s "-screen 0 1280x720x24" sh check_crtmenus.sh program
+# Runs on an X server of its own: tools/own-display.sh 1280x720x24 sh check_crtmenus.sh program
 set -u
 name=check_crtmenus
 program=$1

@@ -8,7 +8,7 @@
 # only by the documented command:
 #   TAVRIN_REWRITE_GOLDENS=1 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" \
 #     sh game/app/check_crtref.sh build/tavrin
-# Runs on an X server of its own: xvfb-run -a -s "-screen 0 1280x720x24" sh check_crtref.sh program
+# Runs on an X server of its own: tools/own-display.sh 1280x720x24 sh check_crtref.sh program
 set -u
 name=check_crtref
 program=$1

@@ -7,7 +7,7 @@
 # intro's lead-in, skips it: the tune stops ("Tune stopped: CutsceneTune"), the title opens and no
 # second page is made. Every wait is on the program (its log, a screenshot), never a fixed time.
 # Screenshots go to ${TMPDIR:-/tmp}/check_intro_*.png.
-# Runs on an X server of its own: xvfb-run -a -s "-screen 0 1280x720x24" sh check_intro.sh program
+# Runs on an X server of its own: tools/own-display.sh 1280x720x24 sh check_intro.sh program
 set -u
 name=check_intro
 program=$1

@@ -9,7 +9,7 @@
 # After every tap the selected row is read back from a screenshot (the brightest row).
 # Each key goes down and up in one xdotool process: starting a process between the two can take
 # longer than the repeat delay on a busy machine, which turns a tap into a hold.
-# Runs on an X server of its own: xvfb-run -a -s "-screen 0 1280x720x24" sh check_taps.sh program
+# Runs on an X server of its own: tools/own-display.sh 1280x720x24 sh check_taps.sh program
 set -u
 name=check_taps
 program=$1

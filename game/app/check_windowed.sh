@@ -3,7 +3,7 @@
 # server of 1280 x 720, the program full screen there): Options, Video, Display turned to Windowed,
 # Back and Yes apply it. Reopened, the page's Display row reads as it did when Windowed was chosen
 # (the row's picture is the same), and after Alt+F4 "Config.ini" holds "Fullscreen: false".
-# Runs on an X server of its own: xvfb-run -a -s "-screen 0 1280x720x24" sh check_windowed.sh program
+# Runs on an X server of its own: tools/own-display.sh 1280x720x24 sh check_windowed.sh program
 set -u
 name=check_windowed
 program=$1

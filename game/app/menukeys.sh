@@ -1,7 +1,7 @@
 # Sourced by the scripts that walk the menus by real key taps (check_taps.sh, check_bindings_page.sh,
 # check_windowed.sh). The caller sets name (its own name for messages) and program, and runs on an X
-# server of its own (xvfb-run), so no other window takes the keyboard focus. Defines home, base, log,
-# fail, start, tap and selected; sources xdrive.sh (shot, settle).
+# server of its own (tools/own-display.sh), so no other window takes the keyboard focus. Defines home,
+# base, log, fail, start, tap and selected; sources xdrive.sh (shot, settle).
 home=$(mktemp -d) || exit 1
 trap 'rm -rf "$home"' EXIT
 base="$home/Drellwick Games/Varnholt Selvane"

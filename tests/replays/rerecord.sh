@@ -23,7 +23,7 @@ fi
 if [ -z "${TAVRIN_RERECORD_INNER:-}" ] && [ "${KEYS:-}" != hand ]; then
 	# Each run on an X server of its own, as the tests replay them.
 	for name in "$@"; do
-		TAVRIN_RERECORD_INNER=1 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" \
+		TAVRIN_RERECORD_INNER=1 LIBGL_ALWAYS_SOFTWARE=1 bash "$here/../../tools/own-display.sh" 1280x720x24 \
 			sh "$0" "$program" "$fixtures" "$name" || exit 1
 	done
 	exit 0
