@@ -1,7 +1,7 @@
 #!/bin/sh
 # The world objects of City's first room in the program as shipped (a fresh per-user folder, SDL's dummy
 # audio driver, keys sent with xdotool): a run started from the title (its prompt, Play, the first slot); the developer's
-# "slomo" runs the game at a hundredth of its speed, so screenshots a second apart follow the player. Right
+# "slomo" runs the game at a fortieth of its speed, so screenshots half a second apart follow the player. Right
 # is held: the secret the player walks through shows (its cyan diamond appears); Space is pressed short
 # of the elevator and held, with Right, until the player is over it, and the player stands on it. Up is then held: the elevator rises with its rider. Every wait is on the
 # program (its log, its console memory, its window's pixels), never a fixed time.
@@ -14,7 +14,8 @@ trap 'rm -rf "$home"' EXIT
 base="$home/Drellwick Games/Varnholt Selvane"
 log="$base/Logs/Log.txt"
 mkdir -p "$base/Config"
-printf 'DoLogging: true\nShowInitWarnings: false\n' > "$base/Config/Config.ini"
+# The splashes and the story intro run through at once ("QuickStart"); the title opens with its fade.
+printf 'DoLogging: true\nShowInitWarnings: false\nQuickStart: true\n' > "$base/Config/Config.ini"
 
 fail() {
 	xdotool keyup Right keyup space keyup Up 2> /dev/null
@@ -46,21 +47,40 @@ if len(tunic) >= 6:
 lift, secret = [], 0
 
 
+# Sieves of one channel's values, a byte a pixel: a row's channel translated through one gives 1 where
+# the value passes; a row's masks are combined as integers, so each row costs a few whole-row steps.
+def sieve(test):
+    return bytes(1 if test(v) else 0 for v in range(256))
+
+
+orange_r, orange_g, orange_b = sieve(lambda v: v > 180), sieve(lambda v: 120 < v < 170), sieve(lambda v: v < 110)
+cyan_r, cyan_gb = sieve(lambda v: v < 120), sieve(lambda v: v > 180)
+span = right - left
+
+
+def mask(y, c, table):
+    start = 3 * (y * w + left) + c
+    return int.from_bytes(px[start:start + 3 * span:3].translate(table), "big")
+
+
 def grey(i):
     r, g, b = px[i], px[i + 1], px[i + 2]
     return 100 < r < 160 and r == g == b
 
 
 for y in range(top, h - 4):
-    for x in range(left, right):
-        i = 3 * (y * w + x)
-        r, g, b = px[i], px[i + 1], px[i + 2]
-        # The elevator: an orange top over a grey body (the crate's planks share the orange).
-        if r > 180 and 120 < g < 170 and b < 110 and grey(i + 3 * w * 4):
-            lift.append((x, y))
-        # The revealed secret's cyan diamond.
-        elif r < 120 and g > 180 and b > 180:
-            secret += 1
+    # The revealed secret's cyan diamond.
+    cyan = mask(y, 0, cyan_r) & mask(y, 1, cyan_gb) & mask(y, 2, cyan_gb)
+    secret += bin(cyan).count("1")
+    # The elevator: an orange top over a grey body 4 rows below (the crate's planks share the orange).
+    orange = mask(y, 0, orange_r) & mask(y, 1, orange_g) & mask(y, 2, orange_b)
+    if orange:
+        row = orange.to_bytes(span, "big")
+        x = row.find(1)
+        while x != -1:
+            if grey(3 * ((y + 4) * w + left + x)):
+                lift.append((left + x, y))
+            x = row.find(1, x + 1)
 if lift:
     print("lift", min(p[0] for p in lift), min(p[1] for p in lift), max(p[0] for p in lift))
 print("secret", secret)
@@ -92,10 +112,10 @@ await_text "New game: map " "the title's Play and the first slot did not start a
 await_text "spawned 1 of its 1 opportunities" "the level intro never built the room"
 press grave
 await Pausing 2 "the grave key did not open the console"
-xdotool type --delay 120 "slomo 0.01"
+xdotool type --delay 120 "slomo 0.025"
 press Return
-until cat "$base/Config/ConsoleMemory.txt" 2> /dev/null | tr -d '\r' | grep -qx 'MemoryLine[0-9]*: slomo 0.01'; do
-	kill -0 "$pid" 2> /dev/null || fail "\"slomo 0.01\" did not reach the console"
+until cat "$base/Config/ConsoleMemory.txt" 2> /dev/null | tr -d '\r' | grep -qx 'MemoryLine[0-9]*: slomo 0.025'; do
+	kill -0 "$pid" 2> /dev/null || fail "\"slomo 0.025\" did not reach the console"
 	sleep 0.1
 done
 press grave

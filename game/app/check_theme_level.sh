@@ -14,7 +14,8 @@ base="$home/Drellwick Games/Varnholt Selvane"
 log="$base/Logs/Log.txt"
 audio="$home/audio.raw"
 mkdir -p "$base/Config"
-printf 'DoLogging: true\nShowInitWarnings: false\n' > "$base/Config/Config.ini"
+# The splashes and the story intro run through at once ("QuickStart"); the title opens with its fade.
+printf 'DoLogging: true\nShowInitWarnings: false\nQuickStart: true\n' > "$base/Config/Config.ini"
 
 fail() { echo "check_theme_level: $*" >&2; [ -f "$log" ] && cat "$log" >&2; exit 1; }
 

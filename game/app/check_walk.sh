@@ -34,7 +34,8 @@ trap 'go_on; rm -rf "$home"' EXIT
 base="$home/Drellwick Games/Varnholt Selvane"
 log="$base/Logs/Log.txt"
 mkdir -p "$base/Config"
-printf 'DoLogging: true\nShowInitWarnings: false\n' > "$base/Config/Config.ini"
+# The splashes and the story intro run through at once ("QuickStart"); the title opens with its fade.
+printf 'DoLogging: true\nShowInitWarnings: false\nQuickStart: true\n' > "$base/Config/Config.ini"
 
 # A failure lets the keys go and ends the program, so no window of it stays behind on the display.
 fail() {

@@ -10,6 +10,14 @@
 # The scripts' inline picture readers import the screenshot reader of xpixels.py beside this file.
 export PYTHONPATH="$(cd "$(dirname "$0")" && pwd)${PYTHONPATH:+:$PYTHONPATH}"
 
+# The scripts run Python for every screenshot they read: the interpreter is looked up once, here, and
+# called directly from then on. A "python3" on the PATH may be a launcher that finds the interpreter
+# anew each call (a version manager's shim runs a shell and several processes first: 0.4 s a call on
+# a quiet machine, seconds on a busy one, all of it between a screenshot and the next key).
+python=$(python3 -c 'import sys; print(sys.executable)' 2> /dev/null)
+[ -n "$python" ] && [ -x "$python" ] || python=$(command -v python3)
+python3() { "$python" "$@"; }
+
 # Runs the command given in the background; sets pid. The log an earlier run left is removed first
 # (the program truncates it only at its first line), so every wait reads this run's lines.
 launch() {
@@ -147,15 +155,17 @@ copy_with_moves_fixture() {
 	copy="$home/program/$(basename "$1")"
 }
 
-# A fresh per-user folder whose "Config.ini" turns the full log on and the start-up warnings off: sets
-# home (removed when the script exits), base (the program's folder in it) and log.
+# A fresh per-user folder whose "Config.ini" turns the full log on and the start-up warnings off and
+# runs the start-up's splashes and story intro through at once ("QuickStart"; the title then opens in
+# the first frames, with its own fade; tavrin_newcomer and tavrin_intro watch the splashes and intro
+# play): sets home (removed when the script exits), base (the program's folder in it) and log.
 fresh_home() {
 	home=$(mktemp -d) || exit 1
 	trap 'rm -rf "$home"' EXIT
 	base="$home/Drellwick Games/Varnholt Selvane"
 	log="$base/Logs/Log.txt"
 	mkdir -p "$base/Config"
-	printf 'DoLogging: true\nShowInitWarnings: false\n' > "$base/Config/Config.ini"
+	printf 'DoLogging: true\nShowInitWarnings: false\nQuickStart: true\n' > "$base/Config/Config.ini"
 }
 
 # Starts the program given (with its arguments) on SDL's dummy audio driver with $home as the per-user
