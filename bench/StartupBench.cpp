@@ -5,6 +5,11 @@
 //   and "tavrin_bare_window" (an SDL window with a GL context, one cleared frame, quit) started in
 //   turn, so both see the same load; its "ratio" counter is the program's time over the bare
 //   window's (the aim is 2 or less).
+// - BM_StartupSameWindowInTurn: the same, with both opening the same kind of window: /0 the program's
+//   default (a borderless window as large as the desktop) against "tavrin_bare_window fullscreen",
+//   /1 both a 1280 x 720 window (the program's "Config.ini" asks for it). Entering and leaving the
+//   desktop-sized state costs any SDL program the same waits on an X server without a window manager,
+//   which the bare window of BM_StartupInTurn never pays.
 // Both are found beside this program and run with the per-user folder in a temporary folder (the
 // program writes its settings there), standard output and error discarded. SDL_AUDIODRIVER is "dummy"
 // unless the caller set it.
@@ -13,6 +18,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -77,13 +83,10 @@ public:
 	std::string Folder;
 };
 
-void BM_StartupInTurn(benchmark::State& state)
+// The program and the bare window in turn, timed apart; counters: each one's time and the ratio.
+void InTurn(benchmark::State& state, const std::vector<std::string>& game, const std::vector<std::string>& bare)
 {
 	using Clock = std::chrono::steady_clock;
-	TempDataHome home;
-	const std::filesystem::path folder = ProgramFolder();
-	const std::vector<std::string> game = {(folder / "tavrin").string(), "--frames", "1"};
-	const std::vector<std::string> bare = {(folder / "tavrin_bare_window").string()};
 	// A first run of each writes the default settings and warms the file cache; it is not counted.
 	if (Run(game) != 0 || Run(bare) != 0)
 	{
@@ -112,8 +115,36 @@ void BM_StartupInTurn(benchmark::State& state)
 	state.counters["ratio"] = bareSeconds > 0.0 ? gameSeconds / bareSeconds : 0.0;
 }
 
+void BM_StartupInTurn(benchmark::State& state)
+{
+	TempDataHome home;
+	const std::filesystem::path folder = ProgramFolder();
+	InTurn(state, {(folder / "tavrin").string(), "--frames", "1"}, {(folder / "tavrin_bare_window").string()});
+}
+
+void BM_StartupSameWindowInTurn(benchmark::State& state)
+{
+	const bool windowed = state.range(0) == 1;
+	TempDataHome home;
+	if (windowed)
+	{
+		const std::filesystem::path config =
+		    std::filesystem::path(home.Folder) / "Drellwick Games" / "Varnholt Selvane" / "Config";
+		std::error_code error;
+		std::filesystem::create_directories(config, error);
+		std::ofstream(config / "Config.ini")
+		    << "[Video]\nFullscreen: false\nWidthWindowed: 1280\nHeightWindowed: 720\n";
+	}
+	const std::filesystem::path folder = ProgramFolder();
+	std::vector<std::string> bare = {(folder / "tavrin_bare_window").string()};
+	if (!windowed)
+		bare.push_back("fullscreen");
+	InTurn(state, {(folder / "tavrin").string(), "--frames", "1"}, bare);
+}
+
 } // namespace
 
 BENCHMARK(BM_StartupInTurn)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_StartupSameWindowInTurn)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 BENCHMARK_MAIN();
