@@ -42,7 +42,10 @@ function(tavrin_target_options target)
   endif()
   if(TAVRIN_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-    target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+    # Every check's record holds pointers: in a position-independent program each becomes a load-time
+    # relocation, a third of each instrumented test program's size on disk (2 GB over the build).
+    # Linked at a fixed address they cost nothing, and the checks are the same.
+    target_link_options(${target} PUBLIC -fsanitize=address,undefined -no-pie)
   endif()
 endfunction()
 

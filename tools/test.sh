@@ -53,6 +53,8 @@ step() { # step NAME COMMAND...
   else
     cost_line "$start" "$cpu"
     echo "==== $name: FAILED after $cost"
+    # A full disk fails a build or a test with a message far from its cause: say what is left.
+    echo "==== free space in $(pwd): $(df -h --output=avail . | tail -n 1 | tr -d ' ')"
     failed+=("$name")
   fi
 }
