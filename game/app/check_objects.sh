@@ -3,7 +3,7 @@
 # audio driver, keys sent with xdotool): a run started from the title (its prompt, Play, the first slot); the developer's
 # "slomo" runs the game at a fortieth of its speed, so screenshots half a second apart follow the player. Right
 # is held: the secret the player walks through shows (its cyan diamond appears); Space is pressed short
-# of the elevator and held, with Right, until the player is over it, and the player stands on it. Up is then held: the elevator rises with its rider. Every wait is on the
+# of the elevator and held, with Right, until the player is over it, and the player stands on it. Up is then held: the elevator rises with its rider, who stays on its top. Every wait is on the
 # program (its log, its console memory, its window's pixels), never a fixed time.
 # Usage: check_objects.sh program lockfile
 set -u
@@ -177,9 +177,17 @@ stand_b=$tunic_b
 echo "landed: player $now on the elevator at $lift_t"
 
 xdotool keydown Up
+# The rider keeps its place on the elevator all the way up: the rows between the elevator's top and
+# the tunic's lowest row stay as many as when the ride began (a pixel either way for the game pixel
+# each is drawn at), where a rider that falls behind its base sinks into it.
+ride_gap=
 until [ -n "$lift_t" ] && [ "$lift_t" -le "$((start_lift_t - 30))" ]; do
 	kill -0 "$pid" 2> /dev/null || fail "the program ended while the elevator was ridden"
 	look ride
+	[ -n "$lift_t" ] && [ -n "$tunic_b" ] || continue
+	[ -n "$ride_gap" ] || ride_gap=$((lift_t - tunic_b))
+	[ "$((lift_t - tunic_b))" -ge "$((ride_gap - 4))" ] ||
+		fail "the player sank into the rising elevator (its top at $lift_t, the tunic's bottom at $tunic_b; $ride_gap rows apart when the ride began)"
 done
 xdotool keyup Up
 [ -n "$tunic_b" ] && [ "$tunic_b" -le "$((stand_b - 24))" ] ||

@@ -33,7 +33,10 @@ void NSpatialComponent::Integrate(float dt)
 	Game_Curr.Position += displacement;
 	Game_Curr.Velocity += (oldAcceleration + Game_Curr.Acceleration) * dt * 0.5f;
 
-	if (displacement.lengthSquared() > 0.0f)
+	// A displacement below the float spacing of the position leaves the entity where it was, and it
+	// is no move: an empty sweep would find no ground under a body that stands still (a very short
+	// step's fall under gravity far from the origin), unground it and leave its base.
+	if (displacement.lengthSquared() > 0.0f && Game_Curr.Position != Game_Prev.Position)
 	{
 		if (NPhysicsComponent* physics = Resolve<NPhysicsComponent>(this))
 		{

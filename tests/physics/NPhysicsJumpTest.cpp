@@ -14,9 +14,14 @@
 
 using entitytest::Node;
 using physicstest::BlockerBox;
+using physicstest::BoxPrimitive;
+using physicstest::BuildEntity;
+using physicstest::CollisionBlock;
 using physicstest::PhysicsBlock;
 using physicstest::PhysicsBody;
 using physicstest::PlatformerTest;
+using physicstest::Spatial;
+using physicstest::SpatialBlock;
 
 namespace
 {
@@ -420,3 +425,49 @@ TEST_F(PhysicsJumpTest, JumpAnimationFrames)
 }
 
 } // namespace
+
+// A rider standing on a rising platform far from the origin, where a slow-motion step's fall under
+// gravity is below the float spacing of its position: it stays on the platform, based on it, however
+// short the steps and whichever of the two integrates first.
+TEST_F(PhysicsJumpTest, ARiderStaysOnARisingPlatformAtAnyStepLength)
+{
+	struct Case
+	{
+		const char* what;
+		float dt;
+		bool riderFirst;
+	};
+	const Case cases[] = {{"steps of 1/60 s", 1.0f / 60.0f, false},
+	                      {"steps of a fortieth of that", 1.0f / 2400.0f, false},
+	                      {"short steps, the rider integrating first", 1.0f / 2400.0f, true},
+	                      {"steps of 1/8000 s", 1.0f / 8000.0f, false},
+	                      {"steps of 1/8000 s, the rider integrating first", 1.0f / 8000.0f, true}};
+	for (const Case& c : cases)
+	{
+		// The platform's top at y 150; the body's bottom is 1 below its centre.
+		std::unique_ptr<NEntity> platform = BuildEntity(
+		    {SpatialBlock(NVec3(0, 154, 0)),
+		     CollisionBlock({{"Blocker", "True"}}, {BoxPrimitive("Body", NVec3(16, 4, 5), {{"Default", "True"}})}),
+		     Node("Basing", {{"Role", "parent"}})});
+		NSpatialComponent* lift = Spatial(platform);
+		PhysicsBody body(NVec3(0, 148.5f, 0), PhysicsBlock(60.0f, {32.0f}), {Node("Basing", {{"Role", "child"}})});
+		NBasingComponent* basing = body.Entity->GetComponent<NBasingComponent>();
+		ASSERT_NO_FATAL_FAILURE(Settle(body));
+		ASSERT_EQ(basing->Base, platform.get()) << c.what << ": landing on it makes a rider";
+
+		lift->Game_Curr.Velocity = NVec3(0.0f, -96.0f, 0.0f);
+		const long steps = std::lround(0.25f / c.dt);
+		for (long i = 0; i < steps; ++i)
+		{
+			if (c.riderFirst)
+				body.Step(Clock, NVec3(), false, false, c.dt);
+			lift->Integrate(c.dt);
+			if (!c.riderFirst)
+				body.Step(Clock, NVec3(), false, false, c.dt);
+			const float gap = (lift->Game_Curr.Position.y - 4.0f) - (body.Body->Game_Curr.Position.y + 1.0f);
+			ASSERT_NEAR(gap, 0.0f, 0.05f) << c.what << ", step " << i << ": the rider's bottom on the platform's top";
+			ASSERT_EQ(basing->Base, platform.get()) << c.what << ", step " << i;
+		}
+		EXPECT_NEAR(lift->Game_Curr.Position.y, 154.0f - 24.0f, 0.1f) << c.what << ": a quarter second at 96 a second";
+	}
+}
