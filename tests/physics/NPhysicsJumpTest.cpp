@@ -424,8 +424,6 @@ TEST_F(PhysicsJumpTest, JumpAnimationFrames)
 	EXPECT_EQ(body.Physics->GetJumpFrameNum(8), 0) << "no take-off speed";
 }
 
-} // namespace
-
 // A rider standing on a rising platform far from the origin, where a slow-motion step's fall under
 // gravity is below the float spacing of its position: it stays on the platform, based on it, however
 // short the steps and whichever of the two integrates first.
@@ -471,3 +469,5 @@ TEST_F(PhysicsJumpTest, ARiderStaysOnARisingPlatformAtAnyStepLength)
 		EXPECT_NEAR(lift->Game_Curr.Position.y, 154.0f - 24.0f, 0.1f) << c.what << ": a quarter second at 96 a second";
 	}
 }
+
+} // namespace
