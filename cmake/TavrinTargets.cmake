@@ -52,7 +52,7 @@ endfunction()
 # The include folders a target in the current folder may use: the engine's src/ for everything, and
 # game/ as well only for targets under game/, so nothing in src/ (or a tool, or a test of the engine)
 # can include a header of the game. Which engine layer may include which is checked by
-# tools/check-layers.sh against the README's layer list.
+# tools/check-layers.sh against the layer list of docs/architecture.md.
 function(tavrin_include_dirs target scope)
   target_include_directories(${target} ${scope} ${PROJECT_SOURCE_DIR}/src)
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
@@ -76,8 +76,8 @@ function(tavrin_library name)
 endfunction()
 
 # tavrin_tier_sources(tier SOURCES ... [LIBS ...]): a folder of game/ adds its own sources (named from
-# the folder) and the libraries they need to its tier's library (the README's "Game layers"), which
-# tavrin_game_tier makes once every folder of the tier has added its own.
+# the folder) and the libraries they need to its tier's library (the "Game layers" of
+# docs/architecture.md), which tavrin_game_tier makes once every folder of the tier has added its own.
 function(tavrin_tier_sources tier)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   foreach(source ${ARG_SOURCES})

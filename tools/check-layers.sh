@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks the engine's layer rules against the one list that declares them, the numbered list under
-# "## Layers" in the README (lowest layer first; an entry marked "(planned" has no folder yet):
+# "## Layers" in docs/architecture.md (lowest layer first; an entry marked "(planned" has no folder yet):
 #   - every folder under src/ is a listed layer, every listed layer that is not planned has its
 #     folder and no planned one has one;
 #   - a file under src/<layer>/ includes headers of its own layer and the layers listed before it
@@ -15,22 +15,22 @@
 # Usage: tools/check-layers.sh [ROOT]  (ROOT: the tree to check, by default this one)
 set -euo pipefail
 root=${1:-"$(dirname "$0")/.."}
-readme="$root/README.md"
-[ -f "$readme" ] || { echo "check-layers: no README at $readme" >&2; exit 1; }
+doc="$root/docs/architecture.md"
+[ -f "$doc" ] || { echo "check-layers: no layer lists at $doc" >&2; exit 1; }
 
 declare -A rank=() planned=()
 layers=()
 while IFS= read -r line; do
 	name=$(sed -E 's/^[0-9]+\. `([a-z]+)`.*/\1/' <<< "$line")
 	if [ -n "${rank[$name]+x}" ]; then
-		echo "check-layers: README lists the layer \"$name\" twice" >&2
+		echo "check-layers: docs/architecture.md lists the layer \"$name\" twice" >&2
 		exit 1
 	fi
 	rank[$name]=${#layers[@]}
 	layers+=("$name")
 	case "$line" in *"(planned"*) planned[$name]=1 ;; esac
-done < <(sed -n '/^## Layers/,/^## /p' "$readme" | grep -E '^[0-9]+\. `[a-z]+`')
-[ "${#layers[@]}" != 0 ] || { echo "check-layers: no layer list under \"## Layers\" in $readme" >&2; exit 1; }
+done < <(sed -n '/^## Layers/,/^## /p' "$doc" | grep -E '^[0-9]+\. `[a-z]+`')
+[ "${#layers[@]}" != 0 ] || { echo "check-layers: no layer list under \"## Layers\" in $doc" >&2; exit 1; }
 
 broken=0
 report() { echo "$1" >&2; broken=1; }
@@ -38,13 +38,13 @@ report() { echo "$1" >&2; broken=1; }
 for dir in "$root"/src/*/; do
 	[ -d "$dir" ] || continue
 	name=$(basename "$dir")
-	[ -n "${rank[$name]+x}" ] || report "src/$name/: not in the README's layer list"
+	[ -n "${rank[$name]+x}" ] || report "src/$name/: not in the layer list of docs/architecture.md"
 done
 for name in "${layers[@]}"; do
 	if [ -n "${planned[$name]+x}" ]; then
-		[ ! -d "$root/src/$name" ] || report "src/$name/: exists, but the README lists it as planned"
+		[ ! -d "$root/src/$name" ] || report "src/$name/: exists, but docs/architecture.md lists it as planned"
 	else
-		[ -d "$root/src/$name" ] || report "src/$name/: listed as a layer in the README, but there is no such folder"
+		[ -d "$root/src/$name" ] || report "src/$name/: listed as a layer in docs/architecture.md, but there is no such folder"
 	fi
 done
 
@@ -97,14 +97,14 @@ done
 check_folder tests/support "${rank[core]:-0}" support
 
 # The game's tiers, from the "## Game layers" list: one line "folder rank tier" per listed folder.
-tierList=$(sed -n '/^## Game layers/,/^## /p' "$readme" | awk '
+tierList=$(sed -n '/^## Game layers/,/^## /p' "$doc" | awk '
 	/^[0-9]+\. `[a-z]+`/ {
 		line = $0
 		sub(/^[0-9]+\. `/, "", line)
 		tier = line; sub(/`.*/, "", tier)
 		folders = line; sub(/^[a-z]+` — /, "", folders)
 		if (folders == line || index(folders, ":") == 0) {
-			print "README: the game layer \"" tier "\" names no folder (\"N. `tier` — `folder`, ...: ...\")" > "/dev/stderr"
+			print "docs/architecture.md: the game layer \"" tier "\" names no folder (\"N. `tier` — `folder`, ...: ...\")" > "/dev/stderr"
 			bad = 1
 		}
 		sub(/:.*/, "", folders)
@@ -112,7 +112,7 @@ tierList=$(sed -n '/^## Game layers/,/^## /p' "$readme" | awk '
 		for (i = 1; i <= n; ++i)
 			if (f[i] != "") {
 				if (f[i] in seen) {
-					print "README: the game folder \"" f[i] "\" is in two game layers" > "/dev/stderr"
+					print "docs/architecture.md: the game folder \"" f[i] "\" is in two game layers" > "/dev/stderr"
 					bad = 1
 				}
 				seen[f[i]] = 1
@@ -121,7 +121,7 @@ tierList=$(sed -n '/^## Game layers/,/^## /p' "$readme" | awk '
 		++rank
 	}
 	END { exit bad }') || broken=1
-tierCount=$(sed -n '/^## Game layers/,/^## /p' "$readme" | grep -cE '^[0-9]+\. `[a-z]+`' || true)
+tierCount=$(sed -n '/^## Game layers/,/^## /p' "$doc" | grep -cE '^[0-9]+\. `[a-z]+`' || true)
 
 declare -A tierOf=()
 while read -r folder tierRank tier; do
@@ -130,10 +130,10 @@ done <<< "$tierList"
 for dir in "$root"/game/*/; do
 	[ -d "$dir" ] || continue
 	name=$(basename "$dir")
-	[ -n "${tierOf[$name]+x}" ] || report "game/$name/: not in the README's game layers"
+	[ -n "${tierOf[$name]+x}" ] || report "game/$name/: not in the game layers of docs/architecture.md"
 done
 for folder in "${!tierOf[@]}"; do
-	[ -d "$root/game/$folder" ] || report "game/$folder/: listed in the README's game layers, but there is no such folder"
+	[ -d "$root/game/$folder" ] || report "game/$folder/: listed in the game layers of docs/architecture.md, but there is no such folder"
 done
 
 # Every include of a game folder's header from game/ (tests too) names a folder of the same tier or a
@@ -178,7 +178,7 @@ if [ -d "$root/game" ]; then
 fi
 
 if [ "$broken" != 0 ]; then
-	echo "check-layers: the layer rules are broken (the orders are the README's \"## Layers\" and \"## Game layers\" lists)" >&2
+	echo "check-layers: the layer rules are broken (the orders are the \"## Layers\" and \"## Game layers\" lists of docs/architecture.md)" >&2
 	exit 1
 fi
 echo "check-layers: ${#layers[@]} layers and $tierCount game layers, every include keeps to the order"

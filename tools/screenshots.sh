@@ -3,7 +3,8 @@
 # generated level with the HUD and an enemy, and such a room through the television picture. Each is
 # taken from the program's own window on a virtual X server of its own (keys sent with xdotool where
 # it needs any) and written as a PNG into the folder given, halved to 640 x 360 by dropping every
-# other pixel, so the game's pixels stay sharp. Every wait is on the program (its log, its window's pixels), never a fixed time.
+# other pixel, so the game's pixels stay sharp, in at most 256 colours. Every wait is on the program
+# (its log, its window's pixels), never a fixed time.
 # Usage: tools/screenshots.sh [PROGRAM [FOLDER]]  (by default build/tavrin and docs/images)
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)

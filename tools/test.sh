@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test:
-#   0. the source format and the layer rules (the README's layer list and layout against the tree);
+#   0. the source format and the layer rules (the layer lists and folder lists of the README and
+#      docs/architecture.md against the tree, and their links);
 #   1. the native build, every test, under a virtual X server (GL, input and audio included), and the
 #      patcher's Windows programs; then their wine tests, a step of their own;
 #   2. the 32-bit x86 build, headless tests, run through qemu's user-mode emulation;
@@ -146,7 +147,7 @@ fuzz_regression() { # every fuzz target, built without the fuzzing engine in the
 }
 
 step "source format" bash tools/check-format.sh
-step "layer rules and README layout" bash -c 'bash tools/check-layers.sh && bash tools/check-readme.sh'
+step "layer rules, README and docs" bash -c 'bash tools/check-layers.sh && bash tools/check-readme.sh'
 step "native build and tests" native
 step "Windows patcher under wine64" wine_tests
 step "32-bit build and headless tests" i386

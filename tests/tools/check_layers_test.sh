@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # tools/check-layers.sh and tools/check-readme.sh on a small tree of their own: the tree as made
 # passes; each planted break (an upward include, an include of the game, a test reaching above its
-# layer, a game folder reaching a later game layer, a folder the README does not list or lists wrongly)
-# fails with a line naming it.
+# layer, a game folder reaching a later game layer, a folder the README or docs/architecture.md does
+# not list or lists wrongly, a README layer line off its list, a link leading nowhere) fails with a line
+# naming it.
 # Usage: check_layers_test.sh SOURCE_ROOT
 set -u
 tools=$1/tools
@@ -16,8 +17,32 @@ make_tree() {
 	rm -rf "$work/tree"
 	mkdir -p "$work/tree"/{src/core,src/data,game/app,game/world,game/player,game/world/tests,tests/core,tests/data,tests/support,tools}
 	cd "$work/tree" || exit 1
+	mkdir -p docs
 	cat > README.md <<'README'
 # Tree
+
+See [the architecture](docs/architecture.md).
+
+## Where things are
+
+| folder | what |
+| --- | --- |
+| `src/` | the engine |
+| `game/` | the game |
+| `tools/` | scripts |
+| `tests/` | tests |
+| `docs/` | documents |
+
+Engine layers, lowest first: `core`, `data`, `ui`. A layer includes the ones before it.
+
+Game layers, lowest first: `play`, `app`.
+
+## Next
+README
+	cat > docs/architecture.md <<'DOC'
+# Architecture
+
+Back to [the README](../README.md).
 
 ## Layout
 
@@ -27,6 +52,7 @@ make_tree() {
 - `game/player/` — the player.
 - `tools/` — scripts.
 - `tests/` — tests.
+- `docs/` — documents.
 
 ## Layers
 
@@ -40,7 +66,7 @@ make_tree() {
 2. `app` — `app`: the game.
 
 ## Next
-README
+DOC
 	printf '#include "core/A.h"\n#include <vector>\n#include <sys/types.h>\n' > src/core/A.cpp
 	printf '#pragma once\n' > src/core/A.h
 	printf '#include "core/A.h"\n#include "data/B.h"\n' > src/data/B.cpp
@@ -84,33 +110,49 @@ engine includes the game|src/data/B.cpp|#include "app/G.h"|src/data/B.cpp:3: inc
 a planned layer is above every listed one|src/data/B.cpp|#include "ui/M.h"|includes ui/, a layer above data
 test reaches above its layer|tests/core/T.cpp|#include "data/B.h"|tests/core/T.cpp:3: includes data/, a layer above core
 support reaches above core|tests/support/S.cpp|#include "data/B.h"|tests/support/S.cpp:2: includes data/
-unlisted engine folder|src/audio/C.h|#pragma once|src/audio/: not in the README's layer list
-planned layer exists|src/ui/M.h|#pragma once|src/ui/: exists, but the README lists it as planned
-unlisted top folder|patcher/P.cpp|int x;|patcher/: a folder the README's layout does not list
-unlisted game folder|game/menus/M.cpp|int x;|game/menus/: not in the README's game layers
+unlisted engine folder|src/audio/C.h|#pragma once|src/audio/: not in the layer list of docs/architecture.md
+planned layer exists|src/ui/M.h|#pragma once|src/ui/: exists, but docs/architecture.md lists it as planned
+unlisted top folder|patcher/P.cpp|int x;|patcher/: a folder the README's table of folders does not list
+unlisted game folder|game/menus/M.cpp|int x;|game/menus/: not in the game layers of docs/architecture.md
 game reaches a later game layer|game/world/W.h|#include "app/G.h"|game/world/W.h:4: includes app/ of the game layer app, above play
 game test reaches a later game layer|game/player/tests/T.cpp|#include "app/G.h"|game/player/tests/T.cpp:1: includes app/ of the game layer app, above play
-game folder in no game layer|game/combat/C.h|#pragma once|game/combat/: not in the README's game layers
+game folder in no game layer|game/combat/C.h|#pragma once|game/combat/: not in the game layers of docs/architecture.md
 CASES
 
 # Folders the README names must exist, and a listed layer must have its folder.
 make_tree
 rm -rf "$work/tree/tools"
-expect "listed folder missing" fail "tools/: listed in the README's layout, but there is no such folder"
+expect "listed folder missing" fail "tools/: listed in the README's table of folders, but there is no such folder"
 make_tree
 rm -rf "$work/tree/src/data" "$work/tree/tests/data"
-expect "listed layer missing" fail "src/data/: listed as a layer in the README, but there is no such folder"
+expect "listed layer missing" fail "src/data/: listed as a layer in docs/architecture.md, but there is no such folder"
 make_tree
-sed -i 's/^2\. `data`/2. `core`/' "$work/tree/README.md"
+sed -i 's/^2\. `data`/2. `core`/' "$work/tree/docs/architecture.md"
 expect "layer listed twice" fail "lists the layer \"core\" twice"
 # A game folder in a game layer but not in the layout.
 make_tree
 mkdir -p "$work/tree/game/menus"
-sed -i 's/^2\. `app` — `app`/2. `app` — `app`, `menus`/' "$work/tree/README.md"
-expect "game folder not in the layout" fail "game/menus/: a folder the README's layout does not list"
+sed -i 's/^2\. `app` — `app`/2. `app` — `app`, `menus`/' "$work/tree/docs/architecture.md"
+expect "game folder not in the layout" fail "game/menus/: a folder the layout of docs/architecture.md does not list"
 make_tree
-sed -i 's/^2\. `app` — `app`/2. `app` — `app`, `ghost`/' "$work/tree/README.md"
-expect "listed game folder missing" fail "game/ghost/: listed in the README's game layers, but there is no such folder"
+sed -i 's/^2\. `app` — `app`/2. `app` — `app`, `ghost`/' "$work/tree/docs/architecture.md"
+expect "listed game folder missing" fail "game/ghost/: listed in the game layers of docs/architecture.md, but there is no such folder"
+# The README's short forms against the tree and the lists, and the documents' links.
+make_tree
+sed -i '/^| `docs\/` |/d' "$work/tree/README.md"
+expect "top folder not in the README's table" fail "docs/: a folder the README's table of folders does not list"
+make_tree
+sed -i 's/`play`, `app`/`app`, `play`/' "$work/tree/README.md"
+expect "README's game layers out of order" fail "README: \"Game layers\" names app play, but the \"## Game layers\" list of docs/architecture.md is play app"
+make_tree
+sed -i 's/`core`, `data`, `ui`/`core`, `data`/' "$work/tree/README.md"
+expect "README's engine layers short of one" fail "README: \"Engine layers\" names core data, but"
+make_tree
+sed -i 's|(docs/architecture.md)|(docs/layout.md)|' "$work/tree/README.md"
+expect "README link leads nowhere" fail "README.md: the link \"docs/layout.md\" leads nowhere"
+make_tree
+sed -i 's|(../README.md)|(README.md)|' "$work/tree/docs/architecture.md"
+expect "document link leads nowhere" fail "docs/architecture.md: the link \"README.md\" leads nowhere"
 
 [ "$failures" = 0 ] || exit 1
 echo "check_layers_test: every case behaved"
