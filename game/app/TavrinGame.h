@@ -733,7 +733,6 @@ public:
 	// The control configuration's answer; a control counts as held from half its travel.
 	bool IsControlDown(NHashedString group, NHashedString control) override;
 	// A player exists and the game is not paused (menus and the console pause it).
-	bool IsPlayerPlaying() override;
 	// The subroutine manager's answer (false without one).
 	bool IsSubroutineRunning(NHashedString name) override;
 	// No loot component yet: only the sparkle "Subdued Sparkle.ndd", a dynamic entity at centre.

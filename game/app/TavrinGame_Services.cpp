@@ -12,7 +12,6 @@
 #include "physics/NSpatialComponent.h"
 #include "procgen/TavrinProcGen.h"
 #include "render/NCamera.h"
-#include "ui/NMenuMgr.h"
 #include "ui/NSubroutineMgr.h"
 #include "world/DynWorldEntity.h"
 #include "world/Transition.h"
@@ -70,22 +69,6 @@ bool TavrinGame::IsControlDown(NHashedString group, NHashedString control)
 {
 	NControlConfig* controls = NControlConfig::GetInstance();
 	return controls != nullptr && controls->IsDown(group, control, 0.5f);
-}
-
-bool TavrinGame::IsPlayerPlaying()
-{
-	// The player is indisposed while the game is paused, a menu is open or a staging card runs.
-	static const char* const StagingCards[] = {"Level Title Card", "Level Intro",          "Death and Dying",
-	                                           "Game Over Card",   "Level Complete Outro", "Ending Sequence"};
-	if (playerEntity == nullptr || GamePaused())
-		return false;
-	if (NMenuMgr* menus = NMenuMgr::GetInstance())
-		if (menus->TopMenu() != nullptr)
-			return false;
-	for (const char* card : StagingCards)
-		if (IsSubroutineRunning(NHashedString(card)))
-			return false;
-	return true;
 }
 
 bool TavrinGame::IsSubroutineRunning(NHashedString name)
