@@ -7,6 +7,7 @@
 #include "components/NEntityFactory.h"
 #include "components/NGUIDComponent.h"
 #include "core/NEntity.h"
+#include "core/NTickableManager.h"
 #include "crt/HUDComponent.h"
 #include "input/NControlConfig.h"
 #include "physics/NSpatialComponent.h"
@@ -79,6 +80,13 @@ bool TavrinGame::IsSubroutineRunning(NHashedString name)
 
 void TavrinGame::OnBlockDestroyed(const NVec2& centre, uint8_t type)
 {
+	// Entities built now would join the tick manager in the middle of its adoption pass; they wait for
+	// the end of the step instead.
+	if (NTickableManager::Instance != nullptr && NTickableManager::Instance->bPostTicking)
+	{
+		pendingBlockEffects.push(PendingBlockEffect{centre, type});
+		return;
+	}
 	// The world loot entity's table for the tile: "Soft", "Hard", else the unnamed one.
 	if (LootComponent* loot = Resolve<LootComponent>(GetWorldLootEntity()))
 	{
@@ -102,6 +110,15 @@ void TavrinGame::OnBlockDestroyed(const NVec2& centre, uint8_t type)
 		spatial->Game_Curr.Position.y = centre.y;
 		spatial->Init();
 	}
+}
+
+void TavrinGame::BuildPendingBlockEffects()
+{
+	// Taken out of the list before the builds run: nothing is adopting now, so none of them waits again.
+	const NUtilVector<PendingBlockEffect> pending = pendingBlockEffects;
+	pendingBlockEffects.clear();
+	for (uint32_t i = 0; i < pending.Count; ++i)
+		OnBlockDestroyed(pending.Data[i].Centre, pending.Data[i].Type);
 }
 
 void TavrinGame::OnPaletteDataCleared()
