@@ -439,7 +439,11 @@ int PatcherMain(int argc, char** argv)
 	bool bStart = true;
 	const char* infoPath = argv[1];
 	if (!FileExists(infoPath))
+	{
+		// Without a list there is no program to start either: say so and leave the game alone.
 		PrintText(Text("Patch info file \"%s\" not found.\n", infoPath));
+		bStart = false;
+	}
 	else
 	{
 		char* text = nullptr;

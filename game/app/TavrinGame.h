@@ -241,6 +241,13 @@ public:
 	bool tunerShown = false;
 	bool introFinished = false;
 	bool endingMusicHeld = false;
+	// Blocks broken while the tick manager adopted new members, waiting for their loot and sparkle.
+	struct PendingBlockEffect
+	{
+		NVec2 Centre;
+		uint8_t Type = 0;
+	};
+	NUtilVector<PendingBlockEffect> pendingBlockEffects;
 	bool seedRerollPending = false;
 	bool seedRerollArgument = false;
 	// The save profile through which every save of the game is addressed.
@@ -421,8 +428,8 @@ public:
 
 	// ---- Frame hooks ----
 
-	// The attract seeding, the engine's step, the deferred actions, the world's tiles, the attract watch,
-	// then (unless paused) the quick save and quick load keys.
+	// The attract seeding, the engine's step, the effects of blocks broken in its last pass, the deferred
+	// actions, the world's tiles, the attract watch, then (unless paused) the quick save and quick load keys.
 	void update_game() override;
 	// The frame's picture (PrepareFramePicture), the engine's frame, the play-time key, the shaky camera
 	// and the music volume under menus; the dailies replies that arrived are handled here too.
@@ -732,12 +739,14 @@ public:
 	void SortStarts(NUtilVector<NHandle>& starts) override;
 	// The control configuration's answer; a control counts as held from half its travel.
 	bool IsControlDown(NHashedString group, NHashedString control) override;
-	// A player exists and the game is not paused (menus and the console pause it).
-	bool IsPlayerPlaying() override;
 	// The subroutine manager's answer (false without one).
 	bool IsSubroutineRunning(NHashedString name) override;
-	// No loot component yet: only the sparkle "Subdued Sparkle.ndd", a dynamic entity at centre.
+	// The world loot entity's drop for the tile ("Soft", "Hard", else the unnamed table) and the sparkle
+	// "Subdued Sparkle.ndd", a dynamic entity at centre. While the tick manager adopts a step's new
+	// members (a blast's first update breaks blocks there) both wait until update_game's step has ended.
 	void OnBlockDestroyed(const NVec2& centre, uint8_t type) override;
+	// Drops the loot and builds the sparkle of every block broken while they had to wait, in order.
+	void BuildPendingBlockEffects();
 	// Tells the dynamic world entity (when there is one).
 	void OnPaletteDataCleared() override;
 	// The outgoing meshes stay for the scroll, the world camera starts where the view is, and the

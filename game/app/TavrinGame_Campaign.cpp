@@ -8,6 +8,7 @@
 #include "entity/NScriptComponent.h"
 #include "presentation/NRenderableComponent.h"
 #include "presentation/NSpriteComponent.h"
+#include "procgen/SeedComponent.h"
 #include "render/NImage.h"
 #include "render/NRenderer.h"
 #include "world/CampaignLoader.h"
@@ -39,6 +40,11 @@ void TavrinGame::SelectCampaign(NString const& campaignName)
 {
 	// The session entities come first: they exist for every selection, even of a missing campaign.
 	BuildSessionEntity();
+	// A waiting reroll by the clock is already done when the new session entity had no seed of its own:
+	// its build took the clock a moment ago, and a second take would only log the same seed again.
+	const SeedComponent* built = Resolve<SeedComponent>(GetSessionEntity());
+	if (seedRerollPending && !seedRerollArgument && built != nullptr && built->bSeededByClock)
+		seedRerollPending = false;
 	if (seedRerollPending)
 		RerollFixedTimeSeed(seedRerollArgument);
 	BuildWorldLootEntity();

@@ -43,6 +43,7 @@ void TavrinGame::update_game()
 {
 	SeedAttractStep();
 	NBaseGame::update_game();
+	BuildPendingBlockEffects();
 	NLogicCore::RunDeferredActions();
 	world.Update(FixedStep);
 	WatchAttractRun();

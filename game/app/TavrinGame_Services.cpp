@@ -7,12 +7,12 @@
 #include "components/NEntityFactory.h"
 #include "components/NGUIDComponent.h"
 #include "core/NEntity.h"
+#include "core/NTickableManager.h"
 #include "crt/HUDComponent.h"
 #include "input/NControlConfig.h"
 #include "physics/NSpatialComponent.h"
 #include "procgen/TavrinProcGen.h"
 #include "render/NCamera.h"
-#include "ui/NMenuMgr.h"
 #include "ui/NSubroutineMgr.h"
 #include "world/DynWorldEntity.h"
 #include "world/Transition.h"
@@ -72,22 +72,6 @@ bool TavrinGame::IsControlDown(NHashedString group, NHashedString control)
 	return controls != nullptr && controls->IsDown(group, control, 0.5f);
 }
 
-bool TavrinGame::IsPlayerPlaying()
-{
-	// The player is indisposed while the game is paused, a menu is open or a staging card runs.
-	static const char* const StagingCards[] = {"Level Title Card", "Level Intro",          "Death and Dying",
-	                                           "Game Over Card",   "Level Complete Outro", "Ending Sequence"};
-	if (playerEntity == nullptr || GamePaused())
-		return false;
-	if (NMenuMgr* menus = NMenuMgr::GetInstance())
-		if (menus->TopMenu() != nullptr)
-			return false;
-	for (const char* card : StagingCards)
-		if (IsSubroutineRunning(NHashedString(card)))
-			return false;
-	return true;
-}
-
 bool TavrinGame::IsSubroutineRunning(NHashedString name)
 {
 	NSubroutineMgr* subroutines = NSubroutineMgr::Instance;
@@ -96,6 +80,13 @@ bool TavrinGame::IsSubroutineRunning(NHashedString name)
 
 void TavrinGame::OnBlockDestroyed(const NVec2& centre, uint8_t type)
 {
+	// Entities built now would join the tick manager in the middle of its adoption pass; they wait for
+	// the end of the step instead.
+	if (NTickableManager::Instance != nullptr && NTickableManager::Instance->bPostTicking)
+	{
+		pendingBlockEffects.push(PendingBlockEffect{centre, type});
+		return;
+	}
 	// The world loot entity's table for the tile: "Soft", "Hard", else the unnamed one.
 	if (LootComponent* loot = Resolve<LootComponent>(GetWorldLootEntity()))
 	{
@@ -119,6 +110,15 @@ void TavrinGame::OnBlockDestroyed(const NVec2& centre, uint8_t type)
 		spatial->Game_Curr.Position.y = centre.y;
 		spatial->Init();
 	}
+}
+
+void TavrinGame::BuildPendingBlockEffects()
+{
+	// Taken out of the list before the builds run: nothing is adopting now, so none of them waits again.
+	const NUtilVector<PendingBlockEffect> pending = pendingBlockEffects;
+	pendingBlockEffects.clear();
+	for (uint32_t i = 0; i < pending.Count; ++i)
+		OnBlockDestroyed(pending.Data[i].Centre, pending.Data[i].Type);
 }
 
 void TavrinGame::OnPaletteDataCleared()

@@ -44,13 +44,16 @@ void EquipmentComponent::ApplyDefinitionData(const NDefFileNode& node, const NUt
 		{
 			if (!child.HasKey(Key("Name")) || !child.HasKey(Key("Capacity")))
 				continue;
-			EquipmentLocation& location = Locations[NHashedString(child.GetKeyValue(Key("Name")).getString(), false)];
+			// A block replaces the whole location of its name: a save's worn items stand in for the
+			// definition's instead of joining them beyond the capacity.
+			EquipmentLocation location;
 			location.Capacity = child.GetKeyValue(Key("Capacity")).GetInt();
 			for (NDefFileNodeIterator it = child.IterBegin(equipmentKey); it; it.Advance())
 			{
 				if (it.Get().HasKey(definitionKey))
 					location.Items.push(it.Get().GetKeyValue(definitionKey));
 			}
+			Locations[NHashedString(child.GetKeyValue(Key("Name")).getString(), false)] = location;
 		}
 		else if (child.Name == Key("Slotless"))
 		{

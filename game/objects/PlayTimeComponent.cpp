@@ -1,6 +1,7 @@
 #include "objects/PlayTimeComponent.h"
 
 #include "core/NEntity.h"
+#include "player/PlayerBase.h"
 #include "world/TavrinGameServices.h"
 
 namespace
@@ -37,6 +38,9 @@ void PlayTimeComponent::Tick_CalcUpdate(float dt, unsigned char mask)
 {
 	if ((mask & ETickGroup_Engine) == 0)
 		return;
-	if (TavrinGameServices::Get() != nullptr && TavrinGameServices::Get()->IsPlayerPlaying())
+	TavrinGameServices* game = TavrinGameServices::Get();
+	PlayerBase* player = game != nullptr ? Cast<PlayerBase>(game->GetPlayer()) : nullptr;
+	// The player's own answer: dying, a room change, an intro, a staging card or an open menu stop the count.
+	if (player != nullptr && !player->IsIndisposed())
 		PlayTime += dt;
 }

@@ -22,8 +22,8 @@ public:
 	// "PlayTime" ("%f").
 	void CollateSerialData(NDefFileNode& block, NUtilVector<NString>& strings) override;
 
-	// With the engine group's bit in mask, dt is added while the game answers IsPlayerPlaying (TavrinGameServices) with
-	// true; without a game the time stands still.
+	// With the engine group's bit in mask, dt is added while the game's player (a PlayerBase) is not
+	// indisposed; without a game or a player the time stands still.
 	void Tick_CalcUpdate(float dt, unsigned char mask) override;
 	void Tick_CommitUpdate(float, unsigned char) override {}
 

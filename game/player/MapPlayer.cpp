@@ -48,8 +48,15 @@ void MapPlayer::PostDefinition()
 bool MapPlayer::IsIndisposed()
 {
 	TavrinGameServices* game = TavrinGameServices::Get();
-	return IsTransitioning() || (game != nullptr && game->IsMenuOpen());
+	return IsTransitioning() || IsIntroShowing() || IsStagingHappening() || (game != nullptr && game->IsMenuOpen());
 }
+
+bool MapPlayer::TryGround(float, float)
+{
+	return false;
+}
+
+void MapPlayer::OnInitialLevelLoad(bool, float, bool) {}
 
 void MapPlayer::Tick_CalcUpdate(float dt, unsigned char mask)
 {

@@ -26,8 +26,13 @@ public:
 	// Rendered frames (bit 4): the player base's pass (the follow camera, the dialogs, the prompts).
 	void Tick_CommitUpdate(float dt, unsigned char mask) override;
 	bool SetParam(NShaderParamMapping* mapping, NHashedString pass, NShaderParamInformant* informant) override;
-	// Whether the controls are to be ignored: a transition runs or a menu is open.
-	bool IsIndisposed();
+	// Whether the controls are to be ignored: a transition, an intro or a staging card runs, or a menu is
+	// open.
+	bool IsIndisposed() override;
+	// Nothing: the map player stays on its grid point; a room load places it without letting it fall.
+	bool TryGround(float lift, float reach) override;
+	// Nothing: a level begins with the map player where the room load put it.
+	void OnInitialLevelLoad(bool reset, float playTime, bool ignored) override;
 
 	// The game's entity-table row: "MapPlayer".
 	static const NEntityTableRow CreationRow;

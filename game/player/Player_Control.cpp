@@ -108,17 +108,18 @@ void Player::Tick_CalcUpdate(float dt, unsigned char mask)
 	if (controls.Pressed(status))
 		ShowStatusScreen();
 
-	// Climbing is asked afresh after the ladder steps mount or dismount.
+	// Climbing is asked afresh after the ladder steps mount or dismount; attacking and throwing are asked
+	// again after this step's swing or throw may have started one.
 	bool climbing = climb != nullptr && climb->IsClimbing();
-	const bool attacking = combat != nullptr && combat->IsAttacking();
-	const bool throwing = informant != nullptr && informant->IsThrowing();
+	const auto attackingOrThrowing = [combat, informant]()
+	{ return (combat != nullptr && combat->IsAttacking()) || (informant != nullptr && informant->IsThrowing()); };
 	bool cameraPostureAllowed = true;
 	bool attacked = false;
 	if (controls.Pressed(interact))
 	{
 		cameraPostureAllowed = false;
 		const bool frobbed = frob != nullptr && frob->Frob();
-		if (!frobbed && !climbing && !attacking && !throwing)
+		if (!frobbed && !climbing && !attackingOrThrowing())
 			attacked = StartPrimaryAttack();
 	}
 
@@ -172,7 +173,9 @@ void Player::Tick_CalcUpdate(float dt, unsigned char mask)
 	const int currentPosture = crouch != nullptr ? crouch->Posture : EPosture_None;
 
 	const bool grounded = physics != nullptr && physics->bGrounded;
-	if ((grounded && (currentPosture == EPosture_Down || currentPosture == EPosture_Up)) || attacking || throwing)
+	// A swing or throw that started this step already holds the player still and keeps its facing.
+	const bool busy = attackingOrThrowing();
+	if ((grounded && (currentPosture == EPosture_Down || currentPosture == EPosture_Up)) || busy)
 		x = 0.0f;
 
 	float y = 0.0f;
@@ -196,7 +199,7 @@ void Player::Tick_CalcUpdate(float dt, unsigned char mask)
 	}
 
 	NFacingComponent* facing = GetComponent<NFacingComponent>();
-	if (facing != nullptr && !attacking && !throwing)
+	if (facing != nullptr && !busy)
 	{
 		const bool mayTurn = physics == nullptr || !physics->MyConstants.bHasAirFriction ||
 		                     std::fabs(physics->MyConstants.AirFriction) > NoAirFriction || grounded || climbing;

@@ -39,6 +39,7 @@ void SeedComponent::PostLoad(NHandle handle, bool bHadPackage)
 	if (fixedTimeSeed != 0)
 		return;
 	fixedTimeSeed = static_cast<int32_t>(Clock());
+	bSeededByClock = true;
 	LogSeed();
 }
 

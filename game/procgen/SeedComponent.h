@@ -35,6 +35,8 @@ public:
 
 	// 0: no seed taken yet.
 	int32_t fixedTimeSeed = 0;
+	// Whether PostLoad took the clock (no seed was saved or defined); never saved, never cleared.
+	bool bSeededByClock = false;
 
 private:
 	void LogSeed() const;

@@ -4,6 +4,7 @@
 #include "render/NIndBuf.h"
 #include "render/NRenderer.h"
 #include "render/NShaderParam.h"
+#include "render/NTexMgr.h"
 #include "render/NVertBuf.h"
 #include "render/NVertStr.h"
 
@@ -31,6 +32,21 @@ bool IntroCardMaterial::SetParam(NShaderParamMapping* mapping, NHashedString pas
 	else
 		return NShaderParamInformant::SetParam(mapping, pass, informant);
 	return true;
+}
+
+void IntroCardMaterial::ReleasePicture()
+{
+	NTexMgr* textures = NTexMgr::Instance;
+	NTexture* picture = textures != nullptr ? textures->get(NHashedString(TextureName, false)) : nullptr;
+	if (picture == nullptr)
+		return;
+	// Collected first: clearing a parameter removes its entry from the map being walked.
+	NUtilVector<NShaderParamMapping*> bound;
+	for (NUtilMapIter<NTexture*, NShaderParamMapping*> it(textures->Bindings); it.IsValid(); it.next())
+		if (it.GetValue() == picture)
+			bound.push(it.GetKey());
+	for (uint32_t i = 0; i < bound.Count; ++i)
+		bound.Data[i]->Clear();
 }
 
 IntroCardQuad::IntroCardQuad(EEnforcement) : NMesh(EEnforcement_None)

@@ -29,6 +29,10 @@ public:
 	// "IntroCardTex": the texture name "Texture_Intro"; "Scroll": 0; any other name as the informant
 	// chain answers it. True when the parameter was set.
 	bool SetParam(NShaderParamMapping* mapping, NHashedString pass, NShaderParamInformant* informant) override;
+	// Lets go of "Texture_Intro" before a sequence releases or replaces it: every parameter bound to it
+	// is cleared, so the texture leaves no parameter pointing at it; the card's next draw binds the
+	// picture that then holds the name. Nothing without a texture of that name.
+	static void ReleasePicture();
 };
 
 class IntroCardQuad : public NMesh

@@ -83,6 +83,7 @@ void Staging_Ending::ShowPicture(int32_t index)
 		return;
 	// Textures are counted by name: the old picture must go before the new one takes the name.
 	const NHashedString name(IntroCardMaterial::TextureName, false);
+	IntroCardMaterial::ReleasePicture();
 	renderer->unloadTexture(name);
 	renderer->makeTexture(pages.Data[index].Picture, name, nullptr);
 }
@@ -166,5 +167,8 @@ void Staging_Ending::Deinit(bool aborted)
 	card = nullptr;
 	cardHandle = NHandle();
 	if (NRenderer* renderer = NRenderer::Instance)
+	{
+		IntroCardMaterial::ReleasePicture();
 		renderer->unloadTexture(NHashedString(IntroCardMaterial::TextureName, false));
+	}
 }

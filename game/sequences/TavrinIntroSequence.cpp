@@ -61,6 +61,7 @@ void TavrinIntroSequence::ShowPicture(int32_t index)
 		return;
 	// Textures are counted by name: the old picture must go before the new one takes the name.
 	const NHashedString name(IntroCardMaterial::TextureName, false);
+	IntroCardMaterial::ReleasePicture();
 	renderer->unloadTexture(name);
 	renderer->makeTexture(Pages.Data[index].Picture, name, nullptr);
 }
@@ -95,7 +96,10 @@ void TavrinIntroSequence::Deinit(bool endedFromOutside)
 	Card = nullptr;
 	CardHandle = NHandle();
 	if (NRenderer* renderer = NRenderer::Instance)
+	{
+		IntroCardMaterial::ReleasePicture();
 		renderer->unloadTexture(NHashedString(IntroCardMaterial::TextureName, false));
+	}
 	CurrentPage = -1;
 	NSubPalMgr::GetInstance()->SetFadePct(0.0f);
 	// An end during the opening fade would leave the whole picture dimmed for what follows.

@@ -92,8 +92,6 @@ public:
 	virtual void SortStarts(NUtilVector<NHandle>& starts) = 0;
 	// Whether a control of a group is held (the input layer is not part of every build).
 	virtual bool IsControlDown(NHashedString group, NHashedString control) = 0;
-	// Whether the play time counts: a player exists and no menu or console holds the game.
-	virtual bool IsPlayerPlaying() = 0;
 	// Whether a subroutine of that name runs.
 	virtual bool IsSubroutineRunning(NHashedString name) = 0;
 

@@ -92,7 +92,7 @@ TEST_F(PatcherRun, AMissingListStartsNothing)
 	const std::string missing = Root.Path() + "/none.xml";
 	const Console console = RunPatcher({missing});
 	EXPECT_EQ(console.Row(8), "Patch info file \"" + missing + "\" not found.");
-	EXPECT_TRUE(console.Wrote("  Launching \"\"...")) << "the launch line with a bare pair of quotes";
+	EXPECT_FALSE(console.Wrote("Launching")) << "no launch line: there is nothing to start";
 	EXPECT_FALSE(Launched(0.3));
 }
 

@@ -121,6 +121,15 @@ TEST_F(PatcherWine, WrongBytesMoveNothingAndStartNothing)
 	EXPECT_FALSE(Launched(1.0));
 }
 
+TEST_F(PatcherWine, AMissingListIsSaidSoAndStartsNothing)
+{
+	const std::string missing = Root.Path() + "/none.xml";
+	const std::string output = RunPatcher(missing);
+	EXPECT_NE(output.find("Patch info file \"" + WindowsPath(missing) + "\" not found."), std::string::npos) << output;
+	EXPECT_EQ(output.find("Launching"), std::string::npos) << output;
+	EXPECT_FALSE(Launched(1.0));
+}
+
 TEST_F(PatcherWine, TheRunningGameHoldsThePatcherUntilItEnds)
 {
 	Root.Write("served/p1/a.bin", "alpha");

@@ -23,12 +23,13 @@ if(TARGET tavrin_render)
   endif()
 endif()
 
-# -- the intro's scene pages, read by the game's intro sequence (its source and the game's seam it asks,
-# built in here: the libFuzzer build has no game library).
+# -- the intro's scene pages, read by the game's intro sequence (its source, its card's and the game's
+# seam it asks, built in here: the libFuzzer build has no game library).
 if(TARGET tavrin_splash)
   tavrin_fuzz_target(fuzz_intropages
     SOURCES targets/IntroPagesFuzz.cpp ${PROJECT_SOURCE_DIR}/game/sequences/TavrinIntroSequence.cpp
-      ${PROJECT_SOURCE_DIR}/game/sequences/IntroScene.cpp ${PROJECT_SOURCE_DIR}/game/world/TavrinGameServices.cpp
+      ${PROJECT_SOURCE_DIR}/game/sequences/IntroCard.cpp ${PROJECT_SOURCE_DIR}/game/sequences/IntroScene.cpp
+      ${PROJECT_SOURCE_DIR}/game/world/TavrinGameServices.cpp
     LIBS tavrin_app tavrin_splash tavrin_components_base)
   target_include_directories(fuzz_intropages PRIVATE ${PROJECT_SOURCE_DIR}/game)
   list(APPEND file_targets fuzz_intropages)

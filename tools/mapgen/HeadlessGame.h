@@ -47,7 +47,6 @@ public:
 	NUtilVector<NHandle>* GetStartList() override { return nullptr; }
 	void SortStarts(NUtilVector<NHandle>&) override {}
 	bool IsControlDown(NHashedString, NHashedString) override { return false; }
-	bool IsPlayerPlaying() override { return false; }
 	bool IsSubroutineRunning(NHashedString) override { return false; }
 	void OnBlockDestroyed(const NVec2&, uint8_t) override {}
 	void RebuildBackgroundLayer() override {}

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "TavrinSceneRig.h"
 #include "app/TavrinGame.h"
 #include "core/NEntity.h"
+#include "data/NConfigFile.h"
 #include "input/NControlConfig.h"
 #include "input/NEngineControls.h"
 #include "input/NInputHandler.h"
@@ -235,6 +237,56 @@ TEST_F(IntroSequenceScene, PlaysItsPagesFrameByFrameToItsTuneThenOpensTheTitle)
 	EXPECT_NEAR(PageFade(), 0.0f, Near) << "full brightness for what follows";
 	EXPECT_NEAR(SceneFade(), 1.0f, Near);
 	EXPECT_TRUE(TitleMenuOpenOrOpening()) << "the chain ends at the title";
+}
+
+// A page's picture replaces the one the card has drawn, and the intro's end releases it, without
+// leaving the card's parameter pointing at a texture that goes (which the texture manager would log);
+// the card then draws the new picture.
+TEST_F(IntroSequenceScene, ANewPageReplacesThePictureTheCardDrew)
+{
+	ASSERT_NO_FATAL_FAILURE(UseTwoPages());
+	auto* intro = new TavrinIntroSequence(true);
+	const float page0 = intro->Pages.Data[0].Duration;
+	NSubroutineMgr::GetInstance()->RunSubroutine(intro, gNullStr, -1);
+	const auto logged = [](const std::function<void()>& what)
+	{
+		NConfigFile::GetInstance()->Access(gNullStr, NHashedString("DoLogging"))->Value.Bool = true;
+		testing::internal::CaptureStdout();
+		what();
+		const std::string out = testing::internal::GetCapturedStdout();
+		NConfigFile::GetInstance()->Access(gNullStr, NHashedString("DoLogging"))->Value.Bool = false;
+		return out;
+	};
+	// The middle of the picture in the frame drawn now.
+	const auto middle = []()
+	{
+		scenetest::TavrinSceneRig::RenderFrame();
+		int width = 0, height = 0;
+		const std::vector<NColor8> bottomUp = scenetest::TavrinSceneRig::ReadTexture("Fade Frame", width, height);
+		return bottomUp.size() == 256u * 240u ? bottomUp[static_cast<size_t>(239 - 60) * 256 + 128] : NColor8();
+	};
+
+	RunTo(intro, 1.5f + 0.625f + 2.0f * Frame);
+	ASSERT_EQ(intro->CurrentPage, 0);
+	const NColor8 red = middle();
+	EXPECT_GT(red.r, red.g + 100) << "the first page's red picture";
+
+	std::string out = logged([&] { RunTo(intro, 1.5f + page0 + 0.625f + 2.0f * Frame); });
+	ASSERT_EQ(intro->CurrentPage, 1);
+	EXPECT_EQ(out.find("pending deletion"), std::string::npos) << out;
+	const NColor8 green = middle();
+	EXPECT_GT(green.g, green.r + 100) << "the second page's green picture";
+
+	out = logged(
+	    [&]
+	    {
+		    RunTo(intro, intro->timeLimit + Frame);
+		    for (int i = 0; i < 20 && IntroRuns(); ++i)
+			    Step(false);
+	    });
+	EXPECT_FALSE(IntroRuns());
+	EXPECT_FALSE(PictureMade()) << "the page texture is released";
+	EXPECT_EQ(out.find("pending deletion"), std::string::npos) << out;
 }
 
 TEST_F(IntroSequenceScene, ReturnSkipsOnlyAfterTheLeadIn)

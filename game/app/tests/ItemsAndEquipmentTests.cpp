@@ -378,4 +378,84 @@ TEST_F(Equipment, TheSavedBlockReadsBackAndAddsToTheDefinition)
 	EXPECT_TRUE(emptyBlock.Children.Data[1].Name == NHashedString("Unequipped"));
 	EXPECT_EQ(emptyBlock.Children.Data[1].Children.Count, 0u);
 }
+// A "Location" block replaces the location of its name, capacity and items: a save read over the
+// definition wears what was saved, never both, and saves back the same.
+TEST_F(Equipment, ALocationBlockReplacesTheLocationOfItsName)
+{
+	const struct
+	{
+		const char* Name;
+		const char* Definition; // the component block's children
+		const char* Save;
+		int Capacity; // of "Primary" afterwards
+		std::vector<std::string> Primary;
+	} cases[] = {
+	    {"the save's weapon replaces the definition's",
+	     "<Location Name=\"Primary\" Capacity=\"1\"><Equipment Definition=\"Sword\"/></Location>",
+	     "<Location Name=\"Primary\" Capacity=\"1\"><Equipment Definition=\"Axe\"/></Location>",
+	     1,
+	     {"Axe"}},
+	    {"a save wearing nothing there empties it",
+	     "<Location Name=\"Primary\" Capacity=\"1\"><Equipment Definition=\"Sword\"/></Location>",
+	     "<Location Name=\"Primary\" Capacity=\"1\"/>",
+	     1,
+	     {}},
+	    {"the save's capacity replaces the definition's",
+	     "<Location Name=\"Primary\" Capacity=\"2\"><Equipment Definition=\"Sword\"/>"
+	     "<Equipment Definition=\"Dagger\"/></Location>",
+	     "<Location Name=\"Primary\" Capacity=\"3\"><Equipment Definition=\"Axe\"/></Location>",
+	     3,
+	     {"Axe"}},
+	    {"a save without the location keeps the definition's",
+	     "<Location Name=\"Primary\" Capacity=\"1\"><Equipment Definition=\"Sword\"/></Location>",
+	     "<Location Name=\"Secondary\" Capacity=\"1\"><Equipment Definition=\"Bow\"/></Location>",
+	     1,
+	     {"Sword"}},
+	    {"a saved block without a capacity is skipped",
+	     "<Location Name=\"Primary\" Capacity=\"1\"><Equipment Definition=\"Sword\"/></Location>",
+	     "<Location Name=\"Primary\"><Equipment Definition=\"Axe\"/></Location>",
+	     1,
+	     {"Sword"}},
+	    {"a location the definition lacks is taken from the save",
+	     "",
+	     "<Location Name=\"Primary\" Capacity=\"1\"><Equipment Definition=\"Axe\"/></Location>",
+	     1,
+	     {"Axe"}},
+	    {"the later of two blocks in one file wins",
+	     "<Location Name=\"Primary\" Capacity=\"1\"><Equipment Definition=\"Sword\"/></Location>"
+	     "<Location Name=\"Primary\" Capacity=\"1\"><Equipment Definition=\"Axe\"/></Location>",
+	     "",
+	     1,
+	     {"Axe"}},
+	};
+	int index = 0;
+	for (const auto& c : cases)
+	{
+		const std::string definition = "EquipDef" + std::to_string(index) + ".ndd";
+		const std::string save = "EquipSave" + std::to_string(index) + ".ndd";
+		++index;
+		Defs.Add(definition, std::string("<Equipment>") + c.Definition + "</Equipment>");
+		Defs.Add(save, std::string("<Equipment>") + c.Save + "</Equipment>");
+		NDefMgr* defs = NDefMgr::GetInstance();
+		const NHashedString block("Equipment");
+		EquipmentComponent loaded(EEnforcement_None);
+		NUtilVector<NString> none;
+		loaded.ApplyDefinitionData(defs->GetDefByName(NHashedString(definition.c_str())).GetChildByName(block), none,
+		                           false);
+		loaded.ApplyDefinitionData(defs->GetDefByName(NHashedString(save.c_str())).GetChildByName(block), none, true);
+		loaded.PostLoad(NHandle(), true);
+		EXPECT_EQ(loaded.GetEquipmentList(NHashedString("Primary")).Capacity, c.Capacity) << c.Name;
+		EXPECT_EQ(Worn(&loaded, "Primary"), c.Primary) << c.Name;
+
+		// Saved back and read over the definition again: the same location, not a growing one.
+		NDefFileNode again;
+		loaded.CollateSerialData(again, none);
+		EquipmentComponent reloaded(EEnforcement_None);
+		reloaded.ApplyDefinitionData(defs->GetDefByName(NHashedString(definition.c_str())).GetChildByName(block), none,
+		                             false);
+		reloaded.ApplyDefinitionData(again, none, true);
+		EXPECT_EQ(reloaded.GetEquipmentList(NHashedString("Primary")).Capacity, c.Capacity) << c.Name << ", saved back";
+		EXPECT_EQ(Worn(&reloaded, "Primary"), c.Primary) << c.Name << ", saved back";
+	}
+}
 } // namespace

@@ -383,6 +383,43 @@ TEST_F(PlayerControl, TheStickSharesItsDeflectionBetweenWalkingAndPosture)
 	EXPECT_EQ(Facing->Facing, NFacingComponent::Facing_Left) << "no turning while attacking";
 }
 
+// The swing or throw a press starts holds the player from that very step: no walk, no turn.
+TEST_F(PlayerControl, ASwingOrThrowStartedThisStepStopsTheWalkAndTheTurn)
+{
+	const struct
+	{
+		const char* Name;
+		const char* Pressed;
+		bool Grounded;
+		int Bombs;
+		const char* Playing;
+		float X;
+		int32_t Facing;
+	} cases[] = {
+	    {"a swing on the ground", "Interact", true, 3, "AttackHighWindup", 0.0f, NFacingComponent::Facing_Right},
+	    {"a swing in the air", "Interact", false, 3, "AIR_AttackHighWindup", 0.0f, NFacingComponent::Facing_Right},
+	    {"a bomb thrown", "Bomb", true, 3, "Throw", 0.0f, NFacingComponent::Facing_Right},
+	    {"a bomb thrown in the air", "Bomb", false, 3, "AIR_Throw", 0.0f, NFacingComponent::Facing_Right},
+	    {"a refused throw: the walk goes on", "Bomb", true, 0, "", -1.0f, NFacingComponent::Facing_Left},
+	};
+	for (const auto& c : cases)
+	{
+		ReleaseAll();
+		StopAll();
+		Physics->bGrounded = c.Grounded;
+		Crouch->Posture = 0;
+		SetCounter("Bombs", c.Bombs);
+		Facing->Facing = NFacingComponent::Facing_Right;
+		Hold("MoveLeft");
+		Press(c.Pressed);
+		const Handoff* handoff = Tick();
+		EXPECT_EQ(Playing(), c.Playing) << c.Name;
+		ASSERT_NE(handoff, nullptr) << c.Name;
+		EXPECT_FLOAT_EQ(handoff->Move.x, c.X) << c.Name;
+		EXPECT_EQ(Facing->Facing, c.Facing) << c.Name;
+	}
+}
+
 TEST_F(PlayerControl, JumpsDownJumpsLaddersAndStun)
 {
 	const struct

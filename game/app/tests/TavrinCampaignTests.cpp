@@ -9,9 +9,11 @@
 #include "app/TavrinGame.h"
 #include "components/NEntityFactory.h"
 #include "core/NEntity.h"
+#include "data/NConfigFile.h"
 #include "data/NDefFile.h"
 #include "data/NDefMgr.h"
 #include "data/NStreamMgr.h"
+#include "entity/NSerialResource.h"
 #include "physics/NCollisionResult.h"
 #include "physics/NSpatialComponent.h"
 #include "player/MapPlayer.h"
@@ -76,6 +78,47 @@ TEST_F(Campaign, APendingRerollReachesTheNewSessionEntitysSeed)
 	Clock = 0x61234567u;
 	game->SelectCampaign(NString("XP_Tavrin Prefabs.xdd"));
 	EXPECT_EQ(game->GetFixedTimeSeed(), 0x61234567u);
+}
+
+// A loaded run asks for a reroll by the clock before its session entity exists. A session entity built
+// without a saved seed takes the clock itself, which the waiting reroll would only repeat: the seed is
+// taken, and logged, once either way.
+TEST_F(Campaign, AWaitingRerollByTheClockTakesAndLogsTheSeedOnce)
+{
+	TavrinGame* game = Game();
+	const struct
+	{
+		const char* Name;
+		bool SavedSeed;
+	} cases[] = {
+	    {"no saved seed: the build's own take stands", false},
+	    {"a saved seed: the reroll replaces it", true},
+	};
+	for (const auto& c : cases)
+	{
+		game->DestroySessionEntity();
+		NSerialResource::GetInstance()->ClearMemory();
+		if (c.SavedSeed)
+		{
+			game->BuildSessionEntity();
+			Resolve<SeedComponent>(game->GetSessionEntity())->fixedTimeSeed = 0x12345678;
+			game->DestroySessionEntity();
+		}
+		game->seedRerollPending = true;
+		game->seedRerollArgument = false;
+		Clock = 0x61234567u;
+		NConfigFile::GetInstance()->Access(gNullStr, NHashedString("DoLogging"))->Value.Bool = true;
+		testing::internal::CaptureStdout();
+		game->SelectCampaign(NString("XP_Tavrin Prefabs.xdd"));
+		const std::string out = testing::internal::GetCapturedStdout();
+		NConfigFile::GetInstance()->Access(gNullStr, NHashedString("DoLogging"))->Value.Bool = false;
+		const std::string line = "#### Rerolled fixed time seed: ";
+		const size_t first = out.find(line + "0x61234567");
+		EXPECT_NE(first, std::string::npos) << c.Name << ": " << out;
+		EXPECT_EQ(out.find(line, first + 1), std::string::npos) << c.Name << ": once: " << out;
+		EXPECT_EQ(game->GetFixedTimeSeed(), 0x61234567u) << c.Name;
+		EXPECT_FALSE(game->seedRerollPending) << c.Name;
+	}
 }
 
 TEST_F(Campaign, ListsTakeTheCampaignsNodesBeforeTheKernelsAndASecondCampaignReplacesThem)

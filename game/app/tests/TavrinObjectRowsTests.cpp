@@ -13,6 +13,9 @@
 #include "objects/DebugStartComponent.h"
 #include "objects/PlayTimeComponent.h"
 #include "physics/NSpatialComponent.h"
+#include "components/NHealthComponent.h"
+#include "player/MapPlayer.h"
+#include "player/Player.h"
 #include "player/PlayerBase.h"
 #include "tables/TavrinTables.h"
 #include "ui/NMenuMgr.h"
@@ -131,11 +134,17 @@ TEST(TavrinPlayTime, CountsEngineFramesOnlyWhileThePlayerPlaysAndSavesTheSeconds
 	PlayTimeComponent playTime(EEnforcement_None);
 	std::optional<FakeGameServices> game(std::in_place);
 	playTime.Tick_CalcUpdate(0.5f, ETickGroup_Engine);
-	EXPECT_EQ(playTime.PlayTime, 0.0f) << "no play, no time";
-	game->bPlayerPlaying = true;
+	EXPECT_EQ(playTime.PlayTime, 0.0f) << "no player, no time";
+	NEntity plain(EEnforcement_None);
+	game->Player = &plain;
+	playTime.Tick_CalcUpdate(0.5f, ETickGroup_Engine);
+	EXPECT_EQ(playTime.PlayTime, 0.0f) << "a player entity that is no PlayerBase";
+	Player hero(EEnforcement_None);
+	game->Player = &hero;
 	playTime.Tick_CalcUpdate(0.5f, ETickGroup_Engine);
 	playTime.Tick_CalcUpdate(0.25f, ETickGroup_GameFixed);
 	EXPECT_EQ(playTime.PlayTime, 0.5f) << "engine frames only";
+	game->Player = nullptr;
 	game.reset();
 	playTime.Tick_CalcUpdate(0.5f, ETickGroup_Engine);
 	EXPECT_EQ(playTime.PlayTime, 0.5f) << "without a game the time stands";
@@ -150,40 +159,63 @@ TEST(TavrinPlayTime, CountsEngineFramesOnlyWhileThePlayerPlaysAndSavesTheSeconds
 	EXPECT_EQ(restored.GetSerialDataTag(), NHashedString("PlayTime"));
 }
 
-TEST(TavrinPlayTime, TheGameCountsWhileItHasAPlayerAndIsNotPaused)
+// The count follows the player's own IsIndisposed on the real game: room changes, intros, staging cards,
+// menus and dying stop it, for the side-view player and the map player alike.
+TEST(TavrinPlayTime, StopsWhileThePlayerIsIndisposed)
 {
 	TavrinGame game;
 	ASSERT_EQ(TavrinGameServices::Get(), static_cast<TavrinGameServices*>(&game));
-	EXPECT_FALSE(TavrinGameServices::Get()->IsPlayerPlaying()) << "no player";
-	NEntity player(EEnforcement_None);
-	game.playerEntity = &player;
-	EXPECT_TRUE(TavrinGameServices::Get()->IsPlayerPlaying());
-	game.playerEntity = nullptr;
-}
-
-TEST(TavrinPlayTime, ThePlayerIsIndisposedUnderAMenuAndDuringAStagingCard)
-{
-	TavrinGame game;
-	NEntity player(EEnforcement_None);
-	game.playerEntity = &player;
+	Player hero(EEnforcement_None);
+	NHealthComponent* health = hero.AddComponent<NHealthComponent>();
+	MapPlayer walker(EEnforcement_None);
+	PlayTimeComponent playTime(EEnforcement_None);
 	NSubroutineMgr* subroutines = NSubroutineMgr::GetInstance();
-	for (const char* card : {"Level Title Card", "Level Intro", "Death and Dying", "Game Over Card",
-	                         "Level Complete Outro", "Ending Sequence"})
-	{
-		subroutines->RunSubroutine(new NTimedSubroutine(), NHashedString(card), -1);
-		EXPECT_FALSE(game.IsPlayerPlaying()) << card;
-		subroutines->FinishAllSubroutines(false);
-		EXPECT_TRUE(game.IsPlayerPlaying()) << card << " finished";
-	}
-	subroutines->RunSubroutine(new NTimedSubroutine(), NHashedString("Door Transition"), -1);
-	EXPECT_TRUE(game.IsPlayerPlaying()) << "a sequence that is no staging card";
-	subroutines->FinishAllSubroutines(false);
-
 	NMenuMgr* menus = NMenuMgr::GetInstance();
-	// Only the presence of a top menu is asked: a stand-in pointer is never used.
-	menus->Menus.push(reinterpret_cast<NGameMenu*>(&player));
-	EXPECT_FALSE(game.IsPlayerPlaying()) << "under a menu";
-	menus->Menus.clear();
-	EXPECT_TRUE(game.IsPlayerPlaying());
+	const struct
+	{
+		const char* Name;
+		const char* Subroutine; // running during the frame, null: none
+		bool Menu, Dying;
+		bool Counts;
+	} cases[] = {
+	    {"playing", nullptr, false, false, true},
+	    {"a room scroll", "Room Transition", false, false, false},
+	    {"a door wipe", "Door Transition", false, false, false},
+	    {"an instant transition", "Instant Transition", false, false, false},
+	    {"the intro", "Intro Splash Cinematic", false, false, false},
+	    {"the title card", "Level Title Card", false, false, false},
+	    {"the level intro", "Level Intro", false, false, false},
+	    {"the death card", "Death and Dying", false, false, false},
+	    {"game over", "Game Over Card", false, false, false},
+	    {"the level's outro", "Level Complete Outro", false, false, false},
+	    {"the ending", "Ending Sequence", false, false, false},
+	    {"a boss intro plays", "The Boss Intro", false, false, true},
+	    {"under a menu", nullptr, true, false, false},
+	    {"dying", nullptr, false, true, false},
+	};
+	for (PlayerBase* player : {static_cast<PlayerBase*>(&hero), static_cast<PlayerBase*>(&walker)})
+	{
+		const char* const who = player == &hero ? "side view" : "map";
+		game.playerEntity = player;
+		for (const auto& c : cases)
+		{
+			if (c.Dying && player != &hero)
+				continue;
+			if (c.Subroutine != nullptr)
+				subroutines->RunSubroutine(new NTimedSubroutine(), NHashedString(c.Subroutine), -1);
+			// Only the presence of a top menu is asked: a stand-in pointer is never used.
+			if (c.Menu)
+				menus->Menus.push(reinterpret_cast<NGameMenu*>(&hero));
+			health->Health = c.Dying ? 0.0f : 1.0f;
+			health->MyHurtState = c.Dying ? NHealthComponent::HURT_DYING : NHealthComponent::HURT_NONE;
+			playTime.PlayTime = 0.0f;
+			playTime.Tick_CalcUpdate(0.25f, ETickGroup_Engine);
+			EXPECT_EQ(playTime.PlayTime, c.Counts ? 0.25f : 0.0f) << who << ": " << c.Name;
+			subroutines->FinishAllSubroutines(false);
+			menus->Menus.clear();
+		}
+	}
+	health->Health = 1.0f;
+	health->MyHurtState = NHealthComponent::HURT_NONE;
 	game.playerEntity = nullptr;
 }

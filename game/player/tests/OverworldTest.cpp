@@ -1,10 +1,11 @@
 // The overworld map player over a recording fake of the game and a live world: the grid step, its
-// facing, the input delay, walls, the room exit on arrival, the controls it reads and the menus that
+// facing, the input delay, walls, the room exit on arrival, the controls it reads, the menus and sequences that
 // stop it.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -275,5 +276,47 @@ TEST_F(Overworld, TheMapPlayerReadsItsControlsUnlessAMenuIsOpen)
 	EXPECT_EQ(point->GetCollisionFilterType(), 0u);
 	Body->PostDefinition();
 	EXPECT_EQ(collision->GetPrimitiveByName(NHashedString("FrobSweep")), point) << "reused";
+}
+
+TEST_F(Overworld, TheMapPlayerStandsStillWhileATransitionIntroOrCardRuns)
+{
+	SetController* controls = new SetController();
+	Body->AdoptComponent(controls, NControllerComponent::StaticGetClassName());
+	controls->Values[0] = 1.0f; // east
+	for (const char* running : {"Room Transition", "Door Transition", "Instant Transition", "Intro Splash Cinematic",
+	                            "Intro Splash Cinematic (PUBLIC_TEST_BUILD)", "Death and Dying", "Game Over Card",
+	                            "Level Title Card", "Level Intro", "Level Complete Outro", "Ending Sequence"})
+	{
+		Place(40.0f, 40.0f);
+		Walker->State = 0;
+		SkipDelay();
+		Game.RunningSubroutines = {running};
+		EXPECT_TRUE(Body->IsIndisposed()) << running;
+		Body->Tick_CalcUpdate(Step, 2);
+		EXPECT_EQ(Walker->State, 0) << running << ": no step starts";
+		Game.RunningSubroutines.clear();
+		Body->Tick_CalcUpdate(Step, 2);
+		EXPECT_EQ(Walker->State, 1) << running << ": the first fixed step after it walks";
+	}
+}
+
+// A floor 8 units under the player's box: the side-view player would be let fall onto it, the map
+// player stays on its grid point.
+TEST_F(Overworld, LoadingARoomOrALevelLeavesTheMapPlayerOnItsGridPoint)
+{
+	Body->PostDefinition();
+	const float below = PlayerBase::DefaultStartY + 4.0f + 8.0f + 2.0f;
+	std::unique_ptr<NEntity> floor =
+	    physicstest::BlockerBox(NVec3(PlayerBase::DefaultStartX, below, 0.0f), NVec3(16.0f, 2.0f, 1.0f));
+	EXPECT_FALSE(Body->TryGround(4.0f, 12.0f));
+	NUtilVector<NHandle> starts;
+	Place(40.0f, 40.0f);
+	Body->OnRoomLoad(starts, gNullStr);
+	EXPECT_FLOAT_EQ(Position().x, PlayerBase::DefaultStartX) << "a room load without starts";
+	EXPECT_FLOAT_EQ(Position().y, PlayerBase::DefaultStartY) << "not swept down onto the floor";
+	Place(PlayerBase::DefaultStartX, PlayerBase::DefaultStartY);
+	Body->OnInitialLevelLoad(true, -1.0f, false);
+	EXPECT_FLOAT_EQ(Position().x, PlayerBase::DefaultStartX) << "a level's start";
+	EXPECT_FLOAT_EQ(Position().y, PlayerBase::DefaultStartY) << "a level's start";
 }
 } // namespace

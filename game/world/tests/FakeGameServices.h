@@ -72,7 +72,6 @@ public:
 	{
 		return HeldControls.count(Text(group) + "." + Text(control)) != 0;
 	}
-	bool IsPlayerPlaying() override { return bPlayerPlaying; }
 	bool IsSubroutineRunning(NHashedString name) override { return RunningSubroutines.count(Text(name)) != 0; }
 
 	// ---- Requests: recorded ----
@@ -165,7 +164,6 @@ public:
 	NUtilVector<NHandle>* StartList = nullptr;
 	// "<group>.<control>" of every held control.
 	std::set<std::string> HeldControls;
-	bool bPlayerPlaying = false;
 	NEntity* SessionEventEntity = nullptr;
 	bool bMenuOpen = false;
 	bool bDialogShowing = false;
