@@ -14,6 +14,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 source tools/build-flags.sh
+source tools/test-selections.sh
 if [ "${1:-}" = --configure-only ]; then
   tavrin_configure_native
   exit
@@ -105,17 +106,17 @@ native() {
   # the step; one that passed at its second run is named in the summary at the end all the same.
   part "native tests" ctest_logged build/Testing/test-run.log env LIBGL_ALWAYS_SOFTWARE=1 \
     bash tools/own-display.sh 1280x720x24 \
-    ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300 --repeat until-pass:2 -LE wine
+    ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300 --repeat until-pass:2 "${tavrin_native_selection[@]}"
 }
 
 wine_tests() { # the patcher's x86-64 Windows program under wine64, built by the native step
-  ctest_logged build/Testing/wine-run.log ctest --test-dir build --output-on-failure --timeout 300 -L wine
+  ctest_logged build/Testing/wine-run.log ctest --test-dir build --output-on-failure --timeout 300 "${tavrin_wine_selection[@]}"
 }
 
 i386() {
   tavrin_configure build-i386 "$tavrin_release_flags" -DCMAKE_TOOLCHAIN_FILE=cmake/i386-linux-gnu.cmake \
     -DTAVRIN_HEADLESS_ONLY=ON && part "32-bit build" cmake --build build-i386 -j "$jobs" || return 1
-  part "32-bit tests" ctest_logged build-i386/Testing/test-run.log ctest --test-dir build-i386 --output-on-failure -j "$jobs" --timeout 600
+  part "32-bit tests" ctest_logged build-i386/Testing/test-run.log ctest --test-dir build-i386 --output-on-failure -j "$jobs" --timeout 600 "${tavrin_i386_selection[@]}"
 }
 
 sanitize() {
@@ -132,11 +133,11 @@ sanitize_tests() {
   # The instrumented program runs its key checks several times slower than the native one: as in
   # the native step, a window test that fails runs once more.
   ctest_logged build-asan/Testing/leak-run.log env $sanitizers ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-    ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -L "core|data|net|tools|components|entity" &&
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 "${tavrin_asan_leak_selection[@]}" &&
     ctest_logged build-asan/Testing/test-run.log env $sanitizers ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
       LIBGL_ALWAYS_SOFTWARE=1 bash tools/own-display.sh 1280x720x24 \
       ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 --repeat until-pass:2 \
-      -LE "core|data|net|tools|components|entity"
+      "${tavrin_asan_rest_selection[@]}"
 }
 
 fuzz_regression() { # every fuzz target, built without the fuzzing engine in the sanitizer build, over its seeds and reproducers

@@ -1,0 +1,14 @@
+# Which tests each test run of tools/test.sh takes, as CTest's label options, in one place: sourced by
+# tools/test.sh and tools/list-tests.sh, so the listing names exactly the tests the runs take.
+# A label option is a regular expression matched against each of a test's labels.
+#
+# The native build runs every test but the wine tests, which are a step of their own.
+tavrin_native_selection=(-LE wine)
+tavrin_wine_selection=(-L wine)
+# The 32-bit build runs every test it builds (only the headless ones).
+tavrin_i386_selection=()
+# The sanitizer build runs every test: first those of the areas where only our code allocates, with
+# leak detection, then the rest without.
+tavrin_leak_labels="core|data|net|tools|components|entity"
+tavrin_asan_leak_selection=(-L "$tavrin_leak_labels")
+tavrin_asan_rest_selection=(-LE "$tavrin_leak_labels")
