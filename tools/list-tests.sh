@@ -27,11 +27,14 @@ list() { # list RUN DIR SELECTION...
   [ -n "$names" ] && sed "s/^/$run\t/" <<< "$names"
 }
 
-{
+listing=$(
   list native build "${tavrin_native_selection[@]}"
   list wine build "${tavrin_wine_selection[@]}"
   list i386 build-i386 "${tavrin_i386_selection[@]}"
   list sanitizer-leaks build-asan "${tavrin_asan_leak_selection[@]}"
   list sanitizer-rest build-asan "${tavrin_asan_rest_selection[@]}"
-} | LC_ALL=C sort
+  exit $status
+)
+status=$?
+[ -n "$listing" ] && LC_ALL=C sort <<< "$listing"
 exit $status

@@ -3,8 +3,9 @@
 #   0. the source format and the layer rules (the README's layer list and layout against the tree);
 #   1. the native build, every test, under a virtual X server (GL, input and audio included), and the
 #      patcher's Windows programs; then their wine tests, a step of their own;
-#   2. the 32-bit x86 build, headless tests, run through qemu's user-mode emulation;
-#   3. the AddressSanitizer + UndefinedBehaviorSanitizer build of the whole tree, every test;
+#   2. the 32-bit x86 build, headless tests but the heavy sweeps, run through qemu's user-mode emulation;
+#   3. the AddressSanitizer + UndefinedBehaviorSanitizer build of the whole tree, every test but the
+#      key checks (the program driven by keys, which step 1 runs);
 #   4. a check that both builds write the same bytes for the same content.
 # Each step prints its wall time and its CPU time (user + sys of everything it ran); the run fails when
 # any step fails, after all have run. build/ is configured as tools/run.sh configures it
@@ -110,7 +111,10 @@ native() {
 }
 
 wine_tests() { # the patcher's x86-64 Windows program under wine64, built by the native step
-  ctest_logged build/Testing/wine-run.log ctest --test-dir build --output-on-failure --timeout 300 "${tavrin_wine_selection[@]}"
+  # Without mingw-w64, wine64 or python3 the build leaves the wine tests out with only a note: a step
+  # with no test to run fails.
+  ctest_logged build/Testing/wine-run.log ctest --test-dir build --output-on-failure --timeout 300 --no-tests=error \
+    "${tavrin_wine_selection[@]}"
 }
 
 i386() {
