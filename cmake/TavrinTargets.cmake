@@ -46,6 +46,9 @@ function(tavrin_target_options target)
     # relocation, a third of each instrumented test program's size on disk (2 GB over the build).
     # Linked at a fixed address they cost nothing, and the checks are the same.
     target_link_options(${target} PUBLIC -fsanitize=address,undefined -no-pie)
+    # The line tables in the programs compressed (the sanitizers' reports still name files and lines):
+    # a tenth of each test program's size, for a little more link time.
+    target_link_options(${target} PUBLIC -Wl,--compress-debug-sections=zlib)
   endif()
 endfunction()
 
@@ -120,6 +123,13 @@ endfunction()
 # A compiler cache needs to be told that the compiled header stands for its source (the sloppiness
 # below); sources compiled without a cache are not affected.
 function(tavrin_test_header target mode)
+  # In the sanitizer build the test code keeps AddressSanitizer but not UndefinedBehaviorSanitizer's
+  # checks, which double a test source's compile time (GoogleTest's assertions expand to a great deal of
+  # checked arithmetic and casts); the libraries under test keep both, and the test programs link both
+  # runtimes. Every target that shares the compiled header is compiled so, as the header must match.
+  if(TAVRIN_SANITIZE)
+    target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
+  endif()
   if(mode STREQUAL "OWN")
     target_precompile_headers(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:<gtest/gtest.h$<ANGLE-R>>")
   else()
