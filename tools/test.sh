@@ -7,6 +7,7 @@
 #   3. the AddressSanitizer + UndefinedBehaviorSanitizer build of the whole tree, every test but the
 #      key checks (the program driven by keys, which step 1 runs);
 #   4. a check that both builds write the same bytes for the same content.
+# Before anything it checks that the disk holds what the whole run writes, and stops, saying so, if not.
 # Each step prints its wall time and its CPU time (user + sys of everything it ran); the run fails when
 # any step fails, after all have run. build/ is configured as tools/run.sh configures it
 # (tools/build-flags.sh), so the two commands share one build.
@@ -20,6 +21,32 @@ if [ "${1:-}" = --configure-only ]; then
   tavrin_configure_native
   exit
 fi
+
+# What a whole run writes, in MB, as measured: each build folder from empty with its tests' output (the
+# native one with the wine prefix), and the compiler cache's growth for the three builds. A folder that
+# exists already needs only what it lacks of its figure.
+disk_needed=(build:2400 build-i386:400 build-asan:5600)
+cache_needed=1000
+disk_check() { # fails, saying so plainly, when the disk holds less than the run needs
+  local entry dir size have need=$cache_needed free
+  for entry in "${disk_needed[@]}"; do
+    dir=${entry%%:*}
+    size=${entry#*:}
+    have=0
+    [ -d "$dir" ] && have=$(du -sm "$dir" | cut -f1)
+    [ "$have" -lt "$size" ] && need=$((need + size - have))
+  done
+  free=$(df -m --output=avail . | tail -n 1 | tr -d ' ')
+  if [ "$free" -lt "$need" ]; then
+    echo "==== not enough disk space: the run needs about $need MB in $(pwd) (its build folders and the" \
+      "compiler cache), and only $free MB are free. Free some space (other checkouts' build folders" \
+      "are the likeliest) and start again."
+    return 1
+  fi
+  echo "==== disk space: $free MB free, the run needs about $need MB"
+}
+disk_check || exit 1
+
 bash tools/deps.sh --i386 || exit 1
 
 jobs=$(nproc)
