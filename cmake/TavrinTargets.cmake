@@ -171,8 +171,8 @@ function(tavrin_test name)
   list(GET ARG_LABEL 0 first_label)
   # Two minutes a case; the sanitizers make the heaviest cases (a thousand generated layouts, say)
   # three to five times slower, and on a loaded machine slower still, so they get four times as long.
-  # Under the 32-bit build's emulator a case runs about ten times slower than natively (the sweeps,
-  # which would take minutes there, are left out of that run), so it gets five times as long.
+  # Under the 32-bit build's emulator a case runs ten to fifteen times slower than natively (the
+  # sweeps, which would take minutes there, are left out of that run), so it gets five times as long.
   if(TAVRIN_SANITIZE)
     set(case_timeout 480)
   elseif(CMAKE_CROSSCOMPILING_EMULATOR)
