@@ -46,6 +46,9 @@ function(tavrin_target_options target)
     # relocation, a third of each instrumented test program's size on disk (2 GB over the build).
     # Linked at a fixed address they cost nothing, and the checks are the same.
     target_link_options(${target} PUBLIC -fsanitize=address,undefined -no-pie)
+    # The line tables in the programs compressed (the sanitizers' reports still name files and lines):
+    # a tenth of each test program's size, for a little more link time.
+    target_link_options(${target} PUBLIC -Wl,--compress-debug-sections=zlib)
   endif()
 endfunction()
 
@@ -120,6 +123,13 @@ endfunction()
 # A compiler cache needs to be told that the compiled header stands for its source (the sloppiness
 # below); sources compiled without a cache are not affected.
 function(tavrin_test_header target mode)
+  # In the sanitizer build the test code keeps AddressSanitizer but not UndefinedBehaviorSanitizer's
+  # checks, which double a test source's compile time (GoogleTest's assertions expand to a great deal of
+  # checked arithmetic and casts); the libraries under test keep both, and the test programs link both
+  # runtimes. Every target that shares the compiled header is compiled so, as the header must match.
+  if(TAVRIN_SANITIZE)
+    target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
+  endif()
   if(mode STREQUAL "OWN")
     target_precompile_headers(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:<gtest/gtest.h$<ANGLE-R>>")
   else()
@@ -140,11 +150,14 @@ function(tavrin_reuse_test_header target)
   endif()
 endfunction()
 
-# tavrin_test(name LABEL label... SOURCES ... [LIBS ...] [ENVIRONMENT ...] [RESOURCE_LOCK lock]): one
-# GoogleTest executable, its cases discovered when CTest runs (so cross builds discover them through
-# the emulator). Every case carries each label given (the game's tests add their area's).
+# tavrin_test(name LABEL label... SOURCES ... [LIBS ...] [ENVIRONMENT ...] [RESOURCE_LOCK lock]
+# [SWEEPS case...]): one GoogleTest executable, its cases discovered when CTest runs (so cross builds
+# discover them through the emulator). Every case carries each label given (the game's tests add their
+# area's). SWEEPS names the executable's heavy sweeps ("Suite.Case": thousands of seeds or layouts),
+# which carry the label "sweep" as well: tools/test.sh leaves them out of the emulated 32-bit run,
+# where they take minutes, while the seed-named goldens there show that the builds agree.
 function(tavrin_test name)
-  cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "LABEL;SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "LABEL;SOURCES;LIBS;ENVIRONMENT;SWEEPS" ${ARGN})
   if(NOT ARG_SOURCES)
     message(STATUS "${name}: no sources yet, not built")
     return()
@@ -158,8 +171,12 @@ function(tavrin_test name)
   list(GET ARG_LABEL 0 first_label)
   # Two minutes a case; the sanitizers make the heaviest cases (a thousand generated layouts, say)
   # three to five times slower, and on a loaded machine slower still, so they get four times as long.
+  # Under the 32-bit build's emulator a case runs ten to fifteen times slower than natively (the
+  # sweeps, which would take minutes there, are left out of that run), so it gets five times as long.
   if(TAVRIN_SANITIZE)
     set(case_timeout 480)
+  elseif(CMAKE_CROSSCOMPILING_EMULATOR)
+    set(case_timeout 600)
   else()
     set(case_timeout 120)
   endif()
@@ -183,13 +200,48 @@ function(tavrin_test name)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ${properties})
   # The discovered cases' properties are passed on as one flat list, which cannot hold a list value:
-  # a second label goes in through a file CTest reads after the discovered cases.
+  # a second label, and the sweeps' label, go in through a file CTest reads after the discovered cases.
   list(LENGTH ARG_LABEL label_count)
-  if(label_count GREATER 1)
+  if(label_count GREATER 1 OR ARG_SWEEPS)
     set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
-    file(WRITE ${labels_file}
-      "if(DEFINED ${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${ARG_LABEL}\")\nendif()\n")
+    set(script "if(DEFINED ${name}_TESTS)\n")
+    if(label_count GREATER 1)
+      string(APPEND script "  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${ARG_LABEL}\")\n")
+    endif()
+    # A case named here that the executable does not hold is left alone (CTest would refuse the file).
+    foreach(sweep IN LISTS ARG_SWEEPS)
+      string(APPEND script "  list(FIND ${name}_TESTS \"${sweep}\" index)\n"
+        "  if(NOT index EQUAL -1)\n"
+        "    set_tests_properties(\"${sweep}\" PROPERTIES LABELS \"${ARG_LABEL};sweep\")\n"
+        "  endif()\n")
+    endforeach()
+    string(APPEND script "endif()\n")
+    file(WRITE ${labels_file} "${script}")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
+  endif()
+endfunction()
+
+# tavrin_key_check(name LABEL label... TIMEOUT seconds COMMAND command... [ENVIRONMENT var=value...]
+# [RUN_SERIAL]): a check that drives the program as shipped by keys sent through the X server
+# (xdotool), a script under game/app or tests/ with its command line. It takes the display's lock
+# ("tavrin_window"), one such check at a time, and carries the label "keycheck" beside its own:
+# tools/test.sh runs the key checks in the native build only, and leaves them out of the sanitizer
+# build's run (the recorded-run replays and the scene tests run the whole program there). A check that
+# presses no key is an add_test of its own.
+function(tavrin_key_check name)
+  cmake_parse_arguments(ARG "RUN_SERIAL" "TIMEOUT" "LABEL;COMMAND;ENVIRONMENT" ${ARGN})
+  if(NOT ARG_LABEL OR NOT ARG_TIMEOUT OR NOT ARG_COMMAND)
+    message(FATAL_ERROR "tavrin_key_check(${name}): LABEL, TIMEOUT and COMMAND are needed")
+  endif()
+  add_test(NAME ${name} COMMAND ${ARG_COMMAND})
+  set_property(TEST ${name} PROPERTY LABELS ${ARG_LABEL} keycheck)
+  set_property(TEST ${name} PROPERTY TIMEOUT ${ARG_TIMEOUT})
+  set_property(TEST ${name} PROPERTY RESOURCE_LOCK tavrin_window)
+  if(ARG_ENVIRONMENT)
+    set_property(TEST ${name} PROPERTY ENVIRONMENT ${ARG_ENVIRONMENT})
+  endif()
+  if(ARG_RUN_SERIAL)
+    set_property(TEST ${name} PROPERTY RUN_SERIAL TRUE)
   endif()
 endfunction()
 

@@ -4,9 +4,11 @@
 #      docs/architecture.md against the tree, and their links);
 #   1. the native build, every test, under a virtual X server (GL, input and audio included), and the
 #      patcher's Windows programs; then their wine tests, a step of their own;
-#   2. the 32-bit x86 build, headless tests, run through qemu's user-mode emulation;
-#   3. the AddressSanitizer + UndefinedBehaviorSanitizer build of the whole tree, every test;
+#   2. the 32-bit x86 build, headless tests but the heavy sweeps, run through qemu's user-mode emulation;
+#   3. the AddressSanitizer + UndefinedBehaviorSanitizer build of the whole tree, every test but the
+#      key checks (the program driven by keys, which step 1 runs);
 #   4. a check that both builds write the same bytes for the same content.
+# Before anything it checks that the disk holds what the whole run writes, and stops, saying so, if not.
 # Each step prints its wall time and its CPU time (user + sys of everything it ran); the run fails when
 # any step fails, after all have run. build/ is configured as tools/run.sh configures it
 # (tools/build-flags.sh), so the two commands share one build.
@@ -15,10 +17,37 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 source tools/build-flags.sh
+source tools/test-selections.sh
 if [ "${1:-}" = --configure-only ]; then
   tavrin_configure_native
   exit
 fi
+
+# What a whole run writes, in MB, as measured: each build folder from empty with its tests' output (the
+# native one with the wine prefix), and the compiler cache's growth for the three builds. A folder that
+# exists already needs only what it lacks of its figure.
+disk_needed=(build:2400 build-i386:400 build-asan:5600)
+cache_needed=1000
+disk_check() { # fails, saying so plainly, when the disk holds less than the run needs
+  local entry dir size have need=$cache_needed free
+  for entry in "${disk_needed[@]}"; do
+    dir=${entry%%:*}
+    size=${entry#*:}
+    have=0
+    [ -d "$dir" ] && have=$(du -sm "$dir" | cut -f1)
+    [ "$have" -lt "$size" ] && need=$((need + size - have))
+  done
+  free=$(df -m --output=avail . | tail -n 1 | tr -d ' ')
+  if [ "$free" -lt "$need" ]; then
+    echo "==== not enough disk space: the run needs about $need MB in $(pwd) (its build folders and the" \
+      "compiler cache), and only $free MB are free. Free some space (other checkouts' build folders" \
+      "are the likeliest) and start again."
+    return 1
+  fi
+  echo "==== disk space: $free MB free, the run needs about $need MB"
+}
+disk_check || exit 1
+
 bash tools/deps.sh --i386 || exit 1
 
 jobs=$(nproc)
@@ -106,17 +135,20 @@ native() {
   # the step; one that passed at its second run is named in the summary at the end all the same.
   part "native tests" ctest_logged build/Testing/test-run.log env LIBGL_ALWAYS_SOFTWARE=1 \
     bash tools/own-display.sh 1280x720x24 \
-    ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300 --repeat until-pass:2 -LE wine
+    ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300 --repeat until-pass:2 "${tavrin_native_selection[@]}"
 }
 
 wine_tests() { # the patcher's x86-64 Windows program under wine64, built by the native step
-  ctest_logged build/Testing/wine-run.log ctest --test-dir build --output-on-failure --timeout 300 -L wine
+  # Without mingw-w64, wine64 or python3 the build leaves the wine tests out with only a note: a step
+  # with no test to run fails.
+  ctest_logged build/Testing/wine-run.log ctest --test-dir build --output-on-failure --timeout 300 --no-tests=error \
+    "${tavrin_wine_selection[@]}"
 }
 
 i386() {
   tavrin_configure build-i386 "$tavrin_release_flags" -DCMAKE_TOOLCHAIN_FILE=cmake/i386-linux-gnu.cmake \
     -DTAVRIN_HEADLESS_ONLY=ON && part "32-bit build" cmake --build build-i386 -j "$jobs" || return 1
-  part "32-bit tests" ctest_logged build-i386/Testing/test-run.log ctest --test-dir build-i386 --output-on-failure -j "$jobs" --timeout 600
+  part "32-bit tests" ctest_logged build-i386/Testing/test-run.log ctest --test-dir build-i386 --output-on-failure -j "$jobs" --timeout 600 "${tavrin_i386_selection[@]}"
 }
 
 sanitize() {
@@ -133,11 +165,11 @@ sanitize_tests() {
   # The instrumented program runs its key checks several times slower than the native one: as in
   # the native step, a window test that fails runs once more.
   ctest_logged build-asan/Testing/leak-run.log env $sanitizers ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-    ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -L "core|data|net|tools|components|entity" &&
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 "${tavrin_asan_leak_selection[@]}" &&
     ctest_logged build-asan/Testing/test-run.log env $sanitizers ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
       LIBGL_ALWAYS_SOFTWARE=1 bash tools/own-display.sh 1280x720x24 \
       ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 --repeat until-pass:2 \
-      -LE "core|data|net|tools|components|entity"
+      "${tavrin_asan_rest_selection[@]}"
 }
 
 fuzz_regression() { # every fuzz target, built without the fuzzing engine in the sanitizer build, over its seeds and reproducers
