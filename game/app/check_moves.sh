@@ -5,7 +5,7 @@
 #   look-fight  the quick start enters room (3, 0), whose scroll region reaches down over room (3, 1).
 #               Up held past 0.45 s pans the view up (the player's red tunic drops in the picture by more
 #               than 12 units, three pixels a unit); Space jumps into the boomerang hanging above the
-#               player, which it then wears with one "Ammo"; E swings ("AttackHighWindup") at the critter
+#               player, which it then wears with one "Ammo" left; E swings ("AttackHighWindup") at the critter
 #               and hits it once (the log's one hit, one health of two left), a second E ends it; Q
 #               throws a bomb whose blast breaks the Soft blocks of the wall beyond; C throws the
 #               boomerang (the log's throw), and once it has flown, C with "Ammo" 0 throws nothing (E

@@ -365,11 +365,12 @@ private:
 				variant.Name = line.Tokens[1];
 				Out.Variants.push_back(variant);
 			}
-			else if (word == "put")
+			else if (word == "put" || word == "sink")
 			{
 				if (Out.Variants.empty())
-					return In.Fail(line.Number, "\"put\" outside a variant");
+					return In.Fail(line.Number, "\"" + word + "\" outside a variant");
 				RecipePut put;
+				put.Sink = word == "sink";
 				if (!Count(line, 6) || !Character(line, 1, put.Character) ||
 				    !Int(line, 2, 0, 15, put.Column, "column") || !Int(line, 3, 0, 13, put.Row, "row") ||
 				    !Int(line, 4, 1, 16 - put.Column, put.Width, "width") ||

@@ -32,7 +32,9 @@ struct RecipeInstance
 	int Line = 0;
 };
 
-// One overlay of a variant: a rectangle of one character written on layer 1 where layer 1 is empty.
+// One overlay of a variant: a rectangle of one character written on layer 1 where layer 1 is empty
+// ("put"), or where layer 1 holds the wall placeholder ("sink": a pool or a pit let into a floor, left
+// out where the cell's code opens the floor).
 struct RecipePut
 {
 	char Character = 0;
@@ -40,6 +42,7 @@ struct RecipePut
 	int32_t Row = 0;
 	int32_t Width = 0;
 	int32_t Height = 0;
+	bool Sink = false;
 };
 
 struct RecipeVariant

@@ -6,7 +6,9 @@
 
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "data/NDefMgr.h"
 #include "data/NStreamMgr.h"
@@ -95,6 +97,9 @@ TEST(PrefabRecipeTest, DamagedRecipesAreRefusedWithTheirLine)
 	    {"undeclared spawn", Replace(SmallRecipe, "spawn 0x10", "spawn 0x99"), "recipe.txt:11: instance 153 is not"},
 	    {"put past the cell", Replace(SmallRecipe, "put # 4 8 2 2", "put # 15 8 2 2"), "recipe.txt:13: bad width"},
 	    {"put outside a variant", Replace(SmallRecipe, "variant \"plain\"\n", ""), "recipe.txt:12: \"put\" outside"},
+	    {"sink past the cell", Replace(SmallRecipe, "put # 4 8 2 2", "sink # 4 12 2 3"), "recipe.txt:13: bad height"},
+	    {"sink outside a variant", Replace(Replace(SmallRecipe, "variant \"plain\"\n", ""), "put #", "sink #"),
+	     "recipe.txt:12: \"sink\" outside"},
 	    {"no variant", Replace(Replace(SmallRecipe, "variant \"plain\"\n", ""), "put # 4 8 2 2\n", ""),
 	     "a recipe needs"},
 	    {"unknown role", std::string(SmallRecipe) + "piece Dragon \"X\" 2 2\nend\n", "recipe.txt:14: unknown role"},
@@ -195,6 +200,56 @@ TEST(PrefabGenTest, HandMadeRoomsOutsideAnIgnoredRegionAreRefused)
 	EXPECT_TRUE(
 	    PrefabGenMapText(recipe, "map 5.1\nprefab 0 0\nregion 0 0 2 2 meta \"<Ignore/>\"\n", "recipe.txt", map, error))
 	    << error;
+}
+
+// A sunk overlay replaces the wall only: a floored cell gets its pool in the floor's rows (a ladder
+// through the floor kept), a cell whose code opens the floor gets none (nothing hangs in the air), and
+// a put beside it still fills only air.
+TEST(PrefabGenTest, ASinkLetsItsPoolIntoTheFloorOnlyWhereThereIsOne)
+{
+	const std::string text =
+	    Replace(Replace(SmallRecipe, "legend H 2 0 0 0 0\n", "legend H 2 0 0 0 0\nlegend ~ 0 0 1 0 1\n"),
+	            "put # 4 8 2 2", "sink ~ 3 10 10 2\nput ~ 3 2 1 1");
+	PrefabRecipe recipe;
+	std::string error, map;
+	ASSERT_TRUE(ReadPrefabRecipe(text, "recipe.txt", recipe, error)) << error;
+	ASSERT_TRUE(PrefabGenMapText(recipe, "map 5.1\n", "recipe.txt", map, error)) << error;
+	std::istringstream lines(map);
+	std::string line;
+	std::vector<std::string> main;
+	int floored = 0, open = 0;
+	while (std::getline(lines, line))
+	{
+		if (line == "grid 1")
+		{
+			main.clear();
+			for (int row = 0; row < 14 && std::getline(lines, line); ++row)
+				main.push_back(line);
+		}
+		else if (line.rfind("flags ", 0) == 0 && main.size() == 14)
+		{
+			const bool openDown = line.back() == '1'; // byte 8: the floor opened
+			const std::string pool = main[10].substr(3, 10) + main[11].substr(3, 10);
+			if (openDown)
+			{
+				++open;
+				EXPECT_EQ(pool.find('~'), std::string::npos) << "a pool over an open floor: " << main[10];
+			}
+			else
+			{
+				++floored;
+				// A ladder down through the floor keeps its rungs.
+				EXPECT_EQ(pool.find_first_not_of("~H"), std::string::npos)
+				    << "the floor's top rows: " << main[10] << " / " << main[11];
+				EXPECT_NE(pool.find('~'), std::string::npos) << main[10];
+				EXPECT_EQ(main[12].find('~'), std::string::npos) << "below the pool the floor stays";
+			}
+			EXPECT_EQ(main[2][3] == '~', main[2][3] != '#') << "the put fills air only: " << main[2];
+			main.clear();
+		}
+	}
+	EXPECT_GT(floored, 0);
+	EXPECT_GT(open, 0);
 }
 
 TEST(PrefabGenTest, TheLayoutCodesAreTheSixtyTheFlowLayoutSamples)

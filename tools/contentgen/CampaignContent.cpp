@@ -118,6 +118,13 @@ uint8_t Spikes(int x, int y, int)
 {
 	return y >= 7 - (x % 4 < 2 ? x % 4 : 3 - x % 4) * 3 ? ChanB : Mask;
 }
+// Toxic water: a ragged surface and bubbles rising through it.
+uint8_t Toxic(int x, int y, int)
+{
+	if (y == 0)
+		return x % 3 == 0 ? ChanB : ChanR;
+	return (x == 2 && y == 3) || (x == 5 && y == 5) || (x == 6 && y == 2) ? ChanB : ChanR;
+}
 
 struct SheetCell
 {
@@ -129,7 +136,7 @@ struct SheetCell
 // Row 0 of the sheet; the collision file content/game/world/XP_Tiles.collision.txt gives each its type.
 const SheetCell Cells[] = {
     {0, Brick, 0}, {1, Ledge, 0},   {2, Ladder, 0}, {3, Water, 0},  {4, Water, 1},     {5, Ice, 0},     {6, Soft, 0},
-    {7, Hard, 0},  {8, Crumble, 0}, {9, Lever, 0},  {10, Lever, 1}, {11, Backdrop, 0}, {12, Spikes, 0},
+    {7, Hard, 0},  {8, Crumble, 0}, {9, Lever, 0},  {10, Lever, 1}, {11, Backdrop, 0}, {12, Spikes, 0}, {13, Toxic, 0},
 };
 
 bool WriteTileSheet(const std::string& path, const uint8_t palette[256][4])

@@ -434,9 +434,23 @@ void Chest(Sprite& s, Colour body, Colour band, Colour lock)
 	s.Outline(Navy);
 }
 
+// The same chest opened: the lid thrown back behind it, the dark inside showing over the body.
+void OpenChest(Sprite& s, Colour body, Colour band, Colour lock)
+{
+	s.Rect(2, 1, 12, 3, body);
+	s.Rect(2, 2, 12, 1, band);
+	s.Rect(7, 3, 2, 1, lock);
+	s.Rect(1, 6, 14, 8, body);
+	s.Rect(2, 6, 12, 2, Navy);
+	for (const int x : {3, 11})
+		s.Rect(x, 8, 2, 6, band);
+	s.Rect(1, 14, 14, 1, band);
+	s.Outline(Navy);
+}
+
 bool WriteCreaturesSheet(const std::string& path)
 {
-	Canvas sheet(256, 16);
+	Canvas sheet(256, 32);
 	const struct
 	{
 		void (*Draw)(Sprite&, int);
@@ -458,6 +472,11 @@ bool WriteCreaturesSheet(const std::string& path)
 	Chest(gilded, Yellow2, Orange2, Snow);
 	Sprite reward(sheet, 14 * 16, 0, 16, 16);
 	Chest(reward, Rose1, Yellow2, Azure3);
+	// Below each chest, on the second row, the chest opened.
+	Sprite ironOpen(sheet, 12 * 16, 16, 16, 16);
+	OpenChest(ironOpen, Grey1, Grey0, Grey2);
+	Sprite gildedOpen(sheet, 13 * 16, 16, 16, 16);
+	OpenChest(gildedOpen, Yellow2, Orange2, Snow);
 	// The bullet: a bright white core in a yellow ring, 4 x 4, no outline.
 	Sprite bullet(sheet, 15 * 16, 0, 4, 4);
 	bullet.Rect(1, 0, 2, 4, Yellow2);

@@ -9,10 +9,11 @@
 // the Tinker Keeper, the Seeker Archivist, the Vanguard Quartermaster, Hedge-Witch Ama, Old Ferrant,
 // Pilgrim Rusk, Tessaly the Clerk, Warden Osk, the Last Warden, then two frames each of the Seeker
 // Lookout and the Vanguard Sentry; the last cell is empty.
-// "creatures_sheet.dds" (256 x 16, 16 x 16 cells): two frames each of the Gutter Rat (12 x 10), the
+// "creatures_sheet.dds" (256 x 32, 16 x 16 cells): two frames each of the Gutter Rat (12 x 10), the
 // Bramble Crawler (14 x 10), the Cinder Wisp (8 x 8), the Gloam Moth (10 x 10), the Reedwing (12 x 8)
 // and the Lamplighter Shade (12 x 12), then the iron chest, the gilded chest and the challenge reward
-// (16 x 16 each) and the bullet (4 x 4).
+// (16 x 16 each) and the bullet (4 x 4); on the second row, under the iron and the gilded chest, the
+// same chests opened.
 // "bosses_sheet.dds" (256 x 32, 32 x 32 cells): two frames each of Ironmaw and the Thornmother
 // (28 x 28), the Gloamstag and Lanternjack (20 x 20).
 // Every colour is a cell of the master palette, the colours the television shows. Holes are fully

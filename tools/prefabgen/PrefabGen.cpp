@@ -79,8 +79,8 @@ std::string InstanceLine(uint32_t id)
 }
 
 // One single-cell prefab of the library: walls round the cell with the openings, floor, ceiling,
-// ladders and door its code asks for, then the variant's overlays where layer 1 is still empty, and the
-// background placeholder behind every empty cell.
+// ladders and door its code asks for, then the variant's overlays where layer 1 is still empty (or, sunk,
+// where it holds the wall), and the background placeholder behind every empty cell.
 void DrawCell(const PrefabRecipe& recipe, unsigned code, const RecipeVariant& variant, std::string layers[3][CellRows])
 {
 	for (int layer = 0; layer < 3; ++layer)
@@ -111,7 +111,7 @@ void DrawCell(const PrefabRecipe& recipe, unsigned code, const RecipeVariant& va
 	for (const RecipePut& put : variant.Puts)
 		for (int column = put.Column; column < put.Column + put.Width; ++column)
 			for (int row = put.Row; row < put.Row + put.Height; ++row)
-				if (main[row][column] == '.')
+				if (main[row][column] == (put.Sink ? recipe.Wall : '.'))
 					main[row][column] = put.Character;
 	for (int row = 0; row < CellRows; ++row)
 		for (int column = 0; column < CellColumns; ++column)

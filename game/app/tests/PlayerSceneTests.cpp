@@ -1,7 +1,8 @@
 // The side-view player in the game's generated level on the real renderer, driven through its own
 // controller by the game's "Gameplay" controls at fixed steps of 1/64 s: Up at a door of a generated
 // room wipes to the linked room and back; a thrown bomb arcs, lands and blasts a Soft block; the
-// boomerang flies out and back.
+// boomerang flies out and back; a chest of a generated level of each map opens once, used, and drops
+// its loot.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,10 +13,14 @@
 #include "TavrinSceneRig.h"
 #include "app/TavrinGame.h"
 #include "combat/EquipmentComponent.h"
+#include "combat/LootComponent.h"
 #include "components/NAnimComponent.h"
 #include "core/NEntity.h"
+#include "entity/NDefaultActionCallbacks.h"
+#include "entity/NLogicCore.h"
 #include "data/NDefMgr.h"
 #include "components/NControllerComponent.h"
+#include "components/NFrobComponent.h"
 #include "entity/NDataComponent.h"
 #include "input/NControlConfig.h"
 #include "input/NInputHandler.h"
@@ -405,6 +410,119 @@ TEST_F(PlayerScene, TheBoomerangFliesOutAndComesBackAndNeedsItsAmmo)
 
 // An SDL virtual game controller through the game's default bindings and the player's own controller:
 // the stick pushed right walks, A jumps, the stick pushed mostly up looks up without walking.
+// A chest of a treasure board, used (Interact) from beside it while the player faces it: it drops
+// once every table its definitions give (its own and the one of the option the treasure list drew for
+// it), each drop a definition the pack holds, shows its open picture and is not used again. The City
+// is the session's first map, the Wilderness the second, entered as a finished level enters it.
+TEST_F(PlayerScene, AChestOfEachMapsGeneratedLevelOpensOnceUsedAndDropsItsLoot)
+{
+	const NHashedString chests[] = {NHashedString("XK_Iron Chest.ndd", false),
+	                                NHashedString("XK_Gilded Chest.ndd", false)};
+	const auto isChest = [&](const NHashedString& def) { return def == chests[0] || def == chests[1]; };
+	// The engine's verbs after the game's, as the program's start-up registers them ("frob", "anim").
+	NLogicApplicator::AddActionCallback(&NDefaultActionCallbacks::DefaultAction);
+	Player* player = StartGeneratedLevel(0x6b1edbf5u);
+	ASSERT_NE(player, nullptr);
+	TavrinGame* game = Game();
+	WorldComponent* wc = game->GetWorldComponent();
+	for (const char* map : {"City", "Wilderness"})
+	{
+		SCOPED_TRACE(map);
+		if (std::string(map) == "Wilderness")
+		{
+			++game->world.SessionMapIndex;
+			LoadFlags flags;
+			flags.bEarlyBuild = true;
+			flags.bRoomChange = true;
+			flags.bRegenerate = true;
+			(void)wc->CommitPending(NString("LevelComplete"), flags);
+			game->CreatePendingEntities(false);
+			player->OnRoomLoad(game->debugStarts, gNullStr);
+		}
+		ASSERT_EQ(wc->CurLoc.Map, NHashedString(map, false));
+
+		// The first treasure board's chest, found in the room of its board that holds it.
+		const ScrollRegion* treasure = nullptr;
+		for (uint32_t r = 0; r < game->world.GeneratedRegions.Count && treasure == nullptr; ++r)
+		{
+			const ScrollRegion& region = game->world.GeneratedRegions.Data[r];
+			for (uint32_t o = 0; o < region.opportunities.Count; ++o)
+				if (region.opportunities.Data[o].defs.Count > 0 && isChest(region.opportunities.Data[o].defs.Data[0]))
+					treasure = &region;
+		}
+		ASSERT_NE(treasure, nullptr) << "the level has a treasure board";
+		NEntity* chest = nullptr;
+		for (int x = treasure->x0; x < treasure->x1 && chest == nullptr; ++x)
+			for (int y = treasure->y0; y < treasure->y1 && chest == nullptr; ++y)
+			{
+				EnterRoom(NPoint(x, y));
+				Step();
+				const NUtilVector<NEntity*>& built = game->DynamicEntities;
+				for (uint32_t i = 0; i < built.Count && chest == nullptr; ++i)
+					if (built.Data[i] != nullptr && built.Data[i]->DefFiles.Count > 0 &&
+					    isChest(built.Data[i]->DefFiles.Data[0]) &&
+					    GetDoorProxyRoom(NPoint(0, 0), At(built.Data[i])) == NPoint(0, 0))
+						chest = built.Data[i];
+			}
+		ASSERT_NE(chest, nullptr) << "the treasure board spawned its chest";
+		LootComponent* loot = chest->GetComponent<LootComponent>();
+		NFrobComponent* use = chest->GetComponent<NFrobComponent>();
+		ASSERT_NE(loot, nullptr) << "the chest holds loot";
+		ASSERT_NE(use, nullptr) << "the chest can be used";
+		int32_t rolls = 0;
+		for (NUtilMapIter<LootOpportunity, NHashedString> it(loot->Opportunities); it.IsValid(); it.next())
+		{
+			EXPECT_GT(it.GetValue().Entries.Count, 0u) << "a table of the chest is empty";
+			rolls += it.GetValue().Rolls;
+		}
+		EXPECT_EQ(loot->Opportunities.Count, chest->DefFiles.Count)
+		    << "the chest's own table and one table per option definition";
+
+		// Beside the chest, facing it.
+		NSpatialComponent* body = player->GetComponent<NSpatialComponent>();
+		body->Game_Curr.Position = At(chest) - NVec3(20.0f, 0.0f, 0.0f);
+		body->Game_Curr.Velocity = NVec3();
+		body->Init();
+		Set("MoveRight", 1.0f);
+		Step();
+		Set("MoveRight", 0.0f);
+		Step(32);
+		const uint32_t before = game->DynamicEntities.Count;
+		Tap("Interact");
+		int32_t dropped = 0;
+		for (uint32_t i = before; i < game->DynamicEntities.Count; ++i)
+		{
+			NEntity* drop = game->DynamicEntities.Data[i];
+			ASSERT_NE(drop, nullptr);
+			ASSERT_GT(drop->DefFiles.Count, 0u);
+			const std::string file = drop->DefFiles.Data[0].getString();
+			const bool known =
+			    file == "Coin.ndd" || file == "Heart.ndd" || file == "Ammo.ndd" || file.rfind("Pickup (", 0) == 0;
+			EXPECT_TRUE(known) << file << " dropped from the chest";
+			++dropped;
+		}
+		EXPECT_EQ(dropped, rolls) << "one drop a roll of every table";
+		EXPECT_FALSE(use->bFrobbable) << "an opened chest is not used again";
+		NAnimComponent* anim = chest->GetComponent<NAnimComponent>();
+		ASSERT_NE(anim, nullptr);
+		EXPECT_TRUE(anim->IsPlayingSequence(NHashedString("Open", false), true)) << "it shows its open picture";
+
+		Step(16);
+		const uint32_t after = game->DynamicEntities.Count;
+		Tap("Interact");
+		uint32_t again = 0;
+		for (uint32_t i = after; i < game->DynamicEntities.Count; ++i)
+		{
+			const std::string file =
+			    game->DynamicEntities.Data[i] != nullptr && game->DynamicEntities.Data[i]->DefFiles.Count > 0
+			        ? game->DynamicEntities.Data[i]->DefFiles.Data[0].getString()
+			        : "";
+			again += file == "Coin.ndd" || file == "Heart.ndd" || file == "Ammo.ndd" ? 1u : 0u;
+		}
+		EXPECT_EQ(again, 0u) << "used again, the open chest drops nothing";
+	}
+}
+
 TEST_F(PlayerScene, AVirtualControllerWalksJumpsAndLooksUp)
 {
 	inputtest::ResetInput();

@@ -1,14 +1,19 @@
 // The zero-content campaign as the build packs it: its campaign and kernel files, the master palette
-// its tiles are coloured from, and its City map loaded and laid out into rooms of known tiles.
+// its tiles are coloured from, its City map loaded and laid out into rooms of known tiles, and what a
+// plain run needs of its definitions: the playable characters' god-mode switches and ammunition, and
+// chests that hold every secondary weapon and ammunition.
 #include "app/TavrinGame.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "data/NDefMgr.h"
 #include "data/NStreamMgr.h"
+#include "components/NGodModeComponent.h"
+#include "procgen/OpportunityComponent.h"
 #include "procgen/TavrinProcGen.h"
 #include "render/NImage.h"
 #include "support/TestSupport.h"
@@ -183,6 +188,117 @@ TEST_F(CampaignContent, CityLoadsAndLaysOutRoomsOfKnownTiles)
 	ASSERT_NE(room, nullptr);
 	ASSERT_EQ(room->Entities.Count, 1u) << "the crate of prefab (0, 0)";
 	EXPECT_EQ(room->Entities.Data[0].InstanceID, 1);
+}
+
+// Every character of the character list carries the god-mode switches the console flips, each off as
+// a run starts, and ammunition for at least one throw of the secondary weapon it wears from the start.
+TEST_F(CampaignContent, EveryPlayableCharacterHasGodModeOffAndAmmunitionToThrow)
+{
+	NDefMgr* defs = NDefMgr::GetInstance();
+	const NDefFileNode& list =
+	    defs->GetDefMapRef(NHashedString("_Tuning_Characters.ndd")).GetChildByName(NHashedString("Characters"));
+	int characters = 0;
+	for (NDefFileNodeIterator it = list.IterBegin(NHashedString("Character")); it; it.Advance(), ++characters)
+	{
+		const std::string file = it.Get().GetKeyValue(NHashedString("Definition")).getString();
+		SCOPED_TRACE(file);
+		const NDefFileNode& def = defs->GetDefMapRef(NHashedString(file.c_str()));
+		ASSERT_FALSE(def.IsDummy);
+		const NDefFileNode& block = def.GetChildByName(NHashedString("GodMode"));
+		ASSERT_FALSE(block.IsDummy) << "no god-mode block: the console's switches do nothing";
+		NGodModeComponent god(EEnforcement_None);
+		god.ApplyDefinitionData(block, NUtilVector<NString>(), false);
+		EXPECT_FALSE(god.bEnabled);
+		EXPECT_FALSE(god.bInfiniteLivesEnabled);
+		EXPECT_FALSE(god.bNoGameOverEnabled);
+
+		int ammo = -1;
+		for (NDefFileNodeIterator datum = def.GetChildByName(NHashedString("Data")).IterBegin(NHashedString("Datum"));
+		     datum; datum.Advance())
+			if (datum.Get().GetKeyValue(NHashedString("Name")) == "Ammo")
+				ammo = datum.Get().GetKeyValue(NHashedString("Value")).GetInt();
+		EXPECT_GT(ammo, 0) << "starts unable to throw";
+		const NDefFileNode& defaults =
+		    def.GetChildByName(NHashedString("Equipment")).GetChildByName(NHashedString("Defaults"));
+		for (NDefFileNodeIterator worn = defaults.IterBegin(NHashedString("Equipment")); worn; worn.Advance())
+		{
+			const std::string item = worn.Get().GetKeyValue(NHashedString("Definition")).getString();
+			const NDefFileNode& itemDef = defs->GetDefMapRef(NHashedString(("XK_" + item + ".ndd").c_str()));
+			const NDefFileNode& cost = itemDef.GetChildByName(NHashedString("Throw"));
+			if (!cost.IsDummy && cost.HasKey(NHashedString("Cost")))
+			{
+				EXPECT_GE(ammo, cost.GetKeyValue(NHashedString("Cost")).GetInt())
+				    << item << " cannot be thrown at the start";
+			}
+		}
+	}
+	EXPECT_EQ(characters, 4);
+}
+
+// The treasure boards' chests: every definition a chest is built from (its own and each option's)
+// resolves and gives a loot table whose drops resolve; together they drop ammunition and every
+// secondary weapon as a pickup that, touched, is worn or adds ammunition.
+TEST_F(CampaignContent, ChestsHoldAmmunitionAndEverySecondaryWeapon)
+{
+	NDefMgr* defs = NDefMgr::GetInstance();
+	const auto exists = [&](const std::string& file)
+	{ return !defs->GetDefMapRef(NHashedString(file.c_str())).IsDummy; };
+	NUtilVector<OpStruct> treasure;
+	OpportunityComponent::ParseOpsList(defs->GetDefMapRef(NHashedString("OpList_Treasure.ndd")), treasure);
+	ASSERT_GT(treasure.Count, 0u);
+	std::set<std::string> drops;
+	for (uint32_t t = 0; t < treasure.Count; ++t)
+	{
+		std::vector<std::string> files = {std::string("XK_") + treasure.Data[t].src.getString()};
+		for (uint32_t o = 0; o < treasure.Data[t].options.Count; ++o)
+			files.push_back(treasure.Data[t].options.Data[o].src.getString());
+		for (const std::string& file : files)
+		{
+			SCOPED_TRACE(file);
+			ASSERT_TRUE(exists(file));
+			int rolls = 0;
+			const NDefFileNode& loot =
+			    defs->GetDefMapRef(NHashedString(file.c_str())).GetChildByName(NHashedString("Loot"));
+			for (NDefFileNodeIterator table = loot.IterBegin(NHashedString("Opportunity")); table; table.Advance())
+				for (NDefFileNodeIterator roll = table.Get().IterBegin(NHashedString("Roll")); roll;
+				     roll.Advance(), ++rolls)
+				{
+					const std::string drop = roll.Get().GetKeyValue(NHashedString("Drop")).getString();
+					EXPECT_TRUE(exists(drop + ".ndd")) << drop << " is dropped and not packed";
+					drops.insert(drop);
+				}
+			EXPECT_GT(rolls, 0) << "holds no loot";
+		}
+	}
+	EXPECT_EQ(drops.count("Ammo"), 1u) << "no chest drops ammunition";
+	const std::string bundle = defs->GetDefMapRef(NHashedString("Ammo.ndd"))
+	                               .GetChildByName(NHashedString("Collect"))
+	                               .GetChildByName(NHashedString("Event"))
+	                               .GetChildByName(NHashedString("Action"))
+	                               .GetKeyValue(NHashedString("Text"))
+	                               .getString();
+	EXPECT_EQ(bundle.rfind("inc Other Ammo ", 0), 0u) << "collecting the bundle runs " << bundle;
+
+	for (const char* weapon : {"Axe", "Knife", "SpinDisc", "Boomerang"})
+	{
+		SCOPED_TRACE(weapon);
+		const NDefFileNode& item = defs->GetDefMapRef(NHashedString((std::string("XK_") + weapon + ".ndd").c_str()));
+		EXPECT_TRUE(item.GetChildByName(NHashedString("Salable")).GetKeyValue(NHashedString("Location")) ==
+		            "Secondary");
+		const std::string pickup = std::string("Pickup (") + weapon + ")";
+		EXPECT_EQ(drops.count(pickup), 1u) << "no chest drops it";
+		const NDefFileNode& touch = defs->GetDefMapRef(NHashedString((pickup + ".ndd").c_str()))
+		                                .GetChildByName(NHashedString("Collision"))
+		                                .GetChildByName(NHashedString("Event"))
+		                                .GetChildByName(NHashedString("Query"))
+		                                .GetChildByName(NHashedString("True"));
+		std::vector<std::string> actions;
+		for (NDefFileNodeIterator it = touch.IterBegin(NHashedString("Action")); it; it.Advance())
+			actions.emplace_back(it.Get().GetKeyValue(NHashedString("Text")).getString());
+		const std::vector<std::string> expected = {std::string("trysecweapswap Other ") + weapon,
+		                                           std::string("equip Other ") + weapon, "delete Self"};
+		EXPECT_EQ(actions, expected) << "touched, the pickup is not worn";
+	}
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The shipped prefab libraries under the level layout: over 1000 layouts of each map, every quarter cell
-// of every board finds a prefab, and each board validates after a few attempts.
+// of every board finds a prefab, and each board validates after a few attempts; the generated levels of
+// both maps hold water, toxic water, spikes and ledges.
 #include "procgen/TavrinProcGen.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +130,87 @@ TEST_F(ShippedLibrary, EveryLayoutOfAThousandFindsItsPrefabs)
 		std::printf("%s: %lld boards over 1000 layouts, %.3f attempts per board on average, %lld at most\n", map,
 		            static_cast<long long>(boardsBuilt), boardsBuilt > 0 ? double(attempts) / double(boardsBuilt) : 0.0,
 		            static_cast<long long>(largest));
+		World.Rooms.clear();
+	}
+}
+
+// Water, toxic water, a kill surface and ledges come from the libraries' variants into generated
+// rooms of both maps: most levels hold each of them somewhere, so a plain run meets them.
+TEST_F(ShippedLibrary, MostGeneratedLevelsOfBothMapsHoldWaterToxicWaterSpikesAndLedges)
+{
+	const std::string doorText =
+	    testsupport::ReadFile(testsupport::SourcePath("game/procgen/tests/fixtures/doors.xml"));
+	NDefFileNode doors;
+	NString error;
+	ASSERT_TRUE(ReadDoorList(doorText.data(), static_cast<int32_t>(doorText.size()), "doors.xml", doors, error))
+	    << error.getString();
+	// The cells of "XP_Tiles" (set 0) that the variants place; XP_Tiles.collision.txt types them Water,
+	// Toxic, Deadly and Ledge (the library is read here without the tile sets, so by the cell).
+	const struct
+	{
+		TavrinTile Tile;
+		const char* Name;
+	} kinds[] = {{{0, 0, TileSource_Animated, 0, 0}, "water"},
+	             {{13, 0, TileSource_Plain, 0, 0}, "toxic water"},
+	             {{12, 0, TileSource_Plain, 0, 0}, "spikes"},
+	             {{1, 0, TileSource_Plain, 0, 0}, "a ledge"}};
+	constexpr uint32_t Levels = 20;
+	for (const char* map : {"City", "Wilderness"})
+	{
+		SCOPED_TRACE(map);
+		char file[64];
+		std::snprintf(file, sizeof(file), "XP_%s.map", map);
+		World.OpenMapFile(file);
+		ASSERT_GT(World.Prefabs.Count, 0u) << "the library was written by the build";
+		NUtilMap<NUtilVector<NPoint>, unsigned int> index;
+		TavrinProcGen::BuildPrefabIndex(index);
+		uint32_t levelsWith[4] = {};
+		for (uint32_t seed = 1; seed <= Levels; ++seed)
+		{
+			ProcGenDetails plan = Plan(map);
+			NMersenne rng(seed);
+			NUtilVector<GenBoard> boards;
+			NUtilVector<DoorLink> links;
+			NPoint endRoom;
+			TavrinProcGen::BuildLevelLayout(plan, doors, boards, links, rng, endRoom);
+			const NUtilVector<GenBoard> frozen = boards;
+			NUtilMap<int, PartialLayout> choices;
+			bool seen[4] = {};
+			for (uint32_t b = 0; b < boards.Count; ++b)
+			{
+				GenBoard& board = boards.Data[b];
+				for (int tries = 0; tries < 100; ++tries)
+				{
+					board.BuildFlowLayout(links, rng, frozen);
+					NUtilVector<TavrinPrefab> prefabs;
+					TavrinProcGen::BuildBoard(board, plan, &rng, boards, nullptr, nullptr, index, choices, prefabs);
+					if (TavrinProcGen::ValidateBoard(board, prefabs))
+						break;
+				}
+				for (int x = board.x0; x < board.x1; ++x)
+					for (int y = board.y0; y < board.y1; ++y)
+					{
+						const TavrinRoom* room = World.Rooms[x](y);
+						if (room == nullptr)
+							continue;
+						for (int c = 0; c < RoomColumns; ++c)
+							for (int r = 0; r < RoomRows; ++r)
+							{
+								// By the cell, whatever its colours.
+								const TavrinTile& t = room->Tiles[1][c][r];
+								for (int k = 0; k < 4; ++k)
+									seen[k] = seen[k] ||
+									          (t.CellU == kinds[k].Tile.CellU && t.CellV == kinds[k].Tile.CellV &&
+									           t.Source == kinds[k].Tile.Source && t.Palette == kinds[k].Tile.Palette);
+							}
+					}
+			}
+			for (int k = 0; k < 4; ++k)
+				levelsWith[k] += seen[k] ? 1u : 0u;
+		}
+		for (int k = 0; k < 4; ++k)
+			EXPECT_GT(levelsWith[k] * 2, Levels)
+			    << kinds[k].Name << " in " << levelsWith[k] << " of " << Levels << " levels";
 		World.Rooms.clear();
 	}
 }
