@@ -90,12 +90,19 @@ public:
 	// game (the world is left holding the second), with palette pairs from "OpList_Palettes.ndd", tunes
 	// from "OpList_Music.ndd" (a tune serves one map only), narrators, a boss and a miniboss from the
 	// maps' set pieces (none repeats). Every draw is one GetRand on the generation stream. hints: only its
-	// prefab position is read (its region counts even when marked Ignore). stats is not read.
+	// prefab position is read (its region counts even when marked Ignore). stats is not read. A session
+	// that no level could be made from (a library missing a layout code the flow layout asks for, no boss
+	// and miniboss choice without repeats) is refused: details stays empty and the world's
+	// GenerationRefusal says why (emptied otherwise).
 	static void ProcGenSession(NUtilVector<ProcGenDetails>& details, ProcGenStats* stats, ProcGenEditorHints* hints);
 	// Generates plan's map into the tile world, whose map file was just loaded: the level layout, the side
 	// boards' intents, every board's flow layout and prefabs (retried until it validates and takes its
-	// population, at most 1000 times), its level region with palette slots and opportunities, the door
-	// links, the end room's exit, the tile passes and the dressing. Logs the stream's seed.
+	// population, at most 10 times; then kept without opportunities), its level region with palette
+	// slots and opportunities, the door links, the end room's exit, the tile passes and the dressing. The
+	// option lists are bounded by what the level holds (OpportunityComponent::BoundOpsList). Logs the
+	// stream's seed. A library missing a layout code the flow layout asks for, or a board whose quarter
+	// cells no prefab fills in its attempts, stops the map: the world's GenerationRefusal says why (it is
+	// emptied at the start) and the map is left unfinished.
 	static void ProcGenMap(ProcGenDetails& plan, ProcGenStats* stats, ProcGenEditorHints* hints);
 	// The attempts each board of the last ProcGenMap took, in board order (developer statistics).
 	static const NUtilVector<int32_t>& LastBoardAttempts();
@@ -124,6 +131,15 @@ public:
 
 	// ---- Prefab rooms (TavrinProcGen_Prefabs.cpp) ----
 
+	// Whether the flow layout gives a quarter cell this layout code (49 of the 128).
+	static bool IsAskedLayoutCode(uint32_t code);
+	// The codes the flow layout asks for that no prefab cell of world's library outside every map region
+	// carries, ascending.
+	static NUtilVector<uint32_t> MissingLayoutCodes(const TavrinWorld& world);
+	// When world's library misses codes the flow layout asks for: one "Dev Error: " line naming the map
+	// and the codes, world's GenerationRefusal set to the message and true. False (nothing said) when the
+	// library has them all.
+	static bool RefuseIncompleteLibrary(const NHashedString& mapName, TavrinWorld& world);
 	// The prefab index: every prefab position of the world's prefab map, in key order, filed under the
 	// layout code of its flag bytes.
 	static void BuildPrefabIndex(NUtilMap<NUtilVector<NPoint>, unsigned int>& prefabIndex);

@@ -2,6 +2,8 @@
 // opportunities, door links and exit, then the tile passes and the dressing.
 #include "procgen/TavrinProcGen.h"
 
+#include <cstdio>
+
 #include "components/NRNGComponent.h"
 #include "core/NCore.h"
 #include "core/NEntity.h"
@@ -16,8 +18,11 @@
 namespace
 {
 
-// A board that neither validates nor takes its population after this many attempts keeps its last one.
-constexpr int MaxBoardAttempts = 1000;
+// The attempts of one board. Every attempt draws the board's flow layout, prefabs and population afresh;
+// the shipped libraries and lists build every board at its first attempt (hundreds of sessions sampled),
+// so a board still failing after ten fails for its data, not for its draws. A whole map spending them
+// on every board stays well within a second.
+constexpr int MaxBoardAttempts = 10;
 
 // The attempts of each board of the last map generated.
 NUtilVector<int32_t> BoardAttempts;
@@ -245,6 +250,11 @@ void TavrinProcGen::ProcGenMap(ProcGenDetails& plan, ProcGenStats* stats, ProcGe
 		NLogf("#### Generation seed is 0x%08x.", rng.SeedValue);
 	// 2.
 	world->GeneratedRegions.clear();
+	world->GenerationRefusal = NString();
+	BoardAttempts.clear();
+	// A library without a room of a code the flow layout asks for can never fill every board.
+	if (RefuseIncompleteLibrary(plan.mapName, *world))
+		return;
 
 	// 3. Level layout.
 	NUtilVector<GenBoard> boards;
@@ -261,12 +271,18 @@ void TavrinProcGen::ProcGenMap(ProcGenDetails& plan, ProcGenStats* stats, ProcGe
 	    "OpList_Treasure.ndd", "OpList_Enemies.ndd",           "OpList_Rewards.ndd",        "OpList_Shops.ndd",
 	    "OpList_Inns.ndd",     "OpList_Outposts_Vanguard.ndd", "OpList_Outposts_Seeker.ndd"};
 	NUtilVector<OpStruct> lists[7];
+	// Counts, weights and tags bounded by what this level can hold (the enemies list is the one drawn in
+	// role passes).
+	const SpawnPointSurvey survey = OpportunityComponent::SurveySpawnPoints(*world);
+	const int32_t capacity = OpportunityComponent::SpawnPointCapacity(survey, boards);
 	for (int i = 0; i < 7; ++i)
 	{
 		OpportunityComponent::ParseOpsList(NDefMgr::GetInstance()->GetDefMapRef(NHashedString(listFiles[i])), lists[i]);
 		if (lists[i].Count == 0)
 			NLogDevErrorf("Map \"%s\": the option list \"%s\" holds no templates; its boards get nothing.",
 			              Text(plan.mapName), listFiles[i]);
+		OpportunityComponent::BoundOpsList(listFiles[i], i == 1 ? OpportunityType_Enemy : OpportunityType_Plain,
+		                                   capacity, survey.tags, lists[i]);
 	}
 	const NUtilVector<OpStruct>& treasure = lists[0];
 	const NUtilVector<OpStruct>& enemies = lists[1];
@@ -288,7 +304,6 @@ void TavrinProcGen::ProcGenMap(ProcGenDetails& plan, ProcGenStats* stats, ProcGe
 	NUtilMap<int, PartialLayout> layoutChoices;
 
 	// 9. The boards.
-	BoardAttempts.clear();
 	for (uint32_t b = 0; b < boards.Count; ++b)
 	{
 		GenBoard& board = boards.Data[b];
@@ -300,15 +315,30 @@ void TavrinProcGen::ProcGenMap(ProcGenDetails& plan, ProcGenStats* stats, ProcGe
 			board.BuildFlowLayout(links, rng, frozenBoards);
 			BuildBoard(board, plan, &rng, boards, stats, hints, prefabIndex, layoutChoices, prefabs);
 			const bool last = attempt >= MaxBoardAttempts;
-			if (!ValidateBoard(board, prefabs))
+			const bool validated = ValidateBoard(board, prefabs);
+			if (!validated)
 			{
 				if (!last)
 					continue;
 				const int32_t code = LastMissingCode();
-				NLogDevErrorf("Map \"%s\", board %u (intent %d): no valid attempt in %d (%s %d); the last is kept "
-				              "unpopulated.",
-				              Text(plan.mapName), b, laidIntent, MaxBoardAttempts,
-				              code >= 0 ? "no prefab of layout code" : "spawn points missing, layout code", code);
+				if (code >= 0)
+				{
+					// Rooms with a quarter left unfilled cannot be played: the map is refused.
+					NLogDevErrorf("Map \"%s\", board %u (intent %d): no prefab of the library fits layout code %d "
+					              "in %d attempts; the map cannot be generated.",
+					              Text(plan.mapName), b, laidIntent, code, MaxBoardAttempts);
+					char message[512];
+					std::snprintf(message, sizeof(message),
+					              "The level cannot be generated: no room of the prefab library of the map \"%s\" "
+					              "fits layout code %d.",
+					              Text(plan.mapName), code);
+					world->GenerationRefusal = NString(message);
+					BoardAttempts.push(attempt);
+					return;
+				}
+				NLogDevErrorf("Map \"%s\", board %u (intent %d): no attempt in %d holds the spawn points the board "
+				              "needs; the last is kept unpopulated.",
+				              Text(plan.mapName), b, laidIntent, MaxBoardAttempts);
 			}
 			ScrollRegion region = board.ToScrollRegion(&rng, plan);
 
@@ -350,7 +380,7 @@ void TavrinProcGen::ProcGenMap(ProcGenDetails& plan, ProcGenStats* stats, ProcGe
 			region.paletteSlots[46] = region.paletteSlots[59];
 			region.paletteSlots[44] = region.paletteSlots[59];
 
-			if (last && LastMissingCode() >= 0)
+			if (!validated)
 			{
 				world->GeneratedRegions.push(region);
 				BoardAttempts.push(attempt);

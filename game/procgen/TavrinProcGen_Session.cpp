@@ -267,6 +267,7 @@ void TavrinProcGen::ProcGenSession(NUtilVector<ProcGenDetails>& details, ProcGen
 	TavrinWorld* world = game != nullptr ? game->GetWorld() : nullptr;
 	if (world == nullptr)
 		return;
+	world->GenerationRefusal = NString();
 	NMersenne& rng = GenerationStream();
 
 	NUtilVector<PalettePair> palettes[6];
@@ -285,6 +286,13 @@ void TavrinProcGen::ProcGenSession(NUtilVector<ProcGenDetails>& details, ProcGen
 		const char* mapName = MapNames[i];
 		world->Reset();
 		game->LoadMap(NString(mapName));
+		// Both libraries are looked at before a run starts: one that can never fill a level refuses the
+		// session (empty), so the run ends at once instead of on its way to that map.
+		if (RefuseIncompleteLibrary(NHashedString(mapName), *world))
+		{
+			details.clear();
+			return;
+		}
 
 		ProcGenDetails plan;
 		plan.mapName = NHashedString(mapName);
@@ -376,10 +384,14 @@ void TavrinProcGen::ProcGenSession(NUtilVector<ProcGenDetails>& details, ProcGen
 	}
 	else
 	{
+		// A level without its boss cannot be finished (and its boss board never fills): no session.
 		NLogDevErrorf("Session planning: no choice of bosses and minibosses fits the maps \"City\" and "
-		              "\"Wilderness\"; the plan names none.");
-		bosses.clear();
-		minibosses.clear();
+		              "\"Wilderness\" (no boss or miniboss of one map differs from the other's); no session is "
+		              "planned.");
+		world->GenerationRefusal = NString("The level cannot be generated: the set pieces of the maps \"City\" and "
+		                                   "\"Wilderness\" offer no boss and miniboss for each map without repeats.");
+		details.clear();
+		return;
 	}
 
 	for (int m = 0; m < 2; ++m)
