@@ -386,8 +386,7 @@ void TavrinProcGen::ProcGenSession(NUtilVector<ProcGenDetails>& details, ProcGen
 	{
 		// A level without its boss cannot be finished (and its boss board never fills): no session.
 		NLogDevErrorf("Session planning: no choice of bosses and minibosses fits the maps \"City\" and "
-		              "\"Wilderness\" (no boss or miniboss of one map differs from the other's); no session is "
-		              "planned.");
+		              "\"Wilderness\" without repeats; no session is planned.");
 		world->GenerationRefusal = NString("The level cannot be generated: the set pieces of the maps \"City\" and "
 		                                   "\"Wilderness\" offer no boss and miniboss for each map without repeats.");
 		details.clear();
