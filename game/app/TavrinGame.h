@@ -409,8 +409,12 @@ public:
 	// The run of an accepted slot (ThreeSlot's end): the zero-content preset committed as a new session,
 	// the player placed on the room's start and hidden, its "OnNewGameStart" and the previous run's
 	// session events applied to it, every entity saved, the persistent save written, then "Level Title
-	// Card" started (a used slot's card keeps the saved health and play time).
+	// Card" started (a used slot's card keeps the saved health and play time). When the generator refuses
+	// the session or its first map, EndRefusedRun instead.
 	void StartRunFromSlot(bool hadSave) override;
+	// A run whose level could not be generated: why is logged, the game goes back to the title and a
+	// message box there says why.
+	void EndRefusedRun(const NString& why);
 	void SetPlayerDefinition(const NString& definition) override { playerKernelFile = definition; }
 	NHashedString GetSaveProfile() override { return saveProfile; }
 	void SetSaveProfile(const NHashedString& profile) override { saveProfile = profile; }

@@ -117,30 +117,42 @@ protected:
 struct Reproducer
 {
 	const char* name;
-	const char* file;                     // the shipped file it replaces
-	std::string (*bytes)();               // the damaged file
-	bool refused;                         // the session is refused with the generator's message
-	std::vector<const char*> said;        // in the log (or the refusal) as well
+	const char* file;              // the shipped file it replaces
+	std::string (*bytes)();        // the damaged file
+	bool refused;                  // the session is refused with the generator's message
+	std::vector<const char*> said; // in the log (or the refusal) as well
 };
 
 const Reproducer Reproducers[] = {
-    {"an enemies template asking for 200,000,000", "OpList_Enemies.ndd",
-     [] { return Cooked("enemies_hugecount.xml"); }, false,
+    {"an enemies template asking for 200,000,000",
+     "OpList_Enemies.ndd",
+     [] { return Cooked("enemies_hugecount.xml"); },
+     false,
      {"Dev Error: \"OpList_Enemies.ndd\", template 1 (\"Gutter Rat.ndd\"): Count 200000000 is more than the",
       "spawn points this level can hold"}},
-    {"an enemies template on a tag no spawn point carries", "OpList_Enemies.ndd",
-     [] { return Cooked("enemies_notag.xml"); }, false,
+    {"an enemies template on a tag no spawn point carries",
+     "OpList_Enemies.ndd",
+     [] { return Cooked("enemies_notag.xml"); },
+     false,
      {"Dev Error: \"OpList_Enemies.ndd\", template 1 (\"Gutter Rat.ndd\"): no spawn point of the map's prefab "
       "library carries its Spawn Tag \"Nobody\""}},
-    {"the Wilderness without its rooms of code 35", "XP_Wilderness.map",
-     [] { return LibraryWithout(Shipped("XP_Wilderness.map"), {35}); }, true,
+    {"the Wilderness without its rooms of code 35",
+     "XP_Wilderness.map",
+     [] { return LibraryWithout(Shipped("XP_Wilderness.map"), {35}); },
+     true,
      {"Dev Error: Map \"Wilderness\": its prefab library has no single room of the layout code 35,",
       "the prefab library of the map \"Wilderness\" has no room of the layout code 35."}},
-    {"the Wilderness without its rooms of codes 34, 35 and 51", "XP_Wilderness.map",
-     [] { return LibraryWithout(Shipped("XP_Wilderness.map"), {34, 35, 51}); }, true,
+    {"the Wilderness without its rooms of codes 34, 35 and 51",
+     "XP_Wilderness.map",
+     [] {
+	     return LibraryWithout(Shipped("XP_Wilderness.map"), {34, 35, 51});
+     },
+     true,
      {"has no room of the layout codes 34, 35, 51."}},
-    {"the City's library offered as the Wilderness's", "XP_Wilderness.map",
-     [] { return Shipped("XP_City.map"); }, true,
+    {"the City's library offered as the Wilderness's",
+     "XP_Wilderness.map",
+     [] { return Shipped("XP_City.map"); },
+     true,
      {"Dev Error: Session planning: no choice of bosses and minibosses fits",
       "offer no boss and miniboss for each map without repeats"}},
 };
