@@ -22,6 +22,7 @@ class NMat4;
 class NMersenne;
 class NPerlin2D;
 class TavrinWorld;
+struct OpStruct;
 struct TavrinPrefab;
 struct TavrinRoom;
 
@@ -104,6 +105,20 @@ public:
 	// cells no prefab fills in its attempts, stops the map: the world's GenerationRefusal says why (it is
 	// emptied at the start) and the map is left unfinished.
 	static void ProcGenMap(ProcGenDetails& plan, ProcGenStats* stats, ProcGenEditorHints* hints);
+	// The option lists of the pipeline, in this order: treasure, enemies, rewards, shops, inns, the first
+	// and the second faction's outposts.
+	static constexpr int OpListCount = 7;
+	// Reads the seven option lists ("OpList_Treasure.ndd" ... "OpList_Outposts_Seeker.ndd") into lists
+	// (emptied first) and bounds each by what a level of boards built from the world's library can hold
+	// (OpportunityComponent::BoundOpsList); an empty list is named in a "Dev Error: " line.
+	static void LoadOpLists(const ProcGenDetails& plan, const NUtilVector<GenBoard>& boards,
+	                        NUtilVector<OpStruct> (&lists)[OpListCount]);
+	// Populates region (made from board) by its kind from lists (the narrator, miniboss and boss figures
+	// from plan): true when it took its population or its kind has none; false when the opportunities
+	// found no spawn point, listName then naming the list (or figure) that failed.
+	static bool PopulateRegion(ScrollRegion& region, const GenBoard& board, const NUtilVector<GenBoard>& boards,
+	                           const ProcGenDetails& plan, const NUtilVector<OpStruct> (&lists)[OpListCount],
+	                           NMersenne& rng, const char*& listName);
 	// The attempts each board of the last ProcGenMap took, in board order (developer statistics).
 	static const NUtilVector<int32_t>& LastBoardAttempts();
 	// The index of the subpalette named name (letter case aside) in "XP_Subpalettes.ndd": the first match

@@ -32,6 +32,13 @@ const char* Text(const NHashedString& name)
 	return name.getString() != nullptr ? name.getString() : "";
 }
 
+NUtilVector<NHashedString> OneName(const char* name)
+{
+	NUtilVector<NHashedString> names;
+	names.push(NHashedString(name, false));
+	return names;
+}
+
 // The one-template list of a narrator, miniboss or boss board.
 NUtilVector<OpStruct> OneEntryList(const NString& src, const char* tag, const char* option)
 {
@@ -238,6 +245,120 @@ NMersenne& TavrinProcGen::GenerationStream()
 	return fallback;
 }
 
+void TavrinProcGen::LoadOpLists(const ProcGenDetails& plan, const NUtilVector<GenBoard>& boards,
+                                NUtilVector<OpStruct> (&lists)[OpListCount])
+{
+	static const char* const listFiles[OpListCount] = {
+	    "OpList_Treasure.ndd", "OpList_Enemies.ndd",           "OpList_Rewards.ndd",        "OpList_Shops.ndd",
+	    "OpList_Inns.ndd",     "OpList_Outposts_Vanguard.ndd", "OpList_Outposts_Seeker.ndd"};
+	TavrinGameServices* game = TavrinGameServices::Get();
+	TavrinWorld* world = game != nullptr ? game->GetWorld() : nullptr;
+	if (world == nullptr)
+		return;
+	// Counts, weights and tags bounded by what this level can hold (the enemies list is the one drawn in
+	// role passes).
+	const SpawnPointSurvey survey = OpportunityComponent::SurveySpawnPoints(*world);
+	const int32_t capacity = OpportunityComponent::SpawnPointCapacity(survey, boards);
+	for (int i = 0; i < OpListCount; ++i)
+	{
+		lists[i].clear();
+		OpportunityComponent::ParseOpsList(NDefMgr::GetInstance()->GetDefMapRef(NHashedString(listFiles[i])), lists[i]);
+		if (lists[i].Count == 0)
+			NLogDevErrorf("Map \"%s\": the option list \"%s\" holds no templates; its boards get nothing.",
+			              Text(plan.mapName), listFiles[i]);
+		OpportunityComponent::BoundOpsList(listFiles[i], i == 1 ? OpportunityType_Enemy : OpportunityType_Plain,
+		                                   capacity, survey.tags, lists[i]);
+	}
+}
+
+bool TavrinProcGen::PopulateRegion(ScrollRegion& region, const GenBoard& board, const NUtilVector<GenBoard>& boards,
+                                   const ProcGenDetails& plan, const NUtilVector<OpStruct> (&lists)[OpListCount],
+                                   NMersenne& rng, const char*& listName)
+{
+	const NUtilVector<OpStruct>& treasure = lists[0];
+	const NUtilVector<OpStruct>& enemies = lists[1];
+	const NUtilVector<OpStruct>& rewards = lists[2];
+	const NUtilVector<OpStruct>& shops = lists[3];
+	const NUtilVector<OpStruct>& inns = lists[4];
+	const NUtilVector<OpStruct>& vanguard = lists[5];
+	const NUtilVector<OpStruct>& seeker = lists[6];
+	static const NUtilVector<NHashedString> none;
+	static const NUtilVector<NHashedString> vendor = OneName("XK_Vendor.ndd");
+	static const NUtilVector<NHashedString> healer = OneName("XK_Healer.ndd");
+	static const NUtilVector<NHashedString> eventLockEnemy = OneName("XK_Event Lock Enemy.ndd");
+	NUtilVector<unsigned int> reserved;
+	bool ok = true;
+	listName = "";
+	switch (region.kind)
+	{
+	case RoomIntent_Ordinary:
+		listName = "OpList_Enemies.ndd";
+		ok = OpportunityComponent::AssignOpportunities(region.opportunities, reserved, &rng, board, boards,
+		                                               OpportunityType_Enemy, enemies, none);
+		break;
+	case RoomIntent_FirstNarrator:
+	case RoomIntent_MiddleNarrator:
+	case RoomIntent_LastNarrator:
+		listName = "NPC";
+		ok = OpportunityComponent::AssignOpportunities(
+		    region.opportunities, reserved, &rng, board, boards, OpportunityType_Plain,
+		    OneEntryList(plan.narratorFile[region.kind - RoomIntent_FirstNarrator], "NPC", "Vure Dialog Stub.ndd"),
+		    none);
+		break;
+	case RoomIntent_Shop:
+		listName = "OpList_Shops.ndd";
+		ok = OpportunityComponent::AssignOpportunities(region.opportunities, reserved, &rng, board, boards,
+		                                               OpportunityType_Plain, shops, vendor);
+		break;
+	case RoomIntent_Inn:
+		listName = "OpList_Inns.ndd";
+		ok = OpportunityComponent::AssignOpportunities(region.opportunities, reserved, &rng, board, boards,
+		                                               OpportunityType_Plain, inns, healer);
+		break;
+	case RoomIntent_OutpostVanguard:
+		listName = "OpList_Outposts_Vanguard.ndd";
+		ok = OpportunityComponent::AssignOpportunities(region.opportunities, reserved, &rng, board, boards,
+		                                               OpportunityType_Plain, vanguard, none);
+		break;
+	case RoomIntent_OutpostSeeker:
+		listName = "OpList_Outposts_Seeker.ndd";
+		ok = OpportunityComponent::AssignOpportunities(region.opportunities, reserved, &rng, board, boards,
+		                                               OpportunityType_Plain, seeker, none);
+		break;
+	case RoomIntent_Challenge:
+		listName = "OpList_Rewards.ndd";
+		ok = OpportunityComponent::AssignOpportunities(region.opportunities, reserved, &rng, board, boards,
+		                                               OpportunityType_Plain, rewards, none);
+		if (ok)
+		{
+			listName = "OpList_Enemies.ndd";
+			ok = OpportunityComponent::AssignOpportunities(region.opportunities, reserved, &rng, board, boards,
+			                                               OpportunityType_Enemy, enemies, eventLockEnemy);
+		}
+		break;
+	case RoomIntent_Treasure:
+		listName = "OpList_Treasure.ndd";
+		ok = OpportunityComponent::AssignOpportunities(region.opportunities, reserved, &rng, board, boards,
+		                                               OpportunityType_Plain, treasure, none);
+		break;
+	case RoomIntent_Miniboss:
+		listName = "Miniboss";
+		ok = OpportunityComponent::AssignOpportunities(
+		    region.opportunities, reserved, &rng, board, boards, OpportunityType_Plain,
+		    OneEntryList(plan.minibossFile, "Miniboss", "Event Lock Miniboss.ndd"), none);
+		break;
+	case RoomIntent_Boss:
+		listName = "Boss";
+		ok = OpportunityComponent::AssignOpportunities(
+		    region.opportunities, reserved, &rng, board, boards, OpportunityType_Plain,
+		    OneEntryList(plan.bossFile, "Boss", "Event Lock Boss.ndd"), none);
+		break;
+	default:
+		break;
+	}
+	return ok;
+}
+
 void TavrinProcGen::ProcGenMap(ProcGenDetails& plan, ProcGenStats* stats, ProcGenEditorHints* hints)
 {
 	TavrinGameServices* game = TavrinGameServices::Get();
@@ -267,37 +388,8 @@ void TavrinProcGen::ProcGenMap(ProcGenDetails& plan, ProcGenStats* stats, ProcGe
 	world->DoorLinks = links;
 	NUtilMap<NUtilVector<NPoint>, unsigned int> prefabIndex;
 	BuildPrefabIndex(prefabIndex);
-	static const char* const listFiles[7] = {
-	    "OpList_Treasure.ndd", "OpList_Enemies.ndd",           "OpList_Rewards.ndd",        "OpList_Shops.ndd",
-	    "OpList_Inns.ndd",     "OpList_Outposts_Vanguard.ndd", "OpList_Outposts_Seeker.ndd"};
-	NUtilVector<OpStruct> lists[7];
-	// Counts, weights and tags bounded by what this level can hold (the enemies list is the one drawn in
-	// role passes).
-	const SpawnPointSurvey survey = OpportunityComponent::SurveySpawnPoints(*world);
-	const int32_t capacity = OpportunityComponent::SpawnPointCapacity(survey, boards);
-	for (int i = 0; i < 7; ++i)
-	{
-		OpportunityComponent::ParseOpsList(NDefMgr::GetInstance()->GetDefMapRef(NHashedString(listFiles[i])), lists[i]);
-		if (lists[i].Count == 0)
-			NLogDevErrorf("Map \"%s\": the option list \"%s\" holds no templates; its boards get nothing.",
-			              Text(plan.mapName), listFiles[i]);
-		OpportunityComponent::BoundOpsList(listFiles[i], i == 1 ? OpportunityType_Enemy : OpportunityType_Plain,
-		                                   capacity, survey.tags, lists[i]);
-	}
-	const NUtilVector<OpStruct>& treasure = lists[0];
-	const NUtilVector<OpStruct>& enemies = lists[1];
-	const NUtilVector<OpStruct>& rewards = lists[2];
-	const NUtilVector<OpStruct>& shops = lists[3];
-	const NUtilVector<OpStruct>& inns = lists[4];
-	const NUtilVector<OpStruct>& vanguard = lists[5];
-	const NUtilVector<OpStruct>& seeker = lists[6];
-	NUtilVector<NHashedString> none;
-	NUtilVector<NHashedString> vendor;
-	vendor.push(NHashedString("XK_Vendor.ndd", false));
-	NUtilVector<NHashedString> healer;
-	healer.push(NHashedString("XK_Healer.ndd", false));
-	NUtilVector<NHashedString> eventLockEnemy;
-	eventLockEnemy.push(NHashedString("XK_Event Lock Enemy.ndd", false));
+	NUtilVector<OpStruct> lists[OpListCount];
+	LoadOpLists(plan, boards, lists);
 
 	// 8.
 	const NUtilVector<GenBoard> frozenBoards = boards;
@@ -388,77 +480,8 @@ void TavrinProcGen::ProcGenMap(ProcGenDetails& plan, ProcGenStats* stats, ProcGe
 			}
 
 			// f. Population.
-			NUtilVector<unsigned int> reserved;
-			bool ok = true;
 			const char* listName = "";
-			switch (region.kind)
-			{
-			case RoomIntent_Ordinary:
-				listName = "OpList_Enemies.ndd";
-				ok = OpportunityComponent::AssignOpportunities(region.opportunities, reserved, &rng, board, boards,
-				                                               OpportunityType_Enemy, enemies, none);
-				break;
-			case RoomIntent_FirstNarrator:
-			case RoomIntent_MiddleNarrator:
-			case RoomIntent_LastNarrator:
-				listName = "NPC";
-				ok = OpportunityComponent::AssignOpportunities(
-				    region.opportunities, reserved, &rng, board, boards, OpportunityType_Plain,
-				    OneEntryList(plan.narratorFile[region.kind - RoomIntent_FirstNarrator], "NPC",
-				                 "Vure Dialog Stub.ndd"),
-				    none);
-				break;
-			case RoomIntent_Shop:
-				listName = "OpList_Shops.ndd";
-				ok = OpportunityComponent::AssignOpportunities(region.opportunities, reserved, &rng, board, boards,
-				                                               OpportunityType_Plain, shops, vendor);
-				break;
-			case RoomIntent_Inn:
-				listName = "OpList_Inns.ndd";
-				ok = OpportunityComponent::AssignOpportunities(region.opportunities, reserved, &rng, board, boards,
-				                                               OpportunityType_Plain, inns, healer);
-				break;
-			case RoomIntent_OutpostVanguard:
-				listName = "OpList_Outposts_Vanguard.ndd";
-				ok = OpportunityComponent::AssignOpportunities(region.opportunities, reserved, &rng, board, boards,
-				                                               OpportunityType_Plain, vanguard, none);
-				break;
-			case RoomIntent_OutpostSeeker:
-				listName = "OpList_Outposts_Seeker.ndd";
-				ok = OpportunityComponent::AssignOpportunities(region.opportunities, reserved, &rng, board, boards,
-				                                               OpportunityType_Plain, seeker, none);
-				break;
-			case RoomIntent_Challenge:
-				listName = "OpList_Rewards.ndd";
-				ok = OpportunityComponent::AssignOpportunities(region.opportunities, reserved, &rng, board, boards,
-				                                               OpportunityType_Plain, rewards, none);
-				if (ok)
-				{
-					listName = "OpList_Enemies.ndd";
-					ok = OpportunityComponent::AssignOpportunities(region.opportunities, reserved, &rng, board, boards,
-					                                               OpportunityType_Enemy, enemies, eventLockEnemy);
-				}
-				break;
-			case RoomIntent_Treasure:
-				listName = "OpList_Treasure.ndd";
-				ok = OpportunityComponent::AssignOpportunities(region.opportunities, reserved, &rng, board, boards,
-				                                               OpportunityType_Plain, treasure, none);
-				break;
-			case RoomIntent_Miniboss:
-				listName = "Miniboss";
-				ok = OpportunityComponent::AssignOpportunities(
-				    region.opportunities, reserved, &rng, board, boards, OpportunityType_Plain,
-				    OneEntryList(plan.minibossFile, "Miniboss", "Event Lock Miniboss.ndd"), none);
-				break;
-			case RoomIntent_Boss:
-				listName = "Boss";
-				ok = OpportunityComponent::AssignOpportunities(
-				    region.opportunities, reserved, &rng, board, boards, OpportunityType_Plain,
-				    OneEntryList(plan.bossFile, "Boss", "Event Lock Boss.ndd"), none);
-				break;
-			default:
-				break;
-			}
+			const bool ok = PopulateRegion(region, board, boards, plan, lists, rng, listName);
 			// g.
 			if (ok || last)
 			{

@@ -1,0 +1,119 @@
+// The option lists followed into a new run: the input, as a cooked definition, is read as each of the
+// seven option lists in front of the build's packs, bounded by what the shipped City's level holds and
+// drawn for every board of that level as the pipeline populates it (enemies, narrators, shops, inns, both
+// outposts, challenges, treasure, miniboss and boss).
+//
+// The expensive state is made once per process: the packs mounted behind the input's folder, the session
+// planned, the City loaded and its level laid out and filled with prefabs (its side boards given the side
+// kinds in turn, as the pipeline's draw would). Per input only the lists are read and the boards
+// populated, so a sanitizer build runs well over a hundred inputs a second. Without the build's packs
+// (the native build's or this build's own) every input is passed over.
+#include <cstdint>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "core/NMersenne.h"
+#include "data/NDefMgr.h"
+#include "data/NStreamMgr.h"
+#include "mapgen/HeadlessGame.h"
+#include "procgen/OpportunityComponent.h"
+#include "procgen/TavrinProcGen.h"
+#include "world/TavrinRoom.h"
+
+#include <sys/stat.h>
+
+namespace
+{
+
+const char* const ListNames[TavrinProcGen::OpListCount] = {
+    "OpList_Treasure.ndd", "OpList_Enemies.ndd",           "OpList_Rewards.ndd",        "OpList_Shops.ndd",
+    "OpList_Inns.ndd",     "OpList_Outposts_Vanguard.ndd", "OpList_Outposts_Seeker.ndd"};
+
+bool HasPacks(const std::string& folder)
+{
+	struct stat info;
+	return stat((folder + "/Tavrin.npk").c_str(), &info) == 0 && stat((folder + "/Engine.npk").c_str(), &info) == 0;
+}
+
+struct Level
+{
+	Level()
+	{
+		fuzzsupport::UseFolderAsStreamSource();
+		std::string packs;
+		for (const char* folder : {TAVRIN_FUZZ_PACKS, TAVRIN_FUZZ_NATIVE_PACKS})
+			if (packs.empty() && HasPacks(folder))
+				packs = folder;
+		if (packs.empty())
+			return;
+		NStreamMgr::GetInstance()->AddSourcePack((packs + "/Engine.npk").c_str());
+		NStreamMgr::GetInstance()->AddSourcePack((packs + "/Tavrin.npk").c_str());
+		Game.Stream.Seed(0x5eed);
+		Game.SelectCampaign(NString("XP_Tavrin Prefabs.xdd"));
+		TavrinProcGen::ProcGenSession(Game.World.SessionDetails, nullptr, nullptr);
+		if (Game.World.SessionDetails.Count == 0)
+			return;
+		Plan = Game.World.SessionDetails.Data[0];
+		Game.World.Reset();
+		Game.LoadMap(NString("City"));
+		Game.World.ResetForNewProcGen();
+		NUtilVector<DoorLink> links;
+		NPoint endRoom;
+		TavrinProcGen::BuildLevelLayout(Plan, Boards, links, Game.Stream, Game.World, endRoom);
+		static const RoomIntent sides[] = {RoomIntent_Shop, RoomIntent_Inn, RoomIntent_OutpostVanguard,
+		                                   RoomIntent_OutpostSeeker, RoomIntent_Treasure};
+		int side = 0;
+		for (uint32_t b = 0; b < Boards.Count; ++b)
+			if (Boards.Data[b].intent == RoomIntent_Side || Boards.Data[b].intent == RoomIntent_SideWaiting)
+				Boards.Data[b].intent = sides[side++ % 5];
+		NUtilMap<NUtilVector<NPoint>, unsigned int> index;
+		TavrinProcGen::BuildPrefabIndex(index);
+		const NUtilVector<GenBoard> frozen = Boards;
+		NUtilMap<int, PartialLayout> choices;
+		for (uint32_t b = 0; b < Boards.Count; ++b)
+		{
+			for (int attempt = 0; attempt < 10; ++attempt)
+			{
+				Boards.Data[b].BuildFlowLayout(links, Game.Stream, frozen);
+				NUtilVector<TavrinPrefab> prefabs;
+				TavrinProcGen::BuildBoard(Boards.Data[b], Plan, &Game.Stream, Boards, nullptr, nullptr, index, choices,
+				                          prefabs);
+				if (TavrinProcGen::ValidateBoard(Boards.Data[b], prefabs))
+					break;
+			}
+			Regions.push(Boards.Data[b].ToScrollRegion(&Game.Stream, Plan));
+		}
+		NDefMgr::DestroyInstance();
+		Ready = true;
+	}
+
+	HeadlessGame Game;
+	ProcGenDetails Plan;
+	NUtilVector<GenBoard> Boards;
+	NUtilVector<ScrollRegion> Regions;
+	bool Ready = false;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+	static Level level;
+	if (!level.Ready)
+		return 0;
+	for (const char* name : ListNames)
+		fuzzsupport::WriteInput(data, size, name);
+	NDefMgr::DestroyInstance();
+	NUtilVector<OpStruct> lists[TavrinProcGen::OpListCount];
+	TavrinProcGen::LoadOpLists(level.Plan, level.Boards, lists);
+	NMersenne rng(static_cast<uint32_t>(size));
+	for (uint32_t b = 0; b < level.Boards.Count; ++b)
+	{
+		ScrollRegion region = level.Regions.Data[b];
+		const char* listName = "";
+		(void)TavrinProcGen::PopulateRegion(region, level.Boards.Data[b], level.Boards, level.Plan, lists, rng,
+		                                    listName);
+	}
+	NDefMgr::DestroyInstance();
+	return 0;
+}
