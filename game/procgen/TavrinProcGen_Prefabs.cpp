@@ -64,6 +64,23 @@ int32_t SetPieceRegion(const GenBoard& board, const ProcGenDetails& plan)
 	}
 }
 
+// Whether every map region holding cell is no larger than board in quarter cells: a larger one has a
+// sibling outside the board wherever it lands, and is never enumerated (a region's size is the map
+// file's to say, up to the whole integer range).
+bool RegionsFitBoard(const TavrinWorld& world, const NPoint& cell, const GenBoard& board)
+{
+	const int64_t width = 2 * (static_cast<int64_t>(board.x1) - board.x0);
+	const int64_t height = 2 * (static_cast<int64_t>(board.y1) - board.y0);
+	for (uint32_t i = 0; i < world.MapRegions.Count; ++i)
+	{
+		const ScrollRegion& region = world.MapRegions.Data[i];
+		if (region.Contains(cell.x, cell.y) && (static_cast<int64_t>(region.x1) - region.x0 > width ||
+		                                        static_cast<int64_t>(region.y1) - region.y0 > height))
+			return false;
+	}
+	return true;
+}
+
 uint32_t Low8(int32_t value)
 {
 	return static_cast<uint32_t>(value) & 0xFFu;
@@ -288,8 +305,8 @@ void TavrinProcGen::BuildBoard(const GenBoard& board, ProcGenDetails& plan, NMer
 					for (uint32_t i = 0; i < list.Count;)
 					{
 						const NPoint c = list.Data[i];
-						bool fits = true;
-						const NUtilVector<NPoint> siblings = GetSiblings(c);
+						bool fits = RegionsFitBoard(*world, c, board);
+						const NUtilVector<NPoint> siblings = fits ? GetSiblings(c) : NUtilVector<NPoint>();
 						for (uint32_t s = 0; s < siblings.Count && fits; ++s)
 						{
 							const NPoint t(q.x + siblings.Data[s].x - c.x, q.y + siblings.Data[s].y - c.y);

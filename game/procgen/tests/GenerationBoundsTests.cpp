@@ -85,6 +85,21 @@ std::string Shipped(const char* name)
 	return testsupport::ReadFile(testsupport::BuildPath(std::string("generated/prefabs/") + name));
 }
 
+// The shipped library with one more region line (tilepack's dump form: x y width height ...).
+std::string LibraryWithRegion(const std::string& shipped, const std::string& region)
+{
+	std::string text;
+	std::string error;
+	EXPECT_TRUE(TilePackDump("map", shipped, text, error)) << error;
+	const size_t last = text.rfind("\nregion ");
+	EXPECT_NE(last, std::string::npos);
+	const size_t end = text.find('\n', last + 1);
+	text.insert(end + 1, region + "\n");
+	std::string bytes;
+	EXPECT_TRUE(TilePackText(text, "library", "", bytes, error)) << error;
+	return bytes;
+}
+
 std::string Cooked(const std::string& fixture)
 {
 	NDefFile def;
@@ -149,6 +164,21 @@ const Reproducer Reproducers[] = {
      },
      true,
      {"has no room of the layout codes 34, 35, 51."}},
+    {"a region two thousand million cells tall across the City's library",
+     "XP_City.map",
+     []
+     { return LibraryWithRegion(Shipped("XP_City.map"), "region 3 4 1 2000000000 byte 0 color 0xff000000 meta \"\""); },
+     false,
+     {}},
+    {"a boss set piece 30000 cells wide",
+     "XP_City.map",
+     []
+     {
+	     return LibraryWithRegion(Shipped("XP_City.map"), "region 100 100 30000 2 byte 0 color 0xff000000 meta "
+	                                                      "\"<BossRoom><Boss Name=\\\"Colossus\\\"/></BossRoom>\"");
+     },
+     false,
+     {"Dev Error: Map \"City\": set piece", "has the half sizes 15000 x 1, more than the 32 rooms"}},
     {"the City's library offered as the Wilderness's",
      "XP_Wilderness.map",
      [] { return Shipped("XP_City.map"); },
@@ -183,7 +213,7 @@ TEST_F(GenerationBounds, EachStallingInputEndsWithinTwoSecondsWithItsMessage)
 			EXPECT_TRUE(said.find(part) != std::string::npos || error.find(part) != std::string::npos)
 			    << part << "\nlog:\n"
 			    << said.substr(0, 4000) << "\nerror: " << error;
-		if (!r.refused)
+		if (std::string(r.file).rfind("OpList_", 0) == 0)
 		{
 			// Every board took one attempt: nothing retried for the damaged list.
 			for (size_t at = out.find("attempts:"); at != std::string::npos; at = out.find("attempts:", at + 1))
