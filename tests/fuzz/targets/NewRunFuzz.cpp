@@ -1,13 +1,17 @@
-// The option lists followed into a new run: the input, as a cooked definition, is read as each of the
-// seven option lists in front of the build's packs, bounded by what the shipped City's level holds and
-// drawn for every board of that level as the pipeline populates it (enemies, narrators, shops, inns, both
-// outposts, challenges, treasure, miniboss and boss).
+// The generator's inputs followed into a new run of the shipped City, on the build's packs, as two targets:
+//   FUZZ_NEWRUN_KIND 0 (fuzz_newrun_oplists): the input, as a cooked definition, is read as each of the
+//     seven option lists in front of the packs, bounded by what the City's level holds and drawn for every
+//     board of that level as the pipeline populates it (enemies, narrators, shops, inns, both outposts,
+//     challenges, treasure, miniboss and boss);
+//   FUZZ_NEWRUN_KIND 1 (fuzz_newrun_library): the input is the City's prefab library, checked for the
+//     layout codes the level asks for and, when it has them, every board of the level filled from it
+//     (at most ten attempts a board, as the pipeline) and populated from the shipped lists.
 //
 // The expensive state is made once per process: the packs mounted behind the input's folder, the session
-// planned, the City loaded and its level laid out and filled with prefabs (its side boards given the side
-// kinds in turn, as the pipeline's draw would). Per input only the lists are read and the boards
-// populated, so a sanitizer build runs well over a hundred inputs a second. Without the build's packs
-// (the native build's or this build's own) every input is passed over.
+// planned, the City loaded (its palettes stay) and its level laid out and filled with prefabs (its side
+// boards given the side kinds in turn, as the pipeline's draw would). Per input only the input is read
+// and the boards filled or populated. Without the build's packs (this build's own or the native build's)
+// every input is passed over.
 #include <cstdint>
 #include <string>
 
@@ -57,9 +61,8 @@ struct Level
 		Game.World.Reset();
 		Game.LoadMap(NString("City"));
 		Game.World.ResetForNewProcGen();
-		NUtilVector<DoorLink> links;
 		NPoint endRoom;
-		TavrinProcGen::BuildLevelLayout(Plan, Boards, links, Game.Stream, Game.World, endRoom);
+		TavrinProcGen::BuildLevelLayout(Plan, Boards, Links, Game.Stream, Game.World, endRoom);
 		static const RoomIntent sides[] = {RoomIntent_Shop, RoomIntent_Inn, RoomIntent_OutpostVanguard,
 		                                   RoomIntent_OutpostSeeker, RoomIntent_Treasure};
 		int side = 0;
@@ -74,7 +77,7 @@ struct Level
 		{
 			for (int attempt = 0; attempt < 10; ++attempt)
 			{
-				Boards.Data[b].BuildFlowLayout(links, Game.Stream, frozen);
+				Boards.Data[b].BuildFlowLayout(Links, Game.Stream, frozen);
 				NUtilVector<TavrinPrefab> prefabs;
 				TavrinProcGen::BuildBoard(Boards.Data[b], Plan, &Game.Stream, Boards, nullptr, nullptr, index, choices,
 				                          prefabs);
@@ -90,9 +93,49 @@ struct Level
 	HeadlessGame Game;
 	ProcGenDetails Plan;
 	NUtilVector<GenBoard> Boards;
+	NUtilVector<DoorLink> Links;
 	NUtilVector<ScrollRegion> Regions;
 	bool Ready = false;
 };
+
+#if FUZZ_NEWRUN_KIND == 1
+// The input as the City's library: refused for missing codes, else every board filled (ten attempts at
+// most) and populated from the shipped lists.
+void FollowLibrary(Level& level, const uint8_t* data, size_t size)
+{
+	fuzzsupport::WriteInput(data, size, "XP_City.map");
+	TavrinWorld& world = level.Game.World;
+	world.Reset();
+	char name[] = "XP_City.map";
+	world.OpenMapFile(name);
+	if (TavrinProcGen::RefuseIncompleteLibrary(level.Plan.mapName, world))
+		return;
+	NUtilVector<GenBoard> boards = level.Boards;
+	NUtilMap<NUtilVector<NPoint>, unsigned int> index;
+	TavrinProcGen::BuildPrefabIndex(index);
+	NUtilMap<int, PartialLayout> choices;
+	NMersenne rng(static_cast<uint32_t>(size));
+	NUtilVector<OpStruct> lists[TavrinProcGen::OpListCount];
+	TavrinProcGen::LoadOpLists(level.Plan, boards, lists);
+	for (uint32_t b = 0; b < boards.Count; ++b)
+	{
+		bool filled = false;
+		for (int attempt = 0; attempt < 10 && !filled; ++attempt)
+		{
+			boards.Data[b].BuildFlowLayout(level.Links, rng, level.Boards);
+			NUtilVector<TavrinPrefab> prefabs;
+			TavrinProcGen::BuildBoard(boards.Data[b], level.Plan, &rng, boards, nullptr, nullptr, index, choices,
+			                          prefabs);
+			filled = TavrinProcGen::ValidateBoard(boards.Data[b], prefabs);
+		}
+		if (!filled)
+			continue;
+		ScrollRegion region = boards.Data[b].ToScrollRegion(&rng, level.Plan);
+		const char* listName = "";
+		(void)TavrinProcGen::PopulateRegion(region, boards.Data[b], boards, level.Plan, lists, rng, listName);
+	}
+}
+#endif
 
 } // namespace
 
@@ -101,6 +144,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	static Level level;
 	if (!level.Ready)
 		return 0;
+#if FUZZ_NEWRUN_KIND == 1
+	FollowLibrary(level, data, size);
+	level.Game.World.ResetForNewProcGen();
+	NDefMgr::DestroyInstance();
+#else
 	for (const char* name : ListNames)
 		fuzzsupport::WriteInput(data, size, name);
 	NDefMgr::DestroyInstance();
@@ -115,5 +163,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		                                    listName);
 	}
 	NDefMgr::DestroyInstance();
+#endif
 	return 0;
 }
