@@ -410,11 +410,8 @@ public:
 	// the player placed on the room's start and hidden, its "OnNewGameStart" and the previous run's
 	// session events applied to it, every entity saved, the persistent save written, then "Level Title
 	// Card" started (a used slot's card keeps the saved health and play time). When the generator refuses
-	// the session or its first map, EndRefusedRun instead.
+	// the session or its first map, back to the title with its message (RunEnd::ReturnToTitleRefused).
 	void StartRunFromSlot(bool hadSave) override;
-	// A run whose level could not be generated: why is logged, the game goes back to the title and a
-	// message box there says why.
-	void EndRefusedRun(const NString& why);
 	void SetPlayerDefinition(const NString& definition) override { playerKernelFile = definition; }
 	NHashedString GetSaveProfile() override { return saveProfile; }
 	void SetSaveProfile(const NHashedString& profile) override { saveProfile = profile; }

@@ -32,7 +32,6 @@
 #include "sequences/RunEnd.h"
 #include "sequences/Staging_LevelTitleCard.h"
 #include "sequences/TavrinIntroSequence.h"
-#include "ui/NDefaultMessageBoxMenu.h"
 #include "ui/NMenuMgr.h"
 #include "ui/NSubroutineMgr.h"
 #include "world/DynWorldEntity.h"
@@ -226,7 +225,7 @@ void TavrinGame::StartRunFromSlot(bool hadSave)
 	wc->CommitPending(NString("ThreeSlot"), flags);
 	if (!world.GenerationRefusal.IsEmpty())
 	{
-		EndRefusedRun(world.GenerationRefusal);
+		RunEnd::ReturnToTitleRefused(world.GenerationRefusal);
 		return;
 	}
 	// The player stands on the room's start, hidden; the title card begins the level for it and the level
@@ -260,15 +259,6 @@ void TavrinGame::StartRunFromSlot(bool hadSave)
 	      hadSave ? "the previous runs' save loaded" : "no usable save",
 	      legacy != nullptr ? legacy->LegacyOptions.Count : 0u);
 	LogRunPlace("New game");
-}
-
-void TavrinGame::EndRefusedRun(const NString& why)
-{
-	NLogf("New game: %s Back to the title.", why.getString() != nullptr ? why.getString() : "");
-	RunEnd::ReturnToTitle();
-	NDefaultMessageBoxMenu* box = new NDefaultMessageBoxMenu();
-	box->SetConfirmationText(why);
-	NMenuMgr::GetInstance()->OpenMenu(box, MenuNav_Forward);
 }
 
 void TavrinGame::LogRunPlace(const char* event)
