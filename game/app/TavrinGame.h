@@ -416,7 +416,8 @@ public:
 	// The run of an accepted slot (ThreeSlot's end): the zero-content preset committed as a new session,
 	// the player placed on the room's start and hidden, its "OnNewGameStart" and the previous run's
 	// session events applied to it, every entity saved, the persistent save written, then "Level Title
-	// Card" started (a used slot's card keeps the saved health and play time).
+	// Card" started (a used slot's card keeps the saved health and play time). When the generator refuses
+	// the session or its first map, back to the title with its message (RunEnd::ReturnToTitleRefused).
 	void StartRunFromSlot(bool hadSave) override;
 	void SetPlayerDefinition(const NString& definition) override { playerKernelFile = definition; }
 	NHashedString GetSaveProfile() override { return saveProfile; }

@@ -483,5 +483,12 @@ void TavrinGame::CC_ProcGenStats(NUtilVector<char*>&, void*)
 		game->Console.ConsoleLog("\"procgenstats\" needs the level generator, which is not installed");
 		return;
 	}
+	// Generation draws from the run's proc-gen entity: outside a run there is none, and every one of the
+	// generations would draw from a fallback stream of seed 0.
+	if (game->GetGenerationStream() == nullptr)
+	{
+		game->Console.ConsoleLog("\"procgenstats\" needs a run: start or continue one first");
+		return;
+	}
 	RunLayoutStats(GenerateForStats, game, NString(""));
 }

@@ -29,6 +29,7 @@
 #include "render/NRenderPass.h"
 #include "render/NRenderable.h"
 #include "render/NRenderer.h"
+#include "sequences/RunEnd.h"
 #include "sequences/Staging_LevelTitleCard.h"
 #include "sequences/TavrinIntroSequence.h"
 #include "ui/NMenuMgr.h"
@@ -117,11 +118,14 @@ void TavrinGame::QuickStartAt(const NString& campaign, const NString& map, const
 	wc->CommitPending(NString("QuickStart"), flags);
 	const char* campaignText = campaign.getString() != nullptr ? campaign.getString() : "";
 	const char* mapText = map.getString() != nullptr ? map.getString() : "";
-	if (world.SessionDetails.Count == 0)
+	if (world.SessionDetails.Count == 0 || !world.GenerationRefusal.IsEmpty())
 	{
-		char why[512];
-		std::snprintf(why, sizeof why, "QuickStart: the campaign \"%s\" has no maps (no such campaign file?)",
-		              campaignText);
+		char why[768];
+		if (!world.GenerationRefusal.IsEmpty())
+			std::snprintf(why, sizeof why, "QuickStart: %s", world.GenerationRefusal.getString());
+		else
+			std::snprintf(why, sizeof why, "QuickStart: the campaign \"%s\" has no maps (no such campaign file?)",
+			              campaignText);
 		FailQuickStart(why);
 		return;
 	}
@@ -219,6 +223,11 @@ void TavrinGame::StartRunFromSlot(bool hadSave)
 	flags.bRoomChange = true;
 	flags.bNewSession = true;
 	wc->CommitPending(NString("ThreeSlot"), flags);
+	if (!world.GenerationRefusal.IsEmpty())
+	{
+		RunEnd::ReturnToTitleRefused(world.GenerationRefusal);
+		return;
+	}
 	// The player stands on the room's start, hidden; the title card begins the level for it and the level
 	// intro builds the rest of the room and shows it.
 	if (PlayerBase* player = Cast<PlayerBase>(playerEntity))

@@ -1,8 +1,11 @@
 #include "procgen/OpportunityComponent.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/NLog.h"
 #include "core/NMersenne.h"
 #include "data/NDefFileNode.h"
 #include "data/NDefMgr.h"
@@ -66,37 +69,39 @@ bool Contains(const NUtilVector<unsigned int>& list, unsigned int value)
 // Whether the spawn point's instance definition names a spawn-point template and carries one of tags.
 bool FitsSpawnPoint(const EntityInstance& instance, const NUtilVector<NHashedString>& tags)
 {
-	static const NHashedString entInst("EntInst");
-	static const NHashedString templateKey("Template");
-	static const NHashedString tagBlock("Tag");
-	static const NHashedString nameKey("Name");
-	static const NHashedString spawnPoints[] = {
-	    NHashedString("Op Spawn Point"),      NHashedString("Enemy Spawn Point"),  NHashedString("Chest Spawn Point"),
-	    NHashedString("Hanging Spawn Point"), NHashedString("Flying Spawn Point"), NHashedString("NPC Spawn Point"),
-	    NHashedString("Reward Spawn Point")};
-	TavrinGameServices* game = TavrinGameServices::Get();
-	const NString prefix = game != nullptr ? game->GetCampaignPrefix() : NString();
-	char file[512];
-	std::snprintf(file, sizeof(file), "%sEntInst_%08x.ndd", prefix.getString() != nullptr ? prefix.getString() : "",
-	              static_cast<uint32_t>(instance.InstanceID));
-	NDefMgr* defs = NDefMgr::GetInstance();
-	const NHashedString fileName(file, false);
-	if (!defs->FastFileExists(fileName))
+	NUtilVector<NHashedString> carried;
+	if (!OpportunityComponent::ReadSpawnPoint(instance.InstanceID, carried))
 		return false;
-	const NDefFileNode& root = defs->GetDefMapRef(fileName);
-	const NDefFileNode& block = root.GetChildByName(entInst);
-	if (block.IsDummy || !block.HasKey(templateKey))
-		return false;
-	const NHashedString templateName(block.GetKeyValue(templateKey).getString());
-	bool known = false;
-	for (const NHashedString& name : spawnPoints)
-		known = known || name == templateName;
-	if (!known)
-		return false;
-	for (NDefFileNodeIterator it = root.GetChildByName(tagBlock).IterBegin(tagBlock); it; it.Advance())
-		if (it.Get().HasKey(nameKey) && Contains(tags, NHashedString(it.Get().GetKeyValue(nameKey).getString())))
+	for (uint32_t i = 0; i < carried.Count; ++i)
+		if (Contains(tags, carried.Data[i]))
 			return true;
 	return false;
+}
+
+// The templates of ops that take part in pass, as AssignOpportunities collects them.
+bool TakesPart(const OpStruct& op, ESpawnOpRole pass)
+{
+	return pass == ESpawnOpRole_None ? op.role == ESpawnOpRole_None : op.role == pass || op.role == ESpawnOpRole_Any;
+}
+
+bool SameTags(const NUtilVector<NHashedString>& a, const NUtilVector<NHashedString>& b)
+{
+	if (a.Count != b.Count)
+		return false;
+	for (uint32_t i = 0; i < a.Count; ++i)
+		if (!(a.Data[i] == b.Data[i]))
+			return false;
+	return true;
+}
+
+const char* TextOf(const NString& text)
+{
+	return text.getString() != nullptr ? text.getString() : "";
+}
+
+const char* TextOf(const NHashedString& name)
+{
+	return name.getString() != nullptr ? name.getString() : "";
 }
 
 } // namespace
@@ -170,6 +175,157 @@ void OpportunityComponent::ParseOpsList(const NDefFileNode& root, NUtilVector<Op
 			}
 }
 
+bool OpportunityComponent::ReadSpawnPoint(int32_t instanceId, NUtilVector<NHashedString>& tags)
+{
+	static const NHashedString entInst("EntInst");
+	static const NHashedString templateKey("Template");
+	static const NHashedString tagBlock("Tag");
+	static const NHashedString nameKey("Name");
+	static const NHashedString spawnPoints[] = {
+	    NHashedString("Op Spawn Point"),      NHashedString("Enemy Spawn Point"),  NHashedString("Chest Spawn Point"),
+	    NHashedString("Hanging Spawn Point"), NHashedString("Flying Spawn Point"), NHashedString("NPC Spawn Point"),
+	    NHashedString("Reward Spawn Point")};
+	tags.clear();
+	TavrinGameServices* game = TavrinGameServices::Get();
+	const NString prefix = game != nullptr ? game->GetCampaignPrefix() : NString();
+	char file[512];
+	std::snprintf(file, sizeof(file), "%sEntInst_%08x.ndd", TextOf(prefix), static_cast<uint32_t>(instanceId));
+	NDefMgr* defs = NDefMgr::GetInstance();
+	const NHashedString fileName(file, false);
+	if (!defs->FastFileExists(fileName))
+		return false;
+	const NDefFileNode& root = defs->GetDefMapRef(fileName);
+	const NDefFileNode& block = root.GetChildByName(entInst);
+	if (block.IsDummy || !block.HasKey(templateKey))
+		return false;
+	const NHashedString templateName(block.GetKeyValue(templateKey).getString());
+	bool known = false;
+	for (const NHashedString& name : spawnPoints)
+		known = known || name == templateName;
+	if (!known)
+		return false;
+	for (NDefFileNodeIterator it = root.GetChildByName(tagBlock).IterBegin(tagBlock); it; it.Advance())
+		if (it.Get().HasKey(nameKey))
+			tags.push(NHashedString(TextOf(it.Get().GetKeyValue(nameKey))));
+	return true;
+}
+
+SpawnPointSurvey OpportunityComponent::SurveySpawnPoints(const TavrinWorld& world)
+{
+	SpawnPointSurvey survey;
+	// Instance definitions repeat across the library's cells: each is read once.
+	NUtilMap<NUtilVector<NHashedString>, int32_t> read;
+	NUtilVector<int32_t> notSpawnPoints;
+	for (NUtilMapIter<NUtilMap<TavrinPrefab, int>, int> column(world.Prefabs); column.IsValid(); column.next())
+		for (NUtilMapIter<TavrinPrefab, int> cell(column.GetValue()); cell.IsValid(); cell.next())
+		{
+			const TavrinPrefab& prefab = cell.GetValue();
+			int32_t points = 0;
+			for (uint32_t i = 0; i < prefab.Entities.Count; ++i)
+			{
+				const int32_t id = prefab.Entities.Data[i].InstanceID;
+				const NUtilVector<NHashedString>* tags = read(id);
+				if (tags == nullptr)
+				{
+					bool known = false;
+					for (uint32_t n = 0; n < notSpawnPoints.Count && !known; ++n)
+						known = notSpawnPoints.Data[n] == id;
+					if (known)
+						continue;
+					NUtilVector<NHashedString> carried;
+					if (!ReadSpawnPoint(id, carried))
+					{
+						notSpawnPoints.push(id);
+						continue;
+					}
+					read[id] = carried;
+					tags = read(id);
+					for (uint32_t t = 0; t < carried.Count; ++t)
+						if (!Contains(survey.tags, carried.Data[t]))
+							survey.tags.push(carried.Data[t]);
+				}
+				++points;
+			}
+			survey.mostPerCell = points > survey.mostPerCell ? points : survey.mostPerCell;
+		}
+	return survey;
+}
+
+int32_t OpportunityComponent::SpawnPointCapacity(const SpawnPointSurvey& survey, const NUtilVector<GenBoard>& boards)
+{
+	int64_t quarters = 0;
+	for (uint32_t b = 0; b < boards.Count; ++b)
+	{
+		const GenBoard& board = boards.Data[b];
+		const int64_t width = static_cast<int64_t>(board.x1) - board.x0;
+		const int64_t height = static_cast<int64_t>(board.y1) - board.y0;
+		if (width > 0 && height > 0)
+			quarters += 4 * width * height;
+		if (quarters > INT32_MAX)
+			break;
+	}
+	const int64_t capacity = quarters * survey.mostPerCell;
+	return capacity > INT32_MAX ? INT32_MAX : static_cast<int32_t>(capacity);
+}
+
+void OpportunityComponent::BoundOpsList(const char* file, OpportunityType type, int32_t capacity,
+                                        const NUtilVector<NHashedString>& carried, NUtilVector<OpStruct>& ops)
+{
+	for (uint32_t i = 0; i < ops.Count; ++i)
+	{
+		OpStruct& op = ops.Data[i];
+		if (!std::isfinite(op.weight) || op.weight < 0.0f)
+		{
+			NLogDevErrorf("\"%s\", template %u (\"%s\"): Weight %g is not a number from 0 up; it is taken as 0.", file,
+			              i + 1, TextOf(op.src), static_cast<double>(op.weight));
+			op.weight = 0.0f;
+		}
+		if (op.count > capacity)
+		{
+			NLogDevErrorf("\"%s\", template %u (\"%s\"): Count %d is more than the %d spawn points this level can "
+			              "hold; it makes %d.",
+			              file, i + 1, TextOf(op.src), op.count, capacity, capacity);
+			op.count = capacity;
+		}
+		if (op.src.IsEmpty() || op.spawnTags.Count == 0)
+			continue;
+		bool fits = false;
+		for (uint32_t t = 0; t < op.spawnTags.Count && !fits; ++t)
+			fits = Contains(carried, op.spawnTags.Data[t]);
+		if (fits)
+			continue;
+		NLogDevErrorf("\"%s\", template %u (\"%s\"): no spawn point of the map's prefab library carries its Spawn "
+		              "Tag \"%s\"; it spawns nothing.",
+		              file, i + 1, TextOf(op.src), TextOf(op.spawnTags.Data[0]));
+		op.spawnTags.clear();
+	}
+
+	ESpawnOpRole passes[2] = {ESpawnOpRole_None, ESpawnOpRole_None};
+	int passCount = 1;
+	if (type == OpportunityType_Enemy)
+	{
+		passes[0] = ESpawnOpRole_Primary;
+		passes[1] = ESpawnOpRole_Secondary;
+		passCount = 2;
+	}
+	static const char* const passNames[] = {"no-role", "primary", "secondary", "any"};
+	for (int p = 0; p < passCount; ++p)
+	{
+		// Summed as the draw sums them, in single precision.
+		float total = 0.0f;
+		uint32_t takers = 0;
+		for (uint32_t i = 0; i < ops.Count; ++i)
+			if (TakesPart(ops.Data[i], passes[p]))
+			{
+				total += ops.Data[i].weight;
+				++takers;
+			}
+		if (takers > 0 && !(total > 0.0f && std::isfinite(total)))
+			NLogDevErrorf("\"%s\": the Weights of the %u %s templates sum to %g; that pass draws nothing.", file,
+			              takers, passNames[passes[p]], static_cast<double>(total));
+	}
+}
+
 bool OpportunityComponent::AssignOpportunities(NUtilVector<AssignedOpportunity>& out,
                                                NUtilVector<unsigned int>& reserved, NMersenne* rng,
                                                const GenBoard& board, const NUtilVector<GenBoard>& boards,
@@ -197,16 +353,14 @@ bool OpportunityComponent::AssignOpportunities(NUtilVector<AssignedOpportunity>&
 		float total = 0.0f;
 		for (uint32_t i = 0; i < ops.Count; ++i)
 		{
-			const ESpawnOpRole role = ops.Data[i].role;
-			const bool takesPart =
-			    pass == ESpawnOpRole_None ? role == ESpawnOpRole_None : role == pass || role == ESpawnOpRole_Any;
-			if (!takesPart)
+			if (!TakesPart(ops.Data[i], pass))
 				continue;
 			picker.Add(ops.Data[i], ops.Data[i].weight);
 			total += ops.Data[i].weight;
 		}
-		// A pass with nothing to draw, or whose weights leave nothing drawable, is skipped without a draw.
-		if (picker.entries.Count == 0 || !(total > 0.0f))
+		// A pass with nothing to draw, or whose weights leave nothing drawable (a sum of 0 or less, or one
+		// beyond the float range), is skipped without a draw.
+		if (picker.entries.Count == 0 || !(total > 0.0f) || !std::isfinite(total))
 			continue;
 		const OpStruct* drawn = picker.GetElement(rng);
 		if (drawn == nullptr)
@@ -217,10 +371,15 @@ bool OpportunityComponent::AssignOpportunities(NUtilVector<AssignedOpportunity>&
 			uses.push(0);
 		if (chosen.src.IsEmpty() || chosen.spawnTags.Count == 0)
 			continue;
+		// Every repetition resolves the same names: once per pick.
+		const NHashedString resolved = Resolved(chosen.src);
+		NUtilVector<NHashedString> resolvedOptions;
+		for (uint32_t o = 0; o < chosen.options.Count; ++o)
+			resolvedOptions.push(Resolved(chosen.options.Data[o].src));
 		for (int32_t n = 0; n < chosen.count; ++n)
 		{
 			AssignedOpportunity opp;
-			opp.defs.push(Resolved(chosen.src));
+			opp.defs.push(resolved);
 			if (chosen.options.Count > 0)
 			{
 				const int32_t i = rng->GetRand(static_cast<int32_t>(chosen.options.Count), 0);
@@ -228,7 +387,7 @@ bool OpportunityComponent::AssignOpportunities(NUtilVector<AssignedOpportunity>&
 				if (option.limit <= 0 || uses.Data[i] < option.limit)
 				{
 					++uses.Data[i];
-					opp.defs.push(Resolved(option.src));
+					opp.defs.push(resolvedOptions.Data[i]);
 				}
 			}
 			for (uint32_t e = 0; e < extraDefs.Count; ++e)
@@ -242,20 +401,26 @@ bool OpportunityComponent::AssignOpportunities(NUtilVector<AssignedOpportunity>&
 	if (made.Count == 0)
 		return true;
 	NUtilVector<unsigned int> kept = reserved;
-	uint32_t at = 0;
-	while (at < made.Count)
+	// Reservations only take spawn points away, and a failed one draws nothing: once the tags of an
+	// opportunity found no spawn point, every later opportunity with the same tags fails alike, so it is
+	// removed without another look at the board (a template's count may be as large as the level holds).
+	NUtilVector<NUtilVector<NHashedString>> exhausted;
+	NUtilVector<AssignedOpportunity> placed;
+	for (uint32_t at = 0; at < made.Count; ++at)
 	{
-		if (AssignOpportunities_Reserve(made.Data[at], kept, rng, board, boards, type))
-		{
-			++at;
-			continue;
-		}
-		made.erase(at, 1);
-		if (made.Count == 0)
-			return false;
+		bool known = false;
+		for (uint32_t e = 0; e < exhausted.Count && !known; ++e)
+			known = SameTags(exhausted.Data[e], made.Data[at].spawnTags);
+		if (!known && AssignOpportunities_Reserve(made.Data[at], kept, rng, board, boards, type))
+			placed.push(made.Data[at]);
+		else if (!known)
+			exhausted.push(made.Data[at].spawnTags);
 	}
+	// Every opportunity failed: nothing was reserved.
+	if (placed.Count == 0)
+		return false;
 	reserved = kept;
-	out.append(made);
+	out.append(placed);
 	return true;
 }
 

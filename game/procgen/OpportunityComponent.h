@@ -12,6 +12,7 @@
 
 class NDefFileNode;
 class NMersenne;
+class TavrinWorld;
 struct GenBoard;
 
 // The role passes a template of an option list takes part in.
@@ -66,6 +67,14 @@ enum OpportunityType : int32_t
 	OpportunityType_Plain = 1,
 };
 
+// What a map's prefab library offers opportunities: the most spawn points one prefab cell holds and every
+// tag its spawn points carry (each once, in the order first met).
+struct SpawnPointSurvey
+{
+	int32_t mostPerCell = 0;
+	NUtilVector<NHashedString> tags;
+};
+
 // The definition tag "Opportunity" (saved under "Spawn"); an instance keeps nothing. The class is also
 // the home of the spawn opportunities' class-level operations: reading the option lists, assigning
 // opportunities to a board's spawn points and spawning them, none of which touches an instance.
@@ -87,6 +96,23 @@ public:
 	// Appends one template per "Template" block under root's "Opportunities"/"Opportunity" blocks, in
 	// document order; what out held stays in front.
 	static void ParseOpsList(const NDefFileNode& root, NUtilVector<OpStruct>& out);
+
+	// Whether the per-instance definition "<campaign prefix>EntInst_<id>.ndd" is a spawn point (its
+	// EntInst block's Template names one of the seven spawn-point templates); tags then takes the Name of
+	// each of its Tag blocks, in order.
+	static bool ReadSpawnPoint(int32_t instanceId, NUtilVector<NHashedString>& tags);
+	// The spawn points of the world's prefab library (its loaded map).
+	static SpawnPointSurvey SurveySpawnPoints(const TavrinWorld& world);
+	// The most spawn points a level of these boards can hold: its quarter cells times the most one prefab
+	// cell holds (at most INT32_MAX).
+	static int32_t SpawnPointCapacity(const SpawnPointSurvey& survey, const NUtilVector<GenBoard>& boards);
+	// Bounds a parsed list (file names it in the messages) by what the level can hold, with a "Dev
+	// Error: " line naming the file, the template and the value for each change: a Weight that is not a
+	// finite number from 0 up becomes 0; a Count above capacity becomes capacity; a template none of
+	// whose Spawn tags a spawn point of the library carries loses its tags (it spawns nothing). A pass of
+	// type whose templates' weights sum to 0 or beyond the float range is named (it draws nothing).
+	static void BoundOpsList(const char* file, OpportunityType type, int32_t capacity,
+	                         const NUtilVector<NHashedString>& carried, NUtilVector<OpStruct>& ops);
 
 	// Draws templates of ops for board and reserves one fitting spawn point of the board per opportunity.
 	// False only when opportunities were made and none found a spawn point (out and reserved unchanged).

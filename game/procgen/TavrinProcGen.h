@@ -22,6 +22,7 @@ class NMat4;
 class NMersenne;
 class NPerlin2D;
 class TavrinWorld;
+struct OpStruct;
 struct TavrinPrefab;
 struct TavrinRoom;
 
@@ -90,13 +91,34 @@ public:
 	// game (the world is left holding the second), with palette pairs from "OpList_Palettes.ndd", tunes
 	// from "OpList_Music.ndd" (a tune serves one map only), narrators, a boss and a miniboss from the
 	// maps' set pieces (none repeats). Every draw is one GetRand on the generation stream. hints: only its
-	// prefab position is read (its region counts even when marked Ignore). stats is not read.
+	// prefab position is read (its region counts even when marked Ignore). stats is not read. A session
+	// that no level could be made from (a library missing a layout code the flow layout asks for, no boss
+	// and miniboss choice without repeats) is refused: details stays empty and the world's
+	// GenerationRefusal says why (emptied otherwise).
 	static void ProcGenSession(NUtilVector<ProcGenDetails>& details, ProcGenStats* stats, ProcGenEditorHints* hints);
 	// Generates plan's map into the tile world, whose map file was just loaded: the level layout, the side
 	// boards' intents, every board's flow layout and prefabs (retried until it validates and takes its
-	// population, at most 1000 times), its level region with palette slots and opportunities, the door
-	// links, the end room's exit, the tile passes and the dressing. Logs the stream's seed.
+	// population, at most 10 times; then kept without opportunities), its level region with palette
+	// slots and opportunities, the door links, the end room's exit, the tile passes and the dressing. The
+	// option lists are bounded by what the level holds (OpportunityComponent::BoundOpsList). Logs the
+	// stream's seed. A library missing a layout code the flow layout asks for, or a board whose quarter
+	// cells no prefab fills in its attempts, stops the map: the world's GenerationRefusal says why (it is
+	// emptied at the start) and the map is left unfinished.
 	static void ProcGenMap(ProcGenDetails& plan, ProcGenStats* stats, ProcGenEditorHints* hints);
+	// The option lists of the pipeline, in this order: treasure, enemies, rewards, shops, inns, the first
+	// and the second faction's outposts.
+	static constexpr int OpListCount = 7;
+	// Reads the seven option lists ("OpList_Treasure.ndd" ... "OpList_Outposts_Seeker.ndd") into lists
+	// (emptied first) and bounds each by what a level of boards built from the world's library can hold
+	// (OpportunityComponent::BoundOpsList); an empty list is named in a "Dev Error: " line.
+	static void LoadOpLists(const ProcGenDetails& plan, const NUtilVector<GenBoard>& boards,
+	                        NUtilVector<OpStruct> (&lists)[OpListCount]);
+	// Populates region (made from board) by its kind from lists (the narrator, miniboss and boss figures
+	// from plan): true when it took its population or its kind has none; false when the opportunities
+	// found no spawn point, listName then naming the list (or figure) that failed.
+	static bool PopulateRegion(ScrollRegion& region, const GenBoard& board, const NUtilVector<GenBoard>& boards,
+	                           const ProcGenDetails& plan, const NUtilVector<OpStruct> (&lists)[OpListCount],
+	                           NMersenne& rng, const char*& listName);
 	// The attempts each board of the last ProcGenMap took, in board order (developer statistics).
 	static const NUtilVector<int32_t>& LastBoardAttempts();
 	// The index of the subpalette named name (letter case aside) in "XP_Subpalettes.ndd": the first match
@@ -124,6 +146,15 @@ public:
 
 	// ---- Prefab rooms (TavrinProcGen_Prefabs.cpp) ----
 
+	// Whether the flow layout gives a quarter cell this layout code (49 of the 128).
+	static bool IsAskedLayoutCode(uint32_t code);
+	// The codes the flow layout asks for that no prefab cell of world's library outside every map region
+	// carries, ascending.
+	static NUtilVector<uint32_t> MissingLayoutCodes(const TavrinWorld& world);
+	// When world's library misses codes the flow layout asks for: one "Dev Error: " line naming the map
+	// and the codes, world's GenerationRefusal set to the message and true. False (nothing said) when the
+	// library has them all.
+	static bool RefuseIncompleteLibrary(const NHashedString& mapName, TavrinWorld& world);
 	// The prefab index: every prefab position of the world's prefab map, in key order, filed under the
 	// layout code of its flag bytes.
 	static void BuildPrefabIndex(NUtilMap<NUtilVector<NPoint>, unsigned int>& prefabIndex);

@@ -29,14 +29,9 @@ TavrinWorld* World()
 	return TavrinGameServices::Get() != nullptr ? TavrinGameServices::Get()->GetWorld() : nullptr;
 }
 
-// The biome of the map being generated: the name of the world's plan of the current map.
-Biome CurrentBiome()
+// The biome a map's name gives.
+Biome BiomeOf(const NHashedString& name)
 {
-	const TavrinWorld* world = World();
-	if (world == nullptr || world->SessionDetails.Count == 0)
-		return Biome::Other;
-	const uint32_t index = static_cast<uint32_t>(world->SessionMapIndex) % world->SessionDetails.Count;
-	const NHashedString& name = world->SessionDetails.Data[index].mapName;
 	static const NHashedString catacombs("Catacombs");
 	static const NHashedString city("City");
 	static const NHashedString wilderness("Wilderness");
@@ -47,6 +42,16 @@ Biome CurrentBiome()
 	if (name == wilderness)
 		return Biome::Wilderness;
 	return Biome::Other;
+}
+
+// The biome of the world's plan of the current map (the one-tile rules asked on their own).
+Biome CurrentBiome()
+{
+	const TavrinWorld* world = World();
+	if (world == nullptr || world->SessionDetails.Count == 0)
+		return Biome::Other;
+	const uint32_t index = static_cast<uint32_t>(world->SessionMapIndex) % world->SessionDetails.Count;
+	return BiomeOf(world->SessionDetails.Data[index].mapName);
 }
 
 RECT BoardRect(const GenBoard& board)
@@ -238,10 +243,14 @@ void TavrinProcGen::ShapeCanopyRun(NUtilVector<int32_t>& d)
 		d.Data[n - 1] = 0;
 }
 
-void TavrinProcGen::PlanAutoBG(const GenBoard& board, NMersenne* rng, const NUtilSet<NPoint>& points,
-                               NUtilMap<NUtilSet<NPoint>, NHashedString>& groups)
+namespace
 {
-	if (CurrentBiome() != Biome::Wilderness)
+
+// The rules of the three public ones below, for a biome given (the stage's: its plan's).
+void PlanCanopies(Biome biome, const GenBoard& board, NMersenne* rng, const NUtilSet<NPoint>& points,
+                  NUtilMap<NUtilSet<NPoint>, NHashedString>& groups)
+{
+	if (biome != Biome::Wilderness)
 		return;
 	NUtilVector<int32_t> columns;
 	for (int32_t x = board.x0; x < board.x1; ++x)
@@ -276,14 +285,12 @@ void TavrinProcGen::PlanAutoBG(const GenBoard& board, NMersenne* rng, const NUti
 	PlanLayer(columns, rng, NearCanopy(), groups, NearFits, &farCopy);
 }
 
-void TavrinProcGen::HandleAutoBG(const NDefFileNode&, const GenBoard& board, int roomX, int roomY, int layer, int col,
-                                 int row, TavrinTile&, TavrinRoom& room, bool leftFlag, bool rightFlag,
-                                 NPerlin2D& noise, NMat4& matrix, int wallWidth, NMersenne*,
-                                 const NUtilMap<NUtilSet<NPoint>, NHashedString>& groups)
+void DressBackground(Biome biome, const GenBoard& board, int roomX, int roomY, int layer, int col, int row,
+                     TavrinRoom& room, bool leftFlag, bool rightFlag, NPerlin2D& noise, NMat4& matrix, int wallWidth,
+                     const NUtilMap<NUtilSet<NPoint>, NHashedString>& groups)
 {
 	TavrinWorld* world = World();
 	TavrinTile& t = room.Tiles[layer][col][row];
-	const Biome biome = CurrentBiome();
 	const int32_t gx = roomX * RoomColumns + col;
 	const int32_t gy = roomY * RoomRows + row;
 	const int32_t bx = (roomX - board.x0) * RoomColumns + col;
@@ -295,8 +302,8 @@ void TavrinProcGen::HandleAutoBG(const NDefFileNode&, const GenBoard& board, int
 		const RECT rect = BoardRect(board);
 		const int offsets[8][2] = {{-2, 0}, {-2, -1}, {-2, -2}, {-1, -2}, {0, -2}, {-1, 0}, {-1, -1}, {0, -1}};
 		for (int bit = 0; bit < 8; ++bit)
-			if (IsOccluder(world->GetCellType(roomX, roomY, col + offsets[bit][0], row + offsets[bit][1],
-			                                  RoomSet_Primary, &rect)))
+			if (TavrinProcGen::IsOccluder(world->GetCellType(roomX, roomY, col + offsets[bit][0], row + offsets[bit][1],
+			                                                 RoomSet_Primary, &rect)))
 				mask |= 1u << bit;
 	}
 	const auto has = [mask](uint32_t bits) { return (mask & bits) == bits; };
@@ -396,7 +403,8 @@ void TavrinProcGen::HandleAutoBG(const NDefFileNode&, const GenBoard& board, int
 			}
 			else
 			{
-				const float threshold = top && (row == 6 || row == 7) ? 0.275f : 0.725f;
+				// The band threshold is the float just below 0.275 (0.27499998), not the one nearest to it.
+				const float threshold = top && (row == 6 || row == 7) ? 0.27499998f : 0.725f;
 				if (n > threshold)
 					parity == 1 ? SetAtlas(t, 7, 14) : SetAtlas(t, 6, 14);
 				else
@@ -481,9 +489,8 @@ void TavrinProcGen::HandleAutoBG(const NDefFileNode&, const GenBoard& board, int
 	}
 }
 
-void TavrinProcGen::HandleAutoWall(const NDefFileNode& autoNode, const GenBoard& board, int roomX, int roomY, int layer,
-                                   int col, int row, TavrinTile& tile, TavrinRoom& room, bool leftFlag, bool rightFlag,
-                                   NMersenne* rng)
+void DressWall(Biome biome, const NDefFileNode& autoNode, const GenBoard& board, int roomX, int roomY, int layer,
+               int col, int row, TavrinTile& tile, TavrinRoom& room, bool leftFlag, bool rightFlag, NMersenne* rng)
 {
 	TavrinWorld* world = World();
 	if (world == nullptr)
@@ -497,7 +504,7 @@ void TavrinProcGen::HandleAutoWall(const NDefFileNode& autoNode, const GenBoard&
 	const int32_t gy = roomY * RoomRows + row;
 	const int band = Half(gy) % 2 == 0 ? 2 : 0;
 	tile.Source = TileSource_Plain;
-	switch (CurrentBiome())
+	switch (biome)
 	{
 	case Biome::Catacombs:
 	{
@@ -595,8 +602,35 @@ void TavrinProcGen::HandleAutoWall(const NDefFileNode& autoNode, const GenBoard&
 	}
 }
 
-void TavrinProcGen::DressBoards(const ProcGenDetails&, const NUtilVector<GenBoard>& boards, NMersenne& rng)
+} // namespace
+
+void TavrinProcGen::PlanAutoBG(const GenBoard& board, NMersenne* rng, const NUtilSet<NPoint>& points,
+                               NUtilMap<NUtilSet<NPoint>, NHashedString>& groups)
 {
+	PlanCanopies(CurrentBiome(), board, rng, points, groups);
+}
+
+void TavrinProcGen::HandleAutoBG(const NDefFileNode&, const GenBoard& board, int roomX, int roomY, int layer, int col,
+                                 int row, TavrinTile&, TavrinRoom& room, bool leftFlag, bool rightFlag,
+                                 NPerlin2D& noise, NMat4& matrix, int wallWidth, NMersenne*,
+                                 const NUtilMap<NUtilSet<NPoint>, NHashedString>& groups)
+{
+	DressBackground(CurrentBiome(), board, roomX, roomY, layer, col, row, room, leftFlag, rightFlag, noise, matrix,
+	                wallWidth, groups);
+}
+
+void TavrinProcGen::HandleAutoWall(const NDefFileNode& autoNode, const GenBoard& board, int roomX, int roomY, int layer,
+                                   int col, int row, TavrinTile& tile, TavrinRoom& room, bool leftFlag, bool rightFlag,
+                                   NMersenne* rng)
+{
+	DressWall(CurrentBiome(), autoNode, board, roomX, roomY, layer, col, row, tile, room, leftFlag, rightFlag, rng);
+}
+
+void TavrinProcGen::DressBoards(const ProcGenDetails& plan, const NUtilVector<GenBoard>& boards, NMersenne& rng)
+{
+	// The biome is the plan's map: the stage may run for a map that is not the game's current one (the
+	// tools generate a session's maps in turn without an index).
+	const Biome biome = BiomeOf(plan.mapName);
 	TavrinWorld* world = World();
 	if (world == nullptr)
 		return;
@@ -640,7 +674,7 @@ void TavrinProcGen::DressBoards(const ProcGenDetails&, const NUtilVector<GenBoar
 					}
 			}
 		NUtilMap<NUtilSet<NPoint>, NHashedString> groups;
-		PlanAutoBG(board, &rng, points, groups);
+		PlanCanopies(biome, board, &rng, points, groups);
 
 		for (int32_t x = board.x0; x < board.x1; ++x)
 			for (int32_t y = board.y0; y < board.y1; ++y)
@@ -692,11 +726,11 @@ void TavrinProcGen::DressBoards(const ProcGenDetails&, const NUtilVector<GenBoar
 							if (node == nullptr)
 								continue;
 							if (empty)
-								HandleAutoBG(*node, board, x, y, layer, col, row, copy, *room, leftFlag, rightFlag,
-								             noise, rotation, wallWidth, &rng, groups);
+								DressBackground(biome, board, x, y, layer, col, row, *room, leftFlag, rightFlag, noise,
+								                rotation, wallWidth, groups);
 							else
-								HandleAutoWall(*node, board, x, y, layer, col, row, copy, *room, leftFlag, rightFlag,
-								               &rng);
+								DressWall(biome, *node, board, x, y, layer, col, row, copy, *room, leftFlag, rightFlag,
+								          &rng);
 						}
 					}
 			}

@@ -2,6 +2,8 @@
 // opportunities, door links and exit, then the tile passes and the dressing.
 #include "procgen/TavrinProcGen.h"
 
+#include <cstdio>
+
 #include "components/NRNGComponent.h"
 #include "core/NCore.h"
 #include "core/NEntity.h"
@@ -16,8 +18,11 @@
 namespace
 {
 
-// A board that neither validates nor takes its population after this many attempts keeps its last one.
-constexpr int MaxBoardAttempts = 1000;
+// The attempts of one board. Every attempt draws the board's flow layout, prefabs and population afresh;
+// the shipped libraries and lists build every board at its first attempt (hundreds of sessions sampled),
+// so a board still failing after ten fails for its data, not for its draws. A whole map spending them
+// on every board stays well within a second.
+constexpr int MaxBoardAttempts = 10;
 
 // The attempts of each board of the last map generated.
 NUtilVector<int32_t> BoardAttempts;
@@ -25,6 +30,13 @@ NUtilVector<int32_t> BoardAttempts;
 const char* Text(const NHashedString& name)
 {
 	return name.getString() != nullptr ? name.getString() : "";
+}
+
+NUtilVector<NHashedString> OneName(const char* name)
+{
+	NUtilVector<NHashedString> names;
+	names.push(NHashedString(name, false));
+	return names;
 }
 
 // The one-template list of a narrator, miniboss or boss board.
@@ -233,6 +245,120 @@ NMersenne& TavrinProcGen::GenerationStream()
 	return fallback;
 }
 
+void TavrinProcGen::LoadOpLists(const ProcGenDetails& plan, const NUtilVector<GenBoard>& boards,
+                                NUtilVector<OpStruct> (&lists)[OpListCount])
+{
+	static const char* const listFiles[OpListCount] = {
+	    "OpList_Treasure.ndd", "OpList_Enemies.ndd",           "OpList_Rewards.ndd",        "OpList_Shops.ndd",
+	    "OpList_Inns.ndd",     "OpList_Outposts_Vanguard.ndd", "OpList_Outposts_Seeker.ndd"};
+	TavrinGameServices* game = TavrinGameServices::Get();
+	TavrinWorld* world = game != nullptr ? game->GetWorld() : nullptr;
+	if (world == nullptr)
+		return;
+	// Counts, weights and tags bounded by what this level can hold (the enemies list is the one drawn in
+	// role passes).
+	const SpawnPointSurvey survey = OpportunityComponent::SurveySpawnPoints(*world);
+	const int32_t capacity = OpportunityComponent::SpawnPointCapacity(survey, boards);
+	for (int i = 0; i < OpListCount; ++i)
+	{
+		lists[i].clear();
+		OpportunityComponent::ParseOpsList(NDefMgr::GetInstance()->GetDefMapRef(NHashedString(listFiles[i])), lists[i]);
+		if (lists[i].Count == 0)
+			NLogDevErrorf("Map \"%s\": the option list \"%s\" holds no templates; its boards get nothing.",
+			              Text(plan.mapName), listFiles[i]);
+		OpportunityComponent::BoundOpsList(listFiles[i], i == 1 ? OpportunityType_Enemy : OpportunityType_Plain,
+		                                   capacity, survey.tags, lists[i]);
+	}
+}
+
+bool TavrinProcGen::PopulateRegion(ScrollRegion& region, const GenBoard& board, const NUtilVector<GenBoard>& boards,
+                                   const ProcGenDetails& plan, const NUtilVector<OpStruct> (&lists)[OpListCount],
+                                   NMersenne& rng, const char*& listName)
+{
+	const NUtilVector<OpStruct>& treasure = lists[0];
+	const NUtilVector<OpStruct>& enemies = lists[1];
+	const NUtilVector<OpStruct>& rewards = lists[2];
+	const NUtilVector<OpStruct>& shops = lists[3];
+	const NUtilVector<OpStruct>& inns = lists[4];
+	const NUtilVector<OpStruct>& vanguard = lists[5];
+	const NUtilVector<OpStruct>& seeker = lists[6];
+	static const NUtilVector<NHashedString> none;
+	static const NUtilVector<NHashedString> vendor = OneName("XK_Vendor.ndd");
+	static const NUtilVector<NHashedString> healer = OneName("XK_Healer.ndd");
+	static const NUtilVector<NHashedString> eventLockEnemy = OneName("XK_Event Lock Enemy.ndd");
+	NUtilVector<unsigned int> reserved;
+	bool ok = true;
+	listName = "";
+	switch (region.kind)
+	{
+	case RoomIntent_Ordinary:
+		listName = "OpList_Enemies.ndd";
+		ok = OpportunityComponent::AssignOpportunities(region.opportunities, reserved, &rng, board, boards,
+		                                               OpportunityType_Enemy, enemies, none);
+		break;
+	case RoomIntent_FirstNarrator:
+	case RoomIntent_MiddleNarrator:
+	case RoomIntent_LastNarrator:
+		listName = "NPC";
+		ok = OpportunityComponent::AssignOpportunities(
+		    region.opportunities, reserved, &rng, board, boards, OpportunityType_Plain,
+		    OneEntryList(plan.narratorFile[region.kind - RoomIntent_FirstNarrator], "NPC", "Vure Dialog Stub.ndd"),
+		    none);
+		break;
+	case RoomIntent_Shop:
+		listName = "OpList_Shops.ndd";
+		ok = OpportunityComponent::AssignOpportunities(region.opportunities, reserved, &rng, board, boards,
+		                                               OpportunityType_Plain, shops, vendor);
+		break;
+	case RoomIntent_Inn:
+		listName = "OpList_Inns.ndd";
+		ok = OpportunityComponent::AssignOpportunities(region.opportunities, reserved, &rng, board, boards,
+		                                               OpportunityType_Plain, inns, healer);
+		break;
+	case RoomIntent_OutpostVanguard:
+		listName = "OpList_Outposts_Vanguard.ndd";
+		ok = OpportunityComponent::AssignOpportunities(region.opportunities, reserved, &rng, board, boards,
+		                                               OpportunityType_Plain, vanguard, none);
+		break;
+	case RoomIntent_OutpostSeeker:
+		listName = "OpList_Outposts_Seeker.ndd";
+		ok = OpportunityComponent::AssignOpportunities(region.opportunities, reserved, &rng, board, boards,
+		                                               OpportunityType_Plain, seeker, none);
+		break;
+	case RoomIntent_Challenge:
+		listName = "OpList_Rewards.ndd";
+		ok = OpportunityComponent::AssignOpportunities(region.opportunities, reserved, &rng, board, boards,
+		                                               OpportunityType_Plain, rewards, none);
+		if (ok)
+		{
+			listName = "OpList_Enemies.ndd";
+			ok = OpportunityComponent::AssignOpportunities(region.opportunities, reserved, &rng, board, boards,
+			                                               OpportunityType_Enemy, enemies, eventLockEnemy);
+		}
+		break;
+	case RoomIntent_Treasure:
+		listName = "OpList_Treasure.ndd";
+		ok = OpportunityComponent::AssignOpportunities(region.opportunities, reserved, &rng, board, boards,
+		                                               OpportunityType_Plain, treasure, none);
+		break;
+	case RoomIntent_Miniboss:
+		listName = "Miniboss";
+		ok = OpportunityComponent::AssignOpportunities(
+		    region.opportunities, reserved, &rng, board, boards, OpportunityType_Plain,
+		    OneEntryList(plan.minibossFile, "Miniboss", "Event Lock Miniboss.ndd"), none);
+		break;
+	case RoomIntent_Boss:
+		listName = "Boss";
+		ok = OpportunityComponent::AssignOpportunities(
+		    region.opportunities, reserved, &rng, board, boards, OpportunityType_Plain,
+		    OneEntryList(plan.bossFile, "Boss", "Event Lock Boss.ndd"), none);
+		break;
+	default:
+		break;
+	}
+	return ok;
+}
+
 void TavrinProcGen::ProcGenMap(ProcGenDetails& plan, ProcGenStats* stats, ProcGenEditorHints* hints)
 {
 	TavrinGameServices* game = TavrinGameServices::Get();
@@ -245,6 +371,11 @@ void TavrinProcGen::ProcGenMap(ProcGenDetails& plan, ProcGenStats* stats, ProcGe
 		NLogf("#### Generation seed is 0x%08x.", rng.SeedValue);
 	// 2.
 	world->GeneratedRegions.clear();
+	world->GenerationRefusal = NString();
+	BoardAttempts.clear();
+	// A library without a room of a code the flow layout asks for can never fill every board.
+	if (RefuseIncompleteLibrary(plan.mapName, *world))
+		return;
 
 	// 3. Level layout.
 	NUtilVector<GenBoard> boards;
@@ -257,38 +388,14 @@ void TavrinProcGen::ProcGenMap(ProcGenDetails& plan, ProcGenStats* stats, ProcGe
 	world->DoorLinks = links;
 	NUtilMap<NUtilVector<NPoint>, unsigned int> prefabIndex;
 	BuildPrefabIndex(prefabIndex);
-	static const char* const listFiles[7] = {
-	    "OpList_Treasure.ndd", "OpList_Enemies.ndd",           "OpList_Rewards.ndd",        "OpList_Shops.ndd",
-	    "OpList_Inns.ndd",     "OpList_Outposts_Vanguard.ndd", "OpList_Outposts_Seeker.ndd"};
-	NUtilVector<OpStruct> lists[7];
-	for (int i = 0; i < 7; ++i)
-	{
-		OpportunityComponent::ParseOpsList(NDefMgr::GetInstance()->GetDefMapRef(NHashedString(listFiles[i])), lists[i]);
-		if (lists[i].Count == 0)
-			NLogDevErrorf("Map \"%s\": the option list \"%s\" holds no templates; its boards get nothing.",
-			              Text(plan.mapName), listFiles[i]);
-	}
-	const NUtilVector<OpStruct>& treasure = lists[0];
-	const NUtilVector<OpStruct>& enemies = lists[1];
-	const NUtilVector<OpStruct>& rewards = lists[2];
-	const NUtilVector<OpStruct>& shops = lists[3];
-	const NUtilVector<OpStruct>& inns = lists[4];
-	const NUtilVector<OpStruct>& vanguard = lists[5];
-	const NUtilVector<OpStruct>& seeker = lists[6];
-	NUtilVector<NHashedString> none;
-	NUtilVector<NHashedString> vendor;
-	vendor.push(NHashedString("XK_Vendor.ndd", false));
-	NUtilVector<NHashedString> healer;
-	healer.push(NHashedString("XK_Healer.ndd", false));
-	NUtilVector<NHashedString> eventLockEnemy;
-	eventLockEnemy.push(NHashedString("XK_Event Lock Enemy.ndd", false));
+	NUtilVector<OpStruct> lists[OpListCount];
+	LoadOpLists(plan, boards, lists);
 
 	// 8.
 	const NUtilVector<GenBoard> frozenBoards = boards;
 	NUtilMap<int, PartialLayout> layoutChoices;
 
 	// 9. The boards.
-	BoardAttempts.clear();
 	for (uint32_t b = 0; b < boards.Count; ++b)
 	{
 		GenBoard& board = boards.Data[b];
@@ -300,15 +407,30 @@ void TavrinProcGen::ProcGenMap(ProcGenDetails& plan, ProcGenStats* stats, ProcGe
 			board.BuildFlowLayout(links, rng, frozenBoards);
 			BuildBoard(board, plan, &rng, boards, stats, hints, prefabIndex, layoutChoices, prefabs);
 			const bool last = attempt >= MaxBoardAttempts;
-			if (!ValidateBoard(board, prefabs))
+			const bool validated = ValidateBoard(board, prefabs);
+			if (!validated)
 			{
 				if (!last)
 					continue;
 				const int32_t code = LastMissingCode();
-				NLogDevErrorf("Map \"%s\", board %u (intent %d): no valid attempt in %d (%s %d); the last is kept "
-				              "unpopulated.",
-				              Text(plan.mapName), b, laidIntent, MaxBoardAttempts,
-				              code >= 0 ? "no prefab of layout code" : "spawn points missing, layout code", code);
+				if (code >= 0)
+				{
+					// Rooms with a quarter left unfilled cannot be played: the map is refused.
+					NLogDevErrorf("Map \"%s\", board %u (intent %d): no prefab of the library fits layout code %d "
+					              "in %d attempts; the map cannot be generated.",
+					              Text(plan.mapName), b, laidIntent, code, MaxBoardAttempts);
+					char message[512];
+					std::snprintf(message, sizeof(message),
+					              "The level cannot be generated: no room of the prefab library of the map \"%s\" "
+					              "fits layout code %d.",
+					              Text(plan.mapName), code);
+					world->GenerationRefusal = NString(message);
+					BoardAttempts.push(attempt);
+					return;
+				}
+				NLogDevErrorf("Map \"%s\", board %u (intent %d): no attempt in %d holds the spawn points the board "
+				              "needs; the last is kept unpopulated.",
+				              Text(plan.mapName), b, laidIntent, MaxBoardAttempts);
 			}
 			ScrollRegion region = board.ToScrollRegion(&rng, plan);
 
@@ -350,7 +472,7 @@ void TavrinProcGen::ProcGenMap(ProcGenDetails& plan, ProcGenStats* stats, ProcGe
 			region.paletteSlots[46] = region.paletteSlots[59];
 			region.paletteSlots[44] = region.paletteSlots[59];
 
-			if (last && LastMissingCode() >= 0)
+			if (!validated)
 			{
 				world->GeneratedRegions.push(region);
 				BoardAttempts.push(attempt);
@@ -358,77 +480,8 @@ void TavrinProcGen::ProcGenMap(ProcGenDetails& plan, ProcGenStats* stats, ProcGe
 			}
 
 			// f. Population.
-			NUtilVector<unsigned int> reserved;
-			bool ok = true;
 			const char* listName = "";
-			switch (region.kind)
-			{
-			case RoomIntent_Ordinary:
-				listName = "OpList_Enemies.ndd";
-				ok = OpportunityComponent::AssignOpportunities(region.opportunities, reserved, &rng, board, boards,
-				                                               OpportunityType_Enemy, enemies, none);
-				break;
-			case RoomIntent_FirstNarrator:
-			case RoomIntent_MiddleNarrator:
-			case RoomIntent_LastNarrator:
-				listName = "NPC";
-				ok = OpportunityComponent::AssignOpportunities(
-				    region.opportunities, reserved, &rng, board, boards, OpportunityType_Plain,
-				    OneEntryList(plan.narratorFile[region.kind - RoomIntent_FirstNarrator], "NPC",
-				                 "Vure Dialog Stub.ndd"),
-				    none);
-				break;
-			case RoomIntent_Shop:
-				listName = "OpList_Shops.ndd";
-				ok = OpportunityComponent::AssignOpportunities(region.opportunities, reserved, &rng, board, boards,
-				                                               OpportunityType_Plain, shops, vendor);
-				break;
-			case RoomIntent_Inn:
-				listName = "OpList_Inns.ndd";
-				ok = OpportunityComponent::AssignOpportunities(region.opportunities, reserved, &rng, board, boards,
-				                                               OpportunityType_Plain, inns, healer);
-				break;
-			case RoomIntent_OutpostVanguard:
-				listName = "OpList_Outposts_Vanguard.ndd";
-				ok = OpportunityComponent::AssignOpportunities(region.opportunities, reserved, &rng, board, boards,
-				                                               OpportunityType_Plain, vanguard, none);
-				break;
-			case RoomIntent_OutpostSeeker:
-				listName = "OpList_Outposts_Seeker.ndd";
-				ok = OpportunityComponent::AssignOpportunities(region.opportunities, reserved, &rng, board, boards,
-				                                               OpportunityType_Plain, seeker, none);
-				break;
-			case RoomIntent_Challenge:
-				listName = "OpList_Rewards.ndd";
-				ok = OpportunityComponent::AssignOpportunities(region.opportunities, reserved, &rng, board, boards,
-				                                               OpportunityType_Plain, rewards, none);
-				if (ok)
-				{
-					listName = "OpList_Enemies.ndd";
-					ok = OpportunityComponent::AssignOpportunities(region.opportunities, reserved, &rng, board, boards,
-					                                               OpportunityType_Enemy, enemies, eventLockEnemy);
-				}
-				break;
-			case RoomIntent_Treasure:
-				listName = "OpList_Treasure.ndd";
-				ok = OpportunityComponent::AssignOpportunities(region.opportunities, reserved, &rng, board, boards,
-				                                               OpportunityType_Plain, treasure, none);
-				break;
-			case RoomIntent_Miniboss:
-				listName = "Miniboss";
-				ok = OpportunityComponent::AssignOpportunities(
-				    region.opportunities, reserved, &rng, board, boards, OpportunityType_Plain,
-				    OneEntryList(plan.minibossFile, "Miniboss", "Event Lock Miniboss.ndd"), none);
-				break;
-			case RoomIntent_Boss:
-				listName = "Boss";
-				ok = OpportunityComponent::AssignOpportunities(
-				    region.opportunities, reserved, &rng, board, boards, OpportunityType_Plain,
-				    OneEntryList(plan.bossFile, "Boss", "Event Lock Boss.ndd"), none);
-				break;
-			default:
-				break;
-			}
+			const bool ok = PopulateRegion(region, board, boards, plan, lists, rng, listName);
 			// g.
 			if (ok || last)
 			{

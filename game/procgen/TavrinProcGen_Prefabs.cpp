@@ -2,6 +2,9 @@
 // code matches the board's layout there; multi-cell prefabs (the map's regions) land whole.
 #include "procgen/TavrinProcGen.h"
 
+#include <cstdio>
+
+#include "core/NLog.h"
 #include "core/NMersenne.h"
 #include "data/NDefFileNode.h"
 #include "world/TavrinGameServices.h"
@@ -61,6 +64,23 @@ int32_t SetPieceRegion(const GenBoard& board, const ProcGenDetails& plan)
 	}
 }
 
+// Whether every map region holding cell is no larger than board in quarter cells: a larger one has a
+// sibling outside the board wherever it lands, and is never enumerated (a region's size is the map
+// file's to say, up to the whole integer range).
+bool RegionsFitBoard(const TavrinWorld& world, const NPoint& cell, const GenBoard& board)
+{
+	const int64_t width = 2 * (static_cast<int64_t>(board.x1) - board.x0);
+	const int64_t height = 2 * (static_cast<int64_t>(board.y1) - board.y0);
+	for (uint32_t i = 0; i < world.MapRegions.Count; ++i)
+	{
+		const ScrollRegion& region = world.MapRegions.Data[i];
+		if (region.Contains(cell.x, cell.y) && (static_cast<int64_t>(region.x1) - region.x0 > width ||
+		                                        static_cast<int64_t>(region.y1) - region.y0 > height))
+			return false;
+	}
+	return true;
+}
+
 uint32_t Low8(int32_t value)
 {
 	return static_cast<uint32_t>(value) & 0xFFu;
@@ -76,6 +96,64 @@ void TavrinProcGen::BuildPrefabIndex(NUtilMap<NUtilVector<NPoint>, unsigned int>
 	for (NUtilMapIter<NUtilMap<TavrinPrefab, int>, int> column(world->Prefabs); column.IsValid(); column.next())
 		for (NUtilMapIter<TavrinPrefab, int> cell(column.GetValue()); cell.IsValid(); cell.next())
 			prefabIndex[PrefabLayoutCode(cell.GetValue().Flags)].push(NPoint(column.GetKey(), cell.GetKey()));
+}
+
+bool TavrinProcGen::IsAskedLayoutCode(uint32_t code)
+{
+	// The flow layout opens a quarter cell to at least one side unless it closes it whole (0) or makes it
+	// a ladder cell (16, 32, 48 with a door bit or not); a cell open downwards never also climbs up.
+	static const uint8_t asked[] = {0,  1,  2,  3,  5,  6,  7,  9,  10,  11,  13,  14,  15,  16,  17, 18, 19,
+	                                32, 33, 34, 35, 37, 38, 39, 48, 49,  50,  51,  65,  66,  67,  69, 70, 71,
+	                                80, 81, 82, 83, 96, 97, 98, 99, 101, 102, 103, 112, 113, 114, 115};
+	for (uint8_t known : asked)
+		if (known == code)
+			return true;
+	return false;
+}
+
+NUtilVector<uint32_t> TavrinProcGen::MissingLayoutCodes(const TavrinWorld& world)
+{
+	// Only a cell outside every map region can fill any board: a region's cells land together and its
+	// metadata may keep them off ordinary boards.
+	bool covered[128] = {};
+	for (NUtilMapIter<NUtilMap<TavrinPrefab, int>, int> column(world.Prefabs); column.IsValid(); column.next())
+		for (NUtilMapIter<TavrinPrefab, int> cell(column.GetValue()); cell.IsValid(); cell.next())
+		{
+			bool inRegion = false;
+			for (uint32_t r = 0; r < world.MapRegions.Count && !inRegion; ++r)
+				inRegion = world.MapRegions.Data[r].Contains(column.GetKey(), cell.GetKey());
+			if (!inRegion)
+				covered[PrefabLayoutCode(cell.GetValue().Flags) & 127u] = true;
+		}
+	NUtilVector<uint32_t> missing;
+	for (uint32_t code = 0; code < 128; ++code)
+		if (IsAskedLayoutCode(code) && !covered[code])
+			missing.push(code);
+	return missing;
+}
+
+bool TavrinProcGen::RefuseIncompleteLibrary(const NHashedString& mapName, TavrinWorld& world)
+{
+	const NUtilVector<uint32_t> missing = MissingLayoutCodes(world);
+	if (missing.Count == 0)
+		return false;
+	char codes[512] = "";
+	size_t used = 0;
+	for (uint32_t i = 0; i < missing.Count && used + 8 < sizeof(codes); ++i)
+		used += static_cast<size_t>(
+		    std::snprintf(codes + used, sizeof(codes) - used, "%s%u", i == 0 ? "" : ", ", missing.Data[i]));
+	const char* name = mapName.getString() != nullptr ? mapName.getString() : "";
+	const char* noun = missing.Count == 1 ? "code" : "codes";
+	NLogDevErrorf("Map \"%s\": its prefab library has no single room of the layout %s %s, which the level "
+	              "layout asks for; the map cannot be generated.",
+	              name, noun, codes);
+	char message[768];
+	std::snprintf(message, sizeof(message),
+	              "The level cannot be generated: the prefab library of the map \"%s\" has no room of the layout "
+	              "%s %s.",
+	              name, noun, codes);
+	world.GenerationRefusal = NString(message);
+	return true;
 }
 
 const NDefFileNode& TavrinProcGen::GetPrefabMetadata(NPoint cell)
@@ -227,8 +305,8 @@ void TavrinProcGen::BuildBoard(const GenBoard& board, ProcGenDetails& plan, NMer
 					for (uint32_t i = 0; i < list.Count;)
 					{
 						const NPoint c = list.Data[i];
-						bool fits = true;
-						const NUtilVector<NPoint> siblings = GetSiblings(c);
+						bool fits = RegionsFitBoard(*world, c, board);
+						const NUtilVector<NPoint> siblings = fits ? GetSiblings(c) : NUtilVector<NPoint>();
 						for (uint32_t s = 0; s < siblings.Count && fits; ++s)
 						{
 							const NPoint t(q.x + siblings.Data[s].x - c.x, q.y + siblings.Data[s].y - c.y);

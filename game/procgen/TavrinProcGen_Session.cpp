@@ -6,6 +6,7 @@
 #include "core/NMersenne.h"
 #include "data/NDefFileNode.h"
 #include "data/NDefMgr.h"
+#include "procgen/LayoutInputs.h"
 #include "world/TavrinGameServices.h"
 #include "world/TavrinWorld.h"
 
@@ -115,10 +116,27 @@ void ReadMusic(NUtilVector<NString> (&lists)[4])
 	}
 }
 
+// Whether a set piece fits a level: the level layout lays its board out from its half sizes, which a plan
+// keeps within PlanHalfSizeMax rooms; a larger piece (the map file may give any size) would ask for a
+// board of more rooms than a level holds. Named when it does not fit; it is then not offered.
+bool SetPieceFits(const TavrinWorld& world, int32_t index, const char* mapName)
+{
+	const ScrollRegion& r = world.MapRegions.Data[index];
+	const int64_t halfWidth = (static_cast<int64_t>(r.x1) - r.x0) / 2;
+	const int64_t halfHeight = (static_cast<int64_t>(r.y1) - r.y0) / 2;
+	if (halfWidth <= PlanHalfSizeMax && halfHeight <= PlanHalfSizeMax)
+		return true;
+	NLogDevErrorf("Map \"%s\": set piece %d ([%d, %d) x [%d, %d)) has the half sizes %lld x %lld, more than the %d "
+	              "rooms of a level's set piece; it is not offered.",
+	              mapName, index, r.x0, r.x1, r.y0, r.y1, static_cast<long long>(halfWidth),
+	              static_cast<long long>(halfHeight), PlanHalfSizeMax);
+	return false;
+}
+
 // The boss (or miniboss) names of the set pieces listed, with their regions; cond receives the last Cond
 // of each miniboss name.
 void ScanBosses(const TavrinWorld& world, const NUtilVector<int>& list, const char* child, int32_t hintRegion,
-                NamedRegions& out, NUtilMap<bool, NHashedString>* cond)
+                NamedRegions& out, NUtilMap<bool, NHashedString>* cond, const char* mapName)
 {
 	static const NHashedString ignore("Ignore");
 	static const NHashedString bossName("Boss");
@@ -132,6 +150,8 @@ void ScanBosses(const TavrinWorld& world, const NUtilVector<int>& list, const ch
 			continue;
 		const NDefFileNode& metadata = world.MapRegions.Data[index].metadata;
 		if (!metadata.GetChildByName(ignore).IsDummy && index != hintRegion)
+			continue;
+		if (!SetPieceFits(world, index, mapName))
 			continue;
 		for (NDefFileNodeIterator it = metadata.GetChildByName(childName).IterBegin(bossName); it; it.Advance())
 		{
@@ -267,6 +287,7 @@ void TavrinProcGen::ProcGenSession(NUtilVector<ProcGenDetails>& details, ProcGen
 	TavrinWorld* world = game != nullptr ? game->GetWorld() : nullptr;
 	if (world == nullptr)
 		return;
+	world->GenerationRefusal = NString();
 	NMersenne& rng = GenerationStream();
 
 	NUtilVector<PalettePair> palettes[6];
@@ -285,6 +306,13 @@ void TavrinProcGen::ProcGenSession(NUtilVector<ProcGenDetails>& details, ProcGen
 		const char* mapName = MapNames[i];
 		world->Reset();
 		game->LoadMap(NString(mapName));
+		// Both libraries are looked at before a run starts: one that can never fill a level refuses the
+		// session (empty), so the run ends at once instead of on its way to that map.
+		if (RefuseIncompleteLibrary(NHashedString(mapName), *world))
+		{
+			details.clear();
+			return;
+		}
 
 		ProcGenDetails plan;
 		plan.mapName = NHashedString(mapName);
@@ -318,8 +346,9 @@ void TavrinProcGen::ProcGenSession(NUtilVector<ProcGenDetails>& details, ProcGen
 				hintRegion = index;
 		}
 
-		ScanBosses(*world, world->BossRegions, "BossRoom", hintRegion, maps[i].bosses, nullptr);
-		ScanBosses(*world, world->MiniBossRegions, "MinibossRoom", hintRegion, maps[i].minibosses, &maps[i].cond);
+		ScanBosses(*world, world->BossRegions, "BossRoom", hintRegion, maps[i].bosses, nullptr, mapName);
+		ScanBosses(*world, world->MiniBossRegions, "MinibossRoom", hintRegion, maps[i].minibosses, &maps[i].cond,
+		           mapName);
 
 		NamedRegions phases[3];
 		for (uint32_t n = 0; n < world->NarrativeRegions.Count; ++n)
@@ -329,6 +358,8 @@ void TavrinProcGen::ProcGenSession(NUtilVector<ProcGenDetails>& details, ProcGen
 				continue;
 			const NDefFileNode& metadata = world->MapRegions.Data[index].metadata;
 			if (!metadata.GetChildByName(ignore).IsDummy && index != hintRegion)
+				continue;
+			if (!SetPieceFits(*world, index, mapName))
 				continue;
 			const NDefFileNode& block = metadata.GetChildByName(narrative);
 			const NString use = block.GetKeyValue(useKey);
@@ -376,10 +407,13 @@ void TavrinProcGen::ProcGenSession(NUtilVector<ProcGenDetails>& details, ProcGen
 	}
 	else
 	{
+		// A level without its boss cannot be finished (and its boss board never fills): no session.
 		NLogDevErrorf("Session planning: no choice of bosses and minibosses fits the maps \"City\" and "
-		              "\"Wilderness\"; the plan names none.");
-		bosses.clear();
-		minibosses.clear();
+		              "\"Wilderness\" without repeats; no session is planned.");
+		world->GenerationRefusal = NString("The level cannot be generated: the set pieces of the maps \"City\" and "
+		                                   "\"Wilderness\" offer no boss and miniboss for each map without repeats.");
+		details.clear();
+		return;
 	}
 
 	for (int m = 0; m < 2; ++m)

@@ -7,6 +7,7 @@
 #include "entity/NSerialResource.h"
 #include "objects/StreakComponent.h"
 #include "objects/SuccessionComponent.h"
+#include "ui/NDefaultMessageBoxMenu.h"
 #include "ui/NGameMenu.h"
 #include "ui/NMenuMgr.h"
 #include "world/TavrinGameServices.h"
@@ -54,6 +55,15 @@ void ReturnToTitle()
 	menus->CloseAll(MenuNav_Back);
 	if (NGameMenu* title = game->GetTitleScreenMenu(false))
 		menus->OpenMenu(title, MenuNav_Forward);
+}
+
+void ReturnToTitleRefused(const NString& why)
+{
+	NLogf("New game: %s Back to the title.", why.getString() != nullptr ? why.getString() : "");
+	ReturnToTitle();
+	NDefaultMessageBoxMenu* box = new NDefaultMessageBoxMenu();
+	box->SetConfirmationText(why);
+	NMenuMgr::GetInstance()->OpenMenu(box, MenuNav_Forward);
 }
 
 } // namespace RunEnd

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/NString.h"
+
 // The steps every end of a run shares, in the order the cards take them: the result recorded on the
 // session event entity, the live data reduced to the persistent package and written, the game back at
 // the title. Main thread only.
@@ -20,4 +22,7 @@ void KeepPersistentPackageAndSave();
 // The game reset (its player, pending entities and world gone), every menu closed and a new title
 // menu opened at its start prompt.
 void ReturnToTitle();
+// A run whose level the generator refused: why is logged, the game goes back to the title
+// (ReturnToTitle) and a message box over it says why.
+void ReturnToTitleRefused(const NString& why);
 } // namespace RunEnd

@@ -6,6 +6,7 @@
 #include "objects/BGMusicComponent.h"
 #include "objects/GroupManager.h"
 #include "player/Player.h"
+#include "sequences/RunEnd.h"
 #include "sequences/StagingFrame.h"
 #include "sequences/Staging_Death.h"
 #include "sequences/Staging_Ending.h"
@@ -73,6 +74,12 @@ void Staging_LevelComplete::Deinit(bool aborted)
 		flags.bRoomChange = true;
 		flags.bRegenerate = true;
 		(void)world->CommitPending(NString("LevelComplete"), flags);
+		// The next map's level could not be generated: the run ends at the title, saying why.
+		if (game->GetWorld() != nullptr && !game->GetWorld()->GenerationRefusal.IsEmpty())
+		{
+			RunEnd::ReturnToTitleRefused(game->GetWorld()->GenerationRefusal);
+			return;
+		}
 	}
 	NEntity* player = game->GetPlayer();
 	if (PlayerBase* placed = Cast<PlayerBase>(player))

@@ -164,6 +164,9 @@ public:
 	// Points into MapRegions or GeneratedRegions; owns nothing.
 	ScrollRegion* CurrentRegion = nullptr;
 	NUtilVector<ProcGenDetails> SessionDetails;
+	// Why the last session planning or map generation refused its inputs (the message shown when a run
+	// cannot start or go on); empty when it did not. Each of the two empties it when it begins.
+	NString GenerationRefusal;
 	// Index of the current map in SessionDetails.
 	int32_t SessionMapIndex = 0;
 	NUtilVector<DoorLink> DoorLinks;

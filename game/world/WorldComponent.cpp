@@ -223,6 +223,9 @@ bool WorldComponent::GenerateOnce(ProcGenEditorHints* hints, bool roomChange)
 	ProcGenDetails& record = world->SessionDetails.Data[index];
 	if (Game() != nullptr)
 		Game()->ProcGenMap(record, nullptr, hints);
+	// A refused map is left unfinished: the caller ends the run with the refusal's message.
+	if (!world->GenerationRefusal.IsEmpty())
+		return false;
 	if (roomChange)
 	{
 		CurLoc.Room = NPoint(record.startRoomX, record.startRoomY);
@@ -241,7 +244,9 @@ void WorldComponent::Generate(const LoadFlags& flags, bool planWithHints)
 	const uint32_t count = world->SessionDetails.Count;
 	if (count == 0)
 	{
-		NLogDevErrorf("no session map to generate; the map is left as it is.");
+		// A session the generator refused has said why already.
+		if (world->GenerationRefusal.IsEmpty())
+			NLogDevErrorf("no session map to generate; the map is left as it is.");
 		return;
 	}
 	const ProcGenDetails& current = world->SessionDetails.Data[static_cast<uint32_t>(world->SessionMapIndex) % count];

@@ -178,6 +178,11 @@ bool MapGenSession(const std::string& campaign, uint32_t seed, std::string& out,
 	}
 	NUtilVector<ProcGenDetails>& session = game.World.SessionDetails;
 	TavrinProcGen::ProcGenSession(session, nullptr, nullptr);
+	if (session.Count == 0)
+	{
+		error = TextOf(game.World.GenerationRefusal);
+		return false;
+	}
 	Append(out, "#### Generation seed is 0x%08x.\n", game.Stream.SeedValue);
 	for (uint32_t i = 0; i < session.Count; ++i)
 		PrintPlan(session.Data[i], i, out);
@@ -188,6 +193,11 @@ bool MapGenSession(const std::string& campaign, uint32_t seed, std::string& out,
 		game.LoadMap(NString(TextOf(plan.mapName)));
 		game.World.ResetForNewProcGen();
 		TavrinProcGen::ProcGenMap(plan, nullptr, nullptr);
+		if (!game.World.GenerationRefusal.IsEmpty())
+		{
+			error = TextOf(game.World.GenerationRefusal);
+			return false;
+		}
 		PrintMap(game.World, plan, out);
 	}
 	return true;

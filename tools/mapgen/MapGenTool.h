@@ -18,7 +18,7 @@
 // from a generation stream seeded with seed, generates both maps in order on the same stream, and prints
 // the seed, the plans and, per map, its regions with every field, door links, exit and a hash per room of
 // its tiles and of its instances. The same packs and seed give the same bytes. False with error when the
-// campaign has no maps.
+// campaign has no maps, or with the generator's message when it refuses the session or a map.
 [[nodiscard]] bool MapGenSession(const std::string& campaign, uint32_t seed, std::string& out, std::string& error);
 
 // The command line (argv[0] is the program's name):

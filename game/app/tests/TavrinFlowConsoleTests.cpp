@@ -154,6 +154,11 @@ TEST_F(FlowConsole, InlineWordsWinOverTheTableAndUnknownWordsAreReported)
 	EXPECT_NE(installed, nullptr) << "the level generator installs itself";
 	TavrinGame::GenerateForStats = nullptr;
 	EXPECT_EQ(Last("procgenstats"), "\"procgenstats\" needs the level generator, which is not installed");
+	// Outside a run (no proc-gen entity) the command says so and generates nothing.
+	static int generations = 0;
+	TavrinGame::GenerateForStats = [](ProcGenStats&, void*) { ++generations; };
+	EXPECT_EQ(Last("procgenstats"), "\"procgenstats\" needs a run: start or continue one first");
+	EXPECT_EQ(generations, 0);
 	TavrinGame::GenerateForStats = installed;
 	for (const char* line : {"stuck", "god", "refill", "attract", "attract record", "attract dance demo"})
 		EXPECT_EQ(Run(line).size(), 1u) << line << ": only the echo";

@@ -13,6 +13,7 @@
 #include "entity/NSerialResource.h"
 #include "procgen/LayoutInputs.h"
 #include "procgen/TavrinProcGen.h"
+#include "support/LogCapture.h"
 #include "support/TestSupport.h"
 #include "world/WorldComponent.h"
 
@@ -170,6 +171,51 @@ TEST_F(GeneratedBoardScene, DressedBoardsKeepNoPlaceholderAndShowNoMarker)
 		ASSERT_TRUE(game->CompileRoom(NPoint(0, 0), false));
 		EXPECT_EQ(MarkerCells(), 0) << "the dressed start room shows no marker";
 	}
+}
+
+// The statistics run's one generation (TavrinGame::GenerateForStats as the game installs it) in a run:
+// each call plans a session, loads and generates its first map (the City) from the run's stream and
+// appends one map of windows and one of placed shapes to the statistics; nothing falls back to a stream
+// of seed 0.
+TEST_F(GeneratedBoardScene, OneStatisticsGenerationPlansASessionAndGeneratesItsFirstMap)
+{
+	TavrinGame* game = Game();
+	game->introFinished = true;
+	game->playerKernelFile = NString("XK_Vireo.ndd");
+	game->mapPlayerKernelFile = NString("XK_Mapfarer.ndd");
+	WorldComponent* wc = game->GetWorldComponent();
+	ASSERT_NE(wc, nullptr);
+	wc->NextLoc.Campaign = NHashedString("XP_Tavrin Prefabs.xdd", false);
+	LoadFlags flags;
+	flags.bEarlyBuild = true;
+	flags.bRoomChange = true;
+	flags.bNewSession = true;
+	ASSERT_TRUE(wc->CommitPending(NString("ThreeSlot"), flags));
+	if (game->GetProcGenEntity() == nullptr)
+		game->BuildProcGenEntity();
+	ASSERT_NE(game->GetGenerationStream(), nullptr) << "a run has its generation stream";
+
+	ProcGenStats stats;
+	std::string said;
+	{
+		testsupport::NLogCapture log;
+		for (int i = 0; i < 2; ++i)
+		{
+			TavrinGame::GenerateForStats(stats, game);
+			ASSERT_EQ(stats.layoutCounts.Count, static_cast<uint32_t>(i + 1));
+			ASSERT_EQ(stats.boardLayoutCounts.Count, static_cast<uint32_t>(i + 1));
+			EXPECT_GT(stats.layoutCounts.Data[i].Count, 0u) << "the boards' windows are counted";
+			EXPECT_GT(stats.boardLayoutCounts.Data[i].Count, 0u) << "the placed shapes are counted";
+			ASSERT_EQ(game->world.SessionDetails.Count, 2u);
+			EXPECT_GT(game->world.GeneratedRegions.Count, 0u);
+			EXPECT_TRUE(game->world.GenerationRefusal.IsEmpty());
+		}
+		said = log.Text();
+	}
+	EXPECT_EQ(said.find("Dev Error: "), std::string::npos) << said;
+	EXPECT_NE(said.find("#### Generation seed is 0x"), std::string::npos) << said;
+	// The world holds the City, generated: its boards' rooms.
+	EXPECT_TRUE(game->world.HasRoom(NPoint(0, 0), RoomSet_Primary));
 }
 
 } // namespace

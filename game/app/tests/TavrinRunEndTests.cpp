@@ -421,6 +421,26 @@ TEST_F(RunEndScene, QuittingDuringTheGameOverCardOnlyFinishesIt)
 
 // ---- Level complete ----
 
+// The next map's level cannot be generated (its library has not a single room: the session's second
+// map renamed to one no pack holds): the level's end takes the run to the title, saying why, and no
+// title card of the next level starts.
+TEST_F(RunEndScene, LevelCompleteIntoAMapTheGeneratorRefusesEndsAtTheTitle)
+{
+	ASSERT_NO_FATAL_FAILURE(StartRun());
+	ASSERT_EQ(Game()->world.SessionDetails.Count, 2u);
+	Game()->world.SessionDetails.Data[1].mapName = NHashedString("Nowhere");
+	NSubroutineMgr::GetInstance()->RunSubroutine(new Staging_LevelComplete(NHashedString("Exit", false), false),
+	                                             gNullStr, -1);
+	Advance(0.65f, 1.0f / 64.0f, 2);
+	EXPECT_FALSE(Runs(Staging_LevelComplete::Name));
+	EXPECT_FALSE(Runs(Staging_LevelTitleCard::Name)) << "no next level starts";
+	const std::string why =
+	    Game()->world.GenerationRefusal.getString() != nullptr ? Game()->world.GenerationRefusal.getString() : "";
+	EXPECT_NE(why.find("the prefab library of the map \"Nowhere\" has no room"), std::string::npos) << why;
+	EXPECT_TRUE(TitleMenuOpenOrOpening());
+	NMenuMgr::GetInstance()->CloseAll(MenuNav_Back);
+}
+
 TEST_F(RunEndScene, LevelCompleteMovesToTheNextMapOrTheEnding)
 {
 	ASSERT_NO_FATAL_FAILURE(StartRun());

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -63,6 +64,8 @@ public:
 	bool LoadMap(const NString& map) override
 	{
 		FakeGameServices::LoadMap(map);
+		if (bLibrary)
+			AddLibrary();
 		const std::vector<Piece>& pieces = Maps[map.getString()];
 		for (uint32_t i = 0; i < pieces.size(); ++i)
 		{
@@ -87,8 +90,27 @@ public:
 	}
 	NMersenne* GetGenerationStream() override { return &Stream; }
 
+	// One single-cell prefab of every layout code the flow layout asks for, in row 20 (below the pieces),
+	// so that the planner finds the library complete.
+	void AddLibrary()
+	{
+		static const int bytes[7][2] = {{64, 0}, {2, 1}, {4, 2}, {16, 3}, {1, 5}, {32, 7}, {8, 8}};
+		for (uint32_t code = 0; code < 128; ++code)
+		{
+			if (!TavrinProcGen::IsAskedLayoutCode(code) ||
+			    std::find(Removed.begin(), Removed.end(), code) != Removed.end())
+				continue;
+			TavrinPrefab& prefab = World->Prefabs[static_cast<int>(code)][20];
+			for (const auto& [bit, byte] : bytes)
+				prefab.Flags[byte] = (code & static_cast<uint32_t>(bit)) != 0 ? 1 : 0;
+		}
+	}
+
 	std::map<std::string, std::vector<Piece>> Maps;
 	NMersenne Stream;
+	// Off: the maps load without a library; the codes left out of it.
+	bool bLibrary = true;
+	std::vector<uint32_t> Removed;
 };
 
 class SessionPlan : public ::testing::Test
@@ -227,7 +249,8 @@ TEST_F(SessionPlan, IgnoreCountsOnlyForTheHintsRegionAndAnImpossibleAssignmentEn
 {
 	for (const char* map : {"City", "Wilderness"})
 		Game.Maps[map][0].metadata.push_back(Node("Ignore"));
-	// Without a hint neither map offers a boss: no choice fits, the plan names none and the call ends.
+	// Without a hint neither map offers a boss: no choice fits, the session is refused (no level could be
+	// finished) and the call ends.
 	std::string said;
 	NUtilVector<ProcGenDetails> none;
 	{
@@ -235,9 +258,9 @@ TEST_F(SessionPlan, IgnoreCountsOnlyForTheHintsRegionAndAnImpossibleAssignmentEn
 		none = Plan(3);
 		said = log.Text();
 	}
-	EXPECT_TRUE(none.Data[0].bossFile.IsEmpty());
-	EXPECT_TRUE(none.Data[1].minibossFile.IsEmpty());
-	EXPECT_NE(said.find("Dev Error: "), std::string::npos) << said;
+	EXPECT_EQ(none.Count, 0u);
+	EXPECT_NE(said.find("Dev Error: Session planning: no choice of bosses and minibosses"), std::string::npos) << said;
+	EXPECT_NE(Text(World.GenerationRefusal).find("no boss and miniboss"), std::string::npos);
 
 	// A hint inside the City's boss piece lets that piece count, in both maps (the same rectangle).
 	ProcGenEditorHints hints;
@@ -325,14 +348,66 @@ TEST_F(SessionPlan, DamagedShippedListsAreReadWithoutHarm)
 	}
 }
 
-// A map whose library holds no prefab at all: every board gives up after its 1000 attempts with a line
-// naming the map, the board, its intent and the missing code, keeps its last attempt unpopulated, and the
-// call ends.
+// Libraries that can never fill a level: one that misses layout codes the flow layout asks for is refused
+// when it loads, by the planner and by the map's generation alike, each naming the codes once; neither
+// draws a board.
+TEST_F(SessionPlan, ALibraryMissingLayoutCodesIsRefusedWhenItLoads)
+{
+	struct Case
+	{
+		const char* name;
+		std::vector<uint32_t> removed;
+		const char* codes;
+	};
+	const Case cases[] = {
+	    {"no prefab at all", {}, "layout codes 0, 1, 2, 3, 5,"},
+	    {"code 35 removed", {35}, "layout code 35."},
+	    {"codes 34, 35 and 51 removed", {34, 35, 51}, "layout codes 34, 35, 51."},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		Game.bLibrary = c.removed.size() > 0;
+		Game.Removed = c.removed;
+		std::string said;
+		NUtilVector<ProcGenDetails> plan;
+		{
+			testsupport::NLogCapture log;
+			plan = Plan(4);
+			said = log.Text();
+		}
+		EXPECT_EQ(plan.Count, 0u) << "the session is refused";
+		EXPECT_NE(said.find("Dev Error: Map \"City\": its prefab library has no single room of the"), std::string::npos)
+		    << said;
+		EXPECT_NE(Text(World.GenerationRefusal).find(c.codes), std::string::npos) << Text(World.GenerationRefusal);
+
+		ProcGenDetails city;
+		city.mapName = NHashedString("City");
+		Game.LoadMap(NString("City"));
+		{
+			testsupport::NLogCapture log;
+			TavrinProcGen::ProcGenMap(city, nullptr, nullptr);
+			said = log.Text();
+		}
+		EXPECT_EQ(World.GeneratedRegions.Count, 0u);
+		EXPECT_EQ(TavrinProcGen::LastBoardAttempts().Count, 0u);
+		EXPECT_NE(Text(World.GenerationRefusal).find(c.codes), std::string::npos) << Text(World.GenerationRefusal);
+		const size_t first = said.find("Dev Error: ");
+		EXPECT_NE(first, std::string::npos) << said;
+		EXPECT_EQ(said.find("Dev Error: ", first + 1), std::string::npos) << "the codes named once: " << said;
+		World.Reset();
+	}
+}
+
+// A complete library whose rooms carry no spawn point: each ordinary board spends its ten attempts and is
+// kept without opportunities, each named once; a set-piece board that no prefab fills (the map has no
+// set pieces) stops the map with its message.
 TEST_F(SessionPlan, ABoardThatNeverValidatesGivesUpAfterItsAttempts)
 {
 	ProcGenDetails plan;
 	plan.mapName = NHashedString("City");
 	plan.otherMapName = NHashedString("Wilderness");
+	Game.AddLibrary();
 	Game.Stream.Seed(21);
 	std::string said;
 	{
@@ -340,16 +415,25 @@ TEST_F(SessionPlan, ABoardThatNeverValidatesGivesUpAfterItsAttempts)
 		TavrinProcGen::ProcGenMap(plan, nullptr, nullptr);
 		said = log.Text();
 	}
-	ASSERT_GT(World.GeneratedRegions.Count, 0u);
 	const NUtilVector<int32_t>& attempts = TavrinProcGen::LastBoardAttempts();
-	ASSERT_EQ(attempts.Count, World.GeneratedRegions.Count);
-	for (uint32_t i = 0; i < attempts.Count; ++i)
+	ASSERT_GT(attempts.Count, 0u);
+	int ordinary = 0;
+	for (uint32_t i = 0; i < World.GeneratedRegions.Count; ++i)
 	{
-		EXPECT_EQ(attempts.Data[i], 1000) << i;
-		EXPECT_EQ(World.GeneratedRegions.Data[i].opportunities.Count, 0u) << i;
+		const ScrollRegion& region = World.GeneratedRegions.Data[i];
+		EXPECT_EQ(region.opportunities.Count, 0u) << i;
+		if (region.kind == RoomIntent_Ordinary)
+		{
+			++ordinary;
+			EXPECT_EQ(attempts.Data[i], 10) << i;
+		}
 	}
-	EXPECT_NE(said.find("Dev Error: Map \"City\", board 0 (intent "), std::string::npos) << said;
-	EXPECT_NE(said.find("no prefab of layout code"), std::string::npos) << said;
+	EXPECT_GT(ordinary, 0);
+	EXPECT_NE(said.find("no attempt in 10 holds the spawn points the board needs"), std::string::npos) << said;
+	EXPECT_EQ(attempts.Data[attempts.Count - 1], 10) << "the board that stopped the map";
+	EXPECT_EQ(attempts.Count, World.GeneratedRegions.Count + 1);
+	EXPECT_NE(said.find("no prefab of the library fits layout code"), std::string::npos) << said;
+	EXPECT_NE(Text(World.GenerationRefusal).find("The level cannot be generated"), std::string::npos);
 	EXPECT_NE(said.find("the option list \"OpList_Enemies.ndd\" holds no templates"), std::string::npos);
 }
 

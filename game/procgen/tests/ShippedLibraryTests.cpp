@@ -1,6 +1,6 @@
 // The shipped prefab libraries under the level layout: over 1000 layouts of each map, every quarter cell
-// of every board finds a prefab, and each board validates after a few attempts; the generated levels of
-// both maps hold water, toxic water, spikes and ledges.
+// of every board finds a prefab and has a code the library check asks for, and each board validates after
+// a few attempts; the generated levels of both maps hold water, toxic water, spikes and ledges.
 #include "procgen/TavrinProcGen.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +83,8 @@ TEST_F(ShippedLibrary, EveryLayoutOfAThousandFindsItsPrefabs)
 		ASSERT_EQ(World.NarrativeRegions.Count, 3u);
 		NUtilMap<NUtilVector<NPoint>, unsigned int> index;
 		TavrinProcGen::BuildPrefabIndex(index);
+		EXPECT_EQ(TavrinProcGen::MissingLayoutCodes(World).Count, 0u) << "the library has a room of every code asked";
+		int unexpected = 0;
 
 		int64_t boardsBuilt = 0;
 		int64_t attempts = 0;
@@ -105,6 +107,19 @@ TEST_F(ShippedLibrary, EveryLayoutOfAThousandFindsItsPrefabs)
 				{
 					++tries;
 					boards.Data[b].BuildFlowLayout(links, rng, frozen);
+					// Every code the flow layout gives is one the library check asks the library for.
+					const GenBoard& board = boards.Data[b];
+					for (int32_t qx = 2 * board.x0; qx < 2 * board.x1 && unexpected < 5; ++qx)
+						for (int32_t qy = 2 * board.y0; qy < 2 * board.y1 && unexpected < 5; ++qy)
+						{
+							const uint32_t code = TavrinProcGen::SampleLayout(NPoint(qx, qy), board, rng, boards);
+							if (!TavrinProcGen::IsAskedLayoutCode(code))
+							{
+								++unexpected;
+								ADD_FAILURE() << "seed " << seed << " board " << b << ": code " << code
+								              << " is not among the asked codes";
+							}
+						}
 					NUtilVector<TavrinPrefab> prefabs;
 					TavrinProcGen::BuildBoard(boards.Data[b], plan, &rng, boards, nullptr, nullptr, index, choices,
 					                          prefabs);

@@ -2,6 +2,8 @@
 // the wall rules and the boss edges.
 #include "RoomFixture.h"
 
+#include <vector>
+
 #include "core/NMat4.h"
 #include "core/NMersenne.h"
 #include "core/NPerlin.h"
@@ -340,6 +342,44 @@ TEST_F(TileDressing, BossEdgesOfWallsTakeTwoColumnsUnlessWalledAboveAndBelow)
 	MakeRoom(0, 0, Custom(0));
 	Wall(Board(0, 1, RoomIntent_Boss), 0, 0, 0, 10, rng, nullptr, true, true);
 	EXPECT_EQ(World.Rooms[0](0)->Tiles[1][0][10].Palette, 2);
+}
+
+} // namespace
+
+namespace
+{
+
+using namespace roomfixture;
+
+// The stage dresses the biome of the plan it is given, whatever map the world's session index points at
+// (the tools generate a session's maps in turn and never set it): a room of background placeholders
+// dressed under each plan comes out the same whichever map is current, and the two plans differ.
+TEST_F(RoomWorld, TheStageDressesThePlansBiomeNotTheCurrentMaps)
+{
+	const auto dressed = [this](const char* current, const char* planned)
+	{
+		SetBiome(current);
+		TavrinRoom& room = MakeRoom(0, 0, Custom(1, 2, 61));
+		NUtilVector<GenBoard> boards;
+		boards.push(Board(0, 1));
+		ProcGenDetails plan;
+		plan.mapName = NHashedString(planned);
+		NMersenne rng(3);
+		TavrinProcGen::DressBoards(plan, boards, rng);
+		std::vector<int32_t> words;
+		for (int c = 0; c < RoomColumns; ++c)
+			for (int r = 0; r < RoomRows; ++r)
+			{
+				const TavrinTile& t = room.Tiles[1][c][r];
+				words.insert(words.end(), {t.CellU, t.CellV, t.Source, t.Palette, t.SubPalette});
+			}
+		return words;
+	};
+	const std::vector<int32_t> wilderness = dressed("Wilderness", "Wilderness");
+	const std::vector<int32_t> city = dressed("City", "City");
+	EXPECT_NE(wilderness, city) << "the two biomes dress alike";
+	EXPECT_TRUE(dressed("City", "Wilderness") == wilderness) << "the Wilderness's plan with the City current";
+	EXPECT_TRUE(dressed("Wilderness", "City") == city) << "the City's plan with the Wilderness current";
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The level generator's list files: the input, as a cooked definition, is read as each of the seven option
-// lists, as the subpalettes, as the palette and music lists of a session planned over two empty maps,
+// lists, as the subpalettes, as the palette and music lists of a session planned over two small maps,
 // and as the door list of the first map's level layout.
 #include <cstdint>
+#include <string>
 
 #include "FuzzSupport.h"
 #include "core/NMersenne.h"
@@ -14,10 +15,62 @@
 namespace
 {
 
+NDefFileNode Child(const char* name, const char* key = nullptr, const char* value = nullptr)
+{
+	NDefFileNode node;
+	node.Name = NHashedString(name);
+	if (key != nullptr)
+		node.SetKeyValue(NHashedString(key), value);
+	return node;
+}
+
+// The game over two small maps, each with a library of one single cell per layout code the flow layout
+// asks for and one-cell set pieces of its own boss, miniboss and three narrators, so that planning goes on
+// to the level layout.
 class FuzzGame : public FakeGameServices
 {
 public:
 	NMersenne* GetGenerationStream() override { return &Stream; }
+	bool LoadMap(const NString& map) override
+	{
+		static const int bytes[7][2] = {{64, 0}, {2, 1}, {4, 2}, {16, 3}, {1, 5}, {32, 7}, {8, 8}};
+		for (uint32_t code = 0; code < 128; ++code)
+			if (TavrinProcGen::IsAskedLayoutCode(code))
+			{
+				TavrinPrefab& prefab = World->Prefabs[static_cast<int>(code)][20];
+				for (const auto& [bit, byte] : bytes)
+					prefab.Flags[byte] = (code & static_cast<uint32_t>(bit)) != 0 ? 1 : 0;
+			}
+		const std::string name = map.getString() != nullptr ? map.getString() : "";
+		const std::string boss = name + "Boss";
+		const std::string mini = name + "Mini";
+		NDefFileNode pieces[5];
+		pieces[0] = Child("BossRoom");
+		pieces[0].AddChild(Child("Boss", "Name", boss.c_str()));
+		pieces[1] = Child("MinibossRoom");
+		pieces[1].AddChild(Child("Boss", "Name", mini.c_str()));
+		const char* uses[3] = {"Intro", "Middle", "Outro"};
+		for (int i = 0; i < 3; ++i)
+		{
+			pieces[2 + i] = Child("Narrative", "Use", uses[i]);
+			pieces[2 + i].AddChild(Child("Narrator", "Name", uses[i]));
+		}
+		for (int i = 0; i < 5; ++i)
+		{
+			ScrollRegion region;
+			region.x0 = 2 * i;
+			region.y0 = 0;
+			region.x1 = 2 * i + 2;
+			region.y1 = 2;
+			region.metadata.AddChild(pieces[i]);
+			NUtilVector<int>& tagged = i == 0   ? World->BossRegions
+			                           : i == 1 ? World->MiniBossRegions
+			                                    : World->NarrativeRegions;
+			tagged.push(static_cast<int>(World->MapRegions.Count));
+			World->MapRegions.push(region);
+		}
+		return true;
+	}
 	NMersenne Stream;
 };
 
