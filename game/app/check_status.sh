@@ -1,8 +1,9 @@
 #!/bin/sh
 # The status screen as a player opens it, by real keys in a 640 x 480 window: a new run in slot 1, Tab
-# opens the counters, Return the choice of items and legacy, Return on Items the list of items. On the
-# choice and on the list each text row stands apart from the next (a blank pixel row between them) and
-# no text runs past the box's right margin. Each step waits for the picture to change and stand still.
+# opens the counters, Return the choice of items and legacy, Return on Items the list of items; a second
+# run in the slot, after the first was left unfinished, offers the lost run's legacy on the choice. On
+# the choices and on the list each text row stands apart from the next (a blank pixel row between them)
+# and no text runs past the box's right margin. Each step waits for the picture to change and stand still.
 # Screenshots: ${TMPDIR:-/tmp}/check_status_*.png.
 # Runs on an X server of its own: tools/own-display.sh 1280x720x24 sh check_status.sh program
 set -u
@@ -33,8 +34,8 @@ def row_lit(gy, x0, x1):
     return any(lit(ox + gx * s, gy * s + k) for gx in range(x0, x1) for k in range(int(s)))
 
 
-# The box's bottom: the first white rim row down the middle column below y 48.
-bottom = next((gy for gy in range(48, 200) if lit(ox + 128 * s, gy * s)), 200)
+# The box's bottom: the first white rim row below y 48 in the margin left of the texts (x 16).
+bottom = next((gy for gy in range(48, 200) if any(lit(ox + 16 * s, gy * s + k) for k in range(int(s)))), 200)
 bands, start = [], None
 for gy in range(46, bottom):
     on = row_lit(gy, 20, 200)
@@ -72,6 +73,24 @@ settle
 step Tab 1_counters "the counters" 1
 step Return 2_choice "the choice of items and legacy" 3
 step Return 3_items "the list of items" 3
+# Leaving the run unfinished loses it, and the next run in the slot is offered the lost run's legacy.
+xdotool keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt
+wait "$pid"
+
+launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout 300 "$program" > "$home/stdout2.txt" 2>&1
+await_window
+await Pausing 1 "the title screen did not pause the game"
+xdotool mousemove 0 0
+focus_window
+xdotool key Prior
+title_buttons
+title_play
+xdotool keydown Return sleep 0.1 keyup Return
+await_text "spawned 1 of its 1 opportunities" "the second run never built its first room"
+settle
+step Tab 4_counters "the counters of the second run" 1
+# The legacy option's text is longer than the box is wide: it wraps to a second row inside the box.
+step Return 5_legacy "the choice with the last run's legacy" 5
 xdotool keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt
 wait "$pid"
 code=$?
