@@ -6,6 +6,7 @@
 #include "crt/MenuTrace.h"
 #include "data/NConfigFile.h"
 #include "data/NLocMgr.h"
+#include "render/NFont.h"
 #include "ui/NMenuButton.h"
 #include "ui/NMenuHooks.h"
 #include "ui/NMenuMgr.h"
@@ -19,6 +20,44 @@ NString TunerString(const NString& key)
 {
 	return NLocMgr::GetInstance()->GetString(NHashedString("TavrinMenus"), NHashedString("CRTTunerMenu"),
 	                                         NHashedString(key.getString()));
+}
+
+// The rows' captions end 16 units left of the sliders' x and are scaled to 0.375 of a 56-unit line.
+constexpr float RowX = 160.0f;
+constexpr float CaptionGap = 16.0f;
+constexpr float CaptionScale = 0.375f;
+constexpr float LineUnits = 56.0f;
+// The least room kept between a caption and the left edge of the screen.
+constexpr float EdgeMargin = 16.0f;
+
+// The left edge of the visible menu canvas: the canvas is 1024 x 768 units shown whole at the window's
+// height and centred, so a screen wider than 4:3 shows units left of 0 and a 4:3 or narrower one does not.
+float VisibleLeft()
+{
+	const NBaseGame* game = NBaseGame::GetInstance();
+	const float aspect = game != nullptr ? game->GetRenderAspect() : 4.0f / 3.0f;
+	return aspect > 4.0f / 3.0f ? 512.0f - 384.0f * aspect : 0.0f;
+}
+
+// How far right the rows move so that the widest caption, drawn with the font, keeps the margin from
+// the screen's left edge; 0 where it fits at its place (on wide screens every caption does).
+float RowShift(NFont* font, const CRTTunerMenu::Row* rows, int count)
+{
+	if (font == nullptr || font->HeaderWords[0] <= 0)
+		return 0.0f;
+	const float scale = CaptionScale * LineUnits / static_cast<float>(font->HeaderWords[0]);
+	float widest = 0.0f;
+	for (int n = 0; n < count; ++n)
+	{
+		const NString caption = TunerString(NString(rows[n].Caption));
+		float width = 0.0f, height = 0.0f;
+		font->MeasureText_Legacy(caption.getString(), caption.GetLength(), width, height, scale, scale, 0.0f, 0.0f,
+		                         1.0f, false);
+		widest = width > widest ? width : widest;
+	}
+	const float left = RowX - CaptionGap - widest;
+	const float wanted = VisibleLeft() + EdgeMargin;
+	return left < wanted ? wanted - left : 0.0f;
 }
 
 constexpr CRTTunerMenu::Row ShapeRows[] = {
@@ -118,13 +157,14 @@ void CRTTunerMenu::BuildPage(const Row* rows, int count)
 	HintLabel->SetScale(0.375f);
 	AddButton(HintLabel);
 
+	const float x = RowX + RowShift(font, rows, count);
 	for (int n = 0; n < count; ++n)
 	{
 		const Row& row = rows[n];
 		const NString caption(row.Caption);
 		NString hintKey(row.Caption);
 		hintKey += "Desc";
-		AddSlider(160.0f, 64.0f + 28.0f * (float)n, 0.375f, 0.5f, row.Exponent, NHashedString(row.Section),
+		AddSlider(x, 64.0f + 28.0f * (float)n, CaptionScale, 0.5f, row.Exponent, NHashedString(row.Section),
 		          NHashedString(row.Key), TunerString(caption), TunerString(hintKey), HintLabel,
 		          NString(row.PresentationFormat), NString(row.CommitFormat));
 	}

@@ -33,7 +33,8 @@ public:
 	};
 
 protected:
-	// Back, the hint label, the rows at y 64 + 28 (n - 1), then the underlay under Back and the hint
+	// Back, the hint label, the rows at y 64 + 28 (n - 1) with their sliders at x 160 (further right
+	// on a screen too narrow for the widest caption there), then the underlay under Back and the hint
 	// (at least 960 wide). Extra rules run between the rows and the underlay.
 	void BuildPage(const Row* rows, int count);
 	// Adds the pages' extra rules; called by BuildPage after the rows.

@@ -110,6 +110,8 @@ CreditsMenu::CreditsMenu(bool backdropFollowsMenu) : bBackdropFollowsMenu(backdr
 		Sections.push(section);
 	}
 
+	ReportOverflows();
+
 	NOmniButton* skip = new NOmniButton();
 	skip->Name = NHashedString("SkipCredits");
 	AddButton(skip);
@@ -124,23 +126,58 @@ CreditsMenu::~CreditsMenu()
 	ReleaseFont(BoldFont);
 }
 
+int CreditsMenu::ReportOverflows() const
+{
+	int overflows = 0;
+	// A text of one line, drawn from x with the font, has to end by limit.
+	auto check = [&overflows](NFont* font, const NString& text, float x, float limit, const char* what)
+	{
+		if (font == nullptr || text.IsEmpty())
+			return;
+		float width = 0.0f, height = 0.0f;
+		font->MeasureText_Legacy(text.getString(), text.GetLength(), width, height, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f,
+		                         false);
+		if (x + width <= limit)
+			return;
+		++overflows;
+		NLogDevErrorf("Credits.ndd: the %s \"%s\" ends at x %.0f, past %.0f", what, text.getString(), x + width, limit);
+	};
+	const float edge = CanvasWidth - Margin;
+	for (uint32_t s = 0; s < Sections.Count; ++s)
+	{
+		const CreditsSection& section = Sections.Data[s];
+		check(BoldFont, section.Title, TitleX, edge, "section title");
+		for (uint32_t i = 0; i < section.Lines.Count; ++i)
+			check(RegularFont, section.Lines.Data[i], TextX, edge, "credit");
+		for (uint32_t c = 0; c < section.TwoColumns.Count; ++c)
+		{
+			const CreditsTwoColumn& pair = section.TwoColumns.Data[c];
+			for (uint32_t i = 0; i < pair.Left.Count; ++i)
+				check(RegularFont, pair.Left.Data[i], TextX, RightColumnX - Margin, "left text");
+			for (uint32_t i = 0; i < pair.Right.Count; ++i)
+				check(RegularFont, pair.Right.Data[i], RightColumnX, edge, "right text");
+		}
+	}
+	return overflows;
+}
+
 float CreditsMenu::DrawSections(float y)
 {
 	const NColor8 colour = NMenuMgr::GetInstance()->GetColor();
 	for (uint32_t s = 0; s < Sections.Count; ++s)
 	{
 		const CreditsSection& section = Sections.Data[s];
-		DrawLine(BoldFont, section.Title, 24.0f, y, colour);
+		DrawLine(BoldFont, section.Title, TitleX, y, colour);
 		y += LineHeight;
 		for (uint32_t i = 0; i < section.Lines.Count; ++i, y += LineHeight)
-			DrawLine(RegularFont, section.Lines.Data[i], 48.0f, y, colour);
+			DrawLine(RegularFont, section.Lines.Data[i], TextX, y, colour);
 		for (uint32_t c = 0; c < section.TwoColumns.Count; ++c)
 		{
 			const CreditsTwoColumn& pair = section.TwoColumns.Data[c];
 			for (uint32_t i = 0; i < pair.Left.Count; ++i)
-				DrawLine(RegularFont, pair.Left.Data[i], 48.0f, y + LineHeight * (float)i, colour);
+				DrawLine(RegularFont, pair.Left.Data[i], TextX, y + LineHeight * (float)i, colour);
 			for (uint32_t i = 0; i < pair.Right.Count; ++i)
-				DrawLine(RegularFont, pair.Right.Data[i], 448.0f, y + LineHeight * (float)i, colour);
+				DrawLine(RegularFont, pair.Right.Data[i], RightColumnX, y + LineHeight * (float)i, colour);
 			const uint32_t rows = pair.Left.Count > pair.Right.Count ? pair.Left.Count : pair.Right.Count;
 			y += LineHeight * (float)rows;
 		}

@@ -99,6 +99,10 @@ public:
 	static float StartPosition(float aspect);
 	// The top of the visible area in menu units: 0 on 4:3 and wider screens, above 0 on narrower ones.
 	static float TopLimit(float aspect);
+	// Logs a "Dev Error: " line for every text of the sections that, drawn with the fonts, would run
+	// into the right column (a left text) or past the 4:3 screen's right edge less a margin (any other);
+	// answers how many. Nothing is measured without fonts.
+	int ReportOverflows() const;
 
 	NUtilVector<CreditsSection> Sections;
 	// The y of the first line, in menu units.
@@ -113,4 +117,12 @@ public:
 	static constexpr float LineHeight = 56.0f;
 	// Menu units a second.
 	static constexpr float ScrollSpeed = 64.0f;
+	// Where each kind of text starts and where the right column starts, in menu units.
+	static constexpr float TitleX = 24.0f;
+	static constexpr float TextX = 48.0f;
+	static constexpr float RightColumnX = 448.0f;
+	// The least room kept between a left text and the right column, and before the right edge of the
+	// 1024-unit canvas (the whole width a 4:3 screen shows).
+	static constexpr float Margin = 24.0f;
+	static constexpr float CanvasWidth = 1024.0f;
 };

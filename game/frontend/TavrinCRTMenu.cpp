@@ -4,6 +4,7 @@
 #include "crt/MenuTrace.h"
 #include "data/NConfigFile.h"
 #include "data/NLocMgr.h"
+#include "frontend/CRTMenuLayout.h"
 #include "frontend/TavrinCRTSaveMenu.h"
 #include "frontend/TavrinCRTTopMenu.h"
 #include "ui/NMenuButton.h"
@@ -18,8 +19,8 @@ NMenuButton* NewButton(const NString& text, float y, const char* name)
 {
 	NMenuButton* button = new NMenuButton();
 	button->SetFont(NMenuHooks::CallGetDefaultMenuFont());
-	button->SetScale(1.0f);
-	button->SetLocation(Pin_Center, 512.0f, y);
+	button->SetScale(CRTMenuLayout::TextScale);
+	button->SetLocation(Pin_Center, CRTMenuLayout::ColumnX, y);
 	button->SetText(text);
 	if (name != nullptr)
 		button->Name = NHashedString(name);
@@ -74,7 +75,8 @@ TavrinCRTMenu::TavrinCRTMenu()
 	for (uint32_t i = 1; i < Buttons.Count; ++i)
 		settings.push(Buttons.Data[i]);
 	NMenuUnderlay* underlay = AddEncompassingUnderlay(settings, NVec2(80.0f, 64.0f));
-	underlay->SetDimensions(underlay->Width > 640.0f ? underlay->Width : 640.0f, underlay->Height);
+	underlay->SetDimensions(underlay->Width > CRTMenuLayout::MinBoxWidth ? underlay->Width : CRTMenuLayout::MinBoxWidth,
+	                        underlay->Height);
 	NUtilVector<NMenuButton*> backOnly;
 	backOnly.push(back);
 	AddEncompassingUnderlay(backOnly, NVec2(80.0f, 64.0f));

@@ -3,6 +3,7 @@
 #include "core/NLog.h"
 #include "crt/MenuTrace.h"
 #include "data/NLocMgr.h"
+#include "frontend/CRTMenuLayout.h"
 #include "frontend/CRTPresets.h"
 #include "ui/NMenuButton.h"
 #include "ui/NMenuHooks.h"
@@ -17,8 +18,8 @@ NMenuButton* NewButton(const NString& text, float y, const char* name)
 {
 	NMenuButton* button = new NMenuButton();
 	button->SetFont(NMenuHooks::CallGetDefaultMenuFont());
-	button->SetScale(1.0f);
-	button->SetLocation(Pin_Center, 512.0f, y);
+	button->SetScale(CRTMenuLayout::TextScale);
+	button->SetLocation(Pin_Center, CRTMenuLayout::ColumnX, y);
 	button->SetText(text);
 	if (name != nullptr)
 		button->Name = NHashedString(name);
@@ -48,7 +49,8 @@ TavrinCRTSaveMenu::TavrinCRTSaveMenu()
 		slots.push(slot);
 	}
 	NMenuUnderlay* underlay = AddEncompassingUnderlay(slots, NVec2(80.0f, 64.0f));
-	underlay->SetDimensions(underlay->Width > 640.0f ? underlay->Width : 640.0f, underlay->Height);
+	underlay->SetDimensions(underlay->Width > CRTMenuLayout::MinBoxWidth ? underlay->Width : CRTMenuLayout::MinBoxWidth,
+	                        underlay->Height);
 	NUtilVector<NMenuButton*> backOnly;
 	backOnly.push(back);
 	AddEncompassingUnderlay(backOnly, NVec2(80.0f, 64.0f));

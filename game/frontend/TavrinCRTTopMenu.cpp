@@ -4,6 +4,7 @@
 #include "crt/MenuTrace.h"
 #include "data/NConfigFile.h"
 #include "data/NLocMgr.h"
+#include "frontend/CRTMenuLayout.h"
 #include "frontend/CRTPresets.h"
 #include "frontend/TavrinCRTMenu.h"
 #include "ui/NMenuButton.h"
@@ -26,8 +27,8 @@ NMenuButton* NewButton(const NString& text, float y, const char* name, int32_t c
 {
 	NMenuButton* button = new NMenuButton();
 	button->SetFont(NMenuHooks::CallGetDefaultMenuFont());
-	button->SetScale(1.0f);
-	button->SetLocation(Pin_Center, 512.0f, y);
+	button->SetScale(CRTMenuLayout::TextScale);
+	button->SetLocation(Pin_Center, CRTMenuLayout::ColumnX, y);
 	button->SetText(text);
 	if (name != nullptr)
 		button->Name = NHashedString(name);
@@ -107,7 +108,8 @@ TavrinCRTTopMenu::TavrinCRTTopMenu()
 	settings.push(PresetSpinner);
 	settings.push(EditButton);
 	NMenuUnderlay* underlay = AddEncompassingUnderlay(settings, NVec2(80.0f, 64.0f));
-	underlay->SetDimensions(underlay->Width > 640.0f ? underlay->Width : 640.0f, underlay->Height);
+	underlay->SetDimensions(underlay->Width > CRTMenuLayout::MinBoxWidth ? underlay->Width : CRTMenuLayout::MinBoxWidth,
+	                        underlay->Height);
 	NUtilVector<NMenuButton*> backOnly;
 	backOnly.push(back);
 	AddEncompassingUnderlay(backOnly, NVec2(80.0f, 64.0f));

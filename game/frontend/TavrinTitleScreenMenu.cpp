@@ -111,8 +111,10 @@ TavrinTitleScreenMenu::TavrinTitleScreenMenu(bool skipPressStart)
 	{
 		if (NSpatialComponent* spatial = Logo->GetComponent<NSpatialComponent>())
 		{
+			// The sprite camera draws world y 0 at the foot of the 32-row HUD strip: the logo's middle stands
+			// at y 88 of the game screen, clear of the buttons' box below it.
 			spatial->Game_Curr.Position.x = 128.0f;
-			spatial->Game_Curr.Position.y = 88.0f;
+			spatial->Game_Curr.Position.y = 88.0f - 32.0f;
 			spatial->Init();
 		}
 		SetLogoVisible(false);

@@ -23,6 +23,8 @@
 #include "presentation/NSubPalMgr.h"
 #include "render/NImage.h"
 #include "sequences/Staging_LevelTitleCard.h"
+#include "ui/NGameMenu.h"
+#include "ui/NMenuMgr.h"
 #include "ui/NSubroutineMgr.h"
 #include "world/TavrinGameServices.h"
 #include "world/WorldComponent.h"
@@ -243,7 +245,9 @@ bool ThreeSlot::Update(float time, float dt)
 		if (!bChosen || i == SelectedSlot)
 			DrawHUDAt(i, NVec2(56.0f, 80.0f + 40.0f * static_cast<float>(i)));
 	NBaseGame* base = NBaseGame::GetInstance();
-	if (bConfirmDelete && base != nullptr)
+	// The pause control is the cancel key here too: cancel goes back to the title (or answers the
+	// question) and must not also open the pause menu over the screen.
+	if (!bChosen && base != nullptr)
 		base->bSuppressPauseMenu = true;
 	NFont* font = base != nullptr ? base->GetDefaultInGameFont() : nullptr;
 	if (PreviewEntity != nullptr && font != nullptr)
@@ -328,6 +332,28 @@ void ThreeSlot::HandleBrowsingInput()
 		if (used)
 			ToggleVanilla();
 	}
+	else if (Edge("Menus", "Cancel"))
+		LeaveToTitle();
+}
+
+void ThreeSlot::LeaveToTitle()
+{
+	bLeaving = true;
+	isFinished = true;
+	NLog("Three slot: back to the title");
+}
+
+void ThreeSlot::OpenTitle()
+{
+	NBaseGame* base = NBaseGame::GetInstance();
+	NMenuMgr* menus = NMenuMgr::GetInstance();
+	if (base == nullptr || menus == nullptr)
+		return;
+	// The same way back as the pause menu's: the game reset and the title opened on its buttons.
+	base->ResetGame(true);
+	menus->CloseAll(MenuNav_Back);
+	if (NGameMenu* title = base->GetTitleScreenMenu(true))
+		menus->OpenMenu(title, MenuNav_Forward);
 }
 
 void ThreeSlot::HandleConfirmingInput()
@@ -347,6 +373,9 @@ void ThreeSlot::DeleteSelectedSlot()
 	// The deleted save stays loaded otherwise, and accepting the slot would hand its session events to the
 	// new run and write them into its save.
 	store->ClearMemory();
+	// The preview showed what the deleted save's session gave the character (its legacy coins among
+	// them): rebuilt from the cleared memory it shows what a new run in this slot starts with.
+	ChangeCharacter();
 	NLogf("Three slot: slot %d deleted", SelectedSlot + 1);
 }
 
@@ -388,6 +417,8 @@ void ThreeSlot::Deinit(bool forced)
 	{
 		SetFade(0.0f);
 		SetCurrentProfile(H("etc"));
+		if (bLeaving && !forced)
+			OpenTitle();
 	}
 	else
 		StartRun();

@@ -56,7 +56,7 @@ public:
 	// Builds the slot frames and the first preview, reads the three summaries once and starts black.
 	void Init() override;
 	// Destroys the entities; an accepted slot (not forced) starts its run, anything else leaves the
-	// profile "etc" current and the picture clear.
+	// profile "etc" current and the picture clear, and after a cancel (not forced) opens the title.
 	void Deinit(bool forced) override;
 	// The base's clock, then panels, preview HUD, prompts, the fades and (after 0.75 s, before an
 	// accept, unpaused) input. Answers the base's result.
@@ -71,8 +71,8 @@ public:
 	// Inverts the legacy-off flag of the session in memory, writes the persistent save, rebuilds the
 	// preview.
 	void ToggleVanilla();
-	// The confirmed deletion: the selected slot's summary emptied, its profile's saves deleted and the
-	// save store's memory cleared (the preview stays as it is).
+	// The confirmed deletion: the selected slot's summary emptied, its profile's saves deleted, the
+	// save store's memory cleared and the preview rebuilt from it.
 	void DeleteSelectedSlot();
 	// One slot's summary panel with its name at origin (game-screen pixels).
 	void DrawHUDAt(int slot, const NVec2& origin);
@@ -105,6 +105,8 @@ public:
 	NString PromptTexts[Prompt_Count];
 	// Whether "Three slot takes input" was logged.
 	bool bLoggedReady = false;
+	// Set by cancel while browsing: the screen ends without a run and the title opens again.
+	bool bLeaving = false;
 
 private:
 	void DrawPreviewHUD(NFont& font);
@@ -115,6 +117,10 @@ private:
 	void Accept();
 	void MoveSlot(int step);
 	void PlacePreviewBeforeSlot();
+	// Cancel while browsing: asks the subroutine manager to end the screen, which then opens the title.
+	void LeaveToTitle();
+	// The game reset and the title screen opened on its buttons, as the pause menu's way back does.
+	void OpenTitle();
 	// The persistent save of the current profile: only the session's package kept, copied to the
 	// persistent set and written as "defaultsave".
 	void WritePersistentSave();

@@ -47,6 +47,39 @@ float LineHeightOf(const NFont* font)
 	return font != nullptr ? static_cast<float>(font->HeaderWords[0]) : 0.0f;
 }
 
+// Option rows stand at least one snap step apart (and so do the lines of a wrapped option): a font
+// whose line is no taller than its glyphs still leaves a gap between rows.
+float RowPitchOf(const NFont* font)
+{
+	return std::max(LineHeightOf(font), SnapGrid);
+}
+
+// The widest an option's text may be: the panel less its margins and the cursor's width.
+float OptionWrapWidth(NFont* font, float panelW)
+{
+	float cw = 0.0f;
+	float ch = 0.0f;
+	if (font != nullptr)
+		font->MeasureText_Legacy(Cursor, 2, cw, ch, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, false);
+	return panelW - 32.0f - cw;
+}
+
+// The rows an option's text takes wrapped to the width: 1 to MaxOptionLines.
+constexpr int MaxOptionLines = 3;
+int OptionLines(NFont* font, const NString& text, float wrapW)
+{
+	const float lineH = LineHeightOf(font);
+	if (font == nullptr || lineH <= 0.0f || text.IsEmpty())
+		return 1;
+	const float pitch = RowPitchOf(font);
+	float width = 0.0f;
+	float height = 0.0f;
+	font->MeasureText_Legacy(text.getString(), text.GetLength(), width, height, 1.0f, 1.0f, wrapW,
+	                         lineH + pitch * (MaxOptionLines - 1), pitch / lineH, false);
+	const int lines = 1 + static_cast<int>(std::floor((height - lineH) / pitch + 0.5f));
+	return std::clamp(lines, 1, MaxOptionLines);
+}
+
 float Snap(float v)
 {
 	return std::floor(v / SnapGrid + 0.5f) * SnapGrid;
@@ -140,12 +173,24 @@ NVec2 NDialogConsumerComponent::MeasureContent(const DialogPanelInfo& panel, con
 	}
 	if (MainText == " ")
 		textSize = NVec2(textSize.x - 2.0f * lineH, textSize.y - 2.0f * lineH);
+	// A blank row under the text, then the option rows shown (at most VisibleOptionRows), each as many
+	// rows as its wrapped text takes; the rows are reserved on every page of the node.
 	float content = textSize.y;
 	const int n = GetNumOptions();
-	if (n >= 1 && n <= 4)
-		content += static_cast<float>(n + 1) * lineH;
-	else if (n >= 5)
-		content += 6.0f * lineH;
+	if (n >= 1)
+	{
+		const float pitch = RowPitchOf(font);
+		NUtilVector<DialogOption>& shown = GetOptions();
+		const float wrapW = OptionWrapWidth(font, maxSize.x);
+		int rows = 1;
+		for (int r = 0; r < std::min(n, static_cast<int>(VisibleOptionRows)); ++r)
+		{
+			const int index = FirstVisibleOption + r;
+			const bool known = index >= 0 && static_cast<uint32_t>(index) < shown.Count;
+			rows += known ? OptionLines(font, shown.Data[index].text, wrapW) : 1;
+		}
+		content += static_cast<float>(rows) * pitch;
+	}
 	return NVec2(maxSize.x, std::min(content, h));
 }
 
@@ -185,17 +230,25 @@ void NDialogConsumerComponent::DrawContent(const DialogPanelInfo& panel, const N
 			float cw = 0.0f;
 			float ch = 0.0f;
 			font->MeasureText_Legacy(Cursor, 2, cw, ch, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, false);
+			// Each option wraps inside the box's right margin and takes as many rows as its lines.
+			const float pitch = RowPitchOf(font);
+			const float wrapW = OptionWrapWidth(font, w);
 			const int rows = std::min(GetNumOptions(), static_cast<int>(VisibleOptionRows));
+			float rowTop = y + 48.0f + textSize.y + pitch;
 			for (int r = 0; r < rows; ++r)
 			{
 				const int index = FirstVisibleOption + r;
 				if (index < 0 || static_cast<uint32_t>(index) >= shown.Count)
 					break;
-				const float rowY = std::floor(y + 48.0f + textSize.y + static_cast<float>(r + 1) * lineH);
+				const float rowY = std::floor(rowTop);
 				if (index == SelectedOption)
 					DrawPlain(font, Cursor, 3, std::floor(x + 16.0f), rowY, 0.0f, 0.0f);
 				const NString& text = shown.Data[index].text;
-				DrawPlain(font, text.getString(), text.GetLength(), std::floor(x + 16.0f + cw), rowY, w, 1.5f * lineH);
+				const int lines = OptionLines(font, text, wrapW);
+				font->DrawText_Legacy(text.getString(), text.GetLength(), std::floor(x + 16.0f + cw), rowY, 1.0f, 1.0f,
+				                      TextColor, TextColor, false, wrapW, lineH + pitch * static_cast<float>(lines - 1),
+				                      lineH > 0.0f ? pitch / lineH : 1.0f, false);
+				rowTop += pitch * static_cast<float>(lines);
 			}
 		}
 		const NString* prompt = PromptControl.GetString(nullptr);

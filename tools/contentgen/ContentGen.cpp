@@ -328,15 +328,13 @@ bool WriteHUDAtlas(const std::string& path)
 		       const bool teeth = ((x > 11 && x < 12) || (x > 13 && x < 14)) && y > 9 && y < 11;
 		       return shaft || teeth;
 	       });
-	// Row 3: lives (two cells), the equipped frame and the decoration pieces.
+	// Row 3: lives (two cells), the equipped mark and the decoration pieces. The mark is a bold tick: drawn
+	// one character cell high beside an item's name it reads as "worn", where an empty frame read as an
+	// icon that failed to draw.
 	p.Disc(0, 3, 7, 8, 5, 0, orange);
 	canvas.Text("x", 24, 3 * 16 + 8, 1, Colour{255, 255, 255, 255});
-	p.Fill(2, 3, 16, 16, gold,
-	       [](float x, float y)
-	       {
-		       const bool inner = x > 2 && x < 14 && y > 2 && y < 14;
-		       return x > 1 && x < 15 && y > 1 && y < 15 && !inner;
-	       });
+	p.Line(2, 3, 2.5f, 8.5f, 6.5f, 12.5f, 4.0f, gold);
+	p.Line(2, 3, 6.5f, 12.5f, 13.5f, 3.0f, 4.0f, gold);
 	auto diamond = [](float cx)
 	{ return [cx](float x, float y) { return (x > cx ? x - cx : cx - x) + (y > 8 ? y - 8 : 8 - y) <= 3.5f; }; };
 	p.Fill(3, 3, 32, 16, steel, [](float, float y) { return y > 7 && y < 9; });

@@ -477,6 +477,7 @@ TEST_F(CRTMenus, AnUnwritablePresetFileKeepsTheSetInMemoryAndLogsIt)
 
 TEST_F(CRTMenus, EditMenuLaysOutItsPagesAndOffersThemByMode)
 {
+	// The column left of the tuner's test card (frontend/CRTMenuLayout.h).
 	struct Layout
 	{
 		bool DevMode;
@@ -484,11 +485,11 @@ TEST_F(CRTMenus, EditMenuLaysOutItsPagesAndOffersThemByMode)
 	};
 	const Layout layouts[] = {
 	    {false,
-	     {"0@(512.0,640.0)", "0@(512.0,192.0)", "0@(512.0,256.0)", "0@(512.0,320.0)", "0@(512.0,384.0)",
-	      "0@(512.0,448.0)"}},
+	     {"0@(312.0,640.0)", "0@(312.0,192.0)", "0@(312.0,256.0)", "0@(312.0,320.0)", "0@(312.0,384.0)",
+	      "0@(312.0,448.0)"}},
 	    {true,
-	     {"0@(512.0,672.0)", "0@(512.0,160.0)", "0@(512.0,224.0)", "0@(512.0,288.0)", "0@(512.0,352.0)",
-	      "0@(512.0,416.0)", "0@(512.0,480.0)"}},
+	     {"0@(312.0,672.0)", "0@(312.0,160.0)", "0@(312.0,224.0)", "0@(312.0,288.0)", "0@(312.0,352.0)",
+	      "0@(312.0,416.0)", "0@(312.0,480.0)"}},
 	};
 	for (const Layout& l : layouts)
 	{

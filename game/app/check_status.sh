@@ -1,0 +1,98 @@
+#!/bin/sh
+# The status screen as a player opens it, by real keys in a 640 x 480 window: a new run in slot 1, Tab
+# opens the counters, Return the choice of items and legacy, Return on Items the list of items; a second
+# run in the slot, after the first was left unfinished, offers the lost run's legacy on the choice. On
+# the choices and on the list each text row stands apart from the next (a blank pixel row between them)
+# and no text runs past the box's right margin. Each step waits for the picture to change and stand still.
+# Screenshots: ${TMPDIR:-/tmp}/check_status_*.png.
+# Runs on an X server of its own: tools/own-display.sh 1280x720x24 sh check_status.sh program
+set -u
+name=check_status
+program=$1
+. "$(dirname "$0")/menukeys.sh"
+out=${TMPDIR:-/tmp}/check_status
+
+# Reads the dialog box from the screenshot: the box spans x 8 to 248 of the 256 x 240 game screen (which
+# fills the window's height, centred) and starts at y 40; its texts stand from x 24 and end by x 232.
+# Prints the number of separate text bands left of the accept prompt, and fails with a message when two
+# rows touch (a band taller than a text row) or a text pixel lies between x 232 and the box's rim.
+cat > "$home/rows.py" << 'PY'
+import sys
+from xpixels import load
+
+w, h, px = load(sys.argv[1])
+s = h / 240.0
+ox = (w - 256 * s) / 2.0
+
+
+def lit(x, y):
+    i = 3 * (int(y) * w + int(x))
+    return min(px[i], px[i + 1], px[i + 2]) > 200
+
+
+def row_lit(gy, x0, x1):
+    return any(lit(ox + gx * s, gy * s + k) for gx in range(x0, x1) for k in range(int(s)))
+
+
+# The box's bottom: the first white rim row below y 48 in the margin left of the texts (x 16).
+bottom = next((gy for gy in range(48, 200) if any(lit(ox + 16 * s, gy * s + k) for k in range(int(s)))), 200)
+bands, start = [], None
+for gy in range(46, bottom):
+    on = row_lit(gy, 20, 200)
+    if on and start is None:
+        start = gy
+    if not on and start is not None:
+        bands.append((start, gy))
+        start = None
+if start is not None:
+    bands.append((start, bottom))
+tall = [b for b in bands if b[1] - b[0] > 7]
+if tall:
+    sys.exit("rows drawn into each other at game rows %s" % (tall,))
+past = [gy for gy in range(46, bottom - 10) if row_lit(gy, 234, 246)]
+if past:
+    sys.exit("text past the box's right margin at game row %d" % past[0])
+print(len(bands))
+PY
+# Presses the key, waits until the window changes and then stands still; reads the box.
+step() {
+	shot_or_fail "$home/before.ppm"
+	xdotool keydown "$1" sleep 0.1 keyup "$1" || fail "xdotool could not send $1"
+	await_change "$home/before.ppm" "$1 changed nothing"
+	settle "$home/now.ppm"
+	convert "$home/now.ppm" "$out"_"$2".png
+	bands=$(python3 "$home/rows.py" "$home/now.ppm") || fail "$3 ($out"_"$2.png)"
+	[ "$bands" -ge "$4" ] || fail "$3: $bands text rows, not $4 ($out"_"$2.png)"
+}
+
+start 'FixedEngineFPS: 60\n[Video]\nFullscreen: false\nWidthWindowed: 640\nHeightWindowed: 480\n'
+title_play
+xdotool keydown Return sleep 0.1 keyup Return
+await_text "spawned 1 of its 1 opportunities" "the level intro never built the room"
+settle
+step Tab 1_counters "the counters" 1
+step Return 2_choice "the choice of items and legacy" 3
+step Return 3_items "the list of items" 3
+# Leaving the run unfinished loses it, and the next run in the slot is offered the lost run's legacy.
+xdotool keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt
+wait "$pid"
+
+launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout 300 "$program" > "$home/stdout2.txt" 2>&1
+await_window
+await Pausing 1 "the title screen did not pause the game"
+xdotool mousemove 0 0
+focus_window
+xdotool key Prior
+title_buttons
+title_play
+xdotool keydown Return sleep 0.1 keyup Return
+await_text "spawned 1 of its 1 opportunities" "the second run never built its first room"
+settle
+step Tab 4_counters "the counters of the second run" 1
+# The legacy option's text is longer than the box is wide: it wraps to a second row inside the box.
+step Return 5_legacy "the choice with the last run's legacy" 5
+xdotool keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt
+wait "$pid"
+code=$?
+[ "$code" = 0 ] || fail "the run ended by Alt+F4 exited with $code"
+exit 0
