@@ -10,6 +10,7 @@
 #include "data/NLocMgr.h"
 #include "core/NColor.h"
 #include "input/NCachedControlString.h"
+#include "input/NControlConfig.h"
 #include "render/NFont.h"
 #include "sequences/StagingFrame.h"
 
@@ -55,13 +56,16 @@ NString IntroScene::ResolveControls(const NString& text)
 		int end = at + 1;
 		while (end < length && chars[end] != '}' && chars[end] != '{')
 			++end;
-		// An unclosed or empty brace stays as it is.
+		// An unclosed or empty brace, or a name that is no control, stays as it is.
 		if (end >= length || chars[end] != '}' || end == at + 1)
+			continue;
+		const NHashedString control(NString(chars + at + 1, end - at - 1).getString(), false);
+		if (NControlConfig::GetInstance()->GetControl(Gameplay, control) == nullptr)
 			continue;
 		result += NString(chars + from, at - from);
 		NCachedControlString prompt;
 		prompt.group = Gameplay;
-		prompt.control = NHashedString(NString(chars + at + 1, end - at - 1).getString(), false);
+		prompt.control = control;
 		prompt.brackets = true;
 		result += *prompt.GetString(nullptr);
 		from = end + 1;

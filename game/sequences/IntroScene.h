@@ -58,7 +58,8 @@ struct IntroScene
 	// picture or text is missing; none without the block (a missing file reads as the empty root).
 	static void ReadPages(const NDefFileNode& root, NUtilVector<IntroScene>& pages);
 	// The text with each "{Control}" replaced by the input bound to that "Gameplay" control as a prompt
-	// names it ("[E]" for a key); a brace without its closing brace, or an empty pair, stays as written.
+	// names it ("[E]" for a key); a brace without its closing brace, an empty pair or a name that is no
+	// control stays as written.
 	static NString ResolveControls(const NString& text);
 	// The seconds a page of this text lasts.
 	static float PageDuration(const NString& text);
