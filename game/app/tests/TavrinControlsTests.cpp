@@ -139,7 +139,6 @@ TEST_F(GameControls, AnIntroPageNamesTheBoundKeysOfItsControls)
 	for (const Row& row : rows)
 	{
 		const NString resolved = IntroScene::ResolveControls(NString(row.Text));
-		EXPECT_EQ(std::string(resolved.getString() != nullptr ? resolved.getString() : ""), row.Expected)
-		    << row.Name;
+		EXPECT_EQ(std::string(resolved.getString() != nullptr ? resolved.getString() : ""), row.Expected) << row.Name;
 	}
 }
