@@ -9,6 +9,8 @@
 #include "data/NDefFileNode.h"
 #include "data/NLocMgr.h"
 #include "core/NColor.h"
+#include "input/NCachedControlString.h"
+#include "input/NControlConfig.h"
 #include "render/NFont.h"
 #include "sequences/StagingFrame.h"
 
@@ -31,10 +33,46 @@ void IntroScene::ReadPages(const NDefFileNode& root, NUtilVector<IntroScene>& pa
 		// A picture that cannot be read leaves the page without one; the page stays.
 		if (image.IsEmpty() || !page.Picture.loadBMP(image.getString()))
 			page.Picture.free();
-		page.Text = WrapText(NString::ResolveEscapeChars(NLocMgr::GetString(scene.GetKeyValue(TextKey))));
+		page.Text =
+		    WrapText(ResolveControls(NString::ResolveEscapeChars(NLocMgr::GetString(scene.GetKeyValue(TextKey)))));
 		page.Duration = PageDuration(page.Text);
 		pages.push(page);
 	}
+}
+
+NString IntroScene::ResolveControls(const NString& text)
+{
+	static const NHashedString Gameplay("Gameplay", false);
+	const char* chars = text.getString();
+	const int length = text.GetLength();
+	if (chars == nullptr || length <= 0)
+		return text;
+	NString result;
+	int from = 0;
+	for (int at = 0; at < length; ++at)
+	{
+		if (chars[at] != '{')
+			continue;
+		int end = at + 1;
+		while (end < length && chars[end] != '}' && chars[end] != '{')
+			++end;
+		// An unclosed or empty brace, or a name that is no control, stays as it is.
+		if (end >= length || chars[end] != '}' || end == at + 1)
+			continue;
+		const NHashedString control(NString(chars + at + 1, end - at - 1).getString(), false);
+		if (NControlConfig::GetInstance()->GetControl(Gameplay, control) == nullptr)
+			continue;
+		result += NString(chars + from, at - from);
+		NCachedControlString prompt;
+		prompt.group = Gameplay;
+		prompt.control = control;
+		prompt.brackets = true;
+		result += *prompt.GetString(nullptr);
+		from = end + 1;
+		at = end;
+	}
+	result += NString(chars + from, length - from);
+	return result;
 }
 
 float IntroScene::PageDuration(const NString& text)

@@ -14,8 +14,9 @@ struct IntroScene
 {
 	// The page picture, read from the BMP its "Image" names; empty when that cannot be read.
 	NImage Picture;
-	// The localized text of the page's "Text" address, "\n" turned into line breaks and word-wrapped
-	// to the page's text box once, when the page is read.
+	// The localized text of the page's "Text" address, "\n" turned into line breaks, each "{Control}"
+	// into the input bound to that "Gameplay" control, and word-wrapped to the page's text box once,
+	// when the page is read.
 	NString Text;
 	// Perceived length / 32 + 4.125: fade-in, typing, display, fade-out and darkness.
 	float Duration = 0.0f;
@@ -56,6 +57,10 @@ struct IntroScene
 	// The pages of root's first "Intro" block, one per "Scene" child in file order, each also when its
 	// picture or text is missing; none without the block (a missing file reads as the empty root).
 	static void ReadPages(const NDefFileNode& root, NUtilVector<IntroScene>& pages);
+	// The text with each "{Control}" replaced by the input bound to that "Gameplay" control as a prompt
+	// names it ("[E]" for a key); a brace without its closing brace, an empty pair or a name that is no
+	// control stays as written.
+	static NString ResolveControls(const NString& text);
 	// The seconds a page of this text lasts.
 	static float PageDuration(const NString& text);
 	// The text with a line break in place of the blank before each word that would pass the box's

@@ -387,6 +387,15 @@ TEST_F(ShippedLibraryTest, AnObjectsInstanceDefinitionHoldsItsTemplateAndItsOwnP
 		return std::to_string(v.GetKeyValue(NHashedString("X")).GetInt()) + " " +
 		       std::to_string(v.GetKeyValue(NHashedString("Y")).GetInt());
 	};
+	// The instance's z: its template's depth, which draws it behind the player (0) or level with it.
+	const auto depth = [&](const char* file)
+	{
+		return block(file, "Spatial")
+		    .GetChildByName(NHashedString("Position"))
+		    .GetChildByName(NHashedString("Vector"))
+		    .GetKeyValue(NHashedString("Z"))
+		    .GetInt();
+	};
 
 	// The elevator (0x109 "Elevator" 24 58): the template's class, box, mover and tag.
 	const char* elevator = "EntInst_00000109.ndd";
@@ -399,12 +408,17 @@ TEST_F(ShippedLibraryTest, AnObjectsInstanceDefinitionHoldsItsTemplateAndItsOwnP
 	EXPECT_EQ(position(elevator), "24 58");
 	EXPECT_FALSE(block("EntInst_00000107.ndd", "Secret").IsDummy);
 	EXPECT_EQ(position("EntInst_00000107.ndd"), "96 72");
+	// The secret is walked through: it stands behind the player, as its template does; the elevator the
+	// player rides keeps its template's depth 0.
+	EXPECT_EQ(depth("EntInst_00000107.ndd"), 1) << "the secret's instance is drawn behind the player";
+	EXPECT_EQ(depth(elevator), 0) << "the elevator's instance keeps its template's depth";
 
 	// A spawn point (0x100): its own blocks and tags only, the first "Tag" block holding the tags.
 	const char* point = "EntInst_00000100.ndd";
 	EXPECT_EQ(block(point, "Tag").GetChildByName(NHashedString("Tag")).GetKeyValue(NHashedString("Name")), "Enemy");
 	EXPECT_TRUE(block(point, "Camera").IsDummy);
 	EXPECT_EQ(position(point), "40 72");
+	EXPECT_EQ(depth(point), 0) << "a spawn point has no template: its instance stands at depth 0";
 
 	// The door proxy (0x102): its template's class and proxy block, built early, at its own place.
 	const char* proxy = "EntInst_00000102.ndd";

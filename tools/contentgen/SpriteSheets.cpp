@@ -1,5 +1,6 @@
 #include "SpriteSheets.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "ContentCanvas.h"
@@ -125,24 +126,32 @@ void DrawAttackRow(Canvas& sheet, int y0)
 	sheet.FillRect(3 * Cell + 15, y0 + 11, 1, 2, Steel);
 }
 
-// The items' sprites, 64 x 16: the bomb (a dark ball with a lit fuse), the blast (a yellow and red
-// starburst) and the boomerang (a bent bar of wood), one 16 x 16 cell each; the last cell is empty.
+// The items' sprites, 64 x 16: the bomb (a black ball in a pale rim, with a lit fuse), the blast (a
+// yellow and red starburst) and the boomerang (a bent bar of wood), one 16 x 16 cell each; the last cell
+// is empty. The bomb's black and its rim lie at the two ends of the brightness scale, so one of them
+// stands out against every colour a room is drawn in, dark or light, whatever its hue.
 bool WriteItemsSheet(const std::string& path)
 {
-	const Colour shell{40, 40, 56, 255};
-	const Colour shine{120, 120, 144, 255};
+	const Colour rim{248, 240, 224, 255};
+	const Colour shell{16, 16, 16, 255};
+	const Colour shine{248, 248, 248, 255};
 	const Colour fuse{160, 128, 88, 255};
 	const Colour spark{252, 224, 64, 255};
 	const Colour flame{232, 72, 32, 255};
 	const Colour wood{176, 112, 48, 255};
 	const Colour grain{120, 72, 24, 255};
 	Canvas sheet(4 * Cell, Cell);
+	// The ball's rows 5 to 14, each 2 x half wide about x 8; the black fills the rows one pixel in from
+	// the rim: a row's black is as wide as the narrowest of it and its neighbours, less one pixel a side.
+	const auto half = [](int y) { return y < 0 || y > 9 ? 0 : (y < 5 ? 2 + y : 11 - y); };
 	for (int y = 0; y < 10; ++y)
 	{
-		const int half = y < 5 ? 2 + y : 11 - y;
-		sheet.FillRect(8 - half, 5 + y, 2 * half, 1, shell);
+		sheet.FillRect(8 - half(y), 5 + y, 2 * half(y), 1, rim);
+		const int inner = std::min({half(y - 1), half(y), half(y + 1)}) - 1;
+		if (inner > 0)
+			sheet.FillRect(8 - inner, 5 + y, 2 * inner, 1, shell);
 	}
-	sheet.FillRect(5, 7, 2, 2, shine);
+	sheet.FillRect(6, 8, 2, 2, shine);
 	sheet.FillRect(8, 2, 1, 3, fuse);
 	sheet.Set(9, 1, spark);
 	for (int i = 0; i < Cell; ++i)

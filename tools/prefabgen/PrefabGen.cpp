@@ -359,9 +359,10 @@ bool PrefabGenMapText(const PrefabRecipe& recipe, const std::string& baseText, c
 namespace
 {
 // The blocks of the template's definition source ("XK_<template>.xml" in the folder) that an instance
-// takes over: every one but its own position, which the instance gives. False when the folder holds no
-// such source, or it holds no element.
-bool TemplateBlocks(const std::string& templates, const std::string& name, NDefFile& out)
+// takes over: every one but its own position, which the instance gives; depth is the template's z (its
+// place in front of or behind the player, who stands at 0), left as it was when the template has none.
+// False when the folder holds no such source, or it holds no element.
+bool TemplateBlocks(const std::string& templates, const std::string& name, NDefFile& out, std::string& depth)
 {
 	if (templates.empty())
 		return false;
@@ -391,6 +392,11 @@ bool TemplateBlocks(const std::string& templates, const std::string& name, NDefF
 		for (uint32_t c = 0; c < block.Children.Count; ++c)
 			if (block.Children.Data[c].Name != positionName)
 				spatial.AddChild(block.Children.Data[c]);
+		static const NHashedString vectorName("Vector");
+		static const NHashedString zKey("Z");
+		const NDefFileNode& vector = block.GetChildByName(positionName).GetChildByName(vectorName);
+		if (!vector.IsDummy && vector.HasKey(zKey))
+			depth = vector.GetKeyValue(zKey).getString();
 		out.AddChild(spatial);
 	}
 	return true;
@@ -423,8 +429,9 @@ bool PrefabGenWriteInstances(const PrefabRecipe& recipe, const std::string& fold
 			(void)def.GetChildForOutput(NHashedString("DebugStart"));
 		// The level builds an instance from its definition alone: any other object (a secret, an
 		// elevator, an enemy) carries its template's blocks, then its own place.
+		std::string depth = "0";
 		if (!spawnPoint && instance.Template != "Start")
-			(void)TemplateBlocks(templates, instance.Template, def);
+			(void)TemplateBlocks(templates, instance.Template, def, depth);
 		// Start points and door proxies are built in a room load's early pass: the player is placed on a
 		// start before the rest of the room comes, and a door must stand when a door wipe's load ends.
 		if (instance.Template == "DoorProxy" || instance.Template == "Start")
@@ -433,7 +440,7 @@ bool PrefabGenWriteInstances(const PrefabRecipe& recipe, const std::string& fold
 		vector.Name = NHashedString("Vector");
 		vector.SetKeyValue(NHashedString("X"), std::to_string(instance.X).c_str());
 		vector.SetKeyValue(NHashedString("Y"), std::to_string(instance.Y).c_str());
-		vector.SetKeyValue(NHashedString("Z"), "0");
+		vector.SetKeyValue(NHashedString("Z"), depth.c_str());
 		def.GetChildForOutput(NHashedString("Spatial")).GetChildForOutput(NHashedString("Position")).AddChild(vector);
 		if (!instance.Tags.empty())
 		{

@@ -26,6 +26,7 @@
 #include "player/CrouchComponent.h"
 #include "player/Player.h"
 #include "render/NCamera.h"
+#include "support/TestSupport.h"
 #include "ui/NDialogConsumerComponent.h"
 
 namespace
@@ -648,4 +649,39 @@ TEST_F(PlayerControl, ThingsInReachTakeTheirPresses)
 		if (placed != nullptr)
 			NEntityFactory::DestroyEntity(placed);
 	}
+}
+
+// A narrator as the level generator spawns it (the narrator's definition joined with the dialog stub, at
+// its place beside the player): an Interact press uses it, which opens its talk, and makes no swing.
+TEST_F(PlayerControl, ANarratorIsTalkedToNotStruck)
+{
+	const std::string at = "<Spatial><Position><Vector X=\"136\" Y=\"104\" Z=\"0\"/></Position></Spatial>";
+	Defs.Add("Narrator.ndd",
+	         testsupport::ReadFile(testsupport::SourcePath("content/game/defs/XP_Warden Osk.xml")) +
+	             testsupport::ReadFile(testsupport::SourcePath("content/game/defs/XK_Vure Dialog Stub.xml")) + at);
+	NCollisionComponent* collision = Hero->AddComponent<NCollisionComponent>();
+	NCollisionPoint* point = new NCollisionPoint(EEnforcement_None);
+	collision->AddPrimitive(point, NHashedString("FrobSweep"));
+	point->SetController(Hero->GetComponent<NSpatialComponent>());
+	point->SetCollisionFilterType(0);
+	NFrobComponent* frob = Hero->AddComponent<NFrobComponent>();
+	frob->FrobDistance = 20.0f;
+	frob->FrobPrimitive = NHashedString("FrobSweep");
+	frob->FrobFilter = 0x100000u;
+	Facing->Facing = NFacingComponent::Facing_Right;
+	Physics->bGrounded = true;
+
+	NEntity* narrator = Build("Narrator.ndd");
+	ASSERT_NE(narrator, nullptr);
+	NFrobComponent* use = narrator->GetComponent<NFrobComponent>();
+	ASSERT_NE(use, nullptr) << "the stub makes the narrator usable";
+	use->FrobbedDelegate.Functions.push(&CountLever);
+	LeverUses = 0;
+	ReleaseAll();
+	StopAll();
+	Press("Interact");
+	(void)Tick();
+	EXPECT_EQ(LeverUses, 1) << "the press used the narrator";
+	EXPECT_EQ(Playing(), "") << "and made no swing";
+	NEntityFactory::DestroyEntity(narrator);
 }

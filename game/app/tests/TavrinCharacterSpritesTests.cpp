@@ -3,7 +3,9 @@
 // hits), a grounded one standing on the box's lower edge, and no two characters share a picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -182,6 +184,42 @@ TEST_F(CharacterSprites, NoTwoCharactersShareAPicture)
 			               (size_t)w * 4);
 		const auto [at, added] = seen.emplace(picture, name);
 		EXPECT_TRUE(added) << name << " looks the same as " << at->second;
+	}
+}
+
+// The thrown bomb reads against whatever a room is drawn in: over every background brightness from black
+// to white, twenty or more of its pixels (a rim or a body, not a fuse's spark) differ from the background
+// by at least 100 of 255 in brightness. Its black and its pale rim lie at the two ends of the scale; a
+// dark blue-grey ball vanishes against a room of its own brightness, as against the City's blue.
+TEST_F(CharacterSprites, TheBombStandsOutAgainstEveryBackgroundBrightness)
+{
+	const NDefFileNode& def = Def("XK_Bomb");
+	ASSERT_FALSE(def.IsDummy);
+	const NDefFileNode& frame = def.GetChildByName(NHashedString("Anim"))
+	                                .GetChildByName(NHashedString("Sequence"))
+	                                .GetChildByName(NHashedString("Frame"));
+	const Sheet& sheet =
+	    Read(def.GetChildByName(NHashedString("Sprite")).GetKeyValue(NHashedString("Sheet")).getString());
+	ASSERT_FALSE(sheet.Pixels.empty());
+	const int x = Int(frame, "X"), y = Int(frame, "Y"), w = Int(frame, "W"), h = Int(frame, "H");
+	ASSERT_TRUE(x >= 0 && y >= 0 && x + w <= sheet.Width && y + h <= sheet.Height);
+	// Brightness of each opaque pixel (Rec. 601 weights; the sheet holds blue, green, red, alpha).
+	std::vector<int> shades;
+	for (int j = 0; j < h; ++j)
+		for (int i = 0; i < w; ++i)
+		{
+			const uint8_t* p = &sheet.Pixels[((size_t)(y + j) * sheet.Width + x + i) * 4];
+			if (p[3] == 255)
+				shades.push_back((299 * p[2] + 587 * p[1] + 114 * p[0]) / 1000);
+		}
+	ASSERT_GE(shades.size(), 40u) << "the bomb is drawn";
+	for (int background = 0; background <= 255; ++background)
+	{
+		int standing = 0;
+		for (const int shade : shades)
+			standing += std::abs(shade - background) >= 100;
+		EXPECT_GE(standing, 20) << "against a background of brightness " << background
+		                        << " only a spark of the bomb shows";
 	}
 }
 

@@ -5,7 +5,9 @@
 #include "input/NControlConfig.h"
 #include "input/NDefinedInput.h"
 #include "input/NInputControl.h"
+#include "input/NCachedControlString.h"
 #include "input/NInputHooks.h"
+#include "sequences/IntroScene.h"
 
 namespace
 {
@@ -99,4 +101,44 @@ TEST_F(GameControls, JumpAndEnterShareAKeyOtherControlsTakeIt)
 	EXPECT_TRUE(Holds("Gameplay", "Bomb", keyJ));
 	EXPECT_FALSE(Holds("Gameplay", "Jump", keyJ));
 	EXPECT_FALSE(Holds("Gameplay", "Enter", keyJ));
+}
+
+// A page of the intro names the keys bound to the game's controls: each "{Control}" of the "Gameplay"
+// group becomes the prompt of its bound input, as a door's prompt names it; what is not a closed brace
+// around a control's name stays as written.
+TEST_F(GameControls, AnIntroPageNamesTheBoundKeysOfItsControls)
+{
+	const auto prompt = [](const char* control)
+	{
+		NCachedControlString cached;
+		cached.group = NHashedString("Gameplay");
+		cached.control = NHashedString(control);
+		cached.brackets = true;
+		return std::string(cached.GetString(nullptr)->getString());
+	};
+	const std::string interact = prompt("Interact");
+	ASSERT_FALSE(interact.empty());
+	ASSERT_NE(interact, prompt("Enter")) << "two controls, two keys";
+
+	struct Row
+	{
+		const char* Name;
+		const char* Text;
+		std::string Expected;
+	};
+	const Row rows[] = {
+	    {"one control", "{Interact} strikes", interact + " strikes"},
+	    {"two controls in a line", "Hold {Enter} or {JumpDown}.",
+	     "Hold " + prompt("Enter") + " or " + prompt("JumpDown") + "."},
+	    {"no code", "A plain line.", "A plain line."},
+	    {"unclosed", "Press {Interact now", "Press {Interact now"},
+	    {"empty pair", "Press {} now", "Press {} now"},
+	    {"no such control", "Press {Fly} to fly", "Press {Fly} to fly"},
+	    {"a brace inside", "{{Interact}", "{" + interact},
+	};
+	for (const Row& row : rows)
+	{
+		const NString resolved = IntroScene::ResolveControls(NString(row.Text));
+		EXPECT_EQ(std::string(resolved.getString() != nullptr ? resolved.getString() : ""), row.Expected) << row.Name;
+	}
 }

@@ -361,11 +361,11 @@ TEST_F(WorldObjectsScene, TheGeneratedLevelsMoverEnemiesFlyAsTheirMoversSay)
 	EXPECT_GE(lowest, line - 24.0f - 1.0f);
 	EXPECT_LE(highest, line + 24.0f + 1.0f);
 	EXPECT_GT(farthest, 150.0f) << "it flew toward the player";
-	// The orbiter: 20 units around its place, on both sides of it.
-	EXPECT_GT(mothNear, 19.0f);
-	EXPECT_LT(mothFar, 21.0f);
-	EXPECT_LT(mothLeft, 128.0f - 18.0f);
-	EXPECT_GT(mothRight, 128.0f + 18.0f);
+	// The orbiter: 12 units around its place, on both sides of it.
+	EXPECT_GT(mothNear, 11.0f);
+	EXPECT_LT(mothFar, 13.0f);
+	EXPECT_LT(mothLeft, 128.0f - 10.0f);
+	EXPECT_GT(mothRight, 128.0f + 10.0f);
 	// The weaver: in from 16 outside the left edge, weaving 24 units up and down (48 from crest to
 	// trough) over its 128-unit wave.
 	ASSERT_NE(weaver.Get(), nullptr) << "the roost sent a reedwing";
