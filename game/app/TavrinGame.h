@@ -204,7 +204,9 @@ public:
 	}
 
 	NHandle GetPlayerHandle() override;
-	NHandle GetPlayerProxyHandle() override { return NHandle(); }
+	// While the three-slot screen is open, its preview character (a script's "Player" falls back to it);
+	// else the null handle.
+	NHandle GetPlayerProxyHandle() override;
 	NHandle GetWorldHandle() override;
 
 	// Made by PreLoadEngineAssets (null until then and after DeleteGameFonts).
