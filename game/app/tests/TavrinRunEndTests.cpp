@@ -41,6 +41,7 @@
 #include "sequences/IntroScene.h"
 #include "sequences/RunEnd.h"
 #include "sequences/Staging_Death.h"
+#include "frontend/CreditsMenu.h"
 #include "sequences/Staging_Ending.h"
 #include "sequences/Staging_GameOver.h"
 #include "sequences/Staging_LevelComplete.h"
@@ -644,6 +645,25 @@ TEST_F(RunEndScene, AnEndingForcedFromOutsideRecordsNothing)
 	EXPECT_EQ(NTexMgr::GetInstance()->get(NHashedString(IntroCardMaterial::TextureName, false)), nullptr);
 	ExpectTheTitlesOpeningReleasesTheMusic();
 	NMenuMgr::GetInstance()->CloseAll(MenuNav_Back);
+}
+
+TEST_F(RunEndScene, ClosingTheCreditsStopsOnlyTheCutsceneTuneAndReleasesTheMusic)
+{
+	const NHashedString cutscene(Staging_Ending::TuneName, false);
+	const NHashedString theme("TitleThemeTune");
+	Game()->PlayTitleTheme();
+	ASSERT_TRUE(Game()->IsSynthTunePlaying(theme));
+	delete new CreditsMenu(false);
+	EXPECT_TRUE(Game()->IsSynthTunePlaying(theme)) << "another tune goes on";
+
+	Game()->PlayTune(NString(Staging_Ending::TuneFile), cutscene, 1);
+	ASSERT_TRUE(Game()->IsSynthTunePlaying(cutscene));
+	Game()->endingMusicHeld = true;
+	delete new CreditsMenu(true);
+	EXPECT_FALSE(Game()->IsSynthTunePlaying(cutscene)) << "the credits' end stops the cutscene tune";
+	EXPECT_FALSE(Game()->endingMusicHeld) << "and the ending's hold with it";
+	EXPECT_TRUE(Game()->IsSynthTunePlaying(theme)) << "the title's theme plays on";
+	Game()->StopTitleTheme();
 }
 
 TEST_F(RunEndScene, AnEndingWithoutPagesIsDarkThenItsEndCard)
