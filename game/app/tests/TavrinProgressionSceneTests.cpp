@@ -1,7 +1,8 @@
 // Runs started from the title on the real renderer with the shipped content, in a temporary per-user
 // folder: an abandoned run is written as lost into slot1's default save, and the next run starts from
 // it, its player receiving the lost run's effects once and its legacy option; the session event entity
-// owns the achievements that "unlockach" reaches. The save screen's legacy toggle writes the slot's
+// owns the achievements that "unlockach" reaches. Play on the title in demo mode starts the demonstration
+// run in its first room. The save screen's legacy toggle writes the slot's
 // save and its prompts follow the slot and the flag. The group manager is saved with the run and the
 // title empties it.
 #include <gtest/gtest.h>
@@ -15,12 +16,14 @@
 #include "components/NEntityFactory.h"
 #include "components/NGUIDComponent.h"
 #include "core/NEntity.h"
+#include "data/NConfigFile.h"
 #include "data/NLocMgr.h"
 #include "entity/GenericData.h"
 #include "entity/NDataComponent.h"
 #include "entity/NDefaultActionCallbacks.h"
 #include "entity/NLogicCore.h"
 #include "entity/NSerialResource.h"
+#include "frontend/TavrinTitleScreenMenu.h"
 #include "frontend/ThreeSlot.h"
 #include "objects/GroupManager.h"
 #include "objects/LegacyComponent.h"
@@ -28,7 +31,11 @@
 #include "objects/SuccessionComponent.h"
 #include "render/NFont.h"
 #include "support/TestSupport.h"
+#include "presentation/NRenderableComponent.h"
+#include "ui/NMenuMgr.h"
 #include "ui/NSubroutineMgr.h"
+#include "world/TavrinWorld.h"
+#include "world/WorldComponent.h"
 
 namespace
 {
@@ -50,6 +57,13 @@ protected:
 	{
 		if (Rig != nullptr)
 			NSubroutineMgr::GetInstance()->FinishAllSubroutines(true);
+		if (ConfigVariable* demo = NConfigFile::GetInstance()->Access(gNullStr, NHashedString("DemoMode")))
+			demo->AssignBool(false);
+		if (bMenuHooks)
+		{
+			NMenuMgr::GetInstance()->CloseAll(MenuNav_Back);
+			Game()->RemoveMenuHooks();
+		}
 		if (bFonts)
 		{
 			Game()->DeleteGameFonts();
@@ -105,6 +119,7 @@ protected:
 	testsupport::TempDataHome Home;
 	float Now = 0.0f;
 	bool bFonts = false;
+	bool bMenuHooks = false;
 };
 
 TEST_F(ProgressionScene, TheNextRunReceivesTheLostRunsEffectsOnceAndItsLegacyOption)
@@ -227,4 +242,41 @@ TEST_F(ProgressionScene, TheSaveScreensLegacyToggleIsWrittenToTheSlotAndItsPromp
 	EXPECT_EQ(prompts[0].substr(0, 4), "200:");
 	EXPECT_NE(prompts[0], Line(200, screen->PromptTexts[ThreeSlot::Prompt_Select]));
 	screen->bConfirmDelete = false;
+}
+
+TEST_F(ProgressionScene, PlayInDemoModeStartsTheDemonstrationRunInTheFirstMapsStartRoom)
+{
+	TavrinGame* game = Game();
+	ConfigVariable* demo = NConfigFile::GetInstance()->Access(gNullStr, NHashedString("DemoMode"));
+	ASSERT_NE(demo, nullptr);
+	demo->AssignBool(true);
+	game->InstallMenuHooks();
+	bMenuHooks = true;
+	NMenuMgr* menus = NMenuMgr::GetInstance();
+	TavrinTitleScreenMenu* title = new TavrinTitleScreenMenu(true);
+	menus->OpenMenu(title, MenuNav_Forward);
+	float now = 0.0f;
+	for (int i = 0; i < 10 && menus->TopMenu() != title; ++i)
+		menus->Update(now += 0.1f);
+	ASSERT_EQ(menus->TopMenu(), title) << "the title's buttons";
+	ASSERT_EQ(title->Buttons.Count, 1u) << "demo mode offers Play alone";
+	title->Select(0);
+	menus->ProcessInput(0.0f, 0.0f, true, false, false);
+	for (int i = 0; i < 20 && menus->TopMenu() != nullptr; ++i)
+		menus->Update(now += 0.1f);
+	EXPECT_EQ(menus->TopMenu(), nullptr) << "Play closed the title";
+
+	EXPECT_EQ(game->saveProfile, NHashedString("etc")) << "the demonstration run keeps no slot";
+	const WorldComponent* world = game->GetWorldComponent();
+	ASSERT_NE(world, nullptr);
+	ASSERT_GT(game->world.SessionDetails.Count, 0u) << "a session was planned";
+	EXPECT_STREQ(world->CurLoc.Map.getString(), "City") << "the first map was generated and entered";
+	const ProcGenDetails& first = game->world.SessionDetails.Data[0];
+	EXPECT_EQ(world->CurLoc.Room.x, first.startRoomX) << "in its start room";
+	EXPECT_EQ(world->CurLoc.Room.y, first.startRoomY);
+	EXPECT_TRUE(NSubroutineMgr::GetInstance()->IsSubroutineRunning(NHashedString("Level Title Card", false)))
+	    << "the level's title card opens it";
+	ASSERT_NE(game->playerEntity, nullptr);
+	EXPECT_FALSE(game->playerEntity->GetComponent<NRenderableComponent>()->bPreservedVis)
+	    << "the player hidden behind the card";
 }
