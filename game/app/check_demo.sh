@@ -71,7 +71,8 @@ echo "the demonstration run shows its level ($lit% of the picture lit)"
 await_text "Demo idle: no input for " "the idle watchdog never opened its prompt"
 idle=$(tr -d '\r' < "$log" | sed -n 's/^[0-9.]*: Demo idle: no input for \([0-9.]*\) s; the idle prompt opens$/\1/p' | head -n 1)
 [ -n "$idle" ] || fail "the prompt opened while a menu was open: $(grep 'Demo idle: no input' "$log")"
-awk -v t="$idle" 'BEGIN { exit !(t > 45) }' || fail "the idle prompt opened after $idle s of play"
+# The limit is strict (past 45 s); the line rounds the time to hundredths.
+awk -v t="$idle" 'BEGIN { exit !(t >= 45) }' || fail "the idle prompt opened after $idle s of play"
 await_text "Demo idle: the prompt ran out; back to the title" "the idle prompt never ran out"
 await "Title screen opened" 2 "the idle prompt's end did not open the title"
 at_least "$(stamp 'Demo idle: no input for ')" "$(stamp 'Demo idle: the prompt ran out')" 15.99 ||

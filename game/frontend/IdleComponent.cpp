@@ -42,7 +42,7 @@ void IdleComponent::Tick_CommitUpdate(float, unsigned char)
 	const bool paused = game != nullptr && game->GamePaused();
 	if ((paused && IdleTime > PausedLimit) || (!paused && IdleTime > PlayingLimit))
 	{
-		NLogf("Demo idle: no input for %.1f s%s; the idle prompt opens", IdleTime, paused ? " in a menu" : "");
+		NLogf("Demo idle: no input for %.2f s%s; the idle prompt opens", IdleTime, paused ? " in a menu" : "");
 		IdleTime = 0.0f;
 		NMenuMgr::GetInstance()->OpenMenu(new DemoIdleMenu(false, -1.0f), MenuNav_Forward);
 	}
