@@ -204,7 +204,9 @@ public:
 	}
 
 	NHandle GetPlayerHandle() override;
-	NHandle GetPlayerProxyHandle() override { return NHandle(); }
+	// While the three-slot screen is open, its preview character (a script's "Player" falls back to it);
+	// else the null handle.
+	NHandle GetPlayerProxyHandle() override;
 	NHandle GetWorldHandle() override;
 
 	// Made by PreLoadEngineAssets (null until then and after DeleteGameFonts).
@@ -461,7 +463,8 @@ public:
 	void StopSynthTune(NHashedString name) override;
 	bool IsSynthTunePlaying(NHashedString name) override;
 	// The staging cards' requests (TavrinGame_Services.cpp): the player's HUD suppression, the camera
-	// effects pass, the default save of saveProfile and the ending's hold on the music (endingMusicHeld).
+	// effects pass, the default save of saveProfile and the ending's hold on the music (endingMusicHeld,
+	// released when the title screen the ending opens has opened).
 	void SetStagingSuppression(bool suppressed) override;
 	void RefreshCameraEffects() override { ConfigCallback_CameraEffects(); }
 	bool WriteDefaultSave() override;

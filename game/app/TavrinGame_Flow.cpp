@@ -340,6 +340,9 @@ void TavrinGame::OnTitleScreenOpened(NGameMenu* menu)
 	if (NStreamingAudio_NMS* synth = dynamic_cast<NStreamingAudio_NMS*>(multiSynth))
 		if (!endingMusicHeld)
 			synth->ClearTunes();
+	// The ending's hold spares the tunes of this one opening only: left set, the menus would never lower
+	// the music again and later titles would keep leftover tunes, until the credits happened to close.
+	endingMusicHeld = false;
 	PlayTitleTheme();
 	if (NCamera* monitor = GetCamera())
 	{

@@ -10,6 +10,7 @@
 #include "data/NLocMgr.h"
 #include "entity/NScriptComponent.h"
 #include "entity/NSerialResource.h"
+#include "frontend/ThreeSlot.h"
 #include "objects/SaveResolution.h"
 #include "objects/StreakComponent.h"
 #include "objects/SuccessionComponent.h"
@@ -81,6 +82,14 @@ int TavrinGame::GameCompareEntitiesForSaveOrder(NEntity* const* a, NEntity* cons
 	if (worldA == worldB)
 		return 0;
 	return worldA ? 1 : -1;
+}
+
+NHandle TavrinGame::GetPlayerProxyHandle()
+{
+	const ThreeSlot* screen = dynamic_cast<const ThreeSlot*>(threeSlotScreen);
+	if (screen == nullptr || screen->PreviewEntity == nullptr)
+		return NHandle();
+	return screen->PreviewEntity->GetHandle();
 }
 
 NString TavrinGame::GetAdditionalDataForReset()

@@ -5,12 +5,14 @@
 #include <cstring>
 
 #include "combat/CombatComponent.h"
+#include "combat/EquipmentComponent.h"
 #include "components/NComponentGameHooks.h"
 #include "components/NHealthComponent.h"
 #include "core/NEntity.h"
 #include "core/NStringMgr.h"
 #include "entity/GenericData.h"
 #include "entity/NDataComponent.h"
+#include "objects/TitleComponent.h"
 #include "render/NFont.h"
 
 const NComponentTableRow HUDComponent::CreationRow{&NComponentTableRow::Handle<HUDComponent>, {"HUD"}};
@@ -113,9 +115,22 @@ void HUDComponent::Tick_CommitUpdate(float, unsigned char mask)
 		return;
 	DrawHealth(*font, *health);
 	DrawCounters(*font, Owner->GetComponent<NDataComponent>());
-	// The secondary weapon (DrawSecondaryWeapon) joins once the equipment component keeps its lists,
-	// and the target's bar (DrawTargetBar) once the combat component keeps a target and the title
-	// component its title.
+	if (EquipmentComponent* equipment = Owner->GetComponent<EquipmentComponent>())
+	{
+		const EquipmentLocation& secondary = equipment->GetEquipmentList(NHashedString("Secondary", false));
+		if (secondary.Items.Count > 0)
+			DrawSecondaryWeapon(*font, secondary.Items.Data[0].getString());
+	}
+	// The enemy being fought: a target without health or a title shows no bar.
+	NEntity* enemy = Resolve<NEntity>(combat->GetTargetEnemy().Get());
+	if (enemy == nullptr)
+		return;
+	NHealthComponent* target = enemy->GetComponent<NHealthComponent>();
+	if (target != nullptr)
+		target = target->ResolveHealth(nullptr);
+	const TitleComponent* title = enemy->GetComponent<TitleComponent>();
+	if (target != nullptr && title != nullptr)
+		DrawTargetBar(*font, *target, title->GetTitle());
 }
 
 void HUDComponent::DrawHealth(NFont& font, const NHealthComponent& health, const NVec2& offset) const

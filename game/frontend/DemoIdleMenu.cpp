@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/NBaseGame.h"
+#include "core/NLog.h"
 #include "data/NLocMgr.h"
 #include "ui/NMenuButton.h"
 #include "ui/NMenuHooks.h"
@@ -114,6 +115,7 @@ void DemoIdleMenu::Tick_CommitUpdate(float, unsigned char mask)
 	if ((mask & ETickGroup_Engine) == 0 || RemainingTime > 0.0f || bExpired)
 		return;
 	bExpired = true;
+	NLog("Demo idle: the prompt ran out; back to the title");
 	NBaseGame* game = NBaseGame::GetInstance();
 	if (game != nullptr)
 		game->ResetGame(true);

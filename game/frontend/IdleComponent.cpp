@@ -1,6 +1,7 @@
 #include "frontend/IdleComponent.h"
 
 #include "app/NBaseGame.h"
+#include "core/NLog.h"
 #include "data/NConfigFile.h"
 #include "frontend/DemoIdleMenu.h"
 #include "input/NControlConfig.h"
@@ -41,6 +42,7 @@ void IdleComponent::Tick_CommitUpdate(float, unsigned char)
 	const bool paused = game != nullptr && game->GamePaused();
 	if ((paused && IdleTime > PausedLimit) || (!paused && IdleTime > PlayingLimit))
 	{
+		NLogf("Demo idle: no input for %.2f s%s; the idle prompt opens", IdleTime, paused ? " in a menu" : "");
 		IdleTime = 0.0f;
 		NMenuMgr::GetInstance()->OpenMenu(new DemoIdleMenu(false, -1.0f), MenuNav_Forward);
 	}

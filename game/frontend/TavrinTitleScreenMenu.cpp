@@ -77,8 +77,12 @@ void StartDemoRun()
 	if (WorldComponent* world = game->GetWorldComponent())
 	{
 		world->NextLoc.Campaign = game->GetCampaignFile().GetHashed();
+		// A demonstration run plans its own session and starts in the first map's start room, as a run
+		// from a save slot does: committing the campaign alone leaves no map to generate and a black screen.
 		LoadFlags flags;
 		flags.bEarlyBuild = true;
+		flags.bRoomChange = true;
+		flags.bNewSession = true;
 		world->CommitPending(NString("ThreeSlot"), flags);
 	}
 	NEntity* player = game->GetPlayer();

@@ -99,7 +99,9 @@ void Staging_LevelTitleCard::Init()
 	NEntity* player = ThePlayer();
 	if (player != nullptr && player->IsA(PlayerBase::StaticGetClassName()))
 	{
-		static_cast<PlayerBase*>(player)->OnInitialLevelLoad(bResetHealth, playTime, false);
+		PlayerBase* base = static_cast<PlayerBase*>(player);
+		base->OnInitialLevelLoad(bResetHealth, playTime, false);
+		base->TryEnterRoomFromTeleport();
 		if (BGMusicComponent* music = player->GetComponent<BGMusicComponent>())
 			music->SetAutoPlay(false);
 	}

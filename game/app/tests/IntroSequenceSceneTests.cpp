@@ -14,12 +14,15 @@
 #include "GameSceneTest.h"
 #include "TavrinSceneRig.h"
 #include "app/TavrinGame.h"
+#include "components/NEntityFactory.h"
 #include "core/NEntity.h"
 #include "data/NConfigFile.h"
+#include "frontend/TavrinBackdropMaterial.h"
 #include "input/NControlConfig.h"
 #include "input/NEngineControls.h"
 #include "input/NInputHandler.h"
 #include "presentation/NGameView.h"
+#include "presentation/NRenderableComponent.h"
 #include "presentation/NSubPalMgr.h"
 #include "render/NImage.h"
 #include "render/NTexMgr.h"
@@ -416,4 +419,27 @@ TEST_F(IntroSequenceScene, TheShippedPagesShowTheirPicturesAndTypedText)
 			(void)image.saveBMP((std::string(folder) + "/intro_page" + std::to_string(i + 1) + ".bmp").c_str());
 		}
 	}
+}
+
+TEST_F(IntroSequenceScene, TheIntrosEndGivesTheMenuBackdropTheSettingsColour)
+{
+	// The menus' depth backdrop as the start-up makes it, with the game's material.
+	const NHashedString name("Depth Backdrop");
+	NEntity* backdrop = Game()->GetNewDepthBackdropEntity();
+	ASSERT_NE(backdrop, nullptr);
+	Game()->PersistentEntities[name] = backdrop;
+	Game()->AssignDepthBackdropMaterial(new TavrinBackdropMaterial(EEnforcement_None));
+	NRenderableComponent* renderables = backdrop->GetComponent<NRenderableComponent>();
+	NRenderableInterface* quad = renderables != nullptr ? renderables->GetRenderableByName(gNullStr) : nullptr;
+	TavrinBackdropMaterial* material =
+	    quad != nullptr ? dynamic_cast<TavrinBackdropMaterial*>(quad->Material) : nullptr;
+	ASSERT_NE(material, nullptr) << "the backdrop wears the game's material";
+	EXPECT_TRUE(material->bFixedColor) << "black behind the splashes and the intro";
+
+	Game()->introFinished = false;
+	Game()->PostIntro();
+	EXPECT_TRUE(Game()->introFinished);
+	EXPECT_FALSE(material->bFixedColor) << "from the intro's end on, the CRT settings' background colour";
+	Game()->PersistentEntities.remove(name);
+	NEntityFactory::DestroyEntity(backdrop);
 }

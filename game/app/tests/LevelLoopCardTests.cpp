@@ -38,6 +38,20 @@ float Fade()
 	return NSubPalMgr::GetInstance()->GetFadePct();
 }
 
+// The side-view player, counting the level starts and the teleport entries it is asked for, in order.
+class CountingPlayer : public Player
+{
+public:
+	using Player::Player;
+	void OnInitialLevelLoad(bool reset, float playTime, bool ignored) override
+	{
+		Player::OnInitialLevelLoad(reset, playTime, ignored);
+		Calls.push_back("OnInitialLevelLoad");
+	}
+	void TryEnterRoomFromTeleport() override { Calls.push_back("TryEnterRoomFromTeleport"); }
+	std::vector<std::string> Calls;
+};
+
 // A side-view player with a HUD, the music component and a renderable, the game's player.
 class LevelCards : public TablesFixture
 {
@@ -45,7 +59,7 @@ protected:
 	void SetUp() override
 	{
 		TablesFixture::SetUp();
-		PlayerEntity = new Player(EEnforcement_None);
+		PlayerEntity = new CountingPlayer(EEnforcement_None);
 		Hud = PlayerEntity->AddComponent<HUDComponent>();
 		Music = PlayerEntity->AddComponent<BGMusicComponent>();
 		Renderables = PlayerEntity->AddComponent<NRenderableComponent>();
@@ -71,7 +85,7 @@ protected:
 	}
 	bool Running(const NHashedString& name) { return Subroutines->IsSubroutineRunning(name); }
 
-	Player* PlayerEntity = nullptr;
+	CountingPlayer* PlayerEntity = nullptr;
 	HUDComponent* Hud = nullptr;
 	BGMusicComponent* Music = nullptr;
 	NRenderableComponent* Renderables = nullptr;
@@ -86,6 +100,8 @@ TEST_F(LevelCards, TitleCardFadesOnItsClockHidesTheSceneAndHandsOverToTheIntro)
 	EXPECT_EQ(Fade(), 1.0f) << "black at the start";
 	EXPECT_TRUE(Hud->IsSuppressed()) << "the HUD holds \"StagingSuppression\" while the card runs";
 	EXPECT_FALSE(Music->AutoPlay) << "the music is held";
+	EXPECT_EQ(PlayerEntity->Calls, std::vector<std::string>({"OnInitialLevelLoad", "TryEnterRoomFromTeleport"}))
+	    << "the level begins for the player, which then enters through a teleport it stands in";
 
 	// Rendered-frame steps whose sums land on the boundaries; the fixed step does not move the card.
 	Subroutines->Update(0.0f, 1.0f, 2);

@@ -18,6 +18,7 @@
 #include "data/NStreamMgr.h"
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NLogicCore.h"
+#include "frontend/ThreeSlot.h"
 #include "presentation/NPostMaterialApplicator.h"
 #include "presentation/NRenderPathApplicator.h"
 #include "support/TestSupport.h"
@@ -189,6 +190,35 @@ TEST(TavrinGame, ConstantAnswers)
 	EXPECT_EQ(game.GetPlayerProxyHandle().Key, 0u);
 	EXPECT_EQ(game.GetWorldHandle().Key, 0u);
 	EXPECT_EQ(game.saveProfile, NHashedString("etc"));
+}
+
+TEST(TavrinGame, WhileTheSaveScreenIsOpenItsPreviewStandsInForThePlayer)
+{
+	TavrinGame game;
+	game.InstallEngineHooks();
+	const NHashedString player("Player", false);
+	NEntity preview{EEnforcement_None};
+	ThreeSlot screen;
+	screen.PreviewEntity = &preview;
+	EXPECT_EQ(game.GetPlayerProxyHandle().Key, 0u) << "no save screen open";
+	EXPECT_EQ(NLogicCore::ResolveEntityFromToken(player, NHandle(), NHandle()), nullptr);
+
+	game.SetThreeSlotScreen(&screen);
+	EXPECT_EQ(game.GetPlayerProxyHandle().Key, preview.GetHandle().Key) << "the preview's handle";
+	EXPECT_EQ(NLogicCore::ResolveEntityFromToken(player, NHandle(), NHandle()), &preview)
+	    << "a script's \"Player\" reaches the preview";
+	NEntity real{EEnforcement_None};
+	game.playerEntity = &real;
+	EXPECT_EQ(NLogicCore::ResolveEntityFromToken(player, NHandle(), NHandle()), &real) << "a real player comes first";
+	game.playerEntity = nullptr;
+
+	screen.PreviewEntity = nullptr;
+	EXPECT_EQ(game.GetPlayerProxyHandle().Key, 0u) << "a screen between two previews";
+	screen.PreviewEntity = &preview;
+	game.SetThreeSlotScreen(nullptr);
+	EXPECT_EQ(game.GetPlayerProxyHandle().Key, 0u) << "the screen closed";
+	screen.PreviewEntity = nullptr;
+	game.RemoveEngineHooks();
 }
 
 TEST(TavrinGame, GetInstanceMakesTheOneGameObject)

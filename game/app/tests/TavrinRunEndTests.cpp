@@ -41,11 +41,13 @@
 #include "sequences/IntroScene.h"
 #include "sequences/RunEnd.h"
 #include "sequences/Staging_Death.h"
+#include "frontend/CreditsMenu.h"
 #include "sequences/Staging_Ending.h"
 #include "sequences/Staging_GameOver.h"
 #include "sequences/Staging_LevelComplete.h"
 #include "sequences/Staging_LevelTitleCard.h"
 #include "support/TestSupport.h"
+#include "ui/NGameMenu.h"
 #include "ui/NMenuMgr.h"
 #include "ui/NSubroutineMgr.h"
 #include "world/WorldComponent.h"
@@ -167,6 +169,24 @@ protected:
 		RemoveDefaultSave();
 	}
 	// Updates the subroutines of mask in steps of dt for seconds.
+	// The ending holds the music until the title it opens has opened; from then on a menu's backdrop
+	// lowers the music again.
+	void ExpectTheTitlesOpeningReleasesTheMusic()
+	{
+		EXPECT_TRUE(Game()->endingMusicHeld) << "held while the title is still to open";
+		NMenuMgr* menus = NMenuMgr::GetInstance();
+		for (int i = 1; i <= 20 && (menus->IsAnyMenuOpening() || menus->TopMenu() == nullptr); ++i)
+			menus->Update(static_cast<float>(i));
+		ASSERT_NE(menus->TopMenu(), nullptr);
+		ASSERT_TRUE(menus->TopMenu()->IsTitleScreenMenu()) << "the title opened";
+		EXPECT_FALSE(Game()->endingMusicHeld) << "the title's opening releases the hold";
+		ASSERT_NE(Game()->multiSynth, nullptr);
+		float volume = -1.0f;
+		Game()->nextVolumeUpdate = 0.0f;
+		Game()->previousVolume = -1.0f;
+		EXPECT_TRUE(Game()->StepMenuVolume(0.1f, 1.0f, volume)) << "menus lower the music again";
+		EXPECT_NEAR(volume, 0.35f, 1e-6f);
+	}
 	static void Advance(float seconds, float dt, unsigned char mask)
 	{
 		const int steps = static_cast<int>(std::lround(seconds / dt));
@@ -627,6 +647,7 @@ TEST_F(RunEndScene, EndingShowsPagesThenTheEndCardAndRecordsTheWin)
 	    << "the page texture is released";
 	EXPECT_TRUE(TitleMenuOpenOrOpening());
 	EXPECT_TRUE(SaveHoldsOnlyThePersistentPackage());
+	ExpectTheTitlesOpeningReleasesTheMusic();
 	NMenuMgr::GetInstance()->CloseAll(MenuNav_Back);
 }
 
@@ -642,7 +663,27 @@ TEST_F(RunEndScene, AnEndingForcedFromOutsideRecordsNothing)
 	EXPECT_TRUE(Game()->endingMusicHeld);
 	EXPECT_TRUE(TitleMenuOpenOrOpening());
 	EXPECT_EQ(NTexMgr::GetInstance()->get(NHashedString(IntroCardMaterial::TextureName, false)), nullptr);
+	ExpectTheTitlesOpeningReleasesTheMusic();
 	NMenuMgr::GetInstance()->CloseAll(MenuNav_Back);
+}
+
+TEST_F(RunEndScene, ClosingTheCreditsStopsOnlyTheCutsceneTuneAndReleasesTheMusic)
+{
+	const NHashedString cutscene(Staging_Ending::TuneName, false);
+	const NHashedString theme("TitleThemeTune");
+	Game()->PlayTitleTheme();
+	ASSERT_TRUE(Game()->IsSynthTunePlaying(theme));
+	delete new CreditsMenu(false);
+	EXPECT_TRUE(Game()->IsSynthTunePlaying(theme)) << "another tune goes on";
+
+	Game()->PlayTune(NString(Staging_Ending::TuneFile), cutscene, 1);
+	ASSERT_TRUE(Game()->IsSynthTunePlaying(cutscene));
+	Game()->endingMusicHeld = true;
+	delete new CreditsMenu(true);
+	EXPECT_FALSE(Game()->IsSynthTunePlaying(cutscene)) << "the credits' end stops the cutscene tune";
+	EXPECT_FALSE(Game()->endingMusicHeld) << "and the ending's hold with it";
+	EXPECT_TRUE(Game()->IsSynthTunePlaying(theme)) << "the title's theme plays on";
+	Game()->StopTitleTheme();
 }
 
 TEST_F(RunEndScene, AnEndingWithoutPagesIsDarkThenItsEndCard)

@@ -1,6 +1,6 @@
 // The HUD's status bar as the texts it queues on the in-game font (in the drawing tests' GL window,
 // which the font's buffers need), each read back as (text, x, y, colour): hearts, shields, counters, the secondary
-// weapon, the target's bar, and when it draws nothing.
+// weapon, the target's bar (each alone and as the player's frame shows them), and when it draws nothing.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,12 +10,15 @@
 
 #include "HUDTestSupport.h"
 #include "GenericDataValues.h"
+#include "FakeGameServices.h"
 #include "combat/CombatComponent.h"
+#include "combat/EquipmentComponent.h"
 #include "components/NComponentGameHooks.h"
 #include "components/NHealthComponent.h"
 #include "core/NEntity.h"
 #include "crt/HUDComponent.h"
 #include "entity/NDataComponent.h"
+#include "objects/TitleComponent.h"
 #include "render/NFont.h"
 
 namespace
@@ -385,6 +388,76 @@ TEST_F(HUD, TheSecondaryWeaponIsItsGlyphInLowerCaseWhenTheNameFits)
 	HUDComponent::DrawSecondaryWeapon(*Font, "");
 	HUDComponent::DrawSecondaryWeapon(*Font, nullptr);
 	EXPECT_TRUE(Texts().empty()) << "a name that does not fit draws nothing";
+}
+
+// The titles of the game's string tables: the key itself, so a title shows as it was written.
+class TitlesByKey : public FakeGameServices
+{
+public:
+	NString ResolveLocSource(const char*, NHashedString, NHashedString key) override
+	{
+		return NString(key.getString());
+	}
+};
+
+TEST_F(HUD, TheFrameShowsTheFirstSecondaryWeaponAndTheBarOfATitledTarget)
+{
+	TitlesByKey game;
+	const std::string axe = Markup("axe");
+	const std::string knife = Markup("knife");
+	const auto weapon = [&](const std::vector<Queued>& texts) -> std::string
+	{
+		for (const Queued& q : texts)
+			if (q.X == 160.0f && q.Y == 16.0f)
+				return q.Text == axe ? "axe" : q.Text == knife ? "knife" : "other";
+		return "";
+	};
+	EXPECT_EQ(weapon(Frame()), "") << "no equipment component";
+	EquipmentComponent* equipment = Player.AddComponent<EquipmentComponent>();
+	EquipmentLocation& secondary = equipment->Locations[NHashedString("Secondary", false)];
+	secondary.Capacity = 2;
+	EXPECT_EQ(weapon(Frame()), "") << "an empty \"Secondary\" list";
+	equipment->Locations[NHashedString("Primary", false)].Items.push(NString("Knife"));
+	EXPECT_EQ(weapon(Frame()), "") << "a primary weapon is not shown";
+	secondary.Items.push(NString("Axe"));
+	secondary.Items.push(NString("Knife"));
+	EXPECT_EQ(weapon(Frame()), "axe") << "the first secondary item, its name in lower case";
+
+	// The target: the bar's eight segments, its caps and the title, only for a target with both.
+	const std::string bar8 = Markup("bar_8");
+	const std::string bar0 = Markup("bar_0");
+	const auto bar = [&](const std::vector<Queued>& texts) -> std::string
+	{
+		std::string pieces;
+		for (const Queued& q : texts)
+			if (q.Y == 24.0f && q.X >= 184.0f && q.X < 248.0f)
+				pieces += q.Text == bar8 ? "8" : q.Text == bar0 ? "0" : "?";
+		const Queued* name = Find(texts, "Warden");
+		if (name != nullptr && name->X == 184.0f && name->Y == 16.0f)
+			pieces += " Warden";
+		return pieces;
+	};
+	CombatComponent* combat = Player.GetComponent<CombatComponent>();
+	EXPECT_EQ(bar(Frame()), "") << "no target";
+	NEntity* enemy = new NEntity(EEnforcement_None);
+	NHealthComponent* health = enemy->AddComponent<NHealthComponent>();
+	health->MaxHealth = 16.0f;
+	health->Health = 8.0f;
+	combat->SetTargetEnemy(enemy->GetHandle());
+	EXPECT_EQ(bar(Frame()), "") << "a target without a title";
+	TitleComponent* title = enemy->AddComponent<TitleComponent>();
+	title->TitleKey = NHashedString("Warden", false);
+	EXPECT_EQ(bar(Frame()), "88880000 Warden") << "half its health";
+	EXPECT_EQ(weapon(Frame()), "axe") << "the weapon beside the bar";
+	health->Health = 0.0f;
+	EXPECT_EQ(bar(Frame()), "") << "a target beaten and no longer hurt";
+	delete enemy;
+	EXPECT_EQ(bar(Frame()), "") << "a target that is gone";
+	NEntity shade{EEnforcement_None};
+	shade.AddComponent<TitleComponent>()->TitleKey = NHashedString("Warden", false);
+	combat->SetTargetEnemy(shade.GetHandle());
+	EXPECT_EQ(bar(Frame()), "") << "a titled target without health";
+	EXPECT_FALSE(Frame().empty()) << "the rest of the HUD still draws";
 }
 
 TEST_F(HUD, TheGlyphTextsAreResolvedOnceAndNothingIsSaved)
