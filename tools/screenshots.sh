@@ -63,7 +63,7 @@ stop() {
 # City's miniboss room (prefab cell (2, 16) of its library) in it and starts there. Once the room's
 # tune plays and its fade-in has brought the picture up, the HUD, the player and the miniboss show.
 generated_room() {
-	start "$1" QuickStart "XP_Tavrin Prefabs.xdd" City 2 16 useprefab
+	start "$1" QuickStart "XP_Tavrin Prefabs.xdd" City 2 32 useprefab
 	await_text "Music started: " "the quick start never entered the room"
 	shot_or_fail "$home/room.ppm"
 	until [ "$(convert "$home/room.ppm" -format '%[fx:mean > 0.15 ? 1 : 0]' info:)" = 1 ]; do

@@ -79,7 +79,7 @@ look() {
 	wait "$pid" 2> /dev/null
 }
 
-look "City 0 16 useprefab" bar
+look "City 0 32 useprefab" bar
 [ "$name" -gt 10 ] || fail "the boss's bar shows without its name ($name lit pixels)"
 echo "boss room: weapon $weapon, name $name, bar $bar pixels"
 look "City 0 0"

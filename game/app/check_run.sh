@@ -100,13 +100,13 @@ for place in "City 1 0" "City 2 0" "Wilderness 0 0"; do
 		fail "the quick start to $place entered $(grep 'Quick start:' "$log")"
 done
 # "useprefab" generates a level and starts where the prefab named landed: the City's boss piece (its
-# top-left cell at prefab (0, 16), the first set piece below the library) holds the plan's boss, so the
+# top-left cell at prefab (0, 32), the first set piece below the library) holds the plan's boss, so the
 # first try places it.
-run --frames 60 QuickStart "XP_Tavrin Prefabs.xdd" City 0 16 useprefab > "$home/stdout.txt" 2>&1
+run --frames 60 QuickStart "XP_Tavrin Prefabs.xdd" City 0 32 useprefab > "$home/stdout.txt" 2>&1
 code=$?
 [ "$code" = 0 ] || { cat "$home/stdout.txt" >&2; fail "a quick start with useprefab exited with $code"; }
 grep -q -E '^[0-9.]+: #### Generation seed is 0x[0-9a-f]{8}\.' "$log" || fail "the generated level logged no seed"
-placed=$(tr -d '\r' < "$log" | sed -n 's/^[0-9.]*: Editor hint: prefab (0, 16) placed in room (\([-0-9]*\), \([-0-9]*\)), try \([0-9]*\)$/\1 \2 \3/p')
+placed=$(tr -d '\r' < "$log" | sed -n 's/^[0-9.]*: Editor hint: prefab (0, 32) placed in room (\([-0-9]*\), \([-0-9]*\)), try \([0-9]*\)$/\1 \2 \3/p')
 [ -n "$placed" ] || fail "the hinted prefab was not placed"
 set -- $placed
 [ "$3" -le 10 ] || fail "the hint took $3 tries"
