@@ -343,6 +343,41 @@ void BrambleCrawler(Sprite& s, int frame)
 	s.Outline(Navy);
 }
 
+// A round seed pod on a short root, split by a dark mouth on either side, bristles all over it; 12 x 12.
+// The second frame opens both mouths.
+void BristlePod(Sprite& s, int frame)
+{
+	s.Rect(5, 9, 2, 3, Olive1); // the root
+	s.Disc(6.0f, 5.5f, 5.0f, Spring1);
+	s.Disc(6.0f, 5.5f, 2.5f, Olive2);
+	const int open = frame ? 1 : 0;
+	s.Rect(0, 5 - open, 3, 1 + 2 * open, Navy);
+	s.Rect(9, 5 - open, 3, 1 + 2 * open, Navy);
+	for (const int x : {3, 6, 9})
+		s.Dot(x, 1, Yellow2);
+	s.Dot(2, 8, Yellow2);
+	s.Dot(9, 8, Yellow2);
+	s.Outline(Navy);
+}
+
+// A low beetle under a ridged iron shell, a pale eye under its rim; 14 x 10. The second frame lifts the
+// shell's edge and steps.
+void IronbackBeetle(Sprite& s, int frame)
+{
+	const int lift = frame ? 1 : 0;
+	s.Rect(4, 2 - lift, 6, 1, Grey1);
+	s.Rect(2, 3 - lift, 10, 1, Grey1);
+	s.Rect(1, 4 - lift, 12, 3, Grey1);
+	for (const int x : {4, 7, 10})
+		s.Rect(x, 3 - lift, 1, 4, Grey2);
+	s.Rect(1, 7 - lift, 12, 1, Grey0);
+	s.Rect(11, 6, 3, 2, Violet0); // the head under the rim
+	s.Dot(12, 6, Azure3);
+	for (const int x : {3, 6, 9})
+		s.Dot(x + frame, 8, Grey0);
+	s.Outline(Navy);
+}
+
 // A flame with two dark eyes, its tip flickering; 8 x 8.
 void CinderWisp(Sprite& s, int frame)
 {
@@ -477,6 +512,15 @@ bool WriteCreaturesSheet(const std::string& path)
 	OpenChest(ironOpen, Grey1, Grey0, Grey2);
 	Sprite gildedOpen(sheet, 13 * 16, 16, 16, 16);
 	OpenChest(gildedOpen, Yellow2, Orange2, Snow);
+	// The second row's first cells: two frames each of the Bristle Pod (12 x 12) and the Ironback Beetle
+	// (14 x 10).
+	for (int frame = 0; frame < 2; ++frame)
+	{
+		Sprite pod(sheet, frame * 16, 16, 12, 12);
+		BristlePod(pod, frame);
+		Sprite beetle(sheet, (2 + frame) * 16, 16, 14, 10);
+		IronbackBeetle(beetle, frame);
+	}
 	// The bullet: a bright white core in a yellow ring, 4 x 4, no outline.
 	Sprite bullet(sheet, 15 * 16, 0, 4, 4);
 	bullet.Rect(1, 0, 2, 4, Yellow2);

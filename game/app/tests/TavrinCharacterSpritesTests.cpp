@@ -25,6 +25,8 @@ const char* const Characters[] = {
     "XK_Gloam Moth",
     "XK_Reedwing",
     "XK_Lamplighter Shade",
+    "XK_Bristle Pod",
+    "XK_Ironback Beetle",
     "XK_Seeker Lookout",
     "XK_Vanguard Sentry",
     "XK_Innkeeper",

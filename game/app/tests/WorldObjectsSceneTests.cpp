@@ -3,7 +3,8 @@
 // shows it; a rider with the up intent on "XK_ElevatorCaller" drives the "Lift1" elevator up at 96 units
 // a second; a flyer chasing a stand-in player stays on its 12-unit bob; the movers of the generated
 // levels' enemies ("XK_Lamplighter Shade", "XK_Gloam Moth", and the children of "XK_Reedwing Roost" and
-// "XK_Cinder Brazier") fly as their movers say. Steps of 1/60 s, each one tick
+// "XK_Cinder Brazier") fly as their movers say; the bristle pod spits its seeds and the ironback
+// beetle's armour changes every hit. Steps of 1/60 s, each one tick
 // of the fixed group with the game clock advanced, as the main loop runs them.
 #include <gtest/gtest.h>
 
@@ -13,12 +14,18 @@
 
 #include "TavrinSceneRig.h"
 #include "app/TavrinGame.h"
+#include "combat/BulletComponent.h"
+#include "combat/ContactComponent.h"
+#include "combat/DamageComponent.h"
+#include "components/DamageInstance.h"
 #include "components/NEntityFactory.h"
 #include "components/NFacingComponent.h"
 #include "components/NGUIDComponent.h"
+#include "components/NHealthComponent.h"
 #include "components/NSpawnComponent.h"
 #include "core/NEntity.h"
 #include "core/NTickableManager.h"
+#include "entity/NDataComponent.h"
 #include "data/NDefFile.h"
 #include "data/NStreamMgr.h"
 #include "objects/ElevatorCallerComponent.h"
@@ -384,6 +391,139 @@ TEST_F(WorldObjectsScene, TheGeneratedLevelsMoverEnemiesFlyAsTheirMoversSay)
 	game->ClearDynamicEntities();
 	for (NEntity* entity : {brazier, roost, moth, shade, stand})
 		NEntityFactory::DestroyEntity(entity);
+	NStreamMgr::GetInstance()->RemoveSourceFolder(Dir.Path().c_str());
+	game->world.ClearMapData();
+	game->world.Rooms.clear();
+}
+
+// The bristle pod, as shipped: harmless to touch, it spits a seed left a second in and one right 2.25 s
+// in, each from the game's "Bullet.ndd" carrying two bounces, and the seeds leave it at 80 units a
+// second (its own body does not stop them).
+TEST_F(WorldObjectsScene, TheBristlePodSpitsBouncingSeedsBothWaysAndIsHarmlessToTouch)
+{
+	scenetest::TavrinSceneRig rig;
+	TavrinGame* game = rig.Game();
+	game->CreateAssets();
+	scenetest::TavrinSceneRig::AddEngineVerbs();
+	EmptyRoom(game);
+	NEntity* pod = Build("XK_Bristle Pod.ndd", 128, 100);
+	ASSERT_NE(pod, nullptr);
+	ContactComponent* contact = pod->GetComponent<ContactComponent>();
+	ASSERT_NE(contact, nullptr);
+	EXPECT_TRUE(contact->bSuppressContactDamage);
+	ASSERT_NE(pod->GetComponent<BulletComponent>(), nullptr);
+	EXPECT_EQ(pod->GetComponent<BulletComponent>()->Streams.Count, 2u);
+
+	const uint32_t before = game->DynamicEntities.Count;
+	struct Shot
+	{
+		NHandle seed;
+		float time = -1.0f;
+		float vx = 0.0f;
+		int bounces = -1;
+	} shots[2];
+	float leftmost = 128.0f, rightmost = 128.0f;
+	for (int step = 1; step <= 200; ++step)
+	{
+		Step(game);
+		const float t = static_cast<float>(step) * Dt;
+		for (uint32_t i = before; i < game->DynamicEntities.Count && i - before < 2; ++i)
+		{
+			Shot& shot = shots[i - before];
+			NEntity* seed = game->DynamicEntities.Data[i];
+			if (shot.time < 0.0f)
+			{
+				shot.seed = seed->GetHandle();
+				shot.time = t;
+				shot.vx = Spatial(seed)->Game_Curr.Velocity.x;
+				GenericData value;
+				if (NDataComponent* data = seed->GetComponent<NDataComponent>();
+				    data != nullptr && data->GetValue(NHashedString("Bounces"), value))
+					shot.bounces = value.GetInt();
+			}
+			if (Cast<NEntity>(shot.seed.Get()) != nullptr)
+			{
+				leftmost = std::fmin(leftmost, Spatial(seed)->Game_Curr.Position.x);
+				rightmost = std::fmax(rightmost, Spatial(seed)->Game_Curr.Position.x);
+			}
+		}
+	}
+	ASSERT_GE(shots[0].time, 0.0f) << "the pod spat a seed";
+	ASSERT_GE(shots[1].time, 0.0f) << "and a second one";
+	EXPECT_NEAR(shots[0].time, 1.0f, 2 * Dt);
+	EXPECT_FLOAT_EQ(shots[0].vx, -80.0f);
+	EXPECT_NEAR(shots[1].time, 2.25f, 2 * Dt);
+	EXPECT_FLOAT_EQ(shots[1].vx, 80.0f);
+	EXPECT_EQ(shots[0].bounces, 2);
+	EXPECT_EQ(shots[1].bounces, 2);
+	EXPECT_LT(leftmost, 128.0f - 60.0f) << "the left seed flew away from the pod";
+	EXPECT_GT(rightmost, 128.0f + 20.0f) << "the right seed flew away from the pod";
+
+	game->ClearDynamicEntities();
+	NEntityFactory::DestroyEntity(pod);
+	game->world.ClearMapData();
+	game->world.Rooms.clear();
+}
+
+// The ironback beetle, as shipped, struck through its real health component: while its shell is shut (it
+// trudges for 2.5 s) no hit lands; standing still with the shell lifted (the next 1.25 s) a hit takes a
+// point; shut again, none. Every hit leaves it a quarter of its knockback and unable to be bounced on.
+TEST_F(WorldObjectsScene, TheIronbackBeetleTakesAHitOnlyWhileItsShellIsLifted)
+{
+	scenetest::TavrinSceneRig rig;
+	TavrinGame* game = rig.Game();
+	game->CreateAssets();
+	scenetest::TavrinSceneRig::AddEngineVerbs();
+	NStreamMgr::GetInstance()->AddSourceFolder(Dir.Path().c_str());
+	EmptyRoom(game);
+	Cook("SceneStriker.ndd", "<Class Name=\"TavrinEntity\"/><Spatial/><Allegiance Name=\"Player\"/>");
+	NEntity* beetle = Build("XK_Ironback Beetle.ndd", 128, 100);
+	NEntity* striker = Build("SceneStriker.ndd", 100, 100);
+	ASSERT_TRUE(beetle != nullptr && striker != nullptr);
+	ASSERT_NE(beetle->GetComponent<DamageComponent>(), nullptr);
+	NHealthComponent* health = beetle->GetComponent<NHealthComponent>();
+	ASSERT_NE(health, nullptr);
+	const float full = health->Health;
+
+	const auto strike = [&]()
+	{
+		DamageInstance hit;
+		hit.Instigator = striker->GetHandle();
+		hit.Causer = striker->GetHandle();
+		hit.Target = beetle->GetHandle();
+		hit.Damage = 1.0f;
+		hit.Knockback = 96.0f;
+		hit.Falloff = 1.0f;
+		hit.Direction = NVec3(1.0f, 0.0f, 0.0f);
+		health->Damage(hit);
+		return hit;
+	};
+	const auto runTo = [&](float seconds, int& step)
+	{
+		for (; static_cast<float>(step) * Dt < seconds; ++step)
+			Step(game);
+	};
+	int step = 0;
+	struct Case
+	{
+		float at;
+		bool lands;
+	} const cases[] = {{1.0f, false}, {3.1f, true}, {5.0f, false}};
+	float expected = full;
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.at);
+		runTo(c.at, step);
+		const DamageInstance hit = strike();
+		EXPECT_EQ(hit.CanDamage, c.lands);
+		EXPECT_FALSE(hit.CanBounce);
+		EXPECT_FLOAT_EQ(hit.Knockback, 24.0f);
+		expected -= c.lands ? 1.0f : 0.0f;
+		EXPECT_FLOAT_EQ(health->Health, expected);
+	}
+
+	NEntityFactory::DestroyEntity(striker);
+	NEntityFactory::DestroyEntity(beetle);
 	NStreamMgr::GetInstance()->RemoveSourceFolder(Dir.Path().c_str());
 	game->world.ClearMapData();
 	game->world.Rooms.clear();
