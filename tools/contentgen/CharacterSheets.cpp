@@ -378,6 +378,28 @@ void IronbackBeetle(Sprite& s, int frame)
 	s.Outline(Navy);
 }
 
+// A small standing stone, rounded on top, three tally notches cut in its face; 8 x 12.
+void TallyStone(Sprite& s)
+{
+	s.Rect(2, 0, 4, 1, Grey1);
+	s.Rect(1, 1, 6, 11, Grey1);
+	s.Rect(5, 2, 1, 9, Grey0);
+	for (const int y : {3, 5, 7})
+		s.Rect(2, y, 3, 1, Azure3);
+	s.Outline(Navy);
+}
+
+// A tied sack of coins, a coin showing at its neck; 10 x 8.
+void BuriedCache(Sprite& s)
+{
+	s.Rect(4, 0, 2, 1, Orange1);
+	s.Rect(3, 1, 4, 1, Orange0);
+	s.Rect(1, 2, 8, 6, Orange1);
+	s.Rect(2, 3, 2, 2, Orange2);
+	s.Dot(5, 1, Yellow2);
+	s.Outline(Navy);
+}
+
 // A flame with two dark eyes, its tip flickering; 8 x 8.
 void CinderWisp(Sprite& s, int frame)
 {
@@ -513,7 +535,7 @@ bool WriteCreaturesSheet(const std::string& path)
 	Sprite gildedOpen(sheet, 13 * 16, 16, 16, 16);
 	OpenChest(gildedOpen, Yellow2, Orange2, Snow);
 	// The second row's first cells: two frames each of the Bristle Pod (12 x 12) and the Ironback Beetle
-	// (14 x 10).
+	// (14 x 10), then the Tally Stone (8 x 12) and the Buried Cache (10 x 8).
 	for (int frame = 0; frame < 2; ++frame)
 	{
 		Sprite pod(sheet, frame * 16, 16, 12, 12);
@@ -521,6 +543,10 @@ bool WriteCreaturesSheet(const std::string& path)
 		Sprite beetle(sheet, (2 + frame) * 16, 16, 14, 10);
 		IronbackBeetle(beetle, frame);
 	}
+	Sprite stone(sheet, 4 * 16, 16, 8, 12);
+	TallyStone(stone);
+	Sprite cache(sheet, 5 * 16, 16, 10, 8);
+	BuriedCache(cache);
 	// The bullet: a bright white core in a yellow ring, 4 x 4, no outline.
 	Sprite bullet(sheet, 15 * 16, 0, 4, 4);
 	bullet.Rect(1, 0, 2, 4, Yellow2);

@@ -27,6 +27,8 @@ const char* const Characters[] = {
     "XK_Lamplighter Shade",
     "XK_Bristle Pod",
     "XK_Ironback Beetle",
+    "XK_Tally Stone",
+    "XK_Buried Cache",
     "XK_Seeker Lookout",
     "XK_Vanguard Sentry",
     "XK_Innkeeper",

@@ -4,11 +4,13 @@
 // a second; a flyer chasing a stand-in player stays on its 12-unit bob; the movers of the generated
 // levels' enemies ("XK_Lamplighter Shade", "XK_Gloam Moth", and the children of "XK_Reedwing Roost" and
 // "XK_Cinder Brazier") fly as their movers say; the bristle pod spits its seeds and the ironback
-// beetle's armour changes every hit. Steps of 1/60 s, each one tick
+// beetle's armour changes every hit; the buried cache is never drawn and bursts under a collector; the
+// tally stones' group pays every third stone. Steps of 1/60 s, each one tick
 // of the fixed group with the game clock advanced, as the main loop runs them.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,9 +19,11 @@
 #include "combat/BulletComponent.h"
 #include "combat/ContactComponent.h"
 #include "combat/DamageComponent.h"
+#include "combat/OstrikItemComponent.h"
 #include "components/DamageInstance.h"
 #include "components/NEntityFactory.h"
 #include "components/NFacingComponent.h"
+#include "components/NDeleteComponent.h"
 #include "components/NGUIDComponent.h"
 #include "components/NHealthComponent.h"
 #include "components/NSpawnComponent.h"
@@ -29,11 +33,15 @@
 #include "data/NDefFile.h"
 #include "data/NStreamMgr.h"
 #include "objects/ElevatorCallerComponent.h"
+#include "objects/GroupComponent.h"
+#include "objects/GroupManager.h"
 #include "objects/SecretComponent.h"
 #include "physics/NBasingComponent.h"
+#include "physics/NCollisionComponent.h"
 #include "physics/NCollisionResult.h"
 #include "physics/NSpatialComponent.h"
 #include "player/CrouchComponent.h"
+#include "presentation/NRenderableComponent.h"
 #include "support/TestSupport.h"
 #include "world/TavrinWorld.h"
 #include "world/WorldComponent.h"
@@ -524,6 +532,118 @@ TEST_F(WorldObjectsScene, TheIronbackBeetleTakesAHitOnlyWhileItsShellIsLifted)
 
 	NEntityFactory::DestroyEntity(striker);
 	NEntityFactory::DestroyEntity(beetle);
+	NStreamMgr::GetInstance()->RemoveSourceFolder(Dir.Path().c_str());
+	game->world.ClearMapData();
+	game->world.Rooms.clear();
+}
+
+// The buried cache, as shipped: built hidden (nothing drawn where it lies); a collector walking onto it
+// digs it up within a few steps: five coins and a heart join the dynamic entities and the cache is gone.
+TEST_F(WorldObjectsScene, TheBuriedCacheIsNeverDrawnAndBurstsIntoCoinsAndAHeartUnderACollector)
+{
+	scenetest::TavrinSceneRig rig;
+	TavrinGame* game = rig.Game();
+	game->CreateAssets();
+	scenetest::TavrinSceneRig::AddEngineVerbs();
+	NStreamMgr::GetInstance()->AddSourceFolder(Dir.Path().c_str());
+	EmptyRoom(game);
+	Cook("SceneCollector.ndd", "<Class Name=\"TavrinEntity\"/><Spatial/><Collect Role=\"collector\"/><Collision>"
+	                           "<Primitive Name=\"Body\" Type=\"Box\" Default=\"true\" Filter=\"1\"><Extents>"
+	                           "<Vector X=\"4\" Y=\"8\"/></Extents></Primitive></Collision>");
+	NEntity* cache = Build("XK_Buried Cache.ndd", 120, 100);
+	ASSERT_NE(cache, nullptr);
+	NRenderableComponent* look = cache->GetComponent<NRenderableComponent>();
+	ASSERT_NE(look, nullptr) << "it has a picture, kept out of sight";
+	EXPECT_FALSE(look->GetVisibility());
+	EXPECT_EQ(LitPixels(120, 100), 0) << "nothing drawn where it lies";
+
+	NEntity* walker = Build("SceneCollector.ndd", 100, 100);
+	ASSERT_NE(walker, nullptr);
+	Spatial(walker)->Game_Curr.Velocity = NVec3(120.0f, 0.0f, 0.0f);
+	const NHandle handle = cache->GetHandle();
+	const uint32_t before = game->DynamicEntities.Count;
+	int dugUp = -1;
+	for (int step = 0; step < 30 && dugUp < 0; ++step)
+	{
+		Step(game);
+		if (game->DynamicEntities.Count > before)
+			dugUp = step;
+	}
+	ASSERT_GE(dugUp, 0) << "the walker dug it up";
+	EXPECT_EQ(game->DynamicEntities.Count, before + 6) << "five coins and a heart";
+	Step(game);
+	NEntity* left = Cast<NEntity>(handle.Get());
+	EXPECT_TRUE(left == nullptr || left->GetComponent<NDeleteComponent>()->Deleted) << "and it is gone";
+
+	game->ClearDynamicEntities();
+	NEntityFactory::DestroyEntity(walker);
+	if (Cast<NEntity>(handle.Get()) != nullptr)
+		NEntityFactory::DestroyEntity(cache);
+	NStreamMgr::GetInstance()->RemoveSourceFolder(Dir.Path().c_str());
+	game->world.ClearMapData();
+	game->world.Rooms.clear();
+}
+
+// Tally stones, as shipped, touched one after another by the player: their group carries the count from
+// stone to stone, every third pays one special weapon the player has not had yet (four sets, four
+// different ones), and a fifth set, with none left, a big heart; the group's count is back at 0 after a
+// payout.
+TEST_F(WorldObjectsScene, EveryThirdTallyStoneOfTheGroupPaysANewSpecialWeaponThenABigHeart)
+{
+	scenetest::TavrinSceneRig rig;
+	TavrinGame* game = rig.Game();
+	game->CreateAssets();
+	scenetest::TavrinSceneRig::AddEngineVerbs();
+	NStreamMgr::GetInstance()->AddSourceFolder(Dir.Path().c_str());
+	EmptyRoom(game);
+	Cook("SceneTallyPlayer.ndd",
+	     "<Class Name=\"TavrinEntity\"/><Spatial/><Collect Role=\"collector\"/><OstrikItem/>");
+	NEntity* player = Build("SceneTallyPlayer.ndd", 60, 100);
+	ASSERT_NE(player, nullptr);
+	NEntity* previousPlayer = game->playerEntity;
+	game->playerEntity = player;
+	OstrikItemComponent* held = player->GetComponent<OstrikItemComponent>();
+	ASSERT_NE(held, nullptr);
+	GroupManager* groups = Cast<GroupManager>(game->GetGroupManager());
+	ASSERT_NE(groups, nullptr);
+	groups->Clear();
+	const NHashedString tally("Tally"), found("Found");
+	const auto groupCount = [&]()
+	{
+		GenericData value;
+		return groups->GetData(tally, found, value) ? value.GetInt() : -1;
+	};
+
+	std::vector<std::string> payouts;
+	for (int stone = 1; stone <= 15; ++stone)
+	{
+		SCOPED_TRACE(stone);
+		NEntity* entity = Build("XK_Tally Stone.ndd", 120, 100);
+		ASSERT_NE(entity, nullptr);
+		ASSERT_NE(entity->GetComponent<GroupComponent>(), nullptr);
+		const uint32_t before = game->DynamicEntities.Count;
+		const uint32_t heldBefore = held->HeldItems.Count;
+		NCollisionComponent* touch = entity->GetComponent<NCollisionComponent>();
+		touch->RunEvent(NHashedString("OnTouch"), touch->GetHandle(), player->GetHandle());
+		EXPECT_TRUE(entity->GetComponent<NDeleteComponent>()->Deleted) << "a found stone sinks away";
+		const bool pays = stone % 3 == 0;
+		EXPECT_EQ(game->DynamicEntities.Count, before + (pays ? 1u : 0u));
+		EXPECT_EQ(groupCount(), stone % 3) << "the group's count";
+		if (pays && held->HeldItems.Count == heldBefore + 1)
+			payouts.emplace_back(held->HeldItems.Data[heldBefore].getString());
+		if (Cast<NEntity>(entity->GetHandle().Get()) != nullptr)
+			NEntityFactory::DestroyEntity(entity);
+	}
+	ASSERT_EQ(payouts.size(), 5u);
+	const std::set<std::string> weapons(payouts.begin(), payouts.begin() + 4);
+	EXPECT_EQ(weapons, (std::set<std::string>{"Pickup (Axe)", "Pickup (Knife)", "Pickup (SpinDisc)",
+	                                          "Pickup (Boomerang)"}));
+	EXPECT_EQ(payouts[4], "Big Heart (Ostrik)");
+
+	game->playerEntity = previousPlayer;
+	groups->Clear();
+	game->ClearDynamicEntities();
+	NEntityFactory::DestroyEntity(player);
 	NStreamMgr::GetInstance()->RemoveSourceFolder(Dir.Path().c_str());
 	game->world.ClearMapData();
 	game->world.Rooms.clear();
