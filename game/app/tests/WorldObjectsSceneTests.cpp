@@ -596,8 +596,7 @@ TEST_F(WorldObjectsScene, EveryThirdTallyStoneOfTheGroupPaysANewSpecialWeaponThe
 	scenetest::TavrinSceneRig::AddEngineVerbs();
 	NStreamMgr::GetInstance()->AddSourceFolder(Dir.Path().c_str());
 	EmptyRoom(game);
-	Cook("SceneTallyPlayer.ndd",
-	     "<Class Name=\"TavrinEntity\"/><Spatial/><Collect Role=\"collector\"/><OstrikItem/>");
+	Cook("SceneTallyPlayer.ndd", "<Class Name=\"TavrinEntity\"/><Spatial/><Collect Role=\"collector\"/><OstrikItem/>");
 	NEntity* player = Build("SceneTallyPlayer.ndd", 60, 100);
 	ASSERT_NE(player, nullptr);
 	NEntity* previousPlayer = game->playerEntity;
@@ -636,8 +635,8 @@ TEST_F(WorldObjectsScene, EveryThirdTallyStoneOfTheGroupPaysANewSpecialWeaponThe
 	}
 	ASSERT_EQ(payouts.size(), 5u);
 	const std::set<std::string> weapons(payouts.begin(), payouts.begin() + 4);
-	EXPECT_EQ(weapons, (std::set<std::string>{"Pickup (Axe)", "Pickup (Knife)", "Pickup (SpinDisc)",
-	                                          "Pickup (Boomerang)"}));
+	EXPECT_EQ(weapons,
+	          (std::set<std::string>{"Pickup (Axe)", "Pickup (Knife)", "Pickup (SpinDisc)", "Pickup (Boomerang)"}));
 	EXPECT_EQ(payouts[4], "Big Heart (Ostrik)");
 
 	game->playerEntity = previousPlayer;
