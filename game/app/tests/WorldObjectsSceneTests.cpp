@@ -40,6 +40,7 @@
 #include "physics/NCollisionComponent.h"
 #include "physics/NCollisionResult.h"
 #include "physics/NSpatialComponent.h"
+#include "render/NCamera.h"
 #include "player/CrouchComponent.h"
 #include "presentation/NRenderableComponent.h"
 #include "support/TestSupport.h"
@@ -406,7 +407,8 @@ TEST_F(WorldObjectsScene, TheGeneratedLevelsMoverEnemiesFlyAsTheirMoversSay)
 
 // The bristle pod, as shipped: harmless to touch, it spits a seed left a second in and one right 2.25 s
 // in, each from the game's "Bullet.ndd" carrying two bounces, and the seeds leave it at 80 units a
-// second (its own body does not stop them).
+// second (its own body does not stop them); the left one goes as soon as the camera's view no longer
+// holds it, long before its three seconds of life are up.
 TEST_F(WorldObjectsScene, TheBristlePodSpitsBouncingSeedsBothWaysAndIsHarmlessToTouch)
 {
 	scenetest::TavrinSceneRig rig;
@@ -422,6 +424,9 @@ TEST_F(WorldObjectsScene, TheBristlePodSpitsBouncingSeedsBothWaysAndIsHarmlessTo
 	ASSERT_NE(pod->GetComponent<BulletComponent>(), nullptr);
 	EXPECT_EQ(pod->GetComponent<BulletComponent>()->Streams.Count, 2u);
 
+	NCamera* view = game->GetSpriteCamera();
+	ASSERT_NE(view, nullptr);
+	view->Pos.y = 104.0f;
 	const uint32_t before = game->DynamicEntities.Count;
 	struct Shot
 	{
@@ -429,12 +434,16 @@ TEST_F(WorldObjectsScene, TheBristlePodSpitsBouncingSeedsBothWaysAndIsHarmlessTo
 		float time = -1.0f;
 		float vx = 0.0f;
 		int bounces = -1;
+		float lastX = 0.0f;
+		float goneAt = -1.0f;
 	} shots[2];
 	float leftmost = 128.0f, rightmost = 128.0f;
 	for (int step = 1; step <= 200; ++step)
 	{
-		Step(game);
+		// Half a second after the first seed the view looks away from the room for a tenth of a second.
 		const float t = static_cast<float>(step) * Dt;
+		view->Pos.x = t > 1.5f && t <= 1.6f ? 400.0f : 128.0f;
+		Step(game);
 		for (uint32_t i = before; i < game->DynamicEntities.Count && i - before < 2; ++i)
 		{
 			Shot& shot = shots[i - before];
@@ -449,11 +458,15 @@ TEST_F(WorldObjectsScene, TheBristlePodSpitsBouncingSeedsBothWaysAndIsHarmlessTo
 				    data != nullptr && data->GetValue(NHashedString("Bounces"), value))
 					shot.bounces = value.GetInt();
 			}
-			if (Cast<NEntity>(shot.seed.Get()) != nullptr)
+			NEntity* alive = Cast<NEntity>(shot.seed.Get());
+			if (alive != nullptr && !alive->GetComponent<NDeleteComponent>()->Deleted)
 			{
-				leftmost = std::fmin(leftmost, Spatial(seed)->Game_Curr.Position.x);
-				rightmost = std::fmax(rightmost, Spatial(seed)->Game_Curr.Position.x);
+				shot.lastX = Spatial(seed)->Game_Curr.Position.x;
+				leftmost = std::fmin(leftmost, shot.lastX);
+				rightmost = std::fmax(rightmost, shot.lastX);
 			}
+			else if (shot.goneAt < 0.0f)
+				shot.goneAt = t;
 		}
 	}
 	ASSERT_GE(shots[0].time, 0.0f) << "the pod spat a seed";
@@ -464,8 +477,11 @@ TEST_F(WorldObjectsScene, TheBristlePodSpitsBouncingSeedsBothWaysAndIsHarmlessTo
 	EXPECT_FLOAT_EQ(shots[1].vx, 80.0f);
 	EXPECT_EQ(shots[0].bounces, 2);
 	EXPECT_EQ(shots[1].bounces, 2);
-	EXPECT_LT(leftmost, 128.0f - 60.0f) << "the left seed flew away from the pod";
+	EXPECT_LT(leftmost, 128.0f - 30.0f) << "the left seed flew away from the pod";
 	EXPECT_GT(rightmost, 128.0f + 20.0f) << "the right seed flew away from the pod";
+	EXPECT_NEAR(shots[0].goneAt, 1.5f, 2 * Dt) << "the left seed went as the view left it";
+	EXPECT_NEAR(shots[0].lastX, 128.0f - 40.0f, 4.0f);
+	EXPECT_LT(shots[1].goneAt, 0.0f) << "the right one, spat in view, lives on";
 
 	game->ClearDynamicEntities();
 	NEntityFactory::DestroyEntity(pod);
