@@ -400,6 +400,34 @@ void BuriedCache(Sprite& s)
 	s.Outline(Navy);
 }
 
+// A round-backed mite, an amber eye at its head, three legs gripping its surface; 10 x 10. side 0 clings
+// to a floor (legs down, head right); 1, 2 and 3 are that picture turned a quarter, a half and three
+// quarters of a turn clockwise (legs left, up and right), as it crawls clockwise round a block.
+void LedgeMite(Sprite& s, int side)
+{
+	const auto put = [&](int x, int y, Colour c)
+	{
+		const int turned[4][2] = {{x, y}, {9 - y, x}, {9 - x, 9 - y}, {y, 9 - x}};
+		s.Dot(turned[side][0], turned[side][1], c);
+	};
+	for (int x = 3; x <= 6; ++x)
+		put(x, 2, Spring1);
+	for (int x = 2; x <= 7; ++x)
+		put(x, 3, Spring1);
+	for (int y = 4; y <= 7; ++y)
+		for (int x = 1; x <= 8; ++x)
+			put(x, y, y == 4 && (x == 3 || x == 6) ? Olive2 : Spring1);
+	for (int y = 5; y <= 7; ++y)
+		put(9, y, Spring0); // the head
+	put(9, 5, Yellow3);
+	for (const int x : {2, 4, 6})
+	{
+		put(x, 8, Spring0);
+		put(x + 1, 9, Spring0);
+	}
+	s.Outline(Navy);
+}
+
 // A flame with two dark eyes, its tip flickering; 8 x 8.
 void CinderWisp(Sprite& s, int frame)
 {
@@ -535,7 +563,8 @@ bool WriteCreaturesSheet(const std::string& path)
 	Sprite gildedOpen(sheet, 13 * 16, 16, 16, 16);
 	OpenChest(gildedOpen, Yellow2, Orange2, Snow);
 	// The second row's first cells: two frames each of the Bristle Pod (12 x 12) and the Ironback Beetle
-	// (14 x 10), then the Tally Stone (8 x 12) and the Buried Cache (10 x 8).
+	// (14 x 10), then the Tally Stone (8 x 12), the Buried Cache (10 x 8) and the Ledge Mite clinging to
+	// each of the four sides (10 x 10).
 	for (int frame = 0; frame < 2; ++frame)
 	{
 		Sprite pod(sheet, frame * 16, 16, 12, 12);
@@ -547,6 +576,11 @@ bool WriteCreaturesSheet(const std::string& path)
 	TallyStone(stone);
 	Sprite cache(sheet, 5 * 16, 16, 10, 8);
 	BuriedCache(cache);
+	for (int side = 0; side < 4; ++side)
+	{
+		Sprite mite(sheet, (6 + side) * 16, 16, 10, 10);
+		LedgeMite(mite, side);
+	}
 	// The bullet: a bright white core in a yellow ring, 4 x 4, no outline.
 	Sprite bullet(sheet, 15 * 16, 0, 4, 4);
 	bullet.Rect(1, 0, 2, 4, Yellow2);

@@ -169,13 +169,13 @@ INSTANTIATE_TEST_SUITE_P(Seeds, SessionGolden, ::testing::Values(0x00c0ffeeu, 0x
 
 } // namespace
 
-// The enemies of the second role only (the bristle pod and the ironback beetle) are placed by plain
+// The enemies of the second role only (the bristle pod, the ironback beetle, the ledge mite) are placed by plain
 // sessions, in both maps, and never on a board of the first half of a map's first section (phase 1,
 // whose boards draw the first role alone).
 TEST_F(SessionGolden, LaterEnemiesArePlacedButNeverOnTheFirstBoards)
 {
-	const char* const later[] = {"\"XK_Bristle Pod.ndd\"", "\"XK_Ironback Beetle.ndd\""};
-	int placed[2][2] = {};
+	const char* const later[] = {"\"XK_Bristle Pod.ndd\"", "\"XK_Ironback Beetle.ndd\"", "\"XK_Ledge Mite.ndd\""};
+	int placed[2][3] = {};
 	for (uint32_t seed = 100; seed < 120; ++seed)
 	{
 		SCOPED_TRACE(seed);
@@ -195,7 +195,7 @@ TEST_F(SessionGolden, LaterEnemiesArePlacedButNeverOnTheFirstBoards)
 			                     &x1, &y0, &y1, &kind, &phase) == 7)
 				continue;
 			else if (line.find("  opportunity ") == 0 && map >= 0 && map < 2)
-				for (int i = 0; i < 2; ++i)
+				for (int i = 0; i < 3; ++i)
 					if (line.find(later[i]) != std::string::npos)
 					{
 						EXPECT_NE(phase, 1) << later[i] << " on a first board: " << line;
@@ -204,6 +204,6 @@ TEST_F(SessionGolden, LaterEnemiesArePlacedButNeverOnTheFirstBoards)
 		}
 	}
 	for (int map = 0; map < 2; ++map)
-		for (int i = 0; i < 2; ++i)
+		for (int i = 0; i < 3; ++i)
 			EXPECT_GT(placed[map][i], 0) << later[i] << " never placed in map " << map;
 }
