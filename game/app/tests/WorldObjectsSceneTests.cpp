@@ -490,8 +490,8 @@ TEST_F(WorldObjectsScene, TheBristlePodSpitsBouncingSeedsBothWaysAndIsHarmlessTo
 }
 
 // The ironback beetle, as shipped, struck through its real health component: while its shell is shut (it
-// trudges for 2.5 s) no hit lands; standing still with the shell lifted (the next 1.25 s) a hit takes a
-// point; shut again, none. Every hit leaves it a quarter of its knockback and unable to be bounced on.
+// trudges for 2.5 s) no hit lands and its touch is harmless; standing still with the shell lifted (the
+// next 1.25 s) a hit takes a point and its touch hurts; shut again, neither. Every hit leaves it a quarter of its knockback and unable to be bounced on.
 TEST_F(WorldObjectsScene, TheIronbackBeetleTakesAHitOnlyWhileItsShellIsLifted)
 {
 	scenetest::TavrinSceneRig rig;
@@ -505,6 +505,8 @@ TEST_F(WorldObjectsScene, TheIronbackBeetleTakesAHitOnlyWhileItsShellIsLifted)
 	NEntity* striker = Build("SceneStriker.ndd", 100, 100);
 	ASSERT_TRUE(beetle != nullptr && striker != nullptr);
 	ASSERT_NE(beetle->GetComponent<DamageComponent>(), nullptr);
+	const ContactComponent* contact = beetle->GetComponent<ContactComponent>();
+	ASSERT_NE(contact, nullptr);
 	NHealthComponent* health = beetle->GetComponent<NHealthComponent>();
 	ASSERT_NE(health, nullptr);
 	const float full = health->Health;
@@ -540,6 +542,7 @@ TEST_F(WorldObjectsScene, TheIronbackBeetleTakesAHitOnlyWhileItsShellIsLifted)
 		runTo(c.at, step);
 		const DamageInstance hit = strike();
 		EXPECT_EQ(hit.CanDamage, c.lands);
+		EXPECT_EQ(contact->bSuppressContactDamage, !c.lands) << "harmless to touch while the shell is shut";
 		EXPECT_FALSE(hit.CanBounce);
 		EXPECT_FLOAT_EQ(hit.Knockback, 24.0f);
 		expected -= c.lands ? 1.0f : 0.0f;
