@@ -491,7 +491,8 @@ TEST_F(WorldObjectsScene, TheBristlePodSpitsBouncingSeedsBothWaysAndIsHarmlessTo
 
 // The ironback beetle, as shipped, struck through its real health component: while its shell is shut (it
 // trudges for 2.5 s) no hit lands and its touch is harmless; standing still with the shell lifted (the
-// next 1.25 s) a hit takes a point and its touch hurts; shut again, neither. Every hit leaves it a quarter of its knockback and unable to be bounced on.
+// next 1.25 s) a hit takes a point and its touch hurts; shut again, neither. Every hit leaves it a quarter of its
+// knockback and unable to be bounced on.
 TEST_F(WorldObjectsScene, TheIronbackBeetleTakesAHitOnlyWhileItsShellIsLifted)
 {
 	scenetest::TavrinSceneRig rig;
