@@ -343,6 +343,91 @@ void BrambleCrawler(Sprite& s, int frame)
 	s.Outline(Navy);
 }
 
+// A round seed pod on a short root, split by a dark mouth on either side, bristles all over it; 12 x 12.
+// The second frame opens both mouths.
+void BristlePod(Sprite& s, int frame)
+{
+	s.Rect(5, 9, 2, 3, Olive1); // the root
+	s.Disc(6.0f, 5.5f, 5.0f, Spring1);
+	s.Disc(6.0f, 5.5f, 2.5f, Olive2);
+	const int open = frame ? 1 : 0;
+	s.Rect(0, 5 - open, 3, 1 + 2 * open, Navy);
+	s.Rect(9, 5 - open, 3, 1 + 2 * open, Navy);
+	for (const int x : {3, 6, 9})
+		s.Dot(x, 1, Yellow2);
+	s.Dot(2, 8, Yellow2);
+	s.Dot(9, 8, Yellow2);
+	s.Outline(Navy);
+}
+
+// A low beetle under a ridged iron shell, a pale eye under its rim; 14 x 10. The second frame lifts the
+// shell's edge and steps.
+void IronbackBeetle(Sprite& s, int frame)
+{
+	const int lift = frame ? 1 : 0;
+	s.Rect(4, 2 - lift, 6, 1, Grey1);
+	s.Rect(2, 3 - lift, 10, 1, Grey1);
+	s.Rect(1, 4 - lift, 12, 3, Grey1);
+	for (const int x : {4, 7, 10})
+		s.Rect(x, 3 - lift, 1, 4, Grey2);
+	s.Rect(1, 7 - lift, 12, 1, Grey0);
+	s.Rect(11, 6, 3, 2, Violet0); // the head under the rim
+	s.Dot(12, 6, Azure3);
+	for (const int x : {3, 6, 9})
+		s.Dot(x + frame, 8, Grey0);
+	s.Outline(Navy);
+}
+
+// A small standing stone, rounded on top, three tally notches cut in its face; 8 x 12.
+void TallyStone(Sprite& s)
+{
+	s.Rect(2, 0, 4, 1, Grey1);
+	s.Rect(1, 1, 6, 11, Grey1);
+	s.Rect(5, 2, 1, 9, Grey0);
+	for (const int y : {3, 5, 7})
+		s.Rect(2, y, 3, 1, Azure3);
+	s.Outline(Navy);
+}
+
+// A tied sack of coins, a coin showing at its neck; 10 x 8.
+void BuriedCache(Sprite& s)
+{
+	s.Rect(4, 0, 2, 1, Orange1);
+	s.Rect(3, 1, 4, 1, Orange0);
+	s.Rect(1, 2, 8, 6, Orange1);
+	s.Rect(2, 3, 2, 2, Orange2);
+	s.Dot(5, 1, Yellow2);
+	s.Outline(Navy);
+}
+
+// A round-backed mite, an amber eye at its head, three legs gripping its surface; 10 x 10. side 0 clings
+// to a floor (legs down, head right); 1, 2 and 3 are that picture turned a quarter, a half and three
+// quarters of a turn clockwise (legs left, up and right), as it crawls clockwise round a block.
+void LedgeMite(Sprite& s, int side)
+{
+	const auto put = [&](int x, int y, Colour c)
+	{
+		const int turned[4][2] = {{x, y}, {9 - y, x}, {9 - x, 9 - y}, {y, 9 - x}};
+		s.Dot(turned[side][0], turned[side][1], c);
+	};
+	for (int x = 3; x <= 6; ++x)
+		put(x, 2, Spring1);
+	for (int x = 2; x <= 7; ++x)
+		put(x, 3, Spring1);
+	for (int y = 4; y <= 7; ++y)
+		for (int x = 1; x <= 8; ++x)
+			put(x, y, y == 4 && (x == 3 || x == 6) ? Olive2 : Spring1);
+	for (int y = 5; y <= 7; ++y)
+		put(9, y, Spring0); // the head
+	put(9, 5, Yellow3);
+	for (const int x : {2, 4, 6})
+	{
+		put(x, 8, Spring0);
+		put(x + 1, 9, Spring0);
+	}
+	s.Outline(Navy);
+}
+
 // A flame with two dark eyes, its tip flickering; 8 x 8.
 void CinderWisp(Sprite& s, int frame)
 {
@@ -477,6 +562,25 @@ bool WriteCreaturesSheet(const std::string& path)
 	OpenChest(ironOpen, Grey1, Grey0, Grey2);
 	Sprite gildedOpen(sheet, 13 * 16, 16, 16, 16);
 	OpenChest(gildedOpen, Yellow2, Orange2, Snow);
+	// The second row's first cells: two frames each of the Bristle Pod (12 x 12) and the Ironback Beetle
+	// (14 x 10), then the Tally Stone (8 x 12), the Buried Cache (10 x 8) and the Ledge Mite clinging to
+	// each of the four sides (10 x 10).
+	for (int frame = 0; frame < 2; ++frame)
+	{
+		Sprite pod(sheet, frame * 16, 16, 12, 12);
+		BristlePod(pod, frame);
+		Sprite beetle(sheet, (2 + frame) * 16, 16, 14, 10);
+		IronbackBeetle(beetle, frame);
+	}
+	Sprite stone(sheet, 4 * 16, 16, 8, 12);
+	TallyStone(stone);
+	Sprite cache(sheet, 5 * 16, 16, 10, 8);
+	BuriedCache(cache);
+	for (int side = 0; side < 4; ++side)
+	{
+		Sprite mite(sheet, (6 + side) * 16, 16, 10, 10);
+		LedgeMite(mite, side);
+	}
 	// The bullet: a bright white core in a yellow ring, 4 x 4, no outline.
 	Sprite bullet(sheet, 15 * 16, 0, 4, 4);
 	bullet.Rect(1, 0, 2, 4, Yellow2);

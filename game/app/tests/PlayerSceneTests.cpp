@@ -457,12 +457,20 @@ TEST_F(PlayerScene, AChestOfEachMapsGeneratedLevelOpensOnceUsedAndDropsItsLoot)
 			{
 				EnterRoom(NPoint(x, y));
 				Step();
+				// The board's rooms are built together on entering one of them: its chest may lie in another
+				// room of the board than the one entered (and is not built again when that one is entered
+				// before the board revives).
 				const NUtilVector<NEntity*>& built = game->DynamicEntities;
 				for (uint32_t i = 0; i < built.Count && chest == nullptr; ++i)
-					if (built.Data[i] != nullptr && built.Data[i]->DefFiles.Count > 0 &&
-					    isChest(built.Data[i]->DefFiles.Data[0]) &&
-					    GetDoorProxyRoom(NPoint(0, 0), At(built.Data[i])) == NPoint(0, 0))
+				{
+					if (built.Data[i] == nullptr || built.Data[i]->DefFiles.Count == 0 ||
+					    !isChest(built.Data[i]->DefFiles.Data[0]))
+						continue;
+					const NPoint offset = GetDoorProxyRoom(NPoint(0, 0), At(built.Data[i]));
+					if (x + offset.x >= treasure->x0 && x + offset.x < treasure->x1 && y + offset.y >= treasure->y0 &&
+					    y + offset.y < treasure->y1)
 						chest = built.Data[i];
+				}
 			}
 		ASSERT_NE(chest, nullptr) << "the treasure board spawned its chest";
 		LootComponent* loot = chest->GetComponent<LootComponent>();

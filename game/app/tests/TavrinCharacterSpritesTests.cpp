@@ -1,6 +1,7 @@
 // The generated levels' characters as the build packs them: each is drawn from a sheet the pack holds,
 // every frame inside that sheet and at the size of the collision box (what the player sees is what
-// hits), a grounded one standing on the box's lower edge, and no two characters share a picture.
+// hits), a grounded one standing on the box's lower edge (a crawler on the edge of the side it clings to),
+// and no two characters share a picture.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,33 +22,22 @@ namespace
 
 // The definitions drawn from the characters' sheets.
 const char* const Characters[] = {
-    "XK_Gutter Rat",
-    "XK_Bramble Crawler",
-    "XK_Cinder Wisp",
-    "XK_Gloam Moth",
-    "XK_Reedwing",
-    "XK_Lamplighter Shade",
-    "XK_Seeker Lookout",
-    "XK_Vanguard Sentry",
-    "XK_Innkeeper",
-    "XK_Pedlar Keeper",
-    "XK_Tinker Keeper",
-    "XK_Seeker Archivist",
-    "XK_Vanguard Quartermaster",
-    "XP_Hedge-Witch Ama",
-    "XP_Old Ferrant",
-    "XP_Pilgrim Rusk",
-    "XP_Tessaly the Clerk",
-    "XP_Warden Osk",
-    "XP_The Last Warden",
-    "XP_Ironmaw",
-    "XP_Thornmother",
-    "XP_Gloamstag",
-    "XP_Lanternjack",
-    "XK_Iron Chest",
-    "XK_Gilded Chest",
-    "XK_Challenge Reward",
-    "Bullet",
+    "XK_Gutter Rat",       "XK_Bramble Crawler",
+    "XK_Cinder Wisp",      "XK_Gloam Moth",
+    "XK_Reedwing",         "XK_Lamplighter Shade",
+    "XK_Bristle Pod",      "XK_Ironback Beetle",
+    "XK_Ledge Mite",       "XK_Tally Stone",
+    "XK_Buried Cache",     "XK_Seeker Lookout",
+    "XK_Vanguard Sentry",  "XK_Innkeeper",
+    "XK_Pedlar Keeper",    "XK_Tinker Keeper",
+    "XK_Seeker Archivist", "XK_Vanguard Quartermaster",
+    "XP_Hedge-Witch Ama",  "XP_Old Ferrant",
+    "XP_Pilgrim Rusk",     "XP_Tessaly the Clerk",
+    "XP_Warden Osk",       "XP_The Last Warden",
+    "XP_Ironmaw",          "XP_Thornmother",
+    "XP_Gloamstag",        "XP_Lanternjack",
+    "XK_Iron Chest",       "XK_Gilded Chest",
+    "XK_Challenge Reward", "Bullet",
 };
 
 // An uncompressed 32-bit sheet read from the pack: blue, green, red, alpha bytes, top row first.
@@ -124,8 +114,10 @@ TEST_F(CharacterSprites, EveryFrameLiesInItsSheetAtTheBoxSizeAndGroundedOnesStan
 		                                  .GetChildByName(NHashedString("Extents"))
 		                                  .GetChildByName(NHashedString("Vector"));
 		const int boxW = 2 * Int(extents, "X"), boxH = 2 * Int(extents, "Y");
-		// A character with physics falls to the floor: its picture's lowest row must touch it.
+		// A character with physics falls to the floor: its picture's lowest row must touch it. A crawler's
+		// sequences are named after the side it clings to: each picture touches the box's edge on that side.
 		const bool grounded = !def.GetChildByName(NHashedString("Physics")).IsDummy;
+		const bool crawler = !def.GetChildByName(NHashedString("Crawl")).IsDummy;
 		const std::string sheetName =
 		    def.GetChildByName(NHashedString("Sprite")).GetKeyValue(NHashedString("Sheet")).getString();
 		EXPECT_NE(sheetName, "crate_sheet.dds") << name << " is drawn as the crate";
@@ -135,6 +127,19 @@ TEST_F(CharacterSprites, EveryFrameLiesInItsSheetAtTheBoxSizeAndGroundedOnesStan
 		int frames = 0;
 		for (NDefFileNodeIterator seq = def.GetChildByName(NHashedString("Anim")).IterBegin(NHashedString("Sequence"));
 		     seq; seq.Advance())
+		{
+			// The edge the picture stands on, as (column, row) of the box: the floor, or a crawler's surface.
+			const std::string side = seq.Get().GetKeyValue(NHashedString("Name")).getString();
+			const auto onSurface = [&](int i, int j, int w, int h)
+			{
+				if (crawler && side == "Right")
+					return i == 0;
+				if (crawler && side == "Down")
+					return j == 0;
+				if (crawler && side == "Left")
+					return i == w - 1;
+				return j == h - 1;
+			};
 			for (NDefFileNodeIterator it = seq.Get().IterBegin(NHashedString("Frame")); it; it.Advance(), ++frames)
 			{
 				const NDefFileNode& f = it.Get();
@@ -152,12 +157,14 @@ TEST_F(CharacterSprites, EveryFrameLiesInItsSheetAtTheBoxSizeAndGroundedOnesStan
 					{
 						const bool solid = sheet.Alpha(x + i, y + j) == 255;
 						opaque += solid;
-						floor += solid && j == h - 1;
+						floor += solid && onSurface(i, j, w, h);
 					}
 				EXPECT_GE(opaque * 4, w * h) << where << ": a quarter or more of the box is drawn";
 				EXPECT_TRUE(!grounded || floor > 0)
-				    << where << ": its lowest row is empty, so it floats over the floor";
+				    << where << ": its edge on the " << (crawler ? side : std::string("floor"))
+				    << " side is empty, so it floats off its surface";
 			}
+		}
 		EXPECT_GT(frames, 0) << name << " has no frame";
 	}
 }

@@ -26,6 +26,7 @@
 #include "components/NNameComponent.h"
 #include "core/NEntity.h"
 #include "core/NTickableManager.h"
+#include "data/NDefFile.h"
 #include "data/NFileIO.h"
 #include "data/NStreamMgr.h"
 #include "input/NControlConfig.h"
@@ -269,6 +270,81 @@ TEST_F(MovesScene, YardsTilesClimbAndSwimAndTheFixtureDefinitionsCrawlTeleportAn
 	EXPECT_TRUE(crawl->bCrawling) << "still on the block after five seconds";
 	EXPECT_EQ(sides.size(), 4u) << "every side of the block";
 	EXPECT_EQ(shotHandle.Get(), nullptr) << "the shot left the view and was deleted";
+}
+
+// The generated levels' ledge mite, as shipped, over Yard's floating block (columns 4 to 7, rows 6 and 7:
+// x 32 to 64, y 48 to 64). Grounded on it as the level's spawning grounds it, it clings at once; dropped
+// from well above, it falls as anything does, clings where it lands and then crawls round the block,
+// every side of it, facing each side with that side's picture, without falling off.
+TEST_F(MovesScene, TheLedgeMiteFallsOntoTheFloatingBlockAndCrawlsRoundIt)
+{
+	PlayerBase* player = EnterYard();
+	ASSERT_NE(player, nullptr) << "Yard entered";
+	testsupport::TempDir dir;
+	{
+		const std::string text = "<Spatial><Position><Vector X=\"48\" Y=\"16\" Z=\"0\"/></Position></Spatial>";
+		NDefFile def;
+		NDefFile::BuildFromXMLText(def, text.data(), static_cast<int>(text.size()));
+		ASSERT_TRUE(def.SaveCooked(dir.File("MiteAboveTheBlock.ndd").c_str()));
+	}
+	NStreamMgr::GetInstance()->AddSourceFolder(dir.Path().c_str());
+	NUtilVector<NHashedString> defs;
+	defs.push(NHashedString("XK_Ledge Mite.ndd", false));
+	defs.push(NHashedString("MiteAboveTheBlock.ndd", false));
+
+	// Set down on the block as the level's spawning does (placed, then grounded by its physics), a mite
+	// starts crawling on top of it at once.
+	NEntity* spawned = NEntityFactory::BuildEntity<NEntity>(defs, NHandle(), 0xFFFFFFFFu);
+	ASSERT_NE(spawned, nullptr);
+	ASSERT_FALSE(spawned->GetComponent<CrawlComponent>()->bCrawling);
+	spawned->GetComponent<NSpatialComponent>()->Game_Curr.Position = NVec3(48.0f, 41.0f, 0.0f);
+	spawned->GetComponent<NSpatialComponent>()->Init();
+	spawned->GetComponent<NPhysicsComponent>()->TryGround(4.0f, 12.0f);
+	EXPECT_TRUE(spawned->GetComponent<CrawlComponent>()->bCrawling) << "grounded, it clings";
+	EXPECT_EQ(spawned->GetComponent<CrawlComponent>()->MySide, 1) << "to the top";
+	EXPECT_NEAR(spawned->GetComponent<NSpatialComponent>()->Game_Curr.Position.y, 48.0f - 5.0f, 0.05f);
+	NEntityFactory::DestroyEntity(spawned);
+
+	NEntity* mite = NEntityFactory::BuildEntity<NEntity>(defs, NHandle(), 0xFFFFFFFFu);
+	ASSERT_NE(mite, nullptr);
+	Game()->DynamicEntities.push(mite);
+	CrawlComponent* crawl = mite->GetComponent<CrawlComponent>();
+	ASSERT_NE(crawl, nullptr);
+	EXPECT_FALSE(crawl->bCrawling) << "nothing to cling to 27 units above the block";
+	NSpatialComponent* spatial = mite->GetComponent<NSpatialComponent>();
+	NAnimComponent* anim = mite->GetComponent<NAnimComponent>();
+	ASSERT_NE(anim, nullptr);
+
+	Game()->FixedStep = 1.0f / 60.0f;
+	int clungAt = -1;
+	std::set<int> sides;
+	float top = 1e9f, bottom = -1e9f, left = 1e9f, right = -1e9f;
+	for (int i = 0; i < 60 * 7; ++i)
+	{
+		Step();
+		if (clungAt < 0 && crawl->bCrawling)
+			clungAt = i;
+		if (clungAt < 0)
+			continue;
+		ASSERT_TRUE(crawl->bCrawling) << "it lost the block at step " << i;
+		sides.insert(crawl->MySide);
+		static const char* const names[] = {"", "Up", "Right", "Down", "Left"};
+		EXPECT_TRUE(anim->IsPlayingSequence(NHashedString(names[crawl->MySide]), false)) << "side " << crawl->MySide;
+		const NVec3 p = spatial->Game_Curr.Position;
+		top = std::fmin(top, p.y);
+		bottom = std::fmax(bottom, p.y);
+		left = std::fmin(left, p.x);
+		right = std::fmax(right, p.x);
+	}
+	ASSERT_GE(clungAt, 0) << "it never clung to the block";
+	EXPECT_LT(clungAt, 60) << "it landed within a second";
+	EXPECT_EQ(sides.size(), 4u) << "every side of the block";
+	// Its 10 x 10 box round the 32 x 16 block: centres 5 units off each face.
+	EXPECT_NEAR(top, 48.0f - 5.0f, 0.5f);
+	EXPECT_NEAR(bottom, 64.0f + 5.0f, 0.5f);
+	EXPECT_NEAR(left, 32.0f - 5.0f, 0.5f);
+	EXPECT_NEAR(right, 64.0f + 5.0f, 0.5f);
+	NStreamMgr::GetInstance()->RemoveSourceFolder(dir.Path().c_str());
 }
 
 TEST_F(MovesScene, YardsRoomOfSpikesAndThePlatformBelowIt)

@@ -3,30 +3,46 @@
 // shows it; a rider with the up intent on "XK_ElevatorCaller" drives the "Lift1" elevator up at 96 units
 // a second; a flyer chasing a stand-in player stays on its 12-unit bob; the movers of the generated
 // levels' enemies ("XK_Lamplighter Shade", "XK_Gloam Moth", and the children of "XK_Reedwing Roost" and
-// "XK_Cinder Brazier") fly as their movers say. Steps of 1/60 s, each one tick
+// "XK_Cinder Brazier") fly as their movers say; the bristle pod spits its seeds and the ironback
+// beetle's armour changes every hit; the buried cache is never drawn and bursts under a collector; the
+// tally stones' group pays every third stone. Steps of 1/60 s, each one tick
 // of the fixed group with the game clock advanced, as the main loop runs them.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "TavrinSceneRig.h"
 #include "app/TavrinGame.h"
+#include "combat/BulletComponent.h"
+#include "combat/ContactComponent.h"
+#include "combat/DamageComponent.h"
+#include "combat/OstrikItemComponent.h"
+#include "components/DamageInstance.h"
 #include "components/NEntityFactory.h"
 #include "components/NFacingComponent.h"
+#include "components/NDeleteComponent.h"
 #include "components/NGUIDComponent.h"
+#include "components/NHealthComponent.h"
 #include "components/NSpawnComponent.h"
 #include "core/NEntity.h"
 #include "core/NTickableManager.h"
+#include "entity/NDataComponent.h"
 #include "data/NDefFile.h"
 #include "data/NStreamMgr.h"
 #include "objects/ElevatorCallerComponent.h"
+#include "objects/GroupComponent.h"
+#include "objects/GroupManager.h"
 #include "objects/SecretComponent.h"
 #include "physics/NBasingComponent.h"
+#include "physics/NCollisionComponent.h"
 #include "physics/NCollisionResult.h"
 #include "physics/NSpatialComponent.h"
+#include "render/NCamera.h"
 #include "player/CrouchComponent.h"
+#include "presentation/NRenderableComponent.h"
 #include "support/TestSupport.h"
 #include "world/TavrinWorld.h"
 #include "world/WorldComponent.h"
@@ -384,6 +400,269 @@ TEST_F(WorldObjectsScene, TheGeneratedLevelsMoverEnemiesFlyAsTheirMoversSay)
 	game->ClearDynamicEntities();
 	for (NEntity* entity : {brazier, roost, moth, shade, stand})
 		NEntityFactory::DestroyEntity(entity);
+	NStreamMgr::GetInstance()->RemoveSourceFolder(Dir.Path().c_str());
+	game->world.ClearMapData();
+	game->world.Rooms.clear();
+}
+
+// The bristle pod, as shipped: harmless to touch, it spits a seed left a second in and one right 2.25 s
+// in, each from the game's "Bullet.ndd" carrying two bounces, and the seeds leave it at 80 units a
+// second (its own body does not stop them); the left one goes as soon as the camera's view no longer
+// holds it, long before its three seconds of life are up.
+TEST_F(WorldObjectsScene, TheBristlePodSpitsBouncingSeedsBothWaysAndIsHarmlessToTouch)
+{
+	scenetest::TavrinSceneRig rig;
+	TavrinGame* game = rig.Game();
+	game->CreateAssets();
+	scenetest::TavrinSceneRig::AddEngineVerbs();
+	EmptyRoom(game);
+	NEntity* pod = Build("XK_Bristle Pod.ndd", 128, 100);
+	ASSERT_NE(pod, nullptr);
+	ContactComponent* contact = pod->GetComponent<ContactComponent>();
+	ASSERT_NE(contact, nullptr);
+	EXPECT_TRUE(contact->bSuppressContactDamage);
+	ASSERT_NE(pod->GetComponent<BulletComponent>(), nullptr);
+	EXPECT_EQ(pod->GetComponent<BulletComponent>()->Streams.Count, 2u);
+
+	NCamera* view = game->GetSpriteCamera();
+	ASSERT_NE(view, nullptr);
+	view->Pos.y = 104.0f;
+	const uint32_t before = game->DynamicEntities.Count;
+	struct Shot
+	{
+		NHandle seed;
+		float time = -1.0f;
+		float vx = 0.0f;
+		int bounces = -1;
+		float lastX = 0.0f;
+		float goneAt = -1.0f;
+	} shots[2];
+	float leftmost = 128.0f, rightmost = 128.0f;
+	for (int step = 1; step <= 200; ++step)
+	{
+		// Half a second after the first seed the view looks away from the room for a tenth of a second.
+		const float t = static_cast<float>(step) * Dt;
+		view->Pos.x = t > 1.5f && t <= 1.6f ? 400.0f : 128.0f;
+		Step(game);
+		for (uint32_t i = before; i < game->DynamicEntities.Count && i - before < 2; ++i)
+		{
+			Shot& shot = shots[i - before];
+			NEntity* seed = game->DynamicEntities.Data[i];
+			if (shot.time < 0.0f)
+			{
+				shot.seed = seed->GetHandle();
+				shot.time = t;
+				shot.vx = Spatial(seed)->Game_Curr.Velocity.x;
+				GenericData value;
+				if (NDataComponent* data = seed->GetComponent<NDataComponent>();
+				    data != nullptr && data->GetValue(NHashedString("Bounces"), value))
+					shot.bounces = value.GetInt();
+			}
+			NEntity* alive = Cast<NEntity>(shot.seed.Get());
+			if (alive != nullptr && !alive->GetComponent<NDeleteComponent>()->Deleted)
+			{
+				shot.lastX = Spatial(seed)->Game_Curr.Position.x;
+				leftmost = std::fmin(leftmost, shot.lastX);
+				rightmost = std::fmax(rightmost, shot.lastX);
+			}
+			else if (shot.goneAt < 0.0f)
+				shot.goneAt = t;
+		}
+	}
+	ASSERT_GE(shots[0].time, 0.0f) << "the pod spat a seed";
+	ASSERT_GE(shots[1].time, 0.0f) << "and a second one";
+	EXPECT_NEAR(shots[0].time, 1.0f, 2 * Dt);
+	EXPECT_FLOAT_EQ(shots[0].vx, -80.0f);
+	EXPECT_NEAR(shots[1].time, 2.25f, 2 * Dt);
+	EXPECT_FLOAT_EQ(shots[1].vx, 80.0f);
+	EXPECT_EQ(shots[0].bounces, 2);
+	EXPECT_EQ(shots[1].bounces, 2);
+	EXPECT_LT(leftmost, 128.0f - 30.0f) << "the left seed flew away from the pod";
+	EXPECT_GT(rightmost, 128.0f + 20.0f) << "the right seed flew away from the pod";
+	EXPECT_NEAR(shots[0].goneAt, 1.5f, 2 * Dt) << "the left seed went as the view left it";
+	EXPECT_NEAR(shots[0].lastX, 128.0f - 40.0f, 4.0f);
+	EXPECT_LT(shots[1].goneAt, 0.0f) << "the right one, spat in view, lives on";
+
+	game->ClearDynamicEntities();
+	NEntityFactory::DestroyEntity(pod);
+	game->world.ClearMapData();
+	game->world.Rooms.clear();
+}
+
+// The ironback beetle, as shipped, struck through its real health component: while its shell is shut (it
+// trudges for 2.5 s) no hit lands and its touch is harmless; standing still with the shell lifted (the
+// next 1.25 s) a hit takes a point and its touch hurts; shut again, neither. Every hit leaves it a quarter of its
+// knockback and unable to be bounced on.
+TEST_F(WorldObjectsScene, TheIronbackBeetleTakesAHitOnlyWhileItsShellIsLifted)
+{
+	scenetest::TavrinSceneRig rig;
+	TavrinGame* game = rig.Game();
+	game->CreateAssets();
+	scenetest::TavrinSceneRig::AddEngineVerbs();
+	NStreamMgr::GetInstance()->AddSourceFolder(Dir.Path().c_str());
+	EmptyRoom(game);
+	Cook("SceneStriker.ndd", "<Class Name=\"TavrinEntity\"/><Spatial/><Allegiance Name=\"Player\"/>");
+	NEntity* beetle = Build("XK_Ironback Beetle.ndd", 128, 100);
+	NEntity* striker = Build("SceneStriker.ndd", 100, 100);
+	ASSERT_TRUE(beetle != nullptr && striker != nullptr);
+	ASSERT_NE(beetle->GetComponent<DamageComponent>(), nullptr);
+	const ContactComponent* contact = beetle->GetComponent<ContactComponent>();
+	ASSERT_NE(contact, nullptr);
+	NHealthComponent* health = beetle->GetComponent<NHealthComponent>();
+	ASSERT_NE(health, nullptr);
+	const float full = health->Health;
+
+	const auto strike = [&]()
+	{
+		DamageInstance hit;
+		hit.Instigator = striker->GetHandle();
+		hit.Causer = striker->GetHandle();
+		hit.Target = beetle->GetHandle();
+		hit.Damage = 1.0f;
+		hit.Knockback = 96.0f;
+		hit.Falloff = 1.0f;
+		hit.Direction = NVec3(1.0f, 0.0f, 0.0f);
+		health->Damage(hit);
+		return hit;
+	};
+	const auto runTo = [&](float seconds, int& step)
+	{
+		for (; static_cast<float>(step) * Dt < seconds; ++step)
+			Step(game);
+	};
+	int step = 0;
+	struct Case
+	{
+		float at;
+		bool lands;
+	} const cases[] = {{1.0f, false}, {3.1f, true}, {5.0f, false}};
+	float expected = full;
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.at);
+		runTo(c.at, step);
+		const DamageInstance hit = strike();
+		EXPECT_EQ(hit.CanDamage, c.lands);
+		EXPECT_EQ(contact->bSuppressContactDamage, !c.lands) << "harmless to touch while the shell is shut";
+		EXPECT_FALSE(hit.CanBounce);
+		EXPECT_FLOAT_EQ(hit.Knockback, 24.0f);
+		expected -= c.lands ? 1.0f : 0.0f;
+		EXPECT_FLOAT_EQ(health->Health, expected);
+	}
+
+	NEntityFactory::DestroyEntity(striker);
+	NEntityFactory::DestroyEntity(beetle);
+	NStreamMgr::GetInstance()->RemoveSourceFolder(Dir.Path().c_str());
+	game->world.ClearMapData();
+	game->world.Rooms.clear();
+}
+
+// The buried cache, as shipped: built hidden (nothing drawn where it lies); a collector walking onto it
+// digs it up within a few steps: five coins and a heart join the dynamic entities and the cache is gone.
+TEST_F(WorldObjectsScene, TheBuriedCacheIsNeverDrawnAndBurstsIntoCoinsAndAHeartUnderACollector)
+{
+	scenetest::TavrinSceneRig rig;
+	TavrinGame* game = rig.Game();
+	game->CreateAssets();
+	scenetest::TavrinSceneRig::AddEngineVerbs();
+	NStreamMgr::GetInstance()->AddSourceFolder(Dir.Path().c_str());
+	EmptyRoom(game);
+	Cook("SceneCollector.ndd", "<Class Name=\"TavrinEntity\"/><Spatial/><Collect Role=\"collector\"/><Collision>"
+	                           "<Primitive Name=\"Body\" Type=\"Box\" Default=\"true\" Filter=\"1\"><Extents>"
+	                           "<Vector X=\"4\" Y=\"8\"/></Extents></Primitive></Collision>");
+	NEntity* cache = Build("XK_Buried Cache.ndd", 120, 100);
+	ASSERT_NE(cache, nullptr);
+	NRenderableComponent* look = cache->GetComponent<NRenderableComponent>();
+	ASSERT_NE(look, nullptr) << "it has a picture, kept out of sight";
+	EXPECT_FALSE(look->GetVisibility());
+	EXPECT_EQ(LitPixels(120, 100), 0) << "nothing drawn where it lies";
+
+	NEntity* walker = Build("SceneCollector.ndd", 100, 100);
+	ASSERT_NE(walker, nullptr);
+	Spatial(walker)->Game_Curr.Velocity = NVec3(120.0f, 0.0f, 0.0f);
+	const NHandle handle = cache->GetHandle();
+	const uint32_t before = game->DynamicEntities.Count;
+	int dugUp = -1;
+	for (int step = 0; step < 30 && dugUp < 0; ++step)
+	{
+		Step(game);
+		if (game->DynamicEntities.Count > before)
+			dugUp = step;
+	}
+	ASSERT_GE(dugUp, 0) << "the walker dug it up";
+	EXPECT_EQ(game->DynamicEntities.Count, before + 6) << "five coins and a heart";
+	Step(game);
+	NEntity* left = Cast<NEntity>(handle.Get());
+	EXPECT_TRUE(left == nullptr || left->GetComponent<NDeleteComponent>()->Deleted) << "and it is gone";
+
+	game->ClearDynamicEntities();
+	NEntityFactory::DestroyEntity(walker);
+	if (Cast<NEntity>(handle.Get()) != nullptr)
+		NEntityFactory::DestroyEntity(cache);
+	NStreamMgr::GetInstance()->RemoveSourceFolder(Dir.Path().c_str());
+	game->world.ClearMapData();
+	game->world.Rooms.clear();
+}
+
+// Tally stones, as shipped, touched one after another by the player: their group carries the count from
+// stone to stone, every third pays one special weapon the player has not had yet (four sets, four
+// different ones), and a fifth set, with none left, a big heart; the group's count is back at 0 after a
+// payout.
+TEST_F(WorldObjectsScene, EveryThirdTallyStoneOfTheGroupPaysANewSpecialWeaponThenABigHeart)
+{
+	scenetest::TavrinSceneRig rig;
+	TavrinGame* game = rig.Game();
+	game->CreateAssets();
+	scenetest::TavrinSceneRig::AddEngineVerbs();
+	NStreamMgr::GetInstance()->AddSourceFolder(Dir.Path().c_str());
+	EmptyRoom(game);
+	Cook("SceneTallyPlayer.ndd", "<Class Name=\"TavrinEntity\"/><Spatial/><Collect Role=\"collector\"/><OstrikItem/>");
+	NEntity* player = Build("SceneTallyPlayer.ndd", 60, 100);
+	ASSERT_NE(player, nullptr);
+	NEntity* previousPlayer = game->playerEntity;
+	game->playerEntity = player;
+	OstrikItemComponent* held = player->GetComponent<OstrikItemComponent>();
+	ASSERT_NE(held, nullptr);
+	GroupManager* groups = Cast<GroupManager>(game->GetGroupManager());
+	ASSERT_NE(groups, nullptr);
+	groups->Clear();
+	const NHashedString tally("Tally"), found("Found");
+	const auto groupCount = [&]()
+	{
+		GenericData value;
+		return groups->GetData(tally, found, value) ? value.GetInt() : -1;
+	};
+
+	std::vector<std::string> payouts;
+	for (int stone = 1; stone <= 15; ++stone)
+	{
+		SCOPED_TRACE(stone);
+		NEntity* entity = Build("XK_Tally Stone.ndd", 120, 100);
+		ASSERT_NE(entity, nullptr);
+		ASSERT_NE(entity->GetComponent<GroupComponent>(), nullptr);
+		const uint32_t before = game->DynamicEntities.Count;
+		const uint32_t heldBefore = held->HeldItems.Count;
+		NCollisionComponent* touch = entity->GetComponent<NCollisionComponent>();
+		touch->RunEvent(NHashedString("OnTouch"), touch->GetHandle(), player->GetHandle());
+		EXPECT_TRUE(entity->GetComponent<NDeleteComponent>()->Deleted) << "a found stone sinks away";
+		const bool pays = stone % 3 == 0;
+		EXPECT_EQ(game->DynamicEntities.Count, before + (pays ? 1u : 0u));
+		EXPECT_EQ(groupCount(), stone % 3) << "the group's count";
+		if (pays && held->HeldItems.Count == heldBefore + 1)
+			payouts.emplace_back(held->HeldItems.Data[heldBefore].getString());
+		if (Cast<NEntity>(entity->GetHandle().Get()) != nullptr)
+			NEntityFactory::DestroyEntity(entity);
+	}
+	ASSERT_EQ(payouts.size(), 5u);
+	const std::set<std::string> weapons(payouts.begin(), payouts.begin() + 4);
+	EXPECT_EQ(weapons,
+	          (std::set<std::string>{"Pickup (Axe)", "Pickup (Knife)", "Pickup (SpinDisc)", "Pickup (Boomerang)"}));
+	EXPECT_EQ(payouts[4], "Big Heart (Ostrik)");
+
+	game->playerEntity = previousPlayer;
+	groups->Clear();
+	game->ClearDynamicEntities();
+	NEntityFactory::DestroyEntity(player);
 	NStreamMgr::GetInstance()->RemoveSourceFolder(Dir.Path().c_str());
 	game->world.ClearMapData();
 	game->world.Rooms.clear();

@@ -168,3 +168,42 @@ TEST_F(SessionGolden, RegionRulesHoldOverTwentySeeds)
 INSTANTIATE_TEST_SUITE_P(Seeds, SessionGolden, ::testing::Values(0x00c0ffeeu, 0x0000002au, 0x00000001u, 0xdeadbeefu));
 
 } // namespace
+
+// The enemies of the second role only (the bristle pod, the ironback beetle, the ledge mite) are placed by plain
+// sessions, in both maps, and never on a board of the first half of a map's first section (phase 1,
+// whose boards draw the first role alone).
+TEST_F(SessionGolden, LaterEnemiesArePlacedButNeverOnTheFirstBoards)
+{
+	const char* const later[] = {"\"XK_Bristle Pod.ndd\"", "\"XK_Ironback Beetle.ndd\"", "\"XK_Ledge Mite.ndd\""};
+	int placed[2][3] = {};
+	for (uint32_t seed = 100; seed < 120; ++seed)
+	{
+		SCOPED_TRACE(seed);
+		std::string out;
+		std::string error;
+		ASSERT_TRUE(MapGenSession("XP_Tavrin Prefabs.xdd", seed, out, error)) << error;
+		std::istringstream lines(out);
+		std::string line;
+		int map = -1;
+		int phase = -1;
+		while (std::getline(lines, line))
+		{
+			int region = 0, x0 = 0, x1 = 0, y0 = 0, y1 = 0, kind = 0;
+			if (line.rfind("map \"", 0) == 0)
+				++map;
+			else if (std::sscanf(line.c_str(), "region %d: rooms [%d, %d) x [%d, %d), kind %d, phase %d", &region, &x0,
+			                     &x1, &y0, &y1, &kind, &phase) == 7)
+				continue;
+			else if (line.find("  opportunity ") == 0 && map >= 0 && map < 2)
+				for (int i = 0; i < 3; ++i)
+					if (line.find(later[i]) != std::string::npos)
+					{
+						EXPECT_NE(phase, 1) << later[i] << " on a first board: " << line;
+						++placed[map][i];
+					}
+		}
+	}
+	for (int map = 0; map < 2; ++map)
+		for (int i = 0; i < 3; ++i)
+			EXPECT_GT(placed[map][i], 0) << later[i] << " never placed in map " << map;
+}
