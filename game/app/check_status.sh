@@ -3,7 +3,10 @@
 # opens the counters, Return the choice of items and legacy, Return on Items the list of items; a second
 # run in the slot, after the first was left unfinished, offers the lost run's legacy on the choice. On
 # the choices and on the list each text row stands apart from the next (a blank pixel row between them)
-# and no text runs past the box's right margin. Each step waits for the picture to change and stand still.
+# and no text runs past the box's right margin. On the list, the description panel under the box shows
+# the chosen item's own icon: the first run's character, Grackle (Right twice on the save screen), wears
+# a sword and an axe, and Down moves from the sword to the axe, whose icon is drawn and differs from the
+# sword's, then to "Back", which shows no icon. Each step waits for the picture to change and stand still.
 # Screenshots: ${TMPDIR:-/tmp}/check_status_*.png.
 # Runs on an X server of its own: tools/own-display.sh 1280x720x24 sh check_status.sh program
 set -u
@@ -11,6 +14,33 @@ name=check_status
 program=$1
 . "$(dirname "$0")/menukeys.sh"
 out=${TMPDIR:-/tmp}/check_status
+
+# Reads the item icon's 24-pixel cell from the screenshot: the description panel stands at (8, 136) of
+# the room's 256 x 208 (the game screen's rows 32 on), its icon 16 pixels in, so the cell spans x 24 to 48
+# and y 184 to 208 of the 256 x 240 game screen. Prints the number of the cell's pixels drawn bright
+# (a channel above 150: the panel's dark fill, and the room behind it, stay below that) and the cell's
+# bright pixels as a signature: each as its place and its colour rounded to 64 levels.
+cat > "$home/icon.py" << 'PY'
+import sys
+from xpixels import load
+
+w, h, px = load(sys.argv[1])
+s = h / 240.0
+ox = (w - 256 * s) / 2.0
+bright = []
+for gy in range(184, 208):
+    for gx in range(24, 48):
+        i = 3 * (int(gy * s + s / 2) * w + int(ox + gx * s + s / 2))
+        r, g, b = px[i], px[i + 1], px[i + 2]
+        if max(r, g, b) > 150:
+            bright.append("%d.%d.%d%d%d" % (gx, gy, r // 64, g // 64, b // 64))
+print(len(bright), "-".join(bright) if bright else "none")
+PY
+# Reads the icon cell of the window as it stands into count and sig.
+icon() {
+	python3 "$home/icon.py" "$home/now.ppm" > "$home/icon.txt" || fail "the icon could not be read"
+	read -r count sig < "$home/icon.txt"
+}
 
 # Reads the dialog box from the screenshot: the box spans x 8 to 248 of the 256 x 240 game screen (which
 # fills the window's height, centred) and starts at y 40; its texts stand from x 24 and end by x 232.
@@ -67,12 +97,27 @@ step() {
 
 start 'FixedEngineFPS: 60\n[Video]\nFullscreen: false\nWidthWindowed: 640\nHeightWindowed: 480\n'
 title_play
+for character in "XK_Starling (Playable).ndd" "XK_Grackle (Playable).ndd"; do
+	xdotool keydown Right sleep 0.1 keyup Right
+	await "Three slot: character $character" 1 "Right on the save screen did not choose $character"
+done
 xdotool keydown Return sleep 0.1 keyup Return
 await_text "spawned 1 of its 1 opportunities" "the level intro never built the room"
 settle
 step Tab 1_counters "the counters" 1
 step Return 2_choice "the choice of items and legacy" 3
 step Return 3_items "the list of items" 3
+# The list opens on the worn sword, then the worn axe, then "Back".
+icon
+[ "$count" -ge 20 ] || fail "the sword's icon is not drawn: $count bright pixels ($out"_3_items.png")"
+sword=$sig
+step Down 3_axe "the list of items on the axe" 3
+icon
+[ "$count" -ge 20 ] || fail "the axe's icon is not drawn: $count bright pixels ($out"_3_axe.png")"
+[ "$sig" != "$sword" ] || fail "the axe shows the sword's icon ($out"_3_axe.png")"
+step Down 3_back "the list of items on Back" 3
+icon
+[ "$count" = 0 ] || fail "Back shows an icon: $count bright pixels ($out"_3_back.png")"
 # Leaving the run unfinished loses it, and the next run in the slot is offered the lost run's legacy.
 xdotool keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt
 wait "$pid"

@@ -408,13 +408,14 @@ bool WritePopupBackdrop(const std::string& path)
 	return WriteDDS(path, canvas);
 }
 
-// The item icons shown beside option descriptions, on 24-pixel cells, 4 columns by 2 rows: coin, potion,
-// key, sword; heart, shield, bomb, scroll. White and greys, so a sub-palette can colour them. The cells
-// fill the top left 96 x 48 of a 128 x 64 picture: textures are a power of two on each side.
+// The item icons shown beside option descriptions, on 24-pixel cells, 4 columns by 3 rows: coin, potion,
+// key, sword; heart, shield, bomb, scroll; axe, knife, spinning disc, boomerang. Each in its own colours:
+// the dialog's icon sprite shows the picture as drawn. The cells fill the top left 96 x 72 of a 128 x 128 picture:
+// textures are a power of two on each side.
 bool WriteItemIcons(const std::string& path)
 {
 	const Colour lit{255, 255, 255, 255}, mid{170, 170, 170, 255}, dark{80, 80, 80, 255};
-	Canvas canvas(128, 64);
+	Canvas canvas(128, 128);
 	canvas.Circle(12.0f, 12.0f, 8.0f, 0.0f, lit);
 	canvas.Circle(12.0f, 12.0f, 5.0f, 3.0f, mid);
 	canvas.RoundRect(24 + 8, 3, 8, 5, 1, mid);
@@ -428,7 +429,7 @@ bool WriteItemIcons(const std::string& path)
 	canvas.FillRect(83, 18, 3, 4, dark);
 	canvas.Circle(8.0f, 32.0f, 4.5f, 0.0f, lit);
 	canvas.Circle(16.0f, 32.0f, 4.5f, 0.0f, lit);
-	canvas.Arrow(4, 33, 16, 1, lit);
+	canvas.Arrow(4, 32, 16, 1, lit);
 	canvas.RoundRect(24 + 5, 26, 14, 12, 2, lit);
 	canvas.FillRect(24 + 7, 38, 10, 4, mid);
 	canvas.Circle(60.0f, 36.0f, 8.0f, 0.0f, dark);
@@ -436,6 +437,52 @@ bool WriteItemIcons(const std::string& path)
 	canvas.FillRect(75, 27, 18, 14, lit);
 	canvas.FillRect(75, 27, 18, 2, mid);
 	canvas.FillRect(75, 39, 18, 2, mid);
+	// The first two rows take their colours by cell, from the white and greys: gold coin and key, red
+	// potion and heart, steel sword and shield, the dark bomb as drawn, a paper scroll.
+	const Colour tints[2][4] = {{{235, 190, 70, 255}, {230, 80, 80, 255}, {235, 190, 70, 255}, {210, 225, 240, 255}},
+	                            {{230, 60, 70, 255}, {190, 205, 225, 255}, {255, 255, 255, 255}, {240, 225, 185, 255}}};
+	for (int row = 0; row < 2; ++row)
+		for (int col = 0; col < 4; ++col)
+			for (int y = row * 24; y < row * 24 + 24; ++y)
+				for (int x = col * 24; x < col * 24 + 24; ++x)
+				{
+					const Colour c = canvas.Get(x, y);
+					const Colour& t = tints[row][col];
+					canvas.Set(x, y,
+					           Colour{(uint8_t)(c.R * t.R / 255), (uint8_t)(c.G * t.G / 255),
+					                  (uint8_t)(c.B * t.B / 255), c.A});
+				}
+	// Third row, y 48 to 71.
+	const Colour wood{150, 95, 45, 255}, steel{200, 215, 230, 255}, edge{245, 250, 255, 255};
+	const Colour brass{235, 190, 70, 255}, bone{235, 220, 180, 255};
+	// Axe: a steel head, a half disc with a bright edge, on a slanted wooden haft.
+	canvas.Circle(12.0f, 57.0f, 8.5f, 0.0f, steel);
+	canvas.Circle(12.0f, 57.0f, 8.5f, 7.0f, edge);
+	canvas.FillRect(2, 47, 10, 20, Colour{0, 0, 0, 0});
+	for (int k = 0; k < 20; ++k)
+		canvas.FillRect(5 + k * 2 / 5, 70 - k, 2, 1, wood);
+	// Knife: a short upright blade over a brass guard and a wooden grip.
+	canvas.FillRect(24 + 10, 51, 4, 11, steel);
+	canvas.FillRect(24 + 11, 50, 2, 1, steel);
+	canvas.FillRect(24 + 10, 51, 1, 11, edge);
+	canvas.FillRect(24 + 7, 62, 10, 2, brass);
+	canvas.FillRect(24 + 10, 64, 4, 6, wood);
+	// Spinning disc: a brass ring with a hub and four notches.
+	canvas.Circle(60.0f, 60.0f, 9.0f, 0.0f, brass);
+	canvas.Circle(60.0f, 60.0f, 3.0f, 0.0f, Colour{0, 0, 0, 0});
+	canvas.Circle(60.0f, 60.0f, 6.0f, 5.0f, edge);
+	canvas.FillRect(59, 50, 2, 3, Colour{0, 0, 0, 0});
+	canvas.FillRect(59, 67, 2, 3, Colour{0, 0, 0, 0});
+	canvas.FillRect(50, 59, 3, 2, Colour{0, 0, 0, 0});
+	canvas.FillRect(67, 59, 3, 2, Colour{0, 0, 0, 0});
+	// Boomerang: a bone-coloured bend, two arms meeting at the top left.
+	for (int k = 0; k < 14; ++k)
+	{
+		canvas.FillRect(76 + k, 52, 3, 4, bone);
+		canvas.FillRect(76, 52 + k, 4, 3, bone);
+	}
+	canvas.FillRect(76, 52, 3, 1, wood);
+	canvas.FillRect(76, 52, 1, 3, wood);
 	return WriteDDS(path, canvas);
 }
 

@@ -3,6 +3,10 @@
 // of item entities.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <regex>
+#include <set>
+
 #include <string>
 #include <vector>
 
@@ -17,6 +21,7 @@
 #include "entity/NDataComponent.h"
 #include "support/TestSupport.h"
 #include "ui/NDialogHooks.h"
+#include "ui/NDialogProviderComponent.h"
 #include "world/TavrinGameServices.h"
 
 namespace
@@ -459,3 +464,48 @@ TEST_F(Equipment, ALocationBlockReplacesTheLocationOfItsName)
 	}
 }
 } // namespace
+
+// Every item the shipped game lets a player carry, wear or buy (the playable characters' defaults and
+// starting inventories, the shops' stock, and what the content's scripts equip or add) names, in its
+// own definition, an icon that the item icon atlas holds: the item list's description panel shows
+// that icon.
+TEST_F(Items, EveryCarriedItemOfTheShippedContentNamesAnIconOfTheAtlas)
+{
+	const std::filesystem::path defs = testsupport::SourcePath("content/game/defs");
+	const std::regex named(R"re((?:<Equipment\s+Definition|<Item\s+Entity)="([^"]+)")re");
+	const std::regex scripted(R"re((?:equip|addtoinv|trysecweapswap)\s+\w+\s+([A-Za-z]\w*)")re");
+	std::set<std::string> items;
+	for (const auto& entry : std::filesystem::directory_iterator(defs))
+	{
+		const std::string text = testsupport::ReadFile(entry.path().string());
+		for (const std::regex* pattern : {&named, &scripted})
+			for (std::sregex_iterator it(text.begin(), text.end(), *pattern), end; it != end; ++it)
+				items.insert((*it)[1].str());
+	}
+	for (const char* expected : {"Sword", "Axe", "Knife", "SpinDisc", "Boomerang", "Heart"})
+		EXPECT_TRUE(items.count(expected) == 1) << expected << " is carried in the shipped content";
+
+	Defs.Add("ItemIcon_Atlas.ndd",
+	         testsupport::ReadFile(testsupport::SourcePath("content/engine/defs/ItemIcon_Atlas.xml")));
+	NUtilMap<ItemIconInfo, NHashedString> atlas;
+	NDialogProviderComponent::ReadItemIconAtlas(
+	    NDefMgr::GetInstance()->GetDefMapRef(NHashedString("ItemIcon_Atlas.ndd")), atlas);
+	std::set<std::pair<float, float>> cells;
+	for (const std::string& item : items)
+	{
+		// An item's definition is the kernel's file of its name, or a file of its own name.
+		std::filesystem::path file = defs / ("XK_" + item + ".xml");
+		if (!std::filesystem::exists(file))
+			file = defs / (item + ".xml");
+		ASSERT_TRUE(std::filesystem::exists(file)) << item << " has a definition";
+		Defs.Add(item, testsupport::ReadFile(file.string()));
+		const NString icon = VendorComponent::GetItemIcon(NString(item.c_str()));
+		ASSERT_FALSE(icon.IsEmpty()) << item << " names an icon";
+		const NHashedString key(icon.getString());
+		ASSERT_TRUE(atlas.exists(key)) << item << "'s icon \"" << icon.getString() << "\" is in the atlas";
+		const ItemIconInfo& info = atlas[key];
+		EXPECT_TRUE(cells.insert({info.X, info.Y}).second) << item << " has a cell of its own";
+		// The generated atlas holds 4 columns by 3 rows of 24-pixel cells.
+		EXPECT_TRUE(info.X >= 0.0f && info.X <= 3.0f && info.Y >= 0.0f && info.Y <= 2.0f) << item;
+	}
+}

@@ -272,11 +272,11 @@ TEST_F(DialogLayoutTest, AnOptionsIconShowsItsAtlasCellThroughTheIdleFrame)
 	idle->Frames.Data[0]->UVOffsetY = 0.75f;
 	const NVec2 size = sprite->GetTextureDimensions();
 	ASSERT_EQ(size.x, 128.0f) << "the engine's icon atlas loads";
-	ASSERT_EQ(size.y, 64.0f);
+	ASSERT_EQ(size.y, 128.0f);
 	Rig.Box->DrawContent(desc, NVec2(0.0f, 0.0f), Rig.Box->ArrangePanel(desc, NVec2(240.0f, 64.0f)));
 	// "Scroll" is the atlas's cell (3, 1).
 	EXPECT_FLOAT_EQ(idle->Frames.Data[0]->UVOffsetX, 3.0f * 24.0f / 128.0f);
-	EXPECT_FLOAT_EQ(idle->Frames.Data[0]->UVOffsetY, 1.0f * 24.0f / 64.0f);
+	EXPECT_FLOAT_EQ(idle->Frames.Data[0]->UVOffsetY, 1.0f * 24.0f / 128.0f);
 	EXPECT_EQ(sprite->MySubpaletteName, NHashedString("Paper"));
 	Rig.Provider->ClearTemplate();
 	NEntityFactory::EntityCreationCallbacks.clear();
