@@ -119,7 +119,10 @@ TAVRIN_PROGRESSION_HOME="$home" "$tests" --gtest_filter='ProgressionRun.*' > "$h
 	fail "the save check failed: $(cat "$home/save.txt")"
 saved=$(sed -n 's/^Saved run: live .* persistent .* streak \(.*\) playtime .* runended \(.*\) success \(.*\)$/\1 \2 \3/p' "$home/save.txt")
 [ "$saved" = "-1 1 false" ] || fail "the slot's save after the lost run reads (streak, RunEnded, won): $saved"
-summary=$(sed -n 's/^Summary: valid \([a-z]*\) streak \([-0-9]*\) .*/\1 \2/p' "$home/save.txt")
-[ "$summary" = "true -1" ] || fail "the slot's summary reads: $(sed -n 's/^Summary: //p' "$home/save.txt")"
-echo "check_runlives: the second death ended the run at the title; slot1: streak -1, one lost run"
+# The run's play time is kept, and the summary shows it.
+playtime=$(sed -n 's/^Saved run: .* playtime \([0-9.]*\) runended .*/\1/p' "$home/save.txt")
+awk -v t="$playtime" 'BEGIN { exit !(t > 0) }' || fail "the lost run's play time is \"$playtime\""
+summary=$(sed -n 's/^Summary: //p' "$home/save.txt")
+[ "$summary" = "valid true streak -1 playtime $playtime" ] || fail "the slot's summary reads: $summary"
+echo "check_runlives: the second death ended the run at the title; slot1: streak -1, one lost run, play time $playtime s"
 exit 0
