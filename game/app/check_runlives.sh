@@ -2,10 +2,11 @@
 # Deaths in one run of the program as shipped (a fresh per-user folder with the developer's console
 # commands, SDL's dummy audio driver, keys sent with xdotool). From the title (its prompt, Play, the
 # first slot and its character) into the level; the console's "nogameover" and "die": the death card,
-# then the level starts again behind its title card with its lives line and the level intro builds the
-# room again (its HUD back), no title between. Then "nogameover" again (it toggles) and "die": the death card, the
-# game-over card and the title; Alt+F4 there. The slot's save then holds the run once, lost (streak
-# -1), as the progression tests read it, and the slot's summary says so.
+# then the level starts again behind its title card with its lives line and the level intro shows the
+# room again (its HUD back), no title between. Then "nogameover" again (it toggles) and "die": the
+# death card, the game-over card and the title; Alt+F4 there. The slot's save then holds the run once,
+# lost (streak -1), with its play time, as the progression tests read it, and the slot's summary shows
+# both.
 # Every wait is on the program (its log, its console memory, its window's pixels), never a fixed time.
 # Usage: check_runlives.sh program lockfile progression_tests
 set -u
