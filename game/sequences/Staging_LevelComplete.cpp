@@ -1,6 +1,7 @@
 #include "sequences/Staging_LevelComplete.h"
 
 #include "core/NEntity.h"
+#include "core/NLog.h"
 #include "core/NUtilMap.h"
 #include "entity/NSerialResource.h"
 #include "objects/BGMusicComponent.h"
@@ -93,6 +94,13 @@ void Staging_LevelComplete::Deinit(bool aborted)
 		if (BGMusicComponent* music = player->GetComponent<BGMusicComponent>())
 			music->SetAutoPlay(false);
 
+	if (world != nullptr)
+	{
+		const char* map = world->CurLoc.Map.getString();
+		NLogf("Level complete: %s, map %s, room (%d, %d)", bFinal ? "the ending next" : "the next level",
+		      map != nullptr ? map : "", static_cast<int>(world->CurLoc.Room.x),
+		      static_cast<int>(world->CurLoc.Room.y));
+	}
 	NSubroutineMgr* subroutines = NSubroutineMgr::GetInstance();
 	if (bFinal)
 	{

@@ -24,7 +24,8 @@ public:
 	// The map index one further (also when aborted) and fade 1; unless aborted: the live set reduced to
 	// the six kept packages, the destruction and entity records and the groups emptied, the map at the
 	// new index committed ("LevelComplete": early build, room change, regenerate), the player placed on
-	// the first start with its background music's auto-play off, then a "Level Title Card" (false, the run's play time,
+	// the first start with its background music's auto-play off, the log line "Level complete: ..." naming
+	// the map and room committed, then a "Level Title Card" (false, the run's play time,
 	// false), or with bFinal the "Ending Sequence". A missing world, group manager or player skips its own step.
 	void Deinit(bool aborted) override;
 	// The base's update (its answer), then past 0 the fade clamp(t / 0.65, 0, 1).
