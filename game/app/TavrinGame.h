@@ -9,6 +9,7 @@
 #include "core/NUtilMap.h"
 #include "core/NUtilVector.h"
 #include "crt/CRTPictureHost.h"
+#include "sequences/AttractStarter.h"
 #include "data/NDefFileNode.h"
 #include "world/DynEntRecComponent.h"
 #include "world/TavrinGameServices.h"
@@ -578,7 +579,12 @@ public:
 	// logs "Attract play end of <name> after <n> steps: <state>" once, in the step in which a playback
 	// the console started has applied its last event.
 	void WatchAttractRun();
-	// The name of the playback the console started last; empty before one.
+	// Once per rendered frame: the title screen standing at its prompt with nothing pressed for
+	// AttractStarter's idle time (shorter in demo mode) starts the next shipped demo in turn, logged
+	// "Attract demo starts: <name>".
+	void StartIdleAttract();
+	AttractStarter attractStarter{AttractStarter::ShippedLoops()};
+	// The name of the playback the console or the idle title started last; empty before one.
 	NString attractName;
 	// Whether that playback's end is logged.
 	bool attractEndLogged = false;

@@ -5,6 +5,7 @@
 #include "components/NComponentGameHooks.h"
 #include "components/NEntityFactory.h"
 #include "core/NEntity.h"
+#include "core/NLog.h"
 #include "core/NMathUtil.h"
 #include "data/NLocMgr.h"
 #include "entity/NSerialResource.h"
@@ -141,6 +142,7 @@ void AttractMode::Deinit(bool endedFromOutside)
 	NTimedSubroutine::Deinit(endedFromOutside);
 	if (endedFromOutside)
 		return;
+	NLogf("Attract demo ends: %s", RecordingName.getString());
 	NInputRecorder::GetInstance()->TogglePlayback();
 	TavrinGameServices* game = TavrinGameServices::Get();
 	if (game != nullptr)
