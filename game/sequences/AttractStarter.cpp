@@ -24,6 +24,5 @@ NUtilVector<NString> AttractStarter::ShippedLoops()
 {
 	NUtilVector<NString> loops;
 	loops.push(NString("ATTR_city"));
-	loops.push(NString("ATTR_wild"));
 	return loops;
 }

@@ -22,7 +22,7 @@ public:
 	// One frame: the name of the demo to start now, or null.
 	const NString* Advance(float dt, bool atPrompt, bool anyInput, float idleLimit);
 
-	// The shipped demos: the City and the Wilderness of the campaign.
+	// The shipped demos, each a save and a recording in the game's pack: the first rooms of a new run.
 	static NUtilVector<NString> ShippedLoops();
 
 	NUtilVector<NString> Loops;

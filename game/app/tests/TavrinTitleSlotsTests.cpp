@@ -483,10 +483,6 @@ TEST(AttractStarterTurns, IdleFramesAtThePromptHandOutTheLoopsInTurn)
 
 	AttractStarter none{NUtilVector<NString>()};
 	EXPECT_EQ(none.Advance(100.0f, true, false, 10.0f), nullptr) << "no loops: nothing to start";
-	const NUtilVector<NString> shipped = AttractStarter::ShippedLoops();
-	ASSERT_EQ(shipped.Count, 2u);
-	EXPECT_STREQ(shipped.Data[0].getString(), "ATTR_city");
-	EXPECT_STREQ(shipped.Data[1].getString(), "ATTR_wild");
 }
 
 namespace
@@ -500,6 +496,10 @@ protected:
 		Title::SetUp();
 		NControlConfig::DestroyInstance();
 		Game().CreateControls();
+		// Two demos, so the turns show.
+		Game().attractStarter.Loops.clear();
+		Game().attractStarter.Loops.push(NString("ATTR_one"));
+		Game().attractStarter.Loops.push(NString("ATTR_two"));
 	}
 	void TearDown() override
 	{
@@ -548,22 +548,22 @@ protected:
 };
 } // namespace
 
-TEST_F(IdleTitle, AnIdlePromptStartsTheShippedDemosInTurnAfterAMinute)
+TEST_F(IdleTitle, AnIdlePromptStartsTheDemosInTurnAfterAMinute)
 {
 	testsupport::NLogCapture log;
 	Open(false);
 	EXPECT_FALSE(Idle(59.5f)) << "the fade and 58 s at the prompt: no demo yet";
 	EXPECT_TRUE(Idle(1.5f)) << "a minute at the prompt starts one";
-	EXPECT_NE(log.Text().find("Attract demo starts: ATTR_city"), std::string::npos) << log.Text();
-	EXPECT_EQ(Game().attractName, NString("ATTR_city")) << "its end state is logged under its name";
+	EXPECT_NE(log.Text().find("Attract demo starts: ATTR_one"), std::string::npos) << log.Text();
+	EXPECT_EQ(Game().attractName, NString("ATTR_one")) << "its end state is logged under its name";
 
 	Reopen();
 	EXPECT_FALSE(Idle(59.0f));
 	EXPECT_TRUE(Idle(1.5f));
-	EXPECT_NE(log.Text().find("Attract demo starts: ATTR_wild"), std::string::npos) << "the second in turn";
+	EXPECT_NE(log.Text().find("Attract demo starts: ATTR_two"), std::string::npos) << "the second in turn";
 	Reopen();
 	EXPECT_TRUE(Idle(61.0f));
-	EXPECT_EQ(Game().attractName, NString("ATTR_city")) << "then the first again";
+	EXPECT_EQ(Game().attractName, NString("ATTR_one")) << "then the first again";
 }
 
 TEST_F(IdleTitle, InputButtonsAndCoveringMenusKeepTheDemoAway)
@@ -576,7 +576,7 @@ TEST_F(IdleTitle, InputButtonsAndCoveringMenusKeepTheDemoAway)
 	Press(0.0f);
 	EXPECT_FALSE(Idle(50.0f)) << "the idle time restarted when it was let go";
 	EXPECT_TRUE(Idle(11.0f));
-	EXPECT_EQ(Game().attractName, NString("ATTR_city"));
+	EXPECT_EQ(Game().attractName, NString("ATTR_one"));
 
 	title = Reopen();
 	// The buttons stand for two minutes: no demo (outside demo mode they never go back to the prompt).
@@ -589,7 +589,7 @@ TEST_F(IdleTitle, InputButtonsAndCoveringMenusKeepTheDemoAway)
 	Frames(3, 0.3f);
 	ASSERT_NE(dynamic_cast<NDefaultConfirmationMenu*>(Top()), nullptr);
 	EXPECT_FALSE(Idle(120.0f));
-	EXPECT_EQ(Game().attractName, NString("ATTR_city")) << "no second demo started";
+	EXPECT_EQ(Game().attractName, NString("ATTR_one")) << "no second demo started";
 }
 
 TEST_F(IdleTitle, DemoModeShowsTheDemoAfterHalfAMinuteAtThePrompt)
