@@ -548,6 +548,7 @@ public:
 	void QuitGame() override;
 	// The zero-content preset: "XK_Vireo.ndd", "XK_Mapfarer.ndd", "XP_Tavrin Prefabs.xdd".
 	void PreSelectZeroContent() override;
+	void PlanAttractSession() override;
 	// The player definition files of the first playable character of "_Tuning_Characters.ndd" become
 	// playerKernelFile and mapPlayerKernelFile; without one (file missing or damaged) a "Dev Error: "
 	// line is logged and the built-in "XK_Vireo.ndd" and "XK_Mapfarer.ndd" are used.

@@ -156,3 +156,12 @@ void TavrinGame::StartIdleAttract()
 	attractEndLogged = false;
 	subroutines->RunSubroutine(new AttractMode(*loop), gNullStr, -1);
 }
+
+void TavrinGame::PlanAttractSession()
+{
+	// As the plain quick start does: the copy generator, a new session of the campaign's maps.
+	bCopyGenerator = true;
+	SelectCampaign(campaignFile);
+	ProcGenSession(world.SessionDetails, nullptr, nullptr);
+	world.SessionMapIndex = 0;
+}

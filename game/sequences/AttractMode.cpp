@@ -91,6 +91,8 @@ void AttractMode::Init()
 			world->Clear();
 	}
 	NSerialResource::GetInstance()->LoadFromPackage(RecordingName + ".nsd", nullptr);
+	if (game != nullptr)
+		game->PlanAttractSession();
 	if (NEntity* owner = WorldEntityOf(world))
 		NEntityFactory::PostBuildEntity(owner, NUtilVector<NHashedString>(), NHandle());
 	NInputRecorder::GetInstance()->TogglePlayback();
