@@ -585,6 +585,10 @@ public:
 	// "Attract demo starts: <name>".
 	void StartIdleAttract();
 	AttractStarter attractStarter{AttractStarter::ShippedLoops()};
+	// Whether a demo's session switched to the copy generator, and the switch's value before it: put
+	// back once no demo runs, so a run started afterwards generates its levels as before.
+	bool bAttractCopyGenerator = false;
+	bool bCopyGeneratorBeforeAttract = false;
 	// The name of the playback the console or the idle title started last; empty before one.
 	NString attractName;
 	// Whether that playback's end is logged.

@@ -137,12 +137,17 @@ void TavrinGame::StartIdleAttract()
 	NSubroutineMgr* subroutines = NSubroutineMgr::GetInstance();
 	if (menus == nullptr || subroutines == nullptr)
 		return;
+	const bool demoRuns = subroutines->GetSubroutine(NHashedString(AttractMode::Name)) != nullptr;
+	if (bAttractCopyGenerator && !demoRuns)
+	{
+		bCopyGenerator = bCopyGeneratorBeforeAttract;
+		bAttractCopyGenerator = false;
+	}
 	const TavrinTitleScreenMenu* title = dynamic_cast<const TavrinTitleScreenMenu*>(menus->TopMenu());
 	// At the prompt: the title on top and ready for input, no other menu opening or closing, no demo
 	// already chosen or playing, the console shut.
 	const bool atPrompt = title != nullptr && title->bPressStartStage && !title->bDemoStarted &&
-	                      title->CanAcceptInput() && !menus->IsAnyMenuOpening() && !Console.bOpen &&
-	                      subroutines->GetSubroutine(NHashedString(AttractMode::Name)) == nullptr;
+	                      title->CanAcceptInput() && !menus->IsAnyMenuOpening() && !Console.bOpen && !demoRuns;
 	const NControlConfig* controls = NControlConfig::GetInstance();
 	const bool anyInput = controls != nullptr && controls->AreAnyInputsActive();
 	NConfigFile* config = NConfigFile::GetInstance();
@@ -159,7 +164,11 @@ void TavrinGame::StartIdleAttract()
 
 void TavrinGame::PlanAttractSession()
 {
-	// As the plain quick start does: the copy generator, a new session of the campaign's maps.
+	// As the plain quick start does: the copy generator, a new session of the campaign's maps. The
+	// switch goes back once the demo is over (StartIdleAttract).
+	if (!bAttractCopyGenerator)
+		bCopyGeneratorBeforeAttract = bCopyGenerator;
+	bAttractCopyGenerator = true;
 	bCopyGenerator = true;
 	SelectCampaign(campaignFile);
 	ProcGenSession(world.SessionDetails, nullptr, nullptr);

@@ -556,8 +556,11 @@ TEST_F(IdleTitle, AnIdlePromptStartsTheDemosInTurnAfterAMinute)
 	EXPECT_TRUE(Idle(1.5f)) << "a minute at the prompt starts one";
 	EXPECT_NE(log.Text().find("Attract demo starts: ATTR_one"), std::string::npos) << log.Text();
 	EXPECT_EQ(Game().attractName, NString("ATTR_one")) << "its end state is logged under its name";
+	EXPECT_TRUE(Game().bCopyGenerator) << "the demo plays the hand-made rooms its recording was made on";
 
 	Reopen();
+	Game().StartIdleAttract();
+	EXPECT_FALSE(Game().bCopyGenerator) << "once the demo is over, runs generate their levels again";
 	EXPECT_FALSE(Idle(59.0f));
 	EXPECT_TRUE(Idle(1.5f));
 	EXPECT_NE(log.Text().find("Attract demo starts: ATTR_two"), std::string::npos) << "the second in turn";
