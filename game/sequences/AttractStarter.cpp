@@ -24,5 +24,6 @@ NUtilVector<NString> AttractStarter::ShippedLoops()
 {
 	NUtilVector<NString> loops;
 	loops.push(NString("ATTR_city"));
+	loops.push(NString("ATTR_brawl"));
 	return loops;
 }

@@ -22,7 +22,8 @@ public:
 	// One frame: the name of the demo to start now, or null.
 	const NString* Advance(float dt, bool atPrompt, bool anyInput, float idleLimit);
 
-	// The shipped demos, each a save and a recording in the game's pack: the first rooms of a new run.
+	// The shipped demos, each a save and a recording in the game's pack: runs through the City's
+	// hand-made rooms.
 	static NUtilVector<NString> ShippedLoops();
 
 	NUtilVector<NString> Loops;
