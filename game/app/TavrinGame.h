@@ -9,6 +9,7 @@
 #include "core/NUtilMap.h"
 #include "core/NUtilVector.h"
 #include "crt/CRTPictureHost.h"
+#include "sequences/AttractStarter.h"
 #include "data/NDefFileNode.h"
 #include "world/DynEntRecComponent.h"
 #include "world/TavrinGameServices.h"
@@ -547,6 +548,7 @@ public:
 	void QuitGame() override;
 	// The zero-content preset: "XK_Vireo.ndd", "XK_Mapfarer.ndd", "XP_Tavrin Prefabs.xdd".
 	void PreSelectZeroContent() override;
+	void PlanAttractSession() override;
 	// The player definition files of the first playable character of "_Tuning_Characters.ndd" become
 	// playerKernelFile and mapPlayerKernelFile; without one (file missing or damaged) a "Dev Error: "
 	// line is logged and the built-in "XK_Vireo.ndd" and "XK_Mapfarer.ndd" are used.
@@ -578,7 +580,16 @@ public:
 	// logs "Attract play end of <name> after <n> steps: <state>" once, in the step in which a playback
 	// the console started has applied its last event.
 	void WatchAttractRun();
-	// The name of the playback the console started last; empty before one.
+	// Once per rendered frame: the title screen standing at its prompt with nothing pressed for
+	// AttractStarter's idle time (shorter in demo mode) starts the next shipped demo in turn, logged
+	// "Attract demo starts: <name>".
+	void StartIdleAttract();
+	AttractStarter attractStarter{AttractStarter::ShippedLoops()};
+	// Whether a demo's session switched to the copy generator, and the switch's value before it: put
+	// back once no demo runs, so a run started afterwards generates its levels as before.
+	bool bAttractCopyGenerator = false;
+	bool bCopyGeneratorBeforeAttract = false;
+	// The name of the playback the console or the idle title started last; empty before one.
 	NString attractName;
 	// Whether that playback's end is logged.
 	bool attractEndLogged = false;

@@ -77,6 +77,7 @@ void TavrinGame::update_engine()
 	if (StepMenuVolume(FrameDelta, covered, volume))
 		multiSynth->SetVolume(volume);
 	DrawPlayTimeOverlay();
+	StartIdleAttract();
 }
 
 void TavrinGame::PrepareFramePicture()

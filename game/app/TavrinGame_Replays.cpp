@@ -10,9 +10,15 @@
 #include "combat/EquipmentComponent.h"
 #include "components/NHealthComponent.h"
 #include "core/NLog.h"
+#include "data/NConfigFile.h"
 #include "entity/NDataComponent.h"
+#include "frontend/TavrinTitleScreenMenu.h"
+#include "input/NControlConfig.h"
 #include "input/NInputRecorder.h"
 #include "physics/NSpatialComponent.h"
+#include "sequences/AttractMode.h"
+#include "ui/NMenuMgr.h"
+#include "ui/NSubroutineMgr.h"
 
 namespace
 {
@@ -123,4 +129,48 @@ void TavrinGame::WatchAttractRun()
 		NLogf("Attract play end of %s after %d steps: %s", attractName.getString(), recorder->CurrentTick,
 		      DescribePlayerState().getString());
 	}
+}
+
+void TavrinGame::StartIdleAttract()
+{
+	NMenuMgr* menus = NMenuMgr::GetInstance();
+	NSubroutineMgr* subroutines = NSubroutineMgr::GetInstance();
+	if (menus == nullptr || subroutines == nullptr)
+		return;
+	const bool demoRuns = subroutines->GetSubroutine(NHashedString(AttractMode::Name)) != nullptr;
+	if (bAttractCopyGenerator && !demoRuns)
+	{
+		bCopyGenerator = bCopyGeneratorBeforeAttract;
+		bAttractCopyGenerator = false;
+	}
+	const TavrinTitleScreenMenu* title = dynamic_cast<const TavrinTitleScreenMenu*>(menus->TopMenu());
+	// At the prompt: the title on top and ready for input, no other menu opening or closing, no demo
+	// already chosen or playing, the console shut.
+	const bool atPrompt = title != nullptr && title->bPressStartStage && !title->bDemoStarted &&
+	                      title->CanAcceptInput() && !menus->IsAnyMenuOpening() && !Console.bOpen && !demoRuns;
+	const NControlConfig* controls = NControlConfig::GetInstance();
+	const bool anyInput = controls != nullptr && controls->AreAnyInputsActive();
+	NConfigFile* config = NConfigFile::GetInstance();
+	const bool demo = config != nullptr && config->GetVariableValue_Bool(gNullStr, NHashedString("DemoMode"));
+	const NString* loop = attractStarter.Advance(
+	    FrameDelta, atPrompt, anyInput, demo ? AttractStarter::DemoModeIdleSeconds : AttractStarter::IdleSeconds);
+	if (loop == nullptr)
+		return;
+	NLogf("Attract demo starts: %s", loop->getString());
+	attractName = *loop;
+	attractEndLogged = false;
+	subroutines->RunSubroutine(new AttractMode(*loop), gNullStr, -1);
+}
+
+void TavrinGame::PlanAttractSession()
+{
+	// As the plain quick start does: the copy generator, a new session of the campaign's maps. The
+	// switch goes back once the demo is over (StartIdleAttract).
+	if (!bAttractCopyGenerator)
+		bCopyGeneratorBeforeAttract = bCopyGenerator;
+	bAttractCopyGenerator = true;
+	bCopyGenerator = true;
+	SelectCampaign(campaignFile);
+	ProcGenSession(world.SessionDetails, nullptr, nullptr);
+	world.SessionMapIndex = 0;
 }

@@ -5,6 +5,7 @@
 #include "components/NComponentGameHooks.h"
 #include "components/NEntityFactory.h"
 #include "core/NEntity.h"
+#include "core/NLog.h"
 #include "core/NMathUtil.h"
 #include "data/NLocMgr.h"
 #include "entity/NSerialResource.h"
@@ -90,6 +91,8 @@ void AttractMode::Init()
 			world->Clear();
 	}
 	NSerialResource::GetInstance()->LoadFromPackage(RecordingName + ".nsd", nullptr);
+	if (game != nullptr)
+		game->PlanAttractSession();
 	if (NEntity* owner = WorldEntityOf(world))
 		NEntityFactory::PostBuildEntity(owner, NUtilVector<NHashedString>(), NHandle());
 	NInputRecorder::GetInstance()->TogglePlayback();
@@ -141,6 +144,7 @@ void AttractMode::Deinit(bool endedFromOutside)
 	NTimedSubroutine::Deinit(endedFromOutside);
 	if (endedFromOutside)
 		return;
+	NLogf("Attract demo ends: %s", RecordingName.getString());
 	NInputRecorder::GetInstance()->TogglePlayback();
 	TavrinGameServices* game = TavrinGameServices::Get();
 	if (game != nullptr)

@@ -169,6 +169,10 @@ public:
 	virtual void ResetGame(bool full) { (void)full; }
 	// A new game begins (the session's seed, the profile's records); false when none began.
 	virtual bool OnNewGameStart() { return false; }
+	// After an attract demo's save is loaded, before the world takes it over: plans the session the demo
+	// plays in, the campaign's maps with their hand-made rooms as they are (a generated level is not in
+	// the save and would not come out the same again).
+	virtual void PlanAttractSession() {}
 	// Destroys the player entity, if any, and forgets it.
 	virtual void DestroyPlayer() {}
 	// Destroys the session, world-loot, procedural-generation and session-event entities, in order.

@@ -320,6 +320,7 @@ public:
 	void ClearDynamicEntities() override { Calls.push_back("ClearDynamicEntities"); }
 	void DestroyPlayer() override { Calls.push_back("DestroyPlayer"); }
 	void DestroySessionEntities() override { Calls.push_back("DestroySessionEntities"); }
+	void PlanAttractSession() override { Calls.push_back("PlanAttractSession"); }
 	void CreatePendingEntities(bool earlyPass) override
 	{
 		Calls.push_back(earlyPass ? "CreatePendingEntities(true)" : "CreatePendingEntities(false)");
@@ -375,8 +376,10 @@ TEST_F(Attract, InitMakesAFreshGameInOrderAndStartsThePlayback)
 	WriteRecording("ATTR_demo");
 	AttractMode* demo = Start("ATTR_demo");
 	ASSERT_NE(demo, nullptr);
+	// The demo's session is planned after its save is loaded and before the world takes the save over.
 	const std::vector<std::string> expected = {"PreSelectZeroContent", "ResetGame(false)", "OnNewGameStart",
-	                                           "ClearDynamicEntities", "DestroyPlayer",    "DestroySessionEntities"};
+	                                           "ClearDynamicEntities", "DestroyPlayer",    "DestroySessionEntities",
+	                                           "PlanAttractSession"};
 	EXPECT_EQ(Game.Calls, expected);
 	NInputRecorder* recorder = NInputRecorder::GetInstance();
 	EXPECT_EQ(recorder->Mode, NInputRecorder::Mode_Playing);

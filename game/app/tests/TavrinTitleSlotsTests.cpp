@@ -20,12 +20,16 @@
 #include "frontend/CharSelMenu.h"
 #include "frontend/TavrinTitleScreenMenu.h"
 #include "frontend/ThreeSlot.h"
+#include "input/NControlConfig.h"
 #include "presentation/NSubPalMgr.h"
+#include "sequences/AttractMode.h"
+#include "sequences/AttractStarter.h"
 #include "support/LogCapture.h"
 #include "support/TestSupport.h"
 #include "ui/NDefaultConfirmationMenu.h"
 #include "ui/NMenuButton.h"
 #include "ui/NMenuMgr.h"
+#include "ui/NSubroutineMgr.h"
 
 namespace
 {
@@ -443,4 +447,167 @@ TEST_F(Title, DeletingASlotEmptiesItsSummaryFilesAndMemory)
 	EXPECT_FALSE(store.HasSerialData(0x80000007u, gNullStr))
 	    << "the deleted save's session is no longer in memory, so a new run there starts afresh";
 	NSerialResource::DestroyInstance();
+}
+
+// The idle time and the turns, frame by frame: loops "a", "b", "c", a 10 s limit.
+TEST(AttractStarterTurns, IdleFramesAtThePromptHandOutTheLoopsInTurn)
+{
+	NUtilVector<NString> loops;
+	for (const char* name : {"a", "b", "c"})
+		loops.push(NString(name));
+	AttractStarter starter(loops);
+	struct Step
+	{
+		float Dt;
+		bool AtPrompt;
+		bool Input;
+		const char* Started; // "" for none
+	};
+	const Step steps[] = {
+	    {9.9f, true, false, ""},   {0.1f, true, false, "a"},                             // 10 s idle: the first loop
+	    {10.0f, true, false, "b"}, {10.0f, true, false, "c"}, {10.0f, true, false, "a"}, // in turn, round again
+	    {9.0f, true, false, ""},   {0.0f, true, true, ""},    {9.0f, true, false, ""},   // a pressed control restarts
+	    {1.0f, true, false, "b"},                                                        // 10 s after the press
+	    {9.0f, true, false, ""},   {0.5f, false, false, ""},  {9.0f, true, false, ""}, // away from the prompt restarts
+	    {1.0f, true, false, "c"},  {9.0f, true, false, ""},   {0.0f, true, false, ""},
+	    {-5.0f, true, false, ""}, // no time, no time back
+	    {1.0f, true, false, "a"},
+	};
+	float total = 0.0f;
+	for (const Step& step : steps)
+	{
+		total += step.Dt;
+		const NString* started = starter.Advance(step.Dt, step.AtPrompt, step.Input, 10.0f);
+		EXPECT_STREQ(started != nullptr ? started->getString() : "", step.Started) << "after " << total << " s";
+	}
+
+	AttractStarter none{NUtilVector<NString>()};
+	EXPECT_EQ(none.Advance(100.0f, true, false, 10.0f), nullptr) << "no loops: nothing to start";
+}
+
+namespace
+{
+// The title with the game's controls and the idle demo starter run after every frame.
+class IdleTitle : public Title
+{
+protected:
+	void SetUp() override
+	{
+		Title::SetUp();
+		NControlConfig::DestroyInstance();
+		Game().CreateControls();
+		// Two demos, so the turns show.
+		Game().attractStarter.Loops.clear();
+		Game().attractStarter.Loops.push(NString("ATTR_one"));
+		Game().attractStarter.Loops.push(NString("ATTR_two"));
+	}
+	void TearDown() override
+	{
+		NSubroutineMgr::GetInstance()->Free();
+		NControlConfig::DestroyInstance();
+		Title::TearDown();
+	}
+	// Frames of dt seconds for the seconds given, each followed by the starter; stops at a started demo.
+	bool Idle(float seconds, float dt = 0.5f)
+	{
+		for (float t = 0.0f; t < seconds - 0.001f; t += dt)
+		{
+			Frame(dt);
+			Game().StartIdleAttract();
+			if (DemoRuns())
+				return true;
+		}
+		return false;
+	}
+	static bool DemoRuns()
+	{
+		return NSubroutineMgr::GetInstance()->GetSubroutine(NHashedString(AttractMode::Name)) != nullptr;
+	}
+	static void Press(float value)
+	{
+		// Any control of any group: the first one the game has.
+		NControlConfig* controls = NControlConfig::GetInstance();
+		for (int g = 0; g < controls->GetNumGroups(); ++g)
+			if (NControlGroup* group = controls->GetGroup(controls->GetGroupName(g));
+			    group && group->controls.Count > 0)
+			{
+				group->controls.Data[0]->value = value;
+				return;
+			}
+		FAIL() << "the game has no control";
+	}
+	// The demo ended from outside, the title opened again with its prompt and its fade run out.
+	TavrinTitleScreenMenu* Reopen()
+	{
+		NSubroutineMgr::GetInstance()->FinishSubroutine(NHashedString(AttractMode::Name));
+		Frames(3, 0.3f);
+		TavrinTitleScreenMenu* title = Open(false);
+		Frames(4, 0.5f);
+		return title;
+	}
+};
+} // namespace
+
+TEST_F(IdleTitle, AnIdlePromptStartsTheDemosInTurnAfterAMinute)
+{
+	testsupport::NLogCapture log;
+	Open(false);
+	EXPECT_FALSE(Idle(59.5f)) << "the fade and 58 s at the prompt: no demo yet";
+	EXPECT_TRUE(Idle(1.5f)) << "a minute at the prompt starts one";
+	EXPECT_NE(log.Text().find("Attract demo starts: ATTR_one"), std::string::npos) << log.Text();
+	EXPECT_EQ(Game().attractName, NString("ATTR_one")) << "its end state is logged under its name";
+	EXPECT_TRUE(Game().bCopyGenerator) << "the demo plays the hand-made rooms its recording was made on";
+
+	Reopen();
+	Game().StartIdleAttract();
+	EXPECT_FALSE(Game().bCopyGenerator) << "once the demo is over, runs generate their levels again";
+	EXPECT_FALSE(Idle(59.0f));
+	EXPECT_TRUE(Idle(1.5f));
+	EXPECT_NE(log.Text().find("Attract demo starts: ATTR_two"), std::string::npos) << "the second in turn";
+	Reopen();
+	EXPECT_TRUE(Idle(61.0f));
+	EXPECT_EQ(Game().attractName, NString("ATTR_one")) << "then the first again";
+}
+
+TEST_F(IdleTitle, InputButtonsAndCoveringMenusKeepTheDemoAway)
+{
+	TavrinTitleScreenMenu* title = Open(false);
+	Frames(4, 0.5f);
+	EXPECT_FALSE(Idle(50.0f));
+	Press(1.0f);
+	EXPECT_FALSE(Idle(20.0f)) << "a control held down is not idle";
+	Press(0.0f);
+	EXPECT_FALSE(Idle(50.0f)) << "the idle time restarted when it was let go";
+	EXPECT_TRUE(Idle(11.0f));
+	EXPECT_EQ(Game().attractName, NString("ATTR_one"));
+
+	title = Reopen();
+	// The buttons stand for two minutes: no demo (outside demo mode they never go back to the prompt).
+	Accept();
+	EXPECT_EQ(title->PressStartButton, nullptr);
+	EXPECT_FALSE(Idle(120.0f));
+	// A question over the title neither.
+	SelectNamed(*title, "Exit");
+	Accept();
+	Frames(3, 0.3f);
+	ASSERT_NE(dynamic_cast<NDefaultConfirmationMenu*>(Top()), nullptr);
+	EXPECT_FALSE(Idle(120.0f));
+	EXPECT_EQ(Game().attractName, NString("ATTR_one")) << "no second demo started";
+}
+
+TEST_F(IdleTitle, DemoModeShowsTheDemoAfterHalfAMinuteAtThePrompt)
+{
+	SetFlag("DemoMode", true);
+	Open(false);
+	Frames(4, 0.5f);
+	EXPECT_FALSE(Idle(29.5f));
+	EXPECT_TRUE(Idle(1.0f));
+	// In demo mode the buttons go back to the prompt after 20.1 s; the half minute counts from there.
+	TavrinTitleScreenMenu* title = Reopen();
+	Accept();
+	Frame(0.5f);
+	EXPECT_FALSE(Idle(20.0f));
+	EXPECT_NE(title->PressStartButton, nullptr) << "back at the prompt";
+	EXPECT_FALSE(Idle(29.0f));
+	EXPECT_TRUE(Idle(2.0f));
 }
