@@ -24,9 +24,6 @@ namespace
 // on every board stays well within a second.
 constexpr int MaxBoardAttempts = 10;
 
-// The attempts of each board of the last map generated.
-NUtilVector<int32_t> BoardAttempts;
-
 const char* Text(const NHashedString& name)
 {
 	return name.getString() != nullptr ? name.getString() : "";
@@ -228,11 +225,6 @@ void CountWindows(const NUtilVector<GenBoard>& boards, const NMersenne& rng, NUt
 
 } // namespace
 
-const NUtilVector<int32_t>& TavrinProcGen::LastBoardAttempts()
-{
-	return BoardAttempts;
-}
-
 NMersenne& TavrinProcGen::GenerationStream()
 {
 	TavrinGameServices* game = TavrinGameServices::Get();
@@ -240,9 +232,8 @@ NMersenne& TavrinProcGen::GenerationStream()
 		if (NMersenne* stream = game->GetGenerationStream())
 			return *stream;
 	NLogDevErrorf("The proc-gen entity has no random stream \"nondet\"; generation draws from a stream of seed 0.");
-	static NMersenne fallback;
-	fallback.Seed(0);
-	return fallback;
+	FallbackStream.Seed(0);
+	return FallbackStream;
 }
 
 void TavrinProcGen::LoadOpLists(const ProcGenDetails& plan, const NUtilVector<GenBoard>& boards,

@@ -285,11 +285,12 @@ namespace
 TEST(GenerationStream, WithoutTheProcGenEntityAStreamOfSeedZeroIsUsedAndNamed)
 {
 	FakeGameServices game;
+	TavrinProcGen generator;
 	std::string said;
 	uint32_t first = 0;
 	{
 		testsupport::NLogCapture log;
-		first = TavrinProcGen::GenerationStream().Extract();
+		first = generator.GenerationStream().Extract();
 		said = log.Text();
 	}
 	NMersenne zero(0);
