@@ -38,13 +38,13 @@ void BM_GenerateSession(benchmark::State& state)
 		game.Stream.Seed(seed++);
 		NUtilVector<ProcGenDetails>& session = game.World.SessionDetails;
 		game.World.ResetForNewProcGen();
-		TavrinProcGen::ProcGenSession(session, nullptr, nullptr);
+		game.Generator.ProcGenSession(session, nullptr, nullptr);
 		for (uint32_t i = 0; i < session.Count; ++i)
 		{
 			game.World.Reset();
 			game.LoadMap(NString(session.Data[i].mapName.getString()));
 			game.World.ResetForNewProcGen();
-			TavrinProcGen::ProcGenMap(session.Data[i], nullptr, nullptr);
+			game.Generator.ProcGenMap(session.Data[i], nullptr, nullptr);
 		}
 		benchmark::DoNotOptimize(game.World.GeneratedRegions.Count);
 	}

@@ -11,6 +11,7 @@
 #include "crt/CRTPictureHost.h"
 #include "sequences/AttractStarter.h"
 #include "data/NDefFileNode.h"
+#include "procgen/TavrinProcGen.h"
 #include "world/DynEntRecComponent.h"
 #include "world/TavrinGameServices.h"
 #include "world/TavrinTileRules.h"
@@ -730,12 +731,14 @@ public:
 		playerKernelFile = definition;
 		mapPlayerKernelFile = mapDefinition;
 	}
-	// The generator's two steps: the level generator's TavrinProcGen::ProcGenSession and ProcGenMap, or
-	// with bCopyGenerator the copy generator's CopySession and CopyMap (the library's rooms as they are).
+	// The generator's two steps: Generator's ProcGenSession and ProcGenMap, or with bCopyGenerator the
+	// copy generator's CopySession and CopyMap (the library's rooms as they are).
 	void ProcGenSession(NUtilVector<ProcGenDetails>& session, ProcGenStats* stats, ProcGenEditorHints* hints) override;
 	void ProcGenMap(ProcGenDetails& record, ProcGenStats* stats, ProcGenEditorHints* hints) override;
 	// Set by the plain QuickStart (and by tests after the game's construction), cleared by New Game.
 	bool bCopyGenerator = false;
+	// The game's level generator (its state lives as long as the game).
+	TavrinProcGen Generator;
 	// Appends entity to DynamicEntities.
 	void AddDynamicEntity(NEntity* entity) override;
 	TavrinWorld* GetWorld() override { return &world; }

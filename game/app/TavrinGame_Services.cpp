@@ -43,7 +43,7 @@ void TavrinGame::ProcGenSession(NUtilVector<ProcGenDetails>& session, ProcGenSta
 	if (bCopyGenerator)
 		TavrinProcGen::CopySession(session, stats, hints);
 	else
-		TavrinProcGen::ProcGenSession(session, stats, hints);
+		Generator.ProcGenSession(session, stats, hints);
 }
 
 void TavrinGame::ProcGenMap(ProcGenDetails& record, ProcGenStats* stats, ProcGenEditorHints* hints)
@@ -51,7 +51,7 @@ void TavrinGame::ProcGenMap(ProcGenDetails& record, ProcGenStats* stats, ProcGen
 	if (bCopyGenerator)
 		TavrinProcGen::CopyMap(record, stats, hints);
 	else
-		TavrinProcGen::ProcGenMap(record, stats, hints);
+		Generator.ProcGenMap(record, stats, hints);
 }
 
 void TavrinGame::AddDynamicEntity(NEntity* entity)

@@ -1,10 +1,9 @@
 #include "crt/TavrinSpriteMaterials.h"
 
 #include "core/NVector.h"
-#include "render/NIndBuf.h"
+#include "render/NPrimGen.h"
 #include "render/NRenderer.h"
 #include "render/NShaderParam.h"
-#include "render/NVertBuf.h"
 
 namespace
 {
@@ -82,18 +81,9 @@ TavrinSprite::TavrinSprite(EEnforcement) : NMesh(EEnforcement_None)
 {
 	if (NRenderer::Instance == nullptr || !NRenderer::Instance->IsInitialised())
 		return;
-	float positions[4][3] = {{-0.5f, -0.5f, 0.0f}, {0.5f, -0.5f, 0.0f}, {-0.5f, 0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}};
-	float texCoords[4][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}};
-	NVertStr streams[2];
-	streams[0].Data = positions;
-	streams[0].ElementSize = 12;
-	streams[0].Usage = SU_POSITION;
-	streams[1].Data = texCoords;
-	streams[1].ElementSize = 8;
-	streams[1].Usage = SU_TEXCOORD0;
-	VertBuf = new NVertBuf(streams, 2, 4, false);
-	unsigned short indices[6] = {0, 2, 1, 1, 2, 3};
-	IndBuf = new NIndBuf(indices, 6, false);
+	// A unit square about the origin, (u, v) = (0, 0) at its (-0.5, -0.5) corner.
+	const float corners[4][3] = {{-0.5f, -0.5f, 0.0f}, {0.5f, -0.5f, 0.0f}, {-0.5f, 0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}};
+	NPrimGen::CreateTexturedQuad(*this, corners);
 }
 
 TavrinSprite::~TavrinSprite()

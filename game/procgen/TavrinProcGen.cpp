@@ -142,9 +142,13 @@ const GenBoard& TavrinProcGen::GetBoardAt(const NPoint& room, const NUtilVector<
 	for (uint32_t i = 0; i < boards.Count; ++i)
 		if (boards.Data[i].Contains(room.x, room.y))
 			return boards.Data[i];
-	static GenBoard dummy;
-	dummy.intent = RoomIntent_None;
-	return dummy;
+	static const GenBoard none = []
+	{
+		GenBoard board;
+		board.intent = RoomIntent_None;
+		return board;
+	}();
+	return none;
 }
 
 bool TavrinProcGen::GetScrollRegionIndex(const NUtilVector<ScrollRegion>& regions, NPoint position, int& index)

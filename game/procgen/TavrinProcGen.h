@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/NHashedString.h"
+#include "core/NMersenne.h"
 #include "core/NUtilMap.h"
 #include "core/NUtilSet.h"
 #include "core/NUtilVector.h"
@@ -19,15 +20,16 @@
 
 class NDefFileNode;
 class NMat4;
-class NMersenne;
 class NPerlin2D;
 class TavrinWorld;
 struct OpStruct;
 struct TavrinPrefab;
 struct TavrinRoom;
 
-// Level generation: free functions with no state of their own. A quarter cell is half a room in each
-// direction (QuarterCells.h).
+// Level generation. The static functions keep no state; a generator object runs the pipeline
+// (ProcGenSession, ProcGenMap, BuildBoard) and keeps what a run leaves for its caller (the attempts per
+// board, the last missing layout code) and its fallback stream, so generators in one process never see
+// each other's runs. A quarter cell is half a room in each direction (QuarterCells.h).
 class TavrinProcGen
 {
 public:
@@ -48,8 +50,8 @@ public:
 	// (1 or 2 on a side edge, 16 or 32 on the top or bottom edge). Draws nothing.
 	static uint32_t SampleLayout(const NPoint& q, const GenBoard& board, const NMersenne& rng,
 	                             const NUtilVector<GenBoard>& boards);
-	// The first board (in list order) that holds room; otherwise a shared dummy board whose intent is set
-	// to RoomIntent_None on every such call.
+	// The first board (in list order) that holds room; otherwise a shared, unchanging empty board of
+	// intent RoomIntent_None.
 	static const GenBoard& GetBoardAt(const NPoint& room, const NUtilVector<GenBoard>& boards);
 
 	// ---- Scroll regions ----
@@ -95,7 +97,7 @@ public:
 	// that no level could be made from (a library missing a layout code the flow layout asks for, no boss
 	// and miniboss choice without repeats) is refused: details stays empty and the world's
 	// GenerationRefusal says why (emptied otherwise).
-	static void ProcGenSession(NUtilVector<ProcGenDetails>& details, ProcGenStats* stats, ProcGenEditorHints* hints);
+	void ProcGenSession(NUtilVector<ProcGenDetails>& details, ProcGenStats* stats, ProcGenEditorHints* hints);
 	// Generates plan's map into the tile world, whose map file was just loaded: the level layout, the side
 	// boards' intents, every board's flow layout and prefabs (retried until it validates and takes its
 	// population, at most 10 times; then kept without opportunities), its level region with palette
@@ -104,7 +106,7 @@ public:
 	// stream's seed. A library missing a layout code the flow layout asks for, or a board whose quarter
 	// cells no prefab fills in its attempts, stops the map: the world's GenerationRefusal says why (it is
 	// emptied at the start) and the map is left unfinished.
-	static void ProcGenMap(ProcGenDetails& plan, ProcGenStats* stats, ProcGenEditorHints* hints);
+	void ProcGenMap(ProcGenDetails& plan, ProcGenStats* stats, ProcGenEditorHints* hints);
 	// The option lists of the pipeline, in this order: treasure, enemies, rewards, shops, inns, the first
 	// and the second faction's outposts.
 	static constexpr int OpListCount = 7;
@@ -119,14 +121,15 @@ public:
 	static bool PopulateRegion(ScrollRegion& region, const GenBoard& board, const NUtilVector<GenBoard>& boards,
 	                           const ProcGenDetails& plan, const NUtilVector<OpStruct> (&lists)[OpListCount],
 	                           NMersenne& rng, const char*& listName);
-	// The attempts each board of the last ProcGenMap took, in board order (developer statistics).
-	static const NUtilVector<int32_t>& LastBoardAttempts();
+	// The attempts each board of this generator's last ProcGenMap took, in board order (developer
+	// statistics).
+	const NUtilVector<int32_t>& LastBoardAttempts() const { return BoardAttempts; }
 	// The index of the subpalette named name (letter case aside) in "XP_Subpalettes.ndd": the first match
 	// above position 0; 0 for a match at 0 or none.
 	static int FindPaletteIndexByName(const NString& name);
 	// The generation stream: "nondet" of the proc-gen entity's random streams (TavrinGameServices::
-	// GetGenerationStream); without one a "Dev Error: " line and a stream of seed 0.
-	static NMersenne& GenerationStream();
+	// GetGenerationStream); without one a "Dev Error: " line and this generator's own stream, seeded 0.
+	NMersenne& GenerationStream();
 
 	// ---- The copy generator (TavrinProcGen_Copy.cpp) and the prefab codes ----
 
@@ -162,11 +165,11 @@ public:
 	// rewriting the board's rooms from nothing; appends a copy of each cell placed to prefabs. Counts the
 	// placed shapes into layoutChoices only with stats; sets and releases the hint's placed, boardX and
 	// boardY. Draws one GetRand per filled cell and one per candidate tried. When a cell has no candidate
-	// left the attempt stops: the code goes to missingCode and ValidateBoard fails it.
-	static void BuildBoard(const GenBoard& board, ProcGenDetails& plan, NMersenne* rng,
-	                       const NUtilVector<GenBoard>& boards, ProcGenStats* stats, ProcGenEditorHints* hints,
-	                       const NUtilMap<NUtilVector<NPoint>, unsigned int>& prefabIndex,
-	                       NUtilMap<int, PartialLayout>& layoutChoices, NUtilVector<TavrinPrefab>& prefabs);
+	// left the attempt stops: the code goes to LastMissingCode and ValidateBoard fails it.
+	void BuildBoard(const GenBoard& board, ProcGenDetails& plan, NMersenne* rng, const NUtilVector<GenBoard>& boards,
+	                ProcGenStats* stats, ProcGenEditorHints* hints,
+	                const NUtilMap<NUtilVector<NPoint>, unsigned int>& prefabIndex,
+	                NUtilMap<int, PartialLayout>& layoutChoices, NUtilVector<TavrinPrefab>& prefabs);
 	// Whether metadata lets candidate (a prefab position) fill quarter cell target of board: role tags by
 	// intent, Ignore (only the hint's region), FrontSideOnly, BackSideOnly, TopRowOnly, BottomRowOnly and
 	// BranchOnly with its Side. plan and stats are not read; draws nothing.
@@ -178,11 +181,11 @@ public:
 	// Every other cell of every map region holding cell, region by region, row by row.
 	static NUtilVector<NPoint> GetSiblings(NPoint cell);
 	// Whether the placed cells carry the spawn points board's intent needs; false after an attempt that
-	// found a cell without candidates.
-	static bool ValidateBoard(const GenBoard& board, NUtilVector<TavrinPrefab>& prefabs);
-	// The layout code of the last attempt that stopped for want of a candidate, or -1 (reset by
-	// BuildBoard): the pipeline names it in its "Dev Error: " line.
-	static int32_t LastMissingCode();
+	// found a cell without candidates (this generator's last BuildBoard).
+	bool ValidateBoard(const GenBoard& board, NUtilVector<TavrinPrefab>& prefabs) const;
+	// The layout code of this generator's last attempt that stopped for want of a candidate, or -1 (reset
+	// by BuildBoard): the pipeline names it in its "Dev Error: " line.
+	int32_t LastMissingCode() const { return LastMissing; }
 
 	// ---- Tile passes (TavrinProcGen_Passes.cpp) ----
 
@@ -221,4 +224,13 @@ public:
 	// The depth shaping of one canopy run after its random shrink (depths of its even columns, left to
 	// right): slope limit, peak trim, end rule.
 	static void ShapeCanopyRun(NUtilVector<int32_t>& depths);
+
+private:
+	// The attempts of each board of the last ProcGenMap.
+	NUtilVector<int32_t> BoardAttempts;
+	// The layout code of the cell that the last BuildBoard could not fill, or -1: the one fact an attempt
+	// hands on to ValidateBoard and to the pipeline's message.
+	int32_t LastMissing = -1;
+	// Drawn from when the game has no generation stream.
+	NMersenne FallbackStream;
 };

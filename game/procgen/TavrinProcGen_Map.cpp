@@ -24,9 +24,6 @@ namespace
 // on every board stays well within a second.
 constexpr int MaxBoardAttempts = 10;
 
-// The attempts of each board of the last map generated.
-NUtilVector<int32_t> BoardAttempts;
-
 const char* Text(const NHashedString& name)
 {
 	return name.getString() != nullptr ? name.getString() : "";
@@ -228,11 +225,6 @@ void CountWindows(const NUtilVector<GenBoard>& boards, const NMersenne& rng, NUt
 
 } // namespace
 
-const NUtilVector<int32_t>& TavrinProcGen::LastBoardAttempts()
-{
-	return BoardAttempts;
-}
-
 NMersenne& TavrinProcGen::GenerationStream()
 {
 	TavrinGameServices* game = TavrinGameServices::Get();
@@ -240,9 +232,8 @@ NMersenne& TavrinProcGen::GenerationStream()
 		if (NMersenne* stream = game->GetGenerationStream())
 			return *stream;
 	NLogDevErrorf("The proc-gen entity has no random stream \"nondet\"; generation draws from a stream of seed 0.");
-	static NMersenne fallback;
-	fallback.Seed(0);
-	return fallback;
+	FallbackStream.Seed(0);
+	return FallbackStream;
 }
 
 void TavrinProcGen::LoadOpLists(const ProcGenDetails& plan, const NUtilVector<GenBoard>& boards,
@@ -287,71 +278,54 @@ bool TavrinProcGen::PopulateRegion(ScrollRegion& region, const GenBoard& board, 
 	static const NUtilVector<NHashedString> healer = OneName("XK_Healer.ndd");
 	static const NUtilVector<NHashedString> eventLockEnemy = OneName("XK_Event Lock Enemy.ndd");
 	NUtilVector<unsigned int> reserved;
+	// Every draw of the region shares its opportunities and reserved points, and names its list first.
+	const auto assign = [&](const char* name, OpportunityType type, const NUtilVector<OpStruct>& list,
+	                        const NUtilVector<NHashedString>& extraDefs)
+	{
+		listName = name;
+		return OpportunityComponent::AssignOpportunities(region.opportunities, reserved, &rng, board, boards, type,
+		                                                 list, extraDefs);
+	};
 	bool ok = true;
 	listName = "";
 	switch (region.kind)
 	{
 	case RoomIntent_Ordinary:
-		listName = "OpList_Enemies.ndd";
-		ok = OpportunityComponent::AssignOpportunities(region.opportunities, reserved, &rng, board, boards,
-		                                               OpportunityType_Enemy, enemies, none);
+		ok = assign("OpList_Enemies.ndd", OpportunityType_Enemy, enemies, none);
 		break;
 	case RoomIntent_FirstNarrator:
 	case RoomIntent_MiddleNarrator:
 	case RoomIntent_LastNarrator:
-		listName = "NPC";
-		ok = OpportunityComponent::AssignOpportunities(
-		    region.opportunities, reserved, &rng, board, boards, OpportunityType_Plain,
+		ok = assign(
+		    "NPC", OpportunityType_Plain,
 		    OneEntryList(plan.narratorFile[region.kind - RoomIntent_FirstNarrator], "NPC", "Vure Dialog Stub.ndd"),
 		    none);
 		break;
 	case RoomIntent_Shop:
-		listName = "OpList_Shops.ndd";
-		ok = OpportunityComponent::AssignOpportunities(region.opportunities, reserved, &rng, board, boards,
-		                                               OpportunityType_Plain, shops, vendor);
+		ok = assign("OpList_Shops.ndd", OpportunityType_Plain, shops, vendor);
 		break;
 	case RoomIntent_Inn:
-		listName = "OpList_Inns.ndd";
-		ok = OpportunityComponent::AssignOpportunities(region.opportunities, reserved, &rng, board, boards,
-		                                               OpportunityType_Plain, inns, healer);
+		ok = assign("OpList_Inns.ndd", OpportunityType_Plain, inns, healer);
 		break;
 	case RoomIntent_OutpostVanguard:
-		listName = "OpList_Outposts_Vanguard.ndd";
-		ok = OpportunityComponent::AssignOpportunities(region.opportunities, reserved, &rng, board, boards,
-		                                               OpportunityType_Plain, vanguard, none);
+		ok = assign("OpList_Outposts_Vanguard.ndd", OpportunityType_Plain, vanguard, none);
 		break;
 	case RoomIntent_OutpostSeeker:
-		listName = "OpList_Outposts_Seeker.ndd";
-		ok = OpportunityComponent::AssignOpportunities(region.opportunities, reserved, &rng, board, boards,
-		                                               OpportunityType_Plain, seeker, none);
+		ok = assign("OpList_Outposts_Seeker.ndd", OpportunityType_Plain, seeker, none);
 		break;
 	case RoomIntent_Challenge:
-		listName = "OpList_Rewards.ndd";
-		ok = OpportunityComponent::AssignOpportunities(region.opportunities, reserved, &rng, board, boards,
-		                                               OpportunityType_Plain, rewards, none);
-		if (ok)
-		{
-			listName = "OpList_Enemies.ndd";
-			ok = OpportunityComponent::AssignOpportunities(region.opportunities, reserved, &rng, board, boards,
-			                                               OpportunityType_Enemy, enemies, eventLockEnemy);
-		}
+		ok = assign("OpList_Rewards.ndd", OpportunityType_Plain, rewards, none) &&
+		     assign("OpList_Enemies.ndd", OpportunityType_Enemy, enemies, eventLockEnemy);
 		break;
 	case RoomIntent_Treasure:
-		listName = "OpList_Treasure.ndd";
-		ok = OpportunityComponent::AssignOpportunities(region.opportunities, reserved, &rng, board, boards,
-		                                               OpportunityType_Plain, treasure, none);
+		ok = assign("OpList_Treasure.ndd", OpportunityType_Plain, treasure, none);
 		break;
 	case RoomIntent_Miniboss:
-		listName = "Miniboss";
-		ok = OpportunityComponent::AssignOpportunities(
-		    region.opportunities, reserved, &rng, board, boards, OpportunityType_Plain,
-		    OneEntryList(plan.minibossFile, "Miniboss", "Event Lock Miniboss.ndd"), none);
+		ok = assign("Miniboss", OpportunityType_Plain,
+		            OneEntryList(plan.minibossFile, "Miniboss", "Event Lock Miniboss.ndd"), none);
 		break;
 	case RoomIntent_Boss:
-		listName = "Boss";
-		ok = OpportunityComponent::AssignOpportunities(
-		    region.opportunities, reserved, &rng, board, boards, OpportunityType_Plain,
-		    OneEntryList(plan.bossFile, "Boss", "Event Lock Boss.ndd"), none);
+		ok = assign("Boss", OpportunityType_Plain, OneEntryList(plan.bossFile, "Boss", "Event Lock Boss.ndd"), none);
 		break;
 	default:
 		break;

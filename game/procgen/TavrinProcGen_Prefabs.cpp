@@ -14,10 +14,6 @@
 namespace
 {
 
-// The layout code of the cell that the last BuildBoard could not fill, or -1: the one fact an attempt
-// hands on to ValidateBoard and to the pipeline's message.
-int32_t LastMissing = -1;
-
 TavrinWorld* World()
 {
 	return TavrinGameServices::Get() != nullptr ? TavrinGameServices::Get()->GetWorld() : nullptr;
@@ -257,11 +253,6 @@ bool TavrinProcGen::MetadataPassed(const GenBoard& board, ProcGenDetails&, ProcG
 	return passed && (GetBoardAt(neighbour, boards).flags & GenBoardFlag_BranchRoom) != 0;
 }
 
-int32_t TavrinProcGen::LastMissingCode()
-{
-	return LastMissing;
-}
-
 void TavrinProcGen::BuildBoard(const GenBoard& board, ProcGenDetails& plan, NMersenne* rng,
                                const NUtilVector<GenBoard>& boards, ProcGenStats* stats, ProcGenEditorHints* hints,
                                const NUtilMap<NUtilVector<NPoint>, unsigned int>& prefabIndex,
@@ -436,7 +427,7 @@ void TavrinProcGen::BuildBoard(const GenBoard& board, ProcGenDetails& plan, NMer
 	}
 }
 
-bool TavrinProcGen::ValidateBoard(const GenBoard& board, NUtilVector<TavrinPrefab>& prefabs)
+bool TavrinProcGen::ValidateBoard(const GenBoard& board, NUtilVector<TavrinPrefab>& prefabs) const
 {
 	if (LastMissing >= 0)
 		return false;

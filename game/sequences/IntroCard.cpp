@@ -1,12 +1,10 @@
 #include "sequences/IntroCard.h"
 
 #include "presentation/NRenderableComponent.h"
-#include "render/NIndBuf.h"
+#include "render/NPrimGen.h"
 #include "render/NRenderer.h"
 #include "render/NShaderParam.h"
 #include "render/NTexMgr.h"
-#include "render/NVertBuf.h"
-#include "render/NVertStr.h"
 
 const NEntityTableRow IntroCard::CreationRow{"IntroCard", &NEntityTableRow::Construct<IntroCard>};
 
@@ -51,19 +49,7 @@ void IntroCardMaterial::ReleasePicture()
 
 IntroCardQuad::IntroCardQuad(EEnforcement) : NMesh(EEnforcement_None)
 {
-	// The buffers copy the data.
-	float positions[4][3] = {{-1.0f, -1.0f, 0.0f}, {1.0f, -1.0f, 0.0f}, {1.0f, 1.0f, 0.0f}, {-1.0f, 1.0f, 0.0f}};
-	float texCoords[4][2] = {{0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}};
-	NVertStr streams[2];
-	streams[0].Data = positions;
-	streams[0].ElementSize = 12;
-	streams[0].Usage = SU_POSITION;
-	streams[1].Data = texCoords;
-	streams[1].ElementSize = 8;
-	streams[1].Usage = SU_TEXCOORD0;
-	VertBuf = new NVertBuf(streams, 2, 4, false);
-	unsigned short indices[6] = {0, 1, 2, 0, 2, 3};
-	IndBuf = new NIndBuf(indices, 6, false);
+	NPrimGen::CreateScreenQuad(*this, 0.0f);
 	Material = new IntroCardMaterial(EEnforcement_None);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "DrawTestGL.h"
 #include "render/NGLObjMgr.h"
@@ -275,4 +276,83 @@ TEST(NPrimGen, CreateUploadsStreamsInOrder)
 	NMesh empty(EEnforcement_None);
 	NPrimGen::CreateQuad(empty, 0, 0);
 	EXPECT_EQ(empty.VertBuf, nullptr);
+}
+
+// What the screen quad's users (the backdrops, the reference card, the intro card) and the sprite quad
+// rely on: positions and texture coordinates only, each corner with its (u, v), both triangles split
+// along the diagonal from (u, v) = (0, 1) to (1, 0) and wound alike: counter-clockwise seen from +z for
+// the screen quad (v grows downward), clockwise for a square whose v grows upward.
+TEST(NPrimGen, TexturedQuadCornersCarryTheirTextureCornersAndWindAlike)
+{
+	REQUIRE_DRAW_GL();
+	struct Case
+	{
+		const char* Name;
+		float Corners[4][3];
+		bool Screen;
+		float Facing; // the sign of each triangle's normal's z
+	};
+	const Case cases[] = {
+	    {"screen quad at z 0.25",
+	     {{-1.0f, 1.0f, 0.25f}, {1.0f, 1.0f, 0.25f}, {-1.0f, -1.0f, 0.25f}, {1.0f, -1.0f, 0.25f}},
+	     true,
+	     1.0f},
+	    {"unit sprite square",
+	     {{-0.5f, -0.5f, 0.0f}, {0.5f, -0.5f, 0.0f}, {-0.5f, 0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}},
+	     false,
+	     -1.0f},
+	};
+	const float uvs[4][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.Name);
+		NMesh mesh(EEnforcement_None);
+		if (c.Screen)
+			NPrimGen::CreateScreenQuad(mesh, c.Corners[0][2]);
+		else
+			NPrimGen::CreateTexturedQuad(mesh, c.Corners);
+		ASSERT_NE(mesh.VertBuf, nullptr);
+		ASSERT_NE(mesh.IndBuf, nullptr);
+		ASSERT_EQ(mesh.VertBuf->StreamCount, 2) << "positions and texture coordinates only";
+		EXPECT_EQ(mesh.VertBuf->Usages[0], SU_POSITION);
+		EXPECT_EQ(mesh.VertBuf->Usages[1], SU_TEXCOORD0);
+		ASSERT_EQ(mesh.IndBuf->Count, 6);
+
+		float positions[4][3];
+		float texCoords[4][2];
+		unsigned short indices[6];
+		const void* p = mesh.VertBuf->lockStream(0, false, false);
+		ASSERT_NE(p, nullptr);
+		std::memcpy(positions, p, sizeof(positions));
+		mesh.VertBuf->unlockStream(0);
+		const void* t = mesh.VertBuf->lockStream(1, false, false);
+		ASSERT_NE(t, nullptr);
+		std::memcpy(texCoords, t, sizeof(texCoords));
+		mesh.VertBuf->unlockStream(1);
+		const void* i = mesh.IndBuf->lock();
+		ASSERT_NE(i, nullptr);
+		std::memcpy(indices, i, sizeof(indices));
+		mesh.IndBuf->unlock();
+		mesh.DeleteBuffers();
+
+		for (int v = 0; v < 4; ++v)
+		{
+			for (int k = 0; k < 3; ++k)
+				EXPECT_EQ(positions[v][k], c.Corners[v][k]) << "corner " << v;
+			EXPECT_EQ(texCoords[v][0], uvs[v][0]) << "corner " << v;
+			EXPECT_EQ(texCoords[v][1], uvs[v][1]) << "corner " << v;
+		}
+		for (int tri = 0; tri < 2; ++tri)
+		{
+			const unsigned short* k = indices + 3 * tri;
+			const NVec3 a(positions[k[0]][0], positions[k[0]][1], positions[k[0]][2]);
+			const NVec3 b(positions[k[1]][0], positions[k[1]][1], positions[k[1]][2]);
+			const NVec3 d(positions[k[2]][0], positions[k[2]][1], positions[k[2]][2]);
+			EXPECT_GT(Cross(Sub(b, a), Sub(d, a)).z * c.Facing, 0.0f) << "triangle " << tri << " winding";
+			int diagonal = 0;
+			for (int n = 0; n < 3; ++n)
+				diagonal += k[n] == 1 || k[n] == 2 ? 1 : 0;
+			EXPECT_EQ(diagonal, 2) << "triangle " << tri << " holds the corners (1, 0) and (0, 1)";
+		}
+	}
 }

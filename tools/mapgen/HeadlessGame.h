@@ -17,17 +17,19 @@ class HeadlessGame : public TavrinGameServices
 public:
 	HeadlessGame() { InstallServices(); }
 	~HeadlessGame() override { RemoveServices(); }
+	// Makes this the game the generator asks (another HeadlessGame may have installed itself since).
+	void MakeCurrent() { InstallServices(); }
 
 	void ClearDynamicEntities() override {}
 	void SelectCampaign(const NString& campaign) override { Loader.Select(campaign); }
 	bool LoadMap(const NString& map) override { return Loader.LoadMap(World, map); }
 	void ProcGenSession(NUtilVector<ProcGenDetails>& session, ProcGenStats* stats, ProcGenEditorHints* hints) override
 	{
-		TavrinProcGen::ProcGenSession(session, stats, hints);
+		Generator.ProcGenSession(session, stats, hints);
 	}
 	void ProcGenMap(ProcGenDetails& record, ProcGenStats* stats, ProcGenEditorHints* hints) override
 	{
-		TavrinProcGen::ProcGenMap(record, stats, hints);
+		Generator.ProcGenMap(record, stats, hints);
 	}
 	bool CompileRoom(NPoint, bool) override { return false; }
 	void PrimaryRoomLoad(const NString&, NPoint, NHashedString, LoadFlags) override {}
@@ -71,4 +73,5 @@ public:
 	TavrinWorld World;
 	CampaignLoader Loader;
 	NMersenne Stream;
+	TavrinProcGen Generator;
 };

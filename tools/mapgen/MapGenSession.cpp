@@ -74,7 +74,7 @@ void PrintPlan(const ProcGenDetails& plan, uint32_t index, std::string& out)
 	       plan.minibossHalfWidth, plan.minibossHalfHeight);
 }
 
-void PrintMap(const TavrinWorld& world, const ProcGenDetails& plan, std::string& out)
+void PrintMap(const TavrinWorld& world, const ProcGenDetails& plan, const TavrinProcGen& generator, std::string& out)
 {
 	Append(out, "map \"%s\": start room (%d, %d)\n", TextOf(plan.mapName), plan.startRoomX, plan.startRoomY);
 	Append(out, "regions %u\n", world.GeneratedRegions.Count);
@@ -106,7 +106,7 @@ void PrintMap(const TavrinWorld& world, const ProcGenDetails& plan, std::string&
 			out += "\n";
 		}
 	}
-	const NUtilVector<int32_t>& attempts = TavrinProcGen::LastBoardAttempts();
+	const NUtilVector<int32_t>& attempts = generator.LastBoardAttempts();
 	out += "attempts:";
 	for (uint32_t i = 0; i < attempts.Count; ++i)
 		Append(out, " %d", attempts.Data[i]);
@@ -166,9 +166,14 @@ void PrintMap(const TavrinWorld& world, const ProcGenDetails& plan, std::string&
 
 } // namespace
 
-bool MapGenSession(const std::string& campaign, uint32_t seed, std::string& out, std::string& error)
+MapGenSessionRun::MapGenSessionRun() : Game(std::make_unique<HeadlessGame>()) {}
+
+MapGenSessionRun::~MapGenSessionRun() = default;
+
+bool MapGenSessionRun::Begin(const std::string& campaign, uint32_t seed, std::string& out, std::string& error)
 {
-	HeadlessGame game;
+	HeadlessGame& game = *Game;
+	game.MakeCurrent();
 	game.Stream.Seed(seed);
 	game.SelectCampaign(NString(campaign.c_str()));
 	if (game.Loader.Maps.Count == 0)
@@ -177,7 +182,7 @@ bool MapGenSession(const std::string& campaign, uint32_t seed, std::string& out,
 		return false;
 	}
 	NUtilVector<ProcGenDetails>& session = game.World.SessionDetails;
-	TavrinProcGen::ProcGenSession(session, nullptr, nullptr);
+	game.Generator.ProcGenSession(session, nullptr, nullptr);
 	if (session.Count == 0)
 	{
 		error = TextOf(game.World.GenerationRefusal);
@@ -186,19 +191,52 @@ bool MapGenSession(const std::string& campaign, uint32_t seed, std::string& out,
 	Append(out, "#### Generation seed is 0x%08x.\n", game.Stream.SeedValue);
 	for (uint32_t i = 0; i < session.Count; ++i)
 		PrintPlan(session.Data[i], i, out);
-	for (uint32_t i = 0; i < session.Count; ++i)
+	return true;
+}
+
+uint32_t MapGenSessionRun::MapCount() const
+{
+	return Game->World.SessionDetails.Count;
+}
+
+bool MapGenSessionRun::GenerateMap(uint32_t index, std::string& error)
+{
+	HeadlessGame& game = *Game;
+	if (index >= game.World.SessionDetails.Count)
 	{
-		ProcGenDetails& plan = session.Data[i];
-		game.World.Reset();
-		game.LoadMap(NString(TextOf(plan.mapName)));
-		game.World.ResetForNewProcGen();
-		TavrinProcGen::ProcGenMap(plan, nullptr, nullptr);
-		if (!game.World.GenerationRefusal.IsEmpty())
-		{
-			error = TextOf(game.World.GenerationRefusal);
+		error = "no plan " + std::to_string(index);
+		return false;
+	}
+	game.MakeCurrent();
+	ProcGenDetails& plan = game.World.SessionDetails.Data[index];
+	game.World.Reset();
+	game.LoadMap(NString(TextOf(plan.mapName)));
+	game.World.ResetForNewProcGen();
+	game.Generator.ProcGenMap(plan, nullptr, nullptr);
+	if (!game.World.GenerationRefusal.IsEmpty())
+	{
+		error = TextOf(game.World.GenerationRefusal);
+		return false;
+	}
+	return true;
+}
+
+void MapGenSessionRun::PrintMap(uint32_t index, std::string& out) const
+{
+	if (index < Game->World.SessionDetails.Count)
+		::PrintMap(Game->World, Game->World.SessionDetails.Data[index], Game->Generator, out);
+}
+
+bool MapGenSession(const std::string& campaign, uint32_t seed, std::string& out, std::string& error)
+{
+	MapGenSessionRun run;
+	if (!run.Begin(campaign, seed, out, error))
+		return false;
+	for (uint32_t i = 0; i < run.MapCount(); ++i)
+	{
+		if (!run.GenerateMap(i, error))
 			return false;
-		}
-		PrintMap(game.World, plan, out);
+		run.PrintMap(i, out);
 	}
 	return true;
 }

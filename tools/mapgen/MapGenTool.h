@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+class HeadlessGame;
 
 // The level generator's developer tool: prints the layout of one map for a seed, a plan and a door list.
 // The text forms of its inputs are described in tools/mapgen/README.md.
@@ -20,6 +23,30 @@
 // its tiles and of its instances. The same packs and seed give the same bytes. False with error when the
 // campaign has no maps, or with the generator's message when it refuses the session or a map.
 [[nodiscard]] bool MapGenSession(const std::string& campaign, uint32_t seed, std::string& out, std::string& error);
+
+// MapGenSession a step at a time, on a headless game and a generator of its own. Each step first makes
+// its game the one the generator asks, so that runs may take turns in one process.
+class MapGenSessionRun
+{
+public:
+	MapGenSessionRun();
+	~MapGenSessionRun();
+	MapGenSessionRun(const MapGenSessionRun&) = delete;
+	MapGenSessionRun& operator=(const MapGenSessionRun&) = delete;
+
+	// Plans the session and prints the seed and the plans into out; false with error as MapGenSession.
+	[[nodiscard]] bool Begin(const std::string& campaign, uint32_t seed, std::string& out, std::string& error);
+	// The number of plans of the session (0 before Begin).
+	uint32_t MapCount() const;
+	// Generates plan index's map into the run's world; false with the generator's refusal (or for a plan
+	// the session does not have).
+	[[nodiscard]] bool GenerateMap(uint32_t index, std::string& error);
+	// Prints plan index's map, which the run's last GenerateMap made, into out.
+	void PrintMap(uint32_t index, std::string& out) const;
+
+private:
+	std::unique_ptr<HeadlessGame> Game;
+};
 
 // The command line (argv[0] is the program's name):
 //   mapgen layout --seed <0x… or decimal> --plan <file> --doors <file>

@@ -113,15 +113,15 @@ TEST_F(GeneratedBoardScene, DressedBoardsKeepNoPlaceholderAndShowNoMarker)
 		TavrinProcGen::BuildPrefabIndex(index);
 		const NUtilVector<GenBoard> frozen = boards;
 		NUtilMap<int, PartialLayout> choices;
+		TavrinProcGen generator;
 		for (uint32_t b = 0; b < boards.Count; ++b)
 		{
 			for (int tries = 0; tries < 100; ++tries)
 			{
 				boards.Data[b].BuildFlowLayout(links, rng, frozen);
 				NUtilVector<TavrinPrefab> prefabs;
-				TavrinProcGen::BuildBoard(boards.Data[b], plan, &rng, boards, nullptr, nullptr, index, choices,
-				                          prefabs);
-				if (TavrinProcGen::ValidateBoard(boards.Data[b], prefabs))
+				generator.BuildBoard(boards.Data[b], plan, &rng, boards, nullptr, nullptr, index, choices, prefabs);
+				if (generator.ValidateBoard(boards.Data[b], prefabs))
 					break;
 			}
 			ScrollRegion region = boards.Data[b].ToScrollRegion(&rng, plan);

@@ -264,6 +264,61 @@ TEST_F(Assignment, RolesByPhaseAndModeAndTheBoardsOpenEdge)
 	EXPECT_EQ(rng.Extract(), before.Extract());
 }
 
+// Each region kind draws from its own option list (or its one figure) and names it when no spawn point
+// takes it: with one list at a time holding a template and the level no spawn point, a kind fails exactly
+// for its own lists. Lists are in TavrinProcGen::LoadOpLists order.
+TEST_F(Assignment, EachRegionKindDrawsFromItsOwnListAndNamesItWhenItFails)
+{
+	const char* const files[TavrinProcGen::OpListCount] = {
+	    "OpList_Treasure.ndd", "OpList_Enemies.ndd",           "OpList_Rewards.ndd",        "OpList_Shops.ndd",
+	    "OpList_Inns.ndd",     "OpList_Outposts_Vanguard.ndd", "OpList_Outposts_Seeker.ndd"};
+	struct Case
+	{
+		RoomIntent kind;
+		int list;           // the list the kind draws from; -1 for none
+		int secondList;     // a second list drawn after the first succeeds; -1 for none
+		const char* figure; // the name of the one figure drawn whatever the lists hold
+	};
+	const Case cases[] = {
+	    {RoomIntent_Ordinary, 1, -1, nullptr},      {RoomIntent_FirstNarrator, -1, -1, "NPC"},
+	    {RoomIntent_MiddleNarrator, -1, -1, "NPC"}, {RoomIntent_LastNarrator, -1, -1, "NPC"},
+	    {RoomIntent_StartOrEnd, -1, -1, nullptr},   {RoomIntent_Shop, 3, -1, nullptr},
+	    {RoomIntent_Inn, 4, -1, nullptr},           {RoomIntent_OutpostVanguard, 5, -1, nullptr},
+	    {RoomIntent_OutpostSeeker, 6, -1, nullptr}, {RoomIntent_Challenge, 2, 1, nullptr},
+	    {RoomIntent_Treasure, 0, -1, nullptr},      {RoomIntent_Miniboss, -1, -1, "Miniboss"},
+	    {RoomIntent_Boss, -1, -1, "Boss"},
+	};
+	// Phase 1 draws the enemies list's primary templates; the other lists draw their templates without a
+	// role.
+	Board.phase = 1;
+	Boards.Data[0] = Board;
+	ProcGenDetails plan;
+	for (NString& narrator : plan.narratorFile)
+		narrator = NString("Narrator.ndd");
+	plan.minibossFile = NString("Miniboss.ndd");
+	plan.bossFile = NString("Boss.ndd");
+	for (const Case& c : cases)
+		for (int filled = 0; filled < TavrinProcGen::OpListCount; ++filled)
+		{
+			NUtilVector<OpStruct> lists[TavrinProcGen::OpListCount];
+			lists[filled].push(Op(1, filled == 1 ? ESpawnOpRole_Primary : ESpawnOpRole_None));
+			ScrollRegion region;
+			region.kind = c.kind;
+			NMersenne rng(5);
+			const char* listName = "unset";
+			const bool ok = TavrinProcGen::PopulateRegion(region, Board, Boards, plan, lists, rng, listName);
+			const bool drawsFilled = filled == c.list || filled == c.secondList;
+			const char* expected = c.figure != nullptr ? c.figure : drawsFilled ? files[filled] : nullptr;
+			const std::string row = "kind " + std::to_string(c.kind) + ", list " + files[filled];
+			EXPECT_EQ(ok, expected == nullptr) << row;
+			if (expected != nullptr)
+			{
+				EXPECT_STREQ(listName, expected) << row;
+			}
+			EXPECT_EQ(region.opportunities.Count, 0u) << row;
+		}
+}
+
 TEST_F(Assignment, PaletteNamesIgnoreCaseAndPositionZeroAnswersZero)
 {
 	NDefFileNode subpalettes = Node("Subpalettes", {},
@@ -285,11 +340,12 @@ namespace
 TEST(GenerationStream, WithoutTheProcGenEntityAStreamOfSeedZeroIsUsedAndNamed)
 {
 	FakeGameServices game;
+	TavrinProcGen generator;
 	std::string said;
 	uint32_t first = 0;
 	{
 		testsupport::NLogCapture log;
-		first = TavrinProcGen::GenerationStream().Extract();
+		first = generator.GenerationStream().Extract();
 		said = log.Text();
 	}
 	NMersenne zero(0);

@@ -49,9 +49,10 @@ protected:
 		World.MapRegions.push(region);
 	}
 
-	// Builds board (with the given stats) into the world; returns the prefabs placed.
+	// Builds board (with the given stats) into the world by generator (else the fixture's); returns the
+	// prefabs placed.
 	NUtilVector<TavrinPrefab> Build(const GenBoard& board, uint32_t seed, ProcGenStats* stats = nullptr,
-	                                NUtilMap<int, PartialLayout>* choices = nullptr)
+	                                NUtilMap<int, PartialLayout>* choices = nullptr, TavrinProcGen* generator = nullptr)
 	{
 		NUtilMap<NUtilVector<NPoint>, unsigned int> index;
 		TavrinProcGen::BuildPrefabIndex(index);
@@ -60,8 +61,8 @@ protected:
 		NUtilMap<int, PartialLayout> local;
 		NUtilVector<TavrinPrefab> prefabs;
 		NMersenne rng(seed);
-		TavrinProcGen::BuildBoard(board, Plan, &rng, boards, stats, nullptr, index, choices ? *choices : local,
-		                          prefabs);
+		(generator != nullptr ? *generator : Generator)
+		    .BuildBoard(board, Plan, &rng, boards, stats, nullptr, index, choices ? *choices : local, prefabs);
 		return prefabs;
 	}
 
@@ -73,6 +74,7 @@ protected:
 	}
 
 	ProcGenDetails Plan;
+	TavrinProcGen Generator;
 };
 
 TEST_F(PrefabChoice, ATwoCellRegionNearTheEdgeFitsOneCellFurtherIn)
@@ -213,14 +215,24 @@ TEST_F(PrefabChoice, ShapesAreCountedOnlyWithStatisticsAndAtMostTwoWide)
 	}
 }
 
+// The failed attempt stays its generator's: another generator's good attempt in between changes nothing.
 TEST_F(PrefabChoice, ACellWithoutCandidatesFailsTheAttemptAndNamesItsCode)
 {
 	AddPrefab(0, 4, 1, 1, 1);
 	World.Prefabs[0][4].EnemyTags = 1;
 	const NUtilVector<TavrinPrefab> prefabs = Build(Board(0, 1), 1);
-	EXPECT_EQ(TavrinProcGen::LastMissingCode(), 0);
+	EXPECT_EQ(Generator.LastMissingCode(), 0);
 	NUtilVector<TavrinPrefab> copy = prefabs;
-	EXPECT_FALSE(TavrinProcGen::ValidateBoard(Board(0, 1, RoomIntent_StartOrEnd), copy));
+	EXPECT_FALSE(Generator.ValidateBoard(Board(0, 1, RoomIntent_StartOrEnd), copy));
+
+	AddPrefab(1, 4, 0, 2, 1);
+	World.Prefabs[1][4].EnemyTags = 1;
+	TavrinProcGen other;
+	NUtilVector<TavrinPrefab> filled = Build(Board(0, 1), 1, nullptr, nullptr, &other);
+	EXPECT_EQ(other.LastMissingCode(), -1) << "the other generator filled its board";
+	EXPECT_TRUE(other.ValidateBoard(Board(0, 1), filled));
+	EXPECT_EQ(Generator.LastMissingCode(), 0) << "the first generator's failure is still its own";
+	EXPECT_FALSE(Generator.ValidateBoard(Board(0, 1, RoomIntent_StartOrEnd), copy));
 }
 
 TEST_F(PrefabChoice, ValidationAsksForTheSpawnPointsOfTheIntent)
@@ -250,7 +262,7 @@ TEST_F(PrefabChoice, ValidationAsksForTheSpawnPointsOfTheIntent)
 		prefab.ChestTags = c.chest;
 		prefab.ChallengeRewardTags = c.reward;
 		prefabs.push(prefab);
-		EXPECT_EQ(TavrinProcGen::ValidateBoard(Board(0, 1, c.intent), prefabs), c.valid) << "intent " << c.intent;
+		EXPECT_EQ(Generator.ValidateBoard(Board(0, 1, c.intent), prefabs), c.valid) << "intent " << c.intent;
 	}
 }
 
@@ -270,7 +282,7 @@ TEST_F(PrefabChoice, TheHintIsSetWhereItsCellLandsAndReleasedWhenThatBoardIsRebu
 		NUtilMap<int, PartialLayout> choices;
 		NUtilVector<TavrinPrefab> prefabs;
 		NMersenne rng(2);
-		TavrinProcGen::BuildBoard(board, Plan, &rng, boards, nullptr, &hints, index, choices, prefabs);
+		Generator.BuildBoard(board, Plan, &rng, boards, nullptr, &hints, index, choices, prefabs);
 	};
 	build(Board(3, 4));
 	EXPECT_TRUE(hints.placed);

@@ -67,6 +67,40 @@ TEST_P(SessionGolden, MatchesItsGoldenByteForByte)
 	EXPECT_EQ(first.size(), golden.size()) << path;
 }
 
+// Two generators in one process taking turns map by map, each on its own world and stream, print what
+// each prints alone: the seed, the plans and, per map, every region, the attempts per board, the links
+// and a hash of every room. Each run prints its map only after the other generated one, so nothing the
+// other left behind may reach its text.
+TEST_F(SessionGolden, TwoGeneratorsTakingTurnsMakeTheMapsOfEachAlone)
+{
+	const uint32_t pairs[][2] = {{0x1u, 0x2u}, {0x5eedu, 0x2au}, {0xdeadbeefu, 0x1234u}};
+	for (const auto& seeds : pairs)
+	{
+		SCOPED_TRACE(seeds[0]);
+		std::string alone[2];
+		std::string error;
+		for (int r = 0; r < 2; ++r)
+			ASSERT_TRUE(MapGenSession("XP_Tavrin Prefabs.xdd", seeds[r], alone[r], error)) << error;
+
+		MapGenSessionRun runs[2];
+		std::string together[2];
+		for (int r = 0; r < 2; ++r)
+			ASSERT_TRUE(runs[r].Begin("XP_Tavrin Prefabs.xdd", seeds[r], together[r], error)) << error;
+		ASSERT_EQ(runs[0].MapCount(), 2u) << "City and Wilderness";
+		ASSERT_EQ(runs[1].MapCount(), 2u) << "City and Wilderness";
+		for (uint32_t map = 0; map < 2; ++map)
+		{
+			for (int r = 0; r < 2; ++r)
+				ASSERT_TRUE(runs[r].GenerateMap(map, error)) << error;
+			for (int r = 0; r < 2; ++r)
+				runs[r].PrintMap(map, together[r]);
+		}
+		for (int r = 0; r < 2; ++r)
+			EXPECT_EQ(together[r], alone[r]) << "seed " << seeds[r];
+		EXPECT_NE(alone[0], alone[1]) << "the two seeds make different sessions";
+	}
+}
+
 // The pipeline's rules per region over sessions of twenty seeds: outposts end 11 or 12 with their faction's
 // pair, slots 44 and 46 follow 59, boss boards revive in 4 s, start and end boards (5) hold nothing, the
 // narrator, miniboss and boss boards hold their one figure, and no map has more inns than its two halves.

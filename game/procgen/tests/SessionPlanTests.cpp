@@ -167,13 +167,14 @@ protected:
 	{
 		Game.Stream.Seed(seed);
 		NUtilVector<ProcGenDetails> plan;
-		TavrinProcGen::ProcGenSession(plan, nullptr, hints);
+		Generator.ProcGenSession(plan, nullptr, hints);
 		return plan;
 	}
 
 	testsupport::TempDir Dir;
 	TavrinWorld World;
 	PlanGame Game;
+	TavrinProcGen Generator;
 };
 
 std::string Text(const NString& text)
@@ -386,11 +387,11 @@ TEST_F(SessionPlan, ALibraryMissingLayoutCodesIsRefusedWhenItLoads)
 		Game.LoadMap(NString("City"));
 		{
 			testsupport::NLogCapture log;
-			TavrinProcGen::ProcGenMap(city, nullptr, nullptr);
+			Generator.ProcGenMap(city, nullptr, nullptr);
 			said = log.Text();
 		}
 		EXPECT_EQ(World.GeneratedRegions.Count, 0u);
-		EXPECT_EQ(TavrinProcGen::LastBoardAttempts().Count, 0u);
+		EXPECT_EQ(Generator.LastBoardAttempts().Count, 0u);
 		EXPECT_NE(Text(World.GenerationRefusal).find(c.codes), std::string::npos) << Text(World.GenerationRefusal);
 		const size_t first = said.find("Dev Error: ");
 		EXPECT_NE(first, std::string::npos) << said;
@@ -412,10 +413,10 @@ TEST_F(SessionPlan, ABoardThatNeverValidatesGivesUpAfterItsAttempts)
 	std::string said;
 	{
 		testsupport::NLogCapture log;
-		TavrinProcGen::ProcGenMap(plan, nullptr, nullptr);
+		Generator.ProcGenMap(plan, nullptr, nullptr);
 		said = log.Text();
 	}
-	const NUtilVector<int32_t>& attempts = TavrinProcGen::LastBoardAttempts();
+	const NUtilVector<int32_t>& attempts = Generator.LastBoardAttempts();
 	ASSERT_GT(attempts.Count, 0u);
 	int ordinary = 0;
 	for (uint32_t i = 0; i < World.GeneratedRegions.Count; ++i)

@@ -63,6 +63,7 @@ protected:
 
 	TavrinWorld World;
 	FakeGameServices Game;
+	TavrinProcGen Generator;
 };
 
 TEST_F(ShippedLibrary, EveryLayoutOfAThousandFindsItsPrefabs)
@@ -121,16 +122,15 @@ TEST_F(ShippedLibrary, EveryLayoutOfAThousandFindsItsPrefabs)
 							}
 						}
 					NUtilVector<TavrinPrefab> prefabs;
-					TavrinProcGen::BuildBoard(boards.Data[b], plan, &rng, boards, nullptr, nullptr, index, choices,
-					                          prefabs);
-					if (TavrinProcGen::LastMissingCode() >= 0)
+					Generator.BuildBoard(boards.Data[b], plan, &rng, boards, nullptr, nullptr, index, choices, prefabs);
+					if (Generator.LastMissingCode() >= 0)
 					{
 						++missing;
 						ADD_FAILURE() << "seed " << seed << " board " << b << " intent " << boards.Data[b].intent
-						              << ": no prefab of code " << TavrinProcGen::LastMissingCode();
+						              << ": no prefab of code " << Generator.LastMissingCode();
 						break;
 					}
-					if (TavrinProcGen::ValidateBoard(boards.Data[b], prefabs) || tries >= 1000)
+					if (Generator.ValidateBoard(boards.Data[b], prefabs) || tries >= 1000)
 						break;
 				}
 				EXPECT_LT(tries, 1000) << "seed " << seed << " board " << b;
@@ -198,8 +198,8 @@ TEST_F(ShippedLibrary, MostGeneratedLevelsOfBothMapsHoldWaterToxicWaterSpikesAnd
 				{
 					board.BuildFlowLayout(links, rng, frozen);
 					NUtilVector<TavrinPrefab> prefabs;
-					TavrinProcGen::BuildBoard(board, plan, &rng, boards, nullptr, nullptr, index, choices, prefabs);
-					if (TavrinProcGen::ValidateBoard(board, prefabs))
+					Generator.BuildBoard(board, plan, &rng, boards, nullptr, nullptr, index, choices, prefabs);
+					if (Generator.ValidateBoard(board, prefabs))
 						break;
 				}
 				for (int x = board.x0; x < board.x1; ++x)

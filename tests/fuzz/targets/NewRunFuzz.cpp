@@ -54,7 +54,7 @@ struct Level
 		NStreamMgr::GetInstance()->AddSourcePack((packs + "/Tavrin.npk").c_str());
 		Game.Stream.Seed(0x5eed);
 		Game.SelectCampaign(NString("XP_Tavrin Prefabs.xdd"));
-		TavrinProcGen::ProcGenSession(Game.World.SessionDetails, nullptr, nullptr);
+		Game.Generator.ProcGenSession(Game.World.SessionDetails, nullptr, nullptr);
 		if (Game.World.SessionDetails.Count == 0)
 			return;
 		Plan = Game.World.SessionDetails.Data[0];
@@ -79,9 +79,9 @@ struct Level
 			{
 				Boards.Data[b].BuildFlowLayout(Links, Game.Stream, frozen);
 				NUtilVector<TavrinPrefab> prefabs;
-				TavrinProcGen::BuildBoard(Boards.Data[b], Plan, &Game.Stream, Boards, nullptr, nullptr, index, choices,
+				Game.Generator.BuildBoard(Boards.Data[b], Plan, &Game.Stream, Boards, nullptr, nullptr, index, choices,
 				                          prefabs);
-				if (TavrinProcGen::ValidateBoard(Boards.Data[b], prefabs))
+				if (Game.Generator.ValidateBoard(Boards.Data[b], prefabs))
 					break;
 			}
 			Regions.push(Boards.Data[b].ToScrollRegion(&Game.Stream, Plan));
@@ -124,9 +124,9 @@ void FollowLibrary(Level& level, const uint8_t* data, size_t size)
 		{
 			boards.Data[b].BuildFlowLayout(level.Links, rng, level.Boards);
 			NUtilVector<TavrinPrefab> prefabs;
-			TavrinProcGen::BuildBoard(boards.Data[b], level.Plan, &rng, boards, nullptr, nullptr, index, choices,
-			                          prefabs);
-			filled = TavrinProcGen::ValidateBoard(boards.Data[b], prefabs);
+			level.Game.Generator.BuildBoard(boards.Data[b], level.Plan, &rng, boards, nullptr, nullptr, index, choices,
+			                                prefabs);
+			filled = level.Game.Generator.ValidateBoard(boards.Data[b], prefabs);
 		}
 		if (!filled)
 			continue;

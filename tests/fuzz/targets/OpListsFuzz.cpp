@@ -101,7 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	game.bGenerate = false;
 	game.Stream.Seed(static_cast<uint32_t>(size));
 	NUtilVector<ProcGenDetails> session;
-	TavrinProcGen::ProcGenSession(session, nullptr, nullptr);
+	TavrinProcGen generator;
+	generator.ProcGenSession(session, nullptr, nullptr);
 	if (session.Count > 0)
 	{
 		NUtilVector<GenBoard> boards;
