@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ScrollRegion.h"
 #include "TavrinSceneRig.h"
 #include "app/TavrinGame.h"
 #include "components/NAnimComponent.h"
@@ -46,7 +47,6 @@
 #include "player/OverworldComponent.h"
 #include "player/PlayerBase.h"
 #include "player/SwimComponent.h"
-#include "procgen/ScrollRegion.h"
 #include "render/NCamera.h"
 #include "render/NRenderGroup.h"
 #include "render/NRenderer.h"
