@@ -21,8 +21,8 @@
 #include "player/CrawlComponent.h"
 #include "player/CrouchComponent.h"
 #include "player/Player.h"
+#include "player/TavrinEntity.h"
 #include "world/CollisionDynamic.h"
-#include "world/TavrinEntity.h"
 #include "world/TavrinWorld.h"
 
 namespace

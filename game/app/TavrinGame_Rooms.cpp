@@ -14,13 +14,13 @@
 #include "player/Player.h"
 #include "player/PlayerBase.h"
 #include "player/SwimComponent.h"
+#include "player/Transition.h"
 #include "procgen/OpportunityComponent.h"
 #include "procgen/TavrinProcGen.h"
 #include "render/NRenderPass.h"
 #include "render/NRenderer.h"
 #include "world/DynWorldEntity.h"
 #include "ui/NSubroutineMgr.h"
-#include "world/Transition.h"
 
 #include <cmath>
 #include <cstdio>
