@@ -10,7 +10,8 @@
 #   - the game's tiers come from the numbered list under "## Game layers" (lowest first, each line
 #     "N. `tier` — `folder`, `folder`: what it holds"): every folder of game/ is in one tier and every
 #     listed folder exists; a file under game/<folder>/ (its tests too) includes headers of game folders
-#     of its own tier or a tier before it only (engine headers at will).
+#     of its own tier or a tier before it only (engine headers at will); two folders of one tier
+#     that include each other are named in a note (a tier of one folder has none), without failing.
 # Prints each break as "file:line: reason" and exits 1 when there is one.
 # Usage: tools/check-layers.sh [ROOT]  (ROOT: the tree to check, by default this one)
 set -euo pipefail
@@ -175,6 +176,45 @@ if [ -d "$root/game" ]; then
 				}
 			}
 			END { exit bad }' || broken=1
+fi
+
+# The folders of one tier that include each other: a note per pair, with one include each way, so a
+# tier of several folders shows what still keeps it from being split into one tier per folder.
+if [ -d "$root/game" ]; then
+	(cd "$root" && grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[a-z]+/' game \
+		--include='*.h' --include='*.hpp' --include='*.inl' --include='*.c' --include='*.cpp' || true) |
+		awk -v tiers="$tierList" '
+			BEGIN {
+				n = split(tiers, line, "\n")
+				for (i = 1; i <= n; ++i) {
+					split(line[i], part, " ")
+					if (part[1] != "") { rank[part[1]] = part[2]; tierName[part[1]] = part[3] }
+				}
+			}
+			{
+				file = $0; sub(/:.*/, "", file)
+				rest = substr($0, length(file) + 2)
+				lineNo = rest; sub(/:.*/, "", lineNo)
+				text = rest; sub(/^[^"]*"/, "", text); sub(/".*/, "", text)
+				first = text; sub(/\/.*/, "", first)
+				own = file; sub(/^game\//, "", own); sub(/\/.*/, "", own)
+				if (!(first in rank) || !(own in rank) || first == own || rank[first] != rank[own])
+					next
+				key = own " " first
+				if (!(key in example)) {
+					example[key] = file ":" lineNo " includes " text
+					order[++count] = key
+				}
+			}
+			END {
+				for (i = 1; i <= count; ++i) {
+					split(order[i], f, " ")
+					back = f[2] " " f[1]
+					if ((back in example) && f[1] < f[2])
+						print "check-layers: note: game/" f[1] "/ and game/" f[2] "/ of the game layer " tierName[f[1]] \
+							" include each other (" example[order[i]] "; " example[back] ")"
+				}
+			}'
 fi
 
 if [ "$broken" != 0 ]; then

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/ScrollRegion.h"
+#include "objects/CrouchComponent.h"
 #include "TavrinSceneRig.h"
 #include "app/TavrinGame.h"
 #include "components/NAnimComponent.h"
@@ -42,7 +43,6 @@
 #include "player/Cam2DComponent.h"
 #include "player/ClimbComponent.h"
 #include "player/CrawlComponent.h"
-#include "player/CrouchComponent.h"
 #include "player/MapPlayer.h"
 #include "player/OverworldComponent.h"
 #include "player/PlayerBase.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "combat/TitleComponent.h"
+#include "objects/CrouchComponent.h"
 #include "player/PlayTimeComponent.h"
 #include "TileRoomSupport.h"
 #include "combat/CombatComponent.h"
@@ -31,7 +32,6 @@
 #include "physics/NPhysicsComponent.h"
 #include "physics/NSpatialComponent.h"
 #include "player/ClimbComponent.h"
-#include "player/CrouchComponent.h"
 #include "player/Player.h"
 #include "player/SwimComponent.h"
 #include "presentation/NSpriteComponent.h"

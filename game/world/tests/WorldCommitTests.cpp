@@ -2,7 +2,6 @@
 // world's destruction, crumbling and revival, over recording steps and a fake clock.
 #include "entity/NSerialResource.h"
 #include "core/NEntity.h"
-#include "objects/TeleportHelperComponent.h"
 #include "player/Player.h"
 #include "world/DynEntRecComponent.h"
 #include "world/EventLockComponent.h"
