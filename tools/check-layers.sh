@@ -139,7 +139,9 @@ done
 
 # Every include of a game folder's header from game/ (tests too) names a folder of the same tier or a
 # lower one. A path whose first folder is also an engine layer ("app/") is the game's only when the
-# game holds that file. One pass of awk over the include lines of game/.
+# game holds that file. Two folders of one tier that include each other get a note, with one include
+# each way: what still keeps the tier from being split into one tier per folder. One pass of awk over
+# the include lines of game/.
 if [ -d "$root/game" ]; then
 	(cd "$root" && grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"][^/">]+/' game \
 		--include='*.h' --include='*.hpp' --include='*.inl' --include='*.c' --include='*.cpp' || true) |
@@ -173,48 +175,21 @@ if [ -d "$root/game" ]; then
 				if (rank[first] + 0 > rank[own] + 0) {
 					print file ":" lineNo ": includes " first "/ of the game layer " tierName[first] ", above " tierName[own] > "/dev/stderr"
 					bad = 1
-				}
-			}
-			END { exit bad }' || broken=1
-fi
-
-# The folders of one tier that include each other: a note per pair, with one include each way, so a
-# tier of several folders shows what still keeps it from being split into one tier per folder.
-if [ -d "$root/game" ]; then
-	(cd "$root" && grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[a-z]+/' game \
-		--include='*.h' --include='*.hpp' --include='*.inl' --include='*.c' --include='*.cpp' || true) |
-		awk -v tiers="$tierList" '
-			BEGIN {
-				n = split(tiers, line, "\n")
-				for (i = 1; i <= n; ++i) {
-					split(line[i], part, " ")
-					if (part[1] != "") { rank[part[1]] = part[2]; tierName[part[1]] = part[3] }
-				}
-			}
-			{
-				file = $0; sub(/:.*/, "", file)
-				rest = substr($0, length(file) + 2)
-				lineNo = rest; sub(/:.*/, "", lineNo)
-				text = rest; sub(/^[^"]*"/, "", text); sub(/".*/, "", text)
-				first = text; sub(/\/.*/, "", first)
-				own = file; sub(/^game\//, "", own); sub(/\/.*/, "", own)
-				if (!(first in rank) || !(own in rank) || first == own || rank[first] != rank[own])
-					next
-				key = own " " first
-				if (!(key in example)) {
-					example[key] = file ":" lineNo " includes " text
-					order[++count] = key
+				} else if (first != own && rank[first] == rank[own] && !((own " " first) in example)) {
+					example[own " " first] = file ":" lineNo " includes " text
+					pairs[++pairCount] = own " " first
 				}
 			}
 			END {
-				for (i = 1; i <= count; ++i) {
-					split(order[i], f, " ")
+				for (i = 1; i <= pairCount; ++i) {
+					split(pairs[i], f, " ")
 					back = f[2] " " f[1]
 					if ((back in example) && f[1] < f[2])
 						print "check-layers: note: game/" f[1] "/ and game/" f[2] "/ of the game layer " tierName[f[1]] \
-							" include each other (" example[order[i]] "; " example[back] ")"
+							" include each other (" example[pairs[i]] "; " example[back] ")"
 				}
-			}'
+				exit bad
+			}' || broken=1
 fi
 
 if [ "$broken" != 0 ]; then
