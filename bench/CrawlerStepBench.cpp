@@ -15,14 +15,14 @@
 #include "components/NControllerComponent.h"
 #include "components/NFacingComponent.h"
 #include "core/NEntity.h"
+#include "objects/CrouchComponent.h"
 #include "physics/NCollisionResult.h"
 #include "physics/NPhysicsComponent.h"
 #include "player/ClimbComponent.h"
 #include "player/CrawlComponent.h"
-#include "player/CrouchComponent.h"
 #include "player/Player.h"
+#include "player/TavrinEntity.h"
 #include "world/CollisionDynamic.h"
-#include "world/TavrinEntity.h"
 #include "world/TavrinWorld.h"
 
 namespace

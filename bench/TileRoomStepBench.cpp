@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BenchRoom.h"
+#include "player/TavrinEntity.h"
 #include "ThreadClock.h"
 #include "components/NAIComponent.h"
 #include "core/NEntity.h"
@@ -16,7 +17,6 @@
 #include "physics/NPhysicsClock.h"
 #include "physics/NPhysicsComponent.h"
 #include "world/CollisionDynamic.h"
-#include "world/TavrinEntity.h"
 #include "world/TavrinWorld.h"
 
 namespace

@@ -20,7 +20,7 @@
 #include "objects/RadialComponent.h"
 #include "objects/SineWaveComponent.h"
 #include "physics/NSpatialComponent.h"
-#include "world/TavrinEntity.h"
+#include "player/TavrinEntity.h"
 
 namespace
 {

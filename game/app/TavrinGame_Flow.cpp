@@ -6,6 +6,7 @@
 
 #include "audio/NAudioMgr.h"
 #include "audio/NStreamingAudio_NMS.h"
+#include "combat/TitleComponent.h"
 #include "components/NEntityFactory.h"
 #include "core/NEntity.h"
 #include "core/NLog.h"
@@ -19,7 +20,6 @@
 #include "entity/GenericData.h"
 #include "entity/NScriptComponent.h"
 #include "entity/NSerialResource.h"
-#include "objects/TitleComponent.h"
 #include "physics/NSpatialComponent.h"
 #include "player/PlayerBase.h"
 #include "presentation/NRenderableComponent.h"

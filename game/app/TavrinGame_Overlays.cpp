@@ -11,7 +11,7 @@
 #include "data/NLocMgr.h"
 #include "frontend/DemoIdleMenu.h"
 #include "input/NInputHandler.h"
-#include "objects/PlayTimeComponent.h"
+#include "player/PlayTimeComponent.h"
 #include "render/NFont.h"
 #include "ui/NDefaultFont.h"
 #include "ui/NMenuMgr.h"

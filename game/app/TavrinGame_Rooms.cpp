@@ -14,13 +14,13 @@
 #include "player/Player.h"
 #include "player/PlayerBase.h"
 #include "player/SwimComponent.h"
+#include "player/Transition.h"
 #include "procgen/OpportunityComponent.h"
 #include "procgen/TavrinProcGen.h"
 #include "render/NRenderPass.h"
 #include "render/NRenderer.h"
 #include "world/DynWorldEntity.h"
 #include "ui/NSubroutineMgr.h"
-#include "world/Transition.h"
 
 #include <cmath>
 #include <cstdio>
@@ -86,9 +86,9 @@ NVec3 TavrinGame::RoomOffsetOf(uint32_t guid)
 	if (const NPoint* entry = guidQCells(guid))
 		cell = *entry;
 	else
-		TavrinProcGen::PackQCoords(current, NPoint(0, 0), cell);
+		PackQCoords(current, NPoint(0, 0), cell);
 	NPoint room, half;
-	TavrinProcGen::UnpackQCoords(cell, room, half);
+	UnpackQCoords(cell, room, half);
 	const float dx = static_cast<float>(static_cast<int64_t>(room.x) - current.x) * RoomWidth +
 	                 (half.x == 1 ? static_cast<float>(QuarterOriginX) : 0.0f);
 	const float dy = static_cast<float>(static_cast<int64_t>(room.y) - current.y) * RoomHeight +

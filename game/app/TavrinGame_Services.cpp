@@ -11,11 +11,11 @@
 #include "crt/HUDComponent.h"
 #include "input/NControlConfig.h"
 #include "physics/NSpatialComponent.h"
+#include "player/Transition.h"
 #include "procgen/TavrinProcGen.h"
 #include "render/NCamera.h"
 #include "ui/NSubroutineMgr.h"
 #include "world/DynWorldEntity.h"
-#include "world/Transition.h"
 
 void TavrinGame::ClearDynamicEntities()
 {

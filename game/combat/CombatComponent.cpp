@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "combat/TitleComponent.h"
 #include "components/DamageInstance.h"
 #include "components/NAnimComponent.h"
 #include "components/NFacingComponent.h"
@@ -16,7 +17,6 @@
 #include "physics/NCollisionSpace.h"
 #include "physics/NPhysicsComponent.h"
 #include "physics/NSpatialComponent.h"
-#include "objects/TitleComponent.h"
 #include "world/TavrinGameServices.h"
 #include "world/TavrinPhysMats.h"
 #include "world/TavrinWorld.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "combat/LootOpportunity.h"
+#include "base/LootOpportunity.h"
 #include "core/NHashedString.h"
 #include "core/NUtilMap.h"
 #include "core/NVector.h"

@@ -6,13 +6,13 @@
 
 #include "combat/CombatComponent.h"
 #include "combat/EquipmentComponent.h"
+#include "combat/TitleComponent.h"
 #include "components/NComponentGameHooks.h"
 #include "components/NHealthComponent.h"
 #include "core/NEntity.h"
 #include "core/NStringMgr.h"
 #include "entity/GenericData.h"
 #include "entity/NDataComponent.h"
-#include "objects/TitleComponent.h"
 #include "render/NFont.h"
 
 const NComponentTableRow HUDComponent::CreationRow{&NComponentTableRow::Handle<HUDComponent>, {"HUD"}};

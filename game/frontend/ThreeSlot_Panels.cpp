@@ -8,13 +8,13 @@
 #include "app/NBaseGame.h"
 #include "combat/CombatComponent.h"
 #include "combat/EquipmentComponent.h"
+#include "combat/TitleComponent.h"
 #include "components/NHealthComponent.h"
 #include "core/NEntity.h"
 #include "core/NStringMgr.h"
 #include "crt/HUDComponent.h"
 #include "data/NLocMgr.h"
 #include "entity/NDataComponent.h"
-#include "objects/TitleComponent.h"
 #include "render/NFont.h"
 
 namespace

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "base/DoorLink.h"
 #include "core/NHashedString.h"
 #include "core/NString.h"
 #include "core/NUtilVector.h"
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
-#include "procgen/DoorLink.h"
 
 // The stand-in of a door in a generated room. Once its entity is built it deletes that entity for good
 // and builds the real door in its place: the door definition "XK_<name>.ndd" of the side of the world's

@@ -1,12 +1,12 @@
 #include "objects/ElevatorComponent.h"
 
 #include "core/NEntity.h"
+#include "objects/CrouchComponent.h"
 #include "physics/NBasingComponent.h"
 #include "physics/NCollisionComponent.h"
 #include "physics/NCollisionInterface.h"
 #include "physics/NCollisionResult.h"
 #include "physics/NSpatialComponent.h"
-#include "player/CrouchComponent.h"
 
 const NComponentTableRow ElevatorComponent::CreationRow{&NComponentTableRow::Handle<ElevatorComponent>, {"Elevator"}};
 

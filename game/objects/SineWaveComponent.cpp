@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/PlayerRoomContext.h"
 #include "components/NFacingComponent.h"
 #include "components/NHealthComponent.h"
 #include "components/NRNGComponent.h"
@@ -9,7 +10,6 @@
 #include "core/NEntity.h"
 #include "data/NDefFileNode.h"
 #include "physics/NSpatialComponent.h"
-#include "player/PlayerRoomContext.h"
 #include "render/NCamera.h"
 #include "world/TavrinGameServices.h"
 #include "world/WorldComponent.h"

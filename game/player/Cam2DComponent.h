@@ -1,10 +1,10 @@
 #pragma once
 
+#include "base/EPosture.h"
 #include "core/NHandle.h"
 #include "core/NVector.h"
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
-#include "player/EPosture.h"
 
 class NCamera;
 

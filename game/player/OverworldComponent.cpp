@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/PlayerRoomContext.h"
 #include "components/NAnimComponent.h"
 #include "core/NEntity.h"
 #include "physics/NCollisionComponent.h"
@@ -10,7 +11,6 @@
 #include "physics/NCollisionSpace.h"
 #include "physics/NSpatialComponent.h"
 #include "player/PlayerBase.h"
-#include "player/PlayerRoomContext.h"
 #include "player/RoomCells.h"
 #include "world/TavrinTile.h"
 #include "world/WorldComponent.h"

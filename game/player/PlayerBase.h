@@ -1,10 +1,10 @@
 #pragma once
 
+#include "base/EdgeTransition.h"
 #include "core/NHandle.h"
 #include "core/NHashedString.h"
 #include "core/NUtilVector.h"
 #include "entity/NDefinitionApplicator.h"
-#include "player/EdgeTransition.h"
 #include "presentation/NActorEntity.h"
 
 class NCollisionInterface;

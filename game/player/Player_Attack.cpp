@@ -13,8 +13,8 @@
 #include "entity/GenericData.h"
 #include "entity/NDataComponent.h"
 #include "entity/NLogicCore.h"
+#include "objects/CrouchComponent.h"
 #include "physics/NPhysicsComponent.h"
-#include "player/CrouchComponent.h"
 
 namespace
 {

@@ -2,12 +2,12 @@
 #include "player/Player.h"
 
 #include "combat/CombatComponent.h"
+#include "combat/TitleComponent.h"
 #include "components/DamageInstance.h"
 #include "components/NHandlerComponent.h"
 #include "components/NHealthComponent.h"
 #include "core/NEntity.h"
 #include "objects/BGMusicComponent.h"
-#include "objects/TitleComponent.h"
 #include "physics/NPhysicsComponent.h"
 #include "physics/NSpatialComponent.h"
 #include "player/SwimComponent.h"

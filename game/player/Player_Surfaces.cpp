@@ -6,6 +6,7 @@
 
 #include "components/NAnimComponent.h"
 #include "core/NEntity.h"
+#include "objects/CrouchComponent.h"
 #include "physics/NCollisionComponent.h"
 #include "physics/NCollisionInterface.h"
 #include "physics/NCollisionResult.h"
@@ -13,7 +14,6 @@
 #include "physics/NSpatialComponent.h"
 #include "player/Cam2DComponent.h"
 #include "player/ClimbComponent.h"
-#include "player/CrouchComponent.h"
 #include "player/SwimComponent.h"
 #include "world/CollisionDynamic.h"
 #include "world/TavrinGameServices.h"

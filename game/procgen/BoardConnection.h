@@ -1,6 +1,6 @@
 #pragma once
 
-#include "procgen/QuarterCells.h"
+#include "base/QuarterCells.h"
 
 #include <cstdint>
 

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "base/DoorLink.h"
+#include "base/ProcGenDetails.h"
+#include "base/ScrollRegion.h"
 #include "core/NUtilMap.h"
 #include "core/NUtilVector.h"
 #include "core/NVector.h"
 #include "procgen/BoardConnection.h"
-#include "procgen/DoorLink.h"
 #include "procgen/FlowDigraphNode.h"
-#include "procgen/ProcGenDetails.h"
 #include "procgen/RoomIntent.h"
-#include "procgen/ScrollRegion.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/ProcGenDetails.h"
 #include "core/NString.h"
-#include "procgen/ProcGenDetails.h"
 
 #include <cstdint>
 

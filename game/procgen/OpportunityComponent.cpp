@@ -451,8 +451,8 @@ bool OpportunityComponent::AssignOpportunities_Reserve(AssignedOpportunity& opp,
 	{
 		NPoint topLeft;
 		NPoint bottomRight;
-		TavrinProcGen::PackQCoords(NPoint(board.x0, board.y0), NPoint(0, 0), topLeft);
-		TavrinProcGen::PackQCoords(NPoint(board.x1 - 1, board.y1 - 1), NPoint(1, 1), bottomRight);
+		PackQCoords(NPoint(board.x0, board.y0), NPoint(0, 0), topLeft);
+		PackQCoords(NPoint(board.x1 - 1, board.y1 - 1), NPoint(1, 1), bottomRight);
 		NUtilVector<EntityInstance> open;
 		for (uint32_t i = 0; i < candidates.Count; ++i)
 		{

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/AssignedOpportunity.h"
 #include "core/NHashedString.h"
 #include "core/NString.h"
 #include "core/NTickable.h"
@@ -45,18 +46,6 @@ struct OpStruct
 	NUtilVector<OpOption> options;
 	ESpawnOpRole role = ESpawnOpRole_None;
 	float weight = 1.0f;
-};
-
-// An opportunity that level generation assigned to a scroll region: which definitions to build on which
-// spawn point.
-struct AssignedOpportunity
-{
-	// The template's definition, the option's (when one was given), then the call's extra definitions.
-	NUtilVector<NHashedString> defs;
-	// The template's spawn tags; the first decides how far the entity is lifted.
-	NUtilVector<NHashedString> spawnTags;
-	// The GUID of the reserved spawn point; all bits set until one is reserved.
-	uint32_t spawnPoint = 0xFFFFFFFFu;
 };
 
 // How AssignOpportunities draws: role passes by the board's phase (enemies) or one pass of the templates

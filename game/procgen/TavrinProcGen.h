@@ -1,19 +1,19 @@
 #pragma once
 
+#include "base/DoorLink.h"
+#include "base/ProcGenDetails.h"
+#include "base/ProcGenEditorHints.h"
+#include "base/QuarterCells.h"
+#include "base/ScrollRegion.h"
 #include "core/NHashedString.h"
 #include "core/NMersenne.h"
 #include "core/NUtilMap.h"
 #include "core/NUtilSet.h"
 #include "core/NUtilVector.h"
 #include "core/NVector.h"
-#include "procgen/DoorLink.h"
 #include "procgen/GenBoard.h"
 #include "procgen/PartialLayout.h"
-#include "procgen/ProcGenDetails.h"
-#include "procgen/ProcGenEditorHints.h"
 #include "procgen/ProcGenStats.h"
-#include "procgen/QuarterCells.h"
-#include "procgen/ScrollRegion.h"
 #include "world/TavrinTile.h"
 
 #include <cstdint>
@@ -35,11 +35,7 @@ class TavrinProcGen
 public:
 	// ---- Quarter cells and layout bits ----
 
-	// out = room × 2 + half on each axis.
-	static void PackQCoords(const NPoint& room, const NPoint& half, NPoint& out);
-	// half = cell mod 2 made non-negative (0 or 1), room = (cell − half) / 2: the inverse of PackQCoords
-	// for every cell.
-	static void UnpackQCoords(const NPoint& cell, NPoint& room, NPoint& half);
+	// The quarter cells' packing is PackQCoords and UnpackQCoords (QuarterCells.h).
 	// Floor division of value by a positive divisor (the generator always divides by 2: -1 gives -1,
 	// -4 gives -2).
 	static int32_t Div(int32_t value, int32_t divisor);

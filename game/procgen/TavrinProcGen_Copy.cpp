@@ -24,7 +24,7 @@ void PlacePrefab(TavrinWorld& world, const TavrinPrefab& prefab, const NPoint& t
 {
 	NPoint room;
 	NPoint half;
-	TavrinProcGen::UnpackQCoords(target, room, half);
+	UnpackQCoords(target, room, half);
 	TavrinRoom& destination = world.RoomSlot(room.x, room.y);
 	const int rows = half.y == 0 ? TopHalfRows : PrefabRows;
 	for (int layer = 0; layer < TileLayerCount; ++layer)

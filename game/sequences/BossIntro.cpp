@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "combat/TitleComponent.h"
 #include "components/NComponentGameHooks.h"
 #include "components/NEntityFactory.h"
 #include "components/NGUIDComponent.h"
 #include "core/NEntity.h"
-#include "objects/TitleComponent.h"
 #include "physics/NSpatialComponent.h"
 #include "player/Cam2DComponent.h"
 #include "presentation/NRenderableComponent.h"

@@ -8,12 +8,12 @@
 #include "objects/TeleportComponent.h"
 #include "physics/NBasingComponent.h"
 #include "physics/NCollisionComponent.h"
-#include "player/EventLockComponent.h"
 #include "player/PlayerBase.h"
 #include "presentation/NRenderableComponent.h"
 #include "sequences/BossIntro.h"
 #include "sequences/DoorTransition.h"
 #include "ui/NSubroutineMgr.h"
+#include "world/EventLockComponent.h"
 #include "world/TavrinGameServices.h"
 #include "world/WorldComponent.h"
 

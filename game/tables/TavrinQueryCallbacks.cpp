@@ -10,8 +10,8 @@
 #include "physics/NCollisionComponent.h"
 #include "physics/NCollisionInterface.h"
 #include "physics/NSpatialComponent.h"
-#include "player/EventLockComponent.h"
 #include "render/NCamera.h"
+#include "world/EventLockComponent.h"
 #include "world/TavrinGameServices.h"
 #include "world/WorldComponent.h"
 

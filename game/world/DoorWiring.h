@@ -1,9 +1,9 @@
 #pragma once
 
+#include "base/DoorLink.h"
 #include "core/NString.h"
 #include "core/NUtilVector.h"
 #include "core/NVector.h"
-#include "procgen/DoorLink.h"
 
 // Where a generated door leads: the room and the door at the other end of its door link.
 struct DoorWiring

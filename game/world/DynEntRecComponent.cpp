@@ -1,7 +1,7 @@
 #include "world/DynEntRecComponent.h"
 
 #include "entity/NSerialResource.h"
-#include "procgen/TavrinProcGen.h"
+#include "base/QuarterCells.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -74,7 +74,7 @@ void DynEntRecComponent::GatherDynamicEntitiesForSpawning(const NHashedString& c
 {
 	NUtilVector<DynEntRecord>& list = ListFor(campaign, map, room);
 	NPoint cell;
-	TavrinProcGen::PackQCoords(room, NPoint(0, 0), cell);
+	PackQCoords(room, NPoint(0, 0), cell);
 	for (uint32_t i = 0; i < list.Count; ++i)
 	{
 		out.push(list.Data[i]);

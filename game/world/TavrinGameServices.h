@@ -2,12 +2,12 @@
 
 #include <cstdint>
 
+#include "base/EdgeTransition.h"
 #include "core/NHandle.h"
 #include "core/NHashedString.h"
 #include "core/NString.h"
 #include "core/NUtilVector.h"
 #include "core/NVector.h"
-#include "player/EdgeTransition.h"
 
 class NCamera;
 class NDefFileNode;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/EdgeTransition.h"
 #include "core/NUtilVector.h"
-#include "player/EdgeTransition.h"
 #include "world/TavrinTile.h"
 
 #include <cstdint>

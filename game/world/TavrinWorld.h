@@ -1,14 +1,14 @@
 #pragma once
 
+#include "base/DoorLink.h"
+#include "base/ProcGenDetails.h"
+#include "base/ScrollRegion.h"
 #include "core/NColor.h"
 #include "core/NHashedString.h"
 #include "core/NString.h"
 #include "core/NUtilMap.h"
 #include "core/NUtilVector.h"
 #include "core/NVector.h"
-#include "procgen/DoorLink.h"
-#include "procgen/ProcGenDetails.h"
-#include "procgen/ScrollRegion.h"
 #include "world/PerPaletteDatum.h"
 #include "world/TavrinRoom.h"
 #include "world/TavrinTile.h"

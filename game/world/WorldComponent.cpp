@@ -2,9 +2,8 @@
 
 #include "core/NEntity.h"
 #include "core/NLog.h"
-#include "player/EventLockComponent.h"
 #include "player/PlayerBase.h"
-#include "world/TeleportHelperComponent.h"
+#include "world/EventLockComponent.h"
 #include "world/TavrinWorld.h"
 #include "world/TavrinGameServices.h"
 

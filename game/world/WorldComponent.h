@@ -1,5 +1,11 @@
 #pragma once
 
+#include "base/DoorLink.h"
+#include "base/EdgeTransition.h"
+#include "base/LoadFlags.h"
+#include "base/PlayerRoomContext.h"
+#include "base/ProcGenDetails.h"
+#include "base/ProcGenEditorHints.h"
 #include "core/NHandle.h"
 #include "core/NHashedString.h"
 #include "core/NString.h"
@@ -8,11 +14,6 @@
 #include "core/NVector.h"
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
-#include "player/EdgeTransition.h"
-#include "player/PlayerRoomContext.h"
-#include "procgen/DoorLink.h"
-#include "procgen/ProcGenDetails.h"
-#include "procgen/TavrinProcGen.h"
 
 #include <cstdint>
 
@@ -24,25 +25,6 @@ struct WorldLocation
 	NPoint Room;
 	// The checkpoint to arrive at after a loaded save; none (0) otherwise.
 	NHandle Checkpoint;
-};
-
-// How much work a commit does, and how the room's entities are built.
-struct LoadFlags
-{
-	// Build only the entities that may appear during a room transition; queue the others.
-	bool bEarlyBuild = false;
-	// Reload the room even when nothing changed.
-	bool bForceReload = false;
-	// After a generation, move to the generated map's start room.
-	bool bRoomChange = false;
-	// Plan a new session and restart at its first map (forces a generation).
-	bool bNewSession = false;
-	// Generate the current map again (and reload an unchanged location).
-	bool bRegenerate = false;
-	// Generate until the prefab at (HintX, HintY) of the map file is placed, at most 10 times.
-	bool bUseHints = false;
-	int32_t HintX = 0;
-	int32_t HintY = 0;
 };
 
 // Where the player is and the one way of moving elsewhere: requesters write NextLoc and commit. Also

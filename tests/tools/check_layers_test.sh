@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # tools/check-layers.sh and tools/check-readme.sh on a small tree of their own: the tree as made
-# passes; each planted break (an upward include, an include of the game, a test reaching above its
-# layer, a game folder reaching a later game layer, a folder the README or docs/architecture.md does
-# not list or lists wrongly, a README layer line off its list, a link leading nowhere) fails with a line
-# naming it.
+# passes, with a note naming the two game folders of one layer that include each other; each planted
+# break (an upward include, an include of the game, a test reaching above its layer, a game folder
+# reaching a later game layer, a folder the README or docs/architecture.md does not list or lists
+# wrongly, a README layer line off its list, a link leading nowhere) fails with a line naming it.
 # Usage: check_layers_test.sh SOURCE_ROOT
 set -u
 tools=$1/tools
@@ -96,6 +96,13 @@ expect() {
 
 make_tree
 expect "sound tree" pass
+# The tree's world and player (one game layer) include each other: a note names the pair with one
+# include each way, and the check still passes.
+out=$(bash "$tools/check-layers.sh" "$work/tree" 2>&1)
+note='note: game/player/ and game/world/ of the game layer play include each other (game/player/P.h:2 includes world/W.h; game/world/W.h:2 includes player/P.h)'
+if ! grep -qF -- "$note" <<< "$out"; then
+	echo "FAIL two-way note: expected \"$note\", got:"; echo "$out"; failures=$((failures + 1))
+fi
 
 # name | file to write | its line | text the failure must name
 while IFS='|' read -r name file line text; do

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "objects/CrouchComponent.h"
 #include "VerbsFixture.h"
 #include "combat/AttachmentInformantComponent.h"
 #include "combat/CombatComponent.h"
@@ -23,7 +24,6 @@
 #include "physics/NCollisionInterface.h"
 #include "physics/NPhysicsComponent.h"
 #include "player/ClimbComponent.h"
-#include "player/CrouchComponent.h"
 #include "player/Player.h"
 #include "render/NCamera.h"
 #include "support/TestSupport.h"

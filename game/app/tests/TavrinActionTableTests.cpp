@@ -18,11 +18,11 @@
 #include "physics/NCollisionComponent.h"
 #include "physics/NCollisionInterface.h"
 #include "physics/NSpatialComponent.h"
-#include "player/EventLockComponent.h"
 #include "player/Player.h"
 #include "presentation/NRenderableComponent.h"
 #include "sequences/BossIntro.h"
 #include "sequences/DoorTransition.h"
+#include "world/EventLockComponent.h"
 #include "world/WorldComponent.h"
 
 namespace

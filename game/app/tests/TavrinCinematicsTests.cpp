@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include "combat/TitleComponent.h"
 #include "InputTestSupport.h"
 #include "TablesFixture.h"
 #include "data/NLocMgr.h"
@@ -19,7 +20,6 @@
 #include "input/NInputRecorder.h"
 #include "presentation/NSubPalMgr.h"
 #include "entity/GenericData.h"
-#include "objects/TitleComponent.h"
 #include "physics/NSpatialComponent.h"
 #include "player/Cam2DComponent.h"
 #include "presentation/NRenderableComponent.h"

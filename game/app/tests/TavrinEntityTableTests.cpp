@@ -3,7 +3,7 @@
 
 #include "app/TavrinGame.h"
 #include "core/NEntity.h"
-#include "player/EventLockComponent.h"
+#include "world/EventLockComponent.h"
 
 TEST(TavrinEventLockHook, ALockStartingOrEndingAsksTheWorldForARebuild)
 {

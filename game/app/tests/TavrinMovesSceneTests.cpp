@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "base/ScrollRegion.h"
+#include "objects/CrouchComponent.h"
 #include "TavrinSceneRig.h"
 #include "app/TavrinGame.h"
 #include "components/NAnimComponent.h"
@@ -41,12 +43,10 @@
 #include "player/Cam2DComponent.h"
 #include "player/ClimbComponent.h"
 #include "player/CrawlComponent.h"
-#include "player/CrouchComponent.h"
 #include "player/MapPlayer.h"
 #include "player/OverworldComponent.h"
 #include "player/PlayerBase.h"
 #include "player/SwimComponent.h"
-#include "procgen/ScrollRegion.h"
 #include "render/NCamera.h"
 #include "render/NRenderGroup.h"
 #include "render/NRenderer.h"

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <string>
 
+#include "player/PlayTimeComponent.h"
 #include "TavrinSceneRig.h"
 #include "app/TavrinGame.h"
 #include "core/NEntity.h"
 #include "data/NConfigFile.h"
-#include "objects/PlayTimeComponent.h"
 #include "ui/NDefaultFont.h"
 
 namespace

@@ -8,8 +8,8 @@
 #include "combat/EquipmentComponent.h"
 #include "components/NHealthComponent.h"
 #include "objects/SecretComponent.h"
-#include "player/EventLockComponent.h"
 #include "render/NCamera.h"
+#include "world/EventLockComponent.h"
 #include "world/WorldComponent.h"
 
 namespace

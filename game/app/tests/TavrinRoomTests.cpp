@@ -45,12 +45,12 @@ TEST(TavrinEntityHooks, RoomOffsetOfAQuarterCell)
 	EXPECT_EQ(game.RoomOffsetOf(0x80010000u).x, 0.0f);
 	// The lower-right quarter of the room to the right: (256 + 128, 96); the origin is 96 down, not 104.
 	NPoint cell;
-	TavrinProcGen::PackQCoords(NPoint(1, 0), NPoint(1, 1), cell);
+	PackQCoords(NPoint(1, 0), NPoint(1, 1), cell);
 	game.guidQCells[0x80010000u] = cell;
 	const NVec3 offset = game.RoomOffsetOf(0x80010000u);
 	EXPECT_EQ(offset.x, 384.0f);
 	EXPECT_EQ(offset.y, 96.0f);
-	TavrinProcGen::PackQCoords(NPoint(-1, -2), NPoint(0, 0), cell);
+	PackQCoords(NPoint(-1, -2), NPoint(0, 0), cell);
 	game.guidQCells[7u] = cell;
 	EXPECT_EQ(game.RoomOffsetOf(7u).y, -416.0f);
 }

@@ -1,5 +1,5 @@
 // The room transition's timing, paths and phases.
-#include "world/Transition.h"
+#include "player/Transition.h"
 
 #include <gtest/gtest.h>
 

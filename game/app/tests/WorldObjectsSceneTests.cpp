@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "objects/CrouchComponent.h"
 #include "TavrinSceneRig.h"
 #include "app/TavrinGame.h"
 #include "combat/BulletComponent.h"
@@ -41,7 +42,6 @@
 #include "physics/NCollisionResult.h"
 #include "physics/NSpatialComponent.h"
 #include "render/NCamera.h"
-#include "player/CrouchComponent.h"
 #include "presentation/NRenderableComponent.h"
 #include "support/TestSupport.h"
 #include "world/TavrinWorld.h"

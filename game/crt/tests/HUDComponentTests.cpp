@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/TitleComponent.h"
 #include "HUDTestSupport.h"
 #include "GenericDataValues.h"
 #include "FakeGameServices.h"
@@ -18,7 +19,6 @@
 #include "core/NEntity.h"
 #include "crt/HUDComponent.h"
 #include "entity/NDataComponent.h"
-#include "objects/TitleComponent.h"
 #include "render/NFont.h"
 
 namespace

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "objects/CrouchComponent.h"
 #include "WorldObjectsSupport.h"
 #include "components/NDeleteComponent.h"
 #include "components/NEntityFactory.h"
@@ -22,7 +23,6 @@
 #include "physics/NBasingComponent.h"
 #include "physics/NCollisionComponent.h"
 #include "physics/NSpatialComponent.h"
-#include "player/CrouchComponent.h"
 
 namespace
 {

@@ -11,6 +11,7 @@
 #include "components/NTagComponent.h"
 #include "core/NEntity.h"
 #include "entity/NDataComponent.h"
+#include "objects/CrouchComponent.h"
 #include "objects/ElevatorCallerComponent.h"
 #include "objects/ElevatorComponent.h"
 #include "objects/FlyingComponent.h"
@@ -25,7 +26,6 @@
 #include "physics/NCollisionComponent.h"
 #include "physics/NCollisionInterface.h"
 #include "physics/NSpatialComponent.h"
-#include "player/CrouchComponent.h"
 #include "presentation/NRenderableComponent.h"
 
 namespace worldobjects

@@ -7,8 +7,8 @@
 
 #include "core/NEntity.h"
 #include "data/NDefFileNode.h"
+#include "objects/CrouchComponent.h"
 #include "objects/TeleportComponent.h"
-#include "player/CrouchComponent.h"
 
 namespace
 {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "player/TavrinEntity.h"
 #include "TileRoomSupport.h"
 #include "components/NAnimComponent.h"
 #include "components/NAnimSequence.h"
@@ -24,7 +25,6 @@
 #include "player/ClimbComponent.h"
 #include "player/CrawlComponent.h"
 #include "player/SwimComponent.h"
-#include "world/TavrinEntity.h"
 #include "world/TavrinPhysMats.h"
 #include "world/WorldComponent.h"
 #include "world/tests/FakeGameServices.h"

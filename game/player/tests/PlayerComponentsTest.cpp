@@ -11,9 +11,9 @@
 #include "physics/NPhysicsComponent.h"
 #include "physics/NSpatialComponent.h"
 #include "objects/FlyingComponent.h"
-#include "player/EventLockComponent.h"
 #include "player/ClimbComponent.h"
 #include "player/Player.h"
+#include "world/EventLockComponent.h"
 #include "world/TavrinWorld.h"
 #include "world/tests/FakeGameServices.h"
 

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "combat/TitleComponent.h"
+#include "objects/CrouchComponent.h"
+#include "player/PlayTimeComponent.h"
 #include "TileRoomSupport.h"
 #include "combat/CombatComponent.h"
 #include "combat/ContactComponent.h"
@@ -21,8 +24,6 @@
 #include "entity/NDataComponent.h"
 #include "objects/BGMusicComponent.h"
 #include "objects/DoorComponent.h"
-#include "objects/PlayTimeComponent.h"
-#include "objects/TitleComponent.h"
 #include "physics/NAttachmentComponent.h"
 #include "physics/NBasingComponent.h"
 #include "physics/NCollisionComponent.h"
@@ -31,11 +32,10 @@
 #include "physics/NPhysicsComponent.h"
 #include "physics/NSpatialComponent.h"
 #include "player/ClimbComponent.h"
-#include "player/CrouchComponent.h"
-#include "player/EventLockComponent.h"
 #include "player/Player.h"
 #include "player/SwimComponent.h"
 #include "presentation/NSpriteComponent.h"
+#include "world/EventLockComponent.h"
 #include "world/TavrinPhysMats.h"
 #include "world/WorldComponent.h"
 #include "world/tests/FakeGameServices.h"

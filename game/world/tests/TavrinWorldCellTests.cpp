@@ -1,9 +1,9 @@
 // The tile world's cell queries on hand-filled rooms and palettes.
 #include "world/TavrinPhysMats.h"
+#include "world/EventLockComponent.h"
 #include "world/TavrinTileRules.h"
 #include "world/TavrinWorld.h"
 #include "core/NEntity.h"
-#include "player/EventLockComponent.h"
 #include "world/tests/FakeGameServices.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "TileRoomSupport.h"
 
 #include "physics/NSpatialComponent.h"
-#include "world/TavrinEntity.h"
+#include "player/TavrinEntity.h"
 
 namespace tiletest
 {

@@ -2,10 +2,9 @@
 // world's destruction, crumbling and revival, over recording steps and a fake clock.
 #include "entity/NSerialResource.h"
 #include "core/NEntity.h"
-#include "player/EventLockComponent.h"
 #include "player/Player.h"
 #include "world/DynEntRecComponent.h"
-#include "world/TeleportHelperComponent.h"
+#include "world/EventLockComponent.h"
 #include "world/TavrinWorld.h"
 #include "world/tests/FakeGameServices.h"
 #include "world/WorldComponent.h"

@@ -1,4 +1,4 @@
-#include "world/Transition.h"
+#include "player/Transition.h"
 
 #include <cmath>
 

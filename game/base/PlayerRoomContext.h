@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/TileSizes.h"
 #include "core/NVector.h"
-#include "world/TavrinTile.h"
 
 // The room being played as the player's room change sees it: the current cell and the bounds of the
 // current room relative to it (a one-cell room: 0, 256, 0, 208), and whether the world entity holds an

@@ -1,4 +1,4 @@
-#include "objects/TitleComponent.h"
+#include "combat/TitleComponent.h"
 
 #include "core/NEntity.h"
 #include "data/NLocMgr.h"

@@ -1,4 +1,4 @@
-#include "player/CrouchComponent.h"
+#include "objects/CrouchComponent.h"
 
 const NComponentTableRow CrouchComponent::CreationRow{&NComponentTableRow::Handle<CrouchComponent>, {"Crouch"}};
 

@@ -1,4 +1,4 @@
-#include "world/TavrinEntity.h"
+#include "player/TavrinEntity.h"
 
 #include "components/NAIComponent.h"
 #include "components/NHealthComponent.h"

@@ -20,18 +20,18 @@ TEST(TavrinProcGenQCoords, PackAndUnpackAreExactInverses)
 	for (const Case& c : cases)
 	{
 		NPoint packed;
-		TavrinProcGen::PackQCoords(c.room, c.half, packed);
+		PackQCoords(c.room, c.half, packed);
 		EXPECT_EQ(packed, c.cell) << c.room.x << ", " << c.room.y;
 		NPoint room, half;
-		TavrinProcGen::UnpackQCoords(c.cell, room, half);
+		UnpackQCoords(c.cell, room, half);
 		EXPECT_EQ(room, c.room) << c.cell.x << ", " << c.cell.y;
 		EXPECT_EQ(half, c.half) << c.cell.x << ", " << c.cell.y;
 	}
 	for (int x = -9; x <= 9; ++x)
 	{
 		NPoint room, half, again;
-		TavrinProcGen::UnpackQCoords(NPoint(x, -x), room, half);
-		TavrinProcGen::PackQCoords(room, half, again);
+		UnpackQCoords(NPoint(x, -x), room, half);
+		PackQCoords(room, half, again);
 		EXPECT_EQ(again, NPoint(x, -x));
 		EXPECT_TRUE(half.x == 0 || half.x == 1);
 	}

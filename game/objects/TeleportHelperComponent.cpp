@@ -1,4 +1,4 @@
-#include "world/TeleportHelperComponent.h"
+#include "objects/TeleportHelperComponent.h"
 
 #include "components/NNameComponent.h"
 #include "core/NEntity.h"

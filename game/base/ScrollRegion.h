@@ -1,10 +1,10 @@
 #pragma once
 
+#include "base/AssignedOpportunity.h"
 #include "core/NColor.h"
 #include "core/NString.h"
 #include "core/NUtilMap.h"
 #include "data/NDefFileNode.h"
-#include "procgen/OpportunityComponent.h"
 
 #include <cstdint>
 

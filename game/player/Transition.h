@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "base/EdgeTransition.h"
 #include "core/NVector.h"
-#include "player/EdgeTransition.h"
 #include "ui/NTimedSubroutine.h"
 
 class NCamera;

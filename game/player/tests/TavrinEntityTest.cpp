@@ -13,7 +13,7 @@
 #include "physics/NPhysicsComponent.h"
 #include "physics/NSpatialComponent.h"
 #include "player/CrawlComponent.h"
-#include "world/TavrinEntity.h"
+#include "player/TavrinEntity.h"
 
 namespace
 {

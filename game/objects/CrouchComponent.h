@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/EPosture.h"
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
-#include "player/EPosture.h"
 
 // The vertical intent of its entity (EPosture's values): 0 none, 1 down (crouching), 2 up. The player
 // writes it every control step; elevators read it from their riders. Reads nothing, saves nothing.

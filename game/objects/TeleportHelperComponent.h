@@ -1,12 +1,12 @@
 #pragma once
 
+#include "base/DoorLink.h"
 #include "core/NHashedString.h"
 #include "core/NString.h"
 #include "core/NUtilVector.h"
 #include "core/NVector.h"
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
-#include "procgen/DoorLink.h"
 
 // Wires the door a generated door proxy built: names it after the door link of the proxy's room and
 // gives its teleport a default destination at the door on the other side. Acts once per build; saves

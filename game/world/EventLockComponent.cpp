@@ -1,4 +1,4 @@
-#include "player/EventLockComponent.h"
+#include "world/EventLockComponent.h"
 
 #include "world/TavrinGameServices.h"
 #include "world/TavrinWorld.h"

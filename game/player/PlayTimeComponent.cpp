@@ -1,4 +1,4 @@
-#include "objects/PlayTimeComponent.h"
+#include "player/PlayTimeComponent.h"
 
 #include "core/NEntity.h"
 #include "player/PlayerBase.h"
