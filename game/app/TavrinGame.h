@@ -736,6 +736,9 @@ public:
 	void ProcGenMap(ProcGenDetails& record, ProcGenStats* stats, ProcGenEditorHints* hints) override;
 	// Set by the plain QuickStart (and by tests after the game's construction), cleared by New Game.
 	bool bCopyGenerator = false;
+	// Every level generated as its start board and end board only ("--short-levels": the whole run's
+	// checks play the campaign through in a minute).
+	bool bShortLevels = false;
 	// Appends entity to DynamicEntities.
 	void AddDynamicEntity(NEntity* entity) override;
 	TavrinWorld* GetWorld() override { return &world; }
