@@ -20,6 +20,7 @@ const NHashedString& Key(int which)
 	    NHashedString("NextLoc.Campaign", false),   NHashedString("NextLoc.Map", false),
 	    NHashedString("NextLoc.Room.x", false),     NHashedString("NextLoc.Room.y", false),
 	    NHashedString("NextLoc.Checkpoint", false), NHashedString("bAddRoomChangeFlagToNextCommit", false),
+	    NHashedString("SessionMapIndex", false),
 	};
 	return keys[which];
 }
@@ -306,6 +307,9 @@ void WorldComponent::PostLoad(NHandle handle, bool bHadPackage)
 	NSerialComponent::PostLoad(handle, bHadPackage);
 	const bool roomChange = bAddRoomChangeFlagToNextCommit;
 	bAddRoomChangeFlagToNextCommit = false;
+	if (SavedSessionMapIndex >= 0 && World() != nullptr)
+		World()->SessionMapIndex = SavedSessionMapIndex;
+	SavedSessionMapIndex = -1;
 	const bool campaignChanged = NextLoc.Campaign != CurLoc.Campaign;
 	const bool mapChanged = campaignChanged || NextLoc.Map != CurLoc.Map;
 
@@ -394,6 +398,15 @@ void WorldComponent::ApplyDefinitionData(const NDefFileNode& block, const NUtilV
 	bool flag = false;
 	if (DoEZLoad(block, Key(5), flag))
 		bAddRoomChangeFlagToNextCommit = flag;
+	// The session's map the save was made in: without it a load regenerates whichever map the session is
+	// at now, under the saved map's name.
+	if (DoEZLoad(block, Key(6), value))
+	{
+		if (value >= 0)
+			SavedSessionMapIndex = value;
+		else
+			NLogDevErrorf("the saved session map index %d is negative; the session's index is kept.", value);
+	}
 
 	for (uint32_t i = 0; i < block.Children.Count; ++i)
 	{
@@ -436,6 +449,8 @@ void WorldComponent::CollateSerialData(NDefFileNode& block, NUtilVector<NString>
 	DoEZSave(block, Key(3), static_cast<int>(NextLoc.Room.y));
 	DoEZSave(block, Key(4), NextLoc.Checkpoint);
 	DoEZSave(block, Key(5), bAddRoomChangeFlagToNextCommit);
+	if (const TavrinWorld* world = World())
+		DoEZSave(block, Key(6), static_cast<int>(world->SessionMapIndex));
 
 	static const NHashedString destKey("Dest", false);
 	for (NUtilMapIter m(DestRec); m.IsValid(); m.next())
