@@ -5,10 +5,11 @@
 # (the "Outro" set piece, whose right edge is the level's exit); the campaign is the shipped one. From
 # the title (its prompt, Play, the first slot and its character) into the City's first room, behind its
 # title card and level intro; Right held walks the player through both rooms at normal speed and out of
-# the exit: the level-complete fade, the Wilderness's level at its first room behind its title card and
-# level intro; Right held again out of the Wilderness's exit: the ending's pages and end card, then the
-# title. Play there shows the save screen with slot1's summary; Alt+F4 ends the program. The slot's
-# save then holds the run once, won (streak 1), with its play time, as the progression tests read it.
+# the exit (logged as left from room (1, 0)): the level-complete fade, the Wilderness's level at its
+# first room behind its title card and level intro; Right held again out of the Wilderness's exit: the
+# ending's pages and end card, then the title. Play there shows the save screen with slot1's summary;
+# Alt+F4 ends the program. The slot's save then holds the run once, won (streak 1), with its play time,
+# as the progression tests read it.
 # With TAVRIN_WHOLERUN_SHOTS=<folder> the screenshots of the ending's end card and of the save screen
 # are kept there.
 # Every wait is on the program (its log, its window's pixels), never a fixed time.
@@ -101,11 +102,19 @@ case "$(tr -d '\r' < "$log" | grep 'New run in profile ' | tail -n 1)" in
 esac
 
 cross_level 1
+case "$(line 'Level exit: ')" in
+"Level exit: map City; room 1 0; "*) ;;
+*) fail "the player did not leave the City from its second room: $(line 'Level exit: ')" ;;
+esac
 case "$(line 'Level complete: ')" in
 "Level complete: the next level, map Wilderness, room (0, 0)") ;;
 *) fail "the City's exit did not lead to the Wilderness's first room: $(line 'Level complete: ')" ;;
 esac
 cross_level 2
+case "$(line 'Level exit: ')" in
+"Level exit: map Wilderness; room 1 0; "*) ;;
+*) fail "the player did not leave the Wilderness from its second room: $(line 'Level exit: ')" ;;
+esac
 case "$(line 'Level complete: ')" in
 "Level complete: the ending next, "*) ;;
 *) fail "the Wilderness's exit did not lead to the ending: $(line 'Level complete: ')" ;;
