@@ -307,9 +307,20 @@ void WorldComponent::PostLoad(NHandle handle, bool bHadPackage)
 	NSerialComponent::PostLoad(handle, bHadPackage);
 	const bool roomChange = bAddRoomChangeFlagToNextCommit;
 	bAddRoomChangeFlagToNextCommit = false;
-	if (SavedSessionMapIndex >= 0 && World() != nullptr)
-		World()->SessionMapIndex = SavedSessionMapIndex;
-	SavedSessionMapIndex = -1;
+	// Without a planned session there is no map to pick: a new session starts at its first map anyway.
+	if (bHasSavedSessionMapIndex && World() != nullptr && World()->SessionDetails.Count > 0)
+	{
+		// From the session's first map to just past its last (a save made at the ending); anything else is
+		// a damaged save, which would name a map the session does not hold.
+		const int32_t count = static_cast<int32_t>(World()->SessionDetails.Count);
+		if (SavedSessionMapIndex >= 0 && SavedSessionMapIndex <= count)
+			World()->SessionMapIndex = SavedSessionMapIndex;
+		else
+			NLogDevErrorf("the saved session map index %d is not one of the session's %d maps; the session's index "
+			              "is kept.",
+			              SavedSessionMapIndex, count);
+	}
+	bHasSavedSessionMapIndex = false;
 	const bool campaignChanged = NextLoc.Campaign != CurLoc.Campaign;
 	const bool mapChanged = campaignChanged || NextLoc.Map != CurLoc.Map;
 
@@ -402,10 +413,8 @@ void WorldComponent::ApplyDefinitionData(const NDefFileNode& block, const NUtilV
 	// at now, under the saved map's name.
 	if (DoEZLoad(block, Key(6), value))
 	{
-		if (value >= 0)
-			SavedSessionMapIndex = value;
-		else
-			NLogDevErrorf("the saved session map index %d is negative; the session's index is kept.", value);
+		SavedSessionMapIndex = value;
+		bHasSavedSessionMapIndex = true;
 	}
 
 	for (uint32_t i = 0; i < block.Children.Count; ++i)

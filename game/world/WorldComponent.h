@@ -75,8 +75,7 @@ public:
 	void KeepRoomOnMap();
 
 	// Reads NextLoc, the flag and the session map index from "EZNode" (a missing key keeps its member; a
-	// save without the index leaves the session's index as it is, a negative one is reported and left
-	// out) and merges "DestRec".
+	// save without the index leaves the session's index as it is) and merges "DestRec".
 	void ApplyDefinitionData(const NDefFileNode& block, const NUtilVector<NString>& strings, bool bFromSave) override;
 	// "World".
 	NHashedString GetSerialDataTag() override;
@@ -108,8 +107,10 @@ public:
 	WorldLocation CurLoc;
 	WorldLocation NextLoc;
 	bool bAddRoomChangeFlagToNextCommit = false;
-	// The session map index a loaded save held, until PostLoad makes it the tile world's; -1: none.
-	int32_t SavedSessionMapIndex = -1;
+	// The session map index a loaded save held, until PostLoad makes it the tile world's (from 0 to the
+	// session's map count; any other is reported and left out).
+	bool bHasSavedSessionMapIndex = false;
+	int32_t SavedSessionMapIndex = 0;
 	// Map name, room x, room y, tile x, tile y: destroyed (always true).
 	NUtilMap<NUtilMap<NUtilMap<NUtilMap<NUtilMap<bool, int>, int>, int>, int>, NHashedString> DestRec;
 

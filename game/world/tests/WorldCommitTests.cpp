@@ -226,9 +226,9 @@ TEST_F(WorldCommitTest, PostLoadConsumesTheFlagAndCompilesEarly)
 
 // A save made in the session's second map (the Wilderness) and loaded where the session is at its first
 // (a replay's program at the City): the saved session map index picks the map the load regenerates. A
-// save without the index (an older one) regenerates the session's current map as before; a negative
-// index is reported and left out; the index after the last map (the ending's save) wraps as the
-// session's own does.
+// save without the index (an older one) regenerates the session's current map as before; an index the
+// session of two maps cannot hold (negative, or past the ending's 2) is reported and left out; the
+// index after the last map (the ending's save) wraps as the session's own does.
 TEST_F(WorldCommitTest, TheSavedSessionMapIndexPicksTheMapALoadRegenerates)
 {
 	Component.NextLoc.Campaign = NHashedString("XP", false);
@@ -249,12 +249,14 @@ TEST_F(WorldCommitTest, TheSavedSessionMapIndexPicksTheMapALoadRegenerates)
 		const char* index; // nullptr: the key is missing
 		const char* map;   // the map generated
 		int32_t after;     // the session's index after the load
-		bool error;
+		const char* error; // the reported index, or nullptr
 	} cases[] = {
-	    {"the index saved", "1", "Wilderness", 1, false},
-	    {"an older save without it", nullptr, "City", 0, false},
-	    {"a negative index", "-1", "City", 0, true},
-	    {"after the last map", "2", "City", 2, false},
+	    {"the index saved", "1", "Wilderness", 1, nullptr},
+	    {"an older save without it", nullptr, "City", 0, nullptr},
+	    {"a negative index", "-1", "City", 0, "-1"},
+	    {"the largest index", "2147483647", "City", 0, "2147483647"},
+	    {"past the ending", "3", "City", 0, "3"},
+	    {"after the last map", "2", "City", 2, nullptr},
 	};
 	for (const auto& c : cases)
 	{
@@ -278,12 +280,26 @@ TEST_F(WorldCommitTest, TheSavedSessionMapIndexPicksTheMapALoadRegenerates)
 		    << c.what;
 		EXPECT_STREQ(Component.CurLoc.Map.getString(), c.map) << c.what;
 		EXPECT_EQ(World.SessionMapIndex, c.after) << c.what;
-		EXPECT_EQ(log.Text().find("Dev Error: the saved session map index -1 is negative") != std::string::npos,
-		          c.error)
+		const std::string reported = std::string("Dev Error: the saved session map index ") +
+		                             (c.error != nullptr ? c.error : "") + " is not one of the session's 2 maps";
+		EXPECT_EQ(log.Text().find(c.error != nullptr ? reported : "Dev Error") != std::string::npos, c.error != nullptr)
 		    << c.what << ": " << log.Text();
 		// Consumed: a later load without the index leaves the session's index alone.
-		EXPECT_EQ(Component.SavedSessionMapIndex, -1) << c.what;
+		EXPECT_FALSE(Component.bHasSavedSessionMapIndex) << c.what;
 	}
+
+	// Without a planned session (the title's) the index picks nothing and says nothing: a new session
+	// starts at its first map.
+	World.SessionDetails.clear();
+	World.SessionMapIndex = 0;
+	NDefFileNode late;
+	late.GetChildForOutput(NHashedString("EZNode", false)).SetKeyValue(NHashedString("SessionMapIndex", false), "2");
+	testsupport::NLogCapture log;
+	Component.ApplyDefinitionData(late, strings, true);
+	Component.PostLoad(NHandle(), true);
+	EXPECT_EQ(World.SessionMapIndex, 0);
+	EXPECT_FALSE(Component.bHasSavedSessionMapIndex);
+	EXPECT_EQ(log.Text().find("saved session map index"), std::string::npos) << log.Text();
 }
 
 TEST_F(WorldCommitTest, ASavedRoomOffTheMapResumesAtItsStartRoom)
