@@ -34,17 +34,6 @@ fresh_home
 # The last log line that starts with the text after its stamp, without the stamp.
 line() { tr -d '\r' < "$log" | grep "^[0-9.]*: $1" | tail -n 1 | cut -d' ' -f2-; }
 
-# Counts the log lines that begin with the text after their stamp.
-count_prefix() { tr -d '\r' 2> /dev/null < "$log" | grep -c "^[0-9.]*: $1"; }
-
-# Waits while the program runs until at least n log lines begin with the text; fails with the message.
-await_prefix() {
-	until [ "$(count_prefix "$1")" -ge "$2" ]; do
-		kill -0 "$pid" 2> /dev/null || fail "$3"
-		sleep 0.1
-	done
-}
-
 # With "end", prints "yes" when the screenshot shows the ending's end card: text-grey pixels (above 100 in
 # every channel) only in the middle band of the game's picture (4:3 at the window's height, centred), from
 # 100 to 140 of its 240 rows, where "THE END" stands, and none elsewhere. With "room", "yes" when the HUD's
