@@ -739,6 +739,9 @@ public:
 	bool bCopyGenerator = false;
 	// The game's level generator (its state lives as long as the game).
 	TavrinProcGen Generator;
+	// Every level generated as its start board and end board only ("--short-levels": the whole run's
+	// checks play the campaign through in a minute).
+	bool bShortLevels = false;
 	// Appends entity to DynamicEntities.
 	void AddDynamicEntity(NEntity* entity) override;
 	TavrinWorld* GetWorld() override { return &world; }

@@ -60,6 +60,13 @@ void TavrinGame::DeferInstantTransition(NHashedString map, NPoint room, NHashedS
 
 void TavrinGame::RunLevelComplete(NHashedString nextMap, bool final)
 {
+	// Where and how the player left the level: a recorded run and its replays are held against each other
+	// at every level's exit, at the recorder's step.
+	const NInputRecorder* recorder = NInputRecorder::Instance;
+	if (recorder != nullptr && recorder->Mode != NInputRecorder::Mode_Idle)
+		NLogf("Level exit at step %d: %s", recorder->CurrentTick, DescribePlayerState().getString());
+	else
+		NLogf("Level exit: %s", DescribePlayerState().getString());
 	NSubroutineMgr* subroutines = NSubroutineMgr::GetInstance();
 	subroutines->FinishSubroutine(NHashedString("Level Complete Outro", false));
 	subroutines->RunSubroutine(new Staging_LevelComplete(nextMap, final), gNullStr, -1);

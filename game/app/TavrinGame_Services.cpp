@@ -44,6 +44,8 @@ void TavrinGame::ProcGenSession(NUtilVector<ProcGenDetails>& session, ProcGenSta
 		TavrinProcGen::CopySession(session, stats, hints);
 	else
 		Generator.ProcGenSession(session, stats, hints);
+	for (uint32_t i = 0; i < session.Count; ++i)
+		session.Data[i].shortLevel = bShortLevels;
 }
 
 void TavrinGame::ProcGenMap(ProcGenDetails& record, ProcGenStats* stats, ProcGenEditorHints* hints)

@@ -26,15 +26,6 @@ fail() {
 
 . "$(dirname "$0")/xdrive.sh"
 
-# Counts the log lines that begin with this text after their time stamp.
-count_prefix() { tr -d '\r' < "$log" 2> /dev/null | grep -c "^[0-9.]*: $1"; }
-await_prefix() {
-	until [ "$(count_prefix "$1")" -ge "$2" ]; do
-		kill -0 "$pid" 2> /dev/null || fail "$3"
-		sleep 0.1
-	done
-}
-
 exec 9> "$lock"
 flock 9
 

@@ -34,8 +34,11 @@ bool IsErrorLine(const char* line)
 
 void PrintUsage(FILE* out)
 {
-	std::fprintf(out, "usage: tavrin [--frames N] [--help] [QuickStart CAMPAIGN MAP X Y [useprefab]]\n"
+	std::fprintf(out, "usage: tavrin [--frames N] [--short-levels] [--help]\n"
+	                  "              [QuickStart CAMPAIGN MAP X Y [useprefab]]\n"
 	                  "  --frames N  run N frames, then quit\n"
+	                  "  --short-levels\n"
+	                  "              make every level its first and last room only (for checks)\n"
 	                  "  -h, --help  print this text and exit\n"
 	                  "  QuickStart CAMPAIGN MAP X Y [useprefab]\n"
 	                  "              skip the intro and title and start in room (X, Y) of the map\n"
@@ -49,11 +52,12 @@ bool Quotable(const char* word)
 	return word[0] != '\0' && std::strchr(word, '"') == nullptr;
 }
 
-// Reads the command line into frames (0: run until quit) and the game's own command line (the quick
-// start, its words quoted). Returns -1 to go on, else the exit code.
-int ParseCommandLine(int argc, char** argv, long& frames, std::string& gameLine)
+// Reads the command line into frames (0: run until quit), shortLevels and the game's own command line (the
+// quick start, its words quoted). Returns -1 to go on, else the exit code.
+int ParseCommandLine(int argc, char** argv, long& frames, bool& shortLevels, std::string& gameLine)
 {
 	frames = 0;
+	shortLevels = false;
 	gameLine.clear();
 	for (int i = 1; i < argc; ++i)
 	{
@@ -76,6 +80,11 @@ int ParseCommandLine(int argc, char** argv, long& frames, std::string& gameLine)
 			std::fprintf(stderr, "tavrin: QuickStart needs a campaign, a map and the room's x and y, once\n");
 			PrintUsage(stderr);
 			return 2;
+		}
+		if (std::strcmp(argv[i], "--short-levels") == 0)
+		{
+			shortLevels = true;
+			continue;
 		}
 		if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
 		{
@@ -107,13 +116,15 @@ int ParseCommandLine(int argc, char** argv, long& frames, std::string& gameLine)
 int main(int argc, char** argv)
 {
 	long frames = 0;
+	bool shortLevels = false;
 	std::string gameLine;
-	const int parsed = ParseCommandLine(argc, argv, frames, gameLine);
+	const int parsed = ParseCommandLine(argc, argv, frames, shortLevels, gameLine);
 	if (parsed >= 0)
 		return parsed;
 
 	TavrinGame* game = TavrinGame::GetInstance();
 	game->MaxFrames = frames;
+	game->bShortLevels = shortLevels;
 	NLogger::GetInstance()->SetConsoleFilter(IsConsoleLine);
 	NLogger::GetInstance()->SetUnloggedFilter(IsErrorLine);
 	// The game's command-line passes get only the quick start: the other options are the entry's.

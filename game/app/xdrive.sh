@@ -63,6 +63,18 @@ await() {
 	done
 }
 
+# Counts the log lines that begin with this text after their time stamp.
+count_prefix() { tr -d '\r' < "$log" 2> /dev/null | grep -c "^[0-9.]*: $1"; }
+
+# Waits while the program runs until at least n log lines begin with the text; fails with the message
+# given otherwise.
+await_prefix() {
+	until [ "$(count_prefix "$1")" -ge "$2" ]; do
+		kill -0 "$pid" 2> /dev/null || fail "$3"
+		sleep 0.1
+	done
+}
+
 # Waits while the program runs until the log holds a line containing the text.
 await_text() {
 	until grep -qF "$1" "$log" 2> /dev/null; do

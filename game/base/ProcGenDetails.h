@@ -42,6 +42,9 @@ struct ProcGenDetails
 	// The room where play starts.
 	int32_t startRoomX = 0;
 	int32_t startRoomY = 0;
+	// A level of the start board and the end board only (no sections, miniboss, boss or branches): the
+	// short levels a whole run's checks play ("ShortLevels" in the settings).
+	bool shortLevel = false;
 };
 
 // Indices of ProcGenDetails::music.

@@ -352,6 +352,20 @@ void TavrinProcGen::BuildLevelLayout(ProcGenDetails& details, const NDefFileNode
 	details.startRoomX = 0;
 	details.startRoomY = 0;
 	walk.roomCount += firstWidth;
+	const auto layEnd = [&]
+	{
+		const int32_t endWidth = details.hasLastNarrator ? PlanSize(details.narratorHalfSize[4]) : 1;
+		LayAcross(walk, layout, endWidth, 1, details.hasLastNarrator ? RoomIntent_LastNarrator : RoomIntent_StartOrEnd,
+		          true);
+		endRoom = NPoint(walk.cursor - 1, walk.row);
+	};
+	if (details.shortLevel)
+	{
+		// A short level: the end board right after the start board, nothing else.
+		layEnd();
+		boards.append(layout);
+		return;
+	}
 	LaySection(walk, FirstSectionLimit, layout, opportunities, rng);
 
 	// The miniboss, the second start board and the second section.
@@ -366,10 +380,7 @@ void TavrinProcGen::BuildLevelLayout(ProcGenDetails& details, const NDefFileNode
 
 	// The boss and the end board; the room count no longer matters.
 	LayAcross(walk, layout, PlanSize(details.bossHalfWidth), PlanSize(details.bossHalfHeight), RoomIntent_Boss, true);
-	const int32_t endWidth = details.hasLastNarrator ? PlanSize(details.narratorHalfSize[4]) : 1;
-	LayAcross(walk, layout, endWidth, 1, details.hasLastNarrator ? RoomIntent_LastNarrator : RoomIntent_StartOrEnd,
-	          true);
-	endRoom = NPoint(walk.cursor - 1, walk.row);
+	layEnd();
 
 	// Branch rooms: half of the opportunities whose room is still free, rounded down.
 	for (uint32_t i = opportunities.Count; i > 0; --i)

@@ -19,6 +19,7 @@ const NHashedString& Key(int which)
 	    NHashedString("NextLoc.Campaign", false),   NHashedString("NextLoc.Map", false),
 	    NHashedString("NextLoc.Room.x", false),     NHashedString("NextLoc.Room.y", false),
 	    NHashedString("NextLoc.Checkpoint", false), NHashedString("bAddRoomChangeFlagToNextCommit", false),
+	    NHashedString("SessionMapIndex", false),
 	};
 	return keys[which];
 }
@@ -305,6 +306,20 @@ void WorldComponent::PostLoad(NHandle handle, bool bHadPackage)
 	NSerialComponent::PostLoad(handle, bHadPackage);
 	const bool roomChange = bAddRoomChangeFlagToNextCommit;
 	bAddRoomChangeFlagToNextCommit = false;
+	// Without a planned session there is no map to pick: a new session starts at its first map anyway.
+	if (bHasSavedSessionMapIndex && World() != nullptr && World()->SessionDetails.Count > 0)
+	{
+		// From the session's first map to just past its last (a save made at the ending); anything else is
+		// a damaged save, which would name a map the session does not hold.
+		const int32_t count = static_cast<int32_t>(World()->SessionDetails.Count);
+		if (SavedSessionMapIndex >= 0 && SavedSessionMapIndex <= count)
+			World()->SessionMapIndex = SavedSessionMapIndex;
+		else
+			NLogDevErrorf("the saved session map index %d is not one of the session's %d maps; the session's index "
+			              "is kept.",
+			              SavedSessionMapIndex, count);
+	}
+	bHasSavedSessionMapIndex = false;
 	const bool campaignChanged = NextLoc.Campaign != CurLoc.Campaign;
 	const bool mapChanged = campaignChanged || NextLoc.Map != CurLoc.Map;
 
@@ -393,6 +408,13 @@ void WorldComponent::ApplyDefinitionData(const NDefFileNode& block, const NUtilV
 	bool flag = false;
 	if (DoEZLoad(block, Key(5), flag))
 		bAddRoomChangeFlagToNextCommit = flag;
+	// The session's map the save was made in: without it a load regenerates whichever map the session is
+	// at now, under the saved map's name.
+	if (DoEZLoad(block, Key(6), value))
+	{
+		SavedSessionMapIndex = value;
+		bHasSavedSessionMapIndex = true;
+	}
 
 	for (uint32_t i = 0; i < block.Children.Count; ++i)
 	{
@@ -435,6 +457,8 @@ void WorldComponent::CollateSerialData(NDefFileNode& block, NUtilVector<NString>
 	DoEZSave(block, Key(3), static_cast<int>(NextLoc.Room.y));
 	DoEZSave(block, Key(4), NextLoc.Checkpoint);
 	DoEZSave(block, Key(5), bAddRoomChangeFlagToNextCommit);
+	if (const TavrinWorld* world = World())
+		DoEZSave(block, Key(6), static_cast<int>(world->SessionMapIndex));
 
 	static const NHashedString destKey("Dest", false);
 	for (NUtilMapIter m(DestRec); m.IsValid(); m.next())

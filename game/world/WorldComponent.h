@@ -44,8 +44,9 @@ public:
 	// the room. True when a room was compiled. reason names the requester and is not read.
 	bool CommitPending(const NString& reason, LoadFlags flags);
 	// After the world entity's data was applied: commits NextLoc without planning a session, consuming
-	// the room-change flag, and places the player at a saved checkpoint. A restored room the map does
-	// not hold (a damaged save) is reported and replaced by the map's start room before it is compiled.
+	// the room-change flag and the saved session map index (the session's map it regenerates), and places
+	// the player at a saved checkpoint. A restored room the map does not hold (a damaged save) is reported
+	// and replaced by the map's start room before it is compiled.
 	void PostLoad(NHandle handle, bool bHadPackage) override;
 	// Adds (CurLoc.Map, room, tile) to the destruction records.
 	void RecordDestructionForCurrentMap(int roomX, int roomY, int tileX, int tileY);
@@ -55,7 +56,8 @@ public:
 	// start room of the current map's details.
 	void KeepRoomOnMap();
 
-	// Reads NextLoc and the flag from "EZNode" (a missing key keeps its member) and merges "DestRec".
+	// Reads NextLoc, the flag and the session map index from "EZNode" (a missing key keeps its member; a
+	// save without the index leaves the session's index as it is) and merges "DestRec".
 	void ApplyDefinitionData(const NDefFileNode& block, const NUtilVector<NString>& strings, bool bFromSave) override;
 	// "World".
 	NHashedString GetSerialDataTag() override;
@@ -77,7 +79,8 @@ public:
 	// Whether the world holds a room at cell; when it does, out is the room's record of edge (0 top,
 	// 1 bottom, 2 left, 3 right).
 	static bool GetRoomEdge(NPoint cell, int edge, EdgeTransition& out);
-	// NextLoc and the flag into "EZNode", the destruction records into "DestRec" (only when any).
+	// NextLoc, the flag and the tile world's session map index into "EZNode", the destruction records into
+	// "DestRec" (only when any).
 	void CollateSerialData(NDefFileNode& block, NUtilVector<NString>& strings) override;
 
 	// The game's creation-table row: "World".
@@ -86,6 +89,10 @@ public:
 	WorldLocation CurLoc;
 	WorldLocation NextLoc;
 	bool bAddRoomChangeFlagToNextCommit = false;
+	// The session map index a loaded save held, until PostLoad makes it the tile world's (from 0 to the
+	// session's map count; any other is reported and left out).
+	bool bHasSavedSessionMapIndex = false;
+	int32_t SavedSessionMapIndex = 0;
 	// Map name, room x, room y, tile x, tile y: destroyed (always true).
 	NUtilMap<NUtilMap<NUtilMap<NUtilMap<NUtilMap<bool, int>, int>, int>, int>, NHashedString> DestRec;
 

@@ -4,7 +4,9 @@
 The program logs "Attract play end of <name> after <n> steps: <fields>" (and "Attract recorded end of
 <name> after <n> steps: <fields>" when a recording stops), the fields separated by "; ", each a name and
 its values: "map Yard; room 0 0; position 181.2500 160.0000; velocity 0.0000 0.0000; health 3 3;
-Coins 0; ...". A reference file holds "steps <n>" and then one field per line.
+Coins 0; ...". A reference file holds "steps <n>" and then one field per line. The EVENT "exit" takes
+every "Level exit at step <n>: <fields>" line of the log instead (a recorded or replayed run at each
+level's exit; NAME is not read), the fields of the k-th numbered "k.steps", "k.map", ...
 
   endstate.py write LOGFILE EVENT NAME OUT   the last such line of EVENT ("play" or "recorded") for NAME
                                              in the log, written as a reference file
@@ -21,6 +23,8 @@ TOLERANCE = 0.01
 
 def logged(logfile, event, name):
     """The fields of the last logged end of the run, as reference lines; None when there is none."""
+    if event == "exit":
+        return exits(logfile)
     pattern = re.compile(r"^[0-9.]*: Attract %s end of %s after (\d+) steps: (.*)$" % (event, re.escape(name)))
     found = None
     with open(logfile, encoding="utf-8", errors="replace") as log:
@@ -29,6 +33,20 @@ def logged(logfile, event, name):
             if match:
                 found = ["steps " + match.group(1)] + match.group(2).split("; ")
     return found
+
+
+def exits(logfile):
+    """The fields of every logged level exit, numbered from 1; None when there is none."""
+    pattern = re.compile(r"^[0-9.]*: Level exit at step (\d+): (.*)$")
+    found = []
+    count = 0
+    with open(logfile, encoding="utf-8", errors="replace") as log:
+        for line in log:
+            match = pattern.match(line.rstrip("\r\n"))
+            if match:
+                count += 1
+                found += ["%d.%s" % (count, field) for field in ["steps " + match.group(1)] + match.group(2).split("; ")]
+    return found or None
 
 
 def fields(lines):
@@ -52,7 +70,7 @@ def differences(reference, actual):
         got = actual.get(name)
         if want is None or got is None:
             found.append("%s: %s expected, %s found" % (name, want, got))
-        elif name in TOLERANT:
+        elif name.split(".")[-1] in TOLERANT:
             try:
                 close = len(want) == len(got) and all(
                     abs(float(a) - float(b)) <= TOLERANCE for a, b in zip(want, got))

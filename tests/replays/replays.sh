@@ -14,17 +14,6 @@ tap() { xdotool keydown "$1" sleep 0.1 keyup "$1"; }
 # Holds the key for the seconds given.
 hold() { xdotool keydown "$1" sleep "$2" keyup "$1"; }
 
-# Counts the log lines that begin with this text after their time stamp.
-count_prefix() { tr -d '\r' < "$log" 2> /dev/null | grep -c "^[0-9.]*: $1"; }
-
-# Waits while the program runs until at least n log lines begin with the text; fails with the message.
-await_prefix() {
-	until [ "$(count_prefix "$1")" -ge "$2" ]; do
-		kill -0 "$pid" 2> /dev/null || fail "$3"
-		sleep 0.1
-	done
-}
-
 # Adds the replays' settings to the "Config.ini" of fresh_home: the developer's console commands and
 # the fixed frame, step and recording rates.
 replay_settings() {

@@ -111,6 +111,49 @@ TEST(LevelLayout, NarratorBoardsTakeTheirHalfWidths)
 	EXPECT_EQ(level.endRoom, NPoint(level.boards.Data[end].x1 - 1, level.boards.Data[end].y0));
 }
 
+// A short level is its start board and its end board side by side, nothing else and no draw, whatever the
+// seed: the start board's exit leads into the end board, whose last room holds the level's exit.
+TEST(LevelLayout, AShortLevelIsItsStartAndEndBoardsOnly)
+{
+	const NDefFileNode doors = layouttest::DoorsFixture("doors.xml");
+	const struct
+	{
+		const char* plan;
+		RoomIntent start;
+		int32_t startWidth;
+		RoomIntent end;
+		int32_t endWidth;
+	} cases[] = {
+	    {"plan.txt", RoomIntent_StartOrEnd, 2, RoomIntent_StartOrEnd, 1},
+	    {"plan-narrators.txt", RoomIntent_FirstNarrator, 3, RoomIntent_LastNarrator, 2},
+	};
+	for (const auto& c : cases)
+		for (uint32_t seed = 1; seed <= 5; ++seed)
+		{
+			ProcGenDetails plan = layouttest::PlanFixture(c.plan);
+			plan.shortLevel = true;
+			Level level;
+			layouttest::Build(level, plan, doors, seed, false);
+			const NMersenne untouched(seed);
+			EXPECT_TRUE(layouttest::SameStreamPosition(untouched, level.rng)) << c.plan << ", seed " << seed;
+			EXPECT_EQ(level.doorLinks.Count, 0u) << c.plan;
+			ASSERT_EQ(level.boards.Count, 2u) << c.plan << ", seed " << seed;
+			const GenBoard& start = level.boards.Data[0];
+			const GenBoard& end = level.boards.Data[1];
+			EXPECT_EQ(start.intent, c.start) << c.plan;
+			EXPECT_EQ(NPoint(start.x0, start.y0), NPoint(0, 0)) << c.plan;
+			EXPECT_EQ(start.x1, c.startWidth) << c.plan;
+			EXPECT_TRUE(HasConnection(start, c.startWidth - 1, 0, Direction_Right)) << c.plan;
+			EXPECT_EQ(end.intent, c.end) << c.plan;
+			EXPECT_EQ(NPoint(end.x0, end.y0), NPoint(c.startWidth, 0)) << c.plan;
+			EXPECT_EQ(end.x1 - end.x0, c.endWidth) << c.plan;
+			EXPECT_EQ(end.y1 - end.y0, 1) << c.plan;
+			EXPECT_TRUE(HasConnection(end, c.startWidth, 0, Direction_Left)) << c.plan;
+			EXPECT_EQ(level.endRoom, NPoint(end.x1 - 1, 0)) << c.plan;
+			EXPECT_EQ(NPoint(level.plan.startRoomX, level.plan.startRoomY), NPoint(0, 0)) << c.plan;
+		}
+}
+
 // The first corridor and what follows it, with the draws taken in their documented order from a copy of
 // the stream.
 TEST(LevelLayout, TheFirstCorridorTakesItsDrawsInOrder)

@@ -223,6 +223,84 @@ TEST_F(WorldCommitTest, PostLoadConsumesTheFlagAndCompilesEarly)
 	                                             "CompileRoom 2,1 early"}));
 }
 
+// A save made in the session's second map (the Wilderness) and loaded where the session is at its first
+// (a replay's program at the City): the saved session map index picks the map the load regenerates. A
+// save without the index (an older one) regenerates the session's current map as before; an index the
+// session of two maps cannot hold (negative, or past the ending's 2) is reported and left out; the
+// index after the last map (the ending's save) wraps as the session's own does.
+TEST_F(WorldCommitTest, TheSavedSessionMapIndexPicksTheMapALoadRegenerates)
+{
+	Component.NextLoc.Campaign = NHashedString("XP", false);
+	Component.CommitPending("QuickStart", Flags(false, false, true));
+	World.SessionMapIndex = 1;
+	Component.NextLoc.Map = NHashedString("Wilderness", false);
+	NDefFileNode saved;
+	NUtilVector<NString> strings;
+	Component.CollateSerialData(saved, strings);
+	EXPECT_STREQ(saved.GetChildByName(NHashedString("EZNode", false))
+	                 .GetKeyValue(NHashedString("SessionMapIndex", false))
+	                 .getString(),
+	             "1");
+
+	const struct
+	{
+		const char* what;
+		const char* index; // nullptr: the key is missing
+		const char* map;   // the map generated
+		int32_t after;     // the session's index after the load
+		const char* error; // the reported index, or nullptr
+	} cases[] = {
+	    {"the index saved", "1", "Wilderness", 1, nullptr},
+	    {"an older save without it", nullptr, "City", 0, nullptr},
+	    {"a negative index", "-1", "City", 0, "-1"},
+	    {"the largest index", "2147483647", "City", 0, "2147483647"},
+	    {"past the ending", "3", "City", 0, "3"},
+	    {"after the last map", "2", "City", 2, nullptr},
+	};
+	for (const auto& c : cases)
+	{
+		NDefFileNode block;
+		NDefFileNode& ez = block.GetChildForOutput(NHashedString("EZNode", false));
+		ez.SetKeyValue(NHashedString("NextLoc.Campaign", false), "XP");
+		ez.SetKeyValue(NHashedString("NextLoc.Map", false), "Wilderness");
+		if (c.index != nullptr)
+			ez.SetKeyValue(NHashedString("SessionMapIndex", false), c.index);
+		// The program the save is loaded in: its session at the City, and no map left from before.
+		World.SessionMapIndex = 0;
+		Component.CurLoc.Map = NHashedString();
+		Component.bAddRoomChangeFlagToNextCommit = true;
+		Calls().clear();
+		testsupport::NLogCapture log;
+		Component.ApplyDefinitionData(block, strings, true);
+		Component.PostLoad(NHandle(), true);
+		const std::string map(c.map);
+		EXPECT_EQ(Calls(), (std::vector<std::string>{"ClearDynamicEntities", "LoadMap " + map, "ProcGenMap " + map,
+		                                             "CompileRoom 2,1 early"}))
+		    << c.what;
+		EXPECT_STREQ(Component.CurLoc.Map.getString(), c.map) << c.what;
+		EXPECT_EQ(World.SessionMapIndex, c.after) << c.what;
+		const std::string reported = std::string("Dev Error: the saved session map index ") +
+		                             (c.error != nullptr ? c.error : "") + " is not one of the session's 2 maps";
+		EXPECT_EQ(log.Text().find(c.error != nullptr ? reported : "Dev Error") != std::string::npos, c.error != nullptr)
+		    << c.what << ": " << log.Text();
+		// Consumed: a later load without the index leaves the session's index alone.
+		EXPECT_FALSE(Component.bHasSavedSessionMapIndex) << c.what;
+	}
+
+	// Without a planned session (the title's) the index picks nothing and says nothing: a new session
+	// starts at its first map.
+	World.SessionDetails.clear();
+	World.SessionMapIndex = 0;
+	NDefFileNode late;
+	late.GetChildForOutput(NHashedString("EZNode", false)).SetKeyValue(NHashedString("SessionMapIndex", false), "2");
+	testsupport::NLogCapture log;
+	Component.ApplyDefinitionData(late, strings, true);
+	Component.PostLoad(NHandle(), true);
+	EXPECT_EQ(World.SessionMapIndex, 0);
+	EXPECT_FALSE(Component.bHasSavedSessionMapIndex);
+	EXPECT_EQ(log.Text().find("saved session map index"), std::string::npos) << log.Text();
+}
+
 TEST_F(WorldCommitTest, ASavedRoomOffTheMapResumesAtItsStartRoom)
 {
 	// City's generated rooms are (0..2, 0..1), its start room (2, 1).
