@@ -28,6 +28,8 @@ TavrinGame::TavrinGame() : saveProfile("etc")
 	NEntityFactory::GameCompareEntitiesForSaveOrder = &TavrinGame::GameCompareEntitiesForSaveOrder;
 	InstallRoomHooks();
 	CRTPictureHost::Install(this);
+	GameHost::Install(&gameHost);
+	FrontEndHost::Install(&frontEndHost);
 }
 
 TavrinGame::~TavrinGame()
@@ -39,6 +41,8 @@ TavrinGame::~TavrinGame()
 	}
 	if (CRTPictureHost::Installed() == this)
 		CRTPictureHost::Install(nullptr);
+	GameHost::Remove(&gameHost);
+	FrontEndHost::Remove(&frontEndHost);
 	RemoveRoomHooks();
 	RemoveServices();
 }

@@ -4,6 +4,8 @@
 // version, its callback tables, its menus and its constant answers to the engine's.
 #include "app/NBaseGame.h"
 #include "app/NBaseGame_Zephrin.h"
+#include "app/TavrinFrontEndHost.h"
+#include "app/TavrinGameHost.h"
 #include "core/NHandle.h"
 #include "core/NString.h"
 #include "core/NUtilMap.h"
@@ -266,6 +268,11 @@ public:
 	// The process's exit code: 1 when no window could be made (nothing can be shown or played).
 	int ExitCode = 0;
 
+	// The hosts through which the game's areas ask the game, installed by the constructor and removed
+	// by the destructor.
+	TavrinGameHost gameHost{*this};
+	TavrinFrontEndHost frontEndHost{*this};
+
 	// ---- Assets and the picture chain (TavrinGame_Assets.cpp) ----
 
 	// Made once at the end of init: cameras, placeholder and look-up textures, the CRT screen and
@@ -421,12 +428,7 @@ public:
 	// session events applied to it, every entity saved, the persistent save written, then "Level Title
 	// Card" started (a used slot's card keeps the saved health and play time). When the generator refuses
 	// the session or its first map, back to the title with its message (RunEnd::ReturnToTitleRefused).
-	void StartRunFromSlot(bool hadSave) override;
-	void SetPlayerDefinition(const NString& definition) override { playerKernelFile = definition; }
-	NHashedString GetSaveProfile() override { return saveProfile; }
-	void SetSaveProfile(const NHashedString& profile) override { saveProfile = profile; }
-	void SetThreeSlotScreen(NSubroutine* screen) override { threeSlotScreen = screen; }
-	void ValidatePersistentSet(NSerialDataSet& set) override { ValidatePersistentMetadata(set); }
+	void StartRunFromSlot(bool hadSave);
 	// Logs "<event>: map <map>, room (x, y), player at (x, y)" of the world component's current place.
 	void LogRunPlace(const char* event);
 
@@ -458,8 +460,7 @@ public:
 	// number of characters written, the length to draw.
 	static int FormatPlayTime(char* buffer, int size, const char* caption, float seconds);
 	// The title theme "theme.nm2" as "TitleThemeTune", tune usage 1, unless it plays already.
-	void PlayTitleTheme() override;
-	void StopTitleTheme() override;
+	void PlayTitleTheme();
 	// Stops every tune of that name on "MultiSynth".
 	void StopSynthTune(NHashedString name) override;
 	bool IsSynthTunePlaying(NHashedString name) override;
@@ -470,10 +471,6 @@ public:
 	void RefreshCameraEffects() override { ConfigCallback_CameraEffects(); }
 	bool WriteDefaultSave() override;
 	void HoldEndingMusic() override { endingMusicHeld = true; }
-	// The tuner's back plate and ball (the CRT menus show them while they are open).
-	void SetTunerQuadsVisible(bool visible) override;
-	// Stops "CutsceneTune" when it plays and clears endingMusicHeld.
-	void StopCutsceneTune() override;
 	// Cues 1 and 6 stop the dialog text tune; the others do nothing.
 	void PlayDialogAudio(int32_t cue) override;
 	// campaignPrefix + "Strings".
@@ -722,14 +719,6 @@ public:
 	void DestroyPlayer() override;
 	void DestroySessionEntities() override;
 	void SuppressPauseMenuThisFrame() override { bSuppressPauseMenu = true; }
-	NString GetCampaignFile() override { return campaignFile; }
-	void SetCampaignFile(const NString& file) override { campaignFile = file; }
-	void SetSelectedMap(const NString& map) override { selectedMap = map; }
-	void SetPlayerDefinitions(const NString& definition, const NString& mapDefinition) override
-	{
-		playerKernelFile = definition;
-		mapPlayerKernelFile = mapDefinition;
-	}
 	// The generator's two steps: the level generator's TavrinProcGen::ProcGenSession and ProcGenMap, or
 	// with bCopyGenerator the copy generator's CopySession and CopyMap (the library's rooms as they are).
 	void ProcGenSession(NUtilVector<ProcGenDetails>& session, ProcGenStats* stats, ProcGenEditorHints* hints) override;

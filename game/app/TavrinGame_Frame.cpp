@@ -189,22 +189,6 @@ void TavrinGame::PlayTune(const NString& file, NHashedString name, int32_t usage
 		NLogf("Music started: %s as %s", file.getString(), name.getString() != nullptr ? name.getString() : "");
 }
 
-void TavrinGame::StopTitleTheme()
-{
-	NStreamingAudio_NMS* synth = Synth(multiSynth);
-	if (synth != nullptr && synth->IsTunePlaying(NHashedString("TitleThemeTune")))
-		synth->StopTune(NHashedString("TitleThemeTune"));
-}
-
-void TavrinGame::StopCutsceneTune()
-{
-	NStreamingAudio_NMS* synth = Synth(multiSynth);
-	if (synth == nullptr || !synth->IsTunePlaying(NHashedString("CutsceneTune")))
-		return;
-	synth->StopTune(NHashedString("CutsceneTune"));
-	endingMusicHeld = false;
-}
-
 void TavrinGame::StopSynthTune(NHashedString name)
 {
 	NStreamingAudio_NMS* synth = Synth(multiSynth);

@@ -132,9 +132,6 @@ public:
 	virtual void EndCycleMeshes() = 0;
 	// The intro sequence started: the game's work after the intro begins.
 	virtual void PostIntro() = 0;
-	// The title's theme starts or stops.
-	virtual void PlayTitleTheme() = 0;
-	virtual void StopTitleTheme() = 0;
 
 	// ---- The staging cards ----
 
@@ -186,31 +183,6 @@ public:
 		(void)pressStart;
 		return nullptr;
 	}
-	// The campaign file the next run selects (the front end's campaign choice); empty: none chosen.
-	virtual NString GetCampaignFile() { return NString(); }
-	virtual void SetCampaignFile(const NString& file) { (void)file; }
-	// The map chosen on the map menu; kept for the run, which starts where the campaign says.
-	virtual void SetSelectedMap(const NString& map) { (void)map; }
-	// The player's definition on side-view maps and on overworld maps for the next run.
-	virtual void SetPlayerDefinitions(const NString& definition, const NString& mapDefinition)
-	{
-		(void)definition;
-		(void)mapDefinition;
-	}
-	// The player's definition on side-view maps for the next run.
-	virtual void SetPlayerDefinition(const NString& definition) { (void)definition; }
-	// The save profile the game writes and reads its saves in ("slot1" to "slot3", "etc").
-	virtual NHashedString GetSaveProfile() { return NHashedString(); }
-	virtual void SetSaveProfile(const NHashedString& profile) { (void)profile; }
-	// The three-slot save screen while it runs (null: none); the game asks it for nothing.
-	virtual void SetThreeSlotScreen(NSubroutine* screen) { (void)screen; }
-	// Keeps only the persistent package in the set (the set a profile's save is recognised by).
-	virtual void ValidatePersistentSet(NSerialDataSet& set) { (void)set; }
-	// A run begins in the current profile from the save in memory (hadSave: a used slot's save was
-	// loaded): the selected campaign committed as a new session, the player placed and hidden, its
-	// "OnNewGameStart" and the session events applied, every entity saved, the persistent save written
-	// and the level's title card started. This form starts nothing.
-	virtual void StartRunFromSlot(bool hadSave) { (void)hadSave; }
 	// ---- End of the fresh game's calls ----
 
 	// ---- The multi-synth voice (the room's music and the scripts' sounds) ----
@@ -240,14 +212,6 @@ public:
 	// The ending asks the music to stay as it is until the credits let it go.
 	virtual void HoldEndingMusic() {}
 	// ---- End of the staging cards ----
-
-	// ---- The front end's menus ----
-
-	// Shows or hides the CRT tuner's back plate and ball, each only when it exists.
-	virtual void SetTunerQuadsVisible(bool) {}
-	// When the voice plays "CutsceneTune": stops it and clears the held-ending flag; else nothing.
-	virtual void StopCutsceneTune() {}
-	// ---- End of the front end's menus ----
 
 	// ---- The side-view player's requests (an empty game: nothing happens, nothing is open) ----
 

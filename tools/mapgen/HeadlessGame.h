@@ -56,8 +56,6 @@ public:
 	void ShiftCamera(NVec3) override {}
 	void EndCycleMeshes() override {}
 	void PostIntro() override {}
-	void PlayTitleTheme() override {}
-	void StopTitleTheme() override {}
 	NMersenne* GetGenerationStream() override { return &Stream; }
 	NString ResolveSource(const NString& name) override
 	{

@@ -683,7 +683,7 @@ TEST_F(RunEndScene, ClosingTheCreditsStopsOnlyTheCutsceneTuneAndReleasesTheMusic
 	EXPECT_FALSE(Game()->IsSynthTunePlaying(cutscene)) << "the credits' end stops the cutscene tune";
 	EXPECT_FALSE(Game()->endingMusicHeld) << "and the ending's hold with it";
 	EXPECT_TRUE(Game()->IsSynthTunePlaying(theme)) << "the title's theme plays on";
-	Game()->StopTitleTheme();
+	FrontEndHost::Installed()->StopTitleTheme();
 }
 
 TEST_F(RunEndScene, AnEndingWithoutPagesIsDarkThenItsEndCard)

@@ -109,8 +109,6 @@ public:
 	}
 	void EndCycleMeshes() override { Calls.push_back("EndCycleMeshes"); }
 	void PostIntro() override { Calls.push_back("PostIntro"); }
-	void PlayTitleTheme() override { Calls.push_back("PlayTitleTheme"); }
-	void StopTitleTheme() override { Calls.push_back("StopTitleTheme"); }
 
 	// ---- The side-view player's requests: recorded; the answers are the members below ----
 	NEntity* GetSessionEventEntity() override { return SessionEventEntity; }
