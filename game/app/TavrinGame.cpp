@@ -30,6 +30,7 @@ TavrinGame::TavrinGame() : saveProfile("etc")
 	CRTPictureHost::Install(this);
 	GameHost::Install(&gameHost);
 	FrontEndHost::Install(&frontEndHost);
+	StagingHost::Install(&stagingHost);
 }
 
 TavrinGame::~TavrinGame()
@@ -43,6 +44,7 @@ TavrinGame::~TavrinGame()
 		CRTPictureHost::Install(nullptr);
 	GameHost::Remove(&gameHost);
 	FrontEndHost::Remove(&frontEndHost);
+	StagingHost::Remove(&stagingHost);
 	RemoveRoomHooks();
 	RemoveServices();
 }

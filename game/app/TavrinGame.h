@@ -6,6 +6,7 @@
 #include "app/NBaseGame_Zephrin.h"
 #include "app/TavrinFrontEndHost.h"
 #include "app/TavrinGameHost.h"
+#include "app/TavrinStagingHost.h"
 #include "core/NHandle.h"
 #include "core/NString.h"
 #include "core/NUtilMap.h"
@@ -272,6 +273,7 @@ public:
 	// by the destructor.
 	TavrinGameHost gameHost{*this};
 	TavrinFrontEndHost frontEndHost{*this};
+	TavrinStagingHost stagingHost{*this};
 
 	// ---- Assets and the picture chain (TavrinGame_Assets.cpp) ----
 
@@ -333,7 +335,7 @@ public:
 	NEntity* GetSessionEntity();
 	NEntity* GetProcGenEntity() override;
 	NEntity* GetWorldLootEntity();
-	NEntity* GetSessionEventEntity() override;
+	NEntity* GetSessionEventEntity();
 	// Destroy the old entity (saving it), build a new one from its definition file, keep it under the
 	// name (even null) and return it.
 	NEntity* BuildSessionEntity();
@@ -463,14 +465,7 @@ public:
 	void PlayTitleTheme();
 	// Stops every tune of that name on "MultiSynth".
 	void StopSynthTune(NHashedString name) override;
-	bool IsSynthTunePlaying(NHashedString name) override;
-	// The staging cards' requests (TavrinGame_Services.cpp): the player's HUD suppression, the camera
-	// effects pass, the default save of saveProfile and the ending's hold on the music (endingMusicHeld,
-	// released when the title screen the ending opens has opened).
-	void SetStagingSuppression(bool suppressed) override;
-	void RefreshCameraEffects() override { ConfigCallback_CameraEffects(); }
-	bool WriteDefaultSave() override;
-	void HoldEndingMusic() override { endingMusicHeld = true; }
+	bool IsSynthTunePlaying(NHashedString name);
 	// Cues 1 and 6 stop the dialog text tune; the others do nothing.
 	void PlayDialogAudio(int32_t cue) override;
 	// campaignPrefix + "Strings".
@@ -526,7 +521,7 @@ public:
 
 	// The end of the intro: the picture's render groups follow the CRT setting (a missing group is
 	// skipped and logged) and the cameras go home.
-	void PostIntro() override;
+	void PostIntro();
 	// Home of spriteCamera and worldCamera: the centre of a 256 x 208 room, 17 units in front.
 	static NVec3 GetRoomCameraHome() { return NVec3(RoomWidth * 0.5f, RoomHeight * 0.5f, -17.0f); }
 	// The maker-logo splash, then the game's intro sequence.
@@ -544,8 +539,8 @@ public:
 	// Unloads "MultiSynth", then the framework's quit.
 	void QuitGame() override;
 	// The zero-content preset: "XK_Vireo.ndd", "XK_Mapfarer.ndd", "XP_Tavrin Prefabs.xdd".
-	void PreSelectZeroContent() override;
-	void PlanAttractSession() override;
+	void PreSelectZeroContent();
+	void PlanAttractSession();
 	// The player definition files of the first playable character of "_Tuning_Characters.ndd" become
 	// playerKernelFile and mapPlayerKernelFile; without one (file missing or damaged) a "Dev Error: "
 	// line is logged and the built-in "XK_Vireo.ndd" and "XK_Mapfarer.ndd" are used.
@@ -714,11 +709,9 @@ public:
 	using NBaseGame::ClearDynamicEntities;
 	void ClearDynamicEntities() override;
 	// The player destroyed through the factory and forgotten; the session, world-loot, proc-gen and
-	// session-event entities destroyed in that order, wherever a run's world is torn down; the pause
-	// menu held closed for the frame (bSuppressPauseMenu).
-	void DestroyPlayer() override;
-	void DestroySessionEntities() override;
-	void SuppressPauseMenuThisFrame() override { bSuppressPauseMenu = true; }
+	// session-event entities destroyed in that order, wherever a run's world is torn down.
+	void DestroyPlayer();
+	void DestroySessionEntities();
 	// The generator's two steps: the level generator's TavrinProcGen::ProcGenSession and ProcGenMap, or
 	// with bCopyGenerator the copy generator's CopySession and CopyMap (the library's rooms as they are).
 	void ProcGenSession(NUtilVector<ProcGenDetails>& session, ProcGenStats* stats, ProcGenEditorHints* hints) override;
@@ -732,7 +725,6 @@ public:
 	const NUtilVector<NDefFileNode>* GetCampaignMaps() override { return &campaignMaps; }
 	float GetGameTime() override { return GameTime; }
 	float GetTimeDilation() override { return NBaseGame::GetTimeDilation(); }
-	void SetTimeDilationFactor(NHashedString name, float factor) override { TimeDilationFactors[name] = factor; }
 	NCamera* GetSpriteCamera() override { return spriteCamera; }
 	NCamera* GetWorldCamera() override { return worldCamera; }
 	NEntity* GetPlayer() override { return playerEntity; }
@@ -777,12 +769,8 @@ public:
 	bool IsPlayerDialogShowing(NEntity* player) override;
 	void OpenPlayerDialog(NEntity* player, const NString& file) override;
 
-	// ---- The level loop's requests ----
+	// ---- The level title's texts ----
 
-	// The text LoadMap filled for key (LevelTitleKeys), empty for another key.
-	NString GetLevelTitleText(NHashedString key) override;
-	// The player's HUDComponent's set (nothing without one).
-	void SetHUDSuppression(NHashedString reason, bool on) override;
 	// The level-title texts' keys, in the order of levelTitleTexts: the map's strings "NameHeader",
 	// "Name", "DescHeader", "Desc", "ShortName", then "SepBar" of "TavrinGame", "LevelIntro".
 	static const char* const LevelTitleKeys[6];

@@ -160,27 +160,3 @@ void TavrinGame::ShiftCamera(NVec3 delta)
 }
 
 const char* const TavrinGame::LevelTitleKeys[6] = {"NameHeader", "Name", "DescHeader", "Desc", "ShortName", "SepBar"};
-
-NString TavrinGame::GetLevelTitleText(NHashedString key)
-{
-	for (int i = 0; i < 6; ++i)
-		if (key == NHashedString(LevelTitleKeys[i], false))
-			return levelTitleTexts[i];
-	return NString();
-}
-
-void TavrinGame::SetHUDSuppression(NHashedString reason, bool on)
-{
-	HUDComponent* hud = playerEntity != nullptr ? playerEntity->GetComponent<HUDComponent>() : nullptr;
-	if (hud == nullptr)
-		return;
-	if (on)
-		hud->AddSuppression(reason);
-	else
-		hud->RemoveSuppression(reason);
-}
-
-void TavrinGame::SetStagingSuppression(bool suppressed)
-{
-	SetHUDSuppression(NHashedString(HUDComponent::StagingSuppression), suppressed);
-}

@@ -69,13 +69,6 @@ public:
 	virtual float GetGameTime() = 0;
 	// The product of the game's time-dilation factors (1 without any; 0 while game time stands still).
 	virtual float GetTimeDilation() = 0;
-	// Sets the game's time-dilation factor of that name (the game's time runs at the product of all).
-	// This form keeps nothing.
-	virtual void SetTimeDilationFactor(NHashedString name, float factor)
-	{
-		(void)name;
-		(void)factor;
-	}
 	// The camera of the entity components and the current world meshes.
 	virtual NCamera* GetSpriteCamera() = 0;
 	// The camera the outgoing world meshes draw with during a room transition.
@@ -130,25 +123,6 @@ public:
 	virtual void ShiftCamera(NVec3 delta) = 0;
 	// A room transition ended: the outgoing world meshes go.
 	virtual void EndCycleMeshes() = 0;
-	// The intro sequence started: the game's work after the intro begins.
-	virtual void PostIntro() = 0;
-
-	// ---- The staging cards ----
-
-	// The current map's level-title text of key: "NameHeader", "Name", "DescHeader", "Desc", "ShortName"
-	// (the map's strings) or "SepBar", as the last map load filled them; empty for another key.
-	virtual NString GetLevelTitleText(NHashedString key)
-	{
-		(void)key;
-		return NString();
-	}
-	// Adds reason to (on) or removes it from the suppression set of the player's HUD, which draws
-	// nothing while the set is not empty; nothing without a player or its HUD.
-	virtual void SetHUDSuppression(NHashedString reason, bool on)
-	{
-		(void)reason;
-		(void)on;
-	}
 
 	// ---- The player's dialog, status screen and the menus (they come with the devices) ----
 
@@ -158,33 +132,6 @@ public:
 	virtual bool DriveOpenDialog(NEntity* entity);
 	// ---- End of the player's dialog ----
 
-	// ---- A fresh game: the attract demo and the front end's choices (each does nothing in this form) ----
-
-	// Selects the zero-content campaign and its first character before anything is loaded.
-	virtual void PreSelectZeroContent() {}
-	// The game's reset: with full, the player and the pending room contents go too.
-	virtual void ResetGame(bool full) { (void)full; }
-	// A new game begins (the session's seed, the profile's records); false when none began.
-	virtual bool OnNewGameStart() { return false; }
-	// After an attract demo's save is loaded, before the world takes it over: plans the session the demo
-	// plays in, the campaign's maps with their hand-made rooms as they are (a generated level is not in
-	// the save and would not come out the same again).
-	virtual void PlanAttractSession() {}
-	// Destroys the player entity, if any, and forgets it.
-	virtual void DestroyPlayer() {}
-	// Destroys the session, world-loot, procedural-generation and session-event entities, in order.
-	virtual void DestroySessionEntities() {}
-	// The pause control opens no pause menu in this frame.
-	virtual void SuppressPauseMenuThisFrame() {}
-	// The title-screen menu (with pressStart false, the variant that shows its press-start stage first);
-	// null: none.
-	virtual NGameMenu* GetTitleScreenMenu(bool pressStart)
-	{
-		(void)pressStart;
-		return nullptr;
-	}
-	// ---- End of the fresh game's calls ----
-
 	// ---- The multi-synth voice (the room's music and the scripts' sounds) ----
 
 	// Plays the ".nm2" file (of the packs) on the game's multi-synth voice under name with usage (1
@@ -193,24 +140,12 @@ public:
 	virtual void PlayTune(const NString& file, NHashedString name, int32_t usage) = 0;
 	// Stops every tune of that name on the voice.
 	virtual void StopSynthTune(NHashedString) {}
-	// Whether a tune of that name plays on the voice (false without the voice).
-	virtual bool IsSynthTunePlaying(NHashedString) { return false; }
 	// ---- End of the multi-synth voice ----
 
 	// ---- The staging cards and the end of a run ----
 
 	// The session event entity, which carries the streak, the succession and the play time (null: none).
 	virtual NEntity* GetSessionEventEntity() { return nullptr; }
-	// Adds (true) or removes (false) "StagingSuppression" in the player's HUD suppression set; nothing
-	// without a player or its HUD.
-	virtual void SetStagingSuppression(bool) {}
-	// Switches the camera effects pass by the filmic amount of this moment.
-	virtual void RefreshCameraEffects() {}
-	// Writes the live and persistent data sets as the current profile's "defaultsave"; false when the
-	// file could not be written (or without a game).
-	virtual bool WriteDefaultSave() { return false; }
-	// The ending asks the music to stay as it is until the credits let it go.
-	virtual void HoldEndingMusic() {}
 	// ---- End of the staging cards ----
 
 	// ---- The side-view player's requests (an empty game: nothing happens, nothing is open) ----

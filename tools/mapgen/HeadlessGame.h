@@ -55,7 +55,6 @@ public:
 	void RunRoomTransition(TransitionType, NPoint, NVec3) override {}
 	void ShiftCamera(NVec3) override {}
 	void EndCycleMeshes() override {}
-	void PostIntro() override {}
 	NMersenne* GetGenerationStream() override { return &Stream; }
 	NString ResolveSource(const NString& name) override
 	{

@@ -32,6 +32,7 @@
 #include "sequences/DoorTransition.h"
 #include "sequences/InstantTransition.h"
 #include "world/WorldComponent.h"
+#include "sequences/tests/FakeStagingHost.h"
 #include "world/tests/FakeGameServices.h"
 
 namespace
@@ -394,6 +395,7 @@ protected:
 	}
 	static float Fade() { return NSubPalMgr::GetInstance()->GetFadePct(); }
 	FakeGameServices Game;
+	FakeStagingHost Staging{Game};
 };
 
 TEST_F(Transitions, TheDoorWipeLoadsOnceAtItsLoadTimeBehindAFullFade)

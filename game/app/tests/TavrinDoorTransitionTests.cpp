@@ -9,6 +9,7 @@
 #include "presentation/NRenderableComponent.h"
 #include "sequences/DoorTransition.h"
 #include "ui/NSubroutineMgr.h"
+#include "sequences/tests/FakeStagingHost.h"
 #include "world/tests/FakeGameServices.h"
 
 namespace
@@ -24,6 +25,7 @@ std::vector<std::string> Since(const FakeGameServices& game, size_t first)
 TEST(TavrinDoorTransition, LoadsItsTargetWhenItsTimeIsUpAndShowsThePlayer)
 {
 	FakeGameServices game;
+	FakeStagingHost staging(game);
 	NEntity player(EEnforcement_None);
 	NRenderableComponent* renderables = player.AddComponent<NRenderableComponent>();
 	renderables->SetVisibility(false);

@@ -263,7 +263,7 @@ TEST_F(RunEndScene, CardFadesFollowTheirClocks)
 		delete card;
 	}
 	// The game-over card's Init hid the scene; the test shows it again.
-	Game()->SetStagingSuppression(false);
+	StagingHost::Installed()->SetStagingSuppression(false);
 }
 
 TEST_F(RunEndScene, RunningCardsOverrideTheFilmicAmount)

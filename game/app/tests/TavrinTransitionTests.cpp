@@ -17,6 +17,7 @@
 #include "player/TransitionComponent.h"
 #include "render/NCamera.h"
 #include "world/TavrinWorld.h"
+#include "sequences/tests/FakeStagingHost.h"
 #include "world/tests/FakeGameServices.h"
 
 namespace
@@ -104,6 +105,7 @@ TEST(Transition, CutAndDeinitPlaceEverythingAtTheEnds)
 	NSpatialComponent* spatial = player.AddComponent<NSpatialComponent>();
 	spatial->Game_Curr.Position = NVec3(250.0f, 100.0f, 0.0f);
 	FakeGameServices game;
+	FakeStagingHost staging(game);
 	game.WorldCamera = &world;
 	game.SpriteCamera = &sprite;
 	game.Player = &player;
@@ -147,6 +149,7 @@ TEST(Transition, GatheredFromThePlayerAndTheWorldCamera)
 	world.setPos(NVec3(128.0f, 104.0f, -17.0f));
 	sprite.setPos(NVec3(128.0f, 104.0f, -17.0f));
 	FakeGameServices game;
+	FakeStagingHost staging(game);
 	game.WorldCamera = &world;
 	game.SpriteCamera = &sprite;
 
@@ -200,6 +203,7 @@ TEST(Transition, GatheredFromTheFollowCameraWhenThePlayerHasOne)
 	for (int i = 0; i < 4; ++i)
 		tiles.CurrentRegionExtent[i] = tiles.PreviousRegionExtent[i] = twoCells[i];
 	FakeGameServices game;
+	FakeStagingHost staging(game);
 	game.World = &tiles;
 	game.WorldCamera = &world;
 	game.SpriteCamera = &sprite;

@@ -4,6 +4,7 @@
 // lives, answers from its public members (null, 0 and false until a test sets them) and writes every
 // step and request into Calls, in order, as text ("CompileRoom 2,1 early"). A test derives from it to
 // answer a step its own way.
+#include "base/tests/FakeGameHost.h"
 #include "procgen/TavrinProcGen.h"
 #include "world/TavrinGameServices.h"
 #include "world/WorldComponent.h"
@@ -12,7 +13,7 @@
 #include <string>
 #include <vector>
 
-class FakeGameServices : public TavrinGameServices
+class FakeGameServices : public FakeGameHost, public TavrinGameServices
 {
 public:
 	FakeGameServices() { InstallServices(); }
@@ -108,7 +109,6 @@ public:
 		Calls.push_back("PlayTune " + Text(file) + " " + Text(name) + " " + std::to_string(usage));
 	}
 	void EndCycleMeshes() override { Calls.push_back("EndCycleMeshes"); }
-	void PostIntro() override { Calls.push_back("PostIntro"); }
 
 	// ---- The side-view player's requests: recorded; the answers are the members below ----
 	NEntity* GetSessionEventEntity() override { return SessionEventEntity; }
@@ -136,30 +136,14 @@ public:
 	bool IsPlayerDialogShowing(NEntity*) override { return bDialogShowing; }
 	void OpenPlayerDialog(NEntity*, const NString& file) override { Calls.push_back("OpenPlayerDialog " + Text(file)); }
 
-	// How many times a call was recorded.
-	int Count(const std::string& call) const
-	{
-		int n = 0;
-		for (const std::string& c : Calls)
-			n += c == call ? 1 : 0;
-		return n;
-	}
+	NString ResolveSource(const NString& name) override { return FakeGameHost::ResolveSource(name); }
+	void AddDynamicEntity(NEntity* entity) override { FakeGameHost::AddDynamicEntity(entity); }
+	using FakeGameHost::Count;
+	using FakeGameHost::Text;
 
-	static std::string Text(const NString& text) { return text.getString() != nullptr ? text.getString() : ""; }
-	static std::string Text(const NHashedString& name) { return name.getString() != nullptr ? name.getString() : ""; }
-
-	TavrinWorld* World = nullptr;
-	WorldComponent* Component = nullptr;
-	NString CampaignPrefix;
 	const NUtilVector<NDefFileNode>* CampaignMaps = nullptr;
-	float GameTime = 0.0f;
-	float TimeDilation = 1.0f;
-	NCamera* SpriteCamera = nullptr;
 	NCamera* WorldCamera = nullptr;
-	NEntity* Player = nullptr;
 	NEntity* GroupManager = nullptr;
-	const NUtilVector<NEntity*>* DynamicEntities = nullptr;
-	NUtilVector<NHandle>* StartList = nullptr;
 	// "<group>.<control>" of every held control.
 	std::set<std::string> HeldControls;
 	NEntity* SessionEventEntity = nullptr;
@@ -169,7 +153,6 @@ public:
 	// Whether the generator's steps run the level generator after recording.
 	bool bGenerate = true;
 
-	std::vector<std::string> Calls;
 	std::vector<std::pair<NVec2, int>> Blocks;
 	std::vector<NPoint> LoadedRooms;
 	std::vector<TransitionRun> Transitions;
