@@ -31,6 +31,7 @@ TavrinGame::TavrinGame() : saveProfile("etc")
 	GameHost::Install(&gameHost);
 	FrontEndHost::Install(&frontEndHost);
 	StagingHost::Install(&stagingHost);
+	PlayerHost::Install(&playerHost);
 }
 
 TavrinGame::~TavrinGame()
@@ -45,6 +46,7 @@ TavrinGame::~TavrinGame()
 	GameHost::Remove(&gameHost);
 	FrontEndHost::Remove(&frontEndHost);
 	StagingHost::Remove(&stagingHost);
+	PlayerHost::Remove(&playerHost);
 	RemoveRoomHooks();
 	RemoveServices();
 }

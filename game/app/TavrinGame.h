@@ -6,6 +6,7 @@
 #include "app/NBaseGame_Zephrin.h"
 #include "app/TavrinFrontEndHost.h"
 #include "app/TavrinGameHost.h"
+#include "app/TavrinPlayerHost.h"
 #include "app/TavrinStagingHost.h"
 #include "core/NHandle.h"
 #include "core/NString.h"
@@ -274,6 +275,7 @@ public:
 	TavrinGameHost gameHost{*this};
 	TavrinFrontEndHost frontEndHost{*this};
 	TavrinStagingHost stagingHost{*this};
+	TavrinPlayerHost playerHost{*this};
 
 	// ---- Assets and the picture chain (TavrinGame_Assets.cpp) ----
 
@@ -731,12 +733,6 @@ public:
 	NEntity* GetGroupManager() override { return groupManager; }
 	const NUtilVector<NEntity*>* GetDynamicEntities() override { return &DynamicEntities; }
 	NUtilVector<NHandle>* GetStartList() override { return &debugStarts; }
-	// Sorts two or more starts with SortDebugStartHandles.
-	void SortStarts(NUtilVector<NHandle>& starts) override;
-	// The control configuration's answer; a control counts as held from half its travel.
-	bool IsControlDown(NHashedString group, NHashedString control) override;
-	// The subroutine manager's answer (false without one).
-	bool IsSubroutineRunning(NHashedString name) override;
 	// The world loot entity's drop for the tile ("Soft", "Hard", else the unnamed table) and the sparkle
 	// "Subdued Sparkle.ndd", a dynamic entity at centre. While the tick manager adopts a step's new
 	// members (a blast's first update breaks blocks there) both wait until update_game's step has ended.
@@ -745,29 +741,8 @@ public:
 	void BuildPendingBlockEffects();
 	// Tells the dynamic world entity (when there is one).
 	void OnPaletteDataCleared() override;
-	// The outgoing meshes stay for the scroll, the world camera starts where the view is, and the
-	// commit ("Transition") builds the room's early entities (the rest come when the transition ends).
-	void LoadRoom(NPoint target) override;
-	// Finishes the running "Room Transition" and runs a new Transition under that name.
-	void RunRoomTransition(TransitionType type, NPoint scroll, NVec3 shift) override;
-	// The player's follow camera, else spriteCamera.
-	void ShiftCamera(NVec3 delta) override;
 	// The tune loaded from file, on multiSynth under name (ignored while one of that name plays).
 	void PlayTune(const NString& file, NHashedString name, int32_t usage) override;
-
-	// ---- The side-view player's requests (TavrinGame_PlayerServices.cpp) ----
-
-	bool IsMenuOpen() override;
-	void SetPlayerVisible(NEntity* player, bool visible) override;
-	void RunDoorTransition(NHashedString map, NPoint room, NHashedString entrance) override;
-	void DeferInstantTransition(NHashedString map, NPoint room, NHashedString entrance) override;
-	void RunLevelComplete(NHashedString nextMap, bool final) override;
-	void RunDeathCard(NHandle player) override;
-	void EndInputPlayback() override;
-	void WirePlayerDialogs(NEntity* player) override;
-	void TickPlayerDialogs(NEntity* player, float dt) override;
-	bool IsPlayerDialogShowing(NEntity* player) override;
-	void OpenPlayerDialog(NEntity* player, const NString& file) override;
 
 	// ---- The level title's texts ----
 
@@ -783,7 +758,7 @@ public:
 	// "NavUp"/"NavDown" repeating move the selection; "Cancel" or "Status" completes the revealing text
 	// or closes the dialog (the press then opens no pause menu); "Jump", "Enter", "Interact" or "Accept"
 	// advances it. False without a dialog consumer showing or closing a dialog.
-	bool DriveOpenDialog(NEntity* entity) override;
+	bool DriveOpenDialog(NEntity* entity);
 	NUtilVector<EntityInstance> pendingInstances;
 	NUtilVector<DynEntRecord> pendingDynEntRecords;
 };

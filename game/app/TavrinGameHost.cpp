@@ -32,6 +32,11 @@ NCamera* TavrinGameHost::GetSpriteCamera()
 	return Game.spriteCamera;
 }
 
+NCamera* TavrinGameHost::GetWorldCamera()
+{
+	return Game.worldCamera;
+}
+
 const NUtilVector<NEntity*>* TavrinGameHost::GetDynamicEntities()
 {
 	return &Game.DynamicEntities;

@@ -17,6 +17,7 @@ public:
 	float GetGameTime() override;
 	float GetTimeDilation() override;
 	NCamera* GetSpriteCamera() override;
+	NCamera* GetWorldCamera() override;
 	const NUtilVector<NEntity*>* GetDynamicEntities() override;
 	// Appends entity (not null) to the game's DynamicEntities.
 	void AddDynamicEntity(NEntity* entity) override;

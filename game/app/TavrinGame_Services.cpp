@@ -60,24 +60,6 @@ void TavrinGame::AddDynamicEntity(NEntity* entity)
 		DynamicEntities.push(entity);
 }
 
-void TavrinGame::SortStarts(NUtilVector<NHandle>& starts)
-{
-	if (starts.Count > 1)
-		starts.sort(&TavrinGame::SortDebugStartHandles, nullptr, false);
-}
-
-bool TavrinGame::IsControlDown(NHashedString group, NHashedString control)
-{
-	NControlConfig* controls = NControlConfig::GetInstance();
-	return controls != nullptr && controls->IsDown(group, control, 0.5f);
-}
-
-bool TavrinGame::IsSubroutineRunning(NHashedString name)
-{
-	NSubroutineMgr* subroutines = NSubroutineMgr::Instance;
-	return subroutines != nullptr && subroutines->IsSubroutineRunning(name);
-}
-
 void TavrinGame::OnBlockDestroyed(const NVec2& centre, uint8_t type)
 {
 	// Entities built now would join the tick manager in the middle of its adoption pass; they wait for
@@ -125,38 +107,6 @@ void TavrinGame::OnPaletteDataCleared()
 {
 	if (dynWorldEntity != nullptr)
 		dynWorldEntity->OnPaletteDataCleared();
-}
-
-void TavrinGame::LoadRoom(NPoint target)
-{
-	WorldComponent* wc = GetWorldComponent();
-	if (wc == nullptr)
-		return;
-	BeginCycleMeshes();
-	if (worldCamera != nullptr && spriteCamera != nullptr)
-		worldCamera->setPos(spriteCamera->Pos);
-	wc->NextLoc.Room = target;
-	LoadFlags flags;
-	flags.bEarlyBuild = true;
-	wc->CommitPending(NString("Transition"), flags);
-}
-
-void TavrinGame::RunRoomTransition(TransitionType type, NPoint scroll, NVec3 shift)
-{
-	NSubroutineMgr* subroutines = NSubroutineMgr::GetInstance();
-	static const NHashedString name("Room Transition", false);
-	subroutines->FinishSubroutine(name);
-	subroutines->RunSubroutine(new Transition(type, scroll, shift), name, 0);
-}
-
-void TavrinGame::ShiftCamera(NVec3 delta)
-{
-	NCameraComponent* component = playerEntity != nullptr ? playerEntity->GetComponent<NCameraComponent>() : nullptr;
-	NCamera* camera = component != nullptr ? component->GetCamera() : nullptr;
-	if (camera == nullptr)
-		camera = spriteCamera;
-	if (camera != nullptr)
-		camera->setPos(camera->Pos + delta);
 }
 
 const char* const TavrinGame::LevelTitleKeys[6] = {"NameHeader", "Name", "DescHeader", "Desc", "ShortName", "SepBar"};

@@ -35,6 +35,8 @@ public:
 	virtual float GetTimeDilation() = 0;
 	// The camera of the entity components and the current world meshes (null: none).
 	virtual NCamera* GetSpriteCamera() = 0;
+	// The camera the outgoing world meshes draw with during a room transition (null: none).
+	virtual NCamera* GetWorldCamera() = 0;
 
 	// The game's dynamic entities, searched for a named entry (null: none).
 	virtual const NUtilVector<NEntity*>* GetDynamicEntities() = 0;

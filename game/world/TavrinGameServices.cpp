@@ -39,8 +39,3 @@ NString TavrinGameServices::ResolveLocSource(const char*, NHashedString, NHashed
 {
 	return NString("");
 }
-
-bool TavrinGameServices::DriveOpenDialog(NEntity*)
-{
-	return false;
-}

@@ -81,12 +81,6 @@ public:
 	virtual const NUtilVector<NEntity*>* GetDynamicEntities() = 0;
 	// The list every start point enters while it lives (null: none kept).
 	virtual NUtilVector<NHandle>* GetStartList() = 0;
-	// Puts the start points of a room load in the order the player tries them.
-	virtual void SortStarts(NUtilVector<NHandle>& starts) = 0;
-	// Whether a control of a group is held (the input layer is not part of every build).
-	virtual bool IsControlDown(NHashedString group, NHashedString control) = 0;
-	// Whether a subroutine of that name runs.
-	virtual bool IsSubroutineRunning(NHashedString name) = 0;
 
 	// The game's proc-gen entity (null: none).
 	virtual NEntity* GetProcGenEntity() { return nullptr; }
@@ -113,24 +107,8 @@ public:
 	virtual void RebuildBackgroundLayer() = 0;
 	// The palette data the dynamic world entity draws from is gone.
 	virtual void OnPaletteDataCleared() = 0;
-	// Makes target the current room: the outgoing meshes kept for the scroll, the commit of the new room
-	// (its early entities built).
-	virtual void LoadRoom(NPoint target) = 0;
-	// Finishes a running "Room Transition" and runs a new one of type, scrolling scroll cells with the
-	// position shift.
-	virtual void RunRoomTransition(TransitionType type, NPoint scroll, NVec3 shift) = 0;
-	// Moves the player's camera by delta (the picture stays while the coordinates change cell).
-	virtual void ShiftCamera(NVec3 delta) = 0;
 	// A room transition ended: the outgoing world meshes go.
 	virtual void EndCycleMeshes() = 0;
-
-	// ---- The player's dialog, status screen and the menus (they come with the devices) ----
-
-	// When the entity's dialog consumer shows a dialog or closes one, drives it by one fixed step of the
-	// entity's controls (the selection, backing out, advancing, with their dialog sounds) and answers
-	// true; false, nothing done, otherwise. This form answers false.
-	virtual bool DriveOpenDialog(NEntity* entity);
-	// ---- End of the player's dialog ----
 
 	// ---- The multi-synth voice (the room's music and the scripts' sounds) ----
 
@@ -141,52 +119,6 @@ public:
 	// Stops every tune of that name on the voice.
 	virtual void StopSynthTune(NHashedString) {}
 	// ---- End of the multi-synth voice ----
-
-	// ---- The staging cards and the end of a run ----
-
-	// The session event entity, which carries the streak, the succession and the play time (null: none).
-	virtual NEntity* GetSessionEventEntity() { return nullptr; }
-	// ---- End of the staging cards ----
-
-	// ---- The side-view player's requests (an empty game: nothing happens, nothing is open) ----
-
-	// Whether the menu manager has at least one menu open.
-	virtual bool IsMenuOpen() { return false; }
-	// Shows or hides the player entity's renderables.
-	virtual void SetPlayerVisible(NEntity* player, bool visible) { (void)player, (void)visible; }
-	// Finishes a running "Door Transition" and runs a new one to map, room and entrance, priority 0.
-	virtual void RunDoorTransition(NHashedString map, NPoint room, NHashedString entrance)
-	{
-		(void)map, (void)room, (void)entrance;
-	}
-	// Finishes a running "Instant Transition" and queues a new one to start after the subroutines'
-	// present update, priority 0.
-	virtual void DeferInstantTransition(NHashedString map, NPoint room, NHashedString entrance)
-	{
-		(void)map, (void)room, (void)entrance;
-	}
-	// Finishes a running "Level Complete Outro" and runs a new one that leads to nextMap, or to the end
-	// of the run when final.
-	virtual void RunLevelComplete(NHashedString nextMap, bool final) { (void)nextMap, (void) final; }
-	// Runs the death card ("Death and Dying") for the dying player.
-	virtual void RunDeathCard(NHandle player) { (void)player; }
-	// Ends a running recorded-input playback at once ("The Attract Mode").
-	virtual void EndInputPlayback() {}
-	// The player's dialog wiring after its definition: the provider's "PlayerInventory" and
-	// "PlayerLegacy" tree builders, any open dialog closed at once, the closed-dialog callback.
-	virtual void WirePlayerDialogs(NEntity* player) { (void)player; }
-	// One rendered frame of the player's dialog box and popups: their Tick, then their Render.
-	virtual void TickPlayerDialogs(NEntity* player, float dt) { (void)player, (void)dt; }
-	// Whether the player's dialog consumer shows a text or is closing a dialog.
-	virtual bool IsPlayerDialogShowing(NEntity* player)
-	{
-		(void)player;
-		return false;
-	}
-	// Opens the "DialogProvider" tree of the definition file on the player's own provider and consumer
-	// (an empty tree when the file lacks it); nothing without both.
-	virtual void OpenPlayerDialog(NEntity* player, const NString& file) { (void)player, (void)file; }
-	// ---- End of the side-view player's requests ----
 
 protected:
 	TavrinGameServices() = default;

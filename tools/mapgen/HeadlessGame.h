@@ -45,15 +45,9 @@ public:
 	NEntity* GetGroupManager() override { return nullptr; }
 	const NUtilVector<NEntity*>* GetDynamicEntities() override { return nullptr; }
 	NUtilVector<NHandle>* GetStartList() override { return nullptr; }
-	void SortStarts(NUtilVector<NHandle>&) override {}
-	bool IsControlDown(NHashedString, NHashedString) override { return false; }
-	bool IsSubroutineRunning(NHashedString) override { return false; }
 	void OnBlockDestroyed(const NVec2&, uint8_t) override {}
 	void RebuildBackgroundLayer() override {}
 	void OnPaletteDataCleared() override {}
-	void LoadRoom(NPoint) override {}
-	void RunRoomTransition(TransitionType, NPoint, NVec3) override {}
-	void ShiftCamera(NVec3) override {}
 	void EndCycleMeshes() override {}
 	NMersenne* GetGenerationStream() override { return &Stream; }
 	NString ResolveSource(const NString& name) override

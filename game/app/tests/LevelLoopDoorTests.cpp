@@ -33,6 +33,7 @@
 #include "sequences/InstantTransition.h"
 #include "world/WorldComponent.h"
 #include "sequences/tests/FakeStagingHost.h"
+#include "player/tests/FakePlayerHost.h"
 #include "world/tests/FakeGameServices.h"
 
 namespace
@@ -395,6 +396,7 @@ protected:
 	}
 	static float Fade() { return NSubPalMgr::GetInstance()->GetFadePct(); }
 	FakeGameServices Game;
+	FakePlayerHost Host{Game};
 	FakeStagingHost Staging{Game};
 };
 

@@ -22,7 +22,7 @@
 #include "render/NRenderer.h"
 #include "ui/NSubroutineMgr.h"
 #include "world/WorldComponent.h"
-#include "world/tests/SeamController.h"
+#include "player/tests/SeamController.h"
 
 namespace
 {
@@ -31,13 +31,27 @@ namespace
 class HoldRightGame : public TavrinGame
 {
 public:
-	bool IsControlDown(NHashedString group, NHashedString control) override
-	{
-		if (bHoldRight && group == NHashedString("Gameplay", false) && control == NHashedString("MoveRight", false))
-			return true;
-		return TavrinGame::IsControlDown(group, control);
-	}
+	HoldRightGame() { PlayerHost::Install(&Holding); }
+	~HoldRightGame() override { PlayerHost::Remove(&Holding); }
 	bool bHoldRight = false;
+
+private:
+	class HoldingHost : public TavrinPlayerHost
+	{
+	public:
+		explicit HoldingHost(HoldRightGame& game) : TavrinPlayerHost(game), Game(game) {}
+		bool IsControlDown(NHashedString group, NHashedString control) override
+		{
+			if (Game.bHoldRight && group == NHashedString("Gameplay", false) &&
+			    control == NHashedString("MoveRight", false))
+				return true;
+			return TavrinPlayerHost::IsControlDown(group, control);
+		}
+
+	private:
+		HoldRightGame& Game;
+	};
+	HoldingHost Holding{*this};
 };
 
 class CommitScene : public ::testing::Test

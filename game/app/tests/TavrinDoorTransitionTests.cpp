@@ -10,6 +10,7 @@
 #include "sequences/DoorTransition.h"
 #include "ui/NSubroutineMgr.h"
 #include "sequences/tests/FakeStagingHost.h"
+#include "player/tests/FakePlayerHost.h"
 #include "world/tests/FakeGameServices.h"
 
 namespace
@@ -25,6 +26,7 @@ std::vector<std::string> Since(const FakeGameServices& game, size_t first)
 TEST(TavrinDoorTransition, LoadsItsTargetWhenItsTimeIsUpAndShowsThePlayer)
 {
 	FakeGameServices game;
+	FakePlayerHost host(game);
 	FakeStagingHost staging(game);
 	NEntity player(EEnforcement_None);
 	NRenderableComponent* renderables = player.AddComponent<NRenderableComponent>();

@@ -85,7 +85,7 @@ TEST(TavrinStartPoints, EnterTheGamesListAndSortByPriorityThenX)
 		StartPoint far(5, 40.0f);
 		StartPoint near(5, 20.0f);
 		ASSERT_EQ(game.debugStarts.Count, 3u) << "each start point enters the list when it is made";
-		game.SortStarts(game.debugStarts);
+		game.playerHost.SortStarts(game.debugStarts);
 		EXPECT_EQ(game.debugStarts.Data[0].Get(), near.Start()) << "priority 5 at x 20";
 		EXPECT_EQ(game.debugStarts.Data[1].Get(), far.Start()) << "priority 5 at x 40";
 		EXPECT_EQ(game.debugStarts.Data[2].Get(), low.Start()) << "priority 1";
@@ -125,7 +125,7 @@ TEST(TavrinStartPoints, EqualXAnswersOneBothWaysAndNoPlaceAnswersZero)
 	EXPECT_LT(TavrinGame::SortDebugStartHandles(&t, &u, nullptr), 0) << "the extreme priorities keep their order";
 	EXPECT_GT(TavrinGame::SortDebugStartHandles(&u, &t, nullptr), 0);
 	// The engine's sort stays bounded with these answers.
-	game.SortStarts(game.debugStarts);
+	game.playerHost.SortStarts(game.debugStarts);
 	EXPECT_EQ(game.debugStarts.Count, 5u);
 }
 

@@ -18,6 +18,7 @@
 #include "render/NCamera.h"
 #include "world/TavrinWorld.h"
 #include "sequences/tests/FakeStagingHost.h"
+#include "player/tests/FakePlayerHost.h"
 #include "world/tests/FakeGameServices.h"
 
 namespace
@@ -105,6 +106,7 @@ TEST(Transition, CutAndDeinitPlaceEverythingAtTheEnds)
 	NSpatialComponent* spatial = player.AddComponent<NSpatialComponent>();
 	spatial->Game_Curr.Position = NVec3(250.0f, 100.0f, 0.0f);
 	FakeGameServices game;
+	FakePlayerHost host(game);
 	FakeStagingHost staging(game);
 	game.WorldCamera = &world;
 	game.SpriteCamera = &sprite;
@@ -149,6 +151,7 @@ TEST(Transition, GatheredFromThePlayerAndTheWorldCamera)
 	world.setPos(NVec3(128.0f, 104.0f, -17.0f));
 	sprite.setPos(NVec3(128.0f, 104.0f, -17.0f));
 	FakeGameServices game;
+	FakePlayerHost host(game);
 	FakeStagingHost staging(game);
 	game.WorldCamera = &world;
 	game.SpriteCamera = &sprite;
@@ -203,6 +206,7 @@ TEST(Transition, GatheredFromTheFollowCameraWhenThePlayerHasOne)
 	for (int i = 0; i < 4; ++i)
 		tiles.CurrentRegionExtent[i] = tiles.PreviousRegionExtent[i] = twoCells[i];
 	FakeGameServices game;
+	FakePlayerHost host(game);
 	FakeStagingHost staging(game);
 	game.World = &tiles;
 	game.WorldCamera = &world;

@@ -38,6 +38,7 @@
 #include "ui/NDefaultCreationCallbacks.h"
 #include "ui/NDefaultEntityCreationCallbacks.h"
 #include "world/WorldComponent.h"
+#include "player/tests/FakePlayerHost.h"
 #include "world/tests/FakeGameServices.h"
 
 // Counts allocations while gCounting is set, to show that a steady weapon step allocates nothing. The
@@ -203,6 +204,7 @@ protected:
 
 	entitytest::CookedDefs Defs;
 	FakeGameServices Game;
+	FakePlayerHost Host{Game};
 	WorldComponent WorldState{EEnforcement_None};
 	std::vector<NEntity*> Built;
 	NEntity* Wielder = nullptr;

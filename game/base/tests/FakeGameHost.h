@@ -24,6 +24,7 @@ public:
 	float GetGameTime() override { return GameTime; }
 	float GetTimeDilation() override { return TimeDilation; }
 	NCamera* GetSpriteCamera() override { return SpriteCamera; }
+	NCamera* GetWorldCamera() override { return WorldCamera; }
 	const NUtilVector<NEntity*>* GetDynamicEntities() override { return DynamicEntities; }
 	// Kept in Added, not recorded.
 	void AddDynamicEntity(NEntity* entity) override { Added.push_back(entity); }
@@ -62,6 +63,7 @@ public:
 	float GameTime = 0.0f;
 	float TimeDilation = 1.0f;
 	NCamera* SpriteCamera = nullptr;
+	NCamera* WorldCamera = nullptr;
 	const NUtilVector<NEntity*>* DynamicEntities = nullptr;
 	NUtilVector<NHandle>* StartList = nullptr;
 	// The campaign's prefix, which ResolveSource (and the world's and generation's fakes) answer with.

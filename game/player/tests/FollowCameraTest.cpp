@@ -14,6 +14,7 @@
 #include "player/Cam2DComponent.h"
 #include "render/NCamera.h"
 #include "world/TavrinWorld.h"
+#include "player/tests/FakePlayerHost.h"
 #include "world/tests/FakeGameServices.h"
 
 namespace
@@ -58,6 +59,7 @@ protected:
 	NVec3 Pos() const { return View.Pos; }
 
 	FakeGameServices Game;
+	FakePlayerHost Host{Game};
 	TavrinWorld World;
 	NCamera View;
 	NCamera Alternate;

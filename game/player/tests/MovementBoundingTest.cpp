@@ -17,6 +17,7 @@
 #include "player/BoundingComponent.h"
 #include "render/NCamera.h"
 #include "world/TavrinWorld.h"
+#include "player/tests/FakePlayerHost.h"
 #include "world/tests/FakeGameServices.h"
 
 namespace
@@ -83,6 +84,7 @@ protected:
 	}
 
 	FakeGameServices Game;
+	FakePlayerHost Host{Game};
 	TavrinWorld World;
 	NCamera View;
 };

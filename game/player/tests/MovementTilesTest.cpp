@@ -27,6 +27,7 @@
 #include "world/TavrinEntity.h"
 #include "world/TavrinPhysMats.h"
 #include "world/WorldComponent.h"
+#include "player/tests/FakePlayerHost.h"
 #include "world/tests/FakeGameServices.h"
 #include "render/NCamera.h"
 #include "support/Mutations.h"
@@ -52,6 +53,7 @@ protected:
 	NSpatialComponent* Spatial(NEntity& entity) { return entity.GetComponent<NSpatialComponent>(); }
 
 	FakeGameServices Game;
+	FakePlayerHost Host{Game};
 	NEntity WorldEntity{EEnforcement_None};
 	WorldComponent* Location = nullptr;
 };

@@ -15,6 +15,7 @@
 #include "player/ClimbComponent.h"
 #include "player/Player.h"
 #include "world/TavrinWorld.h"
+#include "player/tests/FakePlayerHost.h"
 #include "world/tests/FakeGameServices.h"
 
 namespace
@@ -43,6 +44,7 @@ protected:
 
 	TavrinWorld World;
 	FakeGameServices Game;
+	FakePlayerHost Host{Game};
 };
 
 TEST_F(EventLockTest, LocksAndUnlocksAreCountedNotNested)

@@ -38,6 +38,7 @@
 #include "world/TavrinEntity.h"
 #include "world/TavrinWorld.h"
 #include "world/WorldComponent.h"
+#include "player/tests/FakePlayerHost.h"
 #include "world/tests/FakeGameServices.h"
 
 namespace
@@ -209,6 +210,7 @@ struct Setup
 	}
 
 	FuzzGame Game;
+	FakePlayerHost Host{Game};
 	NCamera View;
 
 	FuzzClock Clock;

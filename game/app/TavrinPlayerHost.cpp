@@ -1,6 +1,10 @@
-// What the side-view player asks of the game (TavrinGameServices): the sequences its room exits and its
-// death start, the end of a run, the menus, and its dialog box, which the play tier does not link.
+#include "app/TavrinPlayerHost.h"
+
 #include "app/TavrinGame.h"
+#include "components/NCameraComponent.h"
+#include "input/NControlConfig.h"
+#include "render/NCamera.h"
+#include "world/Transition.h"
 
 #include "combat/EquipmentComponent.h"
 #include "core/NEntity.h"
@@ -36,48 +40,48 @@ void Restart(NSubroutine* subroutine, const char* name, bool deferred)
 
 } // namespace
 
-bool TavrinGame::IsMenuOpen()
+bool TavrinPlayerHost::IsMenuOpen()
 {
 	NMenuMgr* menus = NMenuMgr::GetInstance();
 	return menus != nullptr && !menus->Empty();
 }
 
-void TavrinGame::SetPlayerVisible(NEntity* player, bool visible)
+void TavrinPlayerHost::SetPlayerVisible(NEntity* player, bool visible)
 {
 	if (NRenderableComponent* renderables = Resolve<NRenderableComponent>(player))
 		renderables->SetVisibility(visible);
 }
 
-void TavrinGame::RunDoorTransition(NHashedString map, NPoint room, NHashedString entrance)
+void TavrinPlayerHost::RunDoorTransition(NHashedString map, NPoint room, NHashedString entrance)
 {
 	Restart(new DoorTransition(map, room, entrance), "Door Transition", false);
 }
 
-void TavrinGame::DeferInstantTransition(NHashedString map, NPoint room, NHashedString entrance)
+void TavrinPlayerHost::DeferInstantTransition(NHashedString map, NPoint room, NHashedString entrance)
 {
 	Restart(new InstantTransition(map, room, entrance), "Instant Transition", true);
 }
 
-void TavrinGame::RunLevelComplete(NHashedString nextMap, bool final)
+void TavrinPlayerHost::RunLevelComplete(NHashedString nextMap, bool final)
 {
 	NSubroutineMgr* subroutines = NSubroutineMgr::GetInstance();
 	subroutines->FinishSubroutine(NHashedString("Level Complete Outro", false));
 	subroutines->RunSubroutine(new Staging_LevelComplete(nextMap, final), gNullStr, -1);
 }
 
-void TavrinGame::RunDeathCard(NHandle player)
+void TavrinPlayerHost::RunDeathCard(NHandle player)
 {
 	NLog("Death card: the player died");
 	NSubroutineMgr::GetInstance()->RunSubroutine(new Staging_Death(player), gNullStr, -1);
 }
 
-void TavrinGame::EndInputPlayback()
+void TavrinPlayerHost::EndInputPlayback()
 {
 	if (NInputRecorder* recorder = NInputRecorder::GetInstance())
 		recorder->FakeAdvanceToEnd();
 }
 
-void TavrinGame::WirePlayerDialogs(NEntity* player)
+void TavrinPlayerHost::WirePlayerDialogs(NEntity* player)
 {
 	if (NDialogProviderComponent* provider = Resolve<NDialogProviderComponent>(player))
 	{
@@ -97,7 +101,7 @@ void TavrinGame::WirePlayerDialogs(NEntity* player)
 	}
 }
 
-void TavrinGame::TickPlayerDialogs(NEntity* player, float dt)
+void TavrinPlayerHost::TickPlayerDialogs(NEntity* player, float dt)
 {
 	if (NDialogConsumerComponent* consumer = Resolve<NDialogConsumerComponent>(player))
 	{
@@ -111,19 +115,19 @@ void TavrinGame::TickPlayerDialogs(NEntity* player, float dt)
 	}
 }
 
-bool TavrinGame::IsPlayerDialogShowing(NEntity* player)
+bool TavrinPlayerHost::IsPlayerDialogShowing(NEntity* player)
 {
 	NDialogConsumerComponent* consumer = Resolve<NDialogConsumerComponent>(player);
 	return consumer != nullptr && (!consumer->MainText.IsEmpty() || consumer->bClosing);
 }
 
-void TavrinGame::OpenPlayerDialog(NEntity* player, const NString& file)
+void TavrinPlayerHost::OpenPlayerDialog(NEntity* player, const NString& file)
 {
 	NDialogConsumerComponent* consumer = Resolve<NDialogConsumerComponent>(player);
 	NDialogProviderComponent* provider = Resolve<NDialogProviderComponent>(player);
 	if (consumer == nullptr || provider == nullptr)
 		return;
-	PlayDialogAudio(0);
+	Game.PlayDialogAudio(0);
 	provider->consumer = consumer->GetHandle();
 	const NDefFileNode& tree = NDefMgr::GetInstance()
 	                               ->GetDefMapRef(NHashedString(file.getString(), false))
@@ -134,4 +138,65 @@ void TavrinGame::OpenPlayerDialog(NEntity* player, const NString& file)
 	const bool built = provider->TryInitFromTemplate();
 	(void)built;
 	consumer->SetProvider(provider);
+}
+
+void TavrinPlayerHost::LoadRoom(NPoint target)
+{
+	WorldComponent* wc = Game.GetWorldComponent();
+	if (wc == nullptr)
+		return;
+	Game.BeginCycleMeshes();
+	if (Game.worldCamera != nullptr && Game.spriteCamera != nullptr)
+		Game.worldCamera->setPos(Game.spriteCamera->Pos);
+	wc->NextLoc.Room = target;
+	LoadFlags flags;
+	flags.bEarlyBuild = true;
+	wc->CommitPending(NString("Transition"), flags);
+}
+
+void TavrinPlayerHost::RunRoomTransition(TransitionType type, NPoint scroll, NVec3 shift)
+{
+	NSubroutineMgr* subroutines = NSubroutineMgr::GetInstance();
+	static const NHashedString name("Room Transition", false);
+	subroutines->FinishSubroutine(name);
+	subroutines->RunSubroutine(new Transition(type, scroll, shift), name, 0);
+}
+
+void TavrinPlayerHost::ShiftCamera(NVec3 delta)
+{
+	NEntity* player = Game.playerEntity;
+	NCameraComponent* component = player != nullptr ? player->GetComponent<NCameraComponent>() : nullptr;
+	NCamera* camera = component != nullptr ? component->GetCamera() : nullptr;
+	if (camera == nullptr)
+		camera = Game.spriteCamera;
+	if (camera != nullptr)
+		camera->setPos(camera->Pos + delta);
+}
+
+void TavrinPlayerHost::SortStarts(NUtilVector<NHandle>& starts)
+{
+	if (starts.Count > 1)
+		starts.sort(&TavrinGame::SortDebugStartHandles, nullptr, false);
+}
+
+NEntity* TavrinPlayerHost::GetSessionEventEntity()
+{
+	return Game.GetSessionEventEntity();
+}
+
+bool TavrinPlayerHost::IsControlDown(NHashedString group, NHashedString control)
+{
+	NControlConfig* controls = NControlConfig::GetInstance();
+	return controls != nullptr && controls->IsDown(group, control, 0.5f);
+}
+
+bool TavrinPlayerHost::IsSubroutineRunning(NHashedString name)
+{
+	NSubroutineMgr* subroutines = NSubroutineMgr::Instance;
+	return subroutines != nullptr && subroutines->IsSubroutineRunning(name);
+}
+
+bool TavrinPlayerHost::DriveOpenDialog(NEntity* entity)
+{
+	return Game.DriveOpenDialog(entity);
 }
