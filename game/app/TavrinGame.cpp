@@ -32,6 +32,7 @@ TavrinGame::TavrinGame() : saveProfile("etc")
 	FrontEndHost::Install(&frontEndHost);
 	StagingHost::Install(&stagingHost);
 	PlayerHost::Install(&playerHost);
+	ObjectsHost::Install(&objectsHost);
 }
 
 TavrinGame::~TavrinGame()
@@ -47,6 +48,7 @@ TavrinGame::~TavrinGame()
 	FrontEndHost::Remove(&frontEndHost);
 	StagingHost::Remove(&stagingHost);
 	PlayerHost::Remove(&playerHost);
+	ObjectsHost::Remove(&objectsHost);
 	RemoveRoomHooks();
 	RemoveServices();
 }

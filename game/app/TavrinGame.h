@@ -6,6 +6,7 @@
 #include "app/NBaseGame_Zephrin.h"
 #include "app/TavrinFrontEndHost.h"
 #include "app/TavrinGameHost.h"
+#include "app/TavrinObjectsHost.h"
 #include "app/TavrinPlayerHost.h"
 #include "app/TavrinStagingHost.h"
 #include "core/NHandle.h"
@@ -276,6 +277,7 @@ public:
 	TavrinFrontEndHost frontEndHost{*this};
 	TavrinStagingHost stagingHost{*this};
 	TavrinPlayerHost playerHost{*this};
+	TavrinObjectsHost objectsHost{*this};
 
 	// ---- Assets and the picture chain (TavrinGame_Assets.cpp) ----
 
@@ -730,7 +732,6 @@ public:
 	NCamera* GetSpriteCamera() override { return spriteCamera; }
 	NCamera* GetWorldCamera() override { return worldCamera; }
 	NEntity* GetPlayer() override { return playerEntity; }
-	NEntity* GetGroupManager() override { return groupManager; }
 	const NUtilVector<NEntity*>* GetDynamicEntities() override { return &DynamicEntities; }
 	NUtilVector<NHandle>* GetStartList() override { return &debugStarts; }
 	// The world loot entity's drop for the tile ("Soft", "Hard", else the unnamed table) and the sparkle

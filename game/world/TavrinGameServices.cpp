@@ -34,8 +34,3 @@ NString TavrinGameServices::ResolveSource(const NString& name)
 			return candidate;
 	return NString();
 }
-
-NString TavrinGameServices::ResolveLocSource(const char*, NHashedString, NHashedString)
-{
-	return NString("");
-}

@@ -75,8 +75,6 @@ public:
 	virtual NCamera* GetWorldCamera() = 0;
 	// The one player entity (null: none).
 	virtual NEntity* GetPlayer() = 0;
-	// The entity that keeps the values of named groups (a GroupManager; null: none).
-	virtual NEntity* GetGroupManager() = 0;
 	// The game's dynamic entities, searched for a named entry (null: none).
 	virtual const NUtilVector<NEntity*>* GetDynamicEntities() = 0;
 	// The list every start point enters while it lives (null: none kept).
@@ -90,10 +88,6 @@ public:
 	// The first of name, the kernel's and the campaign's prefixed name that a stream source holds; empty
 	// when none does. This form asks name and the campaign's prefix only.
 	virtual NString ResolveSource(const NString& name);
-	// The text of key in section of the string table named by the kernel's prefix and file, else by the
-	// campaign's prefix and file, else the miss text "[Unable to resolve string file.section.key.]".
-	// This form answers the empty text.
-	virtual NString ResolveLocSource(const char* file, NHashedString section, NHashedString key);
 
 	// ---- Requests ----
 

@@ -2,6 +2,7 @@
 
 // The game's seam without the game, for mapgen and the benchmarks: session planning and map generation of
 // a campaign read through the stream manager, on the device-free campaign loader.
+#include "base/GameHost.h"
 #include "core/NMersenne.h"
 #include "data/NStreamMgr.h"
 #include "procgen/TavrinProcGen.h"
@@ -12,11 +13,19 @@
 
 // The game's seam as the generator needs it: the world, the campaign's lists and prefixes, map loads
 // through the device-free loader and the generation stream. Everything else answers as an empty game.
-class HeadlessGame : public TavrinGameServices
+class HeadlessGame : public GameHost, public TavrinGameServices
 {
 public:
-	HeadlessGame() { InstallServices(); }
-	~HeadlessGame() override { RemoveServices(); }
+	HeadlessGame()
+	{
+		GameHost::Install(this);
+		InstallServices();
+	}
+	~HeadlessGame() override
+	{
+		GameHost::Remove(this);
+		RemoveServices();
+	}
 
 	void ClearDynamicEntities() override {}
 	void SelectCampaign(const NString& campaign) override { Loader.Select(campaign); }
@@ -39,10 +48,11 @@ public:
 	float GetGameTime() override { return 0.0f; }
 	float GetTimeDilation() override { return 1.0f; }
 	void PlayTune(const NString&, NHashedString, int32_t) override {}
+	void StopSynthTune(NHashedString) override {}
+	void AddDynamicEntity(NEntity*) override {}
 	NCamera* GetSpriteCamera() override { return nullptr; }
 	NCamera* GetWorldCamera() override { return nullptr; }
 	NEntity* GetPlayer() override { return nullptr; }
-	NEntity* GetGroupManager() override { return nullptr; }
 	const NUtilVector<NEntity*>* GetDynamicEntities() override { return nullptr; }
 	NUtilVector<NHandle>* GetStartList() override { return nullptr; }
 	void OnBlockDestroyed(const NVec2&, uint8_t) override {}

@@ -623,7 +623,7 @@ TEST_F(WorldObjectsScene, EveryThirdTallyStoneOfTheGroupPaysANewSpecialWeaponThe
 	game->playerEntity = player;
 	OstrikItemComponent* held = player->GetComponent<OstrikItemComponent>();
 	ASSERT_NE(held, nullptr);
-	GroupManager* groups = Cast<GroupManager>(game->GetGroupManager());
+	GroupManager* groups = Cast<GroupManager>(game->groupManager);
 	ASSERT_NE(groups, nullptr);
 	groups->Clear();
 	const NHashedString tally("Tally"), found("Found");

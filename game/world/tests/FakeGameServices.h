@@ -65,7 +65,6 @@ public:
 	NCamera* GetSpriteCamera() override { return SpriteCamera; }
 	NCamera* GetWorldCamera() override { return WorldCamera; }
 	NEntity* GetPlayer() override { return Player; }
-	NEntity* GetGroupManager() override { return GroupManager; }
 	const NUtilVector<NEntity*>* GetDynamicEntities() override { return DynamicEntities; }
 	NUtilVector<NHandle>* GetStartList() override { return StartList; }
 
@@ -90,7 +89,6 @@ public:
 	using FakeGameHost::Text;
 
 	const NUtilVector<NDefFileNode>* CampaignMaps = nullptr;
-	NEntity* GroupManager = nullptr;
 	// Whether the generator's steps run the level generator after recording.
 	bool bGenerate = true;
 
