@@ -23,7 +23,6 @@
 
 TavrinGame::TavrinGame() : saveProfile("etc")
 {
-	InstallServices();
 	NEntityFactory::GameObject = this;
 	NEntityFactory::GameCompareEntitiesForSaveOrder = &TavrinGame::GameCompareEntitiesForSaveOrder;
 	InstallRoomHooks();
@@ -33,6 +32,8 @@ TavrinGame::TavrinGame() : saveProfile("etc")
 	StagingHost::Install(&stagingHost);
 	PlayerHost::Install(&playerHost);
 	ObjectsHost::Install(&objectsHost);
+	GenerationHost::Install(&generationHost);
+	WorldHost::Install(&worldHost);
 }
 
 TavrinGame::~TavrinGame()
@@ -44,13 +45,14 @@ TavrinGame::~TavrinGame()
 	}
 	if (CRTPictureHost::Installed() == this)
 		CRTPictureHost::Install(nullptr);
+	RemoveRoomHooks();
 	GameHost::Remove(&gameHost);
 	FrontEndHost::Remove(&frontEndHost);
 	StagingHost::Remove(&stagingHost);
 	PlayerHost::Remove(&playerHost);
 	ObjectsHost::Remove(&objectsHost);
-	RemoveRoomHooks();
-	RemoveServices();
+	GenerationHost::Remove(&generationHost);
+	WorldHost::Remove(&worldHost);
 }
 
 void TavrinGame::AddGameCallbacks()

@@ -6,9 +6,11 @@
 #include "app/NBaseGame_Zephrin.h"
 #include "app/TavrinFrontEndHost.h"
 #include "app/TavrinGameHost.h"
+#include "app/TavrinGenerationHost.h"
 #include "app/TavrinObjectsHost.h"
 #include "app/TavrinPlayerHost.h"
 #include "app/TavrinStagingHost.h"
+#include "app/TavrinWorldHost.h"
 #include "core/NHandle.h"
 #include "core/NString.h"
 #include "core/NUtilMap.h"
@@ -17,7 +19,6 @@
 #include "sequences/AttractStarter.h"
 #include "data/NDefFileNode.h"
 #include "world/DynEntRecComponent.h"
-#include "world/TavrinGameServices.h"
 #include "world/TavrinTileRules.h"
 #include "world/TavrinWorld.h"
 #include "world/WorldComponent.h"
@@ -51,10 +52,10 @@ class NXboxGlyphs;
 class ScreenLookupMesh;
 class WorldEntity;
 
-class TavrinGame : public NBaseGame, public TavrinGameServices, public CRTPictureHost
+class TavrinGame : public NBaseGame, public CRTPictureHost
 {
 public:
-	// Installs the game as the one TavrinGameServices; the destructor removes it.
+	// Installs the game's hosts and its picture host; the destructor removes them.
 	TavrinGame();
 	~TavrinGame() override;
 
@@ -278,6 +279,8 @@ public:
 	TavrinStagingHost stagingHost{*this};
 	TavrinPlayerHost playerHost{*this};
 	TavrinObjectsHost objectsHost{*this};
+	TavrinGenerationHost generationHost{*this};
+	TavrinWorldHost worldHost{*this};
 
 	// ---- Assets and the picture chain (TavrinGame_Assets.cpp) ----
 
@@ -337,7 +340,7 @@ public:
 
 	// The entity kept under the name in the persistent-entity map, or null.
 	NEntity* GetSessionEntity();
-	NEntity* GetProcGenEntity() override;
+	NEntity* GetProcGenEntity();
 	NEntity* GetWorldLootEntity();
 	NEntity* GetSessionEventEntity();
 	// Destroy the old entity (saving it), build a new one from its definition file, keep it under the
@@ -369,14 +372,14 @@ public:
 	// player with script and data components, sets both prefixes and installs "<prefix>Subpalettes"
 	// as the sprites' and world meshes' sub-palette atlas. Reports nothing: a missing campaign gives
 	// empty lists and the prefix "_".
-	void SelectCampaign(NString const& campaignName) override;
+	void SelectCampaign(NString const& campaignName);
 	// Loads the map of the selected campaign named mapName (letter case ignored): packs the sheets of
 	// the palettes its swatches name (palette names with case) into "Texture_WorldTiles", loads each
 	// palette's collision, custom and animation files into the world's Palettes, opens the map file,
 	// makes sure the right kind of player exists (MapPlayer on an overworld map, else Player; a new one
 	// gets PostDefinition) and keeps the map's colour, tune and water settings. A sheet that is not
 	// 8-bit indexed is left out with a "Dev Error: " line. Always true.
-	bool LoadMap(NString const& mapName) override;
+	bool LoadMap(NString const& mapName);
 
 	// Where the sheets go in the world tile atlas: Side (a power of two, at least 1) and one position
 	// per sheet, (-1, -1) for a sheet left out.
@@ -467,8 +470,6 @@ public:
 	static int FormatPlayTime(char* buffer, int size, const char* caption, float seconds);
 	// The title theme "theme.nm2" as "TitleThemeTune", tune usage 1, unless it plays already.
 	void PlayTitleTheme();
-	// Stops every tune of that name on "MultiSynth".
-	void StopSynthTune(NHashedString name) override;
 	bool IsSynthTunePlaying(NHashedString name);
 	// Cues 1 and 6 stop the dialog text tune; the others do nothing.
 	void PlayDialogAudio(int32_t cue) override;
@@ -669,18 +670,18 @@ public:
 	static NString InstanceDefinitionName(NString const& prefix, int32_t instanceID);
 	// Finds the room's scroll region (colour, music, water, view), builds meshes and collision over
 	// the view, gathers the view's placed and recorded entities and builds them. Always true.
-	bool CompileRoom(NPoint room, bool earlyPass) override;
+	bool CompileRoom(NPoint room, bool earlyPass);
 	// Builds the pending entities (only the early ones in an early pass) and, in a full pass, spawns
 	// the view region's opportunities once.
-	void CreatePendingEntities(bool earlyPass) override;
+	void CreatePendingEntities(bool earlyPass);
 	// Commits the map and room, then places the player at the named entry.
-	void PrimaryRoomLoad(NString const& mapName, NPoint room, NHashedString entryName, LoadFlags flags) override;
+	void PrimaryRoomLoad(NString const& mapName, NPoint room, NHashedString entryName, LoadFlags flags);
 	void ConstructWorldMeshes(TavrinWorld const& world, RECT rect, NUtilVector<TileLayer> const& layers);
-	void RebuildBackgroundLayer() override;
+	void RebuildBackgroundLayer();
 	void BeginCycleMeshes();
-	void EndCycleMeshes() override;
+	void EndCycleMeshes();
 	// The world entity's components (null without the entity or the component).
-	WorldComponent* GetWorldComponent() override;
+	WorldComponent* GetWorldComponent();
 	DynEntRecComponent* GetDynEntRecComponent();
 	// Installs and removes the entity factory's game hooks.
 	void InstallRoomHooks();
@@ -707,43 +708,24 @@ public:
 	// The list the start points enter (GetStartList), sorted by SortDebugStartHandles (SortStarts).
 	NUtilVector<NHandle> debugStarts;
 
-	// ---- What the game's folders ask of it (TavrinGameServices; TavrinGame_Services.cpp) ----
+	// ---- The steps the hosts take (TavrinGame_Services.cpp) ----
 
-	// The base game's ClearDynamicEntities(false).
-	using NBaseGame::ClearDynamicEntities;
-	void ClearDynamicEntities() override;
 	// The player destroyed through the factory and forgotten; the session, world-loot, proc-gen and
 	// session-event entities destroyed in that order, wherever a run's world is torn down.
 	void DestroyPlayer();
 	void DestroySessionEntities();
 	// The generator's two steps: the level generator's TavrinProcGen::ProcGenSession and ProcGenMap, or
 	// with bCopyGenerator the copy generator's CopySession and CopyMap (the library's rooms as they are).
-	void ProcGenSession(NUtilVector<ProcGenDetails>& session, ProcGenStats* stats, ProcGenEditorHints* hints) override;
-	void ProcGenMap(ProcGenDetails& record, ProcGenStats* stats, ProcGenEditorHints* hints) override;
+	void ProcGenSession(NUtilVector<ProcGenDetails>& session, ProcGenStats* stats, ProcGenEditorHints* hints);
+	void ProcGenMap(ProcGenDetails& record, ProcGenStats* stats, ProcGenEditorHints* hints);
 	// Set by the plain QuickStart (and by tests after the game's construction), cleared by New Game.
 	bool bCopyGenerator = false;
-	// Appends entity to DynamicEntities.
-	void AddDynamicEntity(NEntity* entity) override;
-	TavrinWorld* GetWorld() override { return &world; }
-	NString GetCampaignPrefix() override { return campaignPrefix; }
-	const NUtilVector<NDefFileNode>* GetCampaignMaps() override { return &campaignMaps; }
-	float GetGameTime() override { return GameTime; }
-	float GetTimeDilation() override { return NBaseGame::GetTimeDilation(); }
-	NCamera* GetSpriteCamera() override { return spriteCamera; }
-	NCamera* GetWorldCamera() override { return worldCamera; }
-	NEntity* GetPlayer() override { return playerEntity; }
-	const NUtilVector<NEntity*>* GetDynamicEntities() override { return &DynamicEntities; }
-	NUtilVector<NHandle>* GetStartList() override { return &debugStarts; }
 	// The world loot entity's drop for the tile ("Soft", "Hard", else the unnamed table) and the sparkle
 	// "Subdued Sparkle.ndd", a dynamic entity at centre. While the tick manager adopts a step's new
 	// members (a blast's first update breaks blocks there) both wait until update_game's step has ended.
-	void OnBlockDestroyed(const NVec2& centre, uint8_t type) override;
+	void OnBlockDestroyed(const NVec2& centre, uint8_t type);
 	// Drops the loot and builds the sparkle of every block broken while they had to wait, in order.
 	void BuildPendingBlockEffects();
-	// Tells the dynamic world entity (when there is one).
-	void OnPaletteDataCleared() override;
-	// The tune loaded from file, on multiSynth under name (ignored while one of that name plays).
-	void PlayTune(const NString& file, NHashedString name, int32_t usage) override;
 
 	// ---- The level title's texts ----
 

@@ -1,6 +1,19 @@
 #include "app/TavrinGameHost.h"
 
 #include "app/TavrinGame.h"
+#include "audio/NM2Tune.h"
+#include "audio/NStreamingAudio_NMS.h"
+#include "core/NLog.h"
+
+namespace
+{
+
+NStreamingAudio_NMS* Synth(TavrinGame& game)
+{
+	return dynamic_cast<NStreamingAudio_NMS*>(game.multiSynth);
+}
+
+} // namespace
 
 TavrinWorld* TavrinGameHost::GetWorld()
 {
@@ -44,7 +57,8 @@ const NUtilVector<NEntity*>* TavrinGameHost::GetDynamicEntities()
 
 void TavrinGameHost::AddDynamicEntity(NEntity* entity)
 {
-	Game.AddDynamicEntity(entity);
+	if (entity != nullptr)
+		Game.DynamicEntities.push(entity);
 }
 
 void TavrinGameHost::ClearDynamicEntities()
@@ -59,12 +73,25 @@ NUtilVector<NHandle>* TavrinGameHost::GetStartList()
 
 void TavrinGameHost::PlayTune(const NString& file, NHashedString name, int32_t usage)
 {
-	Game.PlayTune(file, name, usage);
+	NStreamingAudio_NMS* synth = Synth(Game);
+	if (synth == nullptr || file.IsEmpty())
+		return;
+	const NM2Tune tune(file.getString());
+	synth->PlayTune(tune, name, static_cast<NMSTuneUsage>(usage));
+	// Music only: the effects' tunes come with every splash and would bury the log.
+	if (usage == NMSTuneUsage_Music)
+		NLogf("Music started: %s as %s", file.getString(), name.getString() != nullptr ? name.getString() : "");
 }
 
 void TavrinGameHost::StopSynthTune(NHashedString name)
 {
-	Game.StopSynthTune(name);
+	NStreamingAudio_NMS* synth = Synth(Game);
+	if (synth == nullptr)
+		return;
+	const bool playing = synth->IsTunePlaying(name);
+	synth->StopTune(name);
+	if (playing)
+		NLogf("Tune stopped: %s", name.getString() != nullptr ? name.getString() : "");
 }
 
 NString TavrinGameHost::ResolveSource(const NString& name)

@@ -177,29 +177,6 @@ void TavrinGame::PlayTitleTheme()
 	synth->PlayTune(theme, NHashedString("TitleThemeTune"), NMSTuneUsage_Music);
 }
 
-void TavrinGame::PlayTune(const NString& file, NHashedString name, int32_t usage)
-{
-	NStreamingAudio_NMS* synth = Synth(multiSynth);
-	if (synth == nullptr || file.IsEmpty())
-		return;
-	const NM2Tune tune(file.getString());
-	synth->PlayTune(tune, name, static_cast<NMSTuneUsage>(usage));
-	// Music only: the effects' tunes come with every splash and would bury the log.
-	if (usage == NMSTuneUsage_Music)
-		NLogf("Music started: %s as %s", file.getString(), name.getString() != nullptr ? name.getString() : "");
-}
-
-void TavrinGame::StopSynthTune(NHashedString name)
-{
-	NStreamingAudio_NMS* synth = Synth(multiSynth);
-	if (synth == nullptr)
-		return;
-	const bool playing = synth->IsTunePlaying(name);
-	synth->StopTune(name);
-	if (playing)
-		NLogf("Tune stopped: %s", name.getString() != nullptr ? name.getString() : "");
-}
-
 bool TavrinGame::IsSynthTunePlaying(NHashedString name)
 {
 	NStreamingAudio_NMS* synth = Synth(multiSynth);

@@ -1,5 +1,5 @@
-// What the game's folders ask of the game (TavrinGameServices): the steps and requests that are not
-// the game's own work elsewhere.
+// The steps of the game that its hosts take (the generators, the start order's sort, the broken blocks'
+// effects) and are not the game's own work elsewhere.
 #include "app/TavrinGame.h"
 
 #include "combat/LootComponent.h"
@@ -16,11 +16,6 @@
 #include "ui/NSubroutineMgr.h"
 #include "world/DynWorldEntity.h"
 #include "world/Transition.h"
-
-void TavrinGame::ClearDynamicEntities()
-{
-	ClearDynamicEntities(false);
-}
 
 void TavrinGame::DestroyPlayer()
 {
@@ -52,12 +47,6 @@ void TavrinGame::ProcGenMap(ProcGenDetails& record, ProcGenStats* stats, ProcGen
 		TavrinProcGen::CopyMap(record, stats, hints);
 	else
 		TavrinProcGen::ProcGenMap(record, stats, hints);
-}
-
-void TavrinGame::AddDynamicEntity(NEntity* entity)
-{
-	if (entity != nullptr)
-		DynamicEntities.push(entity);
 }
 
 void TavrinGame::OnBlockDestroyed(const NVec2& centre, uint8_t type)
@@ -101,12 +90,6 @@ void TavrinGame::BuildPendingBlockEffects()
 	pendingBlockEffects.clear();
 	for (uint32_t i = 0; i < pending.Count; ++i)
 		OnBlockDestroyed(pending.Data[i].Centre, pending.Data[i].Type);
-}
-
-void TavrinGame::OnPaletteDataCleared()
-{
-	if (dynWorldEntity != nullptr)
-		dynWorldEntity->OnPaletteDataCleared();
 }
 
 const char* const TavrinGame::LevelTitleKeys[6] = {"NameHeader", "Name", "DescHeader", "Desc", "ShortName", "SepBar"};

@@ -12,7 +12,8 @@
 #include "data/NDefMgr.h"
 #include "procgen/OpportunityComponent.h"
 #include "procgen/WeightedPicker.h"
-#include "world/TavrinGameServices.h"
+#include "base/GameHost.h"
+#include "procgen/GenerationHost.h"
 #include "world/TavrinWorld.h"
 
 namespace
@@ -235,7 +236,7 @@ const NUtilVector<int32_t>& TavrinProcGen::LastBoardAttempts()
 
 NMersenne& TavrinProcGen::GenerationStream()
 {
-	TavrinGameServices* game = TavrinGameServices::Get();
+	GenerationHost* game = GenerationHost::Installed();
 	if (game != nullptr)
 		if (NMersenne* stream = game->GetGenerationStream())
 			return *stream;
@@ -251,7 +252,7 @@ void TavrinProcGen::LoadOpLists(const ProcGenDetails& plan, const NUtilVector<Ge
 	static const char* const listFiles[OpListCount] = {
 	    "OpList_Treasure.ndd", "OpList_Enemies.ndd",           "OpList_Rewards.ndd",        "OpList_Shops.ndd",
 	    "OpList_Inns.ndd",     "OpList_Outposts_Vanguard.ndd", "OpList_Outposts_Seeker.ndd"};
-	TavrinGameServices* game = TavrinGameServices::Get();
+	GameHost* game = GameHost::Installed();
 	TavrinWorld* world = game != nullptr ? game->GetWorld() : nullptr;
 	if (world == nullptr)
 		return;
@@ -361,7 +362,7 @@ bool TavrinProcGen::PopulateRegion(ScrollRegion& region, const GenBoard& board, 
 
 void TavrinProcGen::ProcGenMap(ProcGenDetails& plan, ProcGenStats* stats, ProcGenEditorHints* hints)
 {
-	TavrinGameServices* game = TavrinGameServices::Get();
+	GameHost* game = GameHost::Installed();
 	TavrinWorld* world = game != nullptr ? game->GetWorld() : nullptr;
 	if (world == nullptr)
 		return;

@@ -7,24 +7,28 @@
 #include "data/NStreamMgr.h"
 #include "procgen/TavrinProcGen.h"
 #include "world/CampaignLoader.h"
-#include "world/TavrinGameServices.h"
+#include "procgen/GenerationHost.h"
 #include "world/TavrinWorld.h"
 #include "world/WorldComponent.h"
+#include "world/WorldHost.h"
 
-// The game's seam as the generator needs it: the world, the campaign's lists and prefixes, map loads
-// through the device-free loader and the generation stream. Everything else answers as an empty game.
-class HeadlessGame : public GameHost, public TavrinGameServices
+// The game's hosts as the generator needs them (GameHost, WorldHost, GenerationHost): the world, the
+// campaign's lists and prefixes, map loads through the device-free loader and the generation stream.
+// Everything else answers as an empty game.
+class HeadlessGame : public GameHost, public WorldHost, public GenerationHost
 {
 public:
 	HeadlessGame()
 	{
 		GameHost::Install(this);
-		InstallServices();
+		WorldHost::Install(this);
+		GenerationHost::Install(this);
 	}
 	~HeadlessGame() override
 	{
 		GameHost::Remove(this);
-		RemoveServices();
+		WorldHost::Remove(this);
+		GenerationHost::Remove(this);
 	}
 
 	void ClearDynamicEntities() override {}
@@ -39,7 +43,6 @@ public:
 		TavrinProcGen::ProcGenMap(record, stats, hints);
 	}
 	bool CompileRoom(NPoint, bool) override { return false; }
-	void PrimaryRoomLoad(const NString&, NPoint, NHashedString, LoadFlags) override {}
 	void CreatePendingEntities(bool) override {}
 	TavrinWorld* GetWorld() override { return &World; }
 	WorldComponent* GetWorldComponent() override { return nullptr; }

@@ -34,7 +34,7 @@
 #include "world/WorldComponent.h"
 #include "sequences/tests/FakeStagingHost.h"
 #include "player/tests/FakePlayerHost.h"
-#include "world/tests/FakeGameServices.h"
+#include "world/tests/FakeWorldHost.h"
 
 namespace
 {
@@ -275,7 +275,7 @@ protected:
 	}
 	void TearDown() override
 	{
-		Game.ClearDynamicEntities();
+		Game.ClearDynamicEntities(false);
 		Game.worldEntity = nullptr;
 		Game.world.DoorLinks.clear();
 		TablesFixture::TearDown();
@@ -395,7 +395,7 @@ protected:
 		NSubPalMgr::DestroyInstance();
 	}
 	static float Fade() { return NSubPalMgr::GetInstance()->GetFadePct(); }
-	FakeGameServices Game;
+	FakeWorldHost Game;
 	FakePlayerHost Host{Game};
 	FakeStagingHost Staging{Game};
 };

@@ -184,7 +184,7 @@ TEST_F(CommitScene, TheRoomIsDrawnThePlayerStandsAndWalksIntoTheNextRoom)
 	SeamController::Install(player);
 	player->OnRoomLoad(game->debugStarts, gNullStr);
 	EXPECT_EQ(WorldComponent::CurrentRoom(), NPoint(0, 0));
-	EXPECT_EQ(TavrinGameServices::Get(), static_cast<TavrinGameServices*>(game)) << "the game is the folders' seam";
+	EXPECT_EQ(WorldHost::Installed(), &game->worldHost) << "the game answers the world's host";
 
 	// The room as drawn: room pixel (x, y) is row 32 + y of "Clean Frame". The City text puts brick
 	// ("#", sub-palette Town) along the top row and the left column, a ledge ("-") on row 8 from

@@ -11,13 +11,13 @@
 #include "ui/NSubroutineMgr.h"
 #include "sequences/tests/FakeStagingHost.h"
 #include "player/tests/FakePlayerHost.h"
-#include "world/tests/FakeGameServices.h"
+#include "world/tests/FakeWorldHost.h"
 
 namespace
 {
 const NHashedString DoorTransitionName("Door Transition");
 
-std::vector<std::string> Since(const FakeGameServices& game, size_t first)
+std::vector<std::string> Since(const FakeWorldHost& game, size_t first)
 {
 	return std::vector<std::string>(game.Calls.begin() + static_cast<std::ptrdiff_t>(first), game.Calls.end());
 }
@@ -25,7 +25,7 @@ std::vector<std::string> Since(const FakeGameServices& game, size_t first)
 
 TEST(TavrinDoorTransition, LoadsItsTargetWhenItsTimeIsUpAndShowsThePlayer)
 {
-	FakeGameServices game;
+	FakeWorldHost game;
 	FakePlayerHost host(game);
 	FakeStagingHost staging(game);
 	NEntity player(EEnforcement_None);

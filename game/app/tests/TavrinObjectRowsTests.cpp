@@ -22,7 +22,7 @@
 #include "ui/NSubroutineMgr.h"
 #include "ui/NTimedSubroutine.h"
 #include "ui/NDefaultCreationCallbacks.h"
-#include "world/tests/FakeGameServices.h"
+#include "world/tests/FakeWorldHost.h"
 
 namespace
 {
@@ -132,7 +132,7 @@ TEST(TavrinStartPoints, EqualXAnswersOneBothWaysAndNoPlaceAnswersZero)
 TEST(TavrinPlayTime, CountsEngineFramesOnlyWhileThePlayerPlaysAndSavesTheSeconds)
 {
 	PlayTimeComponent playTime(EEnforcement_None);
-	std::optional<FakeGameServices> game(std::in_place);
+	std::optional<FakeWorldHost> game(std::in_place);
 	playTime.Tick_CalcUpdate(0.5f, ETickGroup_Engine);
 	EXPECT_EQ(playTime.PlayTime, 0.0f) << "no player, no time";
 	NEntity plain(EEnforcement_None);
@@ -164,7 +164,7 @@ TEST(TavrinPlayTime, CountsEngineFramesOnlyWhileThePlayerPlaysAndSavesTheSeconds
 TEST(TavrinPlayTime, StopsWhileThePlayerIsIndisposed)
 {
 	TavrinGame game;
-	ASSERT_EQ(TavrinGameServices::Get(), static_cast<TavrinGameServices*>(&game));
+	ASSERT_EQ(PlayerHost::Installed(), &game.playerHost);
 	Player hero(EEnforcement_None);
 	NHealthComponent* health = hero.AddComponent<NHealthComponent>();
 	MapPlayer walker(EEnforcement_None);

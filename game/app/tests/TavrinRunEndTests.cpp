@@ -676,7 +676,7 @@ TEST_F(RunEndScene, ClosingTheCreditsStopsOnlyTheCutsceneTuneAndReleasesTheMusic
 	delete new CreditsMenu(false);
 	EXPECT_TRUE(Game()->IsSynthTunePlaying(theme)) << "another tune goes on";
 
-	Game()->PlayTune(NString(Staging_Ending::TuneFile), cutscene, 1);
+	Game()->gameHost.PlayTune(NString(Staging_Ending::TuneFile), cutscene, 1);
 	ASSERT_TRUE(Game()->IsSynthTunePlaying(cutscene));
 	Game()->endingMusicHeld = true;
 	delete new CreditsMenu(true);

@@ -10,7 +10,7 @@
 
 #include "HUDTestSupport.h"
 #include "GenericDataValues.h"
-#include "FakeGameServices.h"
+#include "FakeWorldHost.h"
 #include "objects/tests/FakeObjectsHost.h"
 #include "combat/CombatComponent.h"
 #include "combat/EquipmentComponent.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "FakeGameServices.h"
+#include "FakeWorldHost.h"
 #include "objects/tests/FakeObjectsHost.h"
 #include "ProgressionSupport.h"
 #include "components/NGUIDComponent.h"
@@ -220,7 +220,7 @@ protected:
 	}
 
 	entitytest::RecordingTables Tables;
-	FakeGameServices Game;
+	FakeWorldHost Game;
 	std::unique_ptr<NEntity> Player = Bare();
 	std::unique_ptr<NEntity> Other = Bare();
 	std::unique_ptr<NEntity> WorldOwner = Bare();
@@ -504,7 +504,7 @@ protected:
 	static void CountWrite(NEntity*, NHashedString, GenericData&) { ++Writes; }
 
 	static int Writes;
-	FakeGameServices Game;
+	FakeWorldHost Game;
 	FakeObjectsHost Objects;
 	std::unique_ptr<NEntity> Manager{new GroupManager(EEnforcement_None)};
 	std::vector<std::unique_ptr<NEntity>> Members;

@@ -15,7 +15,7 @@
 #include "render/NCamera.h"
 #include "world/TavrinWorld.h"
 #include "player/tests/FakePlayerHost.h"
-#include "world/tests/FakeGameServices.h"
+#include "world/tests/FakeWorldHost.h"
 
 namespace
 {
@@ -58,7 +58,7 @@ protected:
 	}
 	NVec3 Pos() const { return View.Pos; }
 
-	FakeGameServices Game;
+	FakeWorldHost Game;
 	FakePlayerHost Host{Game};
 	TavrinWorld World;
 	NCamera View;

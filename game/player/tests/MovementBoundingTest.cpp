@@ -18,7 +18,7 @@
 #include "render/NCamera.h"
 #include "world/TavrinWorld.h"
 #include "player/tests/FakePlayerHost.h"
-#include "world/tests/FakeGameServices.h"
+#include "world/tests/FakeWorldHost.h"
 
 namespace
 {
@@ -83,7 +83,7 @@ protected:
 		return entity.GetComponent<NDeleteComponent>()->Deleted;
 	}
 
-	FakeGameServices Game;
+	FakeWorldHost Game;
 	FakePlayerHost Host{Game};
 	TavrinWorld World;
 	NCamera View;

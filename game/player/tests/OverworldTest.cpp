@@ -22,7 +22,7 @@
 #include "world/TavrinWorld.h"
 #include "world/WorldComponent.h"
 #include "player/tests/FakePlayerHost.h"
-#include "world/tests/FakeGameServices.h"
+#include "world/tests/FakeWorldHost.h"
 
 namespace
 {
@@ -123,7 +123,7 @@ protected:
 		return playing;
 	}
 
-	FakeGameServices Game;
+	FakeWorldHost Game;
 	FakePlayerHost Host{Game};
 	TavrinWorld World;
 	NEntity* WorldOwner = nullptr;

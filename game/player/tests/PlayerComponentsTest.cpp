@@ -16,7 +16,7 @@
 #include "player/Player.h"
 #include "world/TavrinWorld.h"
 #include "player/tests/FakePlayerHost.h"
-#include "world/tests/FakeGameServices.h"
+#include "world/tests/FakeWorldHost.h"
 
 namespace
 {
@@ -43,7 +43,7 @@ protected:
 	}
 
 	TavrinWorld World;
-	FakeGameServices Game;
+	FakeWorldHost Game;
 	FakePlayerHost Host{Game};
 };
 

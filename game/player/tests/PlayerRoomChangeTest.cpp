@@ -26,7 +26,7 @@
 #include "world/TavrinWorld.h"
 #include "world/WorldComponent.h"
 #include "player/tests/FakePlayerHost.h"
-#include "world/tests/FakeGameServices.h"
+#include "world/tests/FakeWorldHost.h"
 
 namespace
 {
@@ -121,7 +121,7 @@ protected:
 	}
 
 	Recorder Rec;
-	FakeGameServices Game;
+	FakeWorldHost Game;
 	FakePlayerHost Host{Game};
 	TavrinWorld World;
 	NEntity* WorldOwner = nullptr;

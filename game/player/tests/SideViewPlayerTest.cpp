@@ -39,14 +39,14 @@
 #include "world/TavrinPhysMats.h"
 #include "world/WorldComponent.h"
 #include "player/tests/FakePlayerHost.h"
-#include "world/tests/FakeGameServices.h"
+#include "world/tests/FakeWorldHost.h"
 
 namespace
 {
 using namespace tiletest;
 
 // The fake game, with sources resolved to their own names.
-class SideViewGame : public FakeGameServices
+class SideViewGame : public FakeWorldHost
 {
 public:
 	NString ResolveSource(const NString& name) override { return name; }

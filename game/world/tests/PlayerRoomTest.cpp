@@ -12,7 +12,7 @@
 #include "physics/NSpatialComponent.h"
 #include "player/Player.h"
 #include "player/tests/FakePlayerHost.h"
-#include "world/tests/FakeGameServices.h"
+#include "world/tests/FakeWorldHost.h"
 #include "player/tests/SeamController.h"
 
 namespace
@@ -59,7 +59,7 @@ protected:
 
 	std::unique_ptr<Player> player;
 	// The game: the held controls and the dynamic entities a test gives it.
-	FakeGameServices Game;
+	FakeWorldHost Game;
 	FakePlayerHost Host{Game};
 };
 

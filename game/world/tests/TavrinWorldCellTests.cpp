@@ -4,7 +4,7 @@
 #include "world/TavrinWorld.h"
 #include "core/NEntity.h"
 #include "player/EventLockComponent.h"
-#include "world/tests/FakeGameServices.h"
+#include "world/tests/FakeWorldHost.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ protected:
 	TavrinWorld World;
 	NEntity WorldOwner{EEnforcement_None};
 	EventLockComponent* Lock = nullptr;
-	FakeGameServices Game;
+	FakeWorldHost Game;
 	RECT Bounds;
 };
 
@@ -335,7 +335,7 @@ TEST(TavrinWorldReset, ResetDropsPrefabsProcGenResetKeepsThem)
 
 TEST(TavrinWorldReset, ClearMapDataFreesGridsOnceAndTellsTheDynamicWorld)
 {
-	FakeGameServices game;
+	FakeWorldHost game;
 	TavrinWorld world;
 	PerPaletteDatum datum;
 	datum.CollisionGrid = new uint8_t[4]();

@@ -1,26 +1,36 @@
 #pragma once
 
-// A recording fake of the game (TavrinGameServices) for the game's tests: it installs itself while it
-// lives, answers from its public members (null, 0 and false until a test sets them) and writes every
-// step and request into Calls, in order, as text ("CompileRoom 2,1 early"). A test derives from it to
-// answer a step its own way.
+// A recording fake of the world's host (WorldHost) on the shared fake (FakeGameHost) for the game's
+// tests: it installs itself while it lives, answers from its public members (null, 0 and false until a
+// test sets them) and writes every step and request into Calls, in order, as text ("CompileRoom 2,1
+// early"). The commit's generator steps run the copy generator, which asks the generation's host: the
+// fake answers that host's four questions too (one LoadMap and one prefix serve both). A test derives
+// from it to answer a step its own way.
 #include "base/tests/FakeGameHost.h"
 #include "procgen/TavrinProcGen.h"
-#include "world/TavrinGameServices.h"
+#include "procgen/GenerationHost.h"
+#include "world/WorldHost.h"
 #include "world/WorldComponent.h"
 
 #include <set>
 #include <string>
 #include <vector>
 
-class FakeGameServices : public FakeGameHost, public TavrinGameServices
+class FakeWorldHost : public FakeGameHost, public WorldHost, public GenerationHost
 {
 public:
-	FakeGameServices() { InstallServices(); }
-	~FakeGameServices() override { RemoveServices(); }
+	FakeWorldHost()
+	{
+		WorldHost::Install(this);
+		GenerationHost::Install(this);
+	}
+	~FakeWorldHost() override
+	{
+		WorldHost::Remove(this);
+		GenerationHost::Remove(this);
+	}
 
 	// ---- The commit's steps: recorded; the generator's run the copy generator unless bGenerate is off ----
-	void ClearDynamicEntities() override { Calls.push_back("ClearDynamicEntities"); }
 	void SelectCampaign(const NString& campaign) override { Calls.push_back("SelectCampaign " + Text(campaign)); }
 	bool LoadMap(const NString& map) override
 	{
@@ -46,27 +56,15 @@ public:
 		                (earlyPass ? " early" : ""));
 		return true;
 	}
-	void PrimaryRoomLoad(const NString& map, NPoint room, NHashedString, LoadFlags) override
-	{
-		Calls.push_back("PrimaryRoomLoad " + Text(map) + " " + std::to_string(room.x) + "," + std::to_string(room.y));
-	}
 	void CreatePendingEntities(bool earlyPass) override
 	{
 		Calls.push_back(earlyPass ? "CreatePendingEntities early" : "CreatePendingEntities");
 	}
 
-	// ---- The world and the session: the members below ----
-	TavrinWorld* GetWorld() override { return World; }
-	WorldComponent* GetWorldComponent() override { return Component; }
+	// ---- The campaign and the generation stream: the members below (the prefix: FakeGameHost's) ----
 	NString GetCampaignPrefix() override { return CampaignPrefix; }
 	const NUtilVector<NDefFileNode>* GetCampaignMaps() override { return CampaignMaps; }
-	float GetGameTime() override { return GameTime; }
-	float GetTimeDilation() override { return TimeDilation; }
-	NCamera* GetSpriteCamera() override { return SpriteCamera; }
-	NCamera* GetWorldCamera() override { return WorldCamera; }
-	NEntity* GetPlayer() override { return Player; }
-	const NUtilVector<NEntity*>* GetDynamicEntities() override { return DynamicEntities; }
-	NUtilVector<NHandle>* GetStartList() override { return StartList; }
+	NMersenne* GetGenerationStream() override { return GenerationStream; }
 
 	// ---- Requests: recorded ----
 	void OnBlockDestroyed(const NVec2& centre, uint8_t type) override
@@ -76,19 +74,12 @@ public:
 	}
 	void RebuildBackgroundLayer() override { Calls.push_back("RebuildBackgroundLayer"); }
 	void OnPaletteDataCleared() override { Calls.push_back("OnPaletteDataCleared"); }
-	void PlayTune(const NString& file, NHashedString name, int32_t usage) override
-	{
-		Calls.push_back("PlayTune " + Text(file) + " " + Text(name) + " " + std::to_string(usage));
-	}
 	void EndCycleMeshes() override { Calls.push_back("EndCycleMeshes"); }
-	void StopSynthTune(NHashedString name) override { Calls.push_back("StopSynthTune " + Text(name)); }
 
-	NString ResolveSource(const NString& name) override { return FakeGameHost::ResolveSource(name); }
-	void AddDynamicEntity(NEntity* entity) override { FakeGameHost::AddDynamicEntity(entity); }
-	using FakeGameHost::Count;
 	using FakeGameHost::Text;
 
 	const NUtilVector<NDefFileNode>* CampaignMaps = nullptr;
+	NMersenne* GenerationStream = nullptr;
 	// Whether the generator's steps run the level generator after recording.
 	bool bGenerate = true;
 
