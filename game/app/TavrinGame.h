@@ -545,7 +545,6 @@ public:
 	void QuitGame() override;
 	// The zero-content preset: "XK_Vireo.ndd", "XK_Mapfarer.ndd", "XP_Tavrin Prefabs.xdd".
 	void PreSelectZeroContent();
-	void PlanAttractSession();
 	// The player definition files of the first playable character of "_Tuning_Characters.ndd" become
 	// playerKernelFile and mapPlayerKernelFile; without one (file missing or damaged) a "Dev Error: "
 	// line is logged and the built-in "XK_Vireo.ndd" and "XK_Mapfarer.ndd" are used.
@@ -735,13 +734,6 @@ public:
 	// Filled by LoadMap from the current map's strings, with markup resolved.
 	NString levelTitleTexts[6];
 
-	// ---- The player's dialog (TavrinGame_PlayerDialog.cpp) ----
-
-	// The player's open dialog by one step of its controller's "Gameplay" and "Menus" controls:
-	// "NavUp"/"NavDown" repeating move the selection; "Cancel" or "Status" completes the revealing text
-	// or closes the dialog (the press then opens no pause menu); "Jump", "Enter", "Interact" or "Accept"
-	// advances it. False without a dialog consumer showing or closing a dialog.
-	bool DriveOpenDialog(NEntity* entity);
 	NUtilVector<EntityInstance> pendingInstances;
 	NUtilVector<DynEntRecord> pendingDynEntRecords;
 };

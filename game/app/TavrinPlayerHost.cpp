@@ -2,6 +2,7 @@
 
 #include "app/TavrinGame.h"
 #include "components/NCameraComponent.h"
+#include "components/NControllerComponent.h"
 #include "input/NControlConfig.h"
 #include "render/NCamera.h"
 #include "world/Transition.h"
@@ -26,6 +27,12 @@
 
 namespace
 {
+// The DialogAudioCue values the dialog steps play.
+constexpr int32_t CueClose = 1;
+constexpr int32_t CueAdvance = 2;
+constexpr int32_t CueSelectUp = 3;
+constexpr int32_t CueSelectDown = 4;
+
 // The subroutine of that name is finished, then the new one runs (or is queued) under it.
 void Restart(NSubroutine* subroutine, const char* name, bool deferred)
 {
@@ -198,5 +205,53 @@ bool TavrinPlayerHost::IsSubroutineRunning(NHashedString name)
 
 bool TavrinPlayerHost::DriveOpenDialog(NEntity* entity)
 {
-	return Game.DriveOpenDialog(entity);
+	static const NHashedString gameplay("Gameplay", false);
+	static const NHashedString menus("Menus", false);
+	NDialogConsumerComponent* dialog = entity != nullptr ? entity->GetComponent<NDialogConsumerComponent>() : nullptr;
+	if (dialog == nullptr || (dialog->MainText.GetLength() == 0 && !dialog->bClosing))
+		return false;
+	NControllerComponent* controls = entity->GetComponent<NControllerComponent>();
+	if (controls == nullptr)
+		return true;
+	auto pressed = [controls](const NHashedString& group, const char* control)
+	{ return controls->IsDownEdge(group, NHashedString(control, false)); };
+
+	if (controls->IsRepeating(menus, NHashedString("NavUp", false)))
+	{
+		if (dialog->MoveSelectedOption(-1))
+			Game.PlayDialogAudio(CueSelectUp);
+		return true;
+	}
+	if (controls->IsRepeating(menus, NHashedString("NavDown", false)))
+	{
+		if (dialog->MoveSelectedOption(1))
+			Game.PlayDialogAudio(CueSelectDown);
+		return true;
+	}
+	if (pressed(menus, "Cancel") || pressed(gameplay, "Status"))
+	{
+		const bool revealing = dialog->RevealedCount < dialog->MainText.GetPercLength();
+		if (revealing)
+		{
+			if (dialog->CanAdvanceDialog())
+				dialog->AdvanceDialog(false);
+		}
+		else
+		{
+			if (!dialog->CanCloseDialog())
+				return true;
+			Game.PlayDialogAudio(CueClose);
+			dialog->TryCloseDialog();
+		}
+		// The same press must not open the pause menu this frame.
+		Game.bSuppressPauseMenu = true;
+		return true;
+	}
+	if (pressed(gameplay, "Jump") || pressed(gameplay, "Enter") || pressed(gameplay, "Interact") ||
+	    pressed(menus, "Accept"))
+	{
+		if (dialog->CanAdvanceDialog())
+			Game.PlayDialogAudio(dialog->AdvanceDialog(true) ? CueAdvance : CueClose);
+	}
+	return true;
 }

@@ -39,7 +39,10 @@ public:
 	bool IsPlayerDialogShowing(NEntity* player) override;
 	// With the game's dialog sound of cue 0.
 	void OpenPlayerDialog(NEntity* player, const NString& file) override;
-	// The game's DriveOpenDialog.
+	// One step of the controller's "Gameplay" and "Menus" controls: "NavUp"/"NavDown" repeating move
+	// the selection; "Cancel" or "Status" completes the revealing text or closes the dialog (the press
+	// then opens no pause menu); "Jump", "Enter", "Interact" or "Accept" advances it; each with the
+	// game's dialog sound.
 	bool DriveOpenDialog(NEntity* entity) override;
 
 private:

@@ -22,7 +22,15 @@ bool TavrinStagingHost::OnNewGameStart()
 
 void TavrinStagingHost::PlanAttractSession()
 {
-	Game.PlanAttractSession();
+	// As the plain quick start does: the copy generator, a new session of the campaign's maps. The
+	// switch goes back once the demo is over (TavrinGame::StartIdleAttract).
+	if (!Game.bAttractCopyGenerator)
+		Game.bCopyGeneratorBeforeAttract = Game.bCopyGenerator;
+	Game.bAttractCopyGenerator = true;
+	Game.bCopyGenerator = true;
+	Game.SelectCampaign(Game.campaignFile);
+	Game.ProcGenSession(Game.world.SessionDetails, nullptr, nullptr);
+	Game.world.SessionMapIndex = 0;
 }
 
 void TavrinStagingHost::DestroyPlayer()
