@@ -1,21 +1,14 @@
-// The steps of the game that its hosts take (the generators, the start order's sort, the broken blocks'
-// effects) and are not the game's own work elsewhere.
+// Steps of the game that its hosts take and that are not the game's own work elsewhere: the player's
+// and the session entities' teardown, the generators, the broken blocks' effects.
 #include "app/TavrinGame.h"
 
 #include "combat/LootComponent.h"
-#include "components/NCameraComponent.h"
 #include "components/NEntityFactory.h"
 #include "components/NGUIDComponent.h"
 #include "core/NEntity.h"
 #include "core/NTickableManager.h"
-#include "crt/HUDComponent.h"
-#include "input/NControlConfig.h"
 #include "physics/NSpatialComponent.h"
 #include "procgen/TavrinProcGen.h"
-#include "render/NCamera.h"
-#include "ui/NSubroutineMgr.h"
-#include "world/DynWorldEntity.h"
-#include "world/Transition.h"
 
 void TavrinGame::DestroyPlayer()
 {
