@@ -250,13 +250,6 @@ public:
 	bool tunerShown = false;
 	bool introFinished = false;
 	bool endingMusicHeld = false;
-	// Blocks broken while the tick manager adopted new members, waiting for their loot and sparkle.
-	struct PendingBlockEffect
-	{
-		NVec2 Centre;
-		uint8_t Type = 0;
-	};
-	NUtilVector<PendingBlockEffect> pendingBlockEffects;
 	bool seedRerollPending = false;
 	bool seedRerollArgument = false;
 	// The save profile through which every save of the game is addressed.
@@ -719,12 +712,6 @@ public:
 	void ProcGenMap(ProcGenDetails& record, ProcGenStats* stats, ProcGenEditorHints* hints);
 	// Set by the plain QuickStart (and by tests after the game's construction), cleared by New Game.
 	bool bCopyGenerator = false;
-	// The world loot entity's drop for the tile ("Soft", "Hard", else the unnamed table) and the sparkle
-	// "Subdued Sparkle.ndd", a dynamic entity at centre. While the tick manager adopts a step's new
-	// members (a blast's first update breaks blocks there) both wait until update_game's step has ended.
-	void OnBlockDestroyed(const NVec2& centre, uint8_t type);
-	// Drops the loot and builds the sparkle of every block broken while they had to wait, in order.
-	void BuildPendingBlockEffects();
 
 	// ---- The level title's texts ----
 

@@ -43,7 +43,7 @@ void TavrinGame::update_game()
 {
 	SeedAttractStep();
 	NBaseGame::update_game();
-	BuildPendingBlockEffects();
+	worldHost.BuildPendingBlockEffects();
 	NLogicCore::RunDeferredActions();
 	world.Update(FixedStep);
 	WatchAttractRun();
