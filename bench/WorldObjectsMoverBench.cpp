@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "BenchRoom.h"
-#include "FakeGameServices.h"
+#include "FakeWorldHost.h"
 #include "components/NFacingComponent.h"
 #include "components/NRNGComponent.h"
 #include "core/NEntity.h"
@@ -97,7 +97,7 @@ void BM_MoversInTurn(benchmark::State& state)
 {
 	StepClock clock;
 	const RoomGlobals globals(clock);
-	FakeGameServices game;
+	FakeWorldHost game;
 	std::unique_ptr<NEntity> player = BoxEntity(NVec3(128.0f, 104.0f, 0.0f), NVec3(4.0f, 8.0f, 1.0f), false, false);
 	game.Player = player.get();
 	{

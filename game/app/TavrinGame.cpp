@@ -23,11 +23,17 @@
 
 TavrinGame::TavrinGame() : saveProfile("etc")
 {
-	InstallServices();
 	NEntityFactory::GameObject = this;
 	NEntityFactory::GameCompareEntitiesForSaveOrder = &TavrinGame::GameCompareEntitiesForSaveOrder;
 	InstallRoomHooks();
 	CRTPictureHost::Install(this);
+	GameHost::Install(&gameHost);
+	FrontEndHost::Install(&frontEndHost);
+	StagingHost::Install(&stagingHost);
+	PlayerHost::Install(&playerHost);
+	ObjectsHost::Install(&objectsHost);
+	GenerationHost::Install(&generationHost);
+	WorldHost::Install(&worldHost);
 }
 
 TavrinGame::~TavrinGame()
@@ -40,7 +46,13 @@ TavrinGame::~TavrinGame()
 	if (CRTPictureHost::Installed() == this)
 		CRTPictureHost::Install(nullptr);
 	RemoveRoomHooks();
-	RemoveServices();
+	GameHost::Remove(&gameHost);
+	FrontEndHost::Remove(&frontEndHost);
+	StagingHost::Remove(&stagingHost);
+	PlayerHost::Remove(&playerHost);
+	ObjectsHost::Remove(&objectsHost);
+	GenerationHost::Remove(&generationHost);
+	WorldHost::Remove(&worldHost);
 }
 
 void TavrinGame::AddGameCallbacks()

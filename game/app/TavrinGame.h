@@ -4,6 +4,13 @@
 // version, its callback tables, its menus and its constant answers to the engine's.
 #include "app/NBaseGame.h"
 #include "app/NBaseGame_Zephrin.h"
+#include "app/TavrinFrontEndHost.h"
+#include "app/TavrinGameHost.h"
+#include "app/TavrinGenerationHost.h"
+#include "app/TavrinObjectsHost.h"
+#include "app/TavrinPlayerHost.h"
+#include "app/TavrinStagingHost.h"
+#include "app/TavrinWorldHost.h"
 #include "core/NHandle.h"
 #include "core/NString.h"
 #include "core/NUtilMap.h"
@@ -13,7 +20,6 @@
 #include "data/NDefFileNode.h"
 #include "procgen/TavrinProcGen.h"
 #include "world/DynEntRecComponent.h"
-#include "world/TavrinGameServices.h"
 #include "world/TavrinTileRules.h"
 #include "world/TavrinWorld.h"
 #include "world/WorldComponent.h"
@@ -47,10 +53,10 @@ class NXboxGlyphs;
 class ScreenLookupMesh;
 class WorldEntity;
 
-class TavrinGame : public NBaseGame, public TavrinGameServices, public CRTPictureHost
+class TavrinGame : public NBaseGame, public CRTPictureHost
 {
 public:
-	// Installs the game as the one TavrinGameServices; the destructor removes it.
+	// Installs the game's hosts and its picture host; the destructor removes them.
 	TavrinGame();
 	~TavrinGame() override;
 
@@ -245,13 +251,6 @@ public:
 	bool tunerShown = false;
 	bool introFinished = false;
 	bool endingMusicHeld = false;
-	// Blocks broken while the tick manager adopted new members, waiting for their loot and sparkle.
-	struct PendingBlockEffect
-	{
-		NVec2 Centre;
-		uint8_t Type = 0;
-	};
-	NUtilVector<PendingBlockEffect> pendingBlockEffects;
 	bool seedRerollPending = false;
 	bool seedRerollArgument = false;
 	// The save profile through which every save of the game is addressed.
@@ -266,6 +265,16 @@ public:
 
 	// The process's exit code: 1 when no window could be made (nothing can be shown or played).
 	int ExitCode = 0;
+
+	// The hosts through which the game's areas ask the game, installed by the constructor and removed
+	// by the destructor.
+	TavrinGameHost gameHost{*this};
+	TavrinFrontEndHost frontEndHost{*this};
+	TavrinStagingHost stagingHost{*this};
+	TavrinPlayerHost playerHost{*this};
+	TavrinObjectsHost objectsHost{*this};
+	TavrinGenerationHost generationHost{*this};
+	TavrinWorldHost worldHost{*this};
 
 	// ---- Assets and the picture chain (TavrinGame_Assets.cpp) ----
 
@@ -325,9 +334,9 @@ public:
 
 	// The entity kept under the name in the persistent-entity map, or null.
 	NEntity* GetSessionEntity();
-	NEntity* GetProcGenEntity() override;
+	NEntity* GetProcGenEntity();
 	NEntity* GetWorldLootEntity();
-	NEntity* GetSessionEventEntity() override;
+	NEntity* GetSessionEventEntity();
 	// Destroy the old entity (saving it), build a new one from its definition file, keep it under the
 	// name (even null) and return it.
 	NEntity* BuildSessionEntity();
@@ -357,14 +366,14 @@ public:
 	// player with script and data components, sets both prefixes and installs "<prefix>Subpalettes"
 	// as the sprites' and world meshes' sub-palette atlas. Reports nothing: a missing campaign gives
 	// empty lists and the prefix "_".
-	void SelectCampaign(NString const& campaignName) override;
+	void SelectCampaign(NString const& campaignName);
 	// Loads the map of the selected campaign named mapName (letter case ignored): packs the sheets of
 	// the palettes its swatches name (palette names with case) into "Texture_WorldTiles", loads each
 	// palette's collision, custom and animation files into the world's Palettes, opens the map file,
 	// makes sure the right kind of player exists (MapPlayer on an overworld map, else Player; a new one
 	// gets PostDefinition) and keeps the map's colour, tune and water settings. A sheet that is not
 	// 8-bit indexed is left out with a "Dev Error: " line. Always true.
-	bool LoadMap(NString const& mapName) override;
+	bool LoadMap(NString const& mapName);
 
 	// Where the sheets go in the world tile atlas: Side (a power of two, at least 1) and one position
 	// per sheet, (-1, -1) for a sheet left out.
@@ -422,12 +431,7 @@ public:
 	// session events applied to it, every entity saved, the persistent save written, then "Level Title
 	// Card" started (a used slot's card keeps the saved health and play time). When the generator refuses
 	// the session or its first map, back to the title with its message (RunEnd::ReturnToTitleRefused).
-	void StartRunFromSlot(bool hadSave) override;
-	void SetPlayerDefinition(const NString& definition) override { playerKernelFile = definition; }
-	NHashedString GetSaveProfile() override { return saveProfile; }
-	void SetSaveProfile(const NHashedString& profile) override { saveProfile = profile; }
-	void SetThreeSlotScreen(NSubroutine* screen) override { threeSlotScreen = screen; }
-	void ValidatePersistentSet(NSerialDataSet& set) override { ValidatePersistentMetadata(set); }
+	void StartRunFromSlot(bool hadSave);
 	// Logs "<event>: map <map>, room (x, y), player at (x, y)" of the world component's current place.
 	void LogRunPlace(const char* event);
 
@@ -459,22 +463,8 @@ public:
 	// number of characters written, the length to draw.
 	static int FormatPlayTime(char* buffer, int size, const char* caption, float seconds);
 	// The title theme "theme.nm2" as "TitleThemeTune", tune usage 1, unless it plays already.
-	void PlayTitleTheme() override;
-	void StopTitleTheme() override;
-	// Stops every tune of that name on "MultiSynth".
-	void StopSynthTune(NHashedString name) override;
-	bool IsSynthTunePlaying(NHashedString name) override;
-	// The staging cards' requests (TavrinGame_Services.cpp): the player's HUD suppression, the camera
-	// effects pass, the default save of saveProfile and the ending's hold on the music (endingMusicHeld,
-	// released when the title screen the ending opens has opened).
-	void SetStagingSuppression(bool suppressed) override;
-	void RefreshCameraEffects() override { ConfigCallback_CameraEffects(); }
-	bool WriteDefaultSave() override;
-	void HoldEndingMusic() override { endingMusicHeld = true; }
-	// The tuner's back plate and ball (the CRT menus show them while they are open).
-	void SetTunerQuadsVisible(bool visible) override;
-	// Stops "CutsceneTune" when it plays and clears endingMusicHeld.
-	void StopCutsceneTune() override;
+	void PlayTitleTheme();
+	bool IsSynthTunePlaying(NHashedString name);
 	// Cues 1 and 6 stop the dialog text tune; the others do nothing.
 	void PlayDialogAudio(int32_t cue) override;
 	// campaignPrefix + "Strings".
@@ -530,7 +520,7 @@ public:
 
 	// The end of the intro: the picture's render groups follow the CRT setting (a missing group is
 	// skipped and logged) and the cameras go home.
-	void PostIntro() override;
+	void PostIntro();
 	// Home of spriteCamera and worldCamera: the centre of a 256 x 208 room, 17 units in front.
 	static NVec3 GetRoomCameraHome() { return NVec3(RoomWidth * 0.5f, RoomHeight * 0.5f, -17.0f); }
 	// The maker-logo splash, then the game's intro sequence.
@@ -548,8 +538,7 @@ public:
 	// Unloads "MultiSynth", then the framework's quit.
 	void QuitGame() override;
 	// The zero-content preset: "XK_Vireo.ndd", "XK_Mapfarer.ndd", "XP_Tavrin Prefabs.xdd".
-	void PreSelectZeroContent() override;
-	void PlanAttractSession() override;
+	void PreSelectZeroContent();
 	// The player definition files of the first playable character of "_Tuning_Characters.ndd" become
 	// playerKernelFile and mapPlayerKernelFile; without one (file missing or damaged) a "Dev Error: "
 	// line is logged and the built-in "XK_Vireo.ndd" and "XK_Mapfarer.ndd" are used.
@@ -674,18 +663,18 @@ public:
 	static NString InstanceDefinitionName(NString const& prefix, int32_t instanceID);
 	// Finds the room's scroll region (colour, music, water, view), builds meshes and collision over
 	// the view, gathers the view's placed and recorded entities and builds them. Always true.
-	bool CompileRoom(NPoint room, bool earlyPass) override;
+	bool CompileRoom(NPoint room, bool earlyPass);
 	// Builds the pending entities (only the early ones in an early pass) and, in a full pass, spawns
 	// the view region's opportunities once.
-	void CreatePendingEntities(bool earlyPass) override;
+	void CreatePendingEntities(bool earlyPass);
 	// Commits the map and room, then places the player at the named entry.
-	void PrimaryRoomLoad(NString const& mapName, NPoint room, NHashedString entryName, LoadFlags flags) override;
+	void PrimaryRoomLoad(NString const& mapName, NPoint room, NHashedString entryName, LoadFlags flags);
 	void ConstructWorldMeshes(TavrinWorld const& world, RECT rect, NUtilVector<TileLayer> const& layers);
-	void RebuildBackgroundLayer() override;
+	void RebuildBackgroundLayer();
 	void BeginCycleMeshes();
-	void EndCycleMeshes() override;
+	void EndCycleMeshes();
 	// The world entity's components (null without the entity or the component).
-	WorldComponent* GetWorldComponent() override;
+	WorldComponent* GetWorldComponent();
 	DynEntRecComponent* GetDynEntRecComponent();
 	// Installs and removes the entity factory's game hooks.
 	void InstallRoomHooks();
@@ -712,29 +701,16 @@ public:
 	// The list the start points enter (GetStartList), sorted by SortDebugStartHandles (SortStarts).
 	NUtilVector<NHandle> debugStarts;
 
-	// ---- What the game's folders ask of it (TavrinGameServices; TavrinGame_Services.cpp) ----
+	// ---- The steps the hosts take (TavrinGame_Services.cpp) ----
 
-	// The base game's ClearDynamicEntities(false).
-	using NBaseGame::ClearDynamicEntities;
-	void ClearDynamicEntities() override;
 	// The player destroyed through the factory and forgotten; the session, world-loot, proc-gen and
-	// session-event entities destroyed in that order, wherever a run's world is torn down; the pause
-	// menu held closed for the frame (bSuppressPauseMenu).
-	void DestroyPlayer() override;
-	void DestroySessionEntities() override;
-	void SuppressPauseMenuThisFrame() override { bSuppressPauseMenu = true; }
-	NString GetCampaignFile() override { return campaignFile; }
-	void SetCampaignFile(const NString& file) override { campaignFile = file; }
-	void SetSelectedMap(const NString& map) override { selectedMap = map; }
-	void SetPlayerDefinitions(const NString& definition, const NString& mapDefinition) override
-	{
-		playerKernelFile = definition;
-		mapPlayerKernelFile = mapDefinition;
-	}
-	// The generator's two steps: Generator's ProcGenSession and ProcGenMap, or with bCopyGenerator the
-	// copy generator's CopySession and CopyMap (the library's rooms as they are).
-	void ProcGenSession(NUtilVector<ProcGenDetails>& session, ProcGenStats* stats, ProcGenEditorHints* hints) override;
-	void ProcGenMap(ProcGenDetails& record, ProcGenStats* stats, ProcGenEditorHints* hints) override;
+	// session-event entities destroyed in that order, wherever a run's world is torn down.
+	void DestroyPlayer();
+	void DestroySessionEntities();
+	// The generator's two steps: Generator's ProcGenSession and ProcGenMap, or
+	// with bCopyGenerator the copy generator's CopySession and CopyMap (the library's rooms as they are).
+	void ProcGenSession(NUtilVector<ProcGenDetails>& session, ProcGenStats* stats, ProcGenEditorHints* hints);
+	void ProcGenMap(ProcGenDetails& record, ProcGenStats* stats, ProcGenEditorHints* hints);
 	// Set by the plain QuickStart (and by tests after the game's construction), cleared by New Game.
 	bool bCopyGenerator = false;
 	// The game's level generator (its state lives as long as the game).
@@ -742,77 +718,15 @@ public:
 	// Every level generated as its start board and end board only ("--short-levels": the whole run's
 	// checks play the campaign through in a minute).
 	bool bShortLevels = false;
-	// Appends entity to DynamicEntities.
-	void AddDynamicEntity(NEntity* entity) override;
-	TavrinWorld* GetWorld() override { return &world; }
-	NString GetCampaignPrefix() override { return campaignPrefix; }
-	const NUtilVector<NDefFileNode>* GetCampaignMaps() override { return &campaignMaps; }
-	float GetGameTime() override { return GameTime; }
-	float GetTimeDilation() override { return NBaseGame::GetTimeDilation(); }
-	void SetTimeDilationFactor(NHashedString name, float factor) override { TimeDilationFactors[name] = factor; }
-	NCamera* GetSpriteCamera() override { return spriteCamera; }
-	NCamera* GetWorldCamera() override { return worldCamera; }
-	NEntity* GetPlayer() override { return playerEntity; }
-	NEntity* GetGroupManager() override { return groupManager; }
-	const NUtilVector<NEntity*>* GetDynamicEntities() override { return &DynamicEntities; }
-	NUtilVector<NHandle>* GetStartList() override { return &debugStarts; }
-	// Sorts two or more starts with SortDebugStartHandles.
-	void SortStarts(NUtilVector<NHandle>& starts) override;
-	// The control configuration's answer; a control counts as held from half its travel.
-	bool IsControlDown(NHashedString group, NHashedString control) override;
-	// The subroutine manager's answer (false without one).
-	bool IsSubroutineRunning(NHashedString name) override;
-	// The world loot entity's drop for the tile ("Soft", "Hard", else the unnamed table) and the sparkle
-	// "Subdued Sparkle.ndd", a dynamic entity at centre. While the tick manager adopts a step's new
-	// members (a blast's first update breaks blocks there) both wait until update_game's step has ended.
-	void OnBlockDestroyed(const NVec2& centre, uint8_t type) override;
-	// Drops the loot and builds the sparkle of every block broken while they had to wait, in order.
-	void BuildPendingBlockEffects();
-	// Tells the dynamic world entity (when there is one).
-	void OnPaletteDataCleared() override;
-	// The outgoing meshes stay for the scroll, the world camera starts where the view is, and the
-	// commit ("Transition") builds the room's early entities (the rest come when the transition ends).
-	void LoadRoom(NPoint target) override;
-	// Finishes the running "Room Transition" and runs a new Transition under that name.
-	void RunRoomTransition(TransitionType type, NPoint scroll, NVec3 shift) override;
-	// The player's follow camera, else spriteCamera.
-	void ShiftCamera(NVec3 delta) override;
-	// The tune loaded from file, on multiSynth under name (ignored while one of that name plays).
-	void PlayTune(const NString& file, NHashedString name, int32_t usage) override;
 
-	// ---- The side-view player's requests (TavrinGame_PlayerServices.cpp) ----
+	// ---- The level title's texts ----
 
-	bool IsMenuOpen() override;
-	void SetPlayerVisible(NEntity* player, bool visible) override;
-	void RunDoorTransition(NHashedString map, NPoint room, NHashedString entrance) override;
-	void DeferInstantTransition(NHashedString map, NPoint room, NHashedString entrance) override;
-	void RunLevelComplete(NHashedString nextMap, bool final) override;
-	void RunDeathCard(NHandle player) override;
-	void EndInputPlayback() override;
-	void WirePlayerDialogs(NEntity* player) override;
-	void TickPlayerDialogs(NEntity* player, float dt) override;
-	bool IsPlayerDialogShowing(NEntity* player) override;
-	void OpenPlayerDialog(NEntity* player, const NString& file) override;
-
-	// ---- The level loop's requests ----
-
-	// The text LoadMap filled for key (LevelTitleKeys), empty for another key.
-	NString GetLevelTitleText(NHashedString key) override;
-	// The player's HUDComponent's set (nothing without one).
-	void SetHUDSuppression(NHashedString reason, bool on) override;
 	// The level-title texts' keys, in the order of levelTitleTexts: the map's strings "NameHeader",
 	// "Name", "DescHeader", "Desc", "ShortName", then "SepBar" of "TavrinGame", "LevelIntro".
 	static const char* const LevelTitleKeys[6];
 	// Filled by LoadMap from the current map's strings, with markup resolved.
 	NString levelTitleTexts[6];
 
-	// ---- The player's dialog (TavrinGame_PlayerDialog.cpp) ----
-
-	// The player's open dialog by one step of its controller's "Gameplay" and "Menus" controls:
-	// "NavUp"/"NavDown" repeating move the selection; "Cancel" or "Status" completes the revealing text
-	// or closes the dialog (the press then opens no pause menu); "Jump", "Enter", "Interact" or "Accept"
-	// advances it. False without a dialog consumer showing or closing a dialog.
-	bool DriveOpenDialog(NEntity* entity) override;
 	NUtilVector<EntityInstance> pendingInstances;
 	NUtilVector<DynEntRecord> pendingDynEntRecords;
 };

@@ -541,15 +541,6 @@ void TavrinGame::ToggleGameAssetVisibility(bool visible)
 	ToggleDynamicEntityVisibility(visible);
 }
 
-void TavrinGame::SetTunerQuadsVisible(bool visible)
-{
-	tunerShown = visible;
-	if (tunerBackMesh != nullptr)
-		tunerBackMesh->bVisible = visible;
-	if (tunerBallMesh != nullptr)
-		tunerBallMesh->bVisible = visible;
-}
-
 void TavrinGame::ResetGameCameras()
 {
 	if (spriteCamera != nullptr)

@@ -457,7 +457,7 @@ namespace
 void GenerateFirstMapForStats(ProcGenStats& stats, void* user)
 {
 	TavrinGame* game = static_cast<TavrinGame*>(user);
-	TavrinWorld* world = game != nullptr ? game->GetWorld() : nullptr;
+	TavrinWorld* world = game != nullptr ? &game->world : nullptr;
 	if (world == nullptr)
 		return;
 	world->ResetForNewProcGen();
@@ -485,7 +485,7 @@ void TavrinGame::CC_ProcGenStats(NUtilVector<char*>&, void*)
 	}
 	// Generation draws from the run's proc-gen entity: outside a run there is none, and every one of the
 	// generations would draw from a fallback stream of seed 0.
-	if (game->GetGenerationStream() == nullptr)
+	if (game->generationHost.GetGenerationStream() == nullptr)
 	{
 		game->Console.ConsoleLog("\"procgenstats\" needs a run: start or continue one first");
 		return;

@@ -43,7 +43,7 @@ void TavrinGame::update_game()
 {
 	SeedAttractStep();
 	NBaseGame::update_game();
-	BuildPendingBlockEffects();
+	worldHost.BuildPendingBlockEffects();
 	NLogicCore::RunDeferredActions();
 	world.Update(FixedStep);
 	WatchAttractRun();
@@ -175,45 +175,6 @@ void TavrinGame::PlayTitleTheme()
 		return;
 	const NM2Tune theme("theme.nm2");
 	synth->PlayTune(theme, NHashedString("TitleThemeTune"), NMSTuneUsage_Music);
-}
-
-void TavrinGame::PlayTune(const NString& file, NHashedString name, int32_t usage)
-{
-	NStreamingAudio_NMS* synth = Synth(multiSynth);
-	if (synth == nullptr || file.IsEmpty())
-		return;
-	const NM2Tune tune(file.getString());
-	synth->PlayTune(tune, name, static_cast<NMSTuneUsage>(usage));
-	// Music only: the effects' tunes come with every splash and would bury the log.
-	if (usage == NMSTuneUsage_Music)
-		NLogf("Music started: %s as %s", file.getString(), name.getString() != nullptr ? name.getString() : "");
-}
-
-void TavrinGame::StopTitleTheme()
-{
-	NStreamingAudio_NMS* synth = Synth(multiSynth);
-	if (synth != nullptr && synth->IsTunePlaying(NHashedString("TitleThemeTune")))
-		synth->StopTune(NHashedString("TitleThemeTune"));
-}
-
-void TavrinGame::StopCutsceneTune()
-{
-	NStreamingAudio_NMS* synth = Synth(multiSynth);
-	if (synth == nullptr || !synth->IsTunePlaying(NHashedString("CutsceneTune")))
-		return;
-	synth->StopTune(NHashedString("CutsceneTune"));
-	endingMusicHeld = false;
-}
-
-void TavrinGame::StopSynthTune(NHashedString name)
-{
-	NStreamingAudio_NMS* synth = Synth(multiSynth);
-	if (synth == nullptr)
-		return;
-	const bool playing = synth->IsTunePlaying(name);
-	synth->StopTune(name);
-	if (playing)
-		NLogf("Tune stopped: %s", name.getString() != nullptr ? name.getString() : "");
 }
 
 bool TavrinGame::IsSynthTunePlaying(NHashedString name)

@@ -161,16 +161,3 @@ void TavrinGame::StartIdleAttract()
 	attractEndLogged = false;
 	subroutines->RunSubroutine(new AttractMode(*loop), gNullStr, -1);
 }
-
-void TavrinGame::PlanAttractSession()
-{
-	// As the plain quick start does: the copy generator, a new session of the campaign's maps. The
-	// switch goes back once the demo is over (StartIdleAttract).
-	if (!bAttractCopyGenerator)
-		bCopyGeneratorBeforeAttract = bCopyGenerator;
-	bAttractCopyGenerator = true;
-	bCopyGenerator = true;
-	SelectCampaign(campaignFile);
-	ProcGenSession(world.SessionDetails, nullptr, nullptr);
-	world.SessionMapIndex = 0;
-}

@@ -59,7 +59,7 @@ void TavrinGame::InstallRoomHooks()
 
 void TavrinGame::RemoveRoomHooks()
 {
-	if (TavrinGameServices::Get() != this)
+	if (WorldHost::Installed() != &worldHost)
 		return;
 	NEntityFactory::GamePostBuildEntity = nullptr;
 	NEntityFactory::GamePreDestroyEntity = nullptr;

@@ -145,13 +145,6 @@ void TavrinGame::TerminateGameInProgress()
 	RunEnd::KeepPersistentPackageAndSave();
 }
 
-bool TavrinGame::WriteDefaultSave()
-{
-	NSerialResource* store = NSerialResource::GetInstance();
-	const NPlayerProfile profile(saveProfile);
-	return store->Save(profile, store->GetSavedGame(profile, NHashedString("defaultsave")));
-}
-
 void TavrinGame::WritePersistentSave()
 {
 	NSerialResource* store = NSerialResource::GetInstance();

@@ -17,7 +17,8 @@
 #include "physics/NCollisionSpace.h"
 #include "physics/NPhysicsComponent.h"
 #include "physics/NSpatialComponent.h"
-#include "world/TavrinGameServices.h"
+#include "combat/TitleComponent.h"
+#include "base/GameHost.h"
 #include "world/TavrinPhysMats.h"
 #include "world/TavrinWorld.h"
 
@@ -460,7 +461,7 @@ void CombatComponent::DoWeaponTest(float, const NVec3& displacement)
 			const NAABB box = P->GetStandardTraversalAABB(from, from, 3);
 			const NVec2 centre(0.5f * (box.Min.x + box.Max.x), 0.5f * (box.Min.y + box.Max.y));
 			const NVec2 halfSize(box.Max.x - centre.x, box.Max.y - centre.y);
-			TavrinGameServices* game = TavrinGameServices::Get();
+			GameHost* game = GameHost::Installed();
 			if (TavrinWorld* world = game != nullptr ? game->GetWorld() : nullptr)
 				world->Destroy(centre, halfSize, false);
 		}

@@ -12,7 +12,7 @@
 #include "data/NDefMgr.h"
 #include "physics/NPhysics.h"
 #include "physics/NSpatialComponent.h"
-#include "world/TavrinGameServices.h"
+#include "base/GameHost.h"
 
 namespace
 {
@@ -107,7 +107,7 @@ void LootComponent::RollCandidates(const LootOpportunity& table, NUtilVector<Loo
 	candidates = table.Entries;
 	if (!table.OstrikHack)
 		return;
-	TavrinGameServices* game = TavrinGameServices::Get();
+	GameHost* game = GameHost::Installed();
 	OstrikItemComponent* held = game != nullptr ? Resolve<OstrikItemComponent>(game->GetPlayer()) : nullptr;
 	if (held != nullptr)
 	{
@@ -174,7 +174,7 @@ void LootComponent::DropLoot(NVec2* position, NHashedString* opportunity)
 			(void)SpawnEntity(drop, point);
 			if (!table.OstrikHack)
 				continue;
-			TavrinGameServices* game = TavrinGameServices::Get();
+			GameHost* game = GameHost::Installed();
 			if (OstrikItemComponent* held = game != nullptr ? Resolve<OstrikItemComponent>(game->GetPlayer()) : nullptr)
 			{
 				bool already = false;
@@ -191,7 +191,7 @@ NEntity* LootComponent::SpawnEntity(const NString& name, const NVec2& point)
 {
 	if (name.IsEmpty())
 		return nullptr;
-	TavrinGameServices* game = TavrinGameServices::Get();
+	GameHost* game = GameHost::Installed();
 	const NString file = game != nullptr ? game->ResolveSource(name + ".ndd") : name + ".ndd";
 	if (file.IsEmpty())
 		return nullptr;

@@ -4,7 +4,7 @@
 #include "entity/NSerialResource.h"
 #include "frontend/CharSelMenu.h"
 #include "ui/NMenuMgr.h"
-#include "world/TavrinGameServices.h"
+#include "frontend/FrontEndHost.h"
 
 namespace
 {
@@ -12,7 +12,7 @@ namespace
 void BeginNewGame()
 {
 	NSerialResource::GetInstance()->ClearMemory();
-	if (TavrinGameServices* game = TavrinGameServices::Get())
+	if (FrontEndHost* game = FrontEndHost::Installed())
 		game->OnNewGameStart();
 }
 } // namespace
@@ -42,7 +42,7 @@ void CampaignMenu::Choose(int index)
 {
 	BeginNewGame();
 	const NString file = Campaigns.Data[index].FileName;
-	if (TavrinGameServices* game = TavrinGameServices::Get())
+	if (FrontEndHost* game = FrontEndHost::Installed())
 		game->SetCampaignFile(file);
 	NMenuMgr::GetInstance()->OpenMenu(new MapSelectMenu(file), MenuNav_Forward);
 }
@@ -58,7 +58,7 @@ MapSelectMenu::MapSelectMenu(const NString& campaignFile) : PagedListMenu("MapSe
 void MapSelectMenu::Choose(int index)
 {
 	BeginNewGame();
-	if (TavrinGameServices* game = TavrinGameServices::Get())
+	if (FrontEndHost* game = FrontEndHost::Installed())
 		game->SetSelectedMap(Maps.Data[index].Name);
 	NUtilVector<CharacterInfo> characters;
 	CharSelMenu::EnumerateCharacters(characters);

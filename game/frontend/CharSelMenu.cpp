@@ -7,7 +7,8 @@
 #include "entity/NSerialResource.h"
 #include "player/PlayerBase.h"
 #include "ui/NMenuMgr.h"
-#include "world/TavrinGameServices.h"
+#include "base/GameHost.h"
+#include "frontend/FrontEndHost.h"
 #include "world/WorldComponent.h"
 
 CharSelMenu::CharSelMenu(const NUtilVector<CharacterInfo>& characters)
@@ -26,7 +27,7 @@ void CharSelMenu::Choose(int index)
 	// A copy: closing the menus queues this menu's deletion, and the run's start reads the character.
 	const CharacterInfo character = Characters.Data[index];
 	NMenuMgr::GetInstance()->CloseAll(MenuNav_Forward);
-	TavrinGameServices* game = TavrinGameServices::Get();
+	FrontEndHost* game = FrontEndHost::Installed();
 	if (game != nullptr)
 		game->ResetGame(false);
 	NSerialResource::GetInstance()->ClearMemory();
@@ -34,15 +35,18 @@ void CharSelMenu::Choose(int index)
 		return;
 	game->OnNewGameStart();
 	game->SetPlayerDefinitions(character.Definition, character.MapDef);
-	if (WorldComponent* world = game->GetWorldComponent())
+	GameHost* shared = GameHost::Installed();
+	if (shared == nullptr)
+		return;
+	if (WorldComponent* world = shared->GetWorldComponent())
 	{
 		world->NextLoc.Campaign = NHashedString(game->GetCampaignFile().getString(), false);
 		world->CommitPending(NString("CharSelMenu"), LoadFlags());
 	}
-	NEntity* player = game->GetPlayer();
+	NEntity* player = shared->GetPlayer();
 	PlayerBase* base = player != nullptr ? Cast<PlayerBase>(player) : nullptr;
-	if (base != nullptr && game->GetStartList() != nullptr)
-		base->OnRoomLoad(*game->GetStartList(), gNullStr);
+	if (base != nullptr && shared->GetStartList() != nullptr)
+		base->OnRoomLoad(*shared->GetStartList(), gNullStr);
 }
 
 void CharSelMenu::EnumerateCharacters(NUtilVector<CharacterInfo>& out)

@@ -10,7 +10,7 @@
 #include "render/NRenderer.h"
 #include "ui/NMenuButton.h"
 #include "ui/NMenuMgr.h"
-#include "world/TavrinGameServices.h"
+#include "frontend/FrontEndHost.h"
 
 namespace
 {
@@ -119,7 +119,7 @@ CreditsMenu::CreditsMenu(bool backdropFollowsMenu) : bBackdropFollowsMenu(backdr
 
 CreditsMenu::~CreditsMenu()
 {
-	if (TavrinGameServices* game = TavrinGameServices::Get())
+	if (FrontEndHost* game = FrontEndHost::Installed())
 		game->StopCutsceneTune();
 	NLog("Credits closed");
 	ReleaseFont(RegularFont);

@@ -9,7 +9,7 @@
 #include "ui/NMenuHooks.h"
 #include "ui/NMenuMgr.h"
 #include "ui/NMenuUnderlay.h"
-#include "world/TavrinGameServices.h"
+#include "frontend/FrontEndHost.h"
 
 namespace
 {
@@ -30,7 +30,7 @@ NMenuButton* NewButton(const NString& text, float y, const char* name)
 
 TavrinCRTSaveMenu::TavrinCRTSaveMenu()
 {
-	if (TavrinGameServices* game = TavrinGameServices::Get())
+	if (FrontEndHost* game = FrontEndHost::Installed())
 		game->SetTunerQuadsVisible(true);
 	NLocMgr* strings = NLocMgr::GetInstance();
 	NMenuButton* back =

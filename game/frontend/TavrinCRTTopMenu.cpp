@@ -12,7 +12,7 @@
 #include "ui/NMenuMgr.h"
 #include "ui/NMenuUnderlay.h"
 #include "ui/NSettingsMenuParts.h"
-#include "world/TavrinGameServices.h"
+#include "frontend/FrontEndHost.h"
 
 namespace
 {
@@ -44,7 +44,7 @@ void StoreBool(NHashedString section, const char* key, bool value)
 
 void SetTunerQuadsVisible(bool visible)
 {
-	if (TavrinGameServices* game = TavrinGameServices::Get())
+	if (FrontEndHost* game = FrontEndHost::Installed())
 		game->SetTunerQuadsVisible(visible);
 }
 

@@ -10,7 +10,7 @@
 #include "ui/NMenuMgr.h"
 #include "ui/NMenuUnderlay.h"
 #include "ui/NSettingsMenuParts.h"
-#include "world/TavrinGameServices.h"
+#include "frontend/FrontEndHost.h"
 
 namespace
 {

@@ -31,7 +31,8 @@
 #include "ui/NMenuMgr.h"
 #include "ui/NMenuUnderlay.h"
 #include "ui/NSubroutineMgr.h"
-#include "world/TavrinGameServices.h"
+#include "base/GameHost.h"
+#include "frontend/FrontEndHost.h"
 #include "world/WorldComponent.h"
 
 namespace
@@ -68,13 +69,14 @@ void SettleTimer(float& timer, float delta)
 // room's start, hidden behind the level's title card.
 void StartDemoRun()
 {
-	TavrinGameServices* game = TavrinGameServices::Get();
-	if (game == nullptr)
+	FrontEndHost* game = FrontEndHost::Installed();
+	GameHost* shared = GameHost::Installed();
+	if (game == nullptr || shared == nullptr)
 		return;
 	game->SetSaveProfile(NHashedString("etc"));
 	NSubPalMgr::GetInstance()->SetFadePct(1.0f);
 	game->PreSelectZeroContent();
-	if (WorldComponent* world = game->GetWorldComponent())
+	if (WorldComponent* world = shared->GetWorldComponent())
 	{
 		world->NextLoc.Campaign = game->GetCampaignFile().GetHashed();
 		// A demonstration run plans its own session and starts in the first map's start room, as a run
@@ -85,10 +87,10 @@ void StartDemoRun()
 		flags.bNewSession = true;
 		world->CommitPending(NString("ThreeSlot"), flags);
 	}
-	NEntity* player = game->GetPlayer();
+	NEntity* player = shared->GetPlayer();
 	if (PlayerBase* base = player != nullptr ? Cast<PlayerBase>(player) : nullptr)
-		if (game->GetStartList() != nullptr)
-			base->OnRoomLoad(*game->GetStartList(), gNullStr);
+		if (shared->GetStartList() != nullptr)
+			base->OnRoomLoad(*shared->GetStartList(), gNullStr);
 	if (player != nullptr)
 	{
 		if (BGMusicComponent* music = player->GetComponent<BGMusicComponent>())
@@ -122,7 +124,7 @@ TavrinTitleScreenMenu::TavrinTitleScreenMenu(bool skipPressStart)
 			spatial->Init();
 		}
 		SetLogoVisible(false);
-		if (TavrinGameServices* game = TavrinGameServices::Get())
+		if (FrontEndHost* game = FrontEndHost::Installed())
 			game->StopTitleTheme();
 	}
 	bCancelLocked = true;
@@ -212,7 +214,7 @@ bool TavrinTitleScreenMenu::CanAcceptInput() const
 
 void TavrinTitleScreenMenu::Handle(const EMenuMessage& message, void* data)
 {
-	TavrinGameServices* game = TavrinGameServices::Get();
+	FrontEndHost* game = FrontEndHost::Installed();
 	switch (message.Code)
 	{
 	case MenuMsg_Accept:
@@ -268,7 +270,7 @@ void TavrinTitleScreenMenu::OnAccept()
 	if (selected == nullptr)
 		return;
 	const NHashedString name = selected->Name;
-	TavrinGameServices* game = TavrinGameServices::Get();
+	FrontEndHost* game = FrontEndHost::Installed();
 	NMenuMgr* menus = NMenuMgr::GetInstance();
 	if (name == NHashedString("PressStart"))
 	{
@@ -301,7 +303,8 @@ void TavrinTitleScreenMenu::OnAccept()
 	}
 	else if (name == NHashedString("Debug"))
 	{
-		if (RootFlag("DemoMode") || game == nullptr || game->GetPlayer() == nullptr)
+		GameHost* shared = GameHost::Installed();
+		if (RootFlag("DemoMode") || shared == nullptr || shared->GetPlayer() == nullptr)
 			OnConfirmedNewGame(this);
 		else
 			Ask(NString::ResolveEscapeChars(TitleString("ConfirmNewGame")), &TavrinTitleScreenMenu::OnConfirmedNewGame);
@@ -417,7 +420,7 @@ void TavrinTitleScreenMenu::OnConfirmedNewGame(NGameMenu* menu)
 	if (TavrinTitleScreenMenu* title = dynamic_cast<TavrinTitleScreenMenu*>(menu))
 		title->SetLogoVisible(false);
 	NSerialResource::GetInstance()->ClearMemory();
-	TavrinGameServices* game = TavrinGameServices::Get();
+	FrontEndHost* game = FrontEndHost::Installed();
 	if (game != nullptr)
 	{
 		game->OnNewGameStart();

@@ -26,7 +26,8 @@
 #include "ui/NGameMenu.h"
 #include "ui/NMenuMgr.h"
 #include "ui/NSubroutineMgr.h"
-#include "world/TavrinGameServices.h"
+#include "base/GameHost.h"
+#include "frontend/FrontEndHost.h"
 #include "world/WorldComponent.h"
 
 const char* const ThreeSlot::SlotProfiles[ThreeSlot::SlotCount] = {"slot1", "slot2", "slot3"};
@@ -74,7 +75,7 @@ void SetFade(float pct)
 
 void SetCurrentProfile(const NHashedString& profile)
 {
-	if (TavrinGameServices* game = TavrinGameServices::Get())
+	if (FrontEndHost* game = FrontEndHost::Installed())
 		game->SetSaveProfile(profile);
 }
 
@@ -230,7 +231,7 @@ void ThreeSlot::WritePersistentSave()
 	keep.push(SessionEventGUID);
 	store->ClearAllSerialData(keep, gNullStr);
 	store->CopyLiveDataSet(gNullStr, H(PersistentSet));
-	TavrinGameServices* game = TavrinGameServices::Get();
+	FrontEndHost* game = FrontEndHost::Installed();
 	if (game != nullptr)
 		game->ValidatePersistentSet(store->GetDataSetRef(H(PersistentSet)));
 	const NPlayerProfile profile(game != nullptr ? game->GetSaveProfile() : SlotProfile(SelectedSlot));
@@ -396,7 +397,7 @@ void ThreeSlot::Accept()
 			}
 			anim->StopAllAndPlay(H("AttackHighWindup"), false);
 		}
-	if (TavrinGameServices* game = TavrinGameServices::Get())
+	if (GameHost* game = GameHost::Installed())
 		game->PlayTune(NString("threeslotwhish.nm2"), H("ThreeSlotAudio"), 2);
 	bChosen = true;
 	FadeOutStart = elapsedTime + 0.8f;
@@ -422,7 +423,7 @@ void ThreeSlot::Deinit(bool forced)
 	}
 	else
 		StartRun();
-	if (TavrinGameServices* game = TavrinGameServices::Get())
+	if (FrontEndHost* game = FrontEndHost::Installed())
 		game->SetThreeSlotScreen(nullptr);
 }
 
@@ -431,7 +432,7 @@ void ThreeSlot::StartRun()
 	const NHashedString profile = SlotProfile(SelectedSlot);
 	SetCurrentProfile(profile);
 	SetFade(1.0f);
-	TavrinGameServices* game = TavrinGameServices::Get();
+	FrontEndHost* game = FrontEndHost::Installed();
 	if (game == nullptr)
 		return;
 	game->PreSelectZeroContent();

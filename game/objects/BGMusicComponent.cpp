@@ -1,7 +1,7 @@
 #include "objects/BGMusicComponent.h"
 
 #include "core/NAscii.h"
-#include "world/TavrinGameServices.h"
+#include "base/GameHost.h"
 
 namespace
 {
@@ -16,7 +16,7 @@ constexpr int32_t MusicUsage = 1;
 
 void StopTune()
 {
-	if (TavrinGameServices* game = TavrinGameServices::Get())
+	if (GameHost* game = GameHost::Installed())
 		game->StopSynthTune(TuneName());
 }
 } // namespace
@@ -88,7 +88,7 @@ void BGMusicComponent::SetBGMusicOverride(const NString& tune, bool suppressPaus
 
 void BGMusicComponent::TickCommitBGMusicChange(float dt)
 {
-	TavrinGameServices* game = TavrinGameServices::Get();
+	GameHost* game = GameHost::Installed();
 	const float dilation = game != nullptr ? game->GetTimeDilation() : 1.0f;
 	// The pause runs in undilated time and stands still while game time does.
 	const float step = dilation > 0.0f ? dt / dilation : 0.0f;
@@ -102,7 +102,7 @@ void BGMusicComponent::TickCommitBGMusicChange(float dt)
 
 void BGMusicComponent::StartTune(const NString& tune)
 {
-	TavrinGameServices* game = TavrinGameServices::Get();
+	GameHost* game = GameHost::Installed();
 	if (tune.IsEmpty() || game == nullptr)
 		return;
 	NString file = tune;

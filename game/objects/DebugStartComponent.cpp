@@ -1,11 +1,11 @@
 #include "objects/DebugStartComponent.h"
 
 #include "data/NDefFileNode.h"
-#include "world/TavrinGameServices.h"
+#include "base/GameHost.h"
 
 NUtilVector<NHandle>* DebugStartComponent::StartList()
 {
-	return TavrinGameServices::Get() != nullptr ? TavrinGameServices::Get()->GetStartList() : nullptr;
+	return GameHost::Installed() != nullptr ? GameHost::Installed()->GetStartList() : nullptr;
 }
 
 const NComponentTableRow DebugStartComponent::CreationRow{&NComponentTableRow::Handle<DebugStartComponent>,

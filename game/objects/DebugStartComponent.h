@@ -28,7 +28,7 @@ public:
 	// The higher value comes first.
 	int32_t Priority = 0;
 
-	// The game's list of start handles, in order of construction (TavrinGameServices::GetStartList);
+	// The game's list of start handles, in order of construction (GameHost::GetStartList);
 	// null without a game. The game outlives every start point it lists.
 	static NUtilVector<NHandle>* StartList();
 	// The tags "Start" and "DebugStart".

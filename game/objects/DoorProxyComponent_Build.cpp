@@ -9,7 +9,7 @@
 #include "data/NDefMgr.h"
 #include "physics/NSpatialComponent.h"
 #include "world/DoorWiring.h"
-#include "world/TavrinGameServices.h"
+#include "base/GameHost.h"
 #include "world/WorldComponent.h"
 
 void DoorProxyComponent::PostLoad(NHandle creator, bool hadSavedData)
@@ -51,7 +51,7 @@ void DoorProxyComponent::PostLoad(NHandle creator, bool hadSavedData)
 	NEntity* door = NEntityFactory::BuildEntity(definitions, className, GetHandle(), 0xFFFFFFFFu);
 	if (door == nullptr || !door->IsA("NEntity"))
 		return;
-	if (TavrinGameServices* game = TavrinGameServices::Get())
+	if (GameHost* game = GameHost::Installed())
 		game->AddDynamicEntity(door);
 	if (NSpatialComponent* doorSpatial = door->GetComponent<NSpatialComponent>())
 	{

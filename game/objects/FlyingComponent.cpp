@@ -7,7 +7,7 @@
 #include "core/NEntity.h"
 #include "data/NDefFileNode.h"
 #include "physics/NSpatialComponent.h"
-#include "world/TavrinGameServices.h"
+#include "base/GameHost.h"
 
 const NComponentTableRow FlyingComponent::CreationRow{&NComponentTableRow::Handle<FlyingComponent>, {"Flying"}};
 
@@ -31,7 +31,7 @@ const NHashedString& ActiveKey()
 
 double GameTime()
 {
-	TavrinGameServices* game = TavrinGameServices::Get();
+	GameHost* game = GameHost::Installed();
 	return game != nullptr ? static_cast<double>(game->GetGameTime()) : 0.0;
 }
 } // namespace
@@ -98,7 +98,7 @@ void FlyingComponent::Tick_CalcUpdate(float, unsigned char mask)
 	if ((mask & ETickGroup_GameFixed) == 0 || !bActive)
 		return;
 	NSpatialComponent* self = Resolve<NSpatialComponent>(Owner);
-	TavrinGameServices* game = TavrinGameServices::Get();
+	GameHost* game = GameHost::Installed();
 	NEntity* player = game != nullptr ? game->GetPlayer() : nullptr;
 	NSpatialComponent* target = player != nullptr ? Resolve<NSpatialComponent>(player) : nullptr;
 	if (self == nullptr || target == nullptr)

@@ -5,7 +5,7 @@
 #include "entity/GenericData.h"
 #include "entity/NDataComponent.h"
 #include "objects/GroupManager.h"
-#include "world/TavrinGameServices.h"
+#include "objects/ObjectsHost.h"
 
 const NComponentTableRow GroupComponent::CreationRow{&NComponentTableRow::Handle<GroupComponent>, {"Group"}};
 
@@ -13,7 +13,7 @@ namespace
 {
 GroupManager* TheGroupManager()
 {
-	TavrinGameServices* game = TavrinGameServices::Get();
+	ObjectsHost* game = ObjectsHost::Installed();
 	return game != nullptr ? Cast<GroupManager>(game->GetGroupManager()) : nullptr;
 }
 } // namespace

@@ -11,7 +11,7 @@
 #include "data/NDefFileNode.h"
 #include "physics/NSpatialComponent.h"
 #include "render/NCamera.h"
-#include "world/TavrinGameServices.h"
+#include "base/GameHost.h"
 #include "world/WorldComponent.h"
 
 const NComponentTableRow SineWaveComponent::CreationRow{&NComponentTableRow::Handle<SineWaveComponent>, {"SineWave"}};
@@ -121,7 +121,7 @@ void SineWaveComponent::PostLoad(NHandle handle, bool bHadPackage)
 		side = rng->GetInt(2, 0, stream) != 0;
 		WaveTime = rng->GetFloat_1Exc(stream) * FullTurn;
 	}
-	TavrinGameServices* game = TavrinGameServices::Get();
+	GameHost* game = GameHost::Installed();
 	Bounds b;
 	if (UseCameraBounds)
 	{

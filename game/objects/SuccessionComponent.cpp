@@ -5,7 +5,7 @@
 #include "data/NDefFileNode.h"
 #include "data/NDefMgr.h"
 #include "objects/LegacyComponent.h"
-#include "world/TavrinGameServices.h"
+#include "base/GameHost.h"
 #include "world/WorldComponent.h"
 
 namespace
@@ -148,7 +148,7 @@ void SuccessionComponent::ApplyEffects(NHandle character, bool clearPrevious)
 	static const NHashedString LegacyName("Legacy", false);
 	if (!bVanilla)
 	{
-		TavrinGameServices* game = TavrinGameServices::Get();
+		GameHost* game = GameHost::Installed();
 		NEntity* player = game != nullptr ? game->GetPlayer() : nullptr;
 		WorldComponent* world = game != nullptr ? game->GetWorldComponent() : nullptr;
 		const NHandle worldHandle = world != nullptr && world->Owner != nullptr ? world->Owner->GetHandle() : NHandle();

@@ -8,7 +8,7 @@
 #include "physics/NCollisionResult.h"
 #include "physics/NSpatialComponent.h"
 #include "render/NCamera.h"
-#include "world/TavrinGameServices.h"
+#include "base/GameHost.h"
 #include "world/TavrinWorld.h"
 
 #include <cmath>
@@ -56,7 +56,7 @@ bool BoundingComponent::IsOutside(float minX, float maxX, float minY, float maxY
 void BoundingComponent::Tick_CalcUpdate(float, unsigned char)
 {
 	float left = 0.0f, right = 256.0f, top = 0.0f, bottom = 208.0f;
-	TavrinGameServices* game = TavrinGameServices::Get();
+	GameHost* game = GameHost::Installed();
 	NCamera* camera = game != nullptr ? game->GetSpriteCamera() : nullptr;
 	if (CameraBounded && camera != nullptr)
 	{

@@ -6,7 +6,7 @@
 #include "physics/NPhysicsClock.h"
 #include "physics/NSpatialComponent.h"
 #include "render/NCamera.h"
-#include "world/TavrinGameServices.h"
+#include "base/GameHost.h"
 #include "world/TavrinWorld.h"
 
 #include <cmath>
@@ -18,9 +18,9 @@ namespace
 constexpr float HalfViewWidth = 128.0f;
 constexpr float HalfViewHeight = 104.0f;
 
-TavrinGameServices* Game()
+GameHost* Game()
 {
-	return TavrinGameServices::Get();
+	return GameHost::Installed();
 }
 
 // v clamped into [a, b] as min(b, max(v, a)): when a > b the upper bound wins.

@@ -7,7 +7,7 @@
 #include "physics/NCollisionResult.h"
 #include "physics/NPhysicsComponent.h"
 #include "physics/NSpatialComponent.h"
-#include "world/TavrinGameServices.h"
+#include "base/GameHost.h"
 #include "world/TavrinTile.h"
 #include "world/TavrinWorld.h"
 #include "world/WorldComponent.h"
@@ -41,7 +41,7 @@ int CellOf(float c)
 
 bool HasWorld()
 {
-	TavrinGameServices* game = TavrinGameServices::Get();
+	GameHost* game = GameHost::Installed();
 	return game != nullptr && game->GetWorld() != nullptr && game->GetWorldComponent() != nullptr;
 }
 } // namespace
@@ -64,7 +64,7 @@ bool ClimbComponent::IsLadderCell(int column, int row)
 {
 	if (!HasWorld())
 		return false;
-	TavrinGameServices* game = TavrinGameServices::Get();
+	GameHost* game = GameHost::Installed();
 	TavrinWorld* world = game->GetWorld();
 	const NPoint room = game->GetWorldComponent()->CurLoc.Room;
 	return world->GetCellType(room.x, room.y, column, row, RoomSet_Primary, &world->CurrentRect) == TT_Ladder;

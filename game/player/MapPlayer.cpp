@@ -9,7 +9,7 @@
 #include "physics/NCollisionInterface.h"
 #include "physics/NSpatialComponent.h"
 #include "player/OverworldComponent.h"
-#include "world/TavrinGameServices.h"
+#include "player/PlayerHost.h"
 
 const NEntityTableRow MapPlayer::CreationRow{"MapPlayer", &NEntityTableRow::Construct<MapPlayer>};
 
@@ -47,7 +47,7 @@ void MapPlayer::PostDefinition()
 
 bool MapPlayer::IsIndisposed()
 {
-	TavrinGameServices* game = TavrinGameServices::Get();
+	PlayerHost* game = PlayerHost::Installed();
 	return IsTransitioning() || IsIntroShowing() || IsStagingHappening() || (game != nullptr && game->IsMenuOpen());
 }
 

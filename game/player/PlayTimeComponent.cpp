@@ -2,7 +2,7 @@
 
 #include "core/NEntity.h"
 #include "player/PlayerBase.h"
-#include "world/TavrinGameServices.h"
+#include "base/GameHost.h"
 
 namespace
 {
@@ -38,7 +38,7 @@ void PlayTimeComponent::Tick_CalcUpdate(float dt, unsigned char mask)
 {
 	if ((mask & ETickGroup_Engine) == 0)
 		return;
-	TavrinGameServices* game = TavrinGameServices::Get();
+	GameHost* game = GameHost::Installed();
 	PlayerBase* player = game != nullptr ? Cast<PlayerBase>(game->GetPlayer()) : nullptr;
 	// The player's own answer: dying, a room change, an intro, a staging card or an open menu stop the count.
 	if (player != nullptr && !player->IsIndisposed())

@@ -21,7 +21,8 @@
 #include "player/PlayTimeComponent.h"
 #include "player/SwimComponent.h"
 #include "world/EventLockComponent.h"
-#include "world/TavrinGameServices.h"
+#include "base/GameHost.h"
+#include "player/PlayerHost.h"
 #include "world/WorldComponent.h"
 
 const NEntityTableRow Player::CreationRow{"Player", &NEntityTableRow::Construct<Player>};
@@ -77,9 +78,9 @@ bool Player::SetParam(NShaderParamMapping* mapping, NHashedString pass, NShaderP
 
 void Player::PostDefinition()
 {
-	TavrinGameServices* game = TavrinGameServices::Get();
-	if (game != nullptr)
-		game->WirePlayerDialogs(this);
+	if (PlayerHost* host = PlayerHost::Installed())
+		host->WirePlayerDialogs(this);
+	GameHost* game = GameHost::Installed();
 	if (NBasingComponent* basing = GetComponent<NBasingComponent>())
 		Assign(basing->dBaseMoved, &Player::OnBaseMoved);
 	if (NCameraComponent* camera = GetComponent<NCameraComponent>(); camera != nullptr && game != nullptr)
@@ -194,12 +195,13 @@ void Player::OnInitialLevelLoad(bool reset, float playTime, bool)
 	if (NHealthComponent* health = GetComponent<NHealthComponent>(); health != nullptr && reset)
 		health->ResetHealth(NHandle());
 	TryGround(4.0f, 12.0f);
-	TavrinGameServices* game = TavrinGameServices::Get();
+	PlayerHost* host = PlayerHost::Installed();
+	GameHost* game = GameHost::Installed();
+	if (playTime > 0.0f && host != nullptr)
+		if (PlayTimeComponent* time = Resolve<PlayTimeComponent>(host->GetSessionEventEntity()))
+			time->PlayTime = playTime;
 	if (game == nullptr)
 		return;
-	if (playTime > 0.0f)
-		if (PlayTimeComponent* time = Resolve<PlayTimeComponent>(game->GetSessionEventEntity()))
-			time->PlayTime = playTime;
 	WorldComponent* world = game->GetWorldComponent();
 	if (EventLockComponent* lock = world != nullptr ? Resolve<EventLockComponent>(world) : nullptr)
 		while (lock->LockCounter > 0)

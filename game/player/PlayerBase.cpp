@@ -25,7 +25,8 @@
 #include "objects/BGMusicComponent.h"
 #include "objects/DoorComponent.h"
 #include "world/CollisionDynamic.h"
-#include "world/TavrinGameServices.h"
+#include "base/GameHost.h"
+#include "player/PlayerHost.h"
 #include "world/TavrinTile.h"
 #include "world/WorldComponent.h"
 
@@ -45,14 +46,19 @@ enum Edge
 	Edge_Right = 3,
 };
 
-TavrinGameServices* Game()
+GameHost* Game()
 {
-	return TavrinGameServices::Get();
+	return GameHost::Installed();
+}
+
+PlayerHost* Host()
+{
+	return PlayerHost::Installed();
 }
 
 bool SubroutineRunning(const NHashedString& name)
 {
-	return Game() != nullptr && Game()->IsSubroutineRunning(name);
+	return Host() != nullptr && Host()->IsSubroutineRunning(name);
 }
 
 // Whether any subroutine of the list runs, asked in list order; the names are interned once by the caller.
@@ -131,8 +137,8 @@ void PlayerBase::OnInitialLevelLoad(bool, float, bool)
 
 void PlayerBase::OnRoomLoad(NUtilVector<NHandle>& starts, NHashedString entry)
 {
-	if (Game() != nullptr)
-		Game()->SortStarts(starts);
+	if (Host() != nullptr)
+		Host()->SortStarts(starts);
 	NSpatialComponent* spatial = GetComponent<NSpatialComponent>();
 	if (spatial == nullptr)
 		return;
@@ -224,12 +230,12 @@ void PlayerBase::Tick_CommitUpdate(float dt, unsigned char mask)
 			else
 				camera->Update(dt);
 		}
-		if (Game() != nullptr)
-			Game()->TickPlayerDialogs(this, dt);
+		if (Host() != nullptr)
+			Host()->TickPlayerDialogs(this, dt);
 		static const NHashedString showPrompts("ShowInteractPrompts", false);
 		NConfigFile* config = NConfigFile::GetInstance();
 		const bool prompts = config != nullptr && config->GetVariableValue_Bool(gNullStr, showPrompts);
-		const bool dialogShowing = Game() != nullptr && Game()->IsPlayerDialogShowing(this);
+		const bool dialogShowing = Host() != nullptr && Host()->IsPlayerDialogShowing(this);
 		if (prompts && !transitioning && !dialogShowing)
 		{
 			if (NFrobComponent* frob = GetComponent<NFrobComponent>())
@@ -441,10 +447,9 @@ void PlayerBase::TransitionRooms(NPoint dest, NPoint delta, NVec3 const& pos, NV
 		// Through a door or out of the level: the sequence moves the player; here the room empties and
 		// the player vanishes.
 		if (Game() != nullptr)
-		{
 			Game()->ClearDynamicEntities();
-			Game()->SetPlayerVisible(this, false);
-		}
+		if (Host() != nullptr)
+			Host()->SetPlayerVisible(this, false);
 		if (edge.bLevelExit || edge.bFinalExit)
 		{
 			if (BGMusicComponent* music = GetComponent<BGMusicComponent>())
@@ -453,11 +458,11 @@ void PlayerBase::TransitionRooms(NPoint dest, NPoint delta, NVec3 const& pos, NV
 				music->SetBGMusic(NString());
 				music->SetBGMusicOverride(NString(), false);
 			}
-			if (Game() != nullptr)
-				Game()->RunLevelComplete(edge.Map, !edge.bLevelExit);
+			if (Host() != nullptr)
+				Host()->RunLevelComplete(edge.Map, !edge.bLevelExit);
 		}
-		else if (Game() != nullptr)
-			Game()->RunDoorTransition(edge.Map, edge.Room, edge.Entrance);
+		else if (Host() != nullptr)
+			Host()->RunDoorTransition(edge.Map, edge.Room, edge.Entrance);
 		return;
 	}
 
@@ -474,10 +479,9 @@ void PlayerBase::TransitionRooms(NPoint dest, NPoint delta, NVec3 const& pos, NV
 	if (edge.bLoadMap)
 	{
 		if (Game() != nullptr)
-		{
 			Game()->ClearDynamicEntities();
-			Game()->DeferInstantTransition(edge.Map, edge.Room, edge.Entrance);
-		}
+		if (Host() != nullptr)
+			Host()->DeferInstantTransition(edge.Map, edge.Room, edge.Entrance);
 		instant = true;
 	}
 
@@ -496,8 +500,8 @@ void PlayerBase::TransitionRooms(NPoint dest, NPoint delta, NVec3 const& pos, NV
 	spatial->Game_Curr.Velocity = vel;
 	spatial->Init();
 
-	if (target != current && !instant && Game() != nullptr)
-		Game()->LoadRoom(target);
+	if (target != current && !instant && Host() != nullptr)
+		Host()->LoadRoom(target);
 
 	if (edge.bHasEntrance)
 		// The last entity that bears the entrance's name wins.
@@ -519,17 +523,17 @@ void PlayerBase::TransitionRooms(NPoint dest, NPoint delta, NVec3 const& pos, NV
 	const int64_t remY = static_cast<int64_t>(target.y) - (static_cast<int64_t>(ofs.y) + current.y + extra.y);
 	const float shiftX = remX == 0 ? static_cast<float>(static_cast<int64_t>(current.x) - target.x) * CellWidth : 0.0f;
 	const float shiftY = remY == 0 ? static_cast<float>(static_cast<int64_t>(current.y) - target.y) * CellHeight : 0.0f;
-	if ((shiftX != 0.0f || shiftY != 0.0f) && Game() != nullptr)
-		Game()->ShiftCamera(NVec3(shiftX, shiftY, 0.0f));
+	if ((shiftX != 0.0f || shiftY != 0.0f) && Host() != nullptr)
+		Host()->ShiftCamera(NVec3(shiftX, shiftY, 0.0f));
 
-	if (!instant && Game() != nullptr)
-		Game()->RunRoomTransition(edge.TransType, NPoint(static_cast<int32_t>(remX), static_cast<int32_t>(remY)),
+	if (!instant && Host() != nullptr)
+		Host()->RunRoomTransition(edge.TransType, NPoint(static_cast<int32_t>(remX), static_cast<int32_t>(remY)),
 		                          NVec3(shiftX, shiftY, 0.0f));
 }
 
 bool PlayerBase::IsControlDown(NHashedString group, NHashedString control)
 {
-	return Game() != nullptr && Game()->IsControlDown(group, control);
+	return Host() != nullptr && Host()->IsControlDown(group, control);
 }
 
 bool PlayerBase::IsTransitioning()

@@ -115,7 +115,7 @@ public:
 	static constexpr int32_t DefaultCoinsCap = 9999;
 	static constexpr int32_t DefaultCounterCap = 99;
 
-	// Whether a control of a group is held: the game's control state (TavrinGameServices::IsControlDown);
+	// Whether a control of a group is held: the game's control state (PlayerHost::IsControlDown);
 	// without a game nothing is held.
 	static bool IsControlDown(NHashedString group, NHashedString control);
 	// The position of a player entered without any start point, in room pixels.

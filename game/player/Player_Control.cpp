@@ -19,7 +19,7 @@
 #include "player/Cam2DComponent.h"
 #include "player/ClimbComponent.h"
 #include "objects/DoorComponent.h"
-#include "world/TavrinGameServices.h"
+#include "player/PlayerHost.h"
 #include "world/TeleportEntryComponent.h"
 
 namespace
@@ -82,7 +82,7 @@ void Player::Tick_CalcUpdate(float dt, unsigned char mask)
 
 	if ((mask & FixedStepMask) == 0 || IsIndisposed())
 		return;
-	TavrinGameServices* game = TavrinGameServices::Get();
+	PlayerHost* game = PlayerHost::Installed();
 	// An open dialog takes the whole step.
 	if (game != nullptr && game->DriveOpenDialog(this))
 		return;

@@ -11,7 +11,8 @@
 #include "physics/NPhysicsComponent.h"
 #include "physics/NSpatialComponent.h"
 #include "player/SwimComponent.h"
-#include "world/TavrinGameServices.h"
+#include "base/GameHost.h"
+#include "player/PlayerHost.h"
 
 namespace
 {
@@ -35,7 +36,7 @@ bool Player::IsDying()
 
 bool Player::IsIndisposed()
 {
-	TavrinGameServices* game = TavrinGameServices::Get();
+	PlayerHost* game = PlayerHost::Installed();
 	return IsDying() || IsTransitioning() || IsIntroShowing() || IsStagingHappening() ||
 	       (game != nullptr && game->IsMenuOpen());
 }
@@ -59,14 +60,14 @@ void Player::Die(NHandle instigator, NHashedString type)
 		health->Kill(hit);
 	}
 	static const NHashedString attractMode("The Attract Mode", false);
-	TavrinGameServices* game = TavrinGameServices::Get();
+	PlayerHost* game = PlayerHost::Installed();
 	if (game != nullptr && game->IsSubroutineRunning(attractMode))
 		game->EndInputPlayback();
 }
 
 void Player::ShowStatusScreen()
 {
-	if (TavrinGameServices* game = TavrinGameServices::Get())
+	if (PlayerHost* game = PlayerHost::Installed())
 		game->OpenPlayerDialog(this, NString("Status.ndd"));
 }
 
@@ -92,7 +93,7 @@ void Player::OnHealthDepleted(NEntity* entity, NHandle, float, bool, NHashedStri
 		music->SetBGMusicOverride(NString(), false);
 	}
 	// The game plays nothing without its multi-synth voice.
-	if (TavrinGameServices* game = TavrinGameServices::Get())
+	if (GameHost* game = GameHost::Installed())
 	{
 		game->StopSynthTune(FanfareTune());
 		game->PlayTune(game->ResolveSource(NString("sickle.nm2")), FanfareTune(), MusicUsage);
@@ -111,7 +112,7 @@ void Player::OnDied(NEntity* entity, NHandle)
 	}
 	if (NHealthComponent* health = entity->GetComponent<NHealthComponent>())
 		health->KillKnockback();
-	if (TavrinGameServices* game = TavrinGameServices::Get())
+	if (PlayerHost* game = PlayerHost::Installed())
 		game->RunDeathCard(entity->GetHandle());
 }
 

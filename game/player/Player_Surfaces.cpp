@@ -16,7 +16,7 @@
 #include "player/ClimbComponent.h"
 #include "player/SwimComponent.h"
 #include "world/CollisionDynamic.h"
-#include "world/TavrinGameServices.h"
+#include "base/GameHost.h"
 #include "world/TavrinPhysMats.h"
 #include "world/TavrinWorld.h"
 #include "world/TeleportEntryComponent.h"
@@ -101,7 +101,7 @@ void Player::OnBaseMoved(NEntity* rider, NEntity* base)
 
 void Player::ReactToSurfaceType(NHashedString const& surfaceType, NCollisionResult const& result)
 {
-	TavrinGameServices* game = TavrinGameServices::Get();
+	GameHost* game = GameHost::Installed();
 	if (surfaceType == PM_XTT_Deadly || surfaceType == PM_XTT_VKill || surfaceType == PM_XTT_HKill)
 	{
 		static const NHashedString instaKill("InstaKill", false);

@@ -8,7 +8,7 @@
 #include "physics/NCollisionSpace.h"
 #include "physics/NPhysicsComponent.h"
 #include "physics/NSpatialComponent.h"
-#include "world/TavrinGameServices.h"
+#include "base/GameHost.h"
 #include "world/TavrinTile.h"
 #include "world/TavrinWorld.h"
 #include "world/WorldComponent.h"
@@ -69,7 +69,7 @@ void SwimComponent::SetSwimming(bool bSplash, bool bEntering)
 
 void SwimComponent::InitUnderwater()
 {
-	TavrinGameServices* game = TavrinGameServices::Get();
+	GameHost* game = GameHost::Installed();
 	TavrinWorld* world = game != nullptr ? game->GetWorld() : nullptr;
 	WorldComponent* wc = game != nullptr ? game->GetWorldComponent() : nullptr;
 	NSpatialComponent* spatial = Resolve<NSpatialComponent>(Owner);
@@ -131,7 +131,7 @@ void SwimComponent::PlaySplashEffects(bool bEntering)
 	static const NHashedString name("SplashAudio", false);
 	static const NString enter("splash.nm2"), leave("splashup.nm2");
 	// Usage 2: a sound, not music.
-	if (TavrinGameServices* game = TavrinGameServices::Get())
+	if (GameHost* game = GameHost::Installed())
 		game->PlayTune(bEntering ? enter : leave, name, 2);
 }
 
@@ -143,7 +143,7 @@ void SwimComponent::TryToxicDamage()
 	if (health == nullptr)
 		return;
 	static const NHashedString toxic("Toxic", false);
-	TavrinGameServices* game = TavrinGameServices::Get();
+	GameHost* game = GameHost::Installed();
 	WorldComponent* wc = game != nullptr ? game->GetWorldComponent() : nullptr;
 	const NHandle world = wc != nullptr && wc->Owner != nullptr ? ::GetHandle(wc->Owner) : NHandle();
 	DamageInstance hit;

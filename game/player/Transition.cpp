@@ -13,7 +13,8 @@
 #include "player/PlayerBase.h"
 #include "render/NCamera.h"
 #include "world/TavrinWorld.h"
-#include "world/TavrinGameServices.h"
+#include "base/GameHost.h"
+#include "world/WorldHost.h"
 #include "world/TavrinTile.h"
 #include "world/WorldComponent.h"
 
@@ -25,9 +26,14 @@ constexpr float SecondsPerUnit = 0.002f;
 // Below this squared misalignment (0.1 units) the view is taken as lined up.
 constexpr float AlignedSquared = 0.01f;
 
-TavrinGameServices* Game()
+GameHost* Game()
 {
-	return TavrinGameServices::Get();
+	return GameHost::Installed();
+}
+
+WorldHost* Host()
+{
+	return WorldHost::Installed();
 }
 
 NSpatialComponent* PlayerSpatial()
@@ -240,7 +246,7 @@ void Transition::Deinit(bool endedFromOutside)
 	NTimedSubroutine::Deinit(endedFromOutside);
 	UpdateCameras(GetTimeLimit());
 	// The outgoing meshes go and the entered room's remaining entities are built.
-	if (TavrinGameServices* game = Game())
+	if (WorldHost* game = Host())
 	{
 		game->EndCycleMeshes();
 		game->CreatePendingEntities(false);

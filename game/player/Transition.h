@@ -29,7 +29,7 @@ struct TransitionInputs
 class Transition : public NTimedSubroutine
 {
 public:
-	// Gathers the inputs from the game's player (TavrinGameServices::GetPlayer) with GatherFromPlayer. A
+	// Gathers the inputs from the game's player (GameHost::GetPlayer) with GatherFromPlayer. A
 	// player without a spatial component (or no player) makes a cut.
 	Transition(TransitionType type, NPoint step, NVec3 shift);
 	// The paths from given inputs and speed; a TransitionSpeed that is not finite counts as 0.

@@ -12,7 +12,8 @@
 #include "procgen/GenBoard.h"
 #include "procgen/TavrinProcGen.h"
 #include "procgen/WeightedPicker.h"
-#include "world/TavrinGameServices.h"
+#include "base/GameHost.h"
+#include "procgen/GenerationHost.h"
 #include "world/TavrinWorld.h"
 
 namespace
@@ -45,7 +46,7 @@ NString WithExtension(const NString& text)
 // source holds it or there is no game.
 NHashedString Resolved(const NString& src)
 {
-	TavrinGameServices* game = TavrinGameServices::Get();
+	GameHost* game = GameHost::Installed();
 	const NString name = game != nullptr ? game->ResolveSource(src) : NString();
 	return NHashedString(name.getString() != nullptr ? name.getString() : "", false);
 }
@@ -186,7 +187,7 @@ bool OpportunityComponent::ReadSpawnPoint(int32_t instanceId, NUtilVector<NHashe
 	    NHashedString("Hanging Spawn Point"), NHashedString("Flying Spawn Point"), NHashedString("NPC Spawn Point"),
 	    NHashedString("Reward Spawn Point")};
 	tags.clear();
-	TavrinGameServices* game = TavrinGameServices::Get();
+	GenerationHost* game = GenerationHost::Installed();
 	const NString prefix = game != nullptr ? game->GetCampaignPrefix() : NString();
 	char file[512];
 	std::snprintf(file, sizeof(file), "%sEntInst_%08x.ndd", TextOf(prefix), static_cast<uint32_t>(instanceId));
@@ -428,7 +429,7 @@ bool OpportunityComponent::AssignOpportunities_Reserve(AssignedOpportunity& opp,
                                                        NMersenne* rng, const GenBoard& board,
                                                        const NUtilVector<GenBoard>& boards, OpportunityType type)
 {
-	TavrinGameServices* game = TavrinGameServices::Get();
+	GameHost* game = GameHost::Installed();
 	TavrinWorld* world = game != nullptr ? game->GetWorld() : nullptr;
 	if (world == nullptr)
 		return false;

@@ -16,7 +16,7 @@
 #include "physics/NCollisionResult.h"
 #include "physics/NPhysicsComponent.h"
 #include "physics/NSpatialComponent.h"
-#include "world/TavrinGameServices.h"
+#include "base/GameHost.h"
 
 void OpportunityComponent::TrySpawning(const NUtilVector<AssignedOpportunity>& opportunities)
 {
@@ -43,7 +43,7 @@ void OpportunityComponent::TrySpawning(const NUtilVector<AssignedOpportunity>& o
 		NEntity* entity = NEntityFactory::BuildEntity(opp.defs, className, NHandle(), NGUIDComponent::NoGUID);
 		if (entity == nullptr)
 			continue;
-		if (TavrinGameServices* game = TavrinGameServices::Get())
+		if (GameHost* game = GameHost::Installed())
 			game->AddDynamicEntity(entity);
 		NSpatialComponent* spatial = entity->GetComponent<NSpatialComponent>();
 		if (spatial == nullptr)

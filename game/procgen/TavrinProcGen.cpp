@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "core/NMersenne.h"
-#include "world/TavrinGameServices.h"
+#include "base/GameHost.h"
 #include "world/TavrinWorld.h"
 
 namespace
@@ -147,7 +147,7 @@ bool TavrinProcGen::GetScrollRegionIndex(const NUtilVector<ScrollRegion>& region
 
 bool TavrinProcGen::GetScrollRegionIndex(NPoint position, int& index)
 {
-	TavrinGameServices* game = TavrinGameServices::Get();
+	GameHost* game = GameHost::Installed();
 	TavrinWorld* world = game != nullptr ? game->GetWorld() : nullptr;
 	if (world == nullptr)
 		return false;
@@ -160,6 +160,6 @@ bool TavrinProcGen::GetScrollRegion(NPoint position, ScrollRegion& out)
 	if (!GetScrollRegionIndex(position, index))
 		return false;
 	// The index came from the world's list just now, so the world is there.
-	out = TavrinGameServices::Get()->GetWorld()->MapRegions.Data[index];
+	out = GameHost::Installed()->GetWorld()->MapRegions.Data[index];
 	return true;
 }

@@ -55,7 +55,7 @@ public:
 	// Whether one of regions holds position; index then takes the first such region's position in the
 	// list, and keeps its value otherwise.
 	static bool GetScrollRegionIndex(const NUtilVector<ScrollRegion>& regions, NPoint position, int& index);
-	// The same over the map's regions of the tile world (TavrinGameServices::GetWorld); false without a
+	// The same over the map's regions of the tile world (GameHost::GetWorld); false without a
 	// world.
 	static bool GetScrollRegionIndex(NPoint position, int& index);
 	// As GetScrollRegionIndex over the map's regions; on success out takes a copy of the region, and is
@@ -123,13 +123,13 @@ public:
 	// The index of the subpalette named name (letter case aside) in "XP_Subpalettes.ndd": the first match
 	// above position 0; 0 for a match at 0 or none.
 	static int FindPaletteIndexByName(const NString& name);
-	// The generation stream: "nondet" of the proc-gen entity's random streams (TavrinGameServices::
+	// The generation stream: "nondet" of the proc-gen entity's random streams (GenerationHost::
 	// GetGenerationStream); without one a "Dev Error: " line and this generator's own stream, seeded 0.
 	NMersenne& GenerationStream();
 
 	// ---- The copy generator (TavrinProcGen_Copy.cpp) and the prefab codes ----
 
-	// Empties session and plans one record per "Map" of the campaign's list (TavrinGameServices::
+	// Empties session and plans one record per "Map" of the campaign's list (GenerationHost::
 	// GetCampaignMaps), in list order, with the map's name, its Metadata/BGMusic "Name" as main music and
 	// start room (0, 0). stats and hints are not read.
 	static void CopySession(NUtilVector<ProcGenDetails>& session, ProcGenStats* stats, ProcGenEditorHints* hints);

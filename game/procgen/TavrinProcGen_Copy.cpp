@@ -5,7 +5,8 @@
 
 #include "data/NDefFileNode.h"
 #include "world/TavrinWorld.h"
-#include "world/TavrinGameServices.h"
+#include "base/GameHost.h"
+#include "procgen/GenerationHost.h"
 
 namespace
 {
@@ -67,7 +68,7 @@ uint32_t TavrinProcGen::PrefabLayoutCode(const uint8_t flags[9])
 void TavrinProcGen::CopySession(NUtilVector<ProcGenDetails>& session, ProcGenStats*, ProcGenEditorHints*)
 {
 	session.clear();
-	TavrinGameServices* game = TavrinGameServices::Get();
+	GenerationHost* game = GenerationHost::Installed();
 	const NUtilVector<NDefFileNode>* maps = game != nullptr ? game->GetCampaignMaps() : nullptr;
 	if (maps == nullptr)
 		return;
@@ -85,7 +86,7 @@ void TavrinProcGen::CopySession(NUtilVector<ProcGenDetails>& session, ProcGenSta
 
 void TavrinProcGen::CopyMap(ProcGenDetails& record, ProcGenStats* stats, ProcGenEditorHints* hints)
 {
-	TavrinWorld* world = TavrinGameServices::Get() != nullptr ? TavrinGameServices::Get()->GetWorld() : nullptr;
+	TavrinWorld* world = GameHost::Installed() != nullptr ? GameHost::Installed()->GetWorld() : nullptr;
 	if (world == nullptr)
 		return;
 	const bool hintWanted = hints != nullptr && !hints->placed;

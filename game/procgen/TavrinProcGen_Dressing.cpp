@@ -9,7 +9,7 @@
 #include "core/NPerlin.h"
 #include "data/NDefFileNode.h"
 #include "world/PerPaletteDatum.h"
-#include "world/TavrinGameServices.h"
+#include "base/GameHost.h"
 #include "world/TavrinRoom.h"
 #include "world/TavrinWorld.h"
 
@@ -26,7 +26,7 @@ enum class Biome
 
 TavrinWorld* World()
 {
-	return TavrinGameServices::Get() != nullptr ? TavrinGameServices::Get()->GetWorld() : nullptr;
+	return GameHost::Installed() != nullptr ? GameHost::Installed()->GetWorld() : nullptr;
 }
 
 // The biome a map's name gives.

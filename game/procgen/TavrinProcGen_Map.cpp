@@ -12,7 +12,8 @@
 #include "data/NDefMgr.h"
 #include "procgen/OpportunityComponent.h"
 #include "procgen/WeightedPicker.h"
-#include "world/TavrinGameServices.h"
+#include "base/GameHost.h"
+#include "procgen/GenerationHost.h"
 #include "world/TavrinWorld.h"
 
 namespace
@@ -227,7 +228,7 @@ void CountWindows(const NUtilVector<GenBoard>& boards, const NMersenne& rng, NUt
 
 NMersenne& TavrinProcGen::GenerationStream()
 {
-	TavrinGameServices* game = TavrinGameServices::Get();
+	GenerationHost* game = GenerationHost::Installed();
 	if (game != nullptr)
 		if (NMersenne* stream = game->GetGenerationStream())
 			return *stream;
@@ -242,7 +243,7 @@ void TavrinProcGen::LoadOpLists(const ProcGenDetails& plan, const NUtilVector<Ge
 	static const char* const listFiles[OpListCount] = {
 	    "OpList_Treasure.ndd", "OpList_Enemies.ndd",           "OpList_Rewards.ndd",        "OpList_Shops.ndd",
 	    "OpList_Inns.ndd",     "OpList_Outposts_Vanguard.ndd", "OpList_Outposts_Seeker.ndd"};
-	TavrinGameServices* game = TavrinGameServices::Get();
+	GameHost* game = GameHost::Installed();
 	TavrinWorld* world = game != nullptr ? game->GetWorld() : nullptr;
 	if (world == nullptr)
 		return;
@@ -335,7 +336,7 @@ bool TavrinProcGen::PopulateRegion(ScrollRegion& region, const GenBoard& board, 
 
 void TavrinProcGen::ProcGenMap(ProcGenDetails& plan, ProcGenStats* stats, ProcGenEditorHints* hints)
 {
-	TavrinGameServices* game = TavrinGameServices::Get();
+	GameHost* game = GameHost::Installed();
 	TavrinWorld* world = game != nullptr ? game->GetWorld() : nullptr;
 	if (world == nullptr)
 		return;

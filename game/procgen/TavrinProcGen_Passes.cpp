@@ -7,7 +7,7 @@
 #include "core/NSort.h"
 #include "procgen/GenBoard.h"
 #include "procgen/QuantumOp.h"
-#include "world/TavrinGameServices.h"
+#include "base/GameHost.h"
 #include "world/TavrinWorld.h"
 
 namespace
@@ -79,7 +79,7 @@ bool InOpeningRows(int32_t row)
 
 void TavrinProcGen::ResolveQuantumTiles(const NUtilVector<GenBoard>& boards, NMersenne& rng)
 {
-	TavrinWorld* world = TavrinGameServices::Get() != nullptr ? TavrinGameServices::Get()->GetWorld() : nullptr;
+	TavrinWorld* world = GameHost::Installed() != nullptr ? GameHost::Installed()->GetWorld() : nullptr;
 	if (world == nullptr)
 		return;
 	NUtilVector<QuantumOp> queue;
@@ -165,7 +165,7 @@ void TavrinProcGen::ResolveQuantumTiles(const NUtilVector<GenBoard>& boards, NMe
 
 void TavrinProcGen::RepairBoardSeams(const NUtilVector<GenBoard>& boards)
 {
-	TavrinWorld* world = TavrinGameServices::Get() != nullptr ? TavrinGameServices::Get()->GetWorld() : nullptr;
+	TavrinWorld* world = GameHost::Installed() != nullptr ? GameHost::Installed()->GetWorld() : nullptr;
 	if (world == nullptr)
 		return;
 	for (uint32_t b = 0; b < boards.Count; ++b)
@@ -217,7 +217,7 @@ void TavrinProcGen::RepairBoardSeams(const NUtilVector<GenBoard>& boards)
 
 void TavrinProcGen::AlignPassages(const NUtilVector<GenBoard>& boards, NMersenne& rng)
 {
-	TavrinWorld* world = TavrinGameServices::Get() != nullptr ? TavrinGameServices::Get()->GetWorld() : nullptr;
+	TavrinWorld* world = GameHost::Installed() != nullptr ? GameHost::Installed()->GetWorld() : nullptr;
 	if (world == nullptr)
 		return;
 	for (uint32_t b = 0; b < boards.Count; ++b)

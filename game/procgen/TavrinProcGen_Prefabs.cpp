@@ -7,7 +7,7 @@
 #include "core/NLog.h"
 #include "core/NMersenne.h"
 #include "data/NDefFileNode.h"
-#include "world/TavrinGameServices.h"
+#include "base/GameHost.h"
 #include "world/TavrinRoom.h"
 #include "world/TavrinWorld.h"
 
@@ -16,7 +16,7 @@ namespace
 
 TavrinWorld* World()
 {
-	return TavrinGameServices::Get() != nullptr ? TavrinGameServices::Get()->GetWorld() : nullptr;
+	return GameHost::Installed() != nullptr ? GameHost::Installed()->GetWorld() : nullptr;
 }
 
 bool Listed(const NUtilVector<NPoint>* list, const NPoint& cell)

@@ -7,7 +7,8 @@
 #include "data/NDefFileNode.h"
 #include "data/NDefMgr.h"
 #include "procgen/LayoutInputs.h"
-#include "world/TavrinGameServices.h"
+#include "base/GameHost.h"
+#include "procgen/GenerationHost.h"
 #include "world/TavrinWorld.h"
 
 namespace
@@ -283,9 +284,10 @@ int TavrinProcGen::FindPaletteIndexByName(const NString& name)
 void TavrinProcGen::ProcGenSession(NUtilVector<ProcGenDetails>& details, ProcGenStats*, ProcGenEditorHints* hints)
 {
 	details.clear();
-	TavrinGameServices* game = TavrinGameServices::Get();
+	GameHost* game = GameHost::Installed();
+	GenerationHost* generation = GenerationHost::Installed();
 	TavrinWorld* world = game != nullptr ? game->GetWorld() : nullptr;
-	if (world == nullptr)
+	if (world == nullptr || generation == nullptr)
 		return;
 	world->GenerationRefusal = NString();
 	NMersenne& rng = GenerationStream();
@@ -305,7 +307,7 @@ void TavrinProcGen::ProcGenSession(NUtilVector<ProcGenDetails>& details, ProcGen
 	{
 		const char* mapName = MapNames[i];
 		world->Reset();
-		game->LoadMap(NString(mapName));
+		generation->LoadMap(NString(mapName));
 		// Both libraries are looked at before a run starts: one that can never fill a level refuses the
 		// session (empty), so the run ends at once instead of on its way to that map.
 		if (RefuseIncompleteLibrary(NHashedString(mapName), *world))

@@ -14,7 +14,8 @@
 #include "render/NFont.h"
 #include "ui/NMenuMgr.h"
 #include "world/DynEntRecComponent.h"
-#include "world/TavrinGameServices.h"
+#include "base/GameHost.h"
+#include "sequences/StagingHost.h"
 #include "world/TavrinWorld.h"
 #include "world/WorldComponent.h"
 
@@ -66,7 +67,7 @@ bool AttractMode::PromptShownAt(float e)
 void AttractMode::Init()
 {
 	NTimedSubroutine::Init();
-	TavrinGameServices* game = TavrinGameServices::Get();
+	StagingHost* game = StagingHost::Installed();
 	if (game != nullptr)
 		game->PreSelectZeroContent();
 	NMenuMgr::GetInstance()->CloseAll(MenuNav_Forward);
@@ -76,14 +77,16 @@ void AttractMode::Init()
 	if (game != nullptr)
 		game->OnNewGameStart();
 	NInputRecorder::GetInstance()->LoadFromPackage(RecordingName + ".nir");
-	WorldComponent* world = game != nullptr ? game->GetWorldComponent() : nullptr;
+	GameHost* shared = GameHost::Installed();
+	WorldComponent* world = shared != nullptr ? shared->GetWorldComponent() : nullptr;
+	if (shared != nullptr)
+		shared->ClearDynamicEntities();
 	if (game != nullptr)
 	{
-		game->ClearDynamicEntities();
 		if (NEntity* owner = WorldEntityOf(world))
 			if (DynEntRecComponent* records = owner->GetComponent<DynEntRecComponent>())
 				records->ClearAllRecords();
-		if (TavrinWorld* tiles = game->GetWorld())
+		if (TavrinWorld* tiles = shared != nullptr ? shared->GetWorld() : nullptr)
 			tiles->ClearMapData();
 		game->DestroyPlayer();
 		game->DestroySessionEntities();
@@ -105,7 +108,7 @@ bool AttractMode::Update(float time, float dt)
 	const bool running = NTimedSubroutine::Update(time, dt);
 	const float e = elapsedTime;
 	NSubPalMgr::GetInstance()->SetFadePct(FadeAt(e, timeLimit));
-	TavrinGameServices* game = TavrinGameServices::Get();
+	StagingHost* game = StagingHost::Installed();
 	if (e >= FadeTime && bEntitiesPending)
 	{
 		bEntitiesPending = false;
@@ -146,7 +149,7 @@ void AttractMode::Deinit(bool endedFromOutside)
 		return;
 	NLogf("Attract demo ends: %s", RecordingName.getString());
 	NInputRecorder::GetInstance()->TogglePlayback();
-	TavrinGameServices* game = TavrinGameServices::Get();
+	StagingHost* game = StagingHost::Installed();
 	if (game != nullptr)
 		game->ResetGame(true);
 	NMenuMgr* menus = NMenuMgr::GetInstance();

@@ -11,13 +11,14 @@
 #include "player/Cam2DComponent.h"
 #include "presentation/NRenderableComponent.h"
 #include "render/NFont.h"
-#include "world/TavrinGameServices.h"
+#include "base/GameHost.h"
+#include "sequences/StagingHost.h"
 
 namespace
 {
 void SetDilation(float factor)
 {
-	if (TavrinGameServices* game = TavrinGameServices::Get())
+	if (StagingHost* game = StagingHost::Installed())
 		game->SetTimeDilationFactor(NHashedString(BossIntro::DilationName, false), factor);
 }
 } // namespace
@@ -110,7 +111,7 @@ void BossIntro::ShowBanner(bool bShow)
 
 void BossIntro::TurnCamera(NHandle target)
 {
-	TavrinGameServices* game = TavrinGameServices::Get();
+	GameHost* game = GameHost::Installed();
 	NEntity* player = game != nullptr ? game->GetPlayer() : nullptr;
 	if (Cam2DComponent* camera = player != nullptr ? player->GetComponent<Cam2DComponent>() : nullptr)
 		camera->SetIdentifiedEntity(target);

@@ -7,7 +7,8 @@
 #include "physics/NSpatialComponent.h"
 #include "presentation/NRenderableComponent.h"
 #include "presentation/NSubPalMgr.h"
-#include "world/TavrinGameServices.h"
+#include "base/GameHost.h"
+#include "sequences/StagingHost.h"
 #include "world/WorldComponent.h"
 
 namespace
@@ -53,7 +54,7 @@ void DoorTransition::UpdateWipe(float t)
 {
 	if (LastWipeTime < RoomLoadTime && t >= RoomLoadTime)
 	{
-		if (TavrinGameServices* game = TavrinGameServices::Get())
+		if (StagingHost* game = StagingHost::Installed())
 		{
 			LoadFlags flags;
 			flags.bEarlyBuild = true;
@@ -71,12 +72,13 @@ void DoorTransition::Deinit(bool endedFromOutside)
 	// Ended before the load time, the room loads here; after it, this only clears the fade.
 	UpdateWipe(Duration);
 	SetFade(0.0f);
-	TavrinGameServices* game = TavrinGameServices::Get();
+	StagingHost* game = StagingHost::Installed();
 	if (game == nullptr)
 		return;
 	game->EndCycleMeshes();
 	game->CreatePendingEntities(false);
-	NEntity* player = game->GetPlayer();
+	GameHost* shared = GameHost::Installed();
+	NEntity* player = shared != nullptr ? shared->GetPlayer() : nullptr;
 	if (NRenderableComponent* renderables = Resolve<NRenderableComponent>(player))
 		renderables->SetVisibility(true);
 	const NSpatialComponent* spatial = player != nullptr ? player->GetComponent<NSpatialComponent>() : nullptr;

@@ -1,6 +1,6 @@
 #include "sequences/InstantTransition.h"
 
-#include "world/TavrinGameServices.h"
+#include "sequences/StagingHost.h"
 #include "world/WorldComponent.h"
 
 InstantTransition::InstantTransition(NHashedString map, NPoint room, NHashedString entry)
@@ -23,7 +23,7 @@ bool InstantTransition::Update(float time, float dt)
 void InstantTransition::Deinit(bool endedFromOutside)
 {
 	NTimedSubroutine::Deinit(endedFromOutside);
-	TavrinGameServices* game = TavrinGameServices::Get();
+	StagingHost* game = StagingHost::Installed();
 	if (game == nullptr)
 		return;
 	LoadFlags flags;

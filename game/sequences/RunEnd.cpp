@@ -10,14 +10,14 @@
 #include "ui/NDefaultMessageBoxMenu.h"
 #include "ui/NGameMenu.h"
 #include "ui/NMenuMgr.h"
-#include "world/TavrinGameServices.h"
+#include "sequences/StagingHost.h"
 
 namespace RunEnd
 {
 
 void RecordResult(bool won)
 {
-	TavrinGameServices* game = TavrinGameServices::Get();
+	StagingHost* game = StagingHost::Installed();
 	NEntity* events = game != nullptr ? game->GetSessionEventEntity() : nullptr;
 	if (events == nullptr)
 		return;
@@ -40,7 +40,7 @@ void KeepPersistentPackageAndSave()
 	keep.push(PersistentPackageGUID);
 	store->ClearAllSerialData(keep, gNullStr);
 	store->CopyLiveDataSet(gNullStr, NHashedString(PersistentSetName, false));
-	TavrinGameServices* game = TavrinGameServices::Get();
+	StagingHost* game = StagingHost::Installed();
 	if (game == nullptr || !game->WriteDefaultSave())
 		NLogDevError("The default save at the end of the run could not be written");
 }

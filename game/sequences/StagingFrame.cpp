@@ -9,7 +9,7 @@
 #include "render/NFont.h"
 #include "render/NRenderPass.h"
 #include "render/NRenderer.h"
-#include "world/TavrinGameServices.h"
+#include "sequences/StagingHost.h"
 
 namespace
 {
@@ -22,7 +22,7 @@ void SetSceneShown(bool shown)
 		        renderer->GetRenderPass<NRenderPassInterface>(NHashedString("Scene View (Inner)", false)))
 			pass->bVisible = shown;
 	}
-	if (TavrinGameServices* game = TavrinGameServices::Get())
+	if (StagingHost* game = StagingHost::Installed())
 		game->SetStagingSuppression(!shown);
 }
 } // namespace

@@ -11,7 +11,7 @@
 #include "sequences/Staging_GameOver.h"
 #include "sequences/Staging_LevelTitleCard.h"
 #include "ui/NSubroutineMgr.h"
-#include "world/TavrinGameServices.h"
+#include "sequences/StagingHost.h"
 
 namespace
 {
@@ -109,7 +109,7 @@ NUtilMap<NSerialDataPackage, unsigned int> Staging_Death::CollectRolloverPackage
 
 float Staging_Death::GetRunPlayTime()
 {
-	TavrinGameServices* game = TavrinGameServices::Get();
+	StagingHost* game = StagingHost::Installed();
 	NEntity* events = game != nullptr ? game->GetSessionEventEntity() : nullptr;
 	PlayTimeComponent* playTime = events != nullptr ? events->GetComponent<PlayTimeComponent>() : nullptr;
 	return playTime != nullptr ? playTime->PlayTime : -1.0f;

@@ -19,7 +19,8 @@
 #include "sequences/IntroCard.h"
 #include "sequences/RunEnd.h"
 #include "sequences/StagingFrame.h"
-#include "world/TavrinGameServices.h"
+#include "base/GameHost.h"
+#include "sequences/StagingHost.h"
 #include "world/WorldComponent.h"
 
 Staging_Ending::Staging_Ending()
@@ -49,9 +50,10 @@ void Staging_Ending::Init()
 	card = built != nullptr && built->IsA(NHashedString("IntroCard", false)) ? built : nullptr;
 	cardHandle = card != nullptr ? card->GetHandle() : NHandle();
 	Update(0.0f, 0.0f);
-	TavrinGameServices* game = TavrinGameServices::Get();
-	if (game != nullptr && !game->IsSynthTunePlaying(NHashedString(TuneName, false)))
-		game->PlayTune(NString(TuneFile), NHashedString(TuneName, false), 1);
+	StagingHost* game = StagingHost::Installed();
+	GameHost* shared = GameHost::Installed();
+	if (game != nullptr && shared != nullptr && !game->IsSynthTunePlaying(NHashedString(TuneName, false)))
+		shared->PlayTune(NString(TuneFile), NHashedString(TuneName, false), 1);
 }
 
 Staging_Ending::Place Staging_Ending::PlaceAt(float e) const
@@ -92,7 +94,7 @@ bool Staging_Ending::Update(float time, float dt)
 {
 	const bool running = NTimedSubroutine::Update(time, dt);
 	const float e = elapsedTime;
-	if (TavrinGameServices* game = TavrinGameServices::Get())
+	if (StagingHost* game = StagingHost::Installed())
 		game->RefreshCameraEffects();
 	const Place place = PlaceAt(e);
 	if (place.Page >= 0 && place.Page != currentPage)
@@ -128,7 +130,7 @@ void Staging_Ending::Deinit(bool aborted)
 	NTimedSubroutine::Deinit(aborted);
 	StagingFrame::ShowScene();
 	StagingFrame::SetFade(1.0f);
-	TavrinGameServices* game = TavrinGameServices::Get();
+	StagingHost* game = StagingHost::Installed();
 	if (!aborted)
 	{
 		NEntity* player = StagingFrame::GetPlayer();
@@ -158,8 +160,9 @@ void Staging_Ending::Deinit(bool aborted)
 		RunEnd::KeepPersistentPackageAndSave();
 	}
 	RunEnd::ReturnToTitle();
-	if (game != nullptr && game->IsSynthTunePlaying(NHashedString(TuneName, false)))
-		game->StopSynthTune(NHashedString(TuneName, false));
+	GameHost* shared = GameHost::Installed();
+	if (game != nullptr && shared != nullptr && game->IsSynthTunePlaying(NHashedString(TuneName, false)))
+		shared->StopSynthTune(NHashedString(TuneName, false));
 	if (game != nullptr)
 		game->HoldEndingMusic();
 	if (NEntity* built = Resolve<NEntity>(cardHandle.Get()))

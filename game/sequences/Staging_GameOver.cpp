@@ -7,7 +7,7 @@
 #include "player/Player.h"
 #include "sequences/RunEnd.h"
 #include "sequences/StagingFrame.h"
-#include "world/TavrinGameServices.h"
+#include "sequences/StagingHost.h"
 
 Staging_GameOver::Staging_GameOver()
 {
@@ -36,7 +36,7 @@ float Staging_GameOver::FadeAt(float t)
 bool Staging_GameOver::Update(float time, float dt)
 {
 	const bool running = NTimedSubroutine::Update(time, dt);
-	if (TavrinGameServices* game = TavrinGameServices::Get())
+	if (StagingHost* game = StagingHost::Installed())
 		game->RefreshCameraEffects();
 	StagingFrame::SetFade(FadeAt(elapsedTime));
 	const NString text = NString::ResolveMarkup(NLocMgr::GetInstance()->GetString(

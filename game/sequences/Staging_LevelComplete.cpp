@@ -14,7 +14,8 @@
 #include "sequences/Staging_LevelTitleCard.h"
 #include "ui/NSubroutineMgr.h"
 #include "world/DynEntRecComponent.h"
-#include "world/TavrinGameServices.h"
+#include "base/GameHost.h"
+#include "sequences/StagingHost.h"
 #include "world/TavrinWorld.h"
 #include "world/WorldComponent.h"
 
@@ -45,11 +46,12 @@ bool Staging_LevelComplete::Update(float time, float dt)
 void Staging_LevelComplete::Deinit(bool aborted)
 {
 	NTimedSubroutine::Deinit(aborted);
-	TavrinGameServices* game = TavrinGameServices::Get();
-	if (game != nullptr && game->GetWorld() != nullptr)
-		++game->GetWorld()->SessionMapIndex;
+	StagingHost* game = StagingHost::Installed();
+	GameHost* shared = GameHost::Installed();
+	if (shared != nullptr && shared->GetWorld() != nullptr)
+		++shared->GetWorld()->SessionMapIndex;
 	StagingFrame::SetFade(1.0f);
-	if (aborted || game == nullptr)
+	if (aborted || game == nullptr || shared == nullptr)
 		return;
 
 	NUtilVector<unsigned int> keep;
@@ -59,7 +61,7 @@ void Staging_LevelComplete::Deinit(bool aborted)
 
 	// Each piece of the level's state is emptied where it exists; a missing one leaves the others'
 	// steps in their order.
-	WorldComponent* world = game->GetWorldComponent();
+	WorldComponent* world = shared->GetWorldComponent();
 	if (world != nullptr)
 	{
 		world->DestRec.clear();
@@ -76,17 +78,17 @@ void Staging_LevelComplete::Deinit(bool aborted)
 		flags.bRegenerate = true;
 		(void)world->CommitPending(NString("LevelComplete"), flags);
 		// The next map's level could not be generated: the run ends at the title, saying why.
-		if (game->GetWorld() != nullptr && !game->GetWorld()->GenerationRefusal.IsEmpty())
+		if (shared->GetWorld() != nullptr && !shared->GetWorld()->GenerationRefusal.IsEmpty())
 		{
-			RunEnd::ReturnToTitleRefused(game->GetWorld()->GenerationRefusal);
+			RunEnd::ReturnToTitleRefused(shared->GetWorld()->GenerationRefusal);
 			return;
 		}
 	}
-	NEntity* player = game->GetPlayer();
+	NEntity* player = shared->GetPlayer();
 	if (PlayerBase* placed = Cast<PlayerBase>(player))
 	{
 		NUtilVector<NHandle> starts;
-		if (const NUtilVector<NHandle>* list = game->GetStartList())
+		if (const NUtilVector<NHandle>* list = shared->GetStartList())
 			starts = *list;
 		placed->OnRoomLoad(starts, gNullStr);
 	}

@@ -3,7 +3,8 @@
 #include "core/NEntity.h"
 #include "presentation/NRenderableComponent.h"
 #include "sequences/Staging_LevelTitleCard.h"
-#include "world/TavrinGameServices.h"
+#include "base/GameHost.h"
+#include "sequences/StagingHost.h"
 
 Staging_LevelIntro::Staging_LevelIntro()
 {
@@ -30,10 +31,12 @@ void Staging_LevelIntro::Deinit(bool endedFromOutside)
 {
 	NTimedSubroutine::Deinit(endedFromOutside);
 	StagingCard::SetFade(0.0f);
-	TavrinGameServices* game = TavrinGameServices::Get();
+	StagingHost* game = StagingHost::Installed();
 	if (game == nullptr)
 		return;
 	game->CreatePendingEntities(false);
-	if (NRenderableComponent* renderables = Resolve<NRenderableComponent>(game->GetPlayer()))
+	GameHost* shared = GameHost::Installed();
+	if (NRenderableComponent* renderables =
+	        Resolve<NRenderableComponent>(shared != nullptr ? shared->GetPlayer() : nullptr))
 		renderables->SetVisibility(true);
 }

@@ -17,7 +17,8 @@
 #include "render/NRenderer.h"
 #include "sequences/Staging_LevelIntro.h"
 #include "ui/NSubroutineMgr.h"
-#include "world/TavrinGameServices.h"
+#include "base/GameHost.h"
+#include "sequences/StagingHost.h"
 
 namespace
 {
@@ -25,7 +26,7 @@ constexpr float FadeLength = 0.65f;
 
 NEntity* ThePlayer()
 {
-	TavrinGameServices* game = TavrinGameServices::Get();
+	GameHost* game = GameHost::Installed();
 	return game != nullptr ? game->GetPlayer() : nullptr;
 }
 
@@ -35,7 +36,7 @@ void SetSceneShown(bool shown)
 		if (NRenderPassInterface* pass =
 		        renderer->GetRenderPass<NRenderPassInterface>(NHashedString("Scene View (Inner)", false)))
 			pass->bVisible = shown;
-	if (TavrinGameServices* game = TavrinGameServices::Get())
+	if (StagingHost* game = StagingHost::Installed())
 		game->SetHUDSuppression(NHashedString("StagingSuppression", false), !shown);
 }
 
@@ -125,7 +126,7 @@ bool Staging_LevelTitleCard::Update(float time, float dt)
 		StagingCard::SetFade(0.0f);
 
 	NFont* font = NComponentGameHooks::DefaultInGameFont();
-	TavrinGameServices* game = TavrinGameServices::Get();
+	StagingHost* game = StagingHost::Installed();
 	if (font == nullptr)
 		return going;
 	const struct

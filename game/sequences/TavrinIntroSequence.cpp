@@ -10,7 +10,8 @@
 #include "presentation/NSubPalMgr.h"
 #include "render/NRenderer.h"
 #include "sequences/IntroCard.h"
-#include "world/TavrinGameServices.h"
+#include "base/GameHost.h"
+#include "sequences/StagingHost.h"
 
 TavrinIntroSequence::TavrinIntroSequence(bool fadeInOpening) : FadeInOpening(fadeInOpening)
 {
@@ -30,7 +31,7 @@ TavrinIntroSequence::TavrinIntroSequence(bool fadeInOpening) : FadeInOpening(fad
 void TavrinIntroSequence::Init()
 {
 	NDefaultSplashCinematic::Init();
-	TavrinGameServices* game = TavrinGameServices::Get();
+	StagingHost* game = StagingHost::Installed();
 	if (game != nullptr)
 		game->PostIntro();
 	const NUtilVector<NHashedString> none;
@@ -39,8 +40,9 @@ void TavrinIntroSequence::Init()
 	Card = built != nullptr && built->IsA(NHashedString("IntroCard", false)) ? built : nullptr;
 	CardHandle = Card != nullptr ? Card->GetHandle() : NHandle();
 	Update(0.0f, 0.0f);
-	if (game != nullptr && !game->IsSynthTunePlaying(NHashedString(TuneName, false)))
-		game->PlayTune(NString(TuneFile), NHashedString(TuneName, false), 1);
+	GameHost* shared = GameHost::Installed();
+	if (game != nullptr && shared != nullptr && !game->IsSynthTunePlaying(NHashedString(TuneName, false)))
+		shared->PlayTune(NString(TuneFile), NHashedString(TuneName, false), 1);
 }
 
 float TavrinIntroSequence::OpeningFade(float x)
@@ -88,9 +90,10 @@ bool TavrinIntroSequence::Update(float time, float dt)
 void TavrinIntroSequence::Deinit(bool endedFromOutside)
 {
 	NDefaultSplashCinematic::Deinit(endedFromOutside);
-	TavrinGameServices* game = TavrinGameServices::Get();
-	if (game != nullptr && game->IsSynthTunePlaying(NHashedString(TuneName, false)))
-		game->StopSynthTune(NHashedString(TuneName, false));
+	StagingHost* game = StagingHost::Installed();
+	GameHost* shared = GameHost::Installed();
+	if (game != nullptr && shared != nullptr && game->IsSynthTunePlaying(NHashedString(TuneName, false)))
+		shared->StopSynthTune(NHashedString(TuneName, false));
 	if (NEntity* built = Resolve<NEntity>(CardHandle.Get()))
 		NEntityFactory::DestroyEntity(built);
 	Card = nullptr;

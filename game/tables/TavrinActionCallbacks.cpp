@@ -2,7 +2,7 @@
 
 #include "core/NLog.h"
 #include "entity/NLogicCore.h"
-#include "world/TavrinGameServices.h"
+#include "base/GameHost.h"
 
 namespace
 {
@@ -120,6 +120,6 @@ NString TavrinActionCallbacks::ValueTextArg(const NUtilVector<NString>& tokens, 
 
 NEntity* TavrinActionCallbacks::GetPlayer()
 {
-	TavrinGameServices* game = TavrinGameServices::Get();
+	GameHost* game = GameHost::Installed();
 	return game != nullptr ? game->GetPlayer() : nullptr;
 }

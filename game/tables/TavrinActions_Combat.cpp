@@ -12,7 +12,7 @@
 #include "objects/BGMusicComponent.h"
 #include "objects/FlyingComponent.h"
 #include "player/CrawlComponent.h"
-#include "world/TavrinGameServices.h"
+#include "base/GameHost.h"
 
 void TavrinActionCallbacks::Act_SetAttackRate(const NUtilVector<NString>& tokens, NHandle self, NHandle other)
 {
@@ -84,7 +84,7 @@ void TavrinActionCallbacks::Act_SetHUDVis(const NUtilVector<NString>& tokens, NH
 {
 	if (!HasArg(tokens, 1))
 		return;
-	TavrinGameServices* game = TavrinGameServices::Get();
+	GameHost* game = GameHost::Installed();
 	NEntity* player = game != nullptr ? game->GetPlayer() : nullptr;
 	HUDComponent* hud = player != nullptr ? player->GetComponent<HUDComponent>() : nullptr;
 	if (hud == nullptr)

@@ -22,7 +22,7 @@
 #include "physics/NCollisionComponent.h"
 #include "physics/NCollisionInterface.h"
 #include "physics/NSpatialComponent.h"
-#include "world/TavrinGameServices.h"
+#include "base/GameHost.h"
 
 namespace
 {
@@ -79,7 +79,7 @@ void TavrinActionCallbacks::Act_PlaySound(const NUtilVector<NString>& tokens, NH
 			return;
 	}
 	const NString file = ResolveSource(tokens.Data[1] + ".nm2");
-	TavrinGameServices* game = TavrinGameServices::Get();
+	GameHost* game = GameHost::Installed();
 	if (file.IsEmpty() || game == nullptr)
 		return;
 	game->PlayTune(file, name, SoundUsage);

@@ -9,7 +9,7 @@
 #include "objects/FlyingComponent.h"
 #include "physics/NCollisionResult.h"
 #include "physics/NSpatialComponent.h"
-#include "world/TavrinGameServices.h"
+#include "base/GameHost.h"
 #include "world/TavrinWorld.h"
 
 namespace
@@ -68,7 +68,7 @@ void TavrinActionCallbacks::Act_Zip(const NUtilVector<NString>& tokens, NHandle 
 void TavrinActionCallbacks::Act_BlowUp(const NUtilVector<NString>& tokens, NHandle self, NHandle other)
 {
 	NSpatialComponent* spatial = SpatialArg(tokens, self, other);
-	TavrinGameServices* game = TavrinGameServices::Get();
+	GameHost* game = GameHost::Installed();
 	TavrinWorld* world = game != nullptr ? game->GetWorld() : nullptr;
 	if (spatial == nullptr || world == nullptr)
 		return;

@@ -14,7 +14,7 @@
 #include "sequences/DoorTransition.h"
 #include "ui/NSubroutineMgr.h"
 #include "world/EventLockComponent.h"
-#include "world/TavrinGameServices.h"
+#include "base/GameHost.h"
 #include "world/WorldComponent.h"
 
 namespace
@@ -39,7 +39,7 @@ void TavrinActionCallbacks::Act_Teleport(const NUtilVector<NString>& tokens, NHa
 	const NHashedString entry = teleport->GetTargetEntity(destination);
 	teleport = nullptr;
 
-	TavrinGameServices* game = TavrinGameServices::Get();
+	GameHost* game = GameHost::Installed();
 	if (game != nullptr)
 	{
 		// Every dynamic entity goes now. The components of one whose logic runs this line are parked
@@ -105,7 +105,7 @@ void TavrinActionCallbacks::Act_DropLoot(const NUtilVector<NString>&, NHandle se
 
 void TavrinActionCallbacks::Act_EventLock(const NUtilVector<NString>& tokens, NHandle, NHandle)
 {
-	TavrinGameServices* game = TavrinGameServices::Get();
+	GameHost* game = GameHost::Installed();
 	EventLockComponent* lock = game != nullptr ? Resolve<EventLockComponent>(game->GetWorldComponent()) : nullptr;
 	if (lock == nullptr || !HasArg(tokens, 1))
 		return;
@@ -114,7 +114,7 @@ void TavrinActionCallbacks::Act_EventLock(const NUtilVector<NString>& tokens, NH
 
 void TavrinActionCallbacks::Act_HackRepropForPowerup(const NUtilVector<NString>&, NHandle, NHandle)
 {
-	TavrinGameServices* game = TavrinGameServices::Get();
+	GameHost* game = GameHost::Installed();
 	if (PlayerBase* player = game != nullptr ? Cast<PlayerBase>(game->GetPlayer()) : nullptr)
 		player->SetUpPhysComp();
 }

@@ -12,7 +12,7 @@
 #include "physics/NSpatialComponent.h"
 #include "render/NCamera.h"
 #include "world/EventLockComponent.h"
-#include "world/TavrinGameServices.h"
+#include "base/GameHost.h"
 #include "world/WorldComponent.h"
 
 namespace
@@ -154,14 +154,14 @@ bool TavrinQueryCallbacks::Que_HasNoInventory(const NUtilVector<NString>& tokens
 
 bool TavrinQueryCallbacks::Que_HasEventLock(const NUtilVector<NString>&, NHandle, NHandle)
 {
-	TavrinGameServices* game = TavrinGameServices::Get();
+	GameHost* game = GameHost::Installed();
 	EventLockComponent* lock = game != nullptr ? Resolve<EventLockComponent>(game->GetWorldComponent()) : nullptr;
 	return lock != nullptr && lock->LockCounter > 0;
 }
 
 bool TavrinQueryCallbacks::Que_NeedsHealing(const NUtilVector<NString>&, NHandle, NHandle)
 {
-	TavrinGameServices* game = TavrinGameServices::Get();
+	GameHost* game = GameHost::Installed();
 	NHealthComponent* health = game != nullptr ? Resolve<NHealthComponent>(game->GetPlayer()) : nullptr;
 	return health != nullptr && health->MaxHealth > health->Health;
 }

@@ -2,7 +2,7 @@
 
 #include "components/NCameraComponent.h"
 #include "presentation/NRenderableComponent.h"
-#include "world/TavrinGameServices.h"
+#include "base/GameHost.h"
 #include "world/WorldMesh.h"
 
 const NEntityTableRow DynWorldEntity::CreationRow{"DynWorldEntity", &NEntityTableRow::Construct<DynWorldEntity>};
@@ -12,8 +12,7 @@ DynWorldEntity::DynWorldEntity(EEnforcement) : NEntity(EEnforcement_None)
 	RenderableComp = AddComponent<NRenderableComponent>();
 	CameraComp = AddComponent<NCameraComponent>();
 	if (CameraComp != nullptr)
-		CameraComp->SetCamera(TavrinGameServices::Get() != nullptr ? TavrinGameServices::Get()->GetSpriteCamera()
-		                                                           : nullptr);
+		CameraComp->SetCamera(GameHost::Installed() != nullptr ? GameHost::Installed()->GetSpriteCamera() : nullptr);
 	for (int j = 0; j < TileLayerCount; ++j)
 		Meshes.CreateMeshes<DynWorldMesh>(j, RenderableComp, this);
 }

@@ -1,6 +1,6 @@
 #include "world/EventLockComponent.h"
 
-#include "world/TavrinGameServices.h"
+#include "base/GameHost.h"
 #include "world/TavrinWorld.h"
 
 const NComponentTableRow EventLockComponent::CreationRow{&NComponentTableRow::Handle<EventLockComponent>,
@@ -15,7 +15,7 @@ void EventLockComponent::SetLocked(bool bLock)
 	// A lock that starts or ends changes which cells beside the room count as void: the background
 	// layer is rebuilt on the world's next update.
 	if (wasLocked != IsLocked())
-		if (TavrinWorld* world = TavrinGameServices::Get() != nullptr ? TavrinGameServices::Get()->GetWorld() : nullptr)
+		if (TavrinWorld* world = GameHost::Installed() != nullptr ? GameHost::Installed()->GetWorld() : nullptr)
 			world->RebuildRequested = true;
 }
 

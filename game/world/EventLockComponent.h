@@ -16,7 +16,7 @@ public:
 	~EventLockComponent() override = default;
 
 	// LockCounter + 1 when bLock, else - 1 (it may go below 0). When the room's locked state changed,
-	// asks the game's tile world (TavrinGameServices::GetWorld) for a rebuild.
+	// asks the game's tile world (GameHost::GetWorld) for a rebuild.
 	void SetLocked(bool bLock);
 	void IncrementLockCounter() { SetLocked(true); }
 	void DecrementLockCounter() { SetLocked(false); }

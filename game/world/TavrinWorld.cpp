@@ -5,7 +5,7 @@
 #include "world/TavrinPhysMats.h"
 #include "world/TavrinTileRules.h"
 #include "world/WorldComponent.h"
-#include "world/TavrinGameServices.h"
+#include "world/WorldHost.h"
 
 #include <cstring>
 
@@ -388,7 +388,7 @@ void TavrinWorld::ClearMapData()
 	for (uint32_t i = 0; i < Palettes.Count; ++i)
 		Palettes.Data[i].FreeCollisionGrid();
 	Palettes.clear();
-	if (TavrinGameServices* game = TavrinGameServices::Get())
+	if (WorldHost* game = WorldHost::Installed())
 		game->OnPaletteDataCleared();
 	DestroyedTiles.clear();
 	CrumblingTiles.clear();

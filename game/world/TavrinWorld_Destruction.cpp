@@ -1,6 +1,7 @@
 // Destroyed, crumbling and reviving tiles of the tile world.
 #include "world/TavrinWorld.h"
-#include "world/TavrinGameServices.h"
+#include "base/GameHost.h"
+#include "world/WorldHost.h"
 #include "world/WorldComponent.h"
 #include "core/NLog.h"
 
@@ -46,12 +47,12 @@ AxisEdges EdgesOf(int32_t low, int32_t high, int32_t room, int cells)
 
 WorldComponent* CurrentWorldComponent()
 {
-	return TavrinGameServices::Get() != nullptr ? TavrinGameServices::Get()->GetWorldComponent() : nullptr;
+	return GameHost::Installed() != nullptr ? GameHost::Installed()->GetWorldComponent() : nullptr;
 }
 
 float GameTime()
 {
-	return TavrinGameServices::Get() != nullptr ? TavrinGameServices::Get()->GetGameTime() : 0.0f;
+	return GameHost::Installed() != nullptr ? GameHost::Installed()->GetGameTime() : 0.0f;
 }
 
 // Empties a tile, keeping its sub-palette.
@@ -166,7 +167,7 @@ void TavrinWorld::Destroy_Inner(WorldComponent* world, int cellX, int cellY, boo
 	                        static_cast<float>(cellY) * TileSize + TileSize);
 	NLogf("Block broken: cell (%d, %d) of room (%d, %d), %s", cellX, cellY, static_cast<int>(room.x),
 	      static_cast<int>(room.y), type == TT_Soft ? "Soft" : "Hard");
-	if (TavrinGameServices* game = TavrinGameServices::Get())
+	if (WorldHost* game = WorldHost::Installed())
 		game->OnBlockDestroyed(blockCentre, type);
 }
 
@@ -319,6 +320,6 @@ void TavrinWorld::Update(float)
 		RebuildRequested = false;
 		changed = true;
 	}
-	if (TavrinGameServices* game = changed ? TavrinGameServices::Get() : nullptr)
+	if (WorldHost* game = changed ? WorldHost::Installed() : nullptr)
 		game->RebuildBackgroundLayer();
 }

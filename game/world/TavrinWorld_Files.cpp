@@ -8,7 +8,7 @@
 #include "data/NBinaryReader.h"
 #include "data/NDefFile.h"
 #include "data/NDefMgr.h"
-#include "world/TavrinGameServices.h"
+#include "world/WorldHost.h"
 
 #include <cstdio>
 
@@ -310,7 +310,7 @@ void TavrinWorld::OpenMapFile(char* path)
 	                                         NHashedString("Flying"), NHashedString("Chest"),
 	                                         NHashedString("NPC"),    NHashedString("ChallengeReward")};
 
-	TavrinGameServices* game = TavrinGameServices::Get();
+	WorldHost* game = WorldHost::Installed();
 	const NString prefix = game != nullptr ? game->GetCampaignPrefix() : NString();
 	// Bytes per cell: u, v and source, then the palette from 3.2 and the sub-palette from 4.3.
 	const int cellBytes = 3 + (AtLeast(major, minor, 3, 2) ? 1 : 0) + (AtLeast(major, minor, 4, 3) ? 1 : 0);

@@ -5,7 +5,8 @@
 #include "player/PlayerBase.h"
 #include "world/EventLockComponent.h"
 #include "world/TavrinWorld.h"
-#include "world/TavrinGameServices.h"
+#include "base/GameHost.h"
+#include "world/WorldHost.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,9 +31,14 @@ const NHashedString& DestRecName()
 	return name;
 }
 
-TavrinGameServices* Game()
+GameHost* Game()
 {
-	return TavrinGameServices::Get();
+	return GameHost::Installed();
+}
+
+WorldHost* Host()
+{
+	return WorldHost::Installed();
 }
 
 TavrinWorld* World()
@@ -187,24 +193,24 @@ bool WorldComponent::CommitPending(const NString&, LoadFlags flags)
 			Game()->ClearDynamicEntities();
 		CurLoc = NextLoc;
 	}
-	if (reload && campaignChanged && Game() != nullptr)
-		Game()->SelectCampaign(NString(TextOf(CurLoc.Campaign)));
+	if (reload && campaignChanged && Host() != nullptr)
+		Host()->SelectCampaign(NString(TextOf(CurLoc.Campaign)));
 
 	TavrinWorld* world = World();
 	if (flags.bNewSession)
 	{
 		if (world != nullptr)
 		{
-			if (Game() != nullptr)
-				Game()->ProcGenSession(world->SessionDetails, nullptr, nullptr);
+			if (Host() != nullptr)
+				Host()->ProcGenSession(world->SessionDetails, nullptr, nullptr);
 			world->SessionMapIndex = 0;
 		}
 		generate = true;
 	}
 	if (generate)
 		Generate(flags, flags.bUseHints);
-	if (reload && Game() != nullptr)
-		Game()->CompileRoom(CurLoc.Room, flags.bEarlyBuild);
+	if (reload && Host() != nullptr)
+		Host()->CompileRoom(CurLoc.Room, flags.bEarlyBuild);
 	return reload;
 }
 
@@ -221,8 +227,8 @@ bool WorldComponent::GenerateOnce(ProcGenEditorHints* hints, bool roomChange)
 	}
 	const uint32_t index = static_cast<uint32_t>(world->SessionMapIndex) % count;
 	ProcGenDetails& record = world->SessionDetails.Data[index];
-	if (Game() != nullptr)
-		Game()->ProcGenMap(record, nullptr, hints);
+	if (Host() != nullptr)
+		Host()->ProcGenMap(record, nullptr, hints);
 	// A refused map is left unfinished: the caller ends the run with the refusal's message.
 	if (!world->GenerationRefusal.IsEmpty())
 		return false;
@@ -253,8 +259,8 @@ void WorldComponent::Generate(const LoadFlags& flags, bool planWithHints)
 	CurLoc.Map = current.mapName;
 	NextLoc.Map = current.mapName;
 	world->Reset();
-	if (Game() != nullptr)
-		Game()->LoadMap(NString(TextOf(CurLoc.Map)));
+	if (Host() != nullptr)
+		Host()->LoadMap(NString(TextOf(CurLoc.Map)));
 
 	ProcGenEditorHints hints;
 	ProcGenEditorHints* useHints = nullptr;
@@ -275,11 +281,11 @@ void WorldComponent::Generate(const LoadFlags& flags, bool planWithHints)
 		if (useHints != nullptr)
 		{
 			world->SessionMapIndex = 0;
-			if (Game() != nullptr)
-				Game()->ProcGenSession(world->SessionDetails, nullptr, useHints);
+			if (Host() != nullptr)
+				Host()->ProcGenSession(world->SessionDetails, nullptr, useHints);
 			world->Reset();
-			if (Game() != nullptr)
-				Game()->LoadMap(NString(TextOf(CurLoc.Map)));
+			if (Host() != nullptr)
+				Host()->LoadMap(NString(TextOf(CurLoc.Map)));
 		}
 		if (!GenerateOnce(useHints, flags.bRoomChange))
 			return;
@@ -332,8 +338,8 @@ void WorldComponent::PostLoad(NHandle handle, bool bHadPackage)
 		if (Game() != nullptr)
 			Game()->ClearDynamicEntities();
 		CurLoc = NextLoc;
-		if (campaignChanged && Game() != nullptr)
-			Game()->SelectCampaign(NString(TextOf(CurLoc.Campaign)));
+		if (campaignChanged && Host() != nullptr)
+			Host()->SelectCampaign(NString(TextOf(CurLoc.Campaign)));
 		TavrinWorld* world = World();
 		if (mapChanged && world != nullptr && world->SessionDetails.Count == 0)
 			NLogDevErrorf("no session map to generate; the map is left as it is.");
@@ -344,15 +350,15 @@ void WorldComponent::PostLoad(NHandle handle, bool bHadPackage)
 			CurLoc.Map = current.mapName;
 			NextLoc.Map = current.mapName;
 			world->Reset();
-			if (Game() != nullptr)
-				Game()->LoadMap(NString(TextOf(CurLoc.Map)));
+			if (Host() != nullptr)
+				Host()->LoadMap(NString(TextOf(CurLoc.Map)));
 			world->ResetForNewProcGen();
 			if (GenerateOnce(nullptr, roomChange))
 				ApplyDestructionRecordsForCurrentMap();
 		}
 		KeepRoomOnMap();
-		if (Game() != nullptr)
-			Game()->CompileRoom(CurLoc.Room, true);
+		if (Host() != nullptr)
+			Host()->CompileRoom(CurLoc.Room, true);
 	}
 
 	if (ArriveAtCheckpoint(CurLoc.Checkpoint))

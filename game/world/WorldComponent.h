@@ -63,7 +63,7 @@ public:
 	NHashedString GetSerialDataTag() override;
 
 	// The room being played: the current location's room of the game's world component
-	// (TavrinGameServices::GetWorldComponent); (0, 0) when there is none. Every user of the current room
+	// (GameHost::GetWorldComponent); (0, 0) when there is none. Every user of the current room
 	// asks here.
 	static NPoint CurrentRoom();
 	// What the tile world, the door helper and the player's room change ask of the live world (the

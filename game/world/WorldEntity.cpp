@@ -8,7 +8,7 @@
 #include "render/NRenderer.h"
 #include "render/NShaderParam.h"
 #include "world/CollisionDynamic.h"
-#include "world/TavrinGameServices.h"
+#include "base/GameHost.h"
 #include "world/WorldMaterial.h"
 #include "world/WorldMesh.h"
 
@@ -123,8 +123,7 @@ bool WorldMeshPair::AnswerWvp(NShaderParamMapping* mapping, NShaderParamInforman
 			spare = true;
 	if (spare)
 	{
-		if (NCamera* world =
-		        TavrinGameServices::Get() != nullptr ? TavrinGameServices::Get()->GetWorldCamera() : nullptr)
+		if (NCamera* world = GameHost::Installed() != nullptr ? GameHost::Installed()->GetWorldCamera() : nullptr)
 			mapping->SetMatrixValue(world->getViewProjMatrix());
 	}
 	else if (camera != nullptr)
@@ -166,8 +165,7 @@ void WorldEntity::PostBuildEntity()
 	CollisionComp = GetComponent<NCollisionComponent>();
 	SpatialComp = GetComponent<NSpatialComponent>();
 	if (CameraComp != nullptr)
-		CameraComp->SetCamera(TavrinGameServices::Get() != nullptr ? TavrinGameServices::Get()->GetSpriteCamera()
-		                                                           : nullptr);
+		CameraComp->SetCamera(GameHost::Installed() != nullptr ? GameHost::Installed()->GetSpriteCamera() : nullptr);
 	for (int j = 0; j < TileLayerCount; ++j)
 	{
 		if (Meshes.CurrentMeshNames[j] == gNullStr && Meshes.SpareMeshNames[j] == gNullStr)

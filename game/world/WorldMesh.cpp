@@ -9,7 +9,7 @@
 #include "render/NVertBuf.h"
 #include "world/TavrinTileRules.h"
 #include "world/WorldComponent.h"
-#include "world/TavrinGameServices.h"
+#include "base/GameHost.h"
 
 NUtilVector<NVec2> WorldMesh::SubPalAtlasCoords_Indexed;
 float WorldMesh::RcpSubPalAtlasWidth = 0.0f;
@@ -401,7 +401,7 @@ void DynWorldMesh::RenderWith(NRenderer* renderer, NRenderableInst*)
 {
 	if (renderer == nullptr || VertBuf == nullptr || IndBuf == nullptr)
 		return;
-	const float time = TavrinGameServices::Get() != nullptr ? TavrinGameServices::Get()->GetGameTime() : 0.0f;
+	const float time = GameHost::Installed() != nullptr ? GameHost::Installed()->GetGameTime() : 0.0f;
 	uint32_t next = 0;
 	while (next < Instances.Count)
 	{

@@ -29,7 +29,6 @@ if(TARGET tavrin_splash)
   tavrin_fuzz_target(fuzz_intropages
     SOURCES targets/IntroPagesFuzz.cpp ${PROJECT_SOURCE_DIR}/game/sequences/TavrinIntroSequence.cpp
       ${PROJECT_SOURCE_DIR}/game/sequences/IntroCard.cpp ${PROJECT_SOURCE_DIR}/game/sequences/IntroScene.cpp
-      ${PROJECT_SOURCE_DIR}/game/world/TavrinGameServices.cpp
     LIBS tavrin_app tavrin_splash tavrin_components_base)
   target_include_directories(fuzz_intropages PRIVATE ${PROJECT_SOURCE_DIR}/game)
   list(APPEND file_targets fuzz_intropages)
@@ -66,7 +65,7 @@ if(TARGET tavrin_app)
   list(APPEND file_targets fuzz_crtpreset)
   tavrin_fuzz_target(fuzz_credits
     SOURCES targets/CreditsFuzz.cpp ${PROJECT_SOURCE_DIR}/game/frontend/CreditsMenu.cpp
-      ${PROJECT_SOURCE_DIR}/game/crt/MenuTrace.cpp ${PROJECT_SOURCE_DIR}/game/world/TavrinGameServices.cpp
+      ${PROJECT_SOURCE_DIR}/game/crt/MenuTrace.cpp
     LIBS tavrin_app)
   target_include_directories(fuzz_credits PRIVATE ${PROJECT_SOURCE_DIR}/game)
   list(APPEND file_targets fuzz_credits)

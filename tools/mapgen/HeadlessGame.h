@@ -2,23 +2,41 @@
 
 // The game's seam without the game, for mapgen and the benchmarks: session planning and map generation of
 // a campaign read through the stream manager, on the device-free campaign loader.
+#include "base/GameHost.h"
 #include "core/NMersenne.h"
 #include "data/NStreamMgr.h"
 #include "procgen/TavrinProcGen.h"
 #include "world/CampaignLoader.h"
-#include "world/TavrinGameServices.h"
+#include "procgen/GenerationHost.h"
 #include "world/TavrinWorld.h"
 #include "world/WorldComponent.h"
+#include "world/WorldHost.h"
 
-// The game's seam as the generator needs it: the world, the campaign's lists and prefixes, map loads
-// through the device-free loader and the generation stream. Everything else answers as an empty game.
-class HeadlessGame : public TavrinGameServices
+// The game's hosts as the generator needs them (GameHost, WorldHost, GenerationHost): the world, the
+// campaign's lists and prefixes, map loads through the device-free loader and the generation stream.
+// Everything else answers as an empty game.
+class HeadlessGame : public GameHost, public WorldHost, public GenerationHost
 {
 public:
-	HeadlessGame() { InstallServices(); }
-	~HeadlessGame() override { RemoveServices(); }
+	HeadlessGame()
+	{
+		GameHost::Install(this);
+		WorldHost::Install(this);
+		GenerationHost::Install(this);
+	}
+	~HeadlessGame() override
+	{
+		GameHost::Remove(this);
+		WorldHost::Remove(this);
+		GenerationHost::Remove(this);
+	}
 	// Makes this the game the generator asks (another HeadlessGame may have installed itself since).
-	void MakeCurrent() { InstallServices(); }
+	void MakeCurrent()
+	{
+		GameHost::Install(this);
+		WorldHost::Install(this);
+		GenerationHost::Install(this);
+	}
 
 	void ClearDynamicEntities() override {}
 	void SelectCampaign(const NString& campaign) override { Loader.Select(campaign); }
@@ -32,7 +50,6 @@ public:
 		Generator.ProcGenMap(record, stats, hints);
 	}
 	bool CompileRoom(NPoint, bool) override { return false; }
-	void PrimaryRoomLoad(const NString&, NPoint, NHashedString, LoadFlags) override {}
 	void CreatePendingEntities(bool) override {}
 	TavrinWorld* GetWorld() override { return &World; }
 	WorldComponent* GetWorldComponent() override { return nullptr; }
@@ -41,25 +58,17 @@ public:
 	float GetGameTime() override { return 0.0f; }
 	float GetTimeDilation() override { return 1.0f; }
 	void PlayTune(const NString&, NHashedString, int32_t) override {}
+	void StopSynthTune(NHashedString) override {}
+	void AddDynamicEntity(NEntity*) override {}
 	NCamera* GetSpriteCamera() override { return nullptr; }
 	NCamera* GetWorldCamera() override { return nullptr; }
 	NEntity* GetPlayer() override { return nullptr; }
-	NEntity* GetGroupManager() override { return nullptr; }
 	const NUtilVector<NEntity*>* GetDynamicEntities() override { return nullptr; }
 	NUtilVector<NHandle>* GetStartList() override { return nullptr; }
-	void SortStarts(NUtilVector<NHandle>&) override {}
-	bool IsControlDown(NHashedString, NHashedString) override { return false; }
-	bool IsSubroutineRunning(NHashedString) override { return false; }
 	void OnBlockDestroyed(const NVec2&, uint8_t) override {}
 	void RebuildBackgroundLayer() override {}
 	void OnPaletteDataCleared() override {}
-	void LoadRoom(NPoint) override {}
-	void RunRoomTransition(TransitionType, NPoint, NVec3) override {}
-	void ShiftCamera(NVec3) override {}
 	void EndCycleMeshes() override {}
-	void PostIntro() override {}
-	void PlayTitleTheme() override {}
-	void StopTitleTheme() override {}
 	NMersenne* GetGenerationStream() override { return &Stream; }
 	NString ResolveSource(const NString& name) override
 	{

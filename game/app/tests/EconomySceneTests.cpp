@@ -21,7 +21,7 @@
 #include "physics/NSpatialComponent.h"
 #include "player/PlayerBase.h"
 #include "world/WorldComponent.h"
-#include "world/tests/SeamController.h"
+#include "player/tests/SeamController.h"
 
 namespace
 {
@@ -61,13 +61,27 @@ int LootPixels()
 class HoldingGame : public TavrinGame
 {
 public:
-	bool IsControlDown(NHashedString group, NHashedString control) override
-	{
-		if (Hold != nullptr && group == NHashedString("Gameplay", false) && control == NHashedString(Hold, false))
-			return true;
-		return TavrinGame::IsControlDown(group, control);
-	}
+	HoldingGame() { PlayerHost::Install(&Holding); }
+	~HoldingGame() override { PlayerHost::Remove(&Holding); }
 	const char* Hold = nullptr;
+
+private:
+	class HoldingHost : public TavrinPlayerHost
+	{
+	public:
+		explicit HoldingHost(HoldingGame& game) : TavrinPlayerHost(game), Game(game) {}
+		bool IsControlDown(NHashedString group, NHashedString control) override
+		{
+			if (Game.Hold != nullptr && group == NHashedString("Gameplay", false) &&
+			    control == NHashedString(Game.Hold, false))
+				return true;
+			return TavrinPlayerHost::IsControlDown(group, control);
+		}
+
+	private:
+		HoldingGame& Game;
+	};
+	HoldingHost Holding{*this};
 };
 
 // The player's "Coins", the count the HUD shows; -1 without the value.

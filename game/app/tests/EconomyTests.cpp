@@ -858,7 +858,7 @@ TEST_F(LootTest, TheVerbRollsEveryTableAndABrokenSoftBlockDropsTheWorldsSoftLoot
 	                          "</Opportunity><Opportunity Name=\"Hard\"><Roll Drop=\"Gem\" Weight=\"1\"/></Opportunity>"
 	                          "</Loot>");
 	ASSERT_NE(Game.BuildWorldLootEntity(), nullptr);
-	Game.OnBlockDestroyed(NVec2(40.0f, 24.0f), TT_Soft);
+	Game.worldHost.OnBlockDestroyed(NVec2(40.0f, 24.0f), TT_Soft);
 	std::vector<Dropped> drops = Drops();
 	ASSERT_EQ(drops.size(), 1u) << "the coin (no sparkle definition here)";
 	EXPECT_EQ(drops[0].File, "Coin.ndd");
@@ -878,7 +878,7 @@ public:
 	void Tick_CalcUpdate(float, unsigned char mask) override
 	{
 		if ((mask & ETickGroup_GameFixed) != 0 && !bBroke)
-			Game.OnBlockDestroyed(NVec2(40.0f, 24.0f), TT_Soft);
+			Game.worldHost.OnBlockDestroyed(NVec2(40.0f, 24.0f), TT_Soft);
 		bBroke = true;
 	}
 	void Tick_CommitUpdate(float, unsigned char) override {}

@@ -344,7 +344,7 @@ TEST_F(IntroSequenceScene, MissingPartsSkipOnlyTheirSteps)
 
 	// A tune that already plays under the name is left as it is; without a voice nothing plays and the
 	// end stops nothing; a forced end during the opening fade still shows the whole picture afterwards.
-	Game()->PlayTune(NString("theme.nm2"), NHashedString(TavrinIntroSequence::TuneName, false), 1);
+	Game()->gameHost.PlayTune(NString("theme.nm2"), NHashedString(TavrinIntroSequence::TuneName, false), 1);
 	ASSERT_TRUE(TunePlays());
 	NAudioInterface* synth = Game()->multiSynth;
 	Game()->multiSynth = nullptr;

@@ -22,7 +22,7 @@
 #include "support/TestSupport.h"
 #include "ui/NDialogHooks.h"
 #include "ui/NDialogProviderComponent.h"
-#include "world/TavrinGameServices.h"
+#include "objects/ObjectsHost.h"
 
 namespace
 {
@@ -65,7 +65,7 @@ protected:
 		Game.kernelPrefix = NString("XK_");
 		// The game's string look-up, as the running game installs it for the dialogs and the shops.
 		NDialogHooks::ResolveLocSource = [](const char* file, NHashedString section, NHashedString key)
-		{ return TavrinGameServices::Get()->ResolveLocSource(file, section, key); };
+		{ return ObjectsHost::Installed()->ResolveLocSource(file, section, key); };
 	}
 	void TearDown() override
 	{

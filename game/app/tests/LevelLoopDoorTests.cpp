@@ -32,7 +32,9 @@
 #include "sequences/DoorTransition.h"
 #include "sequences/InstantTransition.h"
 #include "world/WorldComponent.h"
-#include "world/tests/FakeGameServices.h"
+#include "sequences/tests/FakeStagingHost.h"
+#include "player/tests/FakePlayerHost.h"
+#include "world/tests/FakeWorldHost.h"
 
 namespace
 {
@@ -273,7 +275,7 @@ protected:
 	}
 	void TearDown() override
 	{
-		Game.ClearDynamicEntities();
+		Game.ClearDynamicEntities(false);
 		Game.worldEntity = nullptr;
 		Game.world.DoorLinks.clear();
 		TablesFixture::TearDown();
@@ -393,7 +395,9 @@ protected:
 		NSubPalMgr::DestroyInstance();
 	}
 	static float Fade() { return NSubPalMgr::GetInstance()->GetFadePct(); }
-	FakeGameServices Game;
+	FakeWorldHost Game;
+	FakePlayerHost Host{Game};
+	FakeStagingHost Staging{Game};
 };
 
 TEST_F(Transitions, TheDoorWipeLoadsOnceAtItsLoadTimeBehindAFullFade)

@@ -382,7 +382,7 @@ protected:
 	void TearDown() override
 	{
 		NSubroutineMgr::DestroyInstance();
-		Game.ClearDynamicEntities();
+		Game.ClearDynamicEntities(false);
 		Game.playerEntity = nullptr;
 		NEntityFactory::DestroyEntity(Hero);
 		ActionTable::TearDown();

@@ -310,27 +310,57 @@ namespace
 class RecordingGame : public TavrinGame
 {
 public:
-	void PreSelectZeroContent() override { Calls.push_back("PreSelectZeroContent"); }
-	void ResetGame(bool full) override { Calls.push_back(full ? "ResetGame(true)" : "ResetGame(false)"); }
-	bool OnNewGameStart() override
+	RecordingGame()
 	{
-		Calls.push_back("OnNewGameStart");
-		return true;
+		GameHost::Install(&Shared);
+		StagingHost::Install(&Staging);
 	}
-	void ClearDynamicEntities() override { Calls.push_back("ClearDynamicEntities"); }
-	void DestroyPlayer() override { Calls.push_back("DestroyPlayer"); }
-	void DestroySessionEntities() override { Calls.push_back("DestroySessionEntities"); }
-	void PlanAttractSession() override { Calls.push_back("PlanAttractSession"); }
-	void CreatePendingEntities(bool earlyPass) override
+	~RecordingGame() override
 	{
-		Calls.push_back(earlyPass ? "CreatePendingEntities(true)" : "CreatePendingEntities(false)");
-	}
-	NGameMenu* GetTitleScreenMenu(bool pressStart) override
-	{
-		Calls.push_back(pressStart ? "GetTitleScreenMenu(true)" : "GetTitleScreenMenu(false)");
-		return nullptr;
+		GameHost::Remove(&Shared);
+		StagingHost::Remove(&Staging);
 	}
 	std::vector<std::string> Calls;
+
+private:
+	class SharedHost : public TavrinGameHost
+	{
+	public:
+		explicit SharedHost(RecordingGame& game) : TavrinGameHost(game), Calls(game.Calls) {}
+		void ClearDynamicEntities() override { Calls.push_back("ClearDynamicEntities"); }
+
+	private:
+		std::vector<std::string>& Calls;
+	};
+	class RecordingStagingHost : public TavrinStagingHost
+	{
+	public:
+		explicit RecordingStagingHost(RecordingGame& game) : TavrinStagingHost(game), Calls(game.Calls) {}
+		void PreSelectZeroContent() override { Calls.push_back("PreSelectZeroContent"); }
+		void ResetGame(bool full) override { Calls.push_back(full ? "ResetGame(true)" : "ResetGame(false)"); }
+		bool OnNewGameStart() override
+		{
+			Calls.push_back("OnNewGameStart");
+			return true;
+		}
+		void DestroyPlayer() override { Calls.push_back("DestroyPlayer"); }
+		void DestroySessionEntities() override { Calls.push_back("DestroySessionEntities"); }
+		void PlanAttractSession() override { Calls.push_back("PlanAttractSession"); }
+		void CreatePendingEntities(bool earlyPass) override
+		{
+			Calls.push_back(earlyPass ? "CreatePendingEntities(true)" : "CreatePendingEntities(false)");
+		}
+		NGameMenu* GetTitleScreenMenu(bool pressStart) override
+		{
+			Calls.push_back(pressStart ? "GetTitleScreenMenu(true)" : "GetTitleScreenMenu(false)");
+			return nullptr;
+		}
+
+	private:
+		std::vector<std::string>& Calls;
+	};
+	SharedHost Shared{*this};
+	RecordingStagingHost Staging{*this};
 };
 
 class Attract : public ::testing::Test

@@ -22,7 +22,7 @@
 #include "render/NRenderer.h"
 #include "ui/NSubroutineMgr.h"
 #include "world/WorldComponent.h"
-#include "world/tests/SeamController.h"
+#include "player/tests/SeamController.h"
 
 namespace
 {
@@ -31,13 +31,27 @@ namespace
 class HoldRightGame : public TavrinGame
 {
 public:
-	bool IsControlDown(NHashedString group, NHashedString control) override
-	{
-		if (bHoldRight && group == NHashedString("Gameplay", false) && control == NHashedString("MoveRight", false))
-			return true;
-		return TavrinGame::IsControlDown(group, control);
-	}
+	HoldRightGame() { PlayerHost::Install(&Holding); }
+	~HoldRightGame() override { PlayerHost::Remove(&Holding); }
 	bool bHoldRight = false;
+
+private:
+	class HoldingHost : public TavrinPlayerHost
+	{
+	public:
+		explicit HoldingHost(HoldRightGame& game) : TavrinPlayerHost(game), Game(game) {}
+		bool IsControlDown(NHashedString group, NHashedString control) override
+		{
+			if (Game.bHoldRight && group == NHashedString("Gameplay", false) &&
+			    control == NHashedString("MoveRight", false))
+				return true;
+			return TavrinPlayerHost::IsControlDown(group, control);
+		}
+
+	private:
+		HoldRightGame& Game;
+	};
+	HoldingHost Holding{*this};
 };
 
 class CommitScene : public ::testing::Test
@@ -170,7 +184,7 @@ TEST_F(CommitScene, TheRoomIsDrawnThePlayerStandsAndWalksIntoTheNextRoom)
 	SeamController::Install(player);
 	player->OnRoomLoad(game->debugStarts, gNullStr);
 	EXPECT_EQ(WorldComponent::CurrentRoom(), NPoint(0, 0));
-	EXPECT_EQ(TavrinGameServices::Get(), static_cast<TavrinGameServices*>(game)) << "the game is the folders' seam";
+	EXPECT_EQ(WorldHost::Installed(), &game->worldHost) << "the game answers the world's host";
 
 	// The room as drawn: room pixel (x, y) is row 32 + y of "Clean Frame". The City text puts brick
 	// ("#", sub-palette Town) along the top row and the left column, a ledge ("-") on row 8 from

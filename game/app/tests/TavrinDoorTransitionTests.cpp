@@ -9,13 +9,15 @@
 #include "presentation/NRenderableComponent.h"
 #include "sequences/DoorTransition.h"
 #include "ui/NSubroutineMgr.h"
-#include "world/tests/FakeGameServices.h"
+#include "sequences/tests/FakeStagingHost.h"
+#include "player/tests/FakePlayerHost.h"
+#include "world/tests/FakeWorldHost.h"
 
 namespace
 {
 const NHashedString DoorTransitionName("Door Transition");
 
-std::vector<std::string> Since(const FakeGameServices& game, size_t first)
+std::vector<std::string> Since(const FakeWorldHost& game, size_t first)
 {
 	return std::vector<std::string>(game.Calls.begin() + static_cast<std::ptrdiff_t>(first), game.Calls.end());
 }
@@ -23,7 +25,9 @@ std::vector<std::string> Since(const FakeGameServices& game, size_t first)
 
 TEST(TavrinDoorTransition, LoadsItsTargetWhenItsTimeIsUpAndShowsThePlayer)
 {
-	FakeGameServices game;
+	FakeWorldHost game;
+	FakePlayerHost host(game);
+	FakeStagingHost staging(game);
 	NEntity player(EEnforcement_None);
 	NRenderableComponent* renderables = player.AddComponent<NRenderableComponent>();
 	renderables->SetVisibility(false);

@@ -102,7 +102,7 @@ TEST_F(FlowFrame, DialogCuesAndTitleThemeNeedTheSynth)
 	for (int cue = 0; cue <= 6; ++cue)
 		Game->PlayDialogAudio(cue);
 	Game->PlayTitleTheme();
-	Game->StopTitleTheme();
+	FrontEndHost::Installed()->StopTitleTheme();
 	Game->campaignPrefix = "XP_Test_";
 	EXPECT_EQ(Game->GetDialogLocFilename(), NHashedString("XP_Test_Strings"));
 }

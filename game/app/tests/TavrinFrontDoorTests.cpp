@@ -231,21 +231,36 @@ public:
 		Calls.push_back("OnNewGameStart");
 		return true;
 	}
-	void SetCampaignFile(const NString& file) override
-	{
-		Calls.push_back(std::string("SetCampaignFile ") + file.getString());
-		TavrinGame::SetCampaignFile(file);
-	}
-	void SetSelectedMap(const NString& map) override
-	{
-		Calls.push_back(std::string("SetSelectedMap ") + map.getString());
-	}
-	void SetPlayerDefinitions(const NString& definition, const NString& mapDefinition) override
-	{
-		Calls.push_back(std::string("SetPlayerDefinitions ") + definition.getString() + " " +
-		                mapDefinition.getString());
-	}
+	ChoosingGame() { FrontEndHost::Install(&Choices); }
+	~ChoosingGame() override { FrontEndHost::Remove(&Choices); }
+
 	std::vector<std::string> Calls;
+
+private:
+	// The front end's choices, recorded in Calls before the game keeps them (the campaign) or not.
+	class ChoicesHost : public TavrinFrontEndHost
+	{
+	public:
+		explicit ChoicesHost(ChoosingGame& game) : TavrinFrontEndHost(game), Calls(game.Calls) {}
+		void SetCampaignFile(const NString& file) override
+		{
+			Calls.push_back(std::string("SetCampaignFile ") + file.getString());
+			TavrinFrontEndHost::SetCampaignFile(file);
+		}
+		void SetSelectedMap(const NString& map) override
+		{
+			Calls.push_back(std::string("SetSelectedMap ") + map.getString());
+		}
+		void SetPlayerDefinitions(const NString& definition, const NString& mapDefinition) override
+		{
+			Calls.push_back(std::string("SetPlayerDefinitions ") + definition.getString() + " " +
+			                mapDefinition.getString());
+		}
+
+	private:
+		std::vector<std::string>& Calls;
+	};
+	ChoicesHost Choices{*this};
 };
 
 class Menus : public Sources

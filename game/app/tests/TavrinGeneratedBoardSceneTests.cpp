@@ -193,7 +193,7 @@ TEST_F(GeneratedBoardScene, OneStatisticsGenerationPlansASessionAndGeneratesItsF
 	ASSERT_TRUE(wc->CommitPending(NString("ThreeSlot"), flags));
 	if (game->GetProcGenEntity() == nullptr)
 		game->BuildProcGenEntity();
-	ASSERT_NE(game->GetGenerationStream(), nullptr) << "a run has its generation stream";
+	ASSERT_NE(game->generationHost.GetGenerationStream(), nullptr) << "a run has its generation stream";
 
 	ProcGenStats stats;
 	std::string said;

@@ -405,7 +405,7 @@ TEST_F(MovesScene, TheFollowCameraPutsTheMarkerWhereItLooksAcrossYardsTwoCellReg
 
 	Cam2DComponent* camera = player->GetComponent<Cam2DComponent>();
 	NSpatialComponent* spatial = player->GetComponent<NSpatialComponent>();
-	NCamera* view = game->GetSpriteCamera();
+	NCamera* view = game->spriteCamera;
 	ASSERT_NE(camera, nullptr);
 	ASSERT_NE(view, nullptr);
 	camera->InitCamera();
@@ -543,7 +543,7 @@ TEST_F(MovesScene, HeathsViewFollowsTheMapPlayerAcrossItsTwoRoomRegion)
 	player->AdoptComponent(east, controller);
 	player->ComponentMap[controller] = east;
 	NSpatialComponent* spatial = player->GetComponent<NSpatialComponent>();
-	NCamera* view = Game()->GetSpriteCamera();
+	NCamera* view = Game()->spriteCamera;
 	ASSERT_NE(view, nullptr);
 	EXPECT_FLOAT_EQ(Game()->world.CurrentRegionExtent[3], 512.0f) << "the region spans both rooms";
 	EXPECT_FLOAT_EQ(view->Pos.x, 128.0f) << "the view starts on the first room";

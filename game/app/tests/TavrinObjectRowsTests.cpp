@@ -22,7 +22,7 @@
 #include "ui/NSubroutineMgr.h"
 #include "ui/NTimedSubroutine.h"
 #include "ui/NDefaultCreationCallbacks.h"
-#include "world/tests/FakeGameServices.h"
+#include "world/tests/FakeWorldHost.h"
 
 namespace
 {
@@ -85,7 +85,7 @@ TEST(TavrinStartPoints, EnterTheGamesListAndSortByPriorityThenX)
 		StartPoint far(5, 40.0f);
 		StartPoint near(5, 20.0f);
 		ASSERT_EQ(game.debugStarts.Count, 3u) << "each start point enters the list when it is made";
-		game.SortStarts(game.debugStarts);
+		game.playerHost.SortStarts(game.debugStarts);
 		EXPECT_EQ(game.debugStarts.Data[0].Get(), near.Start()) << "priority 5 at x 20";
 		EXPECT_EQ(game.debugStarts.Data[1].Get(), far.Start()) << "priority 5 at x 40";
 		EXPECT_EQ(game.debugStarts.Data[2].Get(), low.Start()) << "priority 1";
@@ -125,14 +125,14 @@ TEST(TavrinStartPoints, EqualXAnswersOneBothWaysAndNoPlaceAnswersZero)
 	EXPECT_LT(TavrinGame::SortDebugStartHandles(&t, &u, nullptr), 0) << "the extreme priorities keep their order";
 	EXPECT_GT(TavrinGame::SortDebugStartHandles(&u, &t, nullptr), 0);
 	// The engine's sort stays bounded with these answers.
-	game.SortStarts(game.debugStarts);
+	game.playerHost.SortStarts(game.debugStarts);
 	EXPECT_EQ(game.debugStarts.Count, 5u);
 }
 
 TEST(TavrinPlayTime, CountsEngineFramesOnlyWhileThePlayerPlaysAndSavesTheSeconds)
 {
 	PlayTimeComponent playTime(EEnforcement_None);
-	std::optional<FakeGameServices> game(std::in_place);
+	std::optional<FakeWorldHost> game(std::in_place);
 	playTime.Tick_CalcUpdate(0.5f, ETickGroup_Engine);
 	EXPECT_EQ(playTime.PlayTime, 0.0f) << "no player, no time";
 	NEntity plain(EEnforcement_None);
@@ -164,7 +164,7 @@ TEST(TavrinPlayTime, CountsEngineFramesOnlyWhileThePlayerPlaysAndSavesTheSeconds
 TEST(TavrinPlayTime, StopsWhileThePlayerIsIndisposed)
 {
 	TavrinGame game;
-	ASSERT_EQ(TavrinGameServices::Get(), static_cast<TavrinGameServices*>(&game));
+	ASSERT_EQ(PlayerHost::Installed(), &game.playerHost);
 	Player hero(EEnforcement_None);
 	NHealthComponent* health = hero.AddComponent<NHealthComponent>();
 	MapPlayer walker(EEnforcement_None);

@@ -88,7 +88,7 @@ protected:
 	ThreeSlot* OpenSaveScreen()
 	{
 		ThreeSlot* screen = new ThreeSlot();
-		Game()->SetThreeSlotScreen(screen);
+		Game()->threeSlotScreen = screen;
 		NSubroutineMgr::GetInstance()->RunSubroutine(screen, NHashedString(ThreeSlot::Name), -1);
 		return screen;
 	}

@@ -263,7 +263,7 @@ TEST_F(RunEndScene, CardFadesFollowTheirClocks)
 		delete card;
 	}
 	// The game-over card's Init hid the scene; the test shows it again.
-	Game()->SetStagingSuppression(false);
+	StagingHost::Installed()->SetStagingSuppression(false);
 }
 
 TEST_F(RunEndScene, RunningCardsOverrideTheFilmicAmount)
@@ -676,14 +676,14 @@ TEST_F(RunEndScene, ClosingTheCreditsStopsOnlyTheCutsceneTuneAndReleasesTheMusic
 	delete new CreditsMenu(false);
 	EXPECT_TRUE(Game()->IsSynthTunePlaying(theme)) << "another tune goes on";
 
-	Game()->PlayTune(NString(Staging_Ending::TuneFile), cutscene, 1);
+	Game()->gameHost.PlayTune(NString(Staging_Ending::TuneFile), cutscene, 1);
 	ASSERT_TRUE(Game()->IsSynthTunePlaying(cutscene));
 	Game()->endingMusicHeld = true;
 	delete new CreditsMenu(true);
 	EXPECT_FALSE(Game()->IsSynthTunePlaying(cutscene)) << "the credits' end stops the cutscene tune";
 	EXPECT_FALSE(Game()->endingMusicHeld) << "and the ending's hold with it";
 	EXPECT_TRUE(Game()->IsSynthTunePlaying(theme)) << "the title's theme plays on";
-	Game()->StopTitleTheme();
+	FrontEndHost::Installed()->StopTitleTheme();
 }
 
 TEST_F(RunEndScene, AnEndingWithoutPagesIsDarkThenItsEndCard)

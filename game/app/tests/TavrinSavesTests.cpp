@@ -164,7 +164,7 @@ TEST_F(Saves, AnAbandonedRunKeepsOnlyThePersistentPackage)
 	Store().MergeSerialData(0xC0000002u, Package(), NHashedString("set_persistent_metadata"));
 	EnterMap("City");
 	ThreeSlot screen;
-	Game->SetThreeSlotScreen(&screen);
+	Game->threeSlotScreen = &screen;
 	Game->TerminateGameInProgress();
 	EXPECT_TRUE(Store().HasSerialData(0xC0000001u, gNullStr)) << "the three-slot screen ignores termination";
 	Game->threeSlotScreen = nullptr;
@@ -229,7 +229,7 @@ TEST_F(Saves, TheWorldEntityIsSavedLast)
 TEST_F(Saves, ResetWarningIsEmptyUnderTheThreeSlotScreen)
 {
 	ThreeSlot screen;
-	Game->SetThreeSlotScreen(&screen);
+	Game->threeSlotScreen = &screen;
 	EXPECT_TRUE(Game->GetAdditionalDataForReset().IsEmpty());
 	Game->threeSlotScreen = nullptr;
 }

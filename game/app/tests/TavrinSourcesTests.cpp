@@ -6,7 +6,7 @@
 #include "data/NLocMgr.h"
 #include "data/NStreamMgr.h"
 #include "support/TestSupport.h"
-#include "world/TavrinGameServices.h"
+#include "world/WorldHost.h"
 
 namespace
 {
@@ -79,8 +79,8 @@ TEST_F(SourceResolution, LocalizedStringsPreferTheKernelTable)
 
 TEST_F(SourceResolution, TheWorldReadsTheCampaignPrefixThroughTheGame)
 {
-	TavrinGameServices* game = TavrinGameServices::Get();
-	ASSERT_EQ(game, static_cast<TavrinGameServices*>(&Game));
+	WorldHost* game = WorldHost::Installed();
+	ASSERT_EQ(game, &Game.worldHost);
 	EXPECT_EQ(game->GetCampaignPrefix(), "CA_");
 	Game.campaignPrefix = NString("NEW_");
 	EXPECT_EQ(game->GetCampaignPrefix(), "NEW_");

@@ -38,8 +38,8 @@ namespace
 class TitleGame : public TavrinGame
 {
 public:
-	void PlayTitleTheme() override { Calls.push_back("PlayTitleTheme"); }
-	void StopTitleTheme() override { Calls.push_back("StopTitleTheme"); }
+	TitleGame() { FrontEndHost::Install(&Theme); }
+	~TitleGame() override { FrontEndHost::Remove(&Theme); }
 	void QuitGame() override { Calls.push_back("QuitGame"); }
 	void OnTitleScreenOpened(NGameMenu*) override { Calls.push_back("OnTitleScreenOpened"); }
 	bool OnNewGameStart() override
@@ -55,6 +55,20 @@ public:
 		return n;
 	}
 	std::vector<std::string> Calls;
+
+private:
+	// The title's theme, recorded in Calls and not played.
+	class ThemeHost : public TavrinFrontEndHost
+	{
+	public:
+		explicit ThemeHost(TitleGame& game) : TavrinFrontEndHost(game), Calls(game.Calls) {}
+		void PlayTitleTheme() override { Calls.push_back("PlayTitleTheme"); }
+		void StopTitleTheme() override { Calls.push_back("StopTitleTheme"); }
+
+	private:
+		std::vector<std::string>& Calls;
+	};
+	ThemeHost Theme{*this};
 };
 
 // A game on a desktop with every variable registered, the engine's and the game's string tables, a
@@ -336,7 +350,7 @@ TEST_F(Title, DebugWithoutAPlayerGoesStraightToTheChoicesByCampaignCount)
 		EXPECT_STREQ(opened, c.Opens) << c.Name;
 		if (std::string(c.Opens) == "characters")
 		{
-			EXPECT_STREQ(Game().GetCampaignFile().getString(), "One.xdd") << c.Name;
+			EXPECT_STREQ(Game().campaignFile.getString(), "One.xdd") << c.Name;
 		}
 		NMenuMgr::DestroyInstance();
 	}

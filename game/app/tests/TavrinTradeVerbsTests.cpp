@@ -60,7 +60,7 @@ protected:
 	}
 	void TearDown() override
 	{
-		Game.ClearDynamicEntities();
+		Game.ClearDynamicEntities(false);
 		NEntityFactory::DestroyEntity(Hero);
 		NEntityFactory::DestroyEntity(Vendor);
 		VerbsFixture::TearDown();
@@ -250,7 +250,7 @@ TEST_F(TradeVerbs, ADroppedWeaponFliesBehindThePickerWeakerWithEachDrop)
 	};
 	for (const auto& c : cases)
 	{
-		Game.ClearDynamicEntities();
+		Game.ClearDynamicEntities(false);
 		gRecorded.clear();
 		Equipment->Equip(NString("Dagger"));
 		facing->Facing = c.Facing;
@@ -272,13 +272,13 @@ TEST_F(TradeVerbs, ADroppedWeaponFliesBehindThePickerWeakerWithEachDrop)
 	}
 
 	// A pickup without a direction component keeps the velocity it was built with.
-	Game.ClearDynamicEntities();
+	Game.ClearDynamicEntities(false);
 	Equipment->Equip(NString("Club"));
 	Act("trysecweapswap Other Axe", taken->GetHandle(), Hero->GetHandle());
 	ASSERT_EQ(Game.DynamicEntities.Count, 1u);
 	EXPECT_VEC3(Spatial(Game.DynamicEntities.Data[0])->Game_Curr.Velocity, 0, 0, 0, "as built");
 	// A swap whose self has no direction component: the definition's count and direction.
-	Game.ClearDynamicEntities();
+	Game.ClearDynamicEntities(false);
 	Equipment->Equip(NString("Dagger"));
 	Act("trysecweapswap Other Axe", NHandle(), Hero->GetHandle());
 	ASSERT_EQ(Game.DynamicEntities.Count, 1u);

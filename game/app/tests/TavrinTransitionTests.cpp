@@ -17,7 +17,9 @@
 #include "player/TransitionComponent.h"
 #include "render/NCamera.h"
 #include "world/TavrinWorld.h"
-#include "world/tests/FakeGameServices.h"
+#include "sequences/tests/FakeStagingHost.h"
+#include "player/tests/FakePlayerHost.h"
+#include "world/tests/FakeWorldHost.h"
 
 namespace
 {
@@ -103,7 +105,9 @@ TEST(Transition, CutAndDeinitPlaceEverythingAtTheEnds)
 	NEntity player(EEnforcement_None);
 	NSpatialComponent* spatial = player.AddComponent<NSpatialComponent>();
 	spatial->Game_Curr.Position = NVec3(250.0f, 100.0f, 0.0f);
-	FakeGameServices game;
+	FakeWorldHost game;
+	FakePlayerHost host(game);
+	FakeStagingHost staging(game);
 	game.WorldCamera = &world;
 	game.SpriteCamera = &sprite;
 	game.Player = &player;
@@ -146,7 +150,9 @@ TEST(Transition, GatheredFromThePlayerAndTheWorldCamera)
 	NCamera sprite;
 	world.setPos(NVec3(128.0f, 104.0f, -17.0f));
 	sprite.setPos(NVec3(128.0f, 104.0f, -17.0f));
-	FakeGameServices game;
+	FakeWorldHost game;
+	FakePlayerHost host(game);
+	FakeStagingHost staging(game);
 	game.WorldCamera = &world;
 	game.SpriteCamera = &sprite;
 
@@ -199,7 +205,9 @@ TEST(Transition, GatheredFromTheFollowCameraWhenThePlayerHasOne)
 	const float twoCells[4] = {0.0f, 208.0f, 0.0f, 512.0f};
 	for (int i = 0; i < 4; ++i)
 		tiles.CurrentRegionExtent[i] = tiles.PreviousRegionExtent[i] = twoCells[i];
-	FakeGameServices game;
+	FakeWorldHost game;
+	FakePlayerHost host(game);
+	FakeStagingHost staging(game);
 	game.World = &tiles;
 	game.WorldCamera = &world;
 	game.SpriteCamera = &sprite;

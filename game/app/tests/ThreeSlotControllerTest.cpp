@@ -104,7 +104,7 @@ TEST_F(ThreeSlotController, TheDPadChoosesSlotAndCharacterAndAStartsTheRun)
 	controls->primaryDevice = EHLD_Xbox;
 
 	ThreeSlot* screen = new ThreeSlot();
-	game->SetThreeSlotScreen(screen);
+	game->threeSlotScreen = screen;
 	NSubroutineMgr::GetInstance()->RunSubroutine(screen, NHashedString(ThreeSlot::Name), -1);
 	ASSERT_EQ(Screen(), screen);
 	ASSERT_NE(screen->PreviewEntity, nullptr);
@@ -136,7 +136,7 @@ TEST_F(ThreeSlotController, TheDPadChoosesSlotAndCharacterAndAStartsTheRun)
 		Press(pad, s.Button);
 		EXPECT_EQ(screen->SelectedSlot, s.Slot) << "button " << s.Button;
 		EXPECT_EQ(screen->CharacterIndex, s.Character) << "button " << s.Button;
-		EXPECT_EQ(game->GetSaveProfile(), ThreeSlot::SlotProfile(s.Slot)) << "the selected slot's profile is current";
+		EXPECT_EQ(game->saveProfile, ThreeSlot::SlotProfile(s.Slot)) << "the selected slot's profile is current";
 	}
 	ASSERT_NE(screen->PreviewEntity, nullptr);
 	EXPECT_EQ(At(screen->PreviewEntity).x, 24.0f) << "the preview stands before the second slot";

@@ -25,7 +25,7 @@ protected:
 	{
 		Game.playerEntity = nullptr;
 		Game.worldEntity = nullptr;
-		Game.ClearDynamicEntities();
+		Game.ClearDynamicEntities(false);
 		NLogicCore::dLiteralHandler.Functions.clear();
 		NLogicApplicator::QueryCallbacks.clear();
 		NString::Symbols.clear();

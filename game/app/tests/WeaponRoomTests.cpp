@@ -38,7 +38,8 @@
 #include "ui/NDefaultCreationCallbacks.h"
 #include "ui/NDefaultEntityCreationCallbacks.h"
 #include "world/WorldComponent.h"
-#include "world/tests/FakeGameServices.h"
+#include "player/tests/FakePlayerHost.h"
+#include "world/tests/FakeWorldHost.h"
 
 // Counts allocations while gCounting is set, to show that a steady weapon step allocates nothing. The
 // replacement pair is malloc and free, which the compiler cannot see match.
@@ -202,7 +203,8 @@ protected:
 	NHealthComponent* WielderHealth() { return Wielder->GetComponent<NHealthComponent>(); }
 
 	entitytest::CookedDefs Defs;
-	FakeGameServices Game;
+	FakeWorldHost Game;
+	FakePlayerHost Host{Game};
 	WorldComponent WorldState{EEnforcement_None};
 	std::vector<NEntity*> Built;
 	NEntity* Wielder = nullptr;

@@ -189,6 +189,6 @@ TEST_F(WeaponScene, ATurretsBulletsCrossTheRoom)
 	EXPECT_GT(spatial->Game_Curr.Position.x, 256.0f) << "past the room's right edge";
 	EXPECT_NEAR(spatial->Game_Curr.Position.y, 100.0f, 1e-3f);
 	NEntityFactory::DestroyEntity(turret);
-	game->ClearDynamicEntities();
+	game->ClearDynamicEntities(false);
 	NStreamMgr::GetInstance()->RemoveSourceFolder(Dir.Path().c_str());
 }

@@ -397,7 +397,7 @@ TEST_F(WorldObjectsScene, TheGeneratedLevelsMoverEnemiesFlyAsTheirMoversSay)
 
 	game->playerEntity = previousPlayer;
 	// The spawned children are the game's dynamic entities: the game clears them.
-	game->ClearDynamicEntities();
+	game->ClearDynamicEntities(false);
 	for (NEntity* entity : {brazier, roost, moth, shade, stand})
 		NEntityFactory::DestroyEntity(entity);
 	NStreamMgr::GetInstance()->RemoveSourceFolder(Dir.Path().c_str());
@@ -424,7 +424,7 @@ TEST_F(WorldObjectsScene, TheBristlePodSpitsBouncingSeedsBothWaysAndIsHarmlessTo
 	ASSERT_NE(pod->GetComponent<BulletComponent>(), nullptr);
 	EXPECT_EQ(pod->GetComponent<BulletComponent>()->Streams.Count, 2u);
 
-	NCamera* view = game->GetSpriteCamera();
+	NCamera* view = game->spriteCamera;
 	ASSERT_NE(view, nullptr);
 	view->Pos.y = 104.0f;
 	const uint32_t before = game->DynamicEntities.Count;
@@ -483,7 +483,7 @@ TEST_F(WorldObjectsScene, TheBristlePodSpitsBouncingSeedsBothWaysAndIsHarmlessTo
 	EXPECT_NEAR(shots[0].lastX, 128.0f - 40.0f, 4.0f);
 	EXPECT_LT(shots[1].goneAt, 0.0f) << "the right one, spat in view, lives on";
 
-	game->ClearDynamicEntities();
+	game->ClearDynamicEntities(false);
 	NEntityFactory::DestroyEntity(pod);
 	game->world.ClearMapData();
 	game->world.Rooms.clear();
@@ -595,7 +595,7 @@ TEST_F(WorldObjectsScene, TheBuriedCacheIsNeverDrawnAndBurstsIntoCoinsAndAHeartU
 	NEntity* left = Cast<NEntity>(handle.Get());
 	EXPECT_TRUE(left == nullptr || left->GetComponent<NDeleteComponent>()->Deleted) << "and it is gone";
 
-	game->ClearDynamicEntities();
+	game->ClearDynamicEntities(false);
 	NEntityFactory::DestroyEntity(walker);
 	if (Cast<NEntity>(handle.Get()) != nullptr)
 		NEntityFactory::DestroyEntity(cache);
@@ -623,7 +623,7 @@ TEST_F(WorldObjectsScene, EveryThirdTallyStoneOfTheGroupPaysANewSpecialWeaponThe
 	game->playerEntity = player;
 	OstrikItemComponent* held = player->GetComponent<OstrikItemComponent>();
 	ASSERT_NE(held, nullptr);
-	GroupManager* groups = Cast<GroupManager>(game->GetGroupManager());
+	GroupManager* groups = Cast<GroupManager>(game->groupManager);
 	ASSERT_NE(groups, nullptr);
 	groups->Clear();
 	const NHashedString tally("Tally"), found("Found");
@@ -661,7 +661,7 @@ TEST_F(WorldObjectsScene, EveryThirdTallyStoneOfTheGroupPaysANewSpecialWeaponThe
 
 	game->playerEntity = previousPlayer;
 	groups->Clear();
-	game->ClearDynamicEntities();
+	game->ClearDynamicEntities(false);
 	NEntityFactory::DestroyEntity(player);
 	NStreamMgr::GetInstance()->RemoveSourceFolder(Dir.Path().c_str());
 	game->world.ClearMapData();

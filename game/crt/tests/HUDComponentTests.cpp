@@ -11,7 +11,8 @@
 #include "combat/TitleComponent.h"
 #include "HUDTestSupport.h"
 #include "GenericDataValues.h"
-#include "FakeGameServices.h"
+#include "FakeWorldHost.h"
+#include "objects/tests/FakeObjectsHost.h"
 #include "combat/CombatComponent.h"
 #include "combat/EquipmentComponent.h"
 #include "components/NComponentGameHooks.h"
@@ -391,7 +392,7 @@ TEST_F(HUD, TheSecondaryWeaponIsItsGlyphInLowerCaseWhenTheNameFits)
 }
 
 // The titles of the game's string tables: the key itself, so a title shows as it was written.
-class TitlesByKey : public FakeGameServices
+class TitlesByKey : public FakeObjectsHost
 {
 public:
 	NString ResolveLocSource(const char*, NHashedString, NHashedString key) override

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "FakeGameServices.h"
+#include "FakeWorldHost.h"
+#include "objects/tests/FakeObjectsHost.h"
 #include "ProgressionSupport.h"
 #include "components/NGUIDComponent.h"
 #include "core/NEntity.h"
@@ -219,7 +220,7 @@ protected:
 	}
 
 	entitytest::RecordingTables Tables;
-	FakeGameServices Game;
+	FakeWorldHost Game;
 	std::unique_ptr<NEntity> Player = Bare();
 	std::unique_ptr<NEntity> Other = Bare();
 	std::unique_ptr<NEntity> WorldOwner = Bare();
@@ -468,7 +469,7 @@ TEST(Rollover, ExceptionsMergeWithoutDuplicatesAndTheBlockIsNeverEmpty)
 class Groups : public ::testing::Test
 {
 protected:
-	void SetUp() override { Game.GroupManager = Manager.get(); }
+	void SetUp() override { Objects.GroupManager = Manager.get(); }
 
 	// A member of the group given by the block, with a data component holding value under name
 	// (untouched when name is null) and a write notification that counts its calls.
@@ -503,7 +504,8 @@ protected:
 	static void CountWrite(NEntity*, NHashedString, GenericData&) { ++Writes; }
 
 	static int Writes;
-	FakeGameServices Game;
+	FakeWorldHost Game;
+	FakeObjectsHost Objects;
 	std::unique_ptr<NEntity> Manager{new GroupManager(EEnforcement_None)};
 	std::vector<std::unique_ptr<NEntity>> Members;
 };
@@ -583,7 +585,7 @@ TEST_F(Groups, TheManagerCarriesItsGUIDAndWithoutOneMembersDoNothing)
 	EXPECT_EQ(guid->GetGUID(), 0x80000003u);
 
 	NEntity* member = Member(R"(<Group Name="Solo"/>)", "Value", 9);
-	Game.GroupManager = nullptr;
+	Objects.GroupManager = nullptr;
 	Writes = 0;
 	member->GetComponent<GroupComponent>()->SetData(NHashedString("Value"));
 	member->GetComponent<GroupComponent>()->GetData(NHashedString("Value"));

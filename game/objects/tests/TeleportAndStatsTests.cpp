@@ -22,7 +22,7 @@
 #include "world/DoorWiring.h"
 #include "world/TavrinWorld.h"
 #include "world/WorldComponent.h"
-#include "world/tests/FakeGameServices.h"
+#include "world/tests/FakeWorldHost.h"
 
 namespace
 {
@@ -194,7 +194,7 @@ TEST(LayoutStats, AFileThatCannotBeCreatedIsSkipped)
 TEST(TeleportHelper, DoorOfAProxyIsNamedAndTargetsTheOtherSide)
 {
 	// The game's world: map "TestMap", room (2, 3), and the map's door links.
-	FakeGameServices game;
+	FakeWorldHost game;
 	TavrinWorld world;
 	WorldComponent location(EEnforcement_None);
 	location.CurLoc.Map = NHashedString("TestMap", false);

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "FakeGameServices.h"
+#include "FakeWorldHost.h"
 #include "PhysicsBodySupport.h"
 #include "PhysicsTestSupport.h"
 #include "core/NEntity.h"
@@ -58,7 +58,7 @@ protected:
 	void RenderFrame();
 
 	entitytest::RecordingTables Tables;
-	FakeGameServices Game;
+	FakeWorldHost Game;
 };
 
 } // namespace worldobjects

@@ -14,7 +14,8 @@
 #include "player/Cam2DComponent.h"
 #include "render/NCamera.h"
 #include "world/TavrinWorld.h"
-#include "world/tests/FakeGameServices.h"
+#include "player/tests/FakePlayerHost.h"
+#include "world/tests/FakeWorldHost.h"
 
 namespace
 {
@@ -57,7 +58,8 @@ protected:
 	}
 	NVec3 Pos() const { return View.Pos; }
 
-	FakeGameServices Game;
+	FakeWorldHost Game;
+	FakePlayerHost Host{Game};
 	TavrinWorld World;
 	NCamera View;
 	NCamera Alternate;

@@ -17,7 +17,8 @@
 #include "player/BoundingComponent.h"
 #include "render/NCamera.h"
 #include "world/TavrinWorld.h"
-#include "world/tests/FakeGameServices.h"
+#include "player/tests/FakePlayerHost.h"
+#include "world/tests/FakeWorldHost.h"
 
 namespace
 {
@@ -82,7 +83,8 @@ protected:
 		return entity.GetComponent<NDeleteComponent>()->Deleted;
 	}
 
-	FakeGameServices Game;
+	FakeWorldHost Game;
+	FakePlayerHost Host{Game};
 	TavrinWorld World;
 	NCamera View;
 };

@@ -27,7 +27,8 @@
 #include "player/SwimComponent.h"
 #include "world/TavrinPhysMats.h"
 #include "world/WorldComponent.h"
-#include "world/tests/FakeGameServices.h"
+#include "player/tests/FakePlayerHost.h"
+#include "world/tests/FakeWorldHost.h"
 #include "render/NCamera.h"
 #include "support/Mutations.h"
 #include "support/TestSupport.h"
@@ -51,7 +52,8 @@ protected:
 
 	NSpatialComponent* Spatial(NEntity& entity) { return entity.GetComponent<NSpatialComponent>(); }
 
-	FakeGameServices Game;
+	FakeWorldHost Game;
+	FakePlayerHost Host{Game};
 	NEntity WorldEntity{EEnforcement_None};
 	WorldComponent* Location = nullptr;
 };

@@ -21,7 +21,8 @@
 #include "player/OverworldComponent.h"
 #include "world/TavrinWorld.h"
 #include "world/WorldComponent.h"
-#include "world/tests/FakeGameServices.h"
+#include "player/tests/FakePlayerHost.h"
+#include "world/tests/FakeWorldHost.h"
 
 namespace
 {
@@ -122,7 +123,8 @@ protected:
 		return playing;
 	}
 
-	FakeGameServices Game;
+	FakeWorldHost Game;
+	FakePlayerHost Host{Game};
 	TavrinWorld World;
 	NEntity* WorldOwner = nullptr;
 	WorldComponent* Component = nullptr;
@@ -221,16 +223,16 @@ TEST_F(Overworld, ArrivingOutsideTheRoomTakesTheExit)
 	};
 	for (const auto& c : cases)
 	{
-		Game.LoadedRooms.clear();
+		Host.LoadedRooms.clear();
 		Component->CurLoc.Room = NPoint(3, 2);
 		Place(c.From.x, c.From.y);
 		SkipDelay();
 		WalkOneStep(c.Input);
-		ASSERT_EQ(Game.LoadedRooms.size(), c.Exits ? 1u : 0u) << c.Name;
+		ASSERT_EQ(Host.LoadedRooms.size(), c.Exits ? 1u : 0u) << c.Name;
 		if (c.Exits)
 		{
-			EXPECT_EQ(Game.LoadedRooms[0].x, c.Loaded.x) << c.Name;
-			EXPECT_EQ(Game.LoadedRooms[0].y, c.Loaded.y) << c.Name;
+			EXPECT_EQ(Host.LoadedRooms[0].x, c.Loaded.x) << c.Name;
+			EXPECT_EQ(Host.LoadedRooms[0].y, c.Loaded.y) << c.Name;
 		}
 		EXPECT_FLOAT_EQ(Position().x, c.Placed.x) << c.Name;
 		EXPECT_FLOAT_EQ(Position().y, c.Placed.y) << c.Name;
@@ -240,13 +242,13 @@ TEST_F(Overworld, ArrivingOutsideTheRoomTakesTheExit)
 	                     std::numeric_limits<float>::quiet_NaN()};
 	for (float x : far)
 	{
-		Game.LoadedRooms.clear();
+		Host.LoadedRooms.clear();
 		Place(x, 40.0f);
 		Walker->State = 1;
 		Walker->StepElapsed = Walker->StepTime;
 		Walker->HandleOverworldMovement(Step, NVec2());
 		EXPECT_EQ(Walker->State, 0) << x;
-		EXPECT_EQ(Game.LoadedRooms.size(), std::isfinite(x) ? 1u : 0u) << x;
+		EXPECT_EQ(Host.LoadedRooms.size(), std::isfinite(x) ? 1u : 0u) << x;
 	}
 }
 
@@ -258,10 +260,10 @@ TEST_F(Overworld, TheMapPlayerReadsItsControlsUnlessAMenuIsOpen)
 	SkipDelay();
 	controls->Values[0] = 1.0f; // east
 	controls->Values[3] = 0.4f; // north
-	Game.bMenuOpen = true;
+	Host.bMenuOpen = true;
 	Body->Tick_CalcUpdate(Step, 2);
 	EXPECT_EQ(Walker->State, 0) << "an open menu stops it";
-	Game.bMenuOpen = false;
+	Host.bMenuOpen = false;
 	Body->Tick_CalcUpdate(Step, 4);
 	EXPECT_EQ(Walker->State, 0) << "not a fixed step";
 	Body->Tick_CalcUpdate(Step, 2);
@@ -290,11 +292,11 @@ TEST_F(Overworld, TheMapPlayerStandsStillWhileATransitionIntroOrCardRuns)
 		Place(40.0f, 40.0f);
 		Walker->State = 0;
 		SkipDelay();
-		Game.RunningSubroutines = {running};
+		Host.RunningSubroutines = {running};
 		EXPECT_TRUE(Body->IsIndisposed()) << running;
 		Body->Tick_CalcUpdate(Step, 2);
 		EXPECT_EQ(Walker->State, 0) << running << ": no step starts";
-		Game.RunningSubroutines.clear();
+		Host.RunningSubroutines.clear();
 		Body->Tick_CalcUpdate(Step, 2);
 		EXPECT_EQ(Walker->State, 1) << running << ": the first fixed step after it walks";
 	}

@@ -15,7 +15,8 @@
 #include "player/Player.h"
 #include "world/EventLockComponent.h"
 #include "world/TavrinWorld.h"
-#include "world/tests/FakeGameServices.h"
+#include "player/tests/FakePlayerHost.h"
+#include "world/tests/FakeWorldHost.h"
 
 namespace
 {
@@ -42,7 +43,8 @@ protected:
 	}
 
 	TavrinWorld World;
-	FakeGameServices Game;
+	FakeWorldHost Game;
+	FakePlayerHost Host{Game};
 };
 
 TEST_F(EventLockTest, LocksAndUnlocksAreCountedNotNested)

@@ -25,7 +25,8 @@
 #include "world/EventLockComponent.h"
 #include "world/TavrinWorld.h"
 #include "world/WorldComponent.h"
-#include "world/tests/FakeGameServices.h"
+#include "player/tests/FakePlayerHost.h"
+#include "world/tests/FakeWorldHost.h"
 
 namespace
 {
@@ -43,7 +44,7 @@ struct Recorder
 	std::vector<std::string> Running;
 	std::vector<NPoint> Loaded;
 	std::vector<NVec3> Shifts;
-	std::vector<FakeGameServices::TransitionRun> Runs;
+	std::vector<FakePlayerHost::TransitionRun> Runs;
 };
 
 class PlayerRoomChange : public ::testing::Test
@@ -81,17 +82,17 @@ protected:
 		for (const auto& [cell, edges] : Rec.Rooms)
 			for (int e = 0; e < 4; ++e)
 				World.Rooms[cell.first][cell.second].Edges[e] = edges[static_cast<size_t>(e)];
-		Game.RunningSubroutines = std::set<std::string>(Rec.Running.begin(), Rec.Running.end());
+		Host.RunningSubroutines = std::set<std::string>(Rec.Running.begin(), Rec.Running.end());
 	}
 	// Moves the game's requests into the recorder.
 	void Collect()
 	{
-		Rec.Loaded.insert(Rec.Loaded.end(), Game.LoadedRooms.begin(), Game.LoadedRooms.end());
-		Rec.Shifts.insert(Rec.Shifts.end(), Game.CameraShifts.begin(), Game.CameraShifts.end());
-		Rec.Runs.insert(Rec.Runs.end(), Game.Transitions.begin(), Game.Transitions.end());
-		Game.LoadedRooms.clear();
-		Game.CameraShifts.clear();
-		Game.Transitions.clear();
+		Rec.Loaded.insert(Rec.Loaded.end(), Host.LoadedRooms.begin(), Host.LoadedRooms.end());
+		Rec.Shifts.insert(Rec.Shifts.end(), Host.CameraShifts.begin(), Host.CameraShifts.end());
+		Rec.Runs.insert(Rec.Runs.end(), Host.Transitions.begin(), Host.Transitions.end());
+		Host.LoadedRooms.clear();
+		Host.CameraShifts.clear();
+		Host.Transitions.clear();
 	}
 	// One step of the player from one position to another (velocity 60 along it).
 	void Step(NVec3 from, NVec3 to)
@@ -120,7 +121,8 @@ protected:
 	}
 
 	Recorder Rec;
-	FakeGameServices Game;
+	FakeWorldHost Game;
+	FakePlayerHost Host{Game};
 	TavrinWorld World;
 	NEntity* WorldOwner = nullptr;
 	WorldComponent* Component = nullptr;

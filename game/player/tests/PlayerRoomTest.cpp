@@ -11,8 +11,9 @@
 #include "physics/NPhysicsComponent.h"
 #include "physics/NSpatialComponent.h"
 #include "player/Player.h"
-#include "world/tests/FakeGameServices.h"
-#include "world/tests/SeamController.h"
+#include "player/tests/FakePlayerHost.h"
+#include "world/tests/FakeWorldHost.h"
+#include "player/tests/SeamController.h"
 
 namespace
 {
@@ -58,7 +59,8 @@ protected:
 
 	std::unique_ptr<Player> player;
 	// The game: the held controls and the dynamic entities a test gives it.
-	FakeGameServices Game;
+	FakeWorldHost Game;
+	FakePlayerHost Host{Game};
 };
 
 TEST_F(PlayerRoomTest, WithoutStartsARoomLoadGroundsThePlayerUnder128By120)
@@ -106,12 +108,12 @@ TEST_F(PlayerRoomTest, HoldingMoveRightWalksRightAndJumpLeavesTheFloor)
 {
 	NUtilVector<NHandle> starts;
 	player->OnRoomLoad(starts, gNullStr);
-	Game.HeldControls = {"Gameplay.MoveRight"};
+	Host.HeldControls = {"Gameplay.MoveRight"};
 	for (int i = 0; i < 30; ++i)
 		StepPlayer();
 	EXPECT_GT(Position().x, 128.0f + 10.0f) << "half a second of walking right";
 	EXPECT_TRUE(Grounded());
-	Game.HeldControls = {"Gameplay.Jump"};
+	Host.HeldControls = {"Gameplay.Jump"};
 	bool left = false;
 	for (int i = 0; i < 20 && !left; ++i)
 	{

@@ -38,14 +38,15 @@
 #include "world/EventLockComponent.h"
 #include "world/TavrinPhysMats.h"
 #include "world/WorldComponent.h"
-#include "world/tests/FakeGameServices.h"
+#include "player/tests/FakePlayerHost.h"
+#include "world/tests/FakeWorldHost.h"
 
 namespace
 {
 using namespace tiletest;
 
 // The fake game, with sources resolved to their own names.
-class SideViewGame : public FakeGameServices
+class SideViewGame : public FakeWorldHost
 {
 public:
 	NString ResolveSource(const NString& name) override { return name; }
@@ -150,6 +151,7 @@ protected:
 
 	entitytest::RecordingTables Tables;
 	SideViewGame Game;
+	FakePlayerHost Host{Game};
 	NEntity WorldEntity{EEnforcement_None};
 	WorldComponent* Location = nullptr;
 	EventLockComponent* Lock = nullptr;
@@ -192,16 +194,16 @@ TEST_F(SideViewTest, EachBusyNameAloneMakesItsQueryTrue)
 	};
 	for (const Case& c : cases)
 	{
-		Game.RunningSubroutines = {c.Name};
+		Host.RunningSubroutines = {c.Name};
 		EXPECT_EQ(PlayerBase::IsTransitioning(), c.Transitioning) << c.Name;
 		EXPECT_EQ(PlayerBase::IsIntroShowing(), c.Intro) << c.Name;
 		EXPECT_EQ(PlayerBase::IsBossIntroHappening(), c.BossIntro) << c.Name;
 		EXPECT_EQ(PlayerBase::IsStagingHappening(), c.Staging) << c.Name;
 		EXPECT_EQ(Body->IsIndisposed(), c.Transitioning || c.Intro || c.Staging) << c.Name;
 	}
-	Game.RunningSubroutines.clear();
+	Host.RunningSubroutines.clear();
 	EXPECT_FALSE(Body->IsIndisposed());
-	Game.bMenuOpen = true;
+	Host.bMenuOpen = true;
 	EXPECT_TRUE(Body->IsIndisposed()) << "a menu is open";
 }
 
@@ -221,7 +223,7 @@ TEST_F(SideViewTest, AnIndisposedPlayerNeitherMovesNorIsKnockedBack)
 	for (const Case& c : cases)
 	{
 		Build(NVec3(100, 60, 0));
-		Game.bMenuOpen = c.MenuOpen;
+		Host.bMenuOpen = c.MenuOpen;
 		Health->bFreezeWhenStunned = c.Frozen;
 		Health->MyHurtState = c.Frozen ? NHealthComponent::HURT_STUNNED : NHealthComponent::HURT_NONE;
 		Health->KnockbackSpeed = 100.0f;
@@ -485,7 +487,7 @@ TEST_F(SideViewTest, EnteringALevelFacesRightGroundsAndReleasesTheLocks)
 	NEntity events(EEnforcement_None);
 	PlayTimeComponent* time = events.AddComponent<PlayTimeComponent>();
 	time->PlayTime = 7.0f;
-	Game.SessionEventEntity = &events;
+	Host.SessionEventEntity = &events;
 	Body->OnInitialLevelLoad(false, 0.0f, false);
 	EXPECT_EQ(Body->GetComponent<NFacingComponent>()->Facing, NFacingComponent::Facing_Right);
 	EXPECT_NEAR(Spatial->Game_Curr.Position.y, 104.0f, 0.05f);
@@ -648,13 +650,13 @@ TEST_F(SideViewTest, LandingOnALadderTopWithDownHeldMountsIt)
 	Tiles();
 	Build(NVec3(100, 104, 0));
 	Body->PostDefinition();
-	Game.HeldControls = {"Gameplay.JumpDown"};
+	Host.HeldControls = {"Gameplay.JumpDown"};
 	Player::OnLand(Body.get(), NCollisionResult(), false);
 	EXPECT_TRUE(Climb->IsClimbing());
 	EXPECT_FALSE(Plays("Land"));
 
 	Build(NVec3(100, 104, 0));
-	Game.HeldControls.clear();
+	Host.HeldControls.clear();
 	Anim->Play(NHashedString("Jump"), false);
 	Player::OnLand(Body.get(), NCollisionResult(), false);
 	EXPECT_FALSE(Climb->IsClimbing());
@@ -773,7 +775,7 @@ TEST_F(SideViewTest, ADeathPlaysTheFanfareAndRunsTheCardOnce)
 TEST_F(SideViewTest, DyingEndsTheDemoAndTheStatusScreenOpensItsTree)
 {
 	Body->PostDefinition();
-	Game.RunningSubroutines = {"The Attract Mode"};
+	Host.RunningSubroutines = {"The Attract Mode"};
 	Body->Die(WorldEntity.GetHandle(), NHashedString("Respawn"));
 	EXPECT_EQ(Game.Count("EndInputPlayback"), 1);
 	Body->ShowStatusScreen();

@@ -17,7 +17,7 @@
 #include "support/LogCapture.h"
 #include "support/TestSupport.h"
 #include "world/TavrinWorld.h"
-#include "world/tests/FakeGameServices.h"
+#include "world/tests/FakeWorldHost.h"
 
 namespace
 {
@@ -168,7 +168,7 @@ protected:
 
 	testsupport::TempDir Dir;
 	TavrinWorld World;
-	FakeGameServices Game;
+	FakeWorldHost Game;
 	GenBoard Board;
 	NUtilVector<GenBoard> Boards;
 	NUtilVector<AssignedOpportunity> Out;
@@ -339,7 +339,7 @@ namespace
 // Without a proc-gen entity (or its random streams) generation says so and draws from a stream of seed 0.
 TEST(GenerationStream, WithoutTheProcGenEntityAStreamOfSeedZeroIsUsedAndNamed)
 {
-	FakeGameServices game;
+	FakeWorldHost game;
 	TavrinProcGen generator;
 	std::string said;
 	uint32_t first = 0;

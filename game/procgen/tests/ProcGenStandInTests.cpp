@@ -6,7 +6,7 @@
 
 #include "data/NDefFileNode.h"
 #include "world/TavrinWorld.h"
-#include "world/tests/FakeGameServices.h"
+#include "world/tests/FakeWorldHost.h"
 
 namespace
 {
@@ -58,7 +58,7 @@ protected:
 	TavrinWorld* world = nullptr;
 	// The campaign's maps the game answers.
 	NUtilVector<NDefFileNode> gMaps;
-	FakeGameServices Game;
+	FakeWorldHost Game;
 };
 
 TEST_F(ProcGenStandIn, SessionHasOneRecordPerCampaignMapInOrder)

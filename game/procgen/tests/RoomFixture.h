@@ -13,7 +13,7 @@
 #include "data/NDefFile.h"
 
 #include "world/TavrinWorld.h"
-#include "world/tests/FakeGameServices.h"
+#include "world/tests/FakeWorldHost.h"
 
 namespace roomfixture
 {
@@ -116,7 +116,7 @@ protected:
 	}
 
 	TavrinWorld World;
-	FakeGameServices Game;
+	FakeWorldHost Game;
 };
 
 } // namespace roomfixture

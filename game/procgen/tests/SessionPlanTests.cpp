@@ -18,7 +18,7 @@
 #include "support/LogCapture.h"
 #include "support/TestSupport.h"
 #include "world/TavrinWorld.h"
-#include "world/tests/FakeGameServices.h"
+#include "world/tests/FakeWorldHost.h"
 
 namespace
 {
@@ -58,12 +58,12 @@ NDefFileNode Narrative(const char* use, const char* narrator)
 
 // The game as the planner sees it: LoadMap fills the world with the named map's pieces; the stream is
 // the test's.
-class PlanGame : public FakeGameServices
+class PlanGame : public FakeWorldHost
 {
 public:
 	bool LoadMap(const NString& map) override
 	{
-		FakeGameServices::LoadMap(map);
+		FakeWorldHost::LoadMap(map);
 		if (bLibrary)
 			AddLibrary();
 		const std::vector<Piece>& pieces = Maps[map.getString()];

@@ -14,7 +14,7 @@
 #include "procgen/LayoutInputs.h"
 #include "support/TestSupport.h"
 #include "world/TavrinWorld.h"
-#include "world/tests/FakeGameServices.h"
+#include "world/tests/FakeWorldHost.h"
 
 namespace
 {
@@ -62,7 +62,7 @@ protected:
 	}
 
 	TavrinWorld World;
-	FakeGameServices Game;
+	FakeWorldHost Game;
 	TavrinProcGen Generator;
 };
 

@@ -4,7 +4,8 @@
 #include "world/TavrinTileRules.h"
 #include "world/TavrinWorld.h"
 #include "core/NEntity.h"
-#include "world/tests/FakeGameServices.h"
+#include "world/EventLockComponent.h"
+#include "world/tests/FakeWorldHost.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,7 @@ protected:
 	TavrinWorld World;
 	NEntity WorldOwner{EEnforcement_None};
 	EventLockComponent* Lock = nullptr;
-	FakeGameServices Game;
+	FakeWorldHost Game;
 	RECT Bounds;
 };
 
@@ -335,7 +336,7 @@ TEST(TavrinWorldReset, ResetDropsPrefabsProcGenResetKeepsThem)
 
 TEST(TavrinWorldReset, ClearMapDataFreesGridsOnceAndTellsTheDynamicWorld)
 {
-	FakeGameServices game;
+	FakeWorldHost game;
 	TavrinWorld world;
 	PerPaletteDatum datum;
 	datum.CollisionGrid = new uint8_t[4]();

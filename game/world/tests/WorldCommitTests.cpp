@@ -6,7 +6,7 @@
 #include "world/DynEntRecComponent.h"
 #include "world/EventLockComponent.h"
 #include "world/TavrinWorld.h"
-#include "world/tests/FakeGameServices.h"
+#include "world/tests/FakeWorldHost.h"
 #include "world/WorldComponent.h"
 #include "support/LogCapture.h"
 
@@ -23,12 +23,12 @@ namespace
 
 // The game's fake for the commit: a session of City and Wilderness starting at room (2, 1), and maps of
 // rooms (0..2, 0..1); the attempt HintPlacedAt (1-based; -1 never) places the hinted prefab.
-class CommitFake : public FakeGameServices
+class CommitFake : public FakeWorldHost
 {
 public:
 	void ProcGenSession(NUtilVector<ProcGenDetails>& session, ProcGenStats* stats, ProcGenEditorHints* hints) override
 	{
-		FakeGameServices::ProcGenSession(session, stats, hints);
+		FakeWorldHost::ProcGenSession(session, stats, hints);
 		if (!bPlanSession)
 			return;
 		session.clear();
@@ -44,7 +44,7 @@ public:
 	}
 	void ProcGenMap(ProcGenDetails& record, ProcGenStats* stats, ProcGenEditorHints* hints) override
 	{
-		FakeGameServices::ProcGenMap(record, stats, hints);
+		FakeWorldHost::ProcGenMap(record, stats, hints);
 		++Attempts;
 		if (hints != nullptr && Attempts == HintPlacedAt)
 		{

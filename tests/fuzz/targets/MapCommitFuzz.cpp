@@ -15,7 +15,7 @@
 #include "data/NDefMgr.h"
 #include "world/TavrinWorld.h"
 #include "world/WorldComponent.h"
-#include "world/tests/FakeGameServices.h"
+#include "world/tests/FakeWorldHost.h"
 
 namespace
 {
@@ -24,7 +24,7 @@ NUtilVector<NDefFileNode> gMaps;
 
 // The game as the commit sees it: the map step reads the fuzzed file, a room compilation takes the room
 // as the region being played; the generator's steps run the level generator.
-class FuzzGame : public FakeGameServices
+class FuzzGame : public FakeWorldHost
 {
 public:
 	bool LoadMap(const NString&) override

@@ -10,7 +10,7 @@
 #include "procgen/OpportunityComponent.h"
 #include "procgen/TavrinProcGen.h"
 #include "world/TavrinWorld.h"
-#include "world/tests/FakeGameServices.h"
+#include "world/tests/FakeWorldHost.h"
 
 namespace
 {
@@ -27,7 +27,7 @@ NDefFileNode Child(const char* name, const char* key = nullptr, const char* valu
 // The game over two small maps, each with a library of one single cell per layout code the flow layout
 // asks for and one-cell set pieces of its own boss, miniboss and three narrators, so that planning goes on
 // to the level layout.
-class FuzzGame : public FakeGameServices
+class FuzzGame : public FakeWorldHost
 {
 public:
 	NMersenne* GetGenerationStream() override { return &Stream; }

@@ -38,7 +38,8 @@
 #include "world/CollisionDynamic.h"
 #include "world/TavrinWorld.h"
 #include "world/WorldComponent.h"
-#include "world/tests/FakeGameServices.h"
+#include "player/tests/FakePlayerHost.h"
+#include "world/tests/FakeWorldHost.h"
 
 namespace
 {
@@ -155,7 +156,7 @@ void GenerateMap(ProcGenDetails&, ProcGenStats*, ProcGenEditorHints*)
 
 // The game as the commit sees it: the map is the one laid out above, the generator's steps are the
 // two functions above, and a room compilation takes the room as the region being played.
-class FuzzGame : public FakeGameServices
+class FuzzGame : public FakeWorldHost
 {
 public:
 	bool LoadMap(const NString&) override { return true; }
@@ -209,6 +210,7 @@ struct Setup
 	}
 
 	FuzzGame Game;
+	FakePlayerHost Host{Game};
 	NCamera View;
 
 	FuzzClock Clock;

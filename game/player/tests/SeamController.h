@@ -1,14 +1,14 @@
 #pragma once
 
 // A controller for tests that drive the player through the game's held controls: each control is
-// down while TavrinGameServices::IsControlDown says so (value 1, else 0); a down edge is a control
+// down while PlayerHost::IsControlDown says so (value 1, else 0); a down edge is a control
 // down now that was not at its previous down-edge question (asked once a step by the player).
 #include <set>
 #include <string>
 
 #include "components/NControllerComponent.h"
 #include "core/NEntity.h"
-#include "world/TavrinGameServices.h"
+#include "player/PlayerHost.h"
 
 class SeamController : public NControllerComponent
 {
@@ -20,7 +20,7 @@ public:
 	float GetValue(NHashedString group, NHashedString control) override { return IsDown(group, control) ? 1.0f : 0.0f; }
 	bool IsDown(NHashedString group, NHashedString control) override
 	{
-		TavrinGameServices* game = TavrinGameServices::Get();
+		PlayerHost* game = PlayerHost::Installed();
 		return game != nullptr && game->IsControlDown(group, control);
 	}
 	bool IsUp(NHashedString group, NHashedString control) override { return !IsDown(group, control); }

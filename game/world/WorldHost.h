@@ -1,0 +1,54 @@
+#pragma once
+
+// What the tile world and its component ask of the game beyond what every area asks (GameHost): the
+// map commit's steps (WorldComponent::CommitPending and PostLoad call them in order), the campaign's
+// prefix, and the world's requests (a block destroyed, the background rebuilt, the palette data gone,
+// the outgoing meshes of a transition gone). The game installs an adapter while it lives; a null
+// Installed() means no game: nothing is committed or built. Main thread only.
+#include <cstdint>
+
+#include "base/HostSlot.h"
+#include "core/NString.h"
+#include "core/NUtilVector.h"
+#include "core/NVector.h"
+
+struct ProcGenDetails;
+struct ProcGenEditorHints;
+struct ProcGenStats;
+
+class WorldHost : public HostSlot<WorldHost>
+{
+public:
+	virtual ~WorldHost() = default;
+
+	// ---- The map commit's steps ----
+
+	// Makes the campaign of that name current (its maps, swatches and prefix).
+	virtual void SelectCampaign(const NString& campaign) = 0;
+	// Loads the map of that name of the current campaign into the tile world; false when it failed.
+	virtual bool LoadMap(const NString& map) = 0;
+	// Plans a session of maps (the level generator's TavrinProcGen::ProcGenSession).
+	virtual void ProcGenSession(NUtilVector<ProcGenDetails>& session, ProcGenStats* stats,
+	                            ProcGenEditorHints* hints) = 0;
+	// Generates one record's map into the tile world (the level generator's TavrinProcGen::ProcGenMap).
+	virtual void ProcGenMap(ProcGenDetails& record, ProcGenStats* stats, ProcGenEditorHints* hints) = 0;
+	// Builds the room's entities (with earlyPass only those that may appear during a transition, the
+	// others queued); false when there is no such room.
+	virtual bool CompileRoom(NPoint room, bool earlyPass) = 0;
+	// Builds the entities a room compilation queued (earlyPass: only the early ones).
+	virtual void CreatePendingEntities(bool earlyPass) = 0;
+	// The selected campaign's prefix (its ID followed by "_"), which names the instance definitions.
+	virtual NString GetCampaignPrefix() = 0;
+
+	// ---- The world's requests ----
+
+	// A destructible block went: drop its loot ("Soft" for type 10, "Hard" for 11) and leave a sparkle
+	// at centre, a position in the current room's pixels.
+	virtual void OnBlockDestroyed(const NVec2& centre, uint8_t type) = 0;
+	// Rebuilds the background tile layer of the world entities over the current rectangle.
+	virtual void RebuildBackgroundLayer() = 0;
+	// The palette data the dynamic world entity draws from is gone.
+	virtual void OnPaletteDataCleared() = 0;
+	// A room transition ended: the outgoing world meshes go.
+	virtual void EndCycleMeshes() = 0;
+};
