@@ -9,6 +9,7 @@
 #include "core/NUtilMap.h"
 #include "core/NUtilVector.h"
 #include "core/NVector.h"
+#include "app/NBaseGameHosts.h"
 #include "app/NBaseGame_Zephrin.h"
 #include "app/NScreenModes.h"
 #include "core/NTimer.h"
@@ -844,4 +845,6 @@ public:
 private:
 	int VideoOptionsDepth = 0;
 	static NBaseGame* GameInstance;
+	// The lower layers' hosts, installed with the engine hooks.
+	NBaseGameInputHost InputHost{*this};
 };

@@ -38,9 +38,8 @@
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialResource.h"
 #include "input/NControlConfig.h"
-#include "input/NEngineControls.h"
 #include "input/NInputHandler.h"
-#include "input/NInputHooks.h"
+#include "input/NInputHost.h"
 #include "presentation/NColorBlind.h"
 #include "presentation/NDepthBackdrop.h"
 #include "presentation/NDefaultPostMaterialHandlers.h"
@@ -80,31 +79,10 @@ bool ConfigFilePath(NBaseGame* game, const char* fileName, char (&out)[260])
 	return length > 0 && length < (int)sizeof(out);
 }
 
-bool GamePausedHook()
-{
-	NBaseGame* game = NBaseGame::GetInstance();
-	return game != nullptr && game->GamePaused();
-}
-
-// The control configuration's defaults are the game's: its override adds its own to the engine's.
-void DefaultBindingsHook()
-{
-	if (NBaseGame* game = NBaseGame::GetInstance())
-		game->SetUpDefaultControlBindings();
-	else
-		NEngineControls::SetUpDefaultControlBindings();
-}
-
 NFont* MenuFontHook()
 {
 	NBaseGame* game = NBaseGame::GetInstance();
 	return game != nullptr ? game->GetDefaultMenuFont() : nullptr;
-}
-
-void PrimaryDeviceHook(EHighLevelDevice previous, EHighLevelDevice current)
-{
-	if (NBaseGame* game = NBaseGame::GetInstance())
-		game->OnPrimaryDeviceChanged(previous, current);
 }
 
 NSubroutine* NextSplashHook()
@@ -665,9 +643,7 @@ void NBaseGame::InstallEngineHooks()
 	NComponentGameHooks::GetDefaultInGameFont = InGameFontHook;
 	NComponentGameHooks::IsFixedGameStep = FixedGameStepHook;
 	NComponentGameHooks::GetRenderSurface = RenderSurfaceHook;
-	NInputHooks::GamePaused = GamePausedHook;
-	NInputHooks::SetUpDefaultControlBindings = DefaultBindingsHook;
-	NInputHooks::OnPrimaryDeviceChanged = PrimaryDeviceHook;
+	NInputHost::Install(&InputHost);
 	// Once, however often the hooks are installed: known pads are shown under their localized names.
 	AvailableEnumedJoystick::dProductNameOverride.Functions.eraseElement(&NBaseGame::GetJoystickNameOverride);
 	AvailableEnumedJoystick::dProductNameOverride.Functions.push(&NBaseGame::GetJoystickNameOverride);
@@ -705,9 +681,8 @@ void NBaseGame::RemoveEngineHooks()
 	NComponentGameHooks::GetRenderSurface = nullptr;
 	if (NPhysicsClock::Installed == &gPhysicsClock)
 		NPhysicsClock::Installed = nullptr;
-	NInputHooks::GamePaused = nullptr;
-	NInputHooks::SetUpDefaultControlBindings = nullptr;
-	NInputHooks::OnPrimaryDeviceChanged = nullptr;
+	if (NInputHost::Installed() == &InputHost)
+		NInputHost::Install(nullptr);
 	AvailableEnumedJoystick::dProductNameOverride.Functions.eraseElement(&NBaseGame::GetJoystickNameOverride);
 	NSubroutineHooks::GetDefaultMenuFont = nullptr;
 	NSplashHooks::Reset();

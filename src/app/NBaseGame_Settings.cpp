@@ -72,6 +72,9 @@ NBaseGame::~NBaseGame()
 		delete IntroCinematics.Data[i];
 	delete Window;
 	Window = nullptr;
+	// The hooks that point at this game's own hosts, when deinit did not remove them.
+	if (NInputHost::Installed() == &InputHost)
+		NInputHost::Install(nullptr);
 	if (GameInstance == this)
 		GameInstance = nullptr;
 	if (NCore::Instance == this)

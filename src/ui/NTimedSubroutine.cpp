@@ -6,7 +6,7 @@
 #include "data/NLocMgr.h"
 #include "input/NControlConfig.h"
 #include "input/NInputHandler.h"
-#include "input/NInputHooks.h"
+#include "input/NInputHost.h"
 #include "render/NFont.h"
 
 NFont* (*NSubroutineHooks::GetDefaultMenuFont)() = nullptr;
@@ -64,7 +64,7 @@ bool NTimedSubroutine::Update(float, float dt)
 	if (skipPromptTime >= 0.0f)
 		skipPromptTime -= dt;
 
-	if (skipDelay >= 0.0f && elapsedTime >= skipDelay && !NInputHooks::CallGamePaused() && ReadSkipPress())
+	if (skipDelay >= 0.0f && elapsedTime >= skipDelay && !NInputHost::CallGamePaused() && ReadSkipPress())
 	{
 		if (skipConfirmTime <= 0.0f || skipPromptTime > 0.0f)
 			isFinished = true;

@@ -26,7 +26,7 @@ struct NSkipPromptPlacement
 // A subroutine with a clock, an optional time limit and skipping by the player ("Accept", "Cancel"
 // or "Click" of the "GameTimeSubs" group for game-step subroutines, else of "Menus"), with an
 // on-screen confirmation prompt when skipConfirmTime is above 0. The game's paused state is read
-// through NInputHooks::GamePaused.
+// through NInputHost::CallGamePaused.
 class NTimedSubroutine : public NSubroutine
 {
 public:

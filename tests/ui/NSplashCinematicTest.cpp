@@ -17,7 +17,8 @@
 #include "input/NControlConfig.h"
 #include "input/NEngineControls.h"
 #include "input/NInputHandler.h"
-#include "input/NInputHooks.h"
+#include "input/NInputBlocker.h"
+#include "input/NInputHost.h"
 #include "ui/NDefaultSplashCinematic.h"
 #include "ui/NDrellwickIntroSplashShiny.h"
 #include "ui/NGameMenu.h"
@@ -122,7 +123,8 @@ protected:
 		NMenuMgr::DestroyInstance();
 		NControlConfig::DestroyInstance();
 		NInputHandler::DestroyInstance();
-		NInputHooks::Reset();
+		NInputHost::Install(nullptr);
+		NInputBlocker::Install(nullptr);
 		NSplashHooks::Reset();
 		NAudioMgr::DestroyInstance();
 		gGame = nullptr;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "FakeInputHost.h"
 #include "GLTestWindow.h"
 #include "SubroutineTestSupport.h"
 #include "support/TestSupport.h"
@@ -13,7 +14,6 @@
 #include "input/NControlConfig.h"
 #include "input/NEngineControls.h"
 #include "input/NInputHandler.h"
-#include "input/NInputHooks.h"
 #include "render/NFont.h"
 #include "ui/NSubroutineMgr.h"
 
@@ -28,7 +28,6 @@ constexpr int SpaceKey = 44;
 constexpr int LeftAlt = 226;
 constexpr int RightAlt = 230;
 
-bool gPaused = false;
 NFont* gMenuFont = nullptr;
 
 class TimedSubroutineTest : public testing::Test
@@ -48,7 +47,6 @@ protected:
 		NEngineControls::CreateControls();
 		C->ResetToDefaults();
 		C->primaryDevice = EHLD_KeyboardMouse;
-		NInputHooks::GamePaused = [] { return gPaused; };
 		NSubroutineHooks::GetDefaultMenuFont = [] { return gMenuFont; };
 	}
 	void TearDown() override { ResetAll(); }
@@ -60,10 +58,8 @@ protected:
 		NInputHandler::DestroyInstance();
 		NLocMgr::DestroyInstance();
 		NStreamMgr::DestroyInstance();
-		NInputHooks::Reset();
 		NSubroutineHooks::GetDefaultMenuFont = nullptr;
 		NTimedSubroutine::LastSkipControl = gNullStr;
-		gPaused = false;
 		gMenuFont = nullptr;
 	}
 
@@ -91,6 +87,8 @@ protected:
 	}
 	bool Running() { return NSubroutineMgr::GetInstance()->IsSubroutineRunning(N("skippable")); }
 
+	// The game's pause the skips read, installed for the fixture's life.
+	inputtest::FakeInputHost Host;
 	testsupport::TempDir Strings;
 	NInputHandler* H = nullptr;
 	NControlConfig* C = nullptr;
@@ -132,7 +130,7 @@ TEST_F(TimedSubroutineTest, SkipPressesByDelayGroupPauseAndAlt)
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE(c.name);
-		gPaused = c.paused;
+		Host.Paused = c.paused;
 		CountingSubroutine* s = Start(c.skipDelay, -1.0f, c.mask);
 		int finishedAt = -1;
 		for (int step = 0; step < 8 && finishedAt < 0; ++step)
@@ -149,7 +147,7 @@ TEST_F(TimedSubroutineTest, SkipPressesByDelayGroupPauseAndAlt)
 		EXPECT_EQ(finishedAt, c.finishedAt);
 		NSubroutineMgr::GetInstance()->FinishAllSubroutines(true);
 		Step({}, 3, 0.25f);
-		gPaused = false;
+		Host.Paused = false;
 	}
 }
 
