@@ -631,9 +631,9 @@ public:
 	// The menu framework's hooks (NMenuHooks), part of the two above.
 	void InstallMenuHooks();
 	void RemoveMenuHooks();
-	// The dialog box's and popups' calls up into the game (NDialogHooks) and the dialog's script words.
-	static void InstallDialogHooks();
-	static void RemoveDialogHooks();
+	// The dialog box's and popups' host (NDialogHost) and the dialog's script words.
+	void InstallDialogHooks();
+	void RemoveDialogHooks();
 	// Waits while HTTP or tagged worker threads run; with DeadlockCheckTime above 0, once that many
 	// seconds passed it shows the deadlock warning once and stops waiting (0: waits without limit).
 	void WaitForWorkerThreads();
@@ -847,4 +847,5 @@ private:
 	static NBaseGame* GameInstance;
 	// The lower layers' hosts, installed with the engine hooks.
 	NBaseGameInputHost InputHost{*this};
+	NBaseGameDialogHost DialogHost{*this};
 };

@@ -2,6 +2,8 @@
 
 #include "app/NBaseGame.h"
 #include "data/NConfigFile.h"
+#include "render/NFont.h"
+#include "ui/NDefaultFont.h"
 
 void NBaseGameInputHost::SetUpDefaultControlBindings()
 {
@@ -26,4 +28,45 @@ int NBaseGameInputHost::DemoModeDevice()
 		return 0;
 	const int device = config->GetVariableValue_Int(gNullStr, NHashedString("DemoModeHLD"));
 	return device > 0 ? device : 0;
+}
+
+NFont* NBaseGameDialogHost::GetDefaultInGameFont()
+{
+	return Game.GetDefaultInGameFont();
+}
+
+NFont* NBaseGameDialogHost::GetDefaultFont()
+{
+	return Game.GetDefaultFont();
+}
+
+NString NBaseGameDialogHost::ResolveLocSource(const char* name, NHashedString section, NHashedString key)
+{
+	return Game.ResolveLocSource(name, section, key);
+}
+
+void NBaseGameDialogHost::PlayDialogAudio(int32_t cue)
+{
+	Game.PlayDialogAudio(cue);
+}
+
+void NBaseGameDialogHost::SetTimeDilationFactor(NHashedString name, float factor)
+{
+	Game.TimeDilationFactors[name] = factor;
+}
+
+NEntity* NBaseGameDialogHost::GetNamedEntity(NHashedString name)
+{
+	return Game.PersistentEntities.exists(name) ? Game.PersistentEntities[name] : nullptr;
+}
+
+float NBaseGameDialogHost::GetEngineFrameTime()
+{
+	return Game.FrameDelta;
+}
+
+void NBaseGameDialogHost::GetScreenSize(int32_t& width, int32_t& height)
+{
+	width = Game.RenderWidth;
+	height = Game.RenderHeight;
 }

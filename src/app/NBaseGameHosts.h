@@ -1,6 +1,7 @@
 #pragma once
 
 #include "input/NInputHost.h"
+#include "ui/NDialogHost.h"
 
 class NBaseGame;
 
@@ -19,6 +20,29 @@ public:
 	bool GamePaused() override;
 	// With "DemoMode" on: "DemoModeHLD" when above 0, else 0; 0 with demo mode off.
 	int DemoModeDevice() override;
+
+private:
+	NBaseGame& Game;
+};
+
+// The dialog box's and popups' host.
+class NBaseGameDialogHost final : public NDialogHost
+{
+public:
+	explicit NBaseGameDialogHost(NBaseGame& game) : Game(game) {}
+
+	NFont* GetDefaultInGameFont() override;
+	NFont* GetDefaultFont() override;
+	NString ResolveLocSource(const char* name, NHashedString section, NHashedString key) override;
+	void PlayDialogAudio(int32_t cue) override;
+	// Stores the factor in the game's TimeDilationFactors.
+	void SetTimeDilationFactor(NHashedString name, float factor) override;
+	// The game's persistent entity of that name, or null.
+	NEntity* GetNamedEntity(NHashedString name) override;
+	// The game's FrameDelta.
+	float GetEngineFrameTime() override;
+	// The game's RenderWidth and RenderHeight.
+	void GetScreenSize(int32_t& width, int32_t& height) override;
 
 private:
 	NBaseGame& Game;

@@ -75,6 +75,8 @@ NBaseGame::~NBaseGame()
 	// The hooks that point at this game's own hosts, when deinit did not remove them.
 	if (NInputHost::Installed() == &InputHost)
 		NInputHost::Install(nullptr);
+	if (NDialogHost::Installed() == &DialogHost)
+		NDialogHost::Install(nullptr);
 	if (GameInstance == this)
 		GameInstance = nullptr;
 	if (NCore::Instance == this)

@@ -16,6 +16,7 @@
 #include "physics/NPhysicsClock.h"
 #include "app/QeskTextInput.h"
 #include "audio/NAudioMgr.h"
+#include "core/NEntity.h"
 #include "core/NMessageBox.h"
 #include "core/NPlatform.h"
 #include "core/NThreadTagger.h"
@@ -23,6 +24,7 @@
 #include "input/NInputHandler.h"
 #include "input/NInputHost.h"
 #include "render/NMaterial.h"
+#include "ui/NDialogHost.h"
 #include "ui/NSubroutineMgr.h"
 #include "ui/NDefaultSplashCinematic.h"
 #include "ui/NTimedSubroutine.h"
@@ -237,9 +239,40 @@ TEST_F(ClockFixture, TheInputLayerAsksTheGameWhileTheHooksAreInstalled)
 	Game->InstallEngineHooks();
 	delete Fixture;
 	EXPECT_EQ(NInputHost::Installed(), nullptr) << "the dead game's host";
+	EXPECT_EQ(NDialogHost::Installed(), nullptr) << "the dead game's host";
 	// The other hooks that game left: a new game's removal clears them for the next test.
 	Fixture = new apptest::GameFixture(1920, 1080);
 	Fixture->Game->RemoveEngineHooks();
+}
+
+// The dialog box and the popups ask the game while the engine's hooks are in: its render size, frame
+// time, persistent entities, and it keeps their time dilation; without them, the defaults.
+TEST_F(ClockFixture, TheDialogsAskTheGameWhileTheHooksAreInstalled)
+{
+	Game->RenderWidth = 640;
+	Game->RenderHeight = 360;
+	Game->FrameDelta = 0.02f;
+	NEntity backdrop(EEnforcement_None);
+	Game->PersistentEntities[NHashedString("Dialog Backdrop")] = &backdrop;
+	Game->InstallEngineHooks();
+	int32_t width = 0;
+	int32_t height = 0;
+	NDialogHost::CallGetScreenSize(width, height);
+	EXPECT_EQ(width, 640);
+	EXPECT_EQ(height, 360);
+	EXPECT_EQ(NDialogHost::CallGetEngineFrameTime(), 0.02f);
+	EXPECT_EQ(NDialogHost::CallGetNamedEntity(NHashedString("Dialog Backdrop")), &backdrop);
+	EXPECT_EQ(NDialogHost::CallGetNamedEntity(NHashedString("Nothing")), nullptr);
+	NDialogHost::CallSetTimeDilationFactor(NHashedString("Dialog"), 0.0f);
+	ASSERT_TRUE(Game->TimeDilationFactors.exists(NHashedString("Dialog")));
+	EXPECT_EQ(Game->TimeDilationFactors[NHashedString("Dialog")], 0.0f);
+	Game->RemoveEngineHooks();
+	EXPECT_EQ(NDialogHost::Installed(), nullptr);
+	NDialogHost::CallGetScreenSize(width, height);
+	EXPECT_EQ(width, 1024) << "without a host";
+	EXPECT_EQ(height, 768);
+	EXPECT_EQ(NDialogHost::CallGetNamedEntity(NHashedString("Dialog Backdrop")), nullptr);
+	Game->PersistentEntities.remove(NHashedString("Dialog Backdrop"));
 }
 
 TEST(StartupThrottling, TheThresholdNeedsASmoothFrameOrFiveSeconds)
