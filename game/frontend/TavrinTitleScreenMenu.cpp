@@ -27,7 +27,7 @@
 #include "ui/NDefaultConfirmationMenu.h"
 #include "ui/NDefaultMenuHooks.h"
 #include "ui/NMenuButton.h"
-#include "ui/NMenuHooks.h"
+#include "ui/NMenuHost.h"
 #include "ui/NMenuMgr.h"
 #include "ui/NMenuUnderlay.h"
 #include "ui/NSubroutineMgr.h"
@@ -164,7 +164,7 @@ void TavrinTitleScreenMenu::SetUpMenu(bool animate)
 	// A new stage says when it takes input, even when the frame that began its slide also ends it.
 	bWasAcceptingInput = false;
 
-	NFont* font = NMenuHooks::CallGetDefaultMenuFont();
+	NFont* font = NMenuHost::CallGetDefaultMenuFont();
 	const bool dev = RootFlag("DevMode");
 	const bool demo = RootFlag("DemoMode");
 	const int count = dev ? 4 : 3;

@@ -628,7 +628,7 @@ public:
 	// chain, the depth backdrop, glyph families) at this game; preinit does it, deinit undoes it.
 	void InstallEngineHooks();
 	void RemoveEngineHooks();
-	// The menu framework's hooks (NMenuHooks), part of the two above.
+	// The menu framework's host (NMenuHost) and the default menus' hooks, part of the two above.
 	void InstallMenuHooks();
 	void RemoveMenuHooks();
 	// The dialog box's and popups' host (NDialogHost) and the dialog's script words.
@@ -848,4 +848,5 @@ private:
 	// The lower layers' hosts, installed with the engine hooks.
 	NBaseGameInputHost InputHost{*this};
 	NBaseGameDialogHost DialogHost{*this};
+	NBaseGameMenuHost MenuHost{*this};
 };

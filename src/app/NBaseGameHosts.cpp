@@ -1,9 +1,11 @@
 #include "app/NBaseGameHosts.h"
 
 #include "app/NBaseGame.h"
+#include "app/QeskTextInput.h"
 #include "data/NConfigFile.h"
 #include "render/NFont.h"
 #include "ui/NDefaultFont.h"
+#include "ui/NTextEntryBackend.h"
 
 void NBaseGameInputHost::SetUpDefaultControlBindings()
 {
@@ -69,4 +71,70 @@ void NBaseGameDialogHost::GetScreenSize(int32_t& width, int32_t& height)
 {
 	width = Game.RenderWidth;
 	height = Game.RenderHeight;
+}
+
+float NBaseGameMenuHost::GetEngineTime()
+{
+	return Game.EngineTime;
+}
+
+void NBaseGameMenuHost::PauseGame(bool paused)
+{
+	Game.PauseGame(paused);
+}
+
+bool NBaseGameMenuHost::GamePaused()
+{
+	return Game.GamePaused();
+}
+
+bool NBaseGameMenuHost::IsConsoleOpen()
+{
+	return Game.Console.bOpen;
+}
+
+NVec2 NBaseGameMenuHost::GetGameMousePos()
+{
+	return Game.GetGameMousePos(false);
+}
+
+void NBaseGameMenuHost::GetMenuTransform(NVec2& offset, NVec2& scale)
+{
+	offset = NVec2(Game.SafeOffsetX, Game.SafeOffsetY);
+	scale = NVec2(Game.CanvasUnitsPerPixelX, Game.CanvasUnitsPerPixelY);
+}
+
+NFont* NBaseGameMenuHost::GetDefaultMenuFont()
+{
+	return Game.GetDefaultMenuFont();
+}
+
+bool NBaseGameMenuHost::GameWantsMenuUnderlays()
+{
+	return Game.GameWantsMenuUnderlays();
+}
+
+NMaterialInterface* NBaseGameMenuHost::GetMeshUnderlayMaterial()
+{
+	return Game.GetMeshUnderlayMaterial();
+}
+
+NHashedString NBaseGameMenuHost::GetMenuBackdropGroupName()
+{
+	return Game.GetMenuBackdropGroupName();
+}
+
+NHashedString NBaseGameMenuHost::GetMenuUnderlayGroupName()
+{
+	return Game.GetMenuUnderlayGroupName();
+}
+
+void NBaseGameMenuHost::AddTextInput(NTextEntryBackend* backend)
+{
+	Game.AddQeskTextInterface(backend);
+}
+
+void NBaseGameMenuHost::RemoveTextInput(NTextEntryBackend* backend)
+{
+	Game.RemoveQeskTextInterface(backend);
 }

@@ -2,6 +2,7 @@
 
 #include "input/NInputHost.h"
 #include "ui/NDialogHost.h"
+#include "ui/NMenuHost.h"
 
 class NBaseGame;
 
@@ -43,6 +44,35 @@ public:
 	float GetEngineFrameTime() override;
 	// The game's RenderWidth and RenderHeight.
 	void GetScreenSize(int32_t& width, int32_t& height) override;
+
+private:
+	NBaseGame& Game;
+};
+
+// The menu framework's host.
+class NBaseGameMenuHost final : public NMenuHost
+{
+public:
+	explicit NBaseGameMenuHost(NBaseGame& game) : Game(game) {}
+
+	// The game's EngineTime.
+	float GetEngineTime() override;
+	void PauseGame(bool paused) override;
+	bool GamePaused() override;
+	// Whether the game's console is open.
+	bool IsConsoleOpen() override;
+	// The game's GetGameMousePos, not normalized.
+	NVec2 GetGameMousePos() override;
+	// The game's safe-area offset and canvas units per pixel.
+	void GetMenuTransform(NVec2& offset, NVec2& scale) override;
+	NFont* GetDefaultMenuFont() override;
+	bool GameWantsMenuUnderlays() override;
+	NMaterialInterface* GetMeshUnderlayMaterial() override;
+	NHashedString GetMenuBackdropGroupName() override;
+	NHashedString GetMenuUnderlayGroupName() override;
+	// The game's stack of text receivers (AddQeskTextInterface, RemoveQeskTextInterface).
+	void AddTextInput(NTextEntryBackend* backend) override;
+	void RemoveTextInput(NTextEntryBackend* backend) override;
 
 private:
 	NBaseGame& Game;

@@ -77,6 +77,8 @@ NBaseGame::~NBaseGame()
 		NInputHost::Install(nullptr);
 	if (NDialogHost::Installed() == &DialogHost)
 		NDialogHost::Install(nullptr);
+	if (NMenuHost::Installed() == &MenuHost)
+		NMenuHost::Install(nullptr);
 	if (GameInstance == this)
 		GameInstance = nullptr;
 	if (NCore::Instance == this)

@@ -3,7 +3,7 @@
 #include "data/NLocMgr.h"
 #include "ui/NDefaultMenuHooks.h"
 #include "ui/NMenuButton.h"
-#include "ui/NMenuHooks.h"
+#include "ui/NMenuHost.h"
 #include "ui/NMenuMgr.h"
 
 namespace
@@ -12,7 +12,7 @@ namespace
 template <typename T> T* AboutWidget(const NString& text, float y)
 {
 	T* widget = new T();
-	widget->SetFont(NMenuHooks::CallGetDefaultMenuFont());
+	widget->SetFont(NMenuHost::CallGetDefaultMenuFont());
 	widget->SetScale(1.0f);
 	widget->SetLocation(Pin_Center, 512.0f, y);
 	widget->SetText(text);

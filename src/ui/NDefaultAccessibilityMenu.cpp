@@ -5,7 +5,7 @@
 #include "data/NLocMgr.h"
 #include "ui/NDefaultMenuHooks.h"
 #include "ui/NMenuButton.h"
-#include "ui/NMenuHooks.h"
+#include "ui/NMenuHost.h"
 #include "ui/NMenuMgr.h"
 #include "ui/NMenuSlider.h"
 
@@ -32,7 +32,7 @@ NHashedString SpinnerName()
 
 NDefaultAccessibilityMenu::NDefaultAccessibilityMenu()
 {
-	NFont* font = NMenuHooks::CallGetDefaultMenuFont();
+	NFont* font = NMenuHost::CallGetDefaultMenuFont();
 	NMenuButton* back = new NMenuButton();
 	back->SetFont(font);
 	back->SetScale(0.65f);

@@ -4,7 +4,7 @@
 #include "ui/NDefaultConfirmationMenu.h"
 #include "ui/NDefaultMenuHooks.h"
 #include "ui/NMenuButton.h"
-#include "ui/NMenuHooks.h"
+#include "ui/NMenuHost.h"
 #include "ui/NMenuMgr.h"
 
 namespace
@@ -23,7 +23,7 @@ NDefaultGameOptionsMenu::NDefaultGameOptionsMenu()
 	NMenuButton* back = new NMenuButton();
 	back->SetText(GameOptionsString("Back"));
 	back->SetLocation(Pin_Center, 512.0f, 576.0f);
-	back->SetFont(NMenuHooks::CallGetDefaultMenuFont());
+	back->SetFont(NMenuHost::CallGetDefaultMenuFont());
 	back->SetScale(1.0f);
 	AddButton(back);
 	bCancelLocked = true;

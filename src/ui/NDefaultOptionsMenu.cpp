@@ -3,7 +3,7 @@
 #include "data/NLocMgr.h"
 #include "ui/NDefaultMenuHooks.h"
 #include "ui/NMenuButton.h"
-#include "ui/NMenuHooks.h"
+#include "ui/NMenuHost.h"
 #include "ui/NMenuMgr.h"
 
 namespace
@@ -72,7 +72,7 @@ void NDefaultOptionsMenu::SetUpButtons()
 	NUtilVector<NSubMenuDatum> list;
 	AssembleSubMenuData(list);
 	list.push(OptionsEntry("Back"));
-	NFont* font = NMenuHooks::CallGetDefaultMenuFont();
+	NFont* font = NMenuHost::CallGetDefaultMenuFont();
 	// The middle of the column sits on y = 384; with an even count it falls between two buttons.
 	const float middle = (float)(list.Count - 1) / 2.0f;
 	for (uint32_t i = 0; i < list.Count; ++i)

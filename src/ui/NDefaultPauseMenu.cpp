@@ -6,7 +6,7 @@
 #include "ui/NDefaultConfirmationMenu.h"
 #include "ui/NDefaultMenuHooks.h"
 #include "ui/NMenuButton.h"
-#include "ui/NMenuHooks.h"
+#include "ui/NMenuHost.h"
 #include "ui/NMenuMgr.h"
 
 namespace
@@ -33,7 +33,7 @@ NDefaultPauseMenu::NDefaultPauseMenu()
 		if (demo && NHashedString(key) == NHashedString("Options"))
 			continue;
 		NMenuButton* button = new NMenuButton();
-		button->SetFont(NMenuHooks::CallGetDefaultMenuFont());
+		button->SetFont(NMenuHost::CallGetDefaultMenuFont());
 		button->SetScale(1.0f);
 		button->SetLocation(Pin_Center, 512.0f, y);
 		button->SetText(PauseString(key));

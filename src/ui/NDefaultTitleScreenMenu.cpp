@@ -13,7 +13,7 @@
 #include "ui/NDefaultTitleScreenMaterial.h"
 #include "ui/NDrellwickMaterial.h"
 #include "ui/NMenuButton.h"
-#include "ui/NMenuHooks.h"
+#include "ui/NMenuHost.h"
 #include "ui/NMenuMgr.h"
 #include "ui/NMenuQuad.h"
 
@@ -73,7 +73,7 @@ void NDefaultTitleScreenMenu::SetUpMenu()
 		if (demo && NHashedString(key) != NHashedString("NewGame"))
 			break;
 		NMenuButton* button = new NMenuButton();
-		button->SetFont(NMenuHooks::CallGetDefaultMenuFont());
+		button->SetFont(NMenuHost::CallGetDefaultMenuFont());
 		button->SetScale(1.0f);
 		button->SetLocation(Pin_Center, 512.0f, y);
 		button->SetText(TitleString(key));
@@ -179,7 +179,7 @@ void NDefaultTitleScreenMenu::SetTitleVisible(bool visible)
 void NDefaultTitleScreenMenu::DrawTextualTitle()
 {
 	const char* name = NDefaultMenuHooks::CallGetProjectName();
-	NFont* font = NMenuHooks::CallGetDefaultMenuFont();
+	NFont* font = NMenuHost::CallGetDefaultMenuFont();
 	// An empty name or a font without a line height has no width to stretch to the title's: such a
 	// title is not drawn rather than divided by zero.
 	if (font == nullptr || font->HeaderWords[0] <= 0 || name[0] == '\0')

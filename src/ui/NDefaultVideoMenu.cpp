@@ -5,7 +5,7 @@
 #include "data/NLocMgr.h"
 #include "ui/NDefaultConfirmationMenu.h"
 #include "ui/NMenuButton.h"
-#include "ui/NMenuHooks.h"
+#include "ui/NMenuHost.h"
 #include "ui/NMenuMgr.h"
 #include "ui/NMenuUnderlay.h"
 #include "ui/NSettingsMenuParts.h"
@@ -21,7 +21,7 @@ NString VideoString(const char* key)
 NMenuButton* VideoButton(const char* name, float y, const NString& text)
 {
 	NMenuButton* button = new NMenuButton();
-	button->SetFont(NMenuHooks::CallGetDefaultMenuFont());
+	button->SetFont(NMenuHost::CallGetDefaultMenuFont());
 	button->SetScale(1.0f);
 	button->SetLocation(Pin_Center, 512.0f, y);
 	button->SetText(text);

@@ -25,6 +25,7 @@
 #include "input/NInputHost.h"
 #include "render/NMaterial.h"
 #include "ui/NDialogHost.h"
+#include "ui/NMenuHost.h"
 #include "ui/NSubroutineMgr.h"
 #include "ui/NDefaultSplashCinematic.h"
 #include "ui/NTimedSubroutine.h"
@@ -240,6 +241,7 @@ TEST_F(ClockFixture, TheInputLayerAsksTheGameWhileTheHooksAreInstalled)
 	delete Fixture;
 	EXPECT_EQ(NInputHost::Installed(), nullptr) << "the dead game's host";
 	EXPECT_EQ(NDialogHost::Installed(), nullptr) << "the dead game's host";
+	EXPECT_EQ(NMenuHost::Installed(), nullptr) << "the dead game's host";
 	// The other hooks that game left: a new game's removal clears them for the next test.
 	Fixture = new apptest::GameFixture(1920, 1080);
 	Fixture->Game->RemoveEngineHooks();
