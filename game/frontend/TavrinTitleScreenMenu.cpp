@@ -25,7 +25,7 @@
 #include "render/NFont.h"
 #include "sequences/Staging_LevelTitleCard.h"
 #include "ui/NDefaultConfirmationMenu.h"
-#include "ui/NDefaultMenuHooks.h"
+#include "ui/NDefaultMenuHost.h"
 #include "ui/NMenuButton.h"
 #include "ui/NMenuHost.h"
 #include "ui/NMenuMgr.h"
@@ -226,7 +226,7 @@ void TavrinTitleScreenMenu::Handle(const EMenuMessage& message, void* data)
 			OnCancel();
 		break;
 	case MenuMsg_Opened:
-		NDefaultMenuHooks::CallOnTitleScreenOpened(this);
+		NDefaultMenuHost::CallOnTitleScreenOpened(this);
 		SetLogoVisible(true);
 		if (game != nullptr)
 			game->PlayTitleTheme();
@@ -248,7 +248,7 @@ void TavrinTitleScreenMenu::Handle(const EMenuMessage& message, void* data)
 		if (bQuitRequested)
 		{
 			bQuitRequested = false;
-			NDefaultMenuHooks::CallQuitGame();
+			NDefaultMenuHost::CallQuitGame();
 		}
 		SetButtonBackgroundVisibility(true);
 		break;
@@ -307,7 +307,7 @@ void TavrinTitleScreenMenu::OnAccept()
 			Ask(NString::ResolveEscapeChars(TitleString("ConfirmNewGame")), &TavrinTitleScreenMenu::OnConfirmedNewGame);
 	}
 	else if (name == NHashedString("Options"))
-		menus->OpenMenu(NDefaultMenuHooks::CallGetOptionsMenu(), MenuNav_Forward);
+		menus->OpenMenu(NDefaultMenuHost::CallGetOptionsMenu(), MenuNav_Forward);
 	else if (name == NHashedString("Exit"))
 		Ask(TitleString("ConfirmExit"), &TavrinTitleScreenMenu::OnConfirmedQuit);
 }
@@ -389,7 +389,7 @@ void TavrinTitleScreenMenu::OnDraw()
 
 void TavrinTitleScreenMenu::Ask(const NString& text, void (*yes)(NGameMenu*))
 {
-	NDefaultConfirmationMenu* question = NDefaultMenuHooks::CallGetConfirmationMenu(false);
+	NDefaultConfirmationMenu* question = NDefaultMenuHost::CallGetConfirmationMenu(false);
 	if (question == nullptr)
 		return;
 	question->SetConfirmationText(text);

@@ -628,7 +628,8 @@ public:
 	// chain, the depth backdrop, glyph families) at this game; preinit does it, deinit undoes it.
 	void InstallEngineHooks();
 	void RemoveEngineHooks();
-	// The menu framework's host (NMenuHost) and the default menus' hooks, part of the two above.
+	// The menu framework's host (NMenuHost) and the default menus' host (NDefaultMenuHost), part of
+	// the two above.
 	void InstallMenuHooks();
 	void RemoveMenuHooks();
 	// The dialog box's and popups' host (NDialogHost) and the dialog's script words.
@@ -849,4 +850,5 @@ private:
 	NBaseGameInputHost InputHost{*this};
 	NBaseGameDialogHost DialogHost{*this};
 	NBaseGameMenuHost MenuHost{*this};
+	NBaseGameDefaultMenuHost DefaultMenuHost{*this};
 };

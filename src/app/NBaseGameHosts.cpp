@@ -4,6 +4,7 @@
 #include "app/QeskTextInput.h"
 #include "data/NConfigFile.h"
 #include "render/NFont.h"
+#include "ui/NDefaultConfirmationMenu.h"
 #include "ui/NDefaultFont.h"
 #include "ui/NTextEntryBackend.h"
 
@@ -137,4 +138,145 @@ void NBaseGameMenuHost::AddTextInput(NTextEntryBackend* backend)
 void NBaseGameMenuHost::RemoveTextInput(NTextEntryBackend* backend)
 {
 	Game.RemoveQeskTextInterface(backend);
+}
+
+NGameMenu* NBaseGameDefaultMenuHost::GetTitleScreenMenu(bool flag)
+{
+	return Game.GetTitleScreenMenu(flag);
+}
+
+NGameMenu* NBaseGameDefaultMenuHost::GetOptionsMenu()
+{
+	return Game.GetOptionsMenu();
+}
+
+NGameMenu* NBaseGameDefaultMenuHost::GetGameOptionsMenu()
+{
+	return Game.GetGameOptionsMenu();
+}
+
+NGameMenu* NBaseGameDefaultMenuHost::GetVideoMenu()
+{
+	return Game.GetVideoMenu();
+}
+
+NGameMenu* NBaseGameDefaultMenuHost::GetAudioMenu()
+{
+	return Game.GetAudioMenu();
+}
+
+NGameMenu* NBaseGameDefaultMenuHost::GetAccessibilityMenu()
+{
+	return Game.GetAccessibilityMenu();
+}
+
+NGameMenu* NBaseGameDefaultMenuHost::GetBrightnessMenu()
+{
+	return Game.GetBrightnessMenu();
+}
+
+NGameMenu* NBaseGameDefaultMenuHost::GetAboutMenu()
+{
+	return Game.GetAboutMenu();
+}
+
+NGameMenu* NBaseGameDefaultMenuHost::GetTopLevelControlsMenu()
+{
+	return Game.GetTopLevelControlsMenu();
+}
+
+NGameMenu* NBaseGameDefaultMenuHost::GetLanguageMenu()
+{
+	return Game.GetLanguageMenu();
+}
+
+NDefaultConfirmationMenu* NBaseGameDefaultMenuHost::GetConfirmationMenu(bool hasCancel)
+{
+	return Game.GetConfirmationMenu(hasCancel);
+}
+
+void NBaseGameDefaultMenuHost::ResetGame(bool flag)
+{
+	Game.ResetGame(flag);
+}
+
+void NBaseGameDefaultMenuHost::TerminateGameInProgress()
+{
+	Game.TerminateGameInProgress();
+}
+
+void NBaseGameDefaultMenuHost::QuitGame()
+{
+	Game.QuitGame();
+}
+
+void NBaseGameDefaultMenuHost::OnTitleScreenOpened(NGameMenu* menu)
+{
+	Game.OnTitleScreenOpened(menu);
+}
+
+void NBaseGameDefaultMenuHost::OpenURL(const NString& address)
+{
+	Game.OpenURL(address);
+}
+
+bool NBaseGameDefaultMenuHost::OnNewGameStart()
+{
+	return Game.OnNewGameStart();
+}
+
+NString NBaseGameDefaultMenuHost::GetAdditionalDataForReset()
+{
+	return Game.GetAdditionalDataForReset();
+}
+
+const char* NBaseGameDefaultMenuHost::GetProjectName()
+{
+	return Game.GetProjectName();
+}
+
+bool NBaseGameDefaultMenuHost::DrawTexturalTitle()
+{
+	return Game.DrawTexturalTitle();
+}
+
+bool NBaseGameDefaultMenuHost::DrawTextualTitle()
+{
+	return Game.DrawTextualTitle();
+}
+
+bool NBaseGameDefaultMenuHost::CanAdjustPostEffects()
+{
+	return Game.HACK_CanAdjustPostEffects();
+}
+
+float NBaseGameDefaultMenuHost::GetFrameDelta()
+{
+	return Game.FrameDelta;
+}
+
+void NBaseGameDefaultMenuHost::GetAvailableResolutions(NUtilVector<NMenuResolution>& list)
+{
+	for (uint32_t i = 0; i < Game.ScreenResolutions.Count; ++i)
+	{
+		NMenuResolution entry;
+		entry.Width = (int32_t)Game.ScreenResolutions.Data[i].Width;
+		entry.Height = (int32_t)Game.ScreenResolutions.Data[i].Height;
+		list.push(entry);
+	}
+}
+
+void NBaseGameDefaultMenuHost::GetConfiguredResolution(int32_t& width, int32_t& height)
+{
+	NConfigFile* config = NConfigFile::GetInstance();
+	const NHashedString video("Video");
+	const bool fullscreen = config->GetVariableValue_Bool(video, NHashedString("Fullscreen"));
+	width = config->GetVariableValue_Int(video, NHashedString(fullscreen ? "WidthFullscreen" : "WidthWindowed"));
+	height = config->GetVariableValue_Int(video, NHashedString(fullscreen ? "HeightFullscreen" : "HeightWindowed"));
+}
+
+void NBaseGameDefaultMenuHost::SetAllVideoOptions(int32_t width, int32_t height, bool vsync, bool fullscreen,
+                                                  int32_t fxaa, int32_t tate)
+{
+	Game.SetAllVideoOptions(width, height, vsync, fullscreen, fxaa, tate);
 }

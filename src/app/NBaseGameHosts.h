@@ -1,6 +1,7 @@
 #pragma once
 
 #include "input/NInputHost.h"
+#include "ui/NDefaultMenuHost.h"
 #include "ui/NDialogHost.h"
 #include "ui/NMenuHost.h"
 
@@ -75,5 +76,48 @@ public:
 	void RemoveTextInput(NTextEntryBackend* backend) override;
 
 private:
+	NBaseGame& Game;
+};
+
+// The default menus' host. Not final: a test may answer a few calls itself and leave the rest to
+// the game.
+class NBaseGameDefaultMenuHost : public NDefaultMenuHost
+{
+public:
+	explicit NBaseGameDefaultMenuHost(NBaseGame& game) : Game(game) {}
+
+	NGameMenu* GetTitleScreenMenu(bool flag) override;
+	NGameMenu* GetOptionsMenu() override;
+	NGameMenu* GetGameOptionsMenu() override;
+	NGameMenu* GetVideoMenu() override;
+	NGameMenu* GetAudioMenu() override;
+	NGameMenu* GetAccessibilityMenu() override;
+	NGameMenu* GetBrightnessMenu() override;
+	NGameMenu* GetAboutMenu() override;
+	NGameMenu* GetTopLevelControlsMenu() override;
+	NGameMenu* GetLanguageMenu() override;
+	NDefaultConfirmationMenu* GetConfirmationMenu(bool hasCancel) override;
+	void ResetGame(bool flag) override;
+	void TerminateGameInProgress() override;
+	void QuitGame() override;
+	void OnTitleScreenOpened(NGameMenu* menu) override;
+	void OpenURL(const NString& address) override;
+	bool OnNewGameStart() override;
+	NString GetAdditionalDataForReset() override;
+	const char* GetProjectName() override;
+	bool DrawTexturalTitle() override;
+	bool DrawTextualTitle() override;
+	// The game's HACK_CanAdjustPostEffects.
+	bool CanAdjustPostEffects() override;
+	// The game's FrameDelta.
+	float GetFrameDelta() override;
+	// The game's ScreenResolutions.
+	void GetAvailableResolutions(NUtilVector<NMenuResolution>& list) override;
+	// The configured size of the configured mode ("Video" "Fullscreen"), as the screen maths reads it.
+	void GetConfiguredResolution(int32_t& width, int32_t& height) override;
+	void SetAllVideoOptions(int32_t width, int32_t height, bool vsync, bool fullscreen, int32_t fxaa,
+	                        int32_t tate) override;
+
+protected:
 	NBaseGame& Game;
 };

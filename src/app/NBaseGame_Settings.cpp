@@ -79,6 +79,8 @@ NBaseGame::~NBaseGame()
 		NDialogHost::Install(nullptr);
 	if (NMenuHost::Installed() == &MenuHost)
 		NMenuHost::Install(nullptr);
+	if (NDefaultMenuHost::Installed() == &DefaultMenuHost)
+		NDefaultMenuHost::Install(nullptr);
 	if (GameInstance == this)
 		GameInstance = nullptr;
 	if (NCore::Instance == this)

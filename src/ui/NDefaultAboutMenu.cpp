@@ -1,7 +1,7 @@
 #include "ui/NDefaultAboutMenu.h"
 
 #include "data/NLocMgr.h"
-#include "ui/NDefaultMenuHooks.h"
+#include "ui/NDefaultMenuHost.h"
 #include "ui/NMenuButton.h"
 #include "ui/NMenuHost.h"
 #include "ui/NMenuMgr.h"
@@ -43,7 +43,7 @@ void NDefaultAboutMenu::Handle(const EMenuMessage& message, void* data)
 		return;
 	NMenuButton* selected = GetButton(SelectedIndex);
 	if (selected != nullptr && selected->Name == NHashedString("SiteButton"))
-		NDefaultMenuHooks::CallOpenURL(NString(SiteAddress));
+		NDefaultMenuHost::CallOpenURL(NString(SiteAddress));
 	else
 		NMenuMgr::GetInstance()->CloseMenu(MenuNav_Back);
 }

@@ -3,7 +3,7 @@
 #include "core/NStringMgr.h"
 #include "data/NConfigFile.h"
 #include "data/NLocMgr.h"
-#include "ui/NDefaultMenuHooks.h"
+#include "ui/NDefaultMenuHost.h"
 #include "ui/NMenuButton.h"
 #include "ui/NMenuHost.h"
 #include "ui/NMenuMgr.h"
@@ -62,7 +62,7 @@ NDefaultAccessibilityMenu::NDefaultAccessibilityMenu()
 	spinner->ClickKind = Click_Horizontal;
 	AddButton(spinner);
 
-	const bool adjustable = NDefaultMenuHooks::CallCanAdjustPostEffects();
+	const bool adjustable = NDefaultMenuHost::CallCanAdjustPostEffects();
 	spinner->bEnabled = adjustable;
 	sliders[0]->bEnabled = adjustable;
 	sliders[1]->bEnabled = adjustable;

@@ -2,7 +2,7 @@
 
 #include "data/NLocMgr.h"
 #include "ui/NDefaultConfirmationMenu.h"
-#include "ui/NDefaultMenuHooks.h"
+#include "ui/NDefaultMenuHost.h"
 #include "ui/NMenuButton.h"
 #include "ui/NMenuHost.h"
 #include "ui/NMenuMgr.h"
@@ -46,7 +46,7 @@ void NDefaultGameOptionsMenu::TryConfirmChanges()
 		mgr->CloseMenu(MenuNav_Back);
 		return;
 	}
-	NDefaultConfirmationMenu* question = NDefaultMenuHooks::CallGetConfirmationMenu(true);
+	NDefaultConfirmationMenu* question = NDefaultMenuHost::CallGetConfirmationMenu(true);
 	if (question == nullptr)
 		return;
 	question->SetConfirmationText(GameOptionsString("ConfirmChanges"));

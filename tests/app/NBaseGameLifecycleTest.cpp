@@ -24,6 +24,7 @@
 #include "input/NInputHandler.h"
 #include "input/NInputHost.h"
 #include "render/NMaterial.h"
+#include "ui/NDefaultMenuHost.h"
 #include "ui/NDialogHost.h"
 #include "ui/NMenuHost.h"
 #include "ui/NSubroutineMgr.h"
@@ -242,6 +243,7 @@ TEST_F(ClockFixture, TheInputLayerAsksTheGameWhileTheHooksAreInstalled)
 	EXPECT_EQ(NInputHost::Installed(), nullptr) << "the dead game's host";
 	EXPECT_EQ(NDialogHost::Installed(), nullptr) << "the dead game's host";
 	EXPECT_EQ(NMenuHost::Installed(), nullptr) << "the dead game's host";
+	EXPECT_EQ(NDefaultMenuHost::Installed(), nullptr) << "the dead game's host";
 	// The other hooks that game left: a new game's removal clears them for the next test.
 	Fixture = new apptest::GameFixture(1920, 1080);
 	Fixture->Game->RemoveEngineHooks();
