@@ -851,4 +851,5 @@ private:
 	NBaseGameDialogHost DialogHost{*this};
 	NBaseGameMenuHost MenuHost{*this};
 	NBaseGameDefaultMenuHost DefaultMenuHost{*this};
+	NBaseGameSubroutineHost SubroutineHost{*this};
 };

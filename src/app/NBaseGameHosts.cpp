@@ -280,3 +280,8 @@ void NBaseGameDefaultMenuHost::SetAllVideoOptions(int32_t width, int32_t height,
 {
 	Game.SetAllVideoOptions(width, height, vsync, fullscreen, fxaa, tate);
 }
+
+NFont* NBaseGameSubroutineHost::GetDefaultMenuFont()
+{
+	return Game.GetDefaultMenuFont();
+}

@@ -4,6 +4,7 @@
 #include "ui/NDefaultMenuHost.h"
 #include "ui/NDialogHost.h"
 #include "ui/NMenuHost.h"
+#include "ui/NSubroutineHost.h"
 
 class NBaseGame;
 
@@ -119,5 +120,17 @@ public:
 	                        int32_t tate) override;
 
 protected:
+	NBaseGame& Game;
+};
+
+// The timed subroutines' host.
+class NBaseGameSubroutineHost final : public NSubroutineHost
+{
+public:
+	explicit NBaseGameSubroutineHost(NBaseGame& game) : Game(game) {}
+
+	NFont* GetDefaultMenuFont() override;
+
+private:
 	NBaseGame& Game;
 };

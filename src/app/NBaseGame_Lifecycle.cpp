@@ -79,12 +79,6 @@ bool ConfigFilePath(NBaseGame* game, const char* fileName, char (&out)[260])
 	return length > 0 && length < (int)sizeof(out);
 }
 
-NFont* MenuFontHook()
-{
-	NBaseGame* game = NBaseGame::GetInstance();
-	return game != nullptr ? game->GetDefaultMenuFont() : nullptr;
-}
-
 NSubroutine* NextSplashHook()
 {
 	NBaseGame* game = NBaseGame::GetInstance();
@@ -647,7 +641,7 @@ void NBaseGame::InstallEngineHooks()
 	// Once, however often the hooks are installed: known pads are shown under their localized names.
 	AvailableEnumedJoystick::dProductNameOverride.Functions.eraseElement(&NBaseGame::GetJoystickNameOverride);
 	AvailableEnumedJoystick::dProductNameOverride.Functions.push(&NBaseGame::GetJoystickNameOverride);
-	NSubroutineHooks::GetDefaultMenuFont = MenuFontHook;
+	NSubroutineHost::Install(&SubroutineHost);
 	NSplashHooks::GetNextSplashCinematic = NextSplashHook;
 	NSplashHooks::QuickStart = QuickStartHook;
 	NSplashHooks::OnNewGameStart = NewGameHook;
@@ -684,7 +678,8 @@ void NBaseGame::RemoveEngineHooks()
 	if (NInputHost::Installed() == &InputHost)
 		NInputHost::Install(nullptr);
 	AvailableEnumedJoystick::dProductNameOverride.Functions.eraseElement(&NBaseGame::GetJoystickNameOverride);
-	NSubroutineHooks::GetDefaultMenuFont = nullptr;
+	if (NSubroutineHost::Installed() == &SubroutineHost)
+		NSubroutineHost::Install(nullptr);
 	NSplashHooks::Reset();
 	NDepthBackdropHooks::Reset();
 	NGlyphSetMgr::InputGlyphSetOverride = nullptr;

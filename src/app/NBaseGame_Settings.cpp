@@ -81,6 +81,8 @@ NBaseGame::~NBaseGame()
 		NMenuHost::Install(nullptr);
 	if (NDefaultMenuHost::Installed() == &DefaultMenuHost)
 		NDefaultMenuHost::Install(nullptr);
+	if (NSubroutineHost::Installed() == &SubroutineHost)
+		NSubroutineHost::Install(nullptr);
 	if (GameInstance == this)
 		GameInstance = nullptr;
 	if (NCore::Instance == this)

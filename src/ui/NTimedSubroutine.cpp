@@ -8,8 +8,7 @@
 #include "input/NInputHandler.h"
 #include "input/NInputHost.h"
 #include "render/NFont.h"
-
-NFont* (*NSubroutineHooks::GetDefaultMenuFont)() = nullptr;
+#include "ui/NSubroutineHost.h"
 
 NHashedString NTimedSubroutine::LastSkipControl;
 
@@ -114,8 +113,7 @@ void NTimedSubroutine::DrawPrompt()
 		                                                         NHashedString("Confirm", false));
 		skipPromptText = format.Replace(NString("%s"), *control);
 	}
-	DrawSkipPrompt(NSubroutineHooks::GetDefaultMenuFont != nullptr ? NSubroutineHooks::GetDefaultMenuFont() : nullptr,
-	               skipPromptText);
+	DrawSkipPrompt(NSubroutineHost::CallGetDefaultMenuFont(), skipPromptText);
 }
 
 float NTimedSubroutine::SkipPromptScale(int fontSize)

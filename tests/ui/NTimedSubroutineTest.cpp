@@ -15,6 +15,7 @@
 #include "input/NEngineControls.h"
 #include "input/NInputHandler.h"
 #include "render/NFont.h"
+#include "ui/NSubroutineHost.h"
 #include "ui/NSubroutineMgr.h"
 
 using namespace subroutinetest;
@@ -29,6 +30,13 @@ constexpr int LeftAlt = 226;
 constexpr int RightAlt = 230;
 
 NFont* gMenuFont = nullptr;
+
+// The prompt's font as the game answers it: gMenuFont.
+class MenuFontHost final : public NSubroutineHost
+{
+public:
+	NFont* GetDefaultMenuFont() override { return gMenuFont; }
+};
 
 class TimedSubroutineTest : public testing::Test
 {
@@ -47,7 +55,7 @@ protected:
 		NEngineControls::CreateControls();
 		C->ResetToDefaults();
 		C->primaryDevice = EHLD_KeyboardMouse;
-		NSubroutineHooks::GetDefaultMenuFont = [] { return gMenuFont; };
+		NSubroutineHost::Install(&FontHost);
 	}
 	void TearDown() override { ResetAll(); }
 
@@ -58,7 +66,7 @@ protected:
 		NInputHandler::DestroyInstance();
 		NLocMgr::DestroyInstance();
 		NStreamMgr::DestroyInstance();
-		NSubroutineHooks::GetDefaultMenuFont = nullptr;
+		NSubroutineHost::Install(nullptr);
 		NTimedSubroutine::LastSkipControl = gNullStr;
 		gMenuFont = nullptr;
 	}
@@ -89,6 +97,7 @@ protected:
 
 	// The game's pause the skips read, installed for the fixture's life.
 	inputtest::FakeInputHost Host;
+	MenuFontHost FontHost;
 	testsupport::TempDir Strings;
 	NInputHandler* H = nullptr;
 	NControlConfig* C = nullptr;
