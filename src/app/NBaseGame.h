@@ -852,4 +852,5 @@ private:
 	NBaseGameMenuHost MenuHost{*this};
 	NBaseGameDefaultMenuHost DefaultMenuHost{*this};
 	NBaseGameSubroutineHost SubroutineHost{*this};
+	NBaseGameDepthBackdropHost DepthBackdropHost{*this};
 };

@@ -285,3 +285,18 @@ NFont* NBaseGameSubroutineHost::GetDefaultMenuFont()
 {
 	return Game.GetDefaultMenuFont();
 }
+
+NRenderableInterface* NBaseGameDepthBackdropHost::GetNewDepthBackdropRenderable()
+{
+	return Game.GetNewDepthBackdropRenderable();
+}
+
+NMaterialInterface* NBaseGameDepthBackdropHost::GetNewDepthBackdropMaterial()
+{
+	return Game.GetNewDepthBackdropMaterial();
+}
+
+NHashedString NBaseGameDepthBackdropHost::GetDefaultBackdropGroupName()
+{
+	return Game.GetDefaultBackdropGroupName();
+}

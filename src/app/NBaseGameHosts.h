@@ -1,6 +1,7 @@
 #pragma once
 
 #include "input/NInputHost.h"
+#include "presentation/NDepthBackdropHost.h"
 #include "ui/NDefaultMenuHost.h"
 #include "ui/NDialogHost.h"
 #include "ui/NMenuHost.h"
@@ -130,6 +131,20 @@ public:
 	explicit NBaseGameSubroutineHost(NBaseGame& game) : Game(game) {}
 
 	NFont* GetDefaultMenuFont() override;
+
+private:
+	NBaseGame& Game;
+};
+
+// The depth backdrop's host.
+class NBaseGameDepthBackdropHost final : public NDepthBackdropHost
+{
+public:
+	explicit NBaseGameDepthBackdropHost(NBaseGame& game) : Game(game) {}
+
+	NRenderableInterface* GetNewDepthBackdropRenderable() override;
+	NMaterialInterface* GetNewDepthBackdropMaterial() override;
+	NHashedString GetDefaultBackdropGroupName() override;
 
 private:
 	NBaseGame& Game;

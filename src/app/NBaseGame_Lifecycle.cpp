@@ -41,7 +41,6 @@
 #include "input/NInputHandler.h"
 #include "input/NInputHost.h"
 #include "presentation/NColorBlind.h"
-#include "presentation/NDepthBackdrop.h"
 #include "presentation/NDefaultPostMaterialHandlers.h"
 #include "presentation/NDefaultRenderPathHandlers.h"
 #include "presentation/NPostMaterialApplicator.h"
@@ -101,25 +100,6 @@ NGameMenu* TitleMenuHook(bool flag)
 {
 	NBaseGame* game = NBaseGame::GetInstance();
 	return game != nullptr ? game->GetTitleScreenMenu(flag) : nullptr;
-}
-
-NRenderableInterface* BackdropRenderableHook()
-{
-	NBaseGame* game = NBaseGame::GetInstance();
-	return game != nullptr ? game->GetNewDepthBackdropRenderable() : nullptr;
-}
-
-NMaterialInterface* BackdropMaterialHook()
-{
-	NBaseGame* game = NBaseGame::GetInstance();
-	return game != nullptr ? game->GetNewDepthBackdropMaterial() : nullptr;
-}
-
-NHashedString BackdropGroupHook()
-{
-	NBaseGame* game = NBaseGame::GetInstance();
-	return game != nullptr ? game->GetDefaultBackdropGroupName()
-	                       : NHashedString(NDepthBackdropHooks::DefaultBackdropGroupName);
 }
 
 // Glyph-set names in text follow the controller family in use.
@@ -646,9 +626,7 @@ void NBaseGame::InstallEngineHooks()
 	NSplashHooks::QuickStart = QuickStartHook;
 	NSplashHooks::OnNewGameStart = NewGameHook;
 	NSplashHooks::GetTitleScreenMenu = TitleMenuHook;
-	NDepthBackdropHooks::GetNewDepthBackdropRenderable = BackdropRenderableHook;
-	NDepthBackdropHooks::GetNewDepthBackdropMaterial = BackdropMaterialHook;
-	NDepthBackdropHooks::GetDefaultBackdropGroupName = BackdropGroupHook;
+	NDepthBackdropHost::Install(&DepthBackdropHost);
 	NGlyphSetMgr::InputGlyphSetOverride = GlyphFamilyOverride;
 	NPhysicsClock::Installed = &gPhysicsClock;
 	NLogicHooks::GetPlayerHandle = PlayerHandleHook;
@@ -681,7 +659,8 @@ void NBaseGame::RemoveEngineHooks()
 	if (NSubroutineHost::Installed() == &SubroutineHost)
 		NSubroutineHost::Install(nullptr);
 	NSplashHooks::Reset();
-	NDepthBackdropHooks::Reset();
+	if (NDepthBackdropHost::Installed() == &DepthBackdropHost)
+		NDepthBackdropHost::Install(nullptr);
 	NGlyphSetMgr::InputGlyphSetOverride = nullptr;
 	NLogicHooks::GetPlayerHandle = nullptr;
 	NLogicHooks::GetPlayerProxyHandle = nullptr;

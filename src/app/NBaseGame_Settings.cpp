@@ -83,6 +83,8 @@ NBaseGame::~NBaseGame()
 		NDefaultMenuHost::Install(nullptr);
 	if (NSubroutineHost::Installed() == &SubroutineHost)
 		NSubroutineHost::Install(nullptr);
+	if (NDepthBackdropHost::Installed() == &DepthBackdropHost)
+		NDepthBackdropHost::Install(nullptr);
 	if (GameInstance == this)
 		GameInstance = nullptr;
 	if (NCore::Instance == this)
