@@ -853,4 +853,5 @@ private:
 	NBaseGameDefaultMenuHost DefaultMenuHost{*this};
 	NBaseGameSubroutineHost SubroutineHost{*this};
 	NBaseGameDepthBackdropHost DepthBackdropHost{*this};
+	NBaseGameSplashHost SplashHost{*this};
 };

@@ -300,3 +300,23 @@ NHashedString NBaseGameDepthBackdropHost::GetDefaultBackdropGroupName()
 {
 	return Game.GetDefaultBackdropGroupName();
 }
+
+NSubroutine* NBaseGameSplashHost::GetNextSplashCinematic()
+{
+	return Game.GetNextSplashCinematic();
+}
+
+int NBaseGameSplashHost::QuickStart()
+{
+	return Game.QuickStart();
+}
+
+void NBaseGameSplashHost::OnNewGameStart()
+{
+	Game.OnNewGameStart();
+}
+
+NGameMenu* NBaseGameSplashHost::GetTitleScreenMenu(bool flag)
+{
+	return Game.GetTitleScreenMenu(flag);
+}

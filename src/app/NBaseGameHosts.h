@@ -5,6 +5,7 @@
 #include "ui/NDefaultMenuHost.h"
 #include "ui/NDialogHost.h"
 #include "ui/NMenuHost.h"
+#include "ui/NSplashHost.h"
 #include "ui/NSubroutineHost.h"
 
 class NBaseGame;
@@ -145,6 +146,22 @@ public:
 	NRenderableInterface* GetNewDepthBackdropRenderable() override;
 	NMaterialInterface* GetNewDepthBackdropMaterial() override;
 	NHashedString GetDefaultBackdropGroupName() override;
+
+private:
+	NBaseGame& Game;
+};
+
+// The intro chain's host.
+class NBaseGameSplashHost final : public NSplashHost
+{
+public:
+	explicit NBaseGameSplashHost(NBaseGame& game) : Game(game) {}
+
+	NSubroutine* GetNextSplashCinematic() override;
+	int QuickStart() override;
+	// The game's OnNewGameStart, whose answer the chain does not ask.
+	void OnNewGameStart() override;
+	NGameMenu* GetTitleScreenMenu(bool flag) override;
 
 private:
 	NBaseGame& Game;

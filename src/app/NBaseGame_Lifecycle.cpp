@@ -78,30 +78,6 @@ bool ConfigFilePath(NBaseGame* game, const char* fileName, char (&out)[260])
 	return length > 0 && length < (int)sizeof(out);
 }
 
-NSubroutine* NextSplashHook()
-{
-	NBaseGame* game = NBaseGame::GetInstance();
-	return game != nullptr ? game->GetNextSplashCinematic() : nullptr;
-}
-
-int QuickStartHook()
-{
-	NBaseGame* game = NBaseGame::GetInstance();
-	return game != nullptr ? game->QuickStart() : 0;
-}
-
-void NewGameHook()
-{
-	if (NBaseGame* game = NBaseGame::GetInstance())
-		game->OnNewGameStart();
-}
-
-NGameMenu* TitleMenuHook(bool flag)
-{
-	NBaseGame* game = NBaseGame::GetInstance();
-	return game != nullptr ? game->GetTitleScreenMenu(flag) : nullptr;
-}
-
 // Glyph-set names in text follow the controller family in use.
 void GlyphFamilyOverride(NHashedString& name)
 {
@@ -622,10 +598,7 @@ void NBaseGame::InstallEngineHooks()
 	AvailableEnumedJoystick::dProductNameOverride.Functions.eraseElement(&NBaseGame::GetJoystickNameOverride);
 	AvailableEnumedJoystick::dProductNameOverride.Functions.push(&NBaseGame::GetJoystickNameOverride);
 	NSubroutineHost::Install(&SubroutineHost);
-	NSplashHooks::GetNextSplashCinematic = NextSplashHook;
-	NSplashHooks::QuickStart = QuickStartHook;
-	NSplashHooks::OnNewGameStart = NewGameHook;
-	NSplashHooks::GetTitleScreenMenu = TitleMenuHook;
+	NSplashHost::Install(&SplashHost);
 	NDepthBackdropHost::Install(&DepthBackdropHost);
 	NGlyphSetMgr::InputGlyphSetOverride = GlyphFamilyOverride;
 	NPhysicsClock::Installed = &gPhysicsClock;
@@ -658,7 +631,8 @@ void NBaseGame::RemoveEngineHooks()
 	AvailableEnumedJoystick::dProductNameOverride.Functions.eraseElement(&NBaseGame::GetJoystickNameOverride);
 	if (NSubroutineHost::Installed() == &SubroutineHost)
 		NSubroutineHost::Install(nullptr);
-	NSplashHooks::Reset();
+	if (NSplashHost::Installed() == &SplashHost)
+		NSplashHost::Install(nullptr);
 	if (NDepthBackdropHost::Installed() == &DepthBackdropHost)
 		NDepthBackdropHost::Install(nullptr);
 	NGlyphSetMgr::InputGlyphSetOverride = nullptr;

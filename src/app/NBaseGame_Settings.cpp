@@ -85,6 +85,8 @@ NBaseGame::~NBaseGame()
 		NSubroutineHost::Install(nullptr);
 	if (NDepthBackdropHost::Installed() == &DepthBackdropHost)
 		NDepthBackdropHost::Install(nullptr);
+	if (NSplashHost::Installed() == &SplashHost)
+		NSplashHost::Install(nullptr);
 	if (GameInstance == this)
 		GameInstance = nullptr;
 	if (NCore::Instance == this)

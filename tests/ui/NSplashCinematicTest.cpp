@@ -23,6 +23,7 @@
 #include "ui/NDrellwickIntroSplashShiny.h"
 #include "ui/NGameMenu.h"
 #include "ui/NMenuMgr.h"
+#include "ui/NSplashHost.h"
 #include "ui/NSubroutineMgr.h"
 #include "support/TestSupport.h"
 
@@ -44,7 +45,7 @@ public:
 
 // The game's side of the chain: its intro queue (filled the way the base game fills it) and what the
 // chain's end called.
-struct FakeGame
+struct FakeGame final : public NSplashHost
 {
 	std::deque<NSubroutine*> Queue;
 	int QuickStartMode = 0;
@@ -76,14 +77,21 @@ struct FakeGame
 		Queue.pop_front();
 		return front;
 	}
-	~FakeGame()
+	~FakeGame() override
 	{
 		for (NSubroutine* entry : Queue)
 			delete entry;
 	}
-};
 
-FakeGame* gGame = nullptr;
+	NSubroutine* GetNextSplashCinematic() override { return Next(); }
+	int QuickStart() override { return QuickStartMode; }
+	void OnNewGameStart() override { ++NewGames; }
+	NGameMenu* GetTitleScreenMenu(bool flag) override
+	{
+		TitleMenuFlags.push_back(flag);
+		return bHasTitleMenu ? new TitleMenu(flag) : nullptr;
+	}
+};
 
 class SplashCinematicTest : public testing::Test
 {
@@ -100,15 +108,7 @@ protected:
 		const gltest::NGLTestWindow& window = gltest::OpenGLTestWindow("Splash chain", 320, 240);
 		ASSERT_NE(window.Renderer, nullptr) << window.Failure;
 		ResetAll();
-		gGame = &Game;
-		NSplashHooks::GetNextSplashCinematic = [] { return gGame->Next(); };
-		NSplashHooks::QuickStart = [] { return gGame->QuickStartMode; };
-		NSplashHooks::OnNewGameStart = [] { ++gGame->NewGames; };
-		NSplashHooks::GetTitleScreenMenu = [](bool flag) -> NGameMenu*
-		{
-			gGame->TitleMenuFlags.push_back(flag);
-			return gGame->bHasTitleMenu ? new TitleMenu(flag) : nullptr;
-		};
+		NSplashHost::Install(&Game);
 		H = NInputHandler::GetInstance();
 		C = NControlConfig::GetInstance();
 		NEngineControls::CreateControls();
@@ -125,9 +125,8 @@ protected:
 		NInputHandler::DestroyInstance();
 		NInputHost::Install(nullptr);
 		NInputBlocker::Install(nullptr);
-		NSplashHooks::Reset();
+		NSplashHost::Install(nullptr);
 		NAudioMgr::DestroyInstance();
-		gGame = nullptr;
 	}
 
 	// What the start-up does once the queue is filled: the chain's first step.
