@@ -854,4 +854,5 @@ private:
 	NBaseGameSubroutineHost SubroutineHost{*this};
 	NBaseGameDepthBackdropHost DepthBackdropHost{*this};
 	NBaseGameSplashHost SplashHost{*this};
+	NBaseGameActorHost ActorHost{*this};
 };

@@ -320,3 +320,25 @@ NGameMenu* NBaseGameSplashHost::GetTitleScreenMenu(bool flag)
 {
 	return Game.GetTitleScreenMenu(flag);
 }
+
+void NBaseGameActorHost::GameDoCheckpoint(NHandle checkpoint, NHandle other, const NString& hint)
+{
+	Game.GameDoCheckpoint(checkpoint, other, hint);
+}
+
+NEntity* NBaseGameActorHost::FindNamedEntity(const NHashedString& name)
+{
+	// The map's operator[] would leave a null entry behind.
+	NEntity* const* found = Game.PersistentEntities(name);
+	return found != nullptr ? *found : nullptr;
+}
+
+uint32_t NBaseGameActorHost::GetFixedTimeSeed()
+{
+	return Game.GetFixedTimeSeed();
+}
+
+NString NBaseGameActorHost::ResolveSource(const NString& source)
+{
+	return Game.ResolveSource(source);
+}

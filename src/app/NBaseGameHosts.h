@@ -1,5 +1,6 @@
 #pragma once
 
+#include "components/NActorHost.h"
 #include "input/NInputHost.h"
 #include "presentation/NDepthBackdropHost.h"
 #include "ui/NDefaultMenuHost.h"
@@ -162,6 +163,22 @@ public:
 	// The game's OnNewGameStart, whose answer the chain does not ask.
 	void OnNewGameStart() override;
 	NGameMenu* GetTitleScreenMenu(bool flag) override;
+
+private:
+	NBaseGame& Game;
+};
+
+// The actor components' host.
+class NBaseGameActorHost final : public NActorHost
+{
+public:
+	explicit NBaseGameActorHost(NBaseGame& game) : Game(game) {}
+
+	void GameDoCheckpoint(NHandle checkpoint, NHandle other, const NString& hint) override;
+	// The game's persistent entity of that name, looked up without inserting, or null.
+	NEntity* FindNamedEntity(const NHashedString& name) override;
+	uint32_t GetFixedTimeSeed() override;
+	NString ResolveSource(const NString& source) override;
 
 private:
 	NBaseGame& Game;

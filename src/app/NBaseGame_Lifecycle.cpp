@@ -16,7 +16,7 @@
 #include "app/NWindow.h"
 #include "audio/NAudioMgr.h"
 #include "components/NComponentGameHooks.h"
-#include "components/NActorHooks.h"
+#include "components/NActorHost.h"
 #include "components/NDefaultVocabulary.h"
 #include "components/NEntityFactory.h"
 #include "core/NAscii.h"
@@ -500,18 +500,6 @@ NHandle WorldHandleHook()
 	NBaseGame* game = NBaseGame::GetInstance();
 	return game != nullptr ? game->GetWorldHandle() : NHandle();
 }
-void CheckpointHook(NHandle checkpoint, NHandle other, const NString& hint)
-{
-	if (NBaseGame* game = NBaseGame::GetInstance())
-		game->GameDoCheckpoint(checkpoint, other, hint);
-}
-// A look-up that never inserts: the map's operator[] would leave a null entry behind.
-NEntity* NamedEntityHook(const NHashedString& name)
-{
-	NBaseGame* game = NBaseGame::GetInstance();
-	NEntity* const* found = game != nullptr ? game->PersistentEntities(name) : nullptr;
-	return found != nullptr ? *found : nullptr;
-}
 void CheckAchievementsHook(const NString& text)
 {
 	if (NBaseGame* game = NBaseGame::GetInstance())
@@ -555,16 +543,6 @@ NFont* InGameFontHook()
 	NBaseGame* game = NBaseGame::GetInstance();
 	return game != nullptr ? game->GetDefaultInGameFont() : nullptr;
 }
-uint32_t FixedTimeSeedHook()
-{
-	NBaseGame* game = NBaseGame::GetInstance();
-	return game != nullptr ? game->GetFixedTimeSeed() : 0u;
-}
-NString ResolveSourceHook(const NString& source)
-{
-	NBaseGame* game = NBaseGame::GetInstance();
-	return game != nullptr ? game->ResolveSource(source) : source;
-}
 bool FixedGameStepHook()
 {
 	NBaseGame* game = NBaseGame::GetInstance();
@@ -607,11 +585,8 @@ void NBaseGame::InstallEngineHooks()
 	NLogicHooks::GetWorldHandle = WorldHandleHook;
 	NLogicHooks::CheckAchievements = CheckAchievementsHook;
 	NLogicHooks::UnlockAchievement = UnlockAchievementHook;
-	NActorHooks::GameDoCheckpoint = CheckpointHook;
-	NActorHooks::FindNamedEntity = NamedEntityHook;
+	NActorHost::Install(&ActorHost);
 	InstallMenuHooks();
-	NActorHooks::GetFixedTimeSeed = FixedTimeSeedHook;
-	NActorHooks::ResolveSource = ResolveSourceHook;
 	InstallDefaultVocabulary();
 	InstallDialogHooks();
 }
@@ -641,11 +616,9 @@ void NBaseGame::RemoveEngineHooks()
 	NLogicHooks::GetWorldHandle = nullptr;
 	NLogicHooks::CheckAchievements = nullptr;
 	NLogicHooks::UnlockAchievement = nullptr;
-	NActorHooks::GameDoCheckpoint = nullptr;
-	NActorHooks::FindNamedEntity = nullptr;
+	if (NActorHost::Installed() == &ActorHost)
+		NActorHost::Install(nullptr);
 	RemoveMenuHooks();
-	NActorHooks::GetFixedTimeSeed = nullptr;
-	NActorHooks::ResolveSource = nullptr;
 	RemoveDefaultVocabulary();
 	RemoveDialogHooks();
 }

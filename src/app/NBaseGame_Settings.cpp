@@ -87,6 +87,8 @@ NBaseGame::~NBaseGame()
 		NDepthBackdropHost::Install(nullptr);
 	if (NSplashHost::Installed() == &SplashHost)
 		NSplashHost::Install(nullptr);
+	if (NActorHost::Installed() == &ActorHost)
+		NActorHost::Install(nullptr);
 	if (GameInstance == this)
 		GameInstance = nullptr;
 	if (NCore::Instance == this)
