@@ -15,7 +15,7 @@
 #include "ui/NDefaultFont.h"
 #include "ui/NDialogBackdrop.h"
 #include "ui/NDialogConsumerComponent.h"
-#include "ui/NDialogHooks.h"
+#include "ui/NDialogHost.h"
 #include "ui/NDialogProviderComponent.h"
 #include "support/TestSupport.h"
 
@@ -24,6 +24,27 @@ namespace
 const char* const Page = "The old bridge fell in the spring floods. Take the ferry at the mill, or wait here "
                          "until the masons are done.";
 const char* const Options[5] = {"Take the ferry", "Wait here", "Ask about the masons", "Buy bread", "Leave"};
+
+// The dialog host the bench installs: the engine font and the one backdrop; every other answer is
+// the one given without a game.
+class BenchDialogHost final : public NDialogHost
+{
+public:
+	NFont* GetDefaultInGameFont() override { return Font; }
+	NFont* GetDefaultFont() override { return nullptr; }
+	NString ResolveLocSource(const char*, NHashedString, NHashedString) override { return NString(""); }
+	void PlayDialogAudio(int32_t) override {}
+	void SetTimeDilationFactor(NHashedString, float) override {}
+	NEntity* GetNamedEntity(NHashedString) override { return Backdrop; }
+	float GetEngineFrameTime() override { return 0.0f; }
+	void GetScreenSize(int32_t& width, int32_t& height) override
+	{
+		width = 1024;
+		height = 768;
+	}
+	NFont* Font = nullptr;
+	NEntity* Backdrop = nullptr;
+};
 
 struct Scene
 {
@@ -35,10 +56,9 @@ struct Scene
 			return;
 		NStreamMgr::GetInstance()->AddSourcePack(testsupport::BuildPath("Engine.npk").c_str());
 		Font = new NDefaultFont(EEnforcement_None);
-		gFont = Font;
-		gBackdrop = &Backdrop;
-		NDialogHooks::GetDefaultInGameFont = [] { return gFont; };
-		NDialogHooks::GetNamedEntity = [](NHashedString) -> NEntity* { return gBackdrop; };
+		Host.Font = Font;
+		Host.Backdrop = &Backdrop;
+		NDialogHost::Install(&Host);
 		Provider = Speaker.AddComponent<NDialogProviderComponent>();
 		Box = Player.AddComponent<NDialogConsumerComponent>();
 		for (const char* text : Options)
@@ -95,8 +115,7 @@ struct Scene
 		Draw();
 	}
 
-	static NFont* gFont;
-	static NEntity* gBackdrop;
+	BenchDialogHost Host;
 	bool Ok = false;
 	NDefaultFont* Font = nullptr;
 	NDialogBackdrop Backdrop{EEnforcement_None};
@@ -105,8 +124,6 @@ struct Scene
 	NDialogProviderComponent* Provider = nullptr;
 	NDialogConsumerComponent* Box = nullptr;
 };
-NFont* Scene::gFont = nullptr;
-NEntity* Scene::gBackdrop = nullptr;
 
 Scene& Shared()
 {

@@ -15,16 +15,46 @@
 #include "input/NInputHandler.h"
 #include "ui/NDefaultFont.h"
 #include "ui/NDefaultFontMaterials.h"
+#include "ui/NDefaultHUDMaterial.h"
 #include "ui/NGameMenu.h"
 #include "ui/NMenuButton.h"
-#include "ui/NMenuHooks.h"
+#include "ui/NMenuHost.h"
 #include "ui/NMenuMgr.h"
+#include "ui/NMenuUnderlayMaterial.h"
 #include "support/TestSupport.h"
 
 namespace
 {
 
 NDefaultFont* gFont = nullptr;
+
+// The menu host the bench installs: the engine font; every other answer is the one the framework
+// gives without a host.
+class BenchMenuHost final : public NMenuHost
+{
+public:
+	float GetEngineTime() override { return 0.0f; }
+	void PauseGame(bool) override {}
+	bool GamePaused() override { return NMenuMgr::Instance != nullptr && !NMenuMgr::Instance->Empty(); }
+	bool IsConsoleOpen() override { return false; }
+	NVec2 GetGameMousePos() override { return NVec2(0.0f, 0.0f); }
+	void GetMenuTransform(NVec2& offset, NVec2& scale) override
+	{
+		offset = NVec2(0.0f, 0.0f);
+		scale = NVec2(1.0f, 1.0f);
+	}
+	NFont* GetDefaultMenuFont() override { return gFont; }
+	bool GameWantsMenuUnderlays() override { return true; }
+	NMaterialInterface* GetMeshUnderlayMaterial() override
+	{
+		return NHUDMaterialFactory::BuildHUDMaterial<NMenuUnderlayMaterial>();
+	}
+	NHashedString GetMenuBackdropGroupName() override { return NHashedString("__Vorn_Menu_Backdrop_Group"); }
+	NHashedString GetMenuUnderlayGroupName() override { return NHashedString("__Vorn_Menu_Underlay_Group"); }
+	void AddTextInput(NTextEntryBackend*) override {}
+	void RemoveTextInput(NTextEntryBackend*) override {}
+};
+BenchMenuHost gHost;
 
 struct Page
 {
@@ -39,7 +69,7 @@ struct Page
 		NStreamMgr::GetInstance()->AddSourcePack(testsupport::BuildPath("Engine.npk").c_str());
 		gFont = new NDefaultFont(EEnforcement_None);
 		gFont->Material = NHUDMaterialFactory::BuildHUDMaterial<NDefaultMenuFontMaterial>();
-		NMenuHooks::GetDefaultMenuFont = []() -> NFont* { return gFont; };
+		NMenuHost::Install(&gHost);
 		NInputHandler::GetInstance();
 		NEngineControls::CreateControls();
 		NControlConfig::GetInstance()->ResetToDefaults();

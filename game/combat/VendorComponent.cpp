@@ -4,7 +4,7 @@
 #include "data/NDefMgr.h"
 #include "data/NLocMgr.h"
 #include "entity/NLogicCore.h"
-#include "ui/NDialogHooks.h"
+#include "ui/NDialogHost.h"
 
 namespace
 {
@@ -76,8 +76,8 @@ NString LocalText(const NDefFileNode& block)
 {
 	const NHashedString section(block.GetKeyValue(EconomyNames::Get().Section).getString(), false);
 	const NHashedString text(block.GetKeyValue(EconomyNames::Get().Text).getString(), false);
-	if (NDialogHooks::ResolveLocSource != nullptr)
-		return NDialogHooks::CallResolveLocSource("Strings", section, text);
+	if (NDialogHost::Installed() != nullptr)
+		return NDialogHost::CallResolveLocSource("Strings", section, text);
 	return NLocMgr::GetInstance()->GetString(EconomyNames::Get().Strings, section, text);
 }
 } // namespace

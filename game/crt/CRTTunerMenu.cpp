@@ -8,7 +8,7 @@
 #include "data/NLocMgr.h"
 #include "render/NFont.h"
 #include "ui/NMenuButton.h"
-#include "ui/NMenuHooks.h"
+#include "ui/NMenuHost.h"
 #include "ui/NMenuMgr.h"
 #include "ui/NMenuSlider.h"
 #include "ui/NMenuUnderlay.h"
@@ -140,7 +140,7 @@ void CRTTunerMenu::Handle(const EMenuMessage& message, void* data)
 
 void CRTTunerMenu::BuildPage(const Row* rows, int count)
 {
-	NFont* font = NMenuHooks::CallGetDefaultMenuFont();
+	NFont* font = NMenuHost::CallGetDefaultMenuFont();
 	NMenuButton* back = new NMenuButton();
 	back->SetText(
 	    NLocMgr::GetInstance()->GetString(NHashedString("Menus"), NHashedString("AudioMenu"), NHashedString("Back")));

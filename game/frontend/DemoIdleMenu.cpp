@@ -6,7 +6,7 @@
 #include "core/NLog.h"
 #include "data/NLocMgr.h"
 #include "ui/NMenuButton.h"
-#include "ui/NMenuHooks.h"
+#include "ui/NMenuHost.h"
 #include "ui/NMenuMgr.h"
 
 namespace
@@ -33,14 +33,14 @@ DemoIdleMenu::DemoIdleMenu(bool noResume, float seconds) : RemainingTime(seconds
 	{
 		NMenuButton* resume = new NMenuButton();
 		resume->Name = NHashedString("Resume");
-		resume->SetFont(NMenuHooks::CallGetDefaultMenuFont());
+		resume->SetFont(NMenuHost::CallGetDefaultMenuFont());
 		resume->SetScale(1.0f);
 		resume->SetText(PromptString("Prompt"));
 		resume->SetLocation(Pin_Center, 512.0f, 480.0f);
 		AddButton(resume);
 	}
 	CountdownLabel = new NMenuLabel();
-	CountdownLabel->SetFont(NMenuHooks::CallGetDefaultMenuFont());
+	CountdownLabel->SetFont(NMenuHost::CallGetDefaultMenuFont());
 	CountdownLabel->SetScale(1.0f);
 	CountdownLabel->SetText(CountdownText(PromptString("Countdown"), RemainingTime));
 	CountdownLabel->SetLocation(Pin_Center, 512.0f, 400.0f);

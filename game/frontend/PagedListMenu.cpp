@@ -4,7 +4,7 @@
 #include "data/NLocMgr.h"
 #include "render/NFont.h"
 #include "ui/NMenuButton.h"
-#include "ui/NMenuHooks.h"
+#include "ui/NMenuHost.h"
 #include "ui/NMenuMgr.h"
 
 namespace
@@ -55,7 +55,7 @@ void PagedListMenu::PlaceWidget(NMenuButton* widget, NFont* font, const NString&
 void PagedListMenu::SetUpButtons(bool fromConstructor)
 {
 	ClearButtons();
-	NFont* font = NMenuHooks::CallGetDefaultMenuFont();
+	NFont* font = NMenuHost::CallGetDefaultMenuFont();
 	const bool single = Count() <= PageSize;
 	const float row = single ? HiddenPageRowY : PageRowY;
 	PlaceWidget(new NMenuButton(), font, MenuString("Back"), Pin_BottomLeft, 48.0f, 720.0f, 0.6f);
@@ -74,7 +74,7 @@ void PagedListMenu::SetUpButtons(bool fromConstructor)
 
 void PagedListMenu::AddEntry(int index)
 {
-	NFont* font = NMenuHooks::CallGetDefaultMenuFont();
+	NFont* font = NMenuHost::CallGetDefaultMenuFont();
 	NString text(Text("%d. %s", index + 1, EntryText(index).getString()));
 	float width = 0.0f;
 	float height = 0.0f;
@@ -138,7 +138,7 @@ void PagedListMenu::DrawInfoLine()
 	if (SelectedIndex < FirstEntry)
 		return;
 	const int index = Page * PageSize + (SelectedIndex - FirstEntry);
-	NFont* font = NMenuHooks::CallGetDefaultMenuFont();
+	NFont* font = NMenuHost::CallGetDefaultMenuFont();
 	if (font == nullptr || index < 0 || index >= Count())
 		return;
 	const NString name = InfoText(index);

@@ -8,7 +8,7 @@
 #include "frontend/TavrinCRTSaveMenu.h"
 #include "frontend/TavrinCRTTopMenu.h"
 #include "ui/NMenuButton.h"
-#include "ui/NMenuHooks.h"
+#include "ui/NMenuHost.h"
 #include "ui/NMenuMgr.h"
 #include "ui/NMenuUnderlay.h"
 
@@ -18,7 +18,7 @@ namespace
 NMenuButton* NewButton(const NString& text, float y, const char* name)
 {
 	NMenuButton* button = new NMenuButton();
-	button->SetFont(NMenuHooks::CallGetDefaultMenuFont());
+	button->SetFont(NMenuHost::CallGetDefaultMenuFont());
 	button->SetScale(CRTMenuLayout::TextScale);
 	button->SetLocation(Pin_Center, CRTMenuLayout::ColumnX, y);
 	button->SetText(text);

@@ -6,7 +6,7 @@
 #include "frontend/CRTMenuLayout.h"
 #include "frontend/CRTPresets.h"
 #include "ui/NMenuButton.h"
-#include "ui/NMenuHooks.h"
+#include "ui/NMenuHost.h"
 #include "ui/NMenuMgr.h"
 #include "ui/NMenuUnderlay.h"
 #include "frontend/FrontEndHost.h"
@@ -17,7 +17,7 @@ namespace
 NMenuButton* NewButton(const NString& text, float y, const char* name)
 {
 	NMenuButton* button = new NMenuButton();
-	button->SetFont(NMenuHooks::CallGetDefaultMenuFont());
+	button->SetFont(NMenuHost::CallGetDefaultMenuFont());
 	button->SetScale(CRTMenuLayout::TextScale);
 	button->SetLocation(Pin_Center, CRTMenuLayout::ColumnX, y);
 	button->SetText(text);

@@ -8,7 +8,7 @@
 #include "frontend/CRTPresets.h"
 #include "frontend/TavrinCRTMenu.h"
 #include "ui/NMenuButton.h"
-#include "ui/NMenuHooks.h"
+#include "ui/NMenuHost.h"
 #include "ui/NMenuMgr.h"
 #include "ui/NMenuUnderlay.h"
 #include "ui/NSettingsMenuParts.h"
@@ -26,7 +26,7 @@ NString GameOptionsString(const char* key)
 NMenuButton* NewButton(const NString& text, float y, const char* name, int32_t clickKind)
 {
 	NMenuButton* button = new NMenuButton();
-	button->SetFont(NMenuHooks::CallGetDefaultMenuFont());
+	button->SetFont(NMenuHost::CallGetDefaultMenuFont());
 	button->SetScale(CRTMenuLayout::TextScale);
 	button->SetLocation(Pin_Center, CRTMenuLayout::ColumnX, y);
 	button->SetText(text);

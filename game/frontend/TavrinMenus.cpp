@@ -6,7 +6,7 @@
 #include "frontend/CreditsMenu.h"
 #include "frontend/TavrinCRTTopMenu.h"
 #include "ui/NMenuButton.h"
-#include "ui/NMenuHooks.h"
+#include "ui/NMenuHost.h"
 #include "ui/NMenuMgr.h"
 #include "ui/NMenuUnderlay.h"
 #include "ui/NSettingsMenuParts.h"
@@ -34,7 +34,7 @@ NSubMenuDatum Entry(const char* name, const char* file)
 NMenuButton* NewButton(const NString& text, float x, float y, const char* name, int32_t clickKind)
 {
 	NMenuButton* button = new NMenuButton();
-	button->SetFont(NMenuHooks::CallGetDefaultMenuFont());
+	button->SetFont(NMenuHost::CallGetDefaultMenuFont());
 	button->SetScale(1.0f);
 	button->SetLocation(Pin_Center, x, y);
 	button->SetText(text);

@@ -25,9 +25,9 @@
 #include "render/NFont.h"
 #include "sequences/Staging_LevelTitleCard.h"
 #include "ui/NDefaultConfirmationMenu.h"
-#include "ui/NDefaultMenuHooks.h"
+#include "ui/NDefaultMenuHost.h"
 #include "ui/NMenuButton.h"
-#include "ui/NMenuHooks.h"
+#include "ui/NMenuHost.h"
 #include "ui/NMenuMgr.h"
 #include "ui/NMenuUnderlay.h"
 #include "ui/NSubroutineMgr.h"
@@ -166,7 +166,7 @@ void TavrinTitleScreenMenu::SetUpMenu(bool animate)
 	// A new stage says when it takes input, even when the frame that began its slide also ends it.
 	bWasAcceptingInput = false;
 
-	NFont* font = NMenuHooks::CallGetDefaultMenuFont();
+	NFont* font = NMenuHost::CallGetDefaultMenuFont();
 	const bool dev = RootFlag("DevMode");
 	const bool demo = RootFlag("DemoMode");
 	const int count = dev ? 4 : 3;
@@ -228,7 +228,7 @@ void TavrinTitleScreenMenu::Handle(const EMenuMessage& message, void* data)
 			OnCancel();
 		break;
 	case MenuMsg_Opened:
-		NDefaultMenuHooks::CallOnTitleScreenOpened(this);
+		NDefaultMenuHost::CallOnTitleScreenOpened(this);
 		SetLogoVisible(true);
 		if (game != nullptr)
 			game->PlayTitleTheme();
@@ -250,7 +250,7 @@ void TavrinTitleScreenMenu::Handle(const EMenuMessage& message, void* data)
 		if (bQuitRequested)
 		{
 			bQuitRequested = false;
-			NDefaultMenuHooks::CallQuitGame();
+			NDefaultMenuHost::CallQuitGame();
 		}
 		SetButtonBackgroundVisibility(true);
 		break;
@@ -310,7 +310,7 @@ void TavrinTitleScreenMenu::OnAccept()
 			Ask(NString::ResolveEscapeChars(TitleString("ConfirmNewGame")), &TavrinTitleScreenMenu::OnConfirmedNewGame);
 	}
 	else if (name == NHashedString("Options"))
-		menus->OpenMenu(NDefaultMenuHooks::CallGetOptionsMenu(), MenuNav_Forward);
+		menus->OpenMenu(NDefaultMenuHost::CallGetOptionsMenu(), MenuNav_Forward);
 	else if (name == NHashedString("Exit"))
 		Ask(TitleString("ConfirmExit"), &TavrinTitleScreenMenu::OnConfirmedQuit);
 }
@@ -392,7 +392,7 @@ void TavrinTitleScreenMenu::OnDraw()
 
 void TavrinTitleScreenMenu::Ask(const NString& text, void (*yes)(NGameMenu*))
 {
-	NDefaultConfirmationMenu* question = NDefaultMenuHooks::CallGetConfirmationMenu(false);
+	NDefaultConfirmationMenu* question = NDefaultMenuHost::CallGetConfirmationMenu(false);
 	if (question == nullptr)
 		return;
 	question->SetConfirmationText(text);

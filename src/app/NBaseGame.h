@@ -9,6 +9,7 @@
 #include "core/NUtilMap.h"
 #include "core/NUtilVector.h"
 #include "core/NVector.h"
+#include "app/NBaseGameHosts.h"
 #include "app/NBaseGame_Zephrin.h"
 #include "app/NScreenModes.h"
 #include "core/NTimer.h"
@@ -627,12 +628,13 @@ public:
 	// chain, the depth backdrop, glyph families) at this game; preinit does it, deinit undoes it.
 	void InstallEngineHooks();
 	void RemoveEngineHooks();
-	// The menu framework's hooks (NMenuHooks), part of the two above.
+	// The menu framework's host (NMenuHost) and the default menus' host (NDefaultMenuHost), part of
+	// the two above.
 	void InstallMenuHooks();
 	void RemoveMenuHooks();
-	// The dialog box's and popups' calls up into the game (NDialogHooks) and the dialog's script words.
-	static void InstallDialogHooks();
-	static void RemoveDialogHooks();
+	// The dialog box's and popups' host (NDialogHost) and the dialog's script words.
+	void InstallDialogHooks();
+	void RemoveDialogHooks();
 	// Waits while HTTP or tagged worker threads run; with DeadlockCheckTime above 0, once that many
 	// seconds passed it shows the deadlock warning once and stops waiting (0: waits without limit).
 	void WaitForWorkerThreads();
@@ -844,4 +846,13 @@ public:
 private:
 	int VideoOptionsDepth = 0;
 	static NBaseGame* GameInstance;
+	// The lower layers' hosts, installed with the engine hooks.
+	NBaseGameInputHost InputHost{*this};
+	NBaseGameDialogHost DialogHost{*this};
+	NBaseGameMenuHost MenuHost{*this};
+	NBaseGameDefaultMenuHost DefaultMenuHost{*this};
+	NBaseGameSubroutineHost SubroutineHost{*this};
+	NBaseGameDepthBackdropHost DepthBackdropHost{*this};
+	NBaseGameSplashHost SplashHost{*this};
+	NBaseGameActorHost ActorHost{*this};
 };

@@ -16,7 +16,7 @@
 #include "app/NWindow.h"
 #include "audio/NAudioMgr.h"
 #include "components/NComponentGameHooks.h"
-#include "components/NActorHooks.h"
+#include "components/NActorHost.h"
 #include "components/NDefaultVocabulary.h"
 #include "components/NEntityFactory.h"
 #include "core/NAscii.h"
@@ -38,11 +38,9 @@
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialResource.h"
 #include "input/NControlConfig.h"
-#include "input/NEngineControls.h"
 #include "input/NInputHandler.h"
-#include "input/NInputHooks.h"
+#include "input/NInputHost.h"
 #include "presentation/NColorBlind.h"
-#include "presentation/NDepthBackdrop.h"
 #include "presentation/NDefaultPostMaterialHandlers.h"
 #include "presentation/NDefaultRenderPathHandlers.h"
 #include "presentation/NPostMaterialApplicator.h"
@@ -78,76 +76,6 @@ bool ConfigFilePath(NBaseGame* game, const char* fileName, char (&out)[260])
 		return false;
 	const int length = std::snprintf(out, sizeof(out), "%s%s", folder, fileName);
 	return length > 0 && length < (int)sizeof(out);
-}
-
-bool GamePausedHook()
-{
-	NBaseGame* game = NBaseGame::GetInstance();
-	return game != nullptr && game->GamePaused();
-}
-
-// The control configuration's defaults are the game's: its override adds its own to the engine's.
-void DefaultBindingsHook()
-{
-	if (NBaseGame* game = NBaseGame::GetInstance())
-		game->SetUpDefaultControlBindings();
-	else
-		NEngineControls::SetUpDefaultControlBindings();
-}
-
-NFont* MenuFontHook()
-{
-	NBaseGame* game = NBaseGame::GetInstance();
-	return game != nullptr ? game->GetDefaultMenuFont() : nullptr;
-}
-
-void PrimaryDeviceHook(EHighLevelDevice previous, EHighLevelDevice current)
-{
-	if (NBaseGame* game = NBaseGame::GetInstance())
-		game->OnPrimaryDeviceChanged(previous, current);
-}
-
-NSubroutine* NextSplashHook()
-{
-	NBaseGame* game = NBaseGame::GetInstance();
-	return game != nullptr ? game->GetNextSplashCinematic() : nullptr;
-}
-
-int QuickStartHook()
-{
-	NBaseGame* game = NBaseGame::GetInstance();
-	return game != nullptr ? game->QuickStart() : 0;
-}
-
-void NewGameHook()
-{
-	if (NBaseGame* game = NBaseGame::GetInstance())
-		game->OnNewGameStart();
-}
-
-NGameMenu* TitleMenuHook(bool flag)
-{
-	NBaseGame* game = NBaseGame::GetInstance();
-	return game != nullptr ? game->GetTitleScreenMenu(flag) : nullptr;
-}
-
-NRenderableInterface* BackdropRenderableHook()
-{
-	NBaseGame* game = NBaseGame::GetInstance();
-	return game != nullptr ? game->GetNewDepthBackdropRenderable() : nullptr;
-}
-
-NMaterialInterface* BackdropMaterialHook()
-{
-	NBaseGame* game = NBaseGame::GetInstance();
-	return game != nullptr ? game->GetNewDepthBackdropMaterial() : nullptr;
-}
-
-NHashedString BackdropGroupHook()
-{
-	NBaseGame* game = NBaseGame::GetInstance();
-	return game != nullptr ? game->GetDefaultBackdropGroupName()
-	                       : NHashedString(NDepthBackdropHooks::DefaultBackdropGroupName);
 }
 
 // Glyph-set names in text follow the controller family in use.
@@ -572,18 +500,6 @@ NHandle WorldHandleHook()
 	NBaseGame* game = NBaseGame::GetInstance();
 	return game != nullptr ? game->GetWorldHandle() : NHandle();
 }
-void CheckpointHook(NHandle checkpoint, NHandle other, const NString& hint)
-{
-	if (NBaseGame* game = NBaseGame::GetInstance())
-		game->GameDoCheckpoint(checkpoint, other, hint);
-}
-// A look-up that never inserts: the map's operator[] would leave a null entry behind.
-NEntity* NamedEntityHook(const NHashedString& name)
-{
-	NBaseGame* game = NBaseGame::GetInstance();
-	NEntity* const* found = game != nullptr ? game->PersistentEntities(name) : nullptr;
-	return found != nullptr ? *found : nullptr;
-}
 void CheckAchievementsHook(const NString& text)
 {
 	if (NBaseGame* game = NBaseGame::GetInstance())
@@ -627,16 +543,6 @@ NFont* InGameFontHook()
 	NBaseGame* game = NBaseGame::GetInstance();
 	return game != nullptr ? game->GetDefaultInGameFont() : nullptr;
 }
-uint32_t FixedTimeSeedHook()
-{
-	NBaseGame* game = NBaseGame::GetInstance();
-	return game != nullptr ? game->GetFixedTimeSeed() : 0u;
-}
-NString ResolveSourceHook(const NString& source)
-{
-	NBaseGame* game = NBaseGame::GetInstance();
-	return game != nullptr ? game->ResolveSource(source) : source;
-}
 bool FixedGameStepHook()
 {
 	NBaseGame* game = NBaseGame::GetInstance();
@@ -665,20 +571,13 @@ void NBaseGame::InstallEngineHooks()
 	NComponentGameHooks::GetDefaultInGameFont = InGameFontHook;
 	NComponentGameHooks::IsFixedGameStep = FixedGameStepHook;
 	NComponentGameHooks::GetRenderSurface = RenderSurfaceHook;
-	NInputHooks::GamePaused = GamePausedHook;
-	NInputHooks::SetUpDefaultControlBindings = DefaultBindingsHook;
-	NInputHooks::OnPrimaryDeviceChanged = PrimaryDeviceHook;
+	NInputHost::Install(&InputHost);
 	// Once, however often the hooks are installed: known pads are shown under their localized names.
 	AvailableEnumedJoystick::dProductNameOverride.Functions.eraseElement(&NBaseGame::GetJoystickNameOverride);
 	AvailableEnumedJoystick::dProductNameOverride.Functions.push(&NBaseGame::GetJoystickNameOverride);
-	NSubroutineHooks::GetDefaultMenuFont = MenuFontHook;
-	NSplashHooks::GetNextSplashCinematic = NextSplashHook;
-	NSplashHooks::QuickStart = QuickStartHook;
-	NSplashHooks::OnNewGameStart = NewGameHook;
-	NSplashHooks::GetTitleScreenMenu = TitleMenuHook;
-	NDepthBackdropHooks::GetNewDepthBackdropRenderable = BackdropRenderableHook;
-	NDepthBackdropHooks::GetNewDepthBackdropMaterial = BackdropMaterialHook;
-	NDepthBackdropHooks::GetDefaultBackdropGroupName = BackdropGroupHook;
+	NSubroutineHost::Install(&SubroutineHost);
+	NSplashHost::Install(&SplashHost);
+	NDepthBackdropHost::Install(&DepthBackdropHost);
 	NGlyphSetMgr::InputGlyphSetOverride = GlyphFamilyOverride;
 	NPhysicsClock::Installed = &gPhysicsClock;
 	NLogicHooks::GetPlayerHandle = PlayerHandleHook;
@@ -686,11 +585,8 @@ void NBaseGame::InstallEngineHooks()
 	NLogicHooks::GetWorldHandle = WorldHandleHook;
 	NLogicHooks::CheckAchievements = CheckAchievementsHook;
 	NLogicHooks::UnlockAchievement = UnlockAchievementHook;
-	NActorHooks::GameDoCheckpoint = CheckpointHook;
-	NActorHooks::FindNamedEntity = NamedEntityHook;
+	NActorHost::Install(&ActorHost);
 	InstallMenuHooks();
-	NActorHooks::GetFixedTimeSeed = FixedTimeSeedHook;
-	NActorHooks::ResolveSource = ResolveSourceHook;
 	InstallDefaultVocabulary();
 	InstallDialogHooks();
 }
@@ -705,24 +601,24 @@ void NBaseGame::RemoveEngineHooks()
 	NComponentGameHooks::GetRenderSurface = nullptr;
 	if (NPhysicsClock::Installed == &gPhysicsClock)
 		NPhysicsClock::Installed = nullptr;
-	NInputHooks::GamePaused = nullptr;
-	NInputHooks::SetUpDefaultControlBindings = nullptr;
-	NInputHooks::OnPrimaryDeviceChanged = nullptr;
+	if (NInputHost::Installed() == &InputHost)
+		NInputHost::Install(nullptr);
 	AvailableEnumedJoystick::dProductNameOverride.Functions.eraseElement(&NBaseGame::GetJoystickNameOverride);
-	NSubroutineHooks::GetDefaultMenuFont = nullptr;
-	NSplashHooks::Reset();
-	NDepthBackdropHooks::Reset();
+	if (NSubroutineHost::Installed() == &SubroutineHost)
+		NSubroutineHost::Install(nullptr);
+	if (NSplashHost::Installed() == &SplashHost)
+		NSplashHost::Install(nullptr);
+	if (NDepthBackdropHost::Installed() == &DepthBackdropHost)
+		NDepthBackdropHost::Install(nullptr);
 	NGlyphSetMgr::InputGlyphSetOverride = nullptr;
 	NLogicHooks::GetPlayerHandle = nullptr;
 	NLogicHooks::GetPlayerProxyHandle = nullptr;
 	NLogicHooks::GetWorldHandle = nullptr;
 	NLogicHooks::CheckAchievements = nullptr;
 	NLogicHooks::UnlockAchievement = nullptr;
-	NActorHooks::GameDoCheckpoint = nullptr;
-	NActorHooks::FindNamedEntity = nullptr;
+	if (NActorHost::Installed() == &ActorHost)
+		NActorHost::Install(nullptr);
 	RemoveMenuHooks();
-	NActorHooks::GetFixedTimeSeed = nullptr;
-	NActorHooks::ResolveSource = nullptr;
 	RemoveDefaultVocabulary();
 	RemoveDialogHooks();
 }

@@ -72,6 +72,23 @@ NBaseGame::~NBaseGame()
 		delete IntroCinematics.Data[i];
 	delete Window;
 	Window = nullptr;
+	// The hooks that point at this game's own hosts, when deinit did not remove them.
+	if (NInputHost::Installed() == &InputHost)
+		NInputHost::Install(nullptr);
+	if (NDialogHost::Installed() == &DialogHost)
+		NDialogHost::Install(nullptr);
+	if (NMenuHost::Installed() == &MenuHost)
+		NMenuHost::Install(nullptr);
+	if (NDefaultMenuHost::Installed() == &DefaultMenuHost)
+		NDefaultMenuHost::Install(nullptr);
+	if (NSubroutineHost::Installed() == &SubroutineHost)
+		NSubroutineHost::Install(nullptr);
+	if (NDepthBackdropHost::Installed() == &DepthBackdropHost)
+		NDepthBackdropHost::Install(nullptr);
+	if (NSplashHost::Installed() == &SplashHost)
+		NSplashHost::Install(nullptr);
+	if (NActorHost::Installed() == &ActorHost)
+		NActorHost::Install(nullptr);
 	if (GameInstance == this)
 		GameInstance = nullptr;
 	if (NCore::Instance == this)

@@ -22,7 +22,6 @@
 #include "input/NControlConfig.h"
 #include "input/NEngineControls.h"
 #include "input/NInputHandler.h"
-#include "input/NInputHooks.h"
 #include "presentation/NDepthBackdrop.h"
 #include "presentation/NDepthBackdropQuad.h"
 #include "presentation/NRenderPathApplicator.h"

@@ -7,7 +7,7 @@
 #include "input/NInputTranslator.h"
 #include "ui/NDefaultConfirmationMenu.h"
 #include "ui/NMenuButton.h"
-#include "ui/NMenuHooks.h"
+#include "ui/NMenuHost.h"
 #include "ui/NMenuMgr.h"
 
 namespace
@@ -42,7 +42,7 @@ NDefaultBindingMenu::NDefaultBindingMenu(NHashedString group, NHashedString cont
 	const char* nameText = name.getString() != nullptr ? name.getString() : "";
 
 	NMenuLabel* label = new NMenuLabel();
-	label->SetFont(NMenuHooks::CallGetDefaultMenuFont());
+	label->SetFont(NMenuHost::CallGetDefaultMenuFont());
 	// Four lines and a control's name of any length: at this scale, wrapped at the question width, the
 	// prompt and its underlay stay inside the canvas.
 	label->SetScale(0.75f);

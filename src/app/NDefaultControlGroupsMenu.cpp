@@ -9,7 +9,7 @@
 #include "input/NInputHandler.h"
 #include "ui/NDefaultConfirmationMenu.h"
 #include "ui/NMenuButton.h"
-#include "ui/NMenuHooks.h"
+#include "ui/NMenuHost.h"
 #include "ui/NMenuMgr.h"
 
 namespace
@@ -48,7 +48,7 @@ const char* Chars(const NString& text)
 NMenuButton* AddWidget(NGameMenu& menu, NMenuButton* widget, EPinLocation pin, float x, float y, float scale,
                        const NString& text)
 {
-	widget->SetFont(NMenuHooks::CallGetDefaultMenuFont());
+	widget->SetFont(NMenuHost::CallGetDefaultMenuFont());
 	widget->SetScale(scale);
 	widget->SetLocation(pin, x, y);
 	widget->SetText(text);

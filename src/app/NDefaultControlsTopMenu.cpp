@@ -3,7 +3,7 @@
 #include "app/NBaseGame.h"
 #include "data/NLocMgr.h"
 #include "ui/NMenuButton.h"
-#include "ui/NMenuHooks.h"
+#include "ui/NMenuHost.h"
 #include "ui/NMenuMgr.h"
 
 NDefaultControlsTopMenu::NDefaultControlsTopMenu()
@@ -17,7 +17,7 @@ NDefaultControlsTopMenu::NDefaultControlsTopMenu()
 	for (int i = 0; i < 4; ++i)
 	{
 		NMenuButton* button = new NMenuButton();
-		button->SetFont(NMenuHooks::CallGetDefaultMenuFont());
+		button->SetFont(NMenuHost::CallGetDefaultMenuFont());
 		button->SetScale(1.0f);
 		button->SetLocation(Pin_Center, 512.0f, 300.0f + 56.0f * (float)i);
 		button->SetText(NLocMgr::GetInstance()->GetString(NHashedString("Menus"), NHashedString("ControlsMenu"),

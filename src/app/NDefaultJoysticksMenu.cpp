@@ -10,7 +10,7 @@
 #include "data/NLocMgr.h"
 #include "input/NInputHandler.h"
 #include "ui/NMenuButton.h"
-#include "ui/NMenuHooks.h"
+#include "ui/NMenuHost.h"
 #include "ui/NMenuMgr.h"
 #include "ui/NMenuUnderlay.h"
 #include "ui/NSettingsMenuParts.h"
@@ -58,7 +58,7 @@ void AssignBool(const char* name, bool value)
 NMenuButton* AddWidget(NGameMenu& menu, NMenuButton* widget, EPinLocation pin, float x, float y, float scale,
                        const NString& text)
 {
-	widget->SetFont(NMenuHooks::CallGetDefaultMenuFont());
+	widget->SetFont(NMenuHost::CallGetDefaultMenuFont());
 	widget->SetScale(scale);
 	widget->SetLocation(pin, x, y);
 	widget->SetText(text);

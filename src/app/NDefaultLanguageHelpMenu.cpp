@@ -8,7 +8,7 @@
 #include "render/NFont.h"
 #include "ui/NDefaultMessageBoxMenu.h"
 #include "ui/NMenuButton.h"
-#include "ui/NMenuHooks.h"
+#include "ui/NMenuHost.h"
 #include "ui/NMenuMgr.h"
 #include "ui/NMenuUnderlay.h"
 
@@ -29,7 +29,7 @@ NDefaultLanguageHelpMenu::NDefaultLanguageHelpMenu()
 	for (int i = 0; i < 2; ++i)
 	{
 		NMenuButton* button = new NMenuButton();
-		button->SetFont(NMenuHooks::CallGetDefaultMenuFont());
+		button->SetFont(NMenuHost::CallGetDefaultMenuFont());
 		button->SetScale(0.65f);
 		button->SetLocation(Pin_Center, xs[i], 640.0f);
 		button->SetText(LanguageString(keys[i]));
@@ -51,7 +51,7 @@ void NDefaultLanguageHelpMenu::Handle(const EMenuMessage& message, void* data)
 	NGameMenu::Handle(message, data);
 	if (message.Code == MenuMsg_Draw)
 	{
-		NFont* font = NMenuHooks::CallGetDefaultMenuFont();
+		NFont* font = NMenuHost::CallGetDefaultMenuFont();
 		if (font != nullptr && font->HeaderWords[0] > 0)
 		{
 			const float s = 0.5f * 56.0f / (float)font->HeaderWords[0];

@@ -8,7 +8,7 @@
 #include "data/NLangMgr.h"
 #include "data/NLocMgr.h"
 #include "ui/NMenuButton.h"
-#include "ui/NMenuHooks.h"
+#include "ui/NMenuHost.h"
 #include "ui/NMenuMgr.h"
 #include "ui/NMenuUnderlay.h"
 
@@ -24,7 +24,7 @@ NString LanguageString(const char* key)
 
 NMenuButton* AddRow(NGameMenu& menu, NMenuButton* widget, float y, const NString& text, const char* name)
 {
-	widget->SetFont(NMenuHooks::CallGetDefaultMenuFont());
+	widget->SetFont(NMenuHost::CallGetDefaultMenuFont());
 	widget->SetScale(0.65f);
 	widget->SetLocation(Pin_Center, 512.0f, y);
 	widget->SetText(text);

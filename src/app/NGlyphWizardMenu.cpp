@@ -9,7 +9,7 @@
 #include "input/NInputTranslator.h"
 #include "render/NFont.h"
 #include "ui/NMenuButton.h"
-#include "ui/NMenuHooks.h"
+#include "ui/NMenuHost.h"
 #include "ui/NMenuMgr.h"
 
 namespace
@@ -88,7 +88,7 @@ void FillSteps(NUtilVector<GlyphMapping>& out, bool gameController)
 NMenuLabel* AddLabel(NGameMenu& menu, float y, float scale, const NString& text)
 {
 	NMenuLabel* label = new NMenuLabel();
-	label->SetFont(NMenuHooks::CallGetDefaultMenuFont());
+	label->SetFont(NMenuHost::CallGetDefaultMenuFont());
 	label->SetScale(scale);
 	label->SetLocation(Pin_Top, 512.0f, y);
 	label->SetText(text);
@@ -177,7 +177,7 @@ void NGlyphWizardMenu::Answer(const NDefinedInput& input)
 
 void NGlyphWizardMenu::Step()
 {
-	if (NFont* font = NMenuHooks::CallGetDefaultMenuFont())
+	if (NFont* font = NMenuHost::CallGetDefaultMenuFont())
 	{
 		NFontParams params;
 		params.Text = FooterText;

@@ -1,6 +1,6 @@
 #include "components/NCheckpointComponent.h"
 
-#include "components/NActorHooks.h"
+#include "components/NActorHost.h"
 #include "entity/NDefaultActionCallbacks.h"
 #include "entity/NLogicCore.h"
 
@@ -11,14 +11,14 @@ NCheckpointComponent::NCheckpointComponent(EEnforcement) : NSerialComponent(EEnf
 
 void NCheckpointComponent::DoCheckpointWith(NHandle other)
 {
-	if (NActorHooks::GameDoCheckpoint == nullptr)
+	if (NActorHost::Installed() == nullptr)
 		return;
 	const NHandle self = GetHandle();
-	// Each hint is copied out before the call: the hook saves the world and may touch this list.
+	// Each hint is copied out before the call: the game saves the world and may touch this list.
 	for (uint32_t i = 0; i < Hints.Count; ++i)
 	{
 		const NString hint = Hints.Data[i];
-		NActorHooks::GameDoCheckpoint(self, other, hint);
+		NActorHost::CallGameDoCheckpoint(self, other, hint);
 	}
 }
 

@@ -1,11 +1,11 @@
 // The player controller's queries through the control configuration: the build with input devices.
 #include "components/NControllerComponent.h"
 #include "input/NControlConfig.h"
-#include "input/NInputHooks.h"
+#include "input/NInputHost.h"
 
 bool NPlayerControllerComponent::GamePaused()
 {
-	return NInputHooks::CallGamePaused();
+	return NInputHost::CallGamePaused();
 }
 
 float NPlayerControllerComponent::GetValue(NHashedString group, NHashedString control)

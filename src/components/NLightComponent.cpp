@@ -1,6 +1,6 @@
 #include "components/NLightComponent.h"
 
-#include "components/NActorHooks.h"
+#include "components/NActorHost.h"
 #include "components/NLightMgr.h"
 
 const NComponentTableRow NLightComponent::CreationRow{&NComponentTableRow::Handle<NLightComponent>, {"Light"}};
@@ -28,7 +28,7 @@ NLightMgr* NLightComponent::FindLightMgr()
 {
 	static const NHashedString LightManager("Light Manager", false);
 	// Looked up without inserting: a missing name must not leave a null entry in the game's map.
-	NEntity* entity = NActorHooks::FindNamedEntity != nullptr ? NActorHooks::FindNamedEntity(LightManager) : nullptr;
+	NEntity* entity = NActorHost::CallFindNamedEntity(LightManager);
 	return Cast<NLightMgr>(entity);
 }
 

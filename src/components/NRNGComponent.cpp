@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "components/NActorHooks.h"
+#include "components/NActorHost.h"
 #include "components/NGUIDComponent.h"
 #include "data/NDefFileNode.h"
 #include "entity/NDefaultQueryCallbacks.h"
@@ -197,7 +197,7 @@ void NRNGComponent::SeedRNG(NHashedString name, RandomSeed kind, unsigned int va
 uint32_t NRNGComponent::GetSeedForType(RandomSeed kind, unsigned int value) const
 {
 	const NGUIDComponent* guid = Resolve<NGUIDComponent>(Owner);
-	const uint32_t timeSeed = NActorHooks::GetFixedTimeSeed != nullptr ? NActorHooks::GetFixedTimeSeed() : 0u;
+	const uint32_t timeSeed = NActorHost::CallGetFixedTimeSeed();
 	switch (kind)
 	{
 	case RandomSeed_Fixed:

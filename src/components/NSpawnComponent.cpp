@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "components/NActorHooks.h"
+#include "components/NActorHost.h"
 #include "components/NCameraComponent.h"
 #include "components/NComponentGameHooks.h"
 #include "components/NDeleteComponent.h"
@@ -170,7 +170,7 @@ NEntity* NSpawnComponent::DoAutonomousSpawn()
 {
 	if (Template.IsEmpty())
 		return nullptr;
-	const NString source = NActorHooks::ResolveSource != nullptr ? NActorHooks::ResolveSource(Template) : Template;
+	const NString source = NActorHost::CallResolveSource(Template);
 	NUtilVector<NHashedString> definitions;
 	definitions.push(NHashedString(source.getString(), false));
 	NEntity* spawner = Owner;

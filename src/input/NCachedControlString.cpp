@@ -1,7 +1,7 @@
 #include "input/NCachedControlString.h"
 
 #include "input/NControlConfig.h"
-#include "input/NInputHooks.h"
+#include "input/NInputHost.h"
 
 NString NControlConfig::GetStringForControl(bool& isPad, NHashedString group, NHashedString control)
 {
@@ -10,7 +10,7 @@ NString NControlConfig::GetStringForControl(bool& isPad, NHashedString group, NH
 	if (inputs == nullptr)
 		return NString();
 	EHighLevelDevice device = primaryDevice;
-	const int demoDevice = NInputHooks::CallDemoModeDevice();
+	const int demoDevice = NInputHost::CallDemoModeDevice();
 	if (demoDevice > 0)
 		device = static_cast<EHighLevelDevice>(demoDevice);
 	const NDefinedInput best = inputs->GetBestInput(device);

@@ -6,7 +6,8 @@
 #include <cstdio>
 
 #include "input/NInputHandler.h"
-#include "input/NInputHooks.h"
+#include "input/NInputBlocker.h"
+#include "input/NInputHost.h"
 #include "input/NInputTranslator.h"
 
 NControlConfig* NControlConfig::Instance = nullptr;
@@ -178,7 +179,7 @@ void NControlConfig::Tick(float dt, float now, unsigned char mask)
 	}
 
 	if (primaryDevice != before)
-		NInputHooks::CallOnPrimaryDeviceChanged(before, primaryDevice);
+		NInputHost::CallOnPrimaryDeviceChanged(before, primaryDevice);
 }
 
 void NControlConfig::Evaluate2D(NControl2D& c2, float dt, float now)
@@ -266,7 +267,7 @@ const NControlGroup* NControlConfig::SearchQueryableGroup(NHashedString group, u
 
 const NControlGroup* NControlConfig::QueryableOrNull(const NControlGroup* group)
 {
-	if (group->blockedBySubroutines && NInputHooks::CallIsBlockingInput())
+	if (group->blockedBySubroutines && NInputBlocker::CallIsBlockingInput())
 		return nullptr;
 	return group;
 }
@@ -547,7 +548,7 @@ void NControlConfig::RemoveAllInputs(bool onlyRebindable)
 void NControlConfig::ResetToDefaults()
 {
 	RemoveAllInputs(false);
-	NInputHooks::CallSetUpDefaultControlBindings();
+	NInputHost::CallSetUpDefaultControlBindings();
 	ApplyTranslations();
 }
 

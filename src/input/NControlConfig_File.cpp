@@ -5,7 +5,7 @@
 
 #include "data/NBinaryReader.h"
 #include "data/NLittleEndian.h"
-#include "input/NInputHooks.h"
+#include "input/NInputHost.h"
 #include "input/NInputTranslator.h"
 
 using NLittleEndian::MagicWord;
@@ -124,7 +124,7 @@ void NControlConfig::LoadControlFile(const char* path)
 	RemoveAllInputs(false);
 	NBinaryReader reader;
 	const bool opened = reader.OpenPath(path);
-	NInputHooks::CallSetUpDefaultControlBindings();
+	NInputHost::CallSetUpDefaultControlBindings();
 	ApplyTranslations();
 	if (!opened)
 	{

@@ -7,7 +7,7 @@
 #include "data/NBinaryReader.h"
 #include "data/NLittleEndian.h"
 #include "input/NControlConfig.h"
-#include "input/NInputHooks.h"
+#include "input/NInputHost.h"
 
 NInputRecorder* NInputRecorder::Instance = nullptr;
 
@@ -102,7 +102,7 @@ bool NInputRecorder::CanAdvance(float, uint8_t) const
 {
 	if (LeadIn > 0)
 		return false;
-	return !NInputHooks::CallGamePaused();
+	return !NInputHost::CallGamePaused();
 }
 
 void NInputRecorder::Tick_CommitUpdate(float, unsigned char mask)

@@ -6,6 +6,7 @@
 #include "core/NColor.h"
 #include "core/NVector.h"
 #include "presentation/NDepthBackdrop.h"
+#include "presentation/NDepthBackdropHost.h"
 #include "render/NIndBuf.h"
 #include "render/NPrimGen.h"
 #include "render/NRenderer.h"
@@ -16,9 +17,7 @@ NDepthBackdropQuad::NDepthBackdropQuad(EEnforcement) : NMesh(EEnforcement_None)
 {
 	NPrimGen::CreateScreenQuad(*this, 1.0f);
 
-	Material = NDepthBackdropHooks::GetNewDepthBackdropMaterial != nullptr
-	               ? NDepthBackdropHooks::GetNewDepthBackdropMaterial()
-	               : new NDepthBackdropMaterial(EEnforcement_None);
+	Material = NDepthBackdropHost::CallGetNewDepthBackdropMaterial();
 }
 
 NDepthBackdropQuad::~NDepthBackdropQuad()

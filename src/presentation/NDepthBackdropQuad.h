@@ -8,7 +8,7 @@ class NShaderParamMapping;
 
 // The depth backdrop's renderable: the quad with corners at (-1, 1, 1), (1, 1, 1), (-1, -1, 1),
 // (1, -1, 1) and texture coordinates (0, 0) to (1, 1), drawn as two triangles. It owns its buffers
-// and its material: the material is asked of NDepthBackdropHooks when built, and whatever material
+// and its material: the material is asked of NDepthBackdropHost when built, and whatever material
 // the quad holds when it is deleted (one assigned later included) is deleted with it. Needs a
 // current GL context.
 class NDepthBackdropQuad : public NMesh
@@ -16,7 +16,7 @@ class NDepthBackdropQuad : public NMesh
 	NRTTI_DECLARE(NDepthBackdropQuad, NMesh)
 
 public:
-	// Builds both buffers and takes the hooks' material.
+	// Builds both buffers and takes the host's material.
 	explicit NDepthBackdropQuad(EEnforcement);
 	// Deletes the material, the vertex buffer and the index buffer, then the mesh.
 	~NDepthBackdropQuad() override;

@@ -1,16 +1,17 @@
 #include "presentation/NDepthBackdrop.h"
 
+#include "presentation/NDepthBackdropHost.h"
 #include "presentation/NRenderableComponent.h"
 #include "render/NRenderer.h"
 
 NDepthBackdrop::NDepthBackdrop(EEnforcement) : NEntity(EEnforcement_None)
 {
 	NRenderableComponent* component = AddComponent<NRenderableComponent>();
-	NRenderableInterface* renderable = NDepthBackdropHooks::CallGetNewDepthBackdropRenderable();
+	NRenderableInterface* renderable = NDepthBackdropHost::CallGetNewDepthBackdropRenderable();
 	if (renderable == nullptr)
 		return;
 	NRenderer::GetInstance()->AddRenderableToRenderGroup(renderable,
-	                                                     NDepthBackdropHooks::CallGetDefaultBackdropGroupName());
+	                                                     NDepthBackdropHost::CallGetDefaultBackdropGroupName());
 	component->AddRenderable(renderable, gNullStr);
 }
 

@@ -1,9 +1,9 @@
 #include "ui/NDefaultAboutMenu.h"
 
 #include "data/NLocMgr.h"
-#include "ui/NDefaultMenuHooks.h"
+#include "ui/NDefaultMenuHost.h"
 #include "ui/NMenuButton.h"
-#include "ui/NMenuHooks.h"
+#include "ui/NMenuHost.h"
 #include "ui/NMenuMgr.h"
 
 namespace
@@ -12,7 +12,7 @@ namespace
 template <typename T> T* AboutWidget(const NString& text, float y)
 {
 	T* widget = new T();
-	widget->SetFont(NMenuHooks::CallGetDefaultMenuFont());
+	widget->SetFont(NMenuHost::CallGetDefaultMenuFont());
 	widget->SetScale(1.0f);
 	widget->SetLocation(Pin_Center, 512.0f, y);
 	widget->SetText(text);
@@ -43,7 +43,7 @@ void NDefaultAboutMenu::Handle(const EMenuMessage& message, void* data)
 		return;
 	NMenuButton* selected = GetButton(SelectedIndex);
 	if (selected != nullptr && selected->Name == NHashedString("SiteButton"))
-		NDefaultMenuHooks::CallOpenURL(NString(SiteAddress));
+		NDefaultMenuHost::CallOpenURL(NString(SiteAddress));
 	else
 		NMenuMgr::GetInstance()->CloseMenu(MenuNav_Back);
 }

@@ -3,9 +3,9 @@
 #include "core/NStringMgr.h"
 #include "data/NConfigFile.h"
 #include "data/NLocMgr.h"
-#include "ui/NDefaultMenuHooks.h"
+#include "ui/NDefaultMenuHost.h"
 #include "ui/NMenuButton.h"
-#include "ui/NMenuHooks.h"
+#include "ui/NMenuHost.h"
 #include "ui/NMenuMgr.h"
 #include "ui/NMenuSlider.h"
 
@@ -32,7 +32,7 @@ NHashedString SpinnerName()
 
 NDefaultAccessibilityMenu::NDefaultAccessibilityMenu()
 {
-	NFont* font = NMenuHooks::CallGetDefaultMenuFont();
+	NFont* font = NMenuHost::CallGetDefaultMenuFont();
 	NMenuButton* back = new NMenuButton();
 	back->SetFont(font);
 	back->SetScale(0.65f);
@@ -62,7 +62,7 @@ NDefaultAccessibilityMenu::NDefaultAccessibilityMenu()
 	spinner->ClickKind = Click_Horizontal;
 	AddButton(spinner);
 
-	const bool adjustable = NDefaultMenuHooks::CallCanAdjustPostEffects();
+	const bool adjustable = NDefaultMenuHost::CallCanAdjustPostEffects();
 	spinner->bEnabled = adjustable;
 	sliders[0]->bEnabled = adjustable;
 	sliders[1]->bEnabled = adjustable;

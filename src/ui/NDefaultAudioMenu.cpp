@@ -2,7 +2,7 @@
 
 #include "data/NLocMgr.h"
 #include "ui/NMenuButton.h"
-#include "ui/NMenuHooks.h"
+#include "ui/NMenuHost.h"
 #include "ui/NMenuMgr.h"
 #include "ui/NSettingsMenuParts.h"
 
@@ -19,7 +19,7 @@ NString AudioString(const char* key)
 NDefaultAudioMenu::NDefaultAudioMenu()
 {
 	NMenuButton* back = new NMenuButton();
-	back->SetFont(NMenuHooks::CallGetDefaultMenuFont());
+	back->SetFont(NMenuHost::CallGetDefaultMenuFont());
 	back->SetScale(1.0f);
 	back->SetLocation(Pin_Center, 512.0f, 576.0f);
 	back->SetText(AudioString("Back"));

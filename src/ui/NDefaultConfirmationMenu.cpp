@@ -2,7 +2,7 @@
 
 #include "data/NLocMgr.h"
 #include "ui/NMenuButton.h"
-#include "ui/NMenuHooks.h"
+#include "ui/NMenuHost.h"
 #include "ui/NMenuMgr.h"
 
 namespace
@@ -17,7 +17,7 @@ NString MenuString(const char* key)
 NMenuButton* MakeButton(const char* key, float x, float y, float scale)
 {
 	NMenuButton* button = new NMenuButton();
-	button->SetFont(NMenuHooks::CallGetDefaultMenuFont());
+	button->SetFont(NMenuHost::CallGetDefaultMenuFont());
 	button->SetScale(scale);
 	button->SetText(MenuString(key));
 	button->SetLocation(Pin_Center, x, y);
@@ -33,7 +33,7 @@ NDefaultConfirmationMenu::NDefaultConfirmationMenu(bool hasCancel) : bHasCancel(
 	if (hasCancel)
 		AddButton(MakeButton("Cancel", 768.0f, 440.0f, 1.0f));
 	QuestionLabel = new NMenuLabel();
-	QuestionLabel->SetFont(NMenuHooks::CallGetDefaultMenuFont());
+	QuestionLabel->SetFont(NMenuHost::CallGetDefaultMenuFont());
 	QuestionLabel->SetScale(0.75f);
 	// Long questions wrap inside the 4:3 canvas, leaving the underlay's margins on the screen.
 	QuestionLabel->SetWrapWidth(QuestionWrapWidth);

@@ -2,9 +2,9 @@
 
 #include "data/NLocMgr.h"
 #include "ui/NDefaultConfirmationMenu.h"
-#include "ui/NDefaultMenuHooks.h"
+#include "ui/NDefaultMenuHost.h"
 #include "ui/NMenuButton.h"
-#include "ui/NMenuHooks.h"
+#include "ui/NMenuHost.h"
 #include "ui/NMenuMgr.h"
 
 namespace
@@ -23,7 +23,7 @@ NDefaultGameOptionsMenu::NDefaultGameOptionsMenu()
 	NMenuButton* back = new NMenuButton();
 	back->SetText(GameOptionsString("Back"));
 	back->SetLocation(Pin_Center, 512.0f, 576.0f);
-	back->SetFont(NMenuHooks::CallGetDefaultMenuFont());
+	back->SetFont(NMenuHost::CallGetDefaultMenuFont());
 	back->SetScale(1.0f);
 	AddButton(back);
 	bCancelLocked = true;
@@ -46,7 +46,7 @@ void NDefaultGameOptionsMenu::TryConfirmChanges()
 		mgr->CloseMenu(MenuNav_Back);
 		return;
 	}
-	NDefaultConfirmationMenu* question = NDefaultMenuHooks::CallGetConfirmationMenu(true);
+	NDefaultConfirmationMenu* question = NDefaultMenuHost::CallGetConfirmationMenu(true);
 	if (question == nullptr)
 		return;
 	question->SetConfirmationText(GameOptionsString("ConfirmChanges"));

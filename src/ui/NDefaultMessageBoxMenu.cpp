@@ -3,20 +3,20 @@
 #include "data/NLocMgr.h"
 #include "ui/NDefaultConfirmationMenu.h"
 #include "ui/NMenuButton.h"
-#include "ui/NMenuHooks.h"
+#include "ui/NMenuHost.h"
 #include "ui/NMenuMgr.h"
 
 NDefaultMessageBoxMenu::NDefaultMessageBoxMenu()
 {
 	NMenuButton* ok = new NMenuButton();
-	ok->SetFont(NMenuHooks::CallGetDefaultMenuFont());
+	ok->SetFont(NMenuHost::CallGetDefaultMenuFont());
 	ok->SetScale(0.65f);
 	ok->SetText(NLocMgr::GetInstance()->GetString(NHashedString("Menus"), NHashedString("ConfirmationMenu"),
 	                                              NHashedString("OK")));
 	ok->SetLocation(Pin_Center, 512.0f, 496.0f);
 	AddButton(ok);
 	MessageLabel = new NMenuLabel();
-	MessageLabel->SetFont(NMenuHooks::CallGetDefaultMenuFont());
+	MessageLabel->SetFont(NMenuHost::CallGetDefaultMenuFont());
 	MessageLabel->SetScale(0.5f);
 	// Long messages wrap inside the 4:3 canvas, leaving the underlay's margins on the screen.
 	MessageLabel->SetWrapWidth(NDefaultConfirmationMenu::QuestionWrapWidth);

@@ -1,9 +1,9 @@
 #include "ui/NDefaultOptionsMenu.h"
 
 #include "data/NLocMgr.h"
-#include "ui/NDefaultMenuHooks.h"
+#include "ui/NDefaultMenuHost.h"
 #include "ui/NMenuButton.h"
-#include "ui/NMenuHooks.h"
+#include "ui/NMenuHost.h"
 #include "ui/NMenuMgr.h"
 
 namespace
@@ -47,19 +47,19 @@ bool NDefaultOptionsMenu::HandleSubMenu(NHashedString name)
 	if (name == gNullStr)
 		return false;
 	if (name == NHashedString("Game"))
-		OpenPage(NDefaultMenuHooks::CallGetGameOptionsMenu());
+		OpenPage(NDefaultMenuHost::CallGetGameOptionsMenu());
 	else if (name == NHashedString("Video"))
-		OpenPage(NDefaultMenuHooks::CallGetVideoMenu());
+		OpenPage(NDefaultMenuHost::CallGetVideoMenu());
 	else if (name == NHashedString("Audio"))
-		OpenPage(NDefaultMenuHooks::CallGetAudioMenu());
+		OpenPage(NDefaultMenuHost::CallGetAudioMenu());
 	else if (name == NHashedString("Controls"))
-		OpenPage(NDefaultMenuHooks::CallGetTopLevelControlsMenu());
+		OpenPage(NDefaultMenuHost::CallGetTopLevelControlsMenu());
 	else if (name == NHashedString("Accessibility"))
-		OpenPage(NDefaultMenuHooks::CallGetAccessibilityMenu());
+		OpenPage(NDefaultMenuHost::CallGetAccessibilityMenu());
 	else if (name == NHashedString("About"))
-		OpenPage(NDefaultMenuHooks::CallGetAboutMenu());
+		OpenPage(NDefaultMenuHost::CallGetAboutMenu());
 	else if (name == NHashedString("Language"))
-		OpenPage(NDefaultMenuHooks::CallGetLanguageMenu());
+		OpenPage(NDefaultMenuHost::CallGetLanguageMenu());
 	else if (name == NHashedString("Back"))
 		NMenuMgr::GetInstance()->CloseMenu(MenuNav_Back);
 	else
@@ -72,7 +72,7 @@ void NDefaultOptionsMenu::SetUpButtons()
 	NUtilVector<NSubMenuDatum> list;
 	AssembleSubMenuData(list);
 	list.push(OptionsEntry("Back"));
-	NFont* font = NMenuHooks::CallGetDefaultMenuFont();
+	NFont* font = NMenuHost::CallGetDefaultMenuFont();
 	// The middle of the column sits on y = 384; with an even count it falls between two buttons.
 	const float middle = (float)(list.Count - 1) / 2.0f;
 	for (uint32_t i = 0; i < list.Count; ++i)

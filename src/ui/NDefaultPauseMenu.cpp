@@ -4,9 +4,9 @@
 #include "data/NLocMgr.h"
 #include "presentation/NSubPalMgr.h"
 #include "ui/NDefaultConfirmationMenu.h"
-#include "ui/NDefaultMenuHooks.h"
+#include "ui/NDefaultMenuHost.h"
 #include "ui/NMenuButton.h"
-#include "ui/NMenuHooks.h"
+#include "ui/NMenuHost.h"
 #include "ui/NMenuMgr.h"
 
 namespace
@@ -33,7 +33,7 @@ NDefaultPauseMenu::NDefaultPauseMenu()
 		if (demo && NHashedString(key) == NHashedString("Options"))
 			continue;
 		NMenuButton* button = new NMenuButton();
-		button->SetFont(NMenuHooks::CallGetDefaultMenuFont());
+		button->SetFont(NMenuHost::CallGetDefaultMenuFont());
 		button->SetScale(1.0f);
 		button->SetLocation(Pin_Center, 512.0f, y);
 		button->SetText(PauseString(key));
@@ -56,14 +56,14 @@ void NDefaultPauseMenu::Handle(const EMenuMessage& message, void* data)
 	if (selected->Name == NHashedString("Resume"))
 		mgr->CloseMenu(MenuNav_Back);
 	else if (selected->Name == NHashedString("Options"))
-		mgr->OpenMenu(NDefaultMenuHooks::CallGetOptionsMenu(), MenuNav_Forward);
+		mgr->OpenMenu(NDefaultMenuHost::CallGetOptionsMenu(), MenuNav_Forward);
 	else if (selected->Name == NHashedString("Title"))
 	{
 		NString text = PauseString("ConfirmReset");
-		const NString extra = NDefaultMenuHooks::CallGetAdditionalDataForReset();
+		const NString extra = NDefaultMenuHost::CallGetAdditionalDataForReset();
 		if (!extra.IsEmpty())
 			text = text + "\n\n" + extra;
-		NDefaultConfirmationMenu* question = NDefaultMenuHooks::CallGetConfirmationMenu(false);
+		NDefaultConfirmationMenu* question = NDefaultMenuHost::CallGetConfirmationMenu(false);
 		if (question == nullptr)
 			return;
 		question->SetConfirmationText(text);
@@ -76,11 +76,11 @@ void NDefaultPauseMenu::Handle(const EMenuMessage& message, void* data)
 void NDefaultPauseMenu::OnConfirmedReset(NGameMenu*)
 {
 	const bool demo = DemoMode();
-	NDefaultMenuHooks::CallTerminateGameInProgress();
-	NDefaultMenuHooks::CallResetGame(true);
+	NDefaultMenuHost::CallTerminateGameInProgress();
+	NDefaultMenuHost::CallResetGame(true);
 	NMenuMgr* mgr = NMenuMgr::GetInstance();
 	mgr->CloseAll(MenuNav_Back);
-	mgr->OpenMenu(NDefaultMenuHooks::CallGetTitleScreenMenu(!demo), MenuNav_Forward);
+	mgr->OpenMenu(NDefaultMenuHost::CallGetTitleScreenMenu(!demo), MenuNav_Forward);
 	if (!demo)
 		mgr->FakeContinuity(true, true);
 	else

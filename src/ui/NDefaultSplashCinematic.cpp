@@ -2,41 +2,8 @@
 
 #include "ui/NGameMenu.h"
 #include "ui/NMenuMgr.h"
+#include "ui/NSplashHost.h"
 #include "ui/NSubroutineMgr.h"
-
-NSubroutine* (*NSplashHooks::GetNextSplashCinematic)() = nullptr;
-int (*NSplashHooks::QuickStart)() = nullptr;
-void (*NSplashHooks::OnNewGameStart)() = nullptr;
-NGameMenu* (*NSplashHooks::GetTitleScreenMenu)(bool) = nullptr;
-
-NSubroutine* NSplashHooks::CallGetNextSplashCinematic()
-{
-	return GetNextSplashCinematic != nullptr ? GetNextSplashCinematic() : nullptr;
-}
-
-int NSplashHooks::CallQuickStart()
-{
-	return QuickStart != nullptr ? QuickStart() : 0;
-}
-
-void NSplashHooks::CallOnNewGameStart()
-{
-	if (OnNewGameStart != nullptr)
-		OnNewGameStart();
-}
-
-NGameMenu* NSplashHooks::CallGetTitleScreenMenu(bool flag)
-{
-	return GetTitleScreenMenu != nullptr ? GetTitleScreenMenu(flag) : nullptr;
-}
-
-void NSplashHooks::Reset()
-{
-	GetNextSplashCinematic = nullptr;
-	QuickStart = nullptr;
-	OnNewGameStart = nullptr;
-	GetTitleScreenMenu = nullptr;
-}
 
 NDefaultSplashCinematic::NDefaultSplashCinematic()
 {
@@ -70,17 +37,17 @@ void NDefaultSplashCinematic::Deinit(bool endedFromOutside)
 
 void NDefaultSplashCinematic::ContinueChain()
 {
-	if (NSubroutine* next = NSplashHooks::CallGetNextSplashCinematic())
+	if (NSubroutine* next = NSplashHost::CallGetNextSplashCinematic())
 	{
 		NSubroutineMgr::GetInstance()->RunSubroutine(next, gNullStr, -1);
 		return;
 	}
-	if (NSplashHooks::CallQuickStart() == 2)
+	if (NSplashHost::CallQuickStart() == 2)
 	{
-		NSplashHooks::CallOnNewGameStart();
+		NSplashHost::CallOnNewGameStart();
 		return;
 	}
-	if (NGameMenu* menu = NSplashHooks::CallGetTitleScreenMenu(false))
+	if (NGameMenu* menu = NSplashHost::CallGetTitleScreenMenu(false))
 	{
 		menu->FadesToSkip += 1;
 		NMenuMgr::GetInstance()->OpenMenu(menu, MenuNav_Forward);

@@ -2,31 +2,6 @@
 
 #include "ui/NTimedSubroutine.h"
 
-class NGameMenu;
-
-// The calls the intro chain makes up into the game, which installs them at start-up (the base game
-// answers with its methods of the same names). A null entry takes the default named beside it.
-struct NSplashHooks
-{
-	// Removes and returns the front of the game's intro queue (the caller owns it); default: null.
-	static NSubroutine* (*GetNextSplashCinematic)();
-	// 2 when the game forces a quick start, else the root configuration variable "QuickStart" (0
-	// or 1); default: 0.
-	static int (*QuickStart)();
-	// Starts a new game; default: nothing.
-	static void (*OnNewGameStart)();
-	// A new title-screen menu built with the flag, owned by the caller, or null when the game has
-	// none; default: null.
-	static NGameMenu* (*GetTitleScreenMenu)(bool flag);
-
-	static NSubroutine* CallGetNextSplashCinematic();
-	static int CallQuickStart();
-	static void CallOnNewGameStart();
-	static NGameMenu* CallGetTitleScreenMenu(bool flag);
-	// Restores every hook to null.
-	static void Reset();
-};
-
 // The base of the start-up cinematics (logo splashes, the game's intro). Each runs under the name
 // "Intro Splash Cinematic" on the fixed game steps, skippable by one press from its first moment,
 // without blocking input; a derived class sets its duration (with the time limit left at 0 the

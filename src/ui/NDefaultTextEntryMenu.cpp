@@ -2,7 +2,7 @@
 
 #include "data/NLocMgr.h"
 #include "ui/NMenuButton.h"
-#include "ui/NMenuHooks.h"
+#include "ui/NMenuHost.h"
 #include "ui/NMenuMgr.h"
 #include "ui/NMenuSlider.h"
 #include "ui/NMenuTextEntry.h"
@@ -17,7 +17,7 @@ NString MenuString(const char* section, const char* key)
 
 template <typename T> T* Place(T* widget, float x, float y, float scale)
 {
-	widget->SetFont(NMenuHooks::CallGetDefaultMenuFont());
+	widget->SetFont(NMenuHost::CallGetDefaultMenuFont());
 	widget->SetScale(scale);
 	widget->SetLocation(Pin_Center, x, y);
 	return widget;

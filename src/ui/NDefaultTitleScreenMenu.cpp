@@ -9,11 +9,11 @@
 #include "render/NMesh.h"
 #include "render/NRenderer.h"
 #include "ui/NDefaultConfirmationMenu.h"
-#include "ui/NDefaultMenuHooks.h"
+#include "ui/NDefaultMenuHost.h"
 #include "ui/NDefaultTitleScreenMaterial.h"
 #include "ui/NDrellwickMaterial.h"
 #include "ui/NMenuButton.h"
-#include "ui/NMenuHooks.h"
+#include "ui/NMenuHost.h"
 #include "ui/NMenuMgr.h"
 #include "ui/NMenuQuad.h"
 
@@ -56,7 +56,7 @@ void NDefaultTitleScreenMenu::SetUpMenu()
 	TitleMesh = nullptr;
 	NRenderer* renderer = NRenderer::Instance;
 	// The picture is a GL mesh: without a running renderer the title shows its buttons only.
-	if (NDefaultMenuHooks::CallDrawTexturalTitle() && renderer != nullptr && renderer->bInitialised)
+	if (NDefaultMenuHost::CallDrawTexturalTitle() && renderer != nullptr && renderer->bInitialised)
 	{
 		TitleMesh = NDrellwick::BuildLogoQuad();
 		TitleMesh->Material = new NDefaultTitleScreenMaterial(EEnforcement_None);
@@ -73,7 +73,7 @@ void NDefaultTitleScreenMenu::SetUpMenu()
 		if (demo && NHashedString(key) != NHashedString("NewGame"))
 			break;
 		NMenuButton* button = new NMenuButton();
-		button->SetFont(NMenuHooks::CallGetDefaultMenuFont());
+		button->SetFont(NMenuHost::CallGetDefaultMenuFont());
 		button->SetScale(1.0f);
 		button->SetLocation(Pin_Center, 512.0f, y);
 		button->SetText(TitleString(key));
@@ -97,17 +97,17 @@ void NDefaultTitleScreenMenu::Handle(const EMenuMessage& message, void* data)
 		NMenuMgr* mgr = NMenuMgr::GetInstance();
 		if (selected->Name == NHashedString("NewGame"))
 		{
-			if (NDefaultMenuHooks::CallOnNewGameStart())
+			if (NDefaultMenuHost::CallOnNewGameStart())
 			{
 				mgr->CloseAll(MenuNav_Forward);
-				NDefaultMenuHooks::CallResetGame(false);
+				NDefaultMenuHost::CallResetGame(false);
 			}
 		}
 		else if (selected->Name == NHashedString("Options"))
-			mgr->OpenMenu(NDefaultMenuHooks::CallGetOptionsMenu(), MenuNav_Forward);
+			mgr->OpenMenu(NDefaultMenuHost::CallGetOptionsMenu(), MenuNav_Forward);
 		else if (selected->Name == NHashedString("Exit"))
 		{
-			NDefaultConfirmationMenu* question = NDefaultMenuHooks::CallGetConfirmationMenu(false);
+			NDefaultConfirmationMenu* question = NDefaultMenuHost::CallGetConfirmationMenu(false);
 			if (question == nullptr)
 				break;
 			question->SetConfirmationText(TitleString("ConfirmExit"));
@@ -118,7 +118,7 @@ void NDefaultTitleScreenMenu::Handle(const EMenuMessage& message, void* data)
 		break;
 	}
 	case MenuMsg_Opened:
-		NDefaultMenuHooks::CallOnTitleScreenOpened(this);
+		NDefaultMenuHost::CallOnTitleScreenOpened(this);
 		SetTitleVisible(true);
 		break;
 	case MenuMsg_Closed:
@@ -130,7 +130,7 @@ void NDefaultTitleScreenMenu::Handle(const EMenuMessage& message, void* data)
 		if (bQuitPending)
 		{
 			bQuitPending = false;
-			NDefaultMenuHooks::CallQuitGame();
+			NDefaultMenuHost::CallQuitGame();
 		}
 		break;
 	case MenuMsg_Draw:
@@ -138,11 +138,11 @@ void NDefaultTitleScreenMenu::Handle(const EMenuMessage& message, void* data)
 		float fade = 1.0f;
 		if (FadeInTimeLeft >= 0.0f)
 		{
-			FadeInTimeLeft -= NDefaultMenuHooks::CallGetFrameDelta();
+			FadeInTimeLeft -= NDefaultMenuHost::CallGetFrameDelta();
 			fade = GetFadeLevel(FadeInTimeLeft);
 		}
 		NGameView::Get().SetSceneFade(fade);
-		if (NDefaultMenuHooks::CallDrawTextualTitle())
+		if (NDefaultMenuHost::CallDrawTextualTitle())
 			DrawTextualTitle();
 		break;
 	}
@@ -178,8 +178,8 @@ void NDefaultTitleScreenMenu::SetTitleVisible(bool visible)
 
 void NDefaultTitleScreenMenu::DrawTextualTitle()
 {
-	const char* name = NDefaultMenuHooks::CallGetProjectName();
-	NFont* font = NMenuHooks::CallGetDefaultMenuFont();
+	const char* name = NDefaultMenuHost::CallGetProjectName();
+	NFont* font = NMenuHost::CallGetDefaultMenuFont();
 	// An empty name or a font without a line height has no width to stretch to the title's: such a
 	// title is not drawn rather than divided by zero.
 	if (font == nullptr || font->HeaderWords[0] <= 0 || name[0] == '\0')

@@ -5,7 +5,7 @@
 #include "data/NLocMgr.h"
 #include "ui/NDefaultConfirmationMenu.h"
 #include "ui/NMenuButton.h"
-#include "ui/NMenuHooks.h"
+#include "ui/NMenuHost.h"
 #include "ui/NMenuMgr.h"
 #include "ui/NMenuUnderlay.h"
 #include "ui/NSettingsMenuParts.h"
@@ -21,7 +21,7 @@ NString VideoString(const char* key)
 NMenuButton* VideoButton(const char* name, float y, const NString& text)
 {
 	NMenuButton* button = new NMenuButton();
-	button->SetFont(NMenuHooks::CallGetDefaultMenuFont());
+	button->SetFont(NMenuHost::CallGetDefaultMenuFont());
 	button->SetScale(1.0f);
 	button->SetLocation(Pin_Center, 512.0f, y);
 	button->SetText(text);
@@ -54,13 +54,13 @@ NDefaultVideoMenu::NDefaultVideoMenu()
 	bVSync = config->GetVariableValue_Bool(video, NHashedString("VSync"));
 	Rotation = config->GetVariableValue_Int(video, NHashedString("Tate"));
 	Windowing = config->GetVariableValue_Bool(video, NHashedString("Fullscreen")) ? 1 : 0;
-	NDefaultMenuHooks::CallGetAvailableResolutions(Resolutions);
+	NDefaultMenuHost::CallGetAvailableResolutions(Resolutions);
 	// A display that reports no mode at all still leaves the configured size to show and to apply
 	// again; every reader below may then take the entry at the index.
 	if (Resolutions.Count == 0)
 	{
 		NMenuResolution configured;
-		NDefaultMenuHooks::CallGetConfiguredResolution(configured.Width, configured.Height);
+		NDefaultMenuHost::CallGetConfiguredResolution(configured.Width, configured.Height);
 		Resolutions.push(configured);
 	}
 	FindBestAvailResIndex();
@@ -76,7 +76,7 @@ NDefaultVideoMenu::NDefaultVideoMenu()
 		AddButton(spinner);
 	}
 	NMenuButton* brightness = VideoButton("Brightness", 412.0f, VideoString("Brightness"));
-	brightness->bEnabled = NDefaultMenuHooks::CallCanAdjustPostEffects();
+	brightness->bEnabled = NDefaultMenuHost::CallCanAdjustPostEffects();
 	AddButton(brightness);
 	AddButton(VideoButton("ColorBlind", 468.0f,
 	                      NLocMgr::GetInstance()->GetString(NHashedString("Menus"), NHashedString("OptionsMenu"),
@@ -108,9 +108,9 @@ void NDefaultVideoMenu::Handle(const EMenuMessage& message, void* data)
 		else if (name == NHashedString("Spinner_Windowing") || name == NHashedString("Spinner_VSync"))
 			TrySpin(1);
 		else if (name == NHashedString("Brightness"))
-			NMenuMgr::GetInstance()->OpenMenu(NDefaultMenuHooks::CallGetBrightnessMenu(), MenuNav_Forward);
+			NMenuMgr::GetInstance()->OpenMenu(NDefaultMenuHost::CallGetBrightnessMenu(), MenuNav_Forward);
 		else if (name == NHashedString("ColorBlind"))
-			NMenuMgr::GetInstance()->OpenMenu(NDefaultMenuHooks::CallGetAccessibilityMenu(), MenuNav_Forward);
+			NMenuMgr::GetInstance()->OpenMenu(NDefaultMenuHost::CallGetAccessibilityMenu(), MenuNav_Forward);
 		break;
 	}
 	case MenuMsg_Cancel:
@@ -124,7 +124,7 @@ void NDefaultVideoMenu::Handle(const EMenuMessage& message, void* data)
 void NDefaultVideoMenu::FindBestAvailResIndex()
 {
 	int32_t width = 0, height = 0;
-	NDefaultMenuHooks::CallGetConfiguredResolution(width, height);
+	NDefaultMenuHost::CallGetConfiguredResolution(width, height);
 	ResolutionIndex = 0;
 	for (uint32_t i = 0; i < Resolutions.Count; ++i)
 	{
@@ -219,7 +219,7 @@ void NDefaultVideoMenu::TryConfirmChanges()
 		mgr->CloseMenu(MenuNav_Back);
 		return;
 	}
-	NDefaultConfirmationMenu* question = NDefaultMenuHooks::CallGetConfirmationMenu(true);
+	NDefaultConfirmationMenu* question = NDefaultMenuHost::CallGetConfirmationMenu(true);
 	if (question == nullptr)
 		return;
 	question->SetConfirmationText(VideoString("ConfirmChanges"));
@@ -235,8 +235,8 @@ void NDefaultVideoMenu::OnAcceptedChanges(NGameMenu* menu)
 	if (video != nullptr)
 	{
 		const NMenuResolution& entry = video->Resolutions.Data[video->ResolutionIndex];
-		NDefaultMenuHooks::CallSetAllVideoOptions(entry.Width, entry.Height, video->bVSync, video->Windowing > 0,
-		                                          video->AntiAliasing, video->Rotation);
+		NDefaultMenuHost::CallSetAllVideoOptions(entry.Width, entry.Height, video->bVSync, video->Windowing > 0,
+		                                         video->AntiAliasing, video->Rotation);
 	}
 	NMenuMgr::GetInstance()->CloseMenu(MenuNav_Back);
 }

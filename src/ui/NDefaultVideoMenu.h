@@ -4,7 +4,7 @@
 
 #include "core/NString.h"
 #include "core/NUtilVector.h"
-#include "ui/NDefaultMenuHooks.h"
+#include "ui/NDefaultMenuHost.h"
 #include "ui/NGameMenu.h"
 
 // The video page: resolution, windowing and vertical-sync spinners, and the ways to the brightness

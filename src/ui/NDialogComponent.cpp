@@ -4,7 +4,7 @@
 #include "data/NLocMgr.h"
 #include "entity/NDataComponent.h"
 #include "entity/NLogicCore.h"
-#include "ui/NDialogHooks.h"
+#include "ui/NDialogHost.h"
 #include "ui/NDialogProviderComponent.h"
 
 namespace
@@ -414,8 +414,8 @@ NString NDialogHelper::GetNodeText(const NString& text, const NString& section, 
 	if (!file.IsEmpty())
 		return NLocMgr::GetInstance()->GetString(NHashedString(file.getString()), NHashedString(section.getString()),
 		                                         NHashedString(text.getString()));
-	return NDialogHooks::CallResolveLocSource("Strings", NHashedString(section.getString()),
-	                                          NHashedString(text.getString()));
+	return NDialogHost::CallResolveLocSource("Strings", NHashedString(section.getString()),
+	                                         NHashedString(text.getString()));
 }
 
 NString NDialogHelper::GetAnyNodeText(const NDefFileNode& block)

@@ -11,7 +11,7 @@
 #include "input/NInputHandler.h"
 #include "presentation/NRenderableComponent.h"
 #include "ui/NDialogBackdrop.h"
-#include "ui/NDialogHooks.h"
+#include "ui/NDialogHost.h"
 #include "ui/NDialogProviderComponent.h"
 
 const NComponentTableRow NDialogConsumerComponent::CreationRow{&NComponentTableRow::Handle<NDialogConsumerComponent>,
@@ -35,7 +35,7 @@ bool IsSpace(const NString& text)
 // The backdrop's renderable component, or null when the game has no "Dialog Backdrop".
 NRenderableComponent* BackdropRenderables()
 {
-	NEntity* backdrop = NDialogHooks::CallGetNamedEntity(DialogBackdropName);
+	NEntity* backdrop = NDialogHost::CallGetNamedEntity(DialogBackdropName);
 	return backdrop != nullptr ? backdrop->GetComponent<NRenderableComponent>() : nullptr;
 }
 } // namespace
@@ -51,7 +51,7 @@ NDialogConsumerComponent::~NDialogConsumerComponent()
 {
 	if (NRenderableComponent* renderables = BackdropRenderables())
 		renderables->SetVisibility(false);
-	NDialogHooks::CallSetTimeDilationFactor(DialogTimeDilation, 1.0f);
+	NDialogHost::CallSetTimeDilationFactor(DialogTimeDilation, 1.0f);
 }
 
 void NDialogConsumerComponent::ApplyDefinitionData(const NDefFileNode& block, const NUtilVector<NString>& strings,
@@ -235,7 +235,7 @@ bool NDialogConsumerComponent::AdvanceDialog(bool rememberSelection)
 	{
 		RevealedCount = pageEnd;
 		RevealPosition = static_cast<float>(pageEnd);
-		NDialogHooks::CallPlayDialogAudio(DialogCue_RevealDone);
+		NDialogHost::CallPlayDialogAudio(DialogCue_RevealDone);
 		InputLock = RevealLockTime;
 		return true;
 	}
@@ -388,7 +388,7 @@ void NDialogConsumerComponent::Tick()
 {
 	if (MainText.IsEmpty() && !bClosing)
 		return;
-	const float frameTime = NDialogHooks::CallGetEngineFrameTime();
+	const float frameTime = NDialogHost::CallGetEngineFrameTime();
 	InputLock -= frameTime;
 	TransitionTimer -= frameTime;
 	if (TransitionTimer > 0.0f)
@@ -409,12 +409,12 @@ void NDialogConsumerComponent::Tick()
 	if (n < pageEnd)
 	{
 		RevealedCount = n;
-		NDialogHooks::CallPlayDialogAudio(DialogCue_Reveal);
+		NDialogHost::CallPlayDialogAudio(DialogCue_Reveal);
 	}
 	else
 	{
 		RevealedCount = pageEnd;
-		NDialogHooks::CallPlayDialogAudio(DialogCue_RevealDone);
+		NDialogHost::CallPlayDialogAudio(DialogCue_RevealDone);
 		InputLock = RevealLockTime;
 	}
 	// A name nobody registered plays nothing: only a returned sound gets the volume.

@@ -12,7 +12,7 @@
 #include "presentation/NSpriteComponent.h"
 #include "render/NFont.h"
 #include "ui/NDialogBackdrop.h"
-#include "ui/NDialogHooks.h"
+#include "ui/NDialogHost.h"
 #include "ui/NDialogProviderComponent.h"
 
 namespace
@@ -39,7 +39,7 @@ const char* const Cursor = "\xC2\xBB ";
 
 NDialogBackdrop* FindBackdrop()
 {
-	return Resolve<NDialogBackdrop>(NDialogHooks::CallGetNamedEntity(DialogBackdropName));
+	return Resolve<NDialogBackdrop>(NDialogHost::CallGetNamedEntity(DialogBackdropName));
 }
 
 float LineHeightOf(const NFont* font)
@@ -104,7 +104,7 @@ void DrawPlain(NFont* font, const char* text, int len, float x, float y, float w
 void NDialogConsumerComponent::Render()
 {
 	const bool bShowing = !MainText.IsEmpty() || bClosing;
-	NDialogHooks::CallSetTimeDilationFactor(DialogTimeDilation, bShowing ? 0.0f : 1.0f);
+	NDialogHost::CallSetTimeDilationFactor(DialogTimeDilation, bShowing ? 0.0f : 1.0f);
 	NDialogProviderComponent* provider = GetProvider();
 	if (provider == nullptr)
 		return;
@@ -150,7 +150,7 @@ NVec2 NDialogConsumerComponent::MeasureContent(const DialogPanelInfo& panel, con
 {
 	if (panel.UsageHint != DialogUsage || (MainText.IsEmpty() && !bClosing))
 		return maxSize;
-	NFont* font = NDialogHooks::CallGetDefaultInGameFont();
+	NFont* font = NDialogHost::CallGetDefaultInGameFont();
 	const float lineH = LineHeightOf(font);
 	float h = maxSize.y;
 	if (h <= 0.0f)
@@ -209,7 +209,7 @@ DialogPlacement NDialogConsumerComponent::ArrangePanel(const DialogPanelInfo& pa
 void NDialogConsumerComponent::DrawContent(const DialogPanelInfo& panel, const NVec2& textSize,
                                            const DialogPlacement& placement)
 {
-	NFont* font = NDialogHooks::CallGetDefaultInGameFont();
+	NFont* font = NDialogHost::CallGetDefaultInGameFont();
 	NDialogProviderComponent* provider = GetProvider();
 	const float w = placement.w;
 	const float h = placement.h;

@@ -7,7 +7,7 @@
 #include "entity/NLogicCore.h"
 #include "presentation/NRenderableComponent.h"
 #include "ui/NDialogConsumerComponent.h"
-#include "ui/NDialogHooks.h"
+#include "ui/NDialogHost.h"
 
 const NComponentTableRow NDialogProviderComponent::CreationRow{&NComponentTableRow::Handle<NDialogProviderComponent>,
                                                                {"DialogProvider"}};
@@ -317,7 +317,7 @@ void NDialogProviderComponent::AppendFormatNode(const NDefFileNode& format)
 	{
 		const NDefFileNode& character = it.Get();
 		if (character.HasKey("Section") && character.HasKey("Text"))
-			characterName = NDialogHooks::CallResolveLocSource(
+			characterName = NDialogHost::CallResolveLocSource(
 			    "Strings", NHashedString(character.GetKeyValue(NHashedString("Section")).getString()),
 			    NHashedString(character.GetKeyValue(NHashedString("Text")).getString()));
 		if (character.HasKey("Portrait") && portraitEntity == nullptr)

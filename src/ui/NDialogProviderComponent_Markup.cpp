@@ -10,7 +10,7 @@
 #include "data/NLocMgr.h"
 #include "entity/NLogicCore.h"
 #include "input/NControlConfig.h"
-#include "ui/NDialogHooks.h"
+#include "ui/NDialogHost.h"
 #include "ui/NLocProxyComponent.h"
 
 namespace
@@ -130,7 +130,7 @@ NString NDialogProviderComponent::RenderVariable(const NString& name, const NStr
 		NLocProxyComponent* proxy = Owner != nullptr ? Owner->GetComponent<NLocProxyComponent>() : nullptr;
 		if (proxy != nullptr && proxy->SectionOfKey.exists(hashedName))
 			section = proxy->SectionOfKey[hashedName];
-		return NDialogHooks::CallResolveLocSource("Strings", section, hashedName);
+		return NDialogHost::CallResolveLocSource("Strings", section, hashedName);
 	}
 	GenericData data;
 	NLogicCore::GetDataFromLiteralOrVariable(GetSelfHandle(), consumer, name, data);

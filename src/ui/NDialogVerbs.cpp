@@ -5,7 +5,7 @@
 #include "entity/NDefaultActionCallbacks.h"
 #include "entity/NLogicCore.h"
 #include "ui/NDialogConsumerComponent.h"
-#include "ui/NDialogHooks.h"
+#include "ui/NDialogHost.h"
 #include "ui/NDialogProviderComponent.h"
 
 void NDialogVerbs::Install()
@@ -34,7 +34,7 @@ void NDialogVerbs::Act_InitDialog(const NUtilVector<NString>& tokens, NHandle se
 	                     : NLogicCore::ResolveFromToken<NDialogConsumerComponent>(tokens.Data[1], self, other);
 	if (provider == nullptr || box == nullptr)
 		return;
-	NDialogHooks::CallPlayDialogAudio(DialogCue_Open);
+	NDialogHost::CallPlayDialogAudio(DialogCue_Open);
 	if (NAudioInterface* sound = NAudioMgr::GetInstance()->PlaySound(NHashedString("Throw"), false))
 		sound->SetVolume(0.45f);
 	provider->consumer = GetHandle(box);

@@ -3,7 +3,7 @@
 #include "audio/NAudioMgr.h"
 #include "data/NConfigFile.h"
 #include "ui/NMenuButton.h"
-#include "ui/NMenuHooks.h"
+#include "ui/NMenuHost.h"
 #include "ui/NMenuMgr.h"
 #include "ui/NMenuSlider.h"
 #include "ui/NMenuUnderlay.h"
@@ -311,7 +311,7 @@ NConfigSlider* NGameMenu::AddSlider(float x, float y, float labelScale, float sl
                                     NMenuLabel* hintLabel, const NString& presentationFormat,
                                     const NString& commitFormat)
 {
-	NFont* font = NMenuHooks::CallGetDefaultMenuFont();
+	NFont* font = NMenuHost::CallGetDefaultMenuFont();
 	NMenuLabel* nameLabel = new NMenuLabel();
 	nameLabel->SetFont(font);
 	nameLabel->SetScale(labelScale);
@@ -370,7 +370,7 @@ void NGameMenu::SetButtonBackgroundVisibility(bool visible)
 	for (uint32_t i = 0; i < Buttons.Count; ++i)
 		if (NMenuButton* widget = Buttons.Data[i])
 			widget->SetBackgroundVisible(visible && widget->WantsBackground());
-	if (NMenuHooks::CallGameWantsMenuUnderlays())
+	if (NMenuHost::CallGameWantsMenuUnderlays())
 		for (uint32_t i = 0; i < Underlays.Count; ++i)
 			Underlays.Data[i]->SetVisible(visible);
 }
@@ -404,7 +404,7 @@ inline NColor8 NGameMenu::DrawColor(const NMenuButton* widget, const NMenuButton
 void NGameMenu::TransformPoint(NVec2& point)
 {
 	NVec2 offset, scale;
-	NMenuHooks::CallGetMenuTransform(offset, scale);
+	NMenuHost::CallGetMenuTransform(offset, scale);
 	point.x = (point.x + offset.x) * scale.x;
 	point.y = (point.y + offset.y) * scale.y;
 }
@@ -412,7 +412,7 @@ void NGameMenu::TransformPoint(NVec2& point)
 void NGameMenu::TransformDirection(NVec2& direction)
 {
 	NVec2 offset, scale;
-	NMenuHooks::CallGetMenuTransform(offset, scale);
+	NMenuHost::CallGetMenuTransform(offset, scale);
 	direction.x *= scale.x;
 	direction.y *= scale.y;
 }

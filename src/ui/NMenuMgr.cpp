@@ -13,7 +13,7 @@
 #include "ui/NConsoleBackdrop.h"
 #include "ui/NConsoleBackdropMaterial.h"
 #include "ui/NGameMenu.h"
-#include "ui/NMenuHooks.h"
+#include "ui/NMenuHost.h"
 
 NMenuMgr* NMenuMgr::Instance = nullptr;
 
@@ -61,7 +61,7 @@ void NMenuMgr::CreateBackdrop()
 		return;
 	Backdrop = new NMenuBackdrop(EEnforcement_None);
 	Backdrop->Material = new NConsoleBackdropMaterial(EEnforcement_None, true);
-	renderer->AddRenderableToRenderGroup(Backdrop, NMenuHooks::CallGetMenuBackdropGroupName());
+	renderer->AddRenderableToRenderGroup(Backdrop, NMenuHost::CallGetMenuBackdropGroupName());
 	Backdrop->bVisible = Menus.Count != 0;
 }
 
@@ -261,7 +261,7 @@ void NMenuMgr::RunQueue()
 			if (Menus.Count == 1)
 			{
 				SetBackdropVisible(true);
-				NMenuHooks::CallPauseGame(true);
+				NMenuHost::CallPauseGame(true);
 			}
 			opened = true;
 		}
@@ -282,7 +282,7 @@ void NMenuMgr::RunQueue()
 			if (Menus.Count == 0)
 			{
 				SetBackdropVisible(false);
-				NMenuHooks::CallPauseGame(false);
+				NMenuHost::CallPauseGame(false);
 			}
 		}
 		else if (message.Kind == Request_CloseAll)
@@ -296,7 +296,7 @@ void NMenuMgr::RunQueue()
 			}
 			EndTransition();
 			SetBackdropVisible(false);
-			NMenuHooks::CallPauseGame(false);
+			NMenuHost::CallPauseGame(false);
 		}
 	}
 	Queue.clear();
@@ -344,7 +344,7 @@ void NMenuMgr::RecomputeSlideOffset()
 
 void NMenuMgr::DoInput()
 {
-	const NVec2 mouse = NMenuHooks::CallGetGameMousePos();
+	const NVec2 mouse = NMenuHost::CallGetGameMousePos();
 	if (State == MenuState_Idle)
 	{
 		NControlConfig* controls = NControlConfig::GetInstance();

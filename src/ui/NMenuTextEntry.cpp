@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "render/NFont.h"
-#include "ui/NMenuHooks.h"
+#include "ui/NMenuHost.h"
 
 namespace
 {
@@ -88,7 +88,7 @@ void NMenuTextEntry::Handle(const EMenuMessage& message, void* data)
 		Text = Backend.GetText();
 		break;
 	case MenuMsg_Draw:
-		if (NMenuHooks::CallGamePaused() && !NMenuHooks::CallIsConsoleOpen() && Backend.TickInput())
+		if (NMenuHost::CallGamePaused() && !NMenuHost::CallIsConsoleOpen() && Backend.TickInput())
 			NMenuButton::SetText(Backend.GetText());
 		break;
 	default:

@@ -4,7 +4,7 @@
 #include "render/NRenderable.h"
 #include "render/NRenderer.h"
 #include "render/NShaderParam.h"
-#include "ui/NMenuHooks.h"
+#include "ui/NMenuHost.h"
 #include "ui/NMenuQuad.h"
 
 NMenuUnderlayMesh* NMenuUnderlay::MeshTemplate = nullptr;
@@ -25,12 +25,12 @@ NMenuUnderlay::NMenuUnderlay()
 	if (MeshTemplate == nullptr)
 	{
 		MeshTemplate = new NMenuUnderlayMesh(EEnforcement_None);
-		MeshTemplate->Material = NMenuHooks::CallGetMeshUnderlayMaterial();
+		MeshTemplate->Material = NMenuHost::CallGetMeshUnderlayMaterial();
 	}
 	Instance = MeshTemplate->CreateInstance();
 	Instance->SetDeferredSPI(this);
 	Instance->bVisible = false;
-	renderer->AddRenderableToRenderGroup(Instance, NMenuHooks::CallGetMenuUnderlayGroupName());
+	renderer->AddRenderableToRenderGroup(Instance, NMenuHost::CallGetMenuUnderlayGroupName());
 }
 
 NMenuUnderlay::~NMenuUnderlay()
@@ -38,7 +38,7 @@ NMenuUnderlay::~NMenuUnderlay()
 	if (Instance != nullptr)
 	{
 		if (NRenderer::Instance != nullptr)
-			NRenderer::Instance->RemoveRenderableFromRenderGroup(Instance, NMenuHooks::CallGetMenuUnderlayGroupName());
+			NRenderer::Instance->RemoveRenderableFromRenderGroup(Instance, NMenuHost::CallGetMenuUnderlayGroupName());
 		// The instance releases its template binding itself.
 		delete Instance;
 		Instance = nullptr;

@@ -6,7 +6,7 @@
 #include "render/NFont.h"
 #include "render/NRenderable.h"
 #include "render/NShaderParam.h"
-#include "ui/NDialogHooks.h"
+#include "ui/NDialogHost.h"
 #include "ui/NPopupBackdrop.h"
 #include "ui/NPopupBackdropQuad.h"
 
@@ -18,7 +18,7 @@ namespace
 NRenderableInterface* FindStrip()
 {
 	NPopupBackdrop* backdrop =
-	    Resolve<NPopupBackdrop>(NDialogHooks::CallGetNamedEntity(NHashedString("Popup Backdrop")));
+	    Resolve<NPopupBackdrop>(NDialogHost::CallGetNamedEntity(NHashedString("Popup Backdrop")));
 	return backdrop != nullptr ? backdrop->GetQuad() : nullptr;
 }
 
@@ -121,10 +121,10 @@ void NPopupComponent::Render()
 {
 	int32_t screenW = 0;
 	int32_t screenH = 0;
-	NDialogHooks::CallGetScreenSize(screenW, screenH);
+	NDialogHost::CallGetScreenSize(screenW, screenH);
 	const float W = static_cast<float>(screenW);
 	const float H = static_cast<float>(screenH);
-	NFont* font = NDialogHooks::CallGetDefaultFont();
+	NFont* font = NDialogHost::CallGetDefaultFont();
 	const float s = H / 768.0f * 0.5f;
 	const float lineH = font != nullptr ? s * static_cast<float>(font->HeaderWords[0]) : 0.0f;
 	const float viewW = ViewWidth(W, H);

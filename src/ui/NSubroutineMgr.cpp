@@ -3,7 +3,6 @@
 #include "core/NLog.h"
 #include "core/NSort.h"
 #include "core/NString.h"
-#include "input/NInputHooks.h"
 #include "ui/NSubroutine.h"
 
 NSubroutineMgr* NSubroutineMgr::Instance = nullptr;
@@ -12,8 +11,8 @@ NSubroutineMgr::NSubroutineMgr() = default;
 
 NSubroutineMgr::~NSubroutineMgr()
 {
-	if (NInputHooks::IsBlockingInput == &NSubroutineMgr::StaticIsBlockingInput)
-		NInputHooks::IsBlockingInput = nullptr;
+	if (NInputBlocker::Installed() == this)
+		NInputBlocker::Install(nullptr);
 	records.free();
 	deferred.free();
 	refused.free();
@@ -24,7 +23,7 @@ NSubroutineMgr* NSubroutineMgr::GetInstance()
 	if (Instance == nullptr)
 	{
 		Instance = new NSubroutineMgr();
-		NInputHooks::IsBlockingInput = &NSubroutineMgr::StaticIsBlockingInput;
+		NInputBlocker::Install(Instance);
 	}
 	return Instance;
 }
@@ -36,11 +35,6 @@ void NSubroutineMgr::DestroyInstance()
 	Instance->Free();
 	delete Instance;
 	Instance = nullptr;
-}
-
-bool NSubroutineMgr::StaticIsBlockingInput()
-{
-	return Instance != nullptr && Instance->IsBlockingInput();
 }
 
 void NSubroutineMgr::RunSubroutine(NSubroutine* subroutine, NHashedString name, int priority)

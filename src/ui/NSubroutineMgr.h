@@ -4,6 +4,7 @@
 
 #include "core/NHashedString.h"
 #include "core/NUtilVector.h"
+#include "input/NInputBlocker.h"
 
 class NSubroutine;
 
@@ -15,7 +16,7 @@ class NSubroutine;
 // While a pass runs (an update walk, or the ending of subroutines), a subroutine's hooks may call
 // back in: a start request is queued and runs after the pass; a finish request marks the record, and
 // the subroutine is ended from outside (Deinit(true)) and removed when the outermost pass is over.
-class NSubroutineMgr
+class NSubroutineMgr : public NInputBlocker
 {
 public:
 	// One running subroutine: owned by the manager, with its resolved name and priority.
@@ -38,12 +39,11 @@ public:
 	};
 
 	NSubroutineMgr();
-	~NSubroutineMgr();
+	~NSubroutineMgr() override;
 	NSubroutineMgr(const NSubroutineMgr&) = delete;
 	NSubroutineMgr& operator=(const NSubroutineMgr&) = delete;
 
-	// The manager, created on first use; creating it installs IsBlockingInput as the input layer's
-	// blocking hook.
+	// The manager, created on first use; creating it installs it as the input layer's blocker.
 	static NSubroutineMgr* GetInstance();
 	// Free, then deletes the manager (nothing when there is none).
 	static void DestroyInstance();
@@ -74,14 +74,13 @@ public:
 	// The running subroutine of that name, or null.
 	NSubroutine* GetSubroutine(NHashedString name);
 	bool IsSubroutineRunning(NHashedString name);
-	// True when a running subroutine has blocksInput set (queued ones do not count).
-	bool IsBlockingInput();
+	// True when a running subroutine has blocksInput set (queued ones do not count); the input
+	// layer's blocker answer.
+	bool IsBlockingInput() override;
 	// The first record in list order with that name, or null.
 	NSubroutineRecord* GetRecordWithName(NHashedString name);
 	// Priority of a minus priority of b.
 	static int SortSubroutines(NSubroutineRecord* const* a, NSubroutineRecord* const* b, void* userData);
-	// The input layer's blocking hook: IsBlockingInput of the manager when it exists.
-	static bool StaticIsBlockingInput();
 
 	// Running subroutines, sorted by priority, ascending.
 	NUtilVector<NSubroutineRecord*> records;

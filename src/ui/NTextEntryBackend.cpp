@@ -7,7 +7,7 @@
 #include "core/NTimer.h"
 #include "core/NUtilVector.h"
 #include "input/NInputHandler.h"
-#include "ui/NMenuHooks.h"
+#include "ui/NMenuHost.h"
 
 namespace
 {
@@ -83,7 +83,7 @@ void NTextEntryBackend::Activate()
 	if (bActive)
 		return;
 	bActive = true;
-	NMenuHooks::CallAddTextInput(this);
+	NMenuHost::CallAddTextInput(this);
 }
 
 void NTextEntryBackend::Deactivate()
@@ -91,7 +91,7 @@ void NTextEntryBackend::Deactivate()
 	if (!bActive)
 		return;
 	bActive = false;
-	NMenuHooks::CallRemoveTextInput(this);
+	NMenuHost::CallRemoveTextInput(this);
 }
 
 void NTextEntryBackend::SetText(const NString& text)

@@ -6,10 +6,9 @@
 #include "data/NLocMgr.h"
 #include "input/NControlConfig.h"
 #include "input/NInputHandler.h"
-#include "input/NInputHooks.h"
+#include "input/NInputHost.h"
 #include "render/NFont.h"
-
-NFont* (*NSubroutineHooks::GetDefaultMenuFont)() = nullptr;
+#include "ui/NSubroutineHost.h"
 
 NHashedString NTimedSubroutine::LastSkipControl;
 
@@ -64,7 +63,7 @@ bool NTimedSubroutine::Update(float, float dt)
 	if (skipPromptTime >= 0.0f)
 		skipPromptTime -= dt;
 
-	if (skipDelay >= 0.0f && elapsedTime >= skipDelay && !NInputHooks::CallGamePaused() && ReadSkipPress())
+	if (skipDelay >= 0.0f && elapsedTime >= skipDelay && !NInputHost::CallGamePaused() && ReadSkipPress())
 	{
 		if (skipConfirmTime <= 0.0f || skipPromptTime > 0.0f)
 			isFinished = true;
@@ -114,8 +113,7 @@ void NTimedSubroutine::DrawPrompt()
 		                                                         NHashedString("Confirm", false));
 		skipPromptText = format.Replace(NString("%s"), *control);
 	}
-	DrawSkipPrompt(NSubroutineHooks::GetDefaultMenuFont != nullptr ? NSubroutineHooks::GetDefaultMenuFont() : nullptr,
-	               skipPromptText);
+	DrawSkipPrompt(NSubroutineHost::CallGetDefaultMenuFont(), skipPromptText);
 }
 
 float NTimedSubroutine::SkipPromptScale(int fontSize)

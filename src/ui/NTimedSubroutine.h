@@ -6,14 +6,6 @@
 
 class NFont;
 
-// The calls the timed subroutines make up into the application, which installs them at start-up.
-struct NSubroutineHooks
-{
-	// The game's default menu font, which the skip prompt is drawn with; null (or no hook): the
-	// prompt is not drawn.
-	static NFont* (*GetDefaultMenuFont)();
-};
-
 // Where the skip prompt goes: the scale for the menu font and the top-left corner that puts the
 // text's lower right corner at (992, 736) of the legacy text coordinates.
 struct NSkipPromptPlacement
@@ -26,7 +18,7 @@ struct NSkipPromptPlacement
 // A subroutine with a clock, an optional time limit and skipping by the player ("Accept", "Cancel"
 // or "Click" of the "GameTimeSubs" group for game-step subroutines, else of "Menus"), with an
 // on-screen confirmation prompt when skipConfirmTime is above 0. The game's paused state is read
-// through NInputHooks::GamePaused.
+// through NInputHost::CallGamePaused.
 class NTimedSubroutine : public NSubroutine
 {
 public:

@@ -16,12 +16,17 @@
 #include "physics/NPhysicsClock.h"
 #include "app/QeskTextInput.h"
 #include "audio/NAudioMgr.h"
+#include "core/NEntity.h"
 #include "core/NMessageBox.h"
 #include "core/NPlatform.h"
 #include "core/NThreadTagger.h"
 #include "data/NConfigFile.h"
 #include "input/NInputHandler.h"
+#include "input/NInputHost.h"
 #include "render/NMaterial.h"
+#include "ui/NDefaultMenuHost.h"
+#include "ui/NDialogHost.h"
+#include "ui/NMenuHost.h"
 #include "ui/NSubroutineMgr.h"
 #include "ui/NDefaultSplashCinematic.h"
 #include "ui/NTimedSubroutine.h"
@@ -200,6 +205,78 @@ TEST_F(ClockFixture, ThePhysicsReadsTheGameClockWhileTheHooksAreInstalled)
 	EXPECT_EQ(NPhysicsClock::Installed, nullptr);
 	EXPECT_EQ(NPhysicsClock::GameTime(), 0.0f);
 	EXPECT_EQ(NPhysicsClock::InterpolationFraction(), 1.0f);
+}
+
+// The input layer asks the game while the engine's hooks are in: its pause (the console open pauses
+// it) and, in demo mode, the device family "DemoModeHLD" names for prompts; without them, the
+// defaults. A game that dies with its hooks in leaves no host behind.
+TEST_F(ClockFixture, TheInputLayerAsksTheGameWhileTheHooksAreInstalled)
+{
+	Game->InstallEngineHooks();
+	ASSERT_NE(NInputHost::Installed(), nullptr);
+	EXPECT_FALSE(NInputHost::CallGamePaused());
+	Game->Console.bOpen = true;
+	EXPECT_TRUE(NInputHost::CallGamePaused()) << "the game's pause";
+	Game->Console.bOpen = false;
+	struct DemoCase
+	{
+		const char* Name;
+		const char* DemoMode;
+		const char* Device;
+		int Expected;
+	} cases[] = {
+	    {"demo mode off", "false", "2", 0}, {"demo mode on", "true", "2", 2},       {"another family", "true", "3", 3},
+	    {"no family", "true", "0", 0},      {"a negative family", "true", "-1", 0},
+	};
+	for (const DemoCase& c : cases)
+	{
+		SetConfig(nullptr, "DemoMode", c.DemoMode);
+		SetConfig(nullptr, "DemoModeHLD", c.Device);
+		EXPECT_EQ(NInputHost::CallDemoModeDevice(), c.Expected) << c.Name;
+	}
+	Game->RemoveEngineHooks();
+	EXPECT_EQ(NInputHost::Installed(), nullptr);
+	EXPECT_EQ(NInputHost::CallDemoModeDevice(), 0) << "without a host demo mode forces nothing";
+
+	Game->InstallEngineHooks();
+	delete Fixture;
+	EXPECT_EQ(NInputHost::Installed(), nullptr) << "the dead game's host";
+	EXPECT_EQ(NDialogHost::Installed(), nullptr) << "the dead game's host";
+	EXPECT_EQ(NMenuHost::Installed(), nullptr) << "the dead game's host";
+	EXPECT_EQ(NDefaultMenuHost::Installed(), nullptr) << "the dead game's host";
+	// The other hooks that game left: a new game's removal clears them for the next test.
+	Fixture = new apptest::GameFixture(1920, 1080);
+	Fixture->Game->RemoveEngineHooks();
+}
+
+// The dialog box and the popups ask the game while the engine's hooks are in: its render size, frame
+// time, persistent entities, and it keeps their time dilation; without them, the defaults.
+TEST_F(ClockFixture, TheDialogsAskTheGameWhileTheHooksAreInstalled)
+{
+	Game->RenderWidth = 640;
+	Game->RenderHeight = 360;
+	Game->FrameDelta = 0.02f;
+	NEntity backdrop(EEnforcement_None);
+	Game->PersistentEntities[NHashedString("Dialog Backdrop")] = &backdrop;
+	Game->InstallEngineHooks();
+	int32_t width = 0;
+	int32_t height = 0;
+	NDialogHost::CallGetScreenSize(width, height);
+	EXPECT_EQ(width, 640);
+	EXPECT_EQ(height, 360);
+	EXPECT_EQ(NDialogHost::CallGetEngineFrameTime(), 0.02f);
+	EXPECT_EQ(NDialogHost::CallGetNamedEntity(NHashedString("Dialog Backdrop")), &backdrop);
+	EXPECT_EQ(NDialogHost::CallGetNamedEntity(NHashedString("Nothing")), nullptr);
+	NDialogHost::CallSetTimeDilationFactor(NHashedString("Dialog"), 0.0f);
+	ASSERT_TRUE(Game->TimeDilationFactors.exists(NHashedString("Dialog")));
+	EXPECT_EQ(Game->TimeDilationFactors[NHashedString("Dialog")], 0.0f);
+	Game->RemoveEngineHooks();
+	EXPECT_EQ(NDialogHost::Installed(), nullptr);
+	NDialogHost::CallGetScreenSize(width, height);
+	EXPECT_EQ(width, 1024) << "without a host";
+	EXPECT_EQ(height, 768);
+	EXPECT_EQ(NDialogHost::CallGetNamedEntity(NHashedString("Dialog Backdrop")), nullptr);
+	Game->PersistentEntities.remove(NHashedString("Dialog Backdrop"));
 }
 
 TEST(StartupThrottling, TheThresholdNeedsASmoothFrameOrFiveSeconds)

@@ -12,8 +12,9 @@
 #include "ui/NDefaultTextEntryMenu.h"
 #include "ui/NMenuButton.h"
 #include "ui/NMenuSlider.h"
-#include "ui/NMenuHooks.h"
+#include "ui/NMenuHost.h"
 #include "ui/NMenuMgr.h"
+#include "ui/NTextEntryBackend.h"
 #include "support/TestSupport.h"
 
 namespace
@@ -102,4 +103,45 @@ TEST_F(BaseGameMenusTest, FactoriesGiveTheEngineMenus)
 	ASSERT_NE(entry, nullptr);
 	EXPECT_TRUE(entry->bHasCancel);
 	delete entry;
+}
+
+// While its menu hooks are in, the framework asks the game: its engine time, counted pause, console,
+// menu space and stack of text receivers; once they are out, the framework's own answers.
+TEST_F(BaseGameMenusTest, TheFrameworkAsksTheGameWhileItsHostIsInstalled)
+{
+	NBaseGame* game = Fixture.Game;
+	game->EngineTime = 7.5f;
+	game->SafeOffsetX = 3.0f;
+	game->SafeOffsetY = 4.0f;
+	game->CanvasUnitsPerPixelX = 0.5f;
+	game->CanvasUnitsPerPixelY = 0.25f;
+	EXPECT_EQ(NMenuHost::CallGetEngineTime(), 7.5f);
+	NVec2 offset, scale;
+	NMenuHost::CallGetMenuTransform(offset, scale);
+	EXPECT_EQ(offset.x, 3.0f);
+	EXPECT_EQ(offset.y, 4.0f);
+	EXPECT_EQ(scale.x, 0.5f);
+	EXPECT_EQ(scale.y, 0.25f);
+	game->Console.bOpen = true;
+	EXPECT_TRUE(NMenuHost::CallIsConsoleOpen());
+	EXPECT_TRUE(NMenuHost::CallGamePaused()) << "the open console pauses the game";
+	game->Console.bOpen = false;
+	NMenuHost::CallPauseGame(true);
+	EXPECT_EQ(game->PauseCount, 1);
+	NMenuHost::CallPauseGame(false);
+	EXPECT_EQ(game->PauseCount, 0);
+	NTextEntryBackend field;
+	const uint32_t receivers = game->TextInputReceivers.Count;
+	NMenuHost::CallAddTextInput(&field);
+	EXPECT_EQ(game->TextInputReceivers.Count, receivers + 1);
+	NMenuHost::CallRemoveTextInput(&field);
+	EXPECT_EQ(game->TextInputReceivers.Count, receivers);
+
+	game->RemoveMenuHooks();
+	EXPECT_EQ(NMenuHost::Installed(), nullptr);
+	EXPECT_EQ(NMenuHost::CallGetEngineTime(), 0.0f) << "without a host";
+	NMenuHost::CallGetMenuTransform(offset, scale);
+	EXPECT_EQ(offset.x, 0.0f);
+	EXPECT_EQ(scale.x, 1.0f);
+	game->InstallMenuHooks();
 }

@@ -13,7 +13,8 @@
 #include "data/NLocMgr.h"
 #include "input/NControlConfig.h"
 #include "input/NInputHandler.h"
-#include "input/NInputHooks.h"
+#include "input/NInputBlocker.h"
+#include "input/NInputHost.h"
 #include "input/NInputRecorder.h"
 #include "input/NInputTranslator.h"
 #include "support/TestSupport.h"
@@ -39,7 +40,8 @@ void ResetInput()
 	if (NInputHandler::Instance != nullptr)
 		NInputHandler::GetInstance()->UnassignJoystick();
 	NInputHandler::DestroyInstance();
-	NInputHooks::Reset();
+	NInputHost::Install(nullptr);
+	NInputBlocker::Install(nullptr);
 	NLocMgr::DestroyInstance();
 }
 

@@ -13,7 +13,8 @@ namespace inputtest
 // Starts SDL's video, joystick and game-controller parts once per test program.
 void InitSDL();
 
-// Deletes every input singleton, closes the open device handles and restores the hooks.
+// Deletes every input singleton, closes the open device handles and removes the input host and
+// blocker.
 void ResetInput();
 
 // A shown SDL window with keyboard focus, into which xdotool sends keys. Test programs running at

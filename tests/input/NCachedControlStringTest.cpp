@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "FakeInputHost.h"
 #include "InputTestSupport.h"
 #include "data/NLangMgr.h"
 #include "data/NLocMgr.h"
@@ -10,7 +11,6 @@
 #include "input/NCachedControlString.h"
 #include "input/NControlConfig.h"
 #include "input/NEngineControls.h"
-#include "input/NInputHooks.h"
 #include "support/TestSupport.h"
 
 using namespace inputtest;
@@ -105,7 +105,8 @@ TEST_F(CachedControlStringTest, LanguageChangeRebuilds)
 
 TEST_F(CachedControlStringTest, DemoModeForcesTheControllerPrompt)
 {
-	NInputHooks::DemoModeDevice = [] { return static_cast<int>(EHLD_Xbox); };
+	FakeInputHost host;
+	host.DemoDevice = static_cast<int>(EHLD_Xbox);
 	bool isPad = false;
 	const NString text = C->GetStringForControl(isPad, N("VisOnly"), N("PressStart"));
 	EXPECT_TRUE(isPad);

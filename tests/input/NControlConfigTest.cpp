@@ -5,11 +5,12 @@
 #include <functional>
 #include <string>
 
+#include "FakeInputHost.h"
 #include "InputTestSupport.h"
 #include "input/NControlConfig.h"
 #include "input/NEngineControls.h"
 #include "input/NInputHandler.h"
-#include "input/NInputHooks.h"
+#include "input/NInputBlocker.h"
 #include "input/NInputTranslator.h"
 
 using namespace inputtest;
@@ -53,10 +54,15 @@ protected:
 	float Now = 0.0f;
 };
 
-bool gBlocking = false;
-int gChanges = 0;
-EHighLevelDevice gFrom = EHLD_None;
-EHighLevelDevice gTo = EHLD_None;
+// A subroutine blocker installed while it lives, blocking while Blocking is set.
+class FlagBlocker final : public NInputBlocker
+{
+public:
+	FlagBlocker() { Install(this); }
+	~FlagBlocker() override { Install(nullptr); }
+	bool IsBlockingInput() override { return Blocking; }
+	bool Blocking = false;
+};
 
 } // namespace
 
@@ -161,13 +167,13 @@ TEST_F(ControlConfigTest, BlockedGroupsAnswerNothingWhileASubroutineBlocks)
 	Press(40, true);
 	Step(2);
 	Step(1);
-	NInputHooks::IsBlockingInput = [] { return gBlocking; };
-	gBlocking = true;
+	FlagBlocker blocker;
+	blocker.Blocking = true;
 	EXPECT_EQ(C->GetValue(N("Gameplay"), N("Jump")), 0.0f);
 	EXPECT_FALSE(C->IsUp(N("Gameplay"), N("Jump"), 0.5f));
 	EXPECT_FALSE(C->IsRepeating(N("Gameplay"), N("Jump")));
 	EXPECT_EQ(C->GetValue(N("Menus"), N("Accept")), 1.0f);
-	gBlocking = false;
+	blocker.Blocking = false;
 	EXPECT_EQ(C->GetValue(N("Gameplay"), N("Jump")), 1.0f);
 }
 
@@ -206,12 +212,11 @@ TEST_F(ControlConfigTest, HintedLookUpsAnswerAsTheSearchWhateverTheHint)
 	EXPECT_EQ(groupHint, 0u);
 	EXPECT_EQ(C->GetQueryableGroup(N("Missing"), groupHint), nullptr);
 	EXPECT_EQ(groupHint, 0u);
-	NInputHooks::IsBlockingInput = [] { return gBlocking; };
-	gBlocking = true;
+	FlagBlocker blocker;
+	blocker.Blocking = true;
 	EXPECT_EQ(C->GetQueryableGroup(N("Gameplay"), groupHint), nullptr) << "blocked, found at the hint or not";
 	EXPECT_NE(C->GetQueryableGroup(N("Menus"), groupHint), nullptr);
 	EXPECT_EQ(groupHint, 1u);
-	gBlocking = false;
 }
 
 TEST_F(ControlConfigTest, TwoDimensionalControl)
@@ -293,13 +298,16 @@ TEST_F(ControlConfigTest, TranslationsOfTheSelectedDeviceRewriteTranslatedInputs
 
 TEST_F(ControlConfigTest, PrimaryDeviceFollowsTheInputThatMovedLast)
 {
-	NInputHooks::OnPrimaryDeviceChanged = [](EHighLevelDevice from, EHighLevelDevice to)
+	int changes = 0;
+	EHighLevelDevice seenFrom = EHLD_None;
+	EHighLevelDevice seenTo = EHLD_None;
+	FakeInputHost host;
+	host.DeviceChanged = [&](EHighLevelDevice from, EHighLevelDevice to)
 	{
-		++gChanges;
-		gFrom = from;
-		gTo = to;
+		++changes;
+		seenFrom = from;
+		seenTo = to;
 	};
-	gChanges = 0;
 	C->primaryDevice = EHLD_KeyboardMouse;
 	C->AddInputForControl(N("Gameplay"), N("Jump"), Key(44));
 	C->AddInputForControl(N("Gameplay"), N("Jump"), NDefinedInput::Button(EBD_Xbox, 0));
@@ -308,15 +316,15 @@ TEST_F(ControlConfigTest, PrimaryDeviceFollowsTheInputThatMovedLast)
 	for (uint32_t i = 0; i < NumPadButtons; ++i)
 		H->CurrentState.PadButtons.Data[i] = 0;
 	Step(2);
-	EXPECT_EQ(gChanges, 0);
+	EXPECT_EQ(changes, 0);
 	H->CurrentState.PadButtons.Data[0] = 1;
 	Step(2);
-	EXPECT_EQ(gChanges, 1);
-	EXPECT_EQ(gFrom, EHLD_KeyboardMouse);
-	EXPECT_EQ(gTo, EHLD_Xbox);
+	EXPECT_EQ(changes, 1);
+	EXPECT_EQ(seenFrom, EHLD_KeyboardMouse);
+	EXPECT_EQ(seenTo, EHLD_Xbox);
 	EXPECT_EQ(C->GetBestInputForControl(N("Gameplay"), N("Jump")), NDefinedInput::Button(EBD_Xbox, 0));
 	Step(2);
-	EXPECT_EQ(gChanges, 1) << "a held button stamps only when it goes down";
+	EXPECT_EQ(changes, 1) << "a held button stamps only when it goes down";
 	EXPECT_TRUE(C->AreAnyInputsActive());
 }
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "FakeInputHost.h"
 #include "InputTestSupport.h"
 #include "data/NPackFile.h"
 #include "data/NStreamMgr.h"
 #include "input/NControlConfig.h"
 #include "input/NInputHandler.h"
-#include "input/NInputHooks.h"
 #include "input/NInputRecorder.h"
 #include "support/Bytes.h"
 #include "support/TestSupport.h"
@@ -25,8 +25,6 @@ NHashedString N(const char* text)
 {
 	return NHashedString(text, false);
 }
-
-bool gPaused = false;
 
 class RecorderTest : public testing::Test
 {
@@ -249,12 +247,12 @@ TEST_F(RecorderTest, ModesAndPause)
 	EXPECT_EQ(R->Events.Count, 1u) << "loaded events stay; new ones are appended";
 	EXPECT_EQ(R->Channels.Count, 3u);
 
-	NInputHooks::GamePaused = [] { return gPaused; };
-	gPaused = true;
+	FakeInputHost host;
+	host.Paused = true;
 	const int32_t tick = R->CurrentTick;
 	GameStep();
 	EXPECT_EQ(R->CurrentTick, tick) << "a paused game does not advance the recorder";
-	gPaused = false;
+	host.Paused = false;
 	GameStep();
 	EXPECT_EQ(R->CurrentTick, tick + 1);
 	R->StopRecordingPlayback();

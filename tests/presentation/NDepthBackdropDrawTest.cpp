@@ -8,6 +8,7 @@
 #include "core/NColor.h"
 #include "core/NVector.h"
 #include "presentation/NDepthBackdrop.h"
+#include "presentation/NDepthBackdropHost.h"
 #include "presentation/NDepthBackdropQuad.h"
 #include "render/NDrawStats.h"
 #include "render/NMaterial.h"
@@ -63,10 +64,15 @@ public:
 	NVec4 Colour;
 };
 
-NMaterialInterface* NewProbeMaterial()
+// The game's side of the backdrop as this test needs it: each quad gets a probe material; no
+// renderable and the engine's group otherwise.
+class ProbeBackdropHost final : public NDepthBackdropHost
 {
-	return new ProbeMaterial();
-}
+public:
+	NRenderableInterface* GetNewDepthBackdropRenderable() override { return nullptr; }
+	NMaterialInterface* GetNewDepthBackdropMaterial() override { return new ProbeMaterial(); }
+	NHashedString GetDefaultBackdropGroupName() override { return NHashedString(DefaultBackdropGroupName); }
+};
 
 bool Near(const NColor8& a, const NColor8& b)
 {
@@ -81,7 +87,8 @@ TEST(NDepthBackdropDraw, ADrawThatWouldChangeNothingIsLeftOut)
 	NRenderer* r = Renderer();
 	SourceFolder folder;
 	WriteBackdropShader(folder);
-	NDepthBackdropHooks::GetNewDepthBackdropMaterial = &NewProbeMaterial;
+	ProbeBackdropHost host;
+	NDepthBackdropHost::Install(&host);
 
 	struct Case
 	{
@@ -144,5 +151,5 @@ TEST(NDepthBackdropDraw, ADrawThatWouldChangeNothingIsLeftOut)
 		red.Material = nullptr;
 		red.DeleteBuffers();
 	}
-	NDepthBackdropHooks::Reset();
+	NDepthBackdropHost::Install(nullptr);
 }

@@ -7,6 +7,7 @@
 #include "HUDTestSupport.h"
 #include "core/NEntity.h"
 #include "presentation/NDepthBackdrop.h"
+#include "presentation/NDepthBackdropHost.h"
 #include "presentation/NDepthBackdropQuad.h"
 #include "presentation/NRenderableComponent.h"
 #include "render/NIndBuf.h"
@@ -53,6 +54,30 @@ public:
 	NShaderParamMapping* Asked = nullptr;
 };
 
+// The game's side of the backdrop: counted quads while Quads is set, a counted material while
+// CountedMaterials is, the group named by Group when set; otherwise the answers without a game.
+class TestBackdropHost final : public NDepthBackdropHost
+{
+public:
+	NRenderableInterface* GetNewDepthBackdropRenderable() override
+	{
+		return Quads ? static_cast<NRenderableInterface*>(new CountedQuad()) : nullptr;
+	}
+	NMaterialInterface* GetNewDepthBackdropMaterial() override
+	{
+		if (CountedMaterials)
+			return new CountedMaterial();
+		return new NDepthBackdropMaterial(EEnforcement_None);
+	}
+	NHashedString GetDefaultBackdropGroupName() override
+	{
+		return NHashedString(Group != nullptr ? Group : DefaultBackdropGroupName);
+	}
+	bool Quads = true;
+	bool CountedMaterials = false;
+	const char* Group = nullptr;
+};
+
 class DepthBackdropTest : public testing::Test
 {
 protected:
@@ -62,12 +87,11 @@ protected:
 		gQuadsDeleted = 0;
 		gMaterialsDeleted = 0;
 		Group = hudtest::Renderer()->CreateRenderGroup(NHashedString(BackdropGroup));
-		NDepthBackdropHooks::GetNewDepthBackdropRenderable = []() -> NRenderableInterface*
-		{ return new CountedQuad(); };
+		NDepthBackdropHost::Install(&Host);
 	}
 	void TearDown() override
 	{
-		NDepthBackdropHooks::Reset();
+		NDepthBackdropHost::Install(nullptr);
 		if (hudtest::Renderer() != nullptr)
 			hudtest::Renderer()->DestroyRenderGroup(NHashedString(BackdropGroup));
 	}
@@ -81,6 +105,7 @@ protected:
 
 	hudtest::TestView View;
 	NRenderGroup* Group = nullptr;
+	TestBackdropHost Host;
 };
 
 } // namespace
@@ -201,7 +226,7 @@ TEST_F(DepthBackdropTest, AssignedMaterialReplacesTheOldAndGoesWithTheEntity)
 TEST_F(DepthBackdropTest, MaterialWithoutABackdropIsDeleted)
 {
 	NEntity plain(EEnforcement_None);
-	NDepthBackdropHooks::GetNewDepthBackdropRenderable = nullptr;
+	Host.Quads = false;
 	NDepthBackdrop bare(EEnforcement_None);
 	EXPECT_EQ(bare.GetBackdropRenderable(), nullptr) << "no game: no renderable";
 	EXPECT_EQ(Group->Renderables.Count, 0u);
@@ -215,8 +240,8 @@ TEST_F(DepthBackdropTest, MaterialWithoutABackdropIsDeleted)
 
 TEST_F(DepthBackdropTest, GameHooksChooseMaterialAndGroup)
 {
-	NDepthBackdropHooks::GetNewDepthBackdropMaterial = []() -> NMaterialInterface* { return new CountedMaterial(); };
-	NDepthBackdropHooks::GetDefaultBackdropGroupName = [] { return NHashedString("__DepthBackdropTest_Group"); };
+	Host.CountedMaterials = true;
+	Host.Group = "__DepthBackdropTest_Group";
 	NRenderGroup* other = hudtest::Renderer()->CreateRenderGroup(NHashedString("__DepthBackdropTest_Group"));
 	NDepthBackdrop* backdrop = new NDepthBackdrop(EEnforcement_None);
 	EXPECT_EQ(ShaderLoads(), 0) << "the engine's material was never made";

@@ -13,6 +13,7 @@
 #include <SDL.h>
 
 #include "HUDTestSupport.h"
+#include "SplashTestHost.h"
 #include "audio/NAudioMgr.h"
 #include "audio/NSound.h"
 #include "audio/NStreamingAudioMgr.h"
@@ -102,17 +103,11 @@ protected:
 		TitleGroup = renderer->CreateRenderGroup(NHashedString("__Vorn_Default_Title_Screen_Group"));
 		SceneGroup = renderer->CreateRenderGroup(NHashedString("__Vorn_Default_Group"));
 		gChainSteps = 0;
-		NSplashHooks::GetNextSplashCinematic = []() -> NSubroutine*
-		{
-			++gChainSteps;
-			return nullptr;
-		};
 	}
 	void TearDown() override
 	{
 		NSubroutineMgr::DestroyInstance();
 		NMenuMgr::DestroyInstance();
-		NSplashHooks::Reset();
 		if (NAudioMgr* audio = NAudioMgr::Instance)
 		{
 			audio->StopAllSounds();
@@ -167,6 +162,8 @@ protected:
 	NRenderGroup* TitleGroup = nullptr;
 	NRenderGroup* SceneGroup = nullptr;
 	float Now = 0.0f;
+	// The chain's next step, counted in gChainSteps.
+	ChainCountingSplashHost Chain{gChainSteps};
 };
 
 } // namespace

@@ -17,11 +17,13 @@
 #include "input/NControlConfig.h"
 #include "input/NEngineControls.h"
 #include "input/NInputHandler.h"
-#include "input/NInputHooks.h"
+#include "input/NInputBlocker.h"
+#include "input/NInputHost.h"
 #include "ui/NDefaultSplashCinematic.h"
 #include "ui/NDrellwickIntroSplashShiny.h"
 #include "ui/NGameMenu.h"
 #include "ui/NMenuMgr.h"
+#include "ui/NSplashHost.h"
 #include "ui/NSubroutineMgr.h"
 #include "support/TestSupport.h"
 
@@ -43,7 +45,7 @@ public:
 
 // The game's side of the chain: its intro queue (filled the way the base game fills it) and what the
 // chain's end called.
-struct FakeGame
+struct FakeGame final : public NSplashHost
 {
 	std::deque<NSubroutine*> Queue;
 	int QuickStartMode = 0;
@@ -75,14 +77,21 @@ struct FakeGame
 		Queue.pop_front();
 		return front;
 	}
-	~FakeGame()
+	~FakeGame() override
 	{
 		for (NSubroutine* entry : Queue)
 			delete entry;
 	}
-};
 
-FakeGame* gGame = nullptr;
+	NSubroutine* GetNextSplashCinematic() override { return Next(); }
+	int QuickStart() override { return QuickStartMode; }
+	void OnNewGameStart() override { ++NewGames; }
+	NGameMenu* GetTitleScreenMenu(bool flag) override
+	{
+		TitleMenuFlags.push_back(flag);
+		return bHasTitleMenu ? new TitleMenu(flag) : nullptr;
+	}
+};
 
 class SplashCinematicTest : public testing::Test
 {
@@ -99,15 +108,7 @@ protected:
 		const gltest::NGLTestWindow& window = gltest::OpenGLTestWindow("Splash chain", 320, 240);
 		ASSERT_NE(window.Renderer, nullptr) << window.Failure;
 		ResetAll();
-		gGame = &Game;
-		NSplashHooks::GetNextSplashCinematic = [] { return gGame->Next(); };
-		NSplashHooks::QuickStart = [] { return gGame->QuickStartMode; };
-		NSplashHooks::OnNewGameStart = [] { ++gGame->NewGames; };
-		NSplashHooks::GetTitleScreenMenu = [](bool flag) -> NGameMenu*
-		{
-			gGame->TitleMenuFlags.push_back(flag);
-			return gGame->bHasTitleMenu ? new TitleMenu(flag) : nullptr;
-		};
+		NSplashHost::Install(&Game);
 		H = NInputHandler::GetInstance();
 		C = NControlConfig::GetInstance();
 		NEngineControls::CreateControls();
@@ -122,10 +123,10 @@ protected:
 		NMenuMgr::DestroyInstance();
 		NControlConfig::DestroyInstance();
 		NInputHandler::DestroyInstance();
-		NInputHooks::Reset();
-		NSplashHooks::Reset();
+		NInputHost::Install(nullptr);
+		NInputBlocker::Install(nullptr);
+		NSplashHost::Install(nullptr);
 		NAudioMgr::DestroyInstance();
-		gGame = nullptr;
 	}
 
 	// What the start-up does once the queue is filled: the chain's first step.

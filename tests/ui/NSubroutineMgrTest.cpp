@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "SubroutineTestSupport.h"
-#include "input/NInputHooks.h"
+#include "input/NInputBlocker.h"
 #include "support/LogCapture.h"
 #include "ui/NSubroutineMgr.h"
 
@@ -26,11 +26,7 @@ protected:
 		Mgr = NSubroutineMgr::GetInstance();
 		Events.clear();
 	}
-	void TearDown() override
-	{
-		NSubroutineMgr::DestroyInstance();
-		NInputHooks::Reset();
-	}
+	void TearDown() override { NSubroutineMgr::DestroyInstance(); }
 
 	// A recorded subroutine (no time limit) logging into Events.
 	CountingSubroutine* Make(const char* tag, uint8_t mask = 2, int priority = -1)
@@ -261,7 +257,9 @@ TEST_F(SubroutineMgrTest, RunningBlockersBlockInput)
 	EXPECT_FALSE(Mgr->IsBlockingInput()) << "queued subroutines do not count";
 	Mgr->RunDeferred();
 	EXPECT_TRUE(Mgr->IsBlockingInput());
-	EXPECT_TRUE(NInputHooks::CallIsBlockingInput()) << "the manager answers the input layer's hook";
+	EXPECT_TRUE(NInputBlocker::CallIsBlockingInput()) << "the manager answers the input layer's blocker";
 	Mgr->FinishSubroutine(N("blocker"));
-	EXPECT_FALSE(NInputHooks::CallIsBlockingInput());
+	EXPECT_FALSE(NInputBlocker::CallIsBlockingInput());
+	NSubroutineMgr::DestroyInstance();
+	EXPECT_EQ(NInputBlocker::Installed(), nullptr) << "a deleted manager is no longer the blocker";
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "FakeInputHost.h"
 #include "GLTestWindow.h"
 #include "SubroutineTestSupport.h"
 #include "support/TestSupport.h"
@@ -13,8 +14,8 @@
 #include "input/NControlConfig.h"
 #include "input/NEngineControls.h"
 #include "input/NInputHandler.h"
-#include "input/NInputHooks.h"
 #include "render/NFont.h"
+#include "ui/NSubroutineHost.h"
 #include "ui/NSubroutineMgr.h"
 
 using namespace subroutinetest;
@@ -28,8 +29,14 @@ constexpr int SpaceKey = 44;
 constexpr int LeftAlt = 226;
 constexpr int RightAlt = 230;
 
-bool gPaused = false;
 NFont* gMenuFont = nullptr;
+
+// The prompt's font as the game answers it: gMenuFont.
+class MenuFontHost final : public NSubroutineHost
+{
+public:
+	NFont* GetDefaultMenuFont() override { return gMenuFont; }
+};
 
 class TimedSubroutineTest : public testing::Test
 {
@@ -48,8 +55,7 @@ protected:
 		NEngineControls::CreateControls();
 		C->ResetToDefaults();
 		C->primaryDevice = EHLD_KeyboardMouse;
-		NInputHooks::GamePaused = [] { return gPaused; };
-		NSubroutineHooks::GetDefaultMenuFont = [] { return gMenuFont; };
+		NSubroutineHost::Install(&FontHost);
 	}
 	void TearDown() override { ResetAll(); }
 
@@ -60,10 +66,8 @@ protected:
 		NInputHandler::DestroyInstance();
 		NLocMgr::DestroyInstance();
 		NStreamMgr::DestroyInstance();
-		NInputHooks::Reset();
-		NSubroutineHooks::GetDefaultMenuFont = nullptr;
+		NSubroutineHost::Install(nullptr);
 		NTimedSubroutine::LastSkipControl = gNullStr;
-		gPaused = false;
 		gMenuFont = nullptr;
 	}
 
@@ -91,6 +95,9 @@ protected:
 	}
 	bool Running() { return NSubroutineMgr::GetInstance()->IsSubroutineRunning(N("skippable")); }
 
+	// The game's pause the skips read, installed for the fixture's life.
+	inputtest::FakeInputHost Host;
+	MenuFontHost FontHost;
 	testsupport::TempDir Strings;
 	NInputHandler* H = nullptr;
 	NControlConfig* C = nullptr;
@@ -132,7 +139,7 @@ TEST_F(TimedSubroutineTest, SkipPressesByDelayGroupPauseAndAlt)
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE(c.name);
-		gPaused = c.paused;
+		Host.Paused = c.paused;
 		CountingSubroutine* s = Start(c.skipDelay, -1.0f, c.mask);
 		int finishedAt = -1;
 		for (int step = 0; step < 8 && finishedAt < 0; ++step)
@@ -149,7 +156,7 @@ TEST_F(TimedSubroutineTest, SkipPressesByDelayGroupPauseAndAlt)
 		EXPECT_EQ(finishedAt, c.finishedAt);
 		NSubroutineMgr::GetInstance()->FinishAllSubroutines(true);
 		Step({}, 3, 0.25f);
-		gPaused = false;
+		Host.Paused = false;
 	}
 }
 

@@ -20,7 +20,7 @@
 #include "data/NStreamMgr.h"
 #include "entity/NDataComponent.h"
 #include "support/TestSupport.h"
-#include "ui/NDialogHooks.h"
+#include "ui/NDialogHost.h"
 #include "ui/NDialogProviderComponent.h"
 #include "objects/ObjectsHost.h"
 
@@ -49,6 +49,28 @@ std::string EventfulItem(const char* name, const char* location)
 	return xml + "</Equipment>";
 }
 
+// The game's string look-up, as the running game's dialog host answers it for the dialogs and the
+// shops; every other answer is the one given without a game.
+class StringsHost final : public NDialogHost
+{
+public:
+	NFont* GetDefaultInGameFont() override { return nullptr; }
+	NFont* GetDefaultFont() override { return nullptr; }
+	NString ResolveLocSource(const char* file, NHashedString section, NHashedString key) override
+	{
+		return ObjectsHost::Installed()->ResolveLocSource(file, section, key);
+	}
+	void PlayDialogAudio(int32_t) override {}
+	void SetTimeDilationFactor(NHashedString, float) override {}
+	NEntity* GetNamedEntity(NHashedString) override { return nullptr; }
+	float GetEngineFrameTime() override { return 0.0f; }
+	void GetScreenSize(int32_t& width, int32_t& height) override
+	{
+		width = 1024;
+		height = 768;
+	}
+};
+
 class Items : public VerbsFixture
 {
 protected:
@@ -63,18 +85,17 @@ protected:
 		NLocMgr::GetInstance()->AddStringFile("XK_Strings.txt");
 		NLocMgr::GetInstance()->SetDefaultPath("", false);
 		Game.kernelPrefix = NString("XK_");
-		// The game's string look-up, as the running game installs it for the dialogs and the shops.
-		NDialogHooks::ResolveLocSource = [](const char* file, NHashedString section, NHashedString key)
-		{ return ObjectsHost::Installed()->ResolveLocSource(file, section, key); };
+		NDialogHost::Install(&Host);
 	}
 	void TearDown() override
 	{
-		NDialogHooks::Reset();
+		NDialogHost::Install(nullptr);
 		NLocMgr::DestroyInstance();
 		VerbsFixture::TearDown();
 	}
 
 	testsupport::TempDir Strings;
+	StringsHost Host;
 };
 
 TEST_F(Items, FactsComeFromTheLastSalableBlockWithTheKey)

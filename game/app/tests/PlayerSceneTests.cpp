@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "FakeInputHost.h"
 #include "InputTestSupport.h"
 #include "TavrinSceneRig.h"
 #include "app/TavrinGame.h"
@@ -24,7 +25,6 @@
 #include "entity/NDataComponent.h"
 #include "input/NControlConfig.h"
 #include "input/NInputHandler.h"
-#include "input/NInputHooks.h"
 #include "entity/NSerialResource.h"
 #include "objects/DoorComponent.h"
 #include "physics/NPhysicsComponent.h"
@@ -538,8 +538,9 @@ TEST_F(PlayerScene, AVirtualControllerWalksJumpsAndLooksUp)
 	ASSERT_GE(pad.DeviceIndex(), 0) << SDL_GetError();
 	TavrinGame* game = Game();
 	game->CreateControls();
-	NInputHooks::SetUpDefaultControlBindings = []
-	{ static_cast<TavrinGame*>(NCore::Instance)->SetUpDefaultControlBindings(); };
+	// The input reset above removed the game's host: the configuration asks for the game's defaults here.
+	inputtest::FakeInputHost host;
+	host.Bindings = [game] { game->SetUpDefaultControlBindings(); };
 	NControlConfig::GetInstance()->ResetToDefaults();
 	NInputHandler* handler = NInputHandler::GetInstance();
 	ASSERT_TRUE(handler->InitInputDevices(nullptr, nullptr, false, true));

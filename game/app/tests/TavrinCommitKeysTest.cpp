@@ -13,7 +13,6 @@
 #include "entity/NSerialResource.h"
 #include "input/NControlConfig.h"
 #include "input/NInputHandler.h"
-#include "input/NInputHooks.h"
 #include "physics/NPhysicsComponent.h"
 #include "physics/NSpatialComponent.h"
 #include "player/PlayerBase.h"
@@ -33,8 +32,7 @@ protected:
 		Rig = new scenetest::TavrinSceneRig();
 		Game()->CreateAssets();
 		Game()->CreateControls();
-		NInputHooks::SetUpDefaultControlBindings = []
-		{ static_cast<TavrinGame*>(NCore::Instance)->SetUpDefaultControlBindings(); };
+		// The rig installed the game's input host: the reset binds the game's defaults.
 		NControlConfig::GetInstance()->ResetToDefaults();
 	}
 	void TearDown() override

@@ -4,11 +4,11 @@
 
 #include <SDL.h>
 
+#include "FakeInputHost.h"
 #include "InputTestSupport.h"
 #include "app/TavrinGame.h"
 #include "input/NControlConfig.h"
 #include "input/NInputHandler.h"
-#include "input/NInputHooks.h"
 
 using namespace inputtest;
 
@@ -28,8 +28,10 @@ protected:
 	{
 		ResetInput();
 		Game.CreateControls();
-		NInputHooks::SetUpDefaultControlBindings = []
-		{ static_cast<TavrinGame*>(NCore::Instance)->SetUpDefaultControlBindings(); };
+		// The configuration asks the game for its defaults through the input host (which the input
+		// reset removed).
+		NInputHost::Install(&Host);
+		Host.Bindings = [this] { Game.SetUpDefaultControlBindings(); };
 		NControlConfig::GetInstance()->ResetToDefaults();
 	}
 	void TearDown() override { ResetInput(); }
@@ -49,6 +51,7 @@ protected:
 
 	static constexpr float StepTime = 1.0f / 60.0f;
 	TavrinGame Game;
+	FakeInputHost Host;
 	float Now = 0.0f;
 };
 

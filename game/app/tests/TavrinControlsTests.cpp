@@ -1,12 +1,12 @@
 // The game's control groups and default bindings in the control configuration.
 #include <gtest/gtest.h>
 
+#include "FakeInputHost.h"
 #include "app/TavrinGame.h"
 #include "input/NControlConfig.h"
 #include "input/NDefinedInput.h"
 #include "input/NInputControl.h"
 #include "input/NCachedControlString.h"
-#include "input/NInputHooks.h"
 #include "sequences/IntroScene.h"
 
 namespace
@@ -39,17 +39,13 @@ protected:
 	{
 		NControlConfig::DestroyInstance();
 		Game.CreateControls();
-		// The configuration asks the game for its defaults through the input hook.
-		NInputHooks::SetUpDefaultControlBindings = []
-		{ static_cast<TavrinGame*>(NCore::Instance)->SetUpDefaultControlBindings(); };
+		// The configuration asks the game for its defaults through the input host.
+		Host.Bindings = [this] { Game.SetUpDefaultControlBindings(); };
 		NControlConfig::GetInstance()->ResetToDefaults();
 	}
-	void TearDown() override
-	{
-		NInputHooks::SetUpDefaultControlBindings = nullptr;
-		NControlConfig::DestroyInstance();
-	}
+	void TearDown() override { NControlConfig::DestroyInstance(); }
 	TavrinGame Game;
+	inputtest::FakeInputHost Host;
 };
 
 } // namespace

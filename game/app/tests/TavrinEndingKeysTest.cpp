@@ -13,7 +13,6 @@
 #include "core/NEntity.h"
 #include "input/NControlConfig.h"
 #include "input/NInputHandler.h"
-#include "input/NInputHooks.h"
 #include "objects/StreakComponent.h"
 #include "sequences/Staging_Ending.h"
 #include "sequences/Staging_LevelTitleCard.h"
@@ -42,8 +41,7 @@ protected:
 		if (Rig == nullptr)
 			return;
 		Game()->CreateControls();
-		NInputHooks::SetUpDefaultControlBindings = []
-		{ static_cast<TavrinGame*>(NCore::Instance)->SetUpDefaultControlBindings(); };
+		// The rig installed the game's input host: the reset binds the game's defaults.
 		NControlConfig::GetInstance()->ResetToDefaults();
 		Game()->introFinished = true;
 	}

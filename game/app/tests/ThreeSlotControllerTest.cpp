@@ -5,13 +5,13 @@
 
 #include <string>
 
+#include "FakeInputHost.h"
 #include "InputTestSupport.h"
 #include "StampedSavesSceneTest.h"
 #include "app/TavrinGame.h"
 #include "frontend/ThreeSlot.h"
 #include "input/NControlConfig.h"
 #include "input/NInputHandler.h"
-#include "input/NInputHooks.h"
 #include "physics/NSpatialComponent.h"
 #include "support/TestSupport.h"
 #include "ui/NSubroutineMgr.h"
@@ -93,8 +93,9 @@ TEST_F(ThreeSlotController, TheDPadChoosesSlotAndCharacterAndAStartsTheRun)
 	ASSERT_GE(pad.DeviceIndex(), 0) << SDL_GetError();
 	TavrinGame* game = Game();
 	game->CreateControls();
-	NInputHooks::SetUpDefaultControlBindings = []
-	{ static_cast<TavrinGame*>(NCore::Instance)->SetUpDefaultControlBindings(); };
+	// The input reset above removed the game's host: the configuration asks for the game's defaults here.
+	inputtest::FakeInputHost host;
+	host.Bindings = [game] { game->SetUpDefaultControlBindings(); };
 	NControlConfig* controls = NControlConfig::GetInstance();
 	controls->ResetToDefaults();
 	NInputHandler* input = NInputHandler::GetInstance();

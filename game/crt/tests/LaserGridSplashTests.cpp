@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include "HUDTestSupport.h"
+#include "SplashTestHost.h"
 #include "audio/NAudioMgr.h"
 #include "audio/NSound.h"
 #include "audio/NStreamingAudioMgr.h"
@@ -106,17 +107,11 @@ protected:
 			Groups[i] =
 			    hudtest::Renderer()->CreateRenderGroup(NHashedString(DrellwickIntroSplash_LaserGrid::GroupNames[i]));
 		gChainSteps = 0;
-		NSplashHooks::GetNextSplashCinematic = []() -> NSubroutine*
-		{
-			++gChainSteps;
-			return nullptr;
-		};
 	}
 	void TearDown() override
 	{
 		NSubroutineMgr::DestroyInstance();
 		NMenuMgr::DestroyInstance();
-		NSplashHooks::Reset();
 		if (NAudioMgr* audio = NAudioMgr::Instance)
 		{
 			audio->StopAllSounds();
@@ -165,6 +160,8 @@ protected:
 	FadeView View;
 	NRenderGroup* Groups[DrellwickIntroSplash_LaserGrid::QuadCount] = {};
 	float Now = 0.0f;
+	// The chain's next step, counted in gChainSteps.
+	ChainCountingSplashHost Chain{gChainSteps};
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "HUDTestSupport.h"
+#include "SplashTestHost.h"
 #include "crt/PublicTestIntroSplash.h"
 #include "data/NStreamMgr.h"
 #include "render/NRenderGroup.h"
@@ -41,17 +42,11 @@ protected:
 		bGamePack = true;
 		HUDGroup = hudtest::Renderer()->CreateRenderGroup(NHashedString("__Vorn_HUD_Group"));
 		gChainSteps = 0;
-		NSplashHooks::GetNextSplashCinematic = []() -> NSubroutine*
-		{
-			++gChainSteps;
-			return nullptr;
-		};
 	}
 	void TearDown() override
 	{
 		NSubroutineMgr::DestroyInstance();
 		NMenuMgr::DestroyInstance();
-		NSplashHooks::Reset();
 	}
 
 	PublicTestIntroSplash* Start()
@@ -83,6 +78,8 @@ protected:
 	NRenderGroup* HUDGroup = nullptr;
 	PublicTestIntroSplash* Splash = nullptr;
 	float Now = 0.0f;
+	// The chain's next step, counted in gChainSteps.
+	ChainCountingSplashHost Chain{gChainSteps};
 };
 
 } // namespace

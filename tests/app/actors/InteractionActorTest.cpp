@@ -12,6 +12,7 @@
 
 #include "ActorTestGame.h"
 #include "AudioTestSupport.h"
+#include "FakeInputHost.h"
 #include "audio/NAudioMgr.h"
 #include "audio/NSound.h"
 #include "components/NAchievementsComponent.h"
@@ -25,7 +26,6 @@
 #include "entity/NLogicCore.h"
 #include "input/NControlConfig.h"
 #include "input/NInputHandler.h"
-#include "input/NInputHooks.h"
 #include "physics/NBasingComponent.h"
 #include "physics/NPhysicsComponent.h"
 #include "physics/NSpatialComponent.h"
@@ -179,9 +179,8 @@ TEST_F(InteractionTest, PlayerControllerAnswersFromTheConfigurationAndNothingWhi
 	EXPECT_FALSE(player->IsDown(group, N("Nothing")));
 
 	// Paused: every query is silent, IsUp too.
-	static bool paused = false;
-	NInputHooks::GamePaused = []() { return paused; };
-	paused = true;
+	inputtest::FakeInputHost host;
+	host.Paused = true;
 	interact->value = 1.0f;
 	interact->previousValue = 0.0f;
 	EXPECT_FALSE(player->IsDown(group, control));
@@ -189,9 +188,8 @@ TEST_F(InteractionTest, PlayerControllerAnswersFromTheConfigurationAndNothingWhi
 	EXPECT_FALSE(player->IsUp(group, control));
 	EXPECT_FALSE(player->IsRepeating(group, control));
 	EXPECT_EQ(player->GetValue(group, control), 0.0f);
-	paused = false;
+	host.Paused = false;
 	EXPECT_TRUE(player->IsDownEdge(group, control));
-	NInputHooks::GamePaused = nullptr;
 }
 
 TEST_F(InteractionTest, PlayerControllerRepeatsAfterTheDelayThenAtTheRate)
@@ -227,18 +225,16 @@ TEST_F(InteractionTest, PlayerControllerRepeatsAfterTheDelayThenAtTheRate)
 	};
 	input->CurrentState.Keys[40] = 0;
 	tick();
-	static bool paused = false;
-	NInputHooks::GamePaused = []() { return paused; };
-	paused = true;
+	inputtest::FakeInputHost host;
+	host.Paused = true;
 	input->CurrentState.Keys[40] = 1;
 	tick();
 	EXPECT_FALSE(player->IsDownEdge(N("Gameplay"), N("Interact"))) << "paused";
 	EXPECT_FALSE(player->IsDown(N("Gameplay"), N("Interact"))) << "paused";
 	tick();
-	paused = false;
+	host.Paused = false;
 	EXPECT_TRUE(player->IsDown(N("Gameplay"), N("Interact")));
 	EXPECT_FALSE(player->IsDownEdge(N("Gameplay"), N("Interact"))) << "the edge made during the pause is never seen";
-	NInputHooks::GamePaused = nullptr;
 	input->CurrentState.Keys[40] = 0;
 }
 

@@ -21,7 +21,7 @@
 #include "ui/NDefaultFont.h"
 #include "ui/NDefaultFontMaterials.h"
 #include "ui/NDefaultGlyphSets.h"
-#include "ui/NDefaultMenuHooks.h"
+#include "ui/NDefaultMenuHost.h"
 #include "ui/NDefaultOptionsMenu.h"
 #include "ui/NDefaultTitleScreenMaterial.h"
 #include "ui/NDefaultTitleScreenMenu.h"
@@ -278,7 +278,7 @@ TEST_F(SettingsMenusGLTest, TitlePictureShowsWhileTheTitleIsOnTop)
 
 TEST_F(SettingsMenusGLTest, TextualTitleSpansItsWidth)
 {
-	NDefaultMenuHooks::DrawTextualTitle = []() { return true; };
+	F.Host.TextualTitle = true;
 	NDefaultTitleScreenMenu title(false);
 	Font->QueuedStrings.clear();
 	title.Handle(MenuMsg_Draw, nullptr);

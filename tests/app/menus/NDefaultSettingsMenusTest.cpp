@@ -17,7 +17,7 @@
 #include "ui/NDefaultBrightnessMenu.h"
 #include "ui/NDefaultConfirmationMenu.h"
 #include "ui/NDefaultGameOptionsMenu.h"
-#include "ui/NDefaultMenuHooks.h"
+#include "ui/NDefaultMenuHost.h"
 #include "ui/NDefaultOptionsMenu.h"
 #include "ui/NDefaultPauseMenu.h"
 #include "ui/NDefaultTitleScreenMenu.h"
@@ -310,11 +310,11 @@ TEST_F(SettingsMenusTest, TitleSlidesOnlyWhenContinuing)
 // drawn and nothing divides by zero.
 TEST_F(SettingsMenusTest, TextualTitleOfAnEmptyNameDrawsNothing)
 {
-	NDefaultMenuHooks::DrawTextualTitle = []() { return true; };
-	NDefaultMenuHooks::GetProjectName = []() { return ""; };
+	F.Host.TextualTitle = true;
+	F.Host.ProjectName = "";
 	NDefaultTitleScreenMenu title(false);
 	title.Handle(MenuMsg_Draw, nullptr);
-	NDefaultMenuHooks::GetProjectName = []() -> const char* { return nullptr; };
+	F.Host.ProjectName = nullptr;
 	title.Handle(MenuMsg_Draw, nullptr);
 	EXPECT_EQ(F.Game().SceneFade, 0.0f) << "the fade still ran";
 }
@@ -742,9 +742,7 @@ TEST_F(SettingsMenusTest, AccessibilityRowsAreApartAndUpAndDownReachEveryOne)
 TEST_F(SettingsMenusTest, AboutSiteButtonOpensItsAddressAndStays)
 {
 	std::vector<std::string> opened;
-	static std::vector<std::string>* gOpened = nullptr;
-	gOpened = &opened;
-	NDefaultMenuHooks::OpenURL = [](const NString& address) { gOpened->push_back(address.getString()); };
+	F.Host.Opened = [&opened](const NString& address) { opened.push_back(address.getString()); };
 	NDefaultAboutMenu* about = new NDefaultAboutMenu();
 	F.Open(about);
 	F.Down();
@@ -761,7 +759,7 @@ TEST_F(SettingsMenusTest, AboutSiteButtonOpensItsAddressAndStays)
 	F.Accept();
 	F.Settle();
 	EXPECT_TRUE(Mgr()->Empty());
-	gOpened = nullptr;
+	F.Host.Opened = nullptr;
 }
 
 TEST_F(SettingsMenusTest, GameOptionsAskOnlyWhenChanged)

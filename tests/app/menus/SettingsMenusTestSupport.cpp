@@ -7,17 +7,19 @@
 #include "data/NConfigFile.h"
 #include "data/NLocMgr.h"
 #include "data/NStreamMgr.h"
-#include "ui/NDefaultMenuHooks.h"
+#include "ui/NDefaultMenuHost.h"
 #include "ui/NMenuButton.h"
 #include "ui/NMenuSlider.h"
 #include "support/TestSupport.h"
 
-namespace
+void settingstest::SettingsMenuHost::SetAllVideoOptions(int32_t w, int32_t h, bool vsync, bool fullscreen, int32_t fxaa,
+                                                        int32_t tate)
 {
-
-std::vector<std::string>* gVideoLog = nullptr;
-
-} // namespace
+	char line[96];
+	std::snprintf(line, sizeof(line), "video %dx%d v%d f%d a%d t%d", w, h, vsync ? 1 : 0, fullscreen ? 1 : 0, fxaa,
+	              tate);
+	Recorder.Log.push_back(line);
+}
 
 settingstest::MenusFixture::MenusFixture(bool keepStreams)
     : Fixture(1280, 720, true, new RecordingGame()), bKeepStreams(keepStreams)
@@ -27,22 +29,15 @@ settingstest::MenusFixture::MenusFixture(bool keepStreams)
 	NLocMgr::GetInstance()->AddStringFile("Menus.txt");
 	NLocMgr::GetInstance()->SetDefaultPath("", false);
 	Fixture.Game->InstallMenuHooks();
-	gVideoLog = &Game().Log;
-	NDefaultMenuHooks::SetAllVideoOptions =
-	    [](int32_t w, int32_t h, bool vsync, bool fullscreen, int32_t fxaa, int32_t tate)
-	{
-		char line[96];
-		std::snprintf(line, sizeof(line), "video %dx%d v%d f%d a%d t%d", w, h, vsync ? 1 : 0, fullscreen ? 1 : 0, fxaa,
-		              tate);
-		gVideoLog->push_back(line);
-	};
+	NDefaultMenuHost::Install(&Host);
 }
 
 settingstest::MenusFixture::~MenusFixture()
 {
 	NMenuMgr::DestroyInstance();
+	if (NDefaultMenuHost::Installed() == &Host)
+		NDefaultMenuHost::Install(nullptr);
 	Fixture.Game->RemoveMenuHooks();
-	gVideoLog = nullptr;
 	NLocMgr::DestroyInstance();
 	if (!bKeepStreams)
 		NStreamMgr::DestroyInstance();

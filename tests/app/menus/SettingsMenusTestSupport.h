@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,9 +40,44 @@ public:
 	std::string ResetText;
 };
 
+// The default menus' host of these tests: the game's answers, but SetAllVideoOptions written into
+// the game's log instead of reaching a window, and the textual title, the product name and the
+// opening of an address answered as a test sets them.
+class SettingsMenuHost final : public NBaseGameDefaultMenuHost
+{
+public:
+	explicit SettingsMenuHost(RecordingGame& game) : NBaseGameDefaultMenuHost(game), Recorder(game) {}
+
+	void SetAllVideoOptions(int32_t width, int32_t height, bool vsync, bool fullscreen, int32_t fxaa,
+	                        int32_t tate) override;
+	bool DrawTextualTitle() override
+	{
+		return TextualTitle.has_value() ? *TextualTitle : NBaseGameDefaultMenuHost::DrawTextualTitle();
+	}
+	const char* GetProjectName() override
+	{
+		return ProjectName.has_value() ? *ProjectName : NBaseGameDefaultMenuHost::GetProjectName();
+	}
+	void OpenURL(const NString& address) override
+	{
+		if (Opened)
+			Opened(address);
+		else
+			NBaseGameDefaultMenuHost::OpenURL(address);
+	}
+
+	// The answers a test sets; unset, the game's.
+	std::optional<bool> TextualTitle;
+	std::optional<const char*> ProjectName;
+	std::function<void(const NString&)> Opened;
+
+private:
+	RecordingGame& Recorder;
+};
+
 // For a test's lifetime: a recording game on a 1280 x 720 desktop with the engine's variables, the
-// engine's string tables from the content folder, the menu hooks installed and SetAllVideoOptions
-// recorded in the game's log instead of reaching a window. Destroys the menu manager first. With
+// engine's string tables from the content folder, the menu hooks installed with the tests' default
+// menus' host (Host) in place of the game's. Destroys the menu manager first. With
 // keepStreams the stream sources are left in place (a GL test's window added the engine pack there).
 class MenusFixture
 {
@@ -72,6 +109,7 @@ public:
 	apptest::GameFixture Fixture;
 	float T = 1.0f;
 	bool bKeepStreams = false;
+	SettingsMenuHost Host{Game()};
 };
 
 // One line per widget: "index class name 'text' pin@(x,y)", the class NMenuButton, NMenuLabel or

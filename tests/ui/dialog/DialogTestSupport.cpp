@@ -6,7 +6,7 @@
 #include "input/NControlConfig.h"
 #include "entity/NLogicCore.h"
 #include "ui/NDialogVerbs.h"
-#include "ui/NDialogHooks.h"
+#include "ui/NDialogHost.h"
 #include "support/TestSupport.h"
 
 namespace dialogtest
@@ -41,6 +41,39 @@ bool TestQueries(bool& result, const NHashedString& verb, const NUtilVector<NStr
 }
 } // namespace
 
+namespace
+{
+// The dialog host the tests install: answers from Hooks' fields and records into them.
+class RecordingDialogHost final : public NDialogHost
+{
+public:
+	NFont* GetDefaultInGameFont() override { return Hooks::Font; }
+	NFont* GetDefaultFont() override { return Hooks::Font; }
+	NString ResolveLocSource(const char* name, NHashedString section, NHashedString key) override
+	{
+		return Resolve(name, section, key);
+	}
+	void PlayDialogAudio(int32_t cue) override { Hooks::Cues.push_back(cue); }
+	void SetTimeDilationFactor(NHashedString name, float factor) override
+	{
+		Hooks::Dilation[name.getString()] = factor;
+	}
+	NEntity* GetNamedEntity(NHashedString name) override
+	{
+		auto it = Hooks::Named.find(name.getString());
+		return it != Hooks::Named.end() ? it->second : nullptr;
+	}
+	float GetEngineFrameTime() override { return Hooks::FrameTime; }
+	void GetScreenSize(int32_t& width, int32_t& height) override
+	{
+		width = Hooks::ScreenWidth;
+		height = Hooks::ScreenHeight;
+	}
+};
+
+RecordingDialogHost gHost;
+} // namespace
+
 void Hooks::Install()
 {
 	Cues.clear();
@@ -50,28 +83,12 @@ void Hooks::Install()
 	ScreenWidth = 1024;
 	ScreenHeight = 768;
 	Named.clear();
-	NDialogHooks::Reset();
-	NDialogHooks::GetDefaultInGameFont = [] { return Font; };
-	NDialogHooks::GetDefaultFont = [] { return Font; };
-	NDialogHooks::ResolveLocSource = Resolve;
-	NDialogHooks::PlayDialogAudio = [](int32_t cue) { Cues.push_back(cue); };
-	NDialogHooks::SetTimeDilationFactor = [](NHashedString name, float factor) { Dilation[name.getString()] = factor; };
-	NDialogHooks::GetNamedEntity = [](NHashedString name) -> NEntity*
-	{
-		auto it = Named.find(name.getString());
-		return it != Named.end() ? it->second : nullptr;
-	};
-	NDialogHooks::GetEngineFrameTime = [] { return FrameTime; };
-	NDialogHooks::GetScreenSize = [](int32_t& w, int32_t& h)
-	{
-		w = ScreenWidth;
-		h = ScreenHeight;
-	};
+	NDialogHost::Install(&gHost);
 }
 
 void Hooks::Remove()
 {
-	NDialogHooks::Reset();
+	NDialogHost::Install(nullptr);
 	Named.clear();
 }
 
@@ -200,17 +217,17 @@ void DrivePlayer(NDialogConsumerComponent* box)
 	if (controls->IsDownEdge(menus, NHashedString("NavUp"), 0.5f))
 	{
 		if (box->MoveSelectedOption(-1))
-			NDialogHooks::CallPlayDialogAudio(DialogCue_SelectUp);
+			NDialogHost::CallPlayDialogAudio(DialogCue_SelectUp);
 	}
 	else if (controls->IsDownEdge(menus, NHashedString("NavDown"), 0.5f))
 	{
 		if (box->MoveSelectedOption(1))
-			NDialogHooks::CallPlayDialogAudio(DialogCue_SelectDown);
+			NDialogHost::CallPlayDialogAudio(DialogCue_SelectDown);
 	}
 	else if (controls->IsDownEdge(menus, NHashedString("Accept"), 0.5f))
 	{
 		if (box->CanAdvanceDialog())
-			NDialogHooks::CallPlayDialogAudio(box->AdvanceDialog(true) ? DialogCue_Advance : DialogCue_Close);
+			NDialogHost::CallPlayDialogAudio(box->AdvanceDialog(true) ? DialogCue_Advance : DialogCue_Close);
 	}
 	else if (controls->IsDownEdge(menus, NHashedString("Cancel"), 0.5f))
 	{
@@ -221,7 +238,7 @@ void DrivePlayer(NDialogConsumerComponent* box)
 		}
 		else if (box->CanCloseDialog())
 		{
-			NDialogHooks::CallPlayDialogAudio(DialogCue_Close);
+			NDialogHost::CallPlayDialogAudio(DialogCue_Close);
 			box->TryCloseDialog();
 		}
 	}

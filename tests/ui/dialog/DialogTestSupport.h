@@ -19,7 +19,7 @@ class NFont;
 namespace dialogtest
 {
 
-// What the dialog code told the application through its hooks, and what the hooks answer.
+// What the dialog code told the application through its host, and what the host answers.
 struct Hooks
 {
 	static std::vector<int> Cues;
@@ -29,14 +29,16 @@ struct Hooks
 	static int ScreenWidth;
 	static int ScreenHeight;
 	static std::map<std::string, NEntity*> Named;
-	// Installs the hooks with empty records (frame time 0, no font, 1024 x 768, no named entity).
+	// Installs the tests' dialog host with empty records (frame time 0, no font, 1024 x 768, no named
+	// entity); Remove removes it.
 	static void Install();
 	static void Remove();
 };
 
 // A speaker entity with a provider and a data component, a player entity with a dialog box, the
-// hooks installed, logic tables reset with every action text recorded (entitytest::ActionLog) and the
-// queries "holds" (true) and "fails" (false) answered. The game's resolver answers "Section.Key".
+// tests' dialog host installed, logic tables reset with every action text recorded
+// (entitytest::ActionLog) and the queries "holds" (true) and "fails" (false) answered. The game's
+// resolver answers "Section.Key".
 class DialogRig
 {
 public:

@@ -1,8 +1,9 @@
 #include "MenuTestSupport.h"
 
 #include "audio/NAudioMgr.h"
-#include "ui/NMenuHooks.h"
+#include "ui/NDefaultHUDMaterial.h"
 #include "ui/NMenuMgr.h"
+#include "ui/NMenuUnderlayMaterial.h"
 
 namespace menutest
 {
@@ -56,12 +57,42 @@ const char* MessageName(int32_t code)
 	}
 }
 
+void TestMenuHost::PauseGame(bool paused)
+{
+	MenuEnvironment::PauseCalls.push_back(paused ? "pause" : "resume");
+}
+
+bool TestMenuHost::GamePaused()
+{
+	return NMenuMgr::Instance != nullptr && !NMenuMgr::Instance->Empty();
+}
+
+void TestMenuHost::GetMenuTransform(NVec2& offset, NVec2& scale)
+{
+	offset = NVec2(0.0f, 0.0f);
+	scale = NVec2(1.0f, 1.0f);
+}
+
+NMaterialInterface* TestMenuHost::GetMeshUnderlayMaterial()
+{
+	return NHUDMaterialFactory::BuildHUDMaterial<NMenuUnderlayMaterial>();
+}
+
+NHashedString TestMenuHost::GetMenuBackdropGroupName()
+{
+	return NHashedString("__Vorn_Menu_Backdrop_Group");
+}
+
+NHashedString TestMenuHost::GetMenuUnderlayGroupName()
+{
+	return NHashedString("__Vorn_Menu_Underlay_Group");
+}
+
 MenuEnvironment::MenuEnvironment()
 {
 	NMenuMgr::DestroyInstance();
-	NMenuHooks::Reset();
 	PauseCalls.clear();
-	NMenuHooks::PauseGame = [](bool paused) { PauseCalls.push_back(paused ? "pause" : "resume"); };
+	NMenuHost::Install(&Host);
 	Sound = new CountingSound();
 	NAudioMgr::GetInstance()->sounds[NHashedString("TestBoop")] = Sound;
 	NMenuMgr::GetInstance()->MenuSound = NHashedString("TestBoop");
@@ -73,7 +104,7 @@ MenuEnvironment::~MenuEnvironment()
 	NAudioMgr::GetInstance()->sounds.clear();
 	delete Sound;
 	NAudioMgr::DestroyInstance();
-	NMenuHooks::Reset();
+	NMenuHost::Install(nullptr);
 }
 
 NMenuButton* SizedButton(float x, float y, float width, float height, const char* name)

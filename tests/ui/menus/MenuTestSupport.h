@@ -9,6 +9,7 @@
 #include "ui/NGameMenu.h"
 #include "ui/NMenu.h"
 #include "ui/NMenuButton.h"
+#include "ui/NMenuHost.h"
 
 // Helpers of the menu framework's tests.
 namespace menutest
@@ -29,9 +30,34 @@ public:
 	int Plays = 0;
 };
 
-// For its lifetime: a fresh menu manager whose menu sound is a counting stand-in ("TestBoop"), hooks
-// that record the application's pause calls, and the text of the log it captured. Destroys the
-// manager (closing its menus) and restores the hooks when it goes.
+// The menu host of the menu tests: records the pause calls (MenuEnvironment::PauseCalls), answers
+// the font and the mouse a test sets, and otherwise what the framework answers without a host.
+class TestMenuHost final : public NMenuHost
+{
+public:
+	float GetEngineTime() override { return 0.0f; }
+	void PauseGame(bool paused) override;
+	bool GamePaused() override;
+	bool IsConsoleOpen() override { return false; }
+	NVec2 GetGameMousePos() override { return Mouse ? Mouse() : NVec2(0.0f, 0.0f); }
+	void GetMenuTransform(NVec2& offset, NVec2& scale) override;
+	NFont* GetDefaultMenuFont() override { return Font; }
+	bool GameWantsMenuUnderlays() override { return true; }
+	NMaterialInterface* GetMeshUnderlayMaterial() override;
+	NHashedString GetMenuBackdropGroupName() override;
+	NHashedString GetMenuUnderlayGroupName() override;
+	void AddTextInput(NTextEntryBackend*) override {}
+	void RemoveTextInput(NTextEntryBackend*) override {}
+
+	// The menu font, not owned; null by default.
+	NFont* Font = nullptr;
+	// The mouse in render pixels when set; (0, 0) otherwise.
+	std::function<NVec2()> Mouse;
+};
+
+// For its lifetime: a fresh menu manager whose menu sound is a counting stand-in ("TestBoop"), the
+// tests' menu host installed, and the text of the log it captured. Destroys the manager (closing
+// its menus) and removes the host when it goes.
 class MenuEnvironment
 {
 public:
@@ -44,6 +70,7 @@ public:
 	// Each PauseGame call: "pause" or "resume".
 	static std::vector<std::string> PauseCalls;
 	CountingSound* Sound = nullptr;
+	TestMenuHost Host;
 };
 
 // A menu that writes every message it gets, but the draw, as "<name>:<message>" into a shared log,

@@ -19,7 +19,6 @@
 #include "ui/NDefaultFont.h"
 #include "ui/NDefaultFontMaterials.h"
 #include "ui/NDefaultTextEntryMenu.h"
-#include "ui/NMenuHooks.h"
 #include "ui/NMenuMgr.h"
 #include "ui/NMenuQuad.h"
 #include "ui/NMenuTextEntry.h"
@@ -57,7 +56,7 @@ protected:
 		NLocMgr::GetInstance()->SetDefaultPath("", false);
 		NConfigFile::GetInstance()->RegisterConfigVariable(gNullStr, NHashedString("FOV"), 70.0f, nullptr);
 		Env = std::make_unique<menutest::MenuEnvironment>();
-		NMenuHooks::GetDefaultMenuFont = []() -> NFont* { return gFont; };
+		Env->Host.Font = gFont;
 	}
 	void TearDown() override
 	{

@@ -13,7 +13,6 @@
 #include "input/NControlConfig.h"
 #include "input/NEngineControls.h"
 #include "input/NInputHandler.h"
-#include "ui/NMenuHooks.h"
 #include "ui/NMenuMgr.h"
 #include "ui/NMenuTextEntry.h"
 
@@ -41,7 +40,7 @@ protected:
 		C->ResetToDefaults();
 		C->primaryDevice = EHLD_KeyboardMouse;
 		// The window's pixels are menu units.
-		NMenuHooks::GetGameMousePos = []()
+		Env->Host.Mouse = []()
 		{
 			int x = 0, y = 0;
 			SDL_GetMouseState(&x, &y);
