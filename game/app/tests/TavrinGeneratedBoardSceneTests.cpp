@@ -118,7 +118,7 @@ TEST_F(GeneratedBoardScene, DressedBoardsKeepNoPlaceholderAndShowNoMarker)
 			for (int tries = 0; tries < 100; ++tries)
 			{
 				boards.Data[b].BuildFlowLayout(links, rng, frozen);
-				NUtilVector<TavrinPrefab> prefabs;
+				NUtilVector<const TavrinPrefab*> prefabs;
 				TavrinProcGen::BuildBoard(boards.Data[b], plan, &rng, boards, nullptr, nullptr, index, choices,
 				                          prefabs);
 				if (TavrinProcGen::ValidateBoard(boards.Data[b], prefabs))

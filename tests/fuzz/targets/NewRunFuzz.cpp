@@ -78,7 +78,7 @@ struct Level
 			for (int attempt = 0; attempt < 10; ++attempt)
 			{
 				Boards.Data[b].BuildFlowLayout(Links, Game.Stream, frozen);
-				NUtilVector<TavrinPrefab> prefabs;
+				NUtilVector<const TavrinPrefab*> prefabs;
 				TavrinProcGen::BuildBoard(Boards.Data[b], Plan, &Game.Stream, Boards, nullptr, nullptr, index, choices,
 				                          prefabs);
 				if (TavrinProcGen::ValidateBoard(Boards.Data[b], prefabs))
@@ -123,7 +123,7 @@ void FollowLibrary(Level& level, const uint8_t* data, size_t size)
 		for (int attempt = 0; attempt < 10 && !filled; ++attempt)
 		{
 			boards.Data[b].BuildFlowLayout(level.Links, rng, level.Boards);
-			NUtilVector<TavrinPrefab> prefabs;
+			NUtilVector<const TavrinPrefab*> prefabs;
 			TavrinProcGen::BuildBoard(boards.Data[b], level.Plan, &rng, boards, nullptr, nullptr, index, choices,
 			                          prefabs);
 			filled = TavrinProcGen::ValidateBoard(boards.Data[b], prefabs);
