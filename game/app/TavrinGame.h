@@ -29,6 +29,7 @@ class GameFont;
 class HUDGlyphs;
 class NAudioInterface;
 class NCamera;
+class NControllerComponent;
 class NEntity;
 class NGameMenu;
 class NGenGlyphs;
@@ -802,11 +803,40 @@ public:
 
 	// ---- The player's dialog (TavrinGame_PlayerDialog.cpp) ----
 
-	// The player's open dialog by one step of its controller's "Gameplay" and "Menus" controls:
-	// "NavUp"/"NavDown" repeating move the selection; "Cancel" or "Status" completes the revealing text
-	// or closes the dialog (the press then opens no pause menu); "Jump", "Enter", "Interact" or "Accept"
-	// advances it. False without a dialog consumer showing or closing a dialog.
+	// The player's open dialog by one step of its controller's "Gameplay" and "Menus" controls (one
+	// tap a step, TakeDialogTap): "NavUp"/"NavDown" repeating move the selection; "Cancel" or "Status"
+	// completes the revealing text or closes the dialog (the press then opens no pause menu); "Jump",
+	// "Enter", "Interact" or "Accept" advances it. False without a dialog consumer showing or closing a
+	// dialog; the taps of the frame's input then belong to play, not to a dialog opened later in it.
 	bool DriveOpenDialog(NEntity* entity) override;
+
+	// What the controls ask of an open dialog in one step, by precedence.
+	enum class DialogTap : uint8_t
+	{
+		None,
+		Up,
+		Down,
+		Back,
+		Advance,
+	};
+	// The tap of one fixed step. "Menus" is evaluated once a frame and "Gameplay" once a step, so each
+	// frame's "Menus" taps are read once, at the frame's first step (or at its end when it ran none,
+	// ReadDialogTapsAtFrameEnd), and "Gameplay" presses at every step: a press acts once however many
+	// steps a frame runs, and a frame without a step keeps its taps for the next one. The taps of one
+	// frame and step come to one, the first of Up, Down, Back and Advance (a key that is both "NavUp" and
+	// "Enter" moves the selection only).
+	DialogTap TakeDialogTap(NControllerComponent* controls);
+	// Ends the frame's input for the player's dialog (every frame, before the pause key is read): a frame
+	// that ran no step keeps the "Menus" taps for the next step (a "Cancel" then opens no pause menu).
+	void ReadDialogTapsAtFrameEnd(NEntity* player);
 	NUtilVector<EntityInstance> pendingInstances;
 	NUtilVector<DynEntRecord> pendingDynEntRecords;
+
+private:
+	// The "Menus" taps of the frame's input: read (none may be left once they are), and those of frames
+	// that ran no step, not yet taken (DialogTap bits, 1 << tap).
+	bool bDialogFrameRead = false;
+	uint8_t pendingDialogTaps = 0;
+	// The player's dialog page stood whole at the last rendered frame.
+	bool bDialogPageWhole = false;
 };

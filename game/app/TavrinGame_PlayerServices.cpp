@@ -103,6 +103,12 @@ void TavrinGame::TickPlayerDialogs(NEntity* player, float dt)
 	{
 		consumer->Tick();
 		consumer->Render();
+		// Each page once its text stands whole (what a key-driven check waits on).
+		const bool whole = consumer->MainText.GetLength() != 0 && !consumer->bClosing &&
+		                   consumer->RevealedCount >= consumer->GetPageEnd();
+		if (whole && !bDialogPageWhole)
+			NLog("Dialog page shown whole");
+		bDialogPageWhole = whole;
 	}
 	if (NPopupComponent* popups = Resolve<NPopupComponent>(player))
 	{
@@ -123,6 +129,7 @@ void TavrinGame::OpenPlayerDialog(NEntity* player, const NString& file)
 	NDialogProviderComponent* provider = Resolve<NDialogProviderComponent>(player);
 	if (consumer == nullptr || provider == nullptr)
 		return;
+	NLogf("Dialog opens: %s", file.getString() != nullptr ? file.getString() : "");
 	PlayDialogAudio(0);
 	provider->consumer = consumer->GetHandle();
 	const NDefFileNode& tree = NDefMgr::GetInstance()
