@@ -41,13 +41,20 @@ trap 'exit 130' INT
 trap 'exit 129' HUP
 
 numberFile=$(mktemp "${TMPDIR:-/tmp}/own-display.XXXXXX") || exit 1
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3> "$numberFile" > /dev/null 2>&1 &
-xvfb=$!
-# A loaded machine can take seconds to start the server.
-for _ in $(seq 600); do
+# A server that ends before naming its display (it lost the race for a number to another one starting
+# at the same moment) is started again, three times at most.
+for _ in 1 2 3; do
+	Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3> "$numberFile" > /dev/null 2>&1 &
+	xvfb=$!
+	# A loaded machine can take seconds to start the server.
+	for _ in $(seq 600); do
+		[ -s "$numberFile" ] && break
+		ours || break
+		sleep 0.1
+	done
 	[ -s "$numberFile" ] && break
-	ours || break
-	sleep 0.1
+	stop
+	numberFile=$(mktemp "${TMPDIR:-/tmp}/own-display.XXXXXX") || exit 1
 done
 number=$(tr -dc '0-9' < "$numberFile")
 if [ -z "$number" ]; then

@@ -63,6 +63,8 @@ void TavrinGame::update_game()
 void TavrinGame::update_engine()
 {
 	PrepareFramePicture();
+	// Before the pause key is read: a "Cancel" the dialog keeps opens no pause menu.
+	playerHost.ReadDialogTapsAtFrameEnd(playerEntity);
 	NBaseGame::update_engine();
 	PumpDailiesReplies();
 	CheckPlayTimeToggle();

@@ -45,6 +45,46 @@ void Restart(NSubroutine* subroutine, const char* name, bool deferred)
 		subroutines->RunSubroutine(subroutine, key, 0);
 }
 
+uint8_t Bit(TavrinPlayerHost::DialogTap tap)
+{
+	return static_cast<uint8_t>(1u << static_cast<unsigned>(tap));
+}
+
+// The entity's dialog box while it shows or closes a dialog, else null.
+NDialogConsumerComponent* OpenDialog(NEntity* entity)
+{
+	NDialogConsumerComponent* dialog = entity != nullptr ? entity->GetComponent<NDialogConsumerComponent>() : nullptr;
+	return dialog != nullptr && (dialog->MainText.GetLength() != 0 || dialog->bClosing) ? dialog : nullptr;
+}
+
+// Whether "Cancel" or "Status" acts on the dialog: on text still revealing, or on text that may close
+// (else the press is left to the pause menu).
+bool TakesBack(NDialogConsumerComponent& dialog)
+{
+	return dialog.RevealedCount < dialog.MainText.GetPercLength() || dialog.CanCloseDialog();
+}
+
+// The taps of the "Menus" controls in the frame's input. Read once a frame: the group is evaluated once
+// a frame, so an edge (and a repeat) stands for the whole frame.
+uint8_t MenuTaps(NControllerComponent* controls)
+{
+	static const NHashedString menus("Menus", false);
+	static const NHashedString up("NavUp", false);
+	static const NHashedString down("NavDown", false);
+	static const NHashedString cancel("Cancel", false);
+	static const NHashedString accept("Accept", false);
+	uint8_t taps = 0;
+	// Both repeats are asked, each once: a repeat not asked would come a frame late.
+	if (controls->IsRepeating(menus, up))
+		taps |= Bit(TavrinPlayerHost::DialogTap::Up);
+	if (controls->IsRepeating(menus, down))
+		taps |= Bit(TavrinPlayerHost::DialogTap::Down);
+	if (controls->IsDownEdge(menus, cancel))
+		taps |= Bit(TavrinPlayerHost::DialogTap::Back);
+	if (controls->IsDownEdge(menus, accept))
+		taps |= Bit(TavrinPlayerHost::DialogTap::Advance);
+	return taps;
+}
 } // namespace
 
 bool TavrinPlayerHost::IsMenuOpen()
@@ -121,6 +161,12 @@ void TavrinPlayerHost::TickPlayerDialogs(NEntity* player, float dt)
 	{
 		consumer->Tick();
 		consumer->Render();
+		// Each page once its text stands whole (what a key-driven check waits on).
+		const bool whole = consumer->MainText.GetLength() != 0 && !consumer->bClosing &&
+		                   consumer->RevealedCount >= consumer->GetPageEnd();
+		if (whole && !bDialogPageWhole)
+			NLog("Dialog page shown whole");
+		bDialogPageWhole = whole;
 	}
 	if (NPopupComponent* popups = Resolve<NPopupComponent>(player))
 	{
@@ -141,6 +187,7 @@ void TavrinPlayerHost::OpenPlayerDialog(NEntity* player, const NString& file)
 	NDialogProviderComponent* provider = Resolve<NDialogProviderComponent>(player);
 	if (consumer == nullptr || provider == nullptr)
 		return;
+	NLogf("Dialog opens: %s", file.getString() != nullptr ? file.getString() : "");
 	Game.PlayDialogAudio(0);
 	provider->consumer = consumer->GetHandle();
 	const NDefFileNode& tree = NDefMgr::GetInstance()
@@ -210,55 +257,96 @@ bool TavrinPlayerHost::IsSubroutineRunning(NHashedString name)
 	return subroutines != nullptr && subroutines->IsSubroutineRunning(name);
 }
 
-bool TavrinPlayerHost::DriveOpenDialog(NEntity* entity)
+TavrinPlayerHost::DialogTap TavrinPlayerHost::TakeDialogTap(NControllerComponent* controls)
 {
 	static const NHashedString gameplay("Gameplay", false);
-	static const NHashedString menus("Menus", false);
-	NDialogConsumerComponent* dialog = entity != nullptr ? entity->GetComponent<NDialogConsumerComponent>() : nullptr;
-	if (dialog == nullptr || (dialog->MainText.GetLength() == 0 && !dialog->bClosing))
+	static const NHashedString status("Status", false);
+	static const NHashedString jump("Jump", false);
+	static const NHashedString enter("Enter", false);
+	static const NHashedString interact("Interact", false);
+	uint8_t taps = pendingDialogTaps;
+	pendingDialogTaps = 0;
+	if (!bDialogFrameRead)
+	{
+		taps |= MenuTaps(controls);
+		bDialogFrameRead = true;
+	}
+	if (controls->IsDownEdge(gameplay, status))
+		taps |= Bit(DialogTap::Back);
+	if (controls->IsDownEdge(gameplay, jump) || controls->IsDownEdge(gameplay, enter) ||
+	    controls->IsDownEdge(gameplay, interact))
+		taps |= Bit(DialogTap::Advance);
+	for (DialogTap tap : {DialogTap::Up, DialogTap::Down, DialogTap::Back, DialogTap::Advance})
+		if ((taps & Bit(tap)) != 0)
+			return tap;
+	return DialogTap::None;
+}
+
+void TavrinPlayerHost::ReadDialogTapsAtFrameEnd(NEntity* player)
+{
+	if (!bDialogFrameRead)
+	{
+		NDialogConsumerComponent* dialog = OpenDialog(player);
+		NControllerComponent* controls = dialog != nullptr ? player->GetComponent<NControllerComponent>() : nullptr;
+		const uint8_t taps = controls != nullptr ? MenuTaps(controls) : 0;
+		pendingDialogTaps |= taps;
+		// A "Cancel" the dialog takes must not also open the pause menu.
+		if ((taps & Bit(DialogTap::Back)) != 0 && TakesBack(*dialog))
+			Game.bSuppressPauseMenu = true;
+	}
+	bDialogFrameRead = false;
+}
+
+bool TavrinPlayerHost::DriveOpenDialog(NEntity* entity)
+{
+	NDialogConsumerComponent* dialog = OpenDialog(entity);
+	if (dialog == nullptr)
+	{
+		// The frame's taps were play's; one that opens a dialog does not also act in it.
+		bDialogFrameRead = true;
+		pendingDialogTaps = 0;
 		return false;
+	}
 	NControllerComponent* controls = entity->GetComponent<NControllerComponent>();
 	if (controls == nullptr)
 		return true;
-	auto pressed = [controls](const NHashedString& group, const char* control)
-	{ return controls->IsDownEdge(group, NHashedString(control, false)); };
 
-	if (controls->IsRepeating(menus, NHashedString("NavUp", false)))
+	const DialogTap tap = TakeDialogTap(controls);
+	static const char* const names[] = {"", "Up", "Down", "Back", "Advance"};
+	if (tap != DialogTap::None)
+		NLogf("Dialog tap: %s", names[static_cast<int>(tap)]);
+	switch (tap)
 	{
+	case DialogTap::Up:
 		if (dialog->MoveSelectedOption(-1))
 			Game.PlayDialogAudio(CueSelectUp);
-		return true;
-	}
-	if (controls->IsRepeating(menus, NHashedString("NavDown", false)))
-	{
+		break;
+	case DialogTap::Down:
 		if (dialog->MoveSelectedOption(1))
 			Game.PlayDialogAudio(CueSelectDown);
-		return true;
-	}
-	if (pressed(menus, "Cancel") || pressed(gameplay, "Status"))
-	{
-		const bool revealing = dialog->RevealedCount < dialog->MainText.GetPercLength();
-		if (revealing)
+		break;
+	case DialogTap::Back:
+		if (!TakesBack(*dialog))
+			break;
+		if (dialog->RevealedCount < dialog->MainText.GetPercLength())
 		{
 			if (dialog->CanAdvanceDialog())
 				dialog->AdvanceDialog(false);
 		}
 		else
 		{
-			if (!dialog->CanCloseDialog())
-				return true;
 			Game.PlayDialogAudio(CueClose);
 			dialog->TryCloseDialog();
 		}
 		// The same press must not open the pause menu this frame.
 		Game.bSuppressPauseMenu = true;
-		return true;
-	}
-	if (pressed(gameplay, "Jump") || pressed(gameplay, "Enter") || pressed(gameplay, "Interact") ||
-	    pressed(menus, "Accept"))
-	{
+		break;
+	case DialogTap::Advance:
 		if (dialog->CanAdvanceDialog())
 			Game.PlayDialogAudio(dialog->AdvanceDialog(true) ? CueAdvance : CueClose);
+		break;
+	case DialogTap::None:
+		break;
 	}
 	return true;
 }

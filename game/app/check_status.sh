@@ -6,7 +6,9 @@
 # and no text runs past the box's right margin. On the list, the description panel under the box shows
 # the chosen item's own icon: the first run's character, Grackle (Right twice on the save screen), wears
 # a sword and an axe, and Down moves from the sword to the axe, whose icon is drawn and differs from the
-# sword's, then to "Back", which shows no icon. Each step waits for the picture to change and stand still.
+# sword's, then to "Back", which shows no icon. Each step waits for the program to take the key once (its
+# log: the dialog opened or took one tap, and a new page stood whole), then for the picture to change and
+# stand still.
 # Screenshots: ${TMPDIR:-/tmp}/check_status_*.png.
 # Runs on an X server of its own: tools/own-display.sh 1280x720x24 sh check_status.sh program
 set -u
@@ -84,12 +86,30 @@ if past:
     sys.exit("text past the box's right margin at game row %d" % past[0])
 print(len(bands))
 PY
-# Presses the key, waits until the window changes and then stands still; reads the box.
+# Presses the key and waits until the program has taken it: Tab opens the status screen's dialog, and
+# any other key is one tap of the open dialog (its log line); then until the window changes and stands
+# still. However the frames fall on a loaded machine, the press must have acted once: one more dialog
+# opened or one more tap taken, no second (the press that opens the dialog is no tap of it). Reads the
+# box.
 step() {
+	case $1 in
+	Tab) line="Dialog opens: Status.ndd" ;;
+	Return) line="Dialog tap: Advance" ;;
+	*) line="Dialog tap: $1" ;;
+	esac
+	opened=$(count "Dialog opens: .*")
+	taps=$(count "Dialog tap: .*")
+	taken=$(count "$line")
+	shown=$(count "Dialog page shown whole")
 	shot_or_fail "$home/before.ppm"
 	xdotool keydown "$1" sleep 0.1 keyup "$1" || fail "xdotool could not send $1"
+	await "$line" $((taken + 1)) "$1 never reached the dialog"
+	# Tab and Return bring a new page: its text is revealed before the picture can stand still.
+	[ "$1" = Down ] || await "Dialog page shown whole" $((shown + 1)) "the page $1 brought never stood whole"
 	await_change "$home/before.ppm" "$1 changed nothing"
 	settle "$home/now.ppm"
+	acted=$(($(count "Dialog opens: .*") - opened + $(count "Dialog tap: .*") - taps))
+	[ "$acted" = 1 ] || fail "$1 acted $acted times, not once"
 	convert "$home/now.ppm" "$out"_"$2".png
 	bands=$(python3 "$home/rows.py" "$home/now.ppm") || fail "$3 ($out"_"$2.png)"
 	[ "$bands" -ge "$4" ] || fail "$3: $bands text rows, not $4 ($out"_"$2.png)"

@@ -67,17 +67,38 @@ bool Contains(const NUtilVector<unsigned int>& list, unsigned int value)
 	return false;
 }
 
-// Whether the spawn point's instance definition names a spawn-point template and carries one of tags.
-bool FitsSpawnPoint(const EntityInstance& instance, const NUtilVector<NHashedString>& tags)
+// The instance definitions' spawn points, each definition read once: an assignment asks about every
+// instance of its board once per opportunity.
+class SpawnPointTags
 {
-	NUtilVector<NHashedString> carried;
-	if (!OpportunityComponent::ReadSpawnPoint(instance.InstanceID, carried))
+public:
+	// Whether the instance's definition names a spawn-point template and carries one of tags.
+	bool Fits(const EntityInstance& instance, const NUtilVector<NHashedString>& tags)
+	{
+		const Entry* entry = Read(instance.InstanceID);
+		if (entry == nullptr)
+		{
+			Entry made;
+			made.SpawnPoint = OpportunityComponent::ReadSpawnPoint(instance.InstanceID, made.Tags);
+			Read.insert(made, instance.InstanceID);
+			entry = Read(instance.InstanceID);
+		}
+		if (!entry->SpawnPoint)
+			return false;
+		for (uint32_t i = 0; i < entry->Tags.Count; ++i)
+			if (Contains(tags, entry->Tags.Data[i]))
+				return true;
 		return false;
-	for (uint32_t i = 0; i < carried.Count; ++i)
-		if (Contains(tags, carried.Data[i]))
-			return true;
-	return false;
-}
+	}
+
+private:
+	struct Entry
+	{
+		bool SpawnPoint = false;
+		NUtilVector<NHashedString> Tags;
+	};
+	NUtilMap<Entry, int32_t> Read;
+};
 
 // The templates of ops that take part in pass, as AssignOpportunities collects them.
 bool TakesPart(const OpStruct& op, ESpawnOpRole pass)
@@ -327,6 +348,15 @@ void OpportunityComponent::BoundOpsList(const char* file, OpportunityType type, 
 	}
 }
 
+namespace
+{
+
+// AssignOpportunities_Reserve with the spawn points read so far.
+bool Reserve(AssignedOpportunity& opp, NUtilVector<unsigned int>& reserved, NMersenne* rng, const GenBoard& board,
+             const NUtilVector<GenBoard>& boards, OpportunityType type, SpawnPointTags& spawnPoints);
+
+} // namespace
+
 bool OpportunityComponent::AssignOpportunities(NUtilVector<AssignedOpportunity>& out,
                                                NUtilVector<unsigned int>& reserved, NMersenne* rng,
                                                const GenBoard& board, const NUtilVector<GenBoard>& boards,
@@ -407,12 +437,13 @@ bool OpportunityComponent::AssignOpportunities(NUtilVector<AssignedOpportunity>&
 	// removed without another look at the board (a template's count may be as large as the level holds).
 	NUtilVector<NUtilVector<NHashedString>> exhausted;
 	NUtilVector<AssignedOpportunity> placed;
+	SpawnPointTags spawnPoints;
 	for (uint32_t at = 0; at < made.Count; ++at)
 	{
 		bool known = false;
 		for (uint32_t e = 0; e < exhausted.Count && !known; ++e)
 			known = SameTags(exhausted.Data[e], made.Data[at].spawnTags);
-		if (!known && AssignOpportunities_Reserve(made.Data[at], kept, rng, board, boards, type))
+		if (!known && Reserve(made.Data[at], kept, rng, board, boards, type, spawnPoints))
 			placed.push(made.Data[at]);
 		else if (!known)
 			exhausted.push(made.Data[at].spawnTags);
@@ -429,6 +460,16 @@ bool OpportunityComponent::AssignOpportunities_Reserve(AssignedOpportunity& opp,
                                                        NMersenne* rng, const GenBoard& board,
                                                        const NUtilVector<GenBoard>& boards, OpportunityType type)
 {
+	SpawnPointTags spawnPoints;
+	return Reserve(opp, reserved, rng, board, boards, type, spawnPoints);
+}
+
+namespace
+{
+
+bool Reserve(AssignedOpportunity& opp, NUtilVector<unsigned int>& reserved, NMersenne* rng, const GenBoard& board,
+             const NUtilVector<GenBoard>& boards, OpportunityType type, SpawnPointTags& spawnPoints)
+{
 	GameHost* game = GameHost::Installed();
 	TavrinWorld* world = game != nullptr ? game->GetWorld() : nullptr;
 	if (world == nullptr)
@@ -441,7 +482,7 @@ bool OpportunityComponent::AssignOpportunities_Reserve(AssignedOpportunity& opp,
 			for (uint32_t i = 0; i < room.Entities.Count; ++i)
 			{
 				const EntityInstance& instance = room.Entities.Data[i];
-				if (!FitsSpawnPoint(instance, opp.spawnTags))
+				if (!spawnPoints.Fits(instance, opp.spawnTags))
 					continue;
 				if (Contains(reserved, static_cast<unsigned int>(instance.GUID)))
 					continue;
@@ -483,3 +524,5 @@ bool OpportunityComponent::AssignOpportunities_Reserve(AssignedOpportunity& opp,
 	reserved.push(opp.spawnPoint);
 	return true;
 }
+
+} // namespace

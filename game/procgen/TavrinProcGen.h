@@ -158,14 +158,15 @@ public:
 	// layout code of its flag bytes.
 	static void BuildPrefabIndex(NUtilMap<NUtilVector<NPoint>, unsigned int>& prefabIndex);
 	// Fills every quarter cell of board with a prefab cell of its layout code (whole regions at once),
-	// rewriting the board's rooms from nothing; appends a copy of each cell placed to prefabs. Counts the
-	// placed shapes into layoutChoices only with stats; sets and releases the hint's placed, boardX and
-	// boardY. Draws one GetRand per filled cell and one per candidate tried. When a cell has no candidate
-	// left the attempt stops: the code goes to LastMissingCode and ValidateBoard fails it.
+	// rewriting the board's rooms from nothing; appends each cell placed to prefabs (the library's own
+	// prefab, valid until the library is read again: a 13 KB copy per cell was most of an attempt's cost).
+	// Counts the placed shapes into layoutChoices only with stats; sets and releases the hint's placed,
+	// boardX and boardY. Draws one GetRand per filled cell and one per candidate tried. When a cell has no
+	// candidate left the attempt stops: the code goes to LastMissingCode and ValidateBoard fails it.
 	void BuildBoard(const GenBoard& board, ProcGenDetails& plan, NMersenne* rng, const NUtilVector<GenBoard>& boards,
 	                ProcGenStats* stats, ProcGenEditorHints* hints,
 	                const NUtilMap<NUtilVector<NPoint>, unsigned int>& prefabIndex,
-	                NUtilMap<int, PartialLayout>& layoutChoices, NUtilVector<TavrinPrefab>& prefabs);
+	                NUtilMap<int, PartialLayout>& layoutChoices, NUtilVector<const TavrinPrefab*>& prefabs);
 	// Whether metadata lets candidate (a prefab position) fill quarter cell target of board: role tags by
 	// intent, Ignore (only the hint's region), FrontSideOnly, BackSideOnly, TopRowOnly, BottomRowOnly and
 	// BranchOnly with its Side. plan and stats are not read; draws nothing.
@@ -178,7 +179,7 @@ public:
 	static NUtilVector<NPoint> GetSiblings(NPoint cell);
 	// Whether the placed cells carry the spawn points board's intent needs; false after an attempt that
 	// found a cell without candidates (this generator's last BuildBoard).
-	bool ValidateBoard(const GenBoard& board, NUtilVector<TavrinPrefab>& prefabs) const;
+	bool ValidateBoard(const GenBoard& board, const NUtilVector<const TavrinPrefab*>& prefabs) const;
 	// The layout code of this generator's last attempt that stopped for want of a candidate, or -1 (reset
 	// by BuildBoard): the pipeline names it in its "Dev Error: " line.
 	int32_t LastMissingCode() const { return LastMissing; }

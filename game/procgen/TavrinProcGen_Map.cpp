@@ -378,7 +378,7 @@ void TavrinProcGen::ProcGenMap(ProcGenDetails& plan, ProcGenStats* stats, ProcGe
 		for (int attempt = 1;; ++attempt)
 		{
 			board.intent = static_cast<RoomIntent>(laidIntent);
-			NUtilVector<TavrinPrefab> prefabs;
+			NUtilVector<const TavrinPrefab*> prefabs;
 			board.BuildFlowLayout(links, rng, frozenBoards);
 			BuildBoard(board, plan, &rng, boards, stats, hints, prefabIndex, layoutChoices, prefabs);
 			const bool last = attempt >= MaxBoardAttempts;

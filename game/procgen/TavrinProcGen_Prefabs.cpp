@@ -3,6 +3,8 @@
 #include "procgen/TavrinProcGen.h"
 
 #include <cstdio>
+#include <cstring>
+#include <type_traits>
 
 #include "core/NLog.h"
 #include "core/NMersenne.h"
@@ -256,7 +258,7 @@ bool TavrinProcGen::MetadataPassed(const GenBoard& board, ProcGenDetails&, ProcG
 void TavrinProcGen::BuildBoard(const GenBoard& board, ProcGenDetails& plan, NMersenne* rng,
                                const NUtilVector<GenBoard>& boards, ProcGenStats* stats, ProcGenEditorHints* hints,
                                const NUtilMap<NUtilVector<NPoint>, unsigned int>& prefabIndex,
-                               NUtilMap<int, PartialLayout>& layoutChoices, NUtilVector<TavrinPrefab>& prefabs)
+                               NUtilMap<int, PartialLayout>& layoutChoices, NUtilVector<const TavrinPrefab*>& prefabs)
 {
 	LastMissing = -1;
 	TavrinWorld* world = World();
@@ -406,13 +408,15 @@ void TavrinProcGen::BuildBoard(const GenBoard& board, ProcGenDetails& plan, NMer
 			UnpackQCoords(t, room, half);
 			TavrinRoom& destination = world->RoomSlot(room.x, room.y);
 			const TavrinPrefab& prefab = world->Prefabs[source.x][source.y];
-			prefabs.push(prefab);
+			prefabs.push(&prefab);
 			const int rows = half.y == 0 ? TopHalfRows : PrefabRows;
+			// A column's rows lie together in both, so each is copied whole (by memcpy: the sanitizer
+			// build's memmove goes byte by byte).
+			static_assert(std::is_trivially_copyable_v<TavrinTile>, "tiles are copied as bytes");
 			for (int layer = 0; layer < TileLayerCount; ++layer)
 				for (int column = 0; column < PrefabColumns; ++column)
-					for (int row = 0; row < rows; ++row)
-						destination.Tiles[layer][PrefabColumns * half.x + column][TopHalfRows * half.y + row] =
-						    prefab.Tiles[layer][column][row];
+					std::memcpy(&destination.Tiles[layer][PrefabColumns * half.x + column][TopHalfRows * half.y],
+					            prefab.Tiles[layer][column], sizeof(TavrinTile) * static_cast<size_t>(rows));
 			for (uint32_t k = 0; k < prefab.Entities.Count; ++k)
 			{
 				EntityInstance instance;
@@ -427,14 +431,14 @@ void TavrinProcGen::BuildBoard(const GenBoard& board, ProcGenDetails& plan, NMer
 	}
 }
 
-bool TavrinProcGen::ValidateBoard(const GenBoard& board, NUtilVector<TavrinPrefab>& prefabs) const
+bool TavrinProcGen::ValidateBoard(const GenBoard& board, const NUtilVector<const TavrinPrefab*>& prefabs) const
 {
 	if (LastMissing >= 0)
 		return false;
 	int64_t enemies = 0, npcs = 0, chests = 0, rewards = 0;
 	for (uint32_t i = 0; i < prefabs.Count; ++i)
 	{
-		const TavrinPrefab& prefab = prefabs.Data[i];
+		const TavrinPrefab& prefab = *prefabs.Data[i];
 		enemies += int64_t(prefab.EnemyTags) + prefab.HangingTags + prefab.FlyingTags;
 		npcs += prefab.NPCTags;
 		chests += prefab.ChestTags;

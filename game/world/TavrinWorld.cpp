@@ -57,14 +57,18 @@ template <class V> void KeepNodes(NUtilMap<NUtilMap<V, int>, int>& map, NUtilMap
 }
 
 // The entry (x, y) of a map of columns, added as a default value (on a node of spare when it has one)
-// when absent.
+// when absent. A new entry is copied from one blank value made once: a prefab (13 KB) or a room (50 KB)
+// constructed for every entry cost a library read more than the copy does.
 template <class V> V& Slot(NUtilMap<NUtilMap<V, int>, int>& map, NUtilMap<V, int>& spare, int32_t x, int32_t y)
 {
 	NUtilMap<V, int>& column = map[x];
+	if (V* found = column(y))
+		return *found;
+	static const V blank;
 	column.takeSpareNodes(spare);
-	V& value = column[y];
+	column.insert(blank, y);
 	spare.takeSpareNodes(column);
-	return value;
+	return *column(y);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "data/NDefMgr.h"
 #include "world/WorldHost.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace
@@ -377,27 +378,38 @@ void TavrinWorld::OpenMapFile(char* path)
 		}
 
 		// The cells come as one block, read at once and decoded field by field from memory; a block
-		// that runs past the end keeps the whole cells it holds.
+		// that runs past the end keeps the whole cells it holds. Only the columns, rows and layers that
+		// land on the prefab are visited (a library holds hundreds of prefabs).
 		const int64_t available = in.Block(cellBlock, cellBytes, width, height, layers);
-		int64_t at = 0;
-		for (int64_t x = 0; x < width && at < available; ++x)
+		if (available > 0)
 		{
-			for (int64_t y = 0; y < height && at < available; ++y)
+			// The bytes of a column's cells and of a row's layers, in file order (column, row, layer);
+			// a length past the block stands for any longer one, each factor bounded before multiplying.
+			const int64_t rowBytes = layers <= available ? int64_t(layers) * cellBytes : available + 1;
+			const int64_t columnBytes = height <= available && int64_t(height) * layers <= available
+			                                ? int64_t(height) * layers * cellBytes
+			                                : available + 1;
+			const int64_t firstColumn = std::max<int64_t>(0, shiftX);
+			const int64_t endColumn = std::min<int64_t>(width, shiftX + PrefabColumns);
+			const int64_t firstRow = std::max<int64_t>(0, shiftY);
+			const int64_t endRow = std::min<int64_t>(height, shiftY + PrefabRows);
+			const int64_t layerCount = std::min<int64_t>(layers, TileLayerCount);
+			for (int64_t x = firstColumn; x < endColumn && x <= available / columnBytes; ++x)
 			{
-				for (int64_t layer = 0; layer < layers && at < available; ++layer, at += cellBytes)
+				const int64_t columnAt = x * columnBytes;
+				for (int64_t y = firstRow; y < endRow && y <= (available - columnAt) / rowBytes; ++y)
 				{
-					const uint8_t* cell = cellBlock.Data + at;
-					const int64_t column = x - shiftX;
-					const int64_t row = y - shiftY;
-					if (layer >= TileLayerCount || column < 0 || column >= PrefabColumns || row < 0 ||
-					    row >= PrefabRows)
-						continue;
-					TavrinTile& tile = prefab.Tiles[layer][column][row];
-					tile.CellU = static_cast<int8_t>(cell[0]);
-					tile.CellV = static_cast<int8_t>(cell[1]);
-					tile.Source = cell[2];
-					tile.Palette = cellBytes > 3 ? cell[3] : 0;
-					tile.SubPalette = cellBytes > 4 ? (cell[4] == 255 ? 255 : cell[4] + 1) : 0;
+					const int64_t cellAt = columnAt + y * rowBytes;
+					for (int64_t layer = 0; layer < layerCount && cellAt + layer * cellBytes < available; ++layer)
+					{
+						const uint8_t* cell = cellBlock.Data + cellAt + layer * cellBytes;
+						TavrinTile& tile = prefab.Tiles[layer][x - shiftX][y - shiftY];
+						tile.CellU = static_cast<int8_t>(cell[0]);
+						tile.CellV = static_cast<int8_t>(cell[1]);
+						tile.Source = cell[2];
+						tile.Palette = cellBytes > 3 ? cell[3] : 0;
+						tile.SubPalette = cellBytes > 4 ? (cell[4] == 255 ? 255 : cell[4] + 1) : 0;
+					}
 				}
 			}
 		}

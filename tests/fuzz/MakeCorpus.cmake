@@ -44,7 +44,6 @@ set(seeds_fuzz_sessionevents "${BINARY}/content/*/SessionEvents.ndd;${BINARY}/co
 set(seeds_fuzz_layout "${SOURCE}/game/procgen/tests/fixtures/*.fuzz")
 set(seeds_fuzz_oplists "${BINARY}/content/Tavrin/OpList_*.ndd;${BINARY}/content/Tavrin/XP_Subpalettes.ndd")
 set(seeds_fuzz_newrun_oplists "${BINARY}/content/Tavrin/OpList_*.ndd")
-set(seeds_fuzz_newrun_library "${BINARY}/generated/prefabs/XP_*.map")
 
 foreach(target IN LISTS TARGETS)
   file(MAKE_DIRECTORY ${CORPUS}/${target})

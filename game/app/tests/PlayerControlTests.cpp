@@ -530,6 +530,7 @@ TEST_F(PlayerControl, AnOpenDialogTakesTheStep)
 
 	// "Status" on revealed text closes it, and the press opens no pause menu.
 	ReleaseAll();
+	Game.playerHost.ReadDialogTapsAtFrameEnd(Hero);
 	open(whole);
 	Game.bSuppressPauseMenu = false;
 	Press("Status");
@@ -537,8 +538,9 @@ TEST_F(PlayerControl, AnOpenDialogTakesTheStep)
 	EXPECT_TRUE(dialog->bClosing) << "closing";
 	EXPECT_TRUE(Game.bSuppressPauseMenu);
 
-	// "Cancel" on text still revealing shows it whole instead.
+	// "Cancel" on text still revealing shows it whole instead ("Menus" is read once a frame: a new one).
 	ReleaseAll();
+	Game.playerHost.ReadDialogTapsAtFrameEnd(Hero);
 	open(2);
 	Set("Menus", "Cancel", 1.0f, 0.0f);
 	EXPECT_EQ(Tick(), nullptr);

@@ -119,7 +119,7 @@ TEST_F(GeneratedBoardScene, DressedBoardsKeepNoPlaceholderAndShowNoMarker)
 			for (int tries = 0; tries < 100; ++tries)
 			{
 				boards.Data[b].BuildFlowLayout(links, rng, frozen);
-				NUtilVector<TavrinPrefab> prefabs;
+				NUtilVector<const TavrinPrefab*> prefabs;
 				generator.BuildBoard(boards.Data[b], plan, &rng, boards, nullptr, nullptr, index, choices, prefabs);
 				if (generator.ValidateBoard(boards.Data[b], prefabs))
 					break;

@@ -51,15 +51,16 @@ protected:
 
 	// Builds board (with the given stats) into the world by generator (else the fixture's); returns the
 	// prefabs placed.
-	NUtilVector<TavrinPrefab> Build(const GenBoard& board, uint32_t seed, ProcGenStats* stats = nullptr,
-	                                NUtilMap<int, PartialLayout>* choices = nullptr, TavrinProcGen* generator = nullptr)
+	NUtilVector<const TavrinPrefab*> Build(const GenBoard& board, uint32_t seed, ProcGenStats* stats = nullptr,
+	                                       NUtilMap<int, PartialLayout>* choices = nullptr,
+	                                       TavrinProcGen* generator = nullptr)
 	{
 		NUtilMap<NUtilVector<NPoint>, unsigned int> index;
 		TavrinProcGen::BuildPrefabIndex(index);
 		NUtilVector<GenBoard> boards;
 		boards.push(board);
 		NUtilMap<int, PartialLayout> local;
-		NUtilVector<TavrinPrefab> prefabs;
+		NUtilVector<const TavrinPrefab*> prefabs;
 		NMersenne rng(seed);
 		(generator != nullptr ? *generator : Generator)
 		    .BuildBoard(board, Plan, &rng, boards, stats, nullptr, index, choices ? *choices : local, prefabs);
@@ -161,7 +162,7 @@ TEST_F(PrefabChoice, ACandidateAlreadyPlacedIsDrawnOnlyWhenNoFreshOneIsLeft)
 	AddPrefab(2, 4, 0, 3);
 	for (uint32_t seed = 1; seed <= 40; ++seed)
 	{
-		const NUtilVector<TavrinPrefab> prefabs = Build(Board(0, 1), seed);
+		const NUtilVector<const TavrinPrefab*> prefabs = Build(Board(0, 1), seed);
 		ASSERT_EQ(prefabs.Count, 4u);
 		std::set<int> ids;
 		for (int qx = 0; qx < 2; ++qx)
@@ -203,13 +204,13 @@ TEST_F(PrefabChoice, ShapesAreCountedOnlyWithStatisticsAndAtMostTwoWide)
 		Build(Board(0, 2), seed, nullptr, &choices);
 		EXPECT_EQ(choices.Count, 0u) << "no statistics, no counts";
 		ProcGenStats stats;
-		const NUtilVector<TavrinPrefab> prefabs = Build(Board(0, 2), seed, &stats, &choices);
+		const NUtilVector<const TavrinPrefab*> prefabs = Build(Board(0, 2), seed, &stats, &choices);
 		int counted = 0;
 		for (NUtilMapIter<int, PartialLayout> it(choices); it.IsValid(); it.next())
 			counted += it.GetValue();
 		int wide = 0;
 		for (uint32_t i = 0; i < prefabs.Count; ++i)
-			wide += prefabs.Data[i].Tiles[1][0][0].CellU >= 100 ? 1 : 0;
+			wide += prefabs.Data[i]->Tiles[1][0][0].CellU >= 100 ? 1 : 0;
 		EXPECT_EQ(counted, static_cast<int>(prefabs.Count) - wide)
 		    << "seed " << seed << ": the 3-wide region is not counted";
 	}
@@ -220,15 +221,15 @@ TEST_F(PrefabChoice, ACellWithoutCandidatesFailsTheAttemptAndNamesItsCode)
 {
 	AddPrefab(0, 4, 1, 1, 1);
 	World.Prefabs[0][4].EnemyTags = 1;
-	const NUtilVector<TavrinPrefab> prefabs = Build(Board(0, 1), 1);
+	const NUtilVector<const TavrinPrefab*> prefabs = Build(Board(0, 1), 1);
 	EXPECT_EQ(Generator.LastMissingCode(), 0);
-	NUtilVector<TavrinPrefab> copy = prefabs;
+	NUtilVector<const TavrinPrefab*> copy = prefabs;
 	EXPECT_FALSE(Generator.ValidateBoard(Board(0, 1, RoomIntent_StartOrEnd), copy));
 
 	AddPrefab(1, 4, 0, 2, 1);
 	World.Prefabs[1][4].EnemyTags = 1;
 	TavrinProcGen other;
-	NUtilVector<TavrinPrefab> filled = Build(Board(0, 1), 1, nullptr, nullptr, &other);
+	NUtilVector<const TavrinPrefab*> filled = Build(Board(0, 1), 1, nullptr, nullptr, &other);
 	EXPECT_EQ(other.LastMissingCode(), -1) << "the other generator filled its board";
 	EXPECT_TRUE(other.ValidateBoard(Board(0, 1), filled));
 	EXPECT_EQ(Generator.LastMissingCode(), 0) << "the first generator's failure is still its own";
@@ -254,14 +255,14 @@ TEST_F(PrefabChoice, ValidationAsksForTheSpawnPointsOfTheIntent)
 	Build(Board(0, 1), 1); // a successful attempt: nothing missing
 	for (const Case& c : cases)
 	{
-		NUtilVector<TavrinPrefab> prefabs;
+		NUtilVector<const TavrinPrefab*> prefabs;
 		TavrinPrefab prefab;
 		prefab.EnemyTags = c.enemy;
 		prefab.HangingTags = c.hanging;
 		prefab.NPCTags = c.npc;
 		prefab.ChestTags = c.chest;
 		prefab.ChallengeRewardTags = c.reward;
-		prefabs.push(prefab);
+		prefabs.push(&prefab);
 		EXPECT_EQ(Generator.ValidateBoard(Board(0, 1, c.intent), prefabs), c.valid) << "intent " << c.intent;
 	}
 }
@@ -280,7 +281,7 @@ TEST_F(PrefabChoice, TheHintIsSetWhereItsCellLandsAndReleasedWhenThatBoardIsRebu
 		NUtilVector<GenBoard> boards;
 		boards.push(board);
 		NUtilMap<int, PartialLayout> choices;
-		NUtilVector<TavrinPrefab> prefabs;
+		NUtilVector<const TavrinPrefab*> prefabs;
 		NMersenne rng(2);
 		Generator.BuildBoard(board, Plan, &rng, boards, nullptr, &hints, index, choices, prefabs);
 	};

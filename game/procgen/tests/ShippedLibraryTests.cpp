@@ -121,7 +121,7 @@ TEST_F(ShippedLibrary, EveryLayoutOfAThousandFindsItsPrefabs)
 								              << " is not among the asked codes";
 							}
 						}
-					NUtilVector<TavrinPrefab> prefabs;
+					NUtilVector<const TavrinPrefab*> prefabs;
 					Generator.BuildBoard(boards.Data[b], plan, &rng, boards, nullptr, nullptr, index, choices, prefabs);
 					if (Generator.LastMissingCode() >= 0)
 					{
@@ -197,7 +197,7 @@ TEST_F(ShippedLibrary, MostGeneratedLevelsOfBothMapsHoldWaterToxicWaterSpikesAnd
 				for (int tries = 0; tries < 100; ++tries)
 				{
 					board.BuildFlowLayout(links, rng, frozen);
-					NUtilVector<TavrinPrefab> prefabs;
+					NUtilVector<const TavrinPrefab*> prefabs;
 					Generator.BuildBoard(board, plan, &rng, boards, nullptr, nullptr, index, choices, prefabs);
 					if (Generator.ValidateBoard(board, prefabs))
 						break;

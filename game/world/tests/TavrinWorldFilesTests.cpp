@@ -303,6 +303,62 @@ TEST_F(TileFilesTest, LargerPrefabsAreCentredAndCroppedWithOneWarning)
 	EXPECT_EQ(World.Prefabs[0][0].Tiles[1][0][0], (TavrinTile{0, 0, 0, 0, 0})) << "cells the file lacks stay zero";
 }
 
+TEST_F(TileFilesTest, TheCellBlockIsReadInFileOrderUpToItsLastWholeCell)
+{
+	// One prefab of a version 5.1 map; cell i of its block (file order: column, row, layer) holds u = i
+	// mod 97, v = i / 97 mod 97, source 2, palette 3 and sub-palette 4 (stored as 5). The file ends in the
+	// block, partBytes of one more cell after the whole ones.
+	struct Case
+	{
+		const char* what;
+		int32_t width, height, layers;
+		int64_t cells;
+		int partBytes;
+	};
+	const Case cases[] = {
+	    {"every cell of four layers (the fourth is not kept)", 16, 14, 4, 16 * 14 * 4, 0},
+	    {"cut within a column, a part cell dropped", 16, 14, 3, 100, 3},
+	    {"larger and cut: cropped from the centre", 18, 16, 3, 18 * 16 * 3 - 200, 4},
+	    {"smaller and whole: centred", 14, 12, 3, 14 * 12 * 3, 0},
+	    {"a layer count beyond the file", 16, 14, 0x7fffffff, 10, 0},
+	    {"a column beyond the file", 16, 0x7fffffff, 3, 10, 0},
+	    {"one layer", 16, 14, 1, 16 * 14, 2},
+	};
+	for (const Case& c : cases)
+	{
+		std::string bytes = testsupport::U8(5) + testsupport::U8(1) + testsupport::I32(c.width) +
+		                    testsupport::I32(c.height) + testsupport::I32(c.layers) + std::string(16, '\0') +
+		                    testsupport::I32(1) + testsupport::I32(0) + testsupport::I32(0) + testsupport::I32(0);
+		// A cell the file lacks stays zero.
+		TavrinTile expected[TileLayerCount][PrefabColumns][PrefabRows];
+		for (auto& layer : expected)
+			for (auto& column : layer)
+				for (TavrinTile& tile : column)
+					tile = TavrinTile{0, 0, 0, 0, 0};
+		for (int64_t i = 0; i < c.cells; ++i)
+		{
+			const uint8_t u = static_cast<uint8_t>(i % 97);
+			const uint8_t v = static_cast<uint8_t>(i / 97 % 97);
+			bytes += std::string{char(u), char(v), 2, 3, 4};
+			const int64_t layer = i % c.layers;
+			const int64_t column = i / c.layers / c.height - (c.width - PrefabColumns) / 2;
+			const int64_t row = i / c.layers % c.height - (c.height - PrefabRows) / 2;
+			if (layer < TileLayerCount && column >= 0 && column < PrefabColumns && row >= 0 && row < PrefabRows)
+				expected[layer][column][row] = TavrinTile{u, v, 2, 3, 5};
+		}
+		bytes += std::string(static_cast<size_t>(c.partBytes), '\x7f');
+		World.OpenMapFile(Put("block.map", bytes));
+		ASSERT_TRUE(World.Prefabs(0) != nullptr && World.Prefabs[0](0) != nullptr) << c.what;
+		const TavrinPrefab& prefab = World.Prefabs[0][0];
+		int wrong = 0;
+		for (int layer = 0; layer < TileLayerCount; ++layer)
+			for (int column = 0; column < PrefabColumns; ++column)
+				for (int row = 0; row < PrefabRows; ++row)
+					wrong += prefab.Tiles[layer][column][row] == expected[layer][column][row] ? 0 : 1;
+		EXPECT_EQ(wrong, 0) << c.what;
+	}
+}
+
 TEST_F(TileFilesTest, RegionsTagsAndReviveDelays)
 {
 	const std::string body = "region 0 0 1 1\n"

@@ -10,8 +10,8 @@
 // The expensive state is made once per process: the packs mounted behind the input's folder, the session
 // planned, the City loaded (its palettes stay) and its level laid out and filled with prefabs (its side
 // boards given the side kinds in turn, as the pipeline's draw would). Per input only the input is read
-// and the boards filled or populated. Without the build's packs (this build's own or the native build's)
-// every input is passed over.
+// and the boards filled or populated; the library target keeps the definitions read from the packs.
+// Without the build's packs (this build's own or the native build's) every input is passed over.
 #include <cstdint>
 #include <string>
 
@@ -78,7 +78,7 @@ struct Level
 			for (int attempt = 0; attempt < 10; ++attempt)
 			{
 				Boards.Data[b].BuildFlowLayout(Links, Game.Stream, frozen);
-				NUtilVector<TavrinPrefab> prefabs;
+				NUtilVector<const TavrinPrefab*> prefabs;
 				Game.Generator.BuildBoard(Boards.Data[b], Plan, &Game.Stream, Boards, nullptr, nullptr, index, choices,
 				                          prefabs);
 				if (Game.Generator.ValidateBoard(Boards.Data[b], prefabs))
@@ -123,7 +123,7 @@ void FollowLibrary(Level& level, const uint8_t* data, size_t size)
 		for (int attempt = 0; attempt < 10 && !filled; ++attempt)
 		{
 			boards.Data[b].BuildFlowLayout(level.Links, rng, level.Boards);
-			NUtilVector<TavrinPrefab> prefabs;
+			NUtilVector<const TavrinPrefab*> prefabs;
 			level.Game.Generator.BuildBoard(boards.Data[b], level.Plan, &rng, boards, nullptr, nullptr, index, choices,
 			                                prefabs);
 			filled = level.Game.Generator.ValidateBoard(boards.Data[b], prefabs);
@@ -145,9 +145,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	if (!level.Ready)
 		return 0;
 #if FUZZ_NEWRUN_KIND == 1
+	// The definitions stay: the input is no definition, and the instance definitions and option lists
+	// of the packs read by one input serve the next.
 	FollowLibrary(level, data, size);
 	level.Game.World.ResetForNewProcGen();
-	NDefMgr::DestroyInstance();
 #else
 	for (const char* name : ListNames)
 		fuzzsupport::WriteInput(data, size, name);
