@@ -34,22 +34,10 @@ press() { xdotool keydown "$1" sleep 0.1 keyup "$1" || fail "xdotool could not s
 # centred; the console's lines may show beside it.
 cat > "$home/lives.py" << 'PY'
 import sys
-from xpixels import load
+from xpixels import load, text_counter
 
 w, h, px = load(sys.argv[1])
-bright = bytes(1 if v > 100 else 0 for v in range(256))
-left = max(0, (w - h * 4 // 3) // 2)
-right = min(w, left + h * 4 // 3)
-
-
-def count(top, bottom):
-    n = 0
-    for y in range(top, bottom):
-        row = px[3 * (w * y + left):3 * (w * y + right)]
-        r, g, b = (int.from_bytes(row[c::3].translate(bright), "big") for c in range(3))
-        n += bin(r & g & b).count("1")
-    return n
-
+count = text_counter(w, h, px)
 
 line = (h * 156 // 240, h * 172 // 240)
 if sys.argv[2] == "card":

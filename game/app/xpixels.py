@@ -54,6 +54,24 @@ def matches(px, w, h, family, x0=0, y0=0, x1=None, y1=None):
     return found
 
 
+def text_counter(w, h, px):
+    """count(top, bottom): the text-grey pixels (above 100 in every channel) of those rows of the game's
+    picture, which is 4:3 at the window's height and centred (the console's lines may show beside it)."""
+    bright = bytes(1 if v > 100 else 0 for v in range(256))
+    left = max(0, (w - h * 4 // 3) // 2)
+    right = min(w, left + h * 4 // 3)
+
+    def count(top, bottom):
+        n = 0
+        for y in range(top, bottom):
+            row = px[3 * (w * y + left):3 * (w * y + right)]
+            r, g, b = (int.from_bytes(row[c::3].translate(bright), "big") for c in range(3))
+            n += bin(r & g & b).count("1")
+        return n
+
+    return count
+
+
 if __name__ == "__main__":
     w, h, px = load(sys.argv[2])
     if sys.argv[1] == "box":
