@@ -126,12 +126,12 @@ TEST_F(ComponentTable, EveryTagBuildsItsClassFiledUnderItsClassNameAndSavingUnde
 
 TEST_F(ComponentTable, HoldsEachTagOnceAndNoneTheEngineAnswers)
 {
-	TavrinCreationCallbacks::TryInitMap();
-	EXPECT_EQ(TavrinCreationCallbacks::TagMap.Count, sizeof(Rows) / sizeof(Rows[0]));
+	TavrinTables::TryJoin();
+	EXPECT_EQ(RowTables::Components.Count, sizeof(Rows) / sizeof(Rows[0]));
 	NEntity entity(EEnforcement_None);
 	for (const Row& row : Rows)
 	{
-		EXPECT_TRUE(TavrinCreationCallbacks::TagMap.exists(NHashedString(row.Tag))) << row.Tag;
+		EXPECT_TRUE(RowTables::Components.exists(NHashedString(row.Tag))) << row.Tag;
 		EXPECT_EQ(NDefaultCreationCallbacks::DefaultCreation(&entity, NHashedString(row.Tag)), nullptr)
 		    << row.Tag << ": the engine's table would shadow it";
 	}

@@ -31,8 +31,8 @@ using QueryTable = VerbsFixture;
 
 TEST_F(QueryTable, AnswersItsFifteenKeywordsInAnyCaseAndNeverFallsToTheComparison)
 {
-	TavrinQueryCallbacks::TryInitMap();
-	EXPECT_EQ(TavrinQueryCallbacks::TagMap.Count, sizeof(Keywords) / sizeof(Keywords[0]));
+	TavrinTables::TryJoin();
+	EXPECT_EQ(RowTables::Questions.Count, sizeof(Keywords) / sizeof(Keywords[0]));
 	for (const char* keyword : Keywords)
 	{
 		NUtilVector<NString> tokens;

@@ -1,23 +1,19 @@
 #pragma once
 
-// The game's script verbs and questions through the engine's logic: the tables fixture with the
-// engine's and the game's query tables as well, the standard symbols for the tokenizer, and the
-// game's literal handler ("bossmusic", "pname"). Lines run through NLogicCore::Action and Query.
-#include "TablesFixture.h"
+// The game's script verbs and questions through the engine's logic: the tables fixture with the game
+// object, the standard symbols for the tokenizer, and the game's literal handler ("bossmusic",
+// "pname"). Lines run through NLogicCore::Action and Query.
+#include "GameTablesFixture.h"
 #include "app/NBaseGame.h"
-#include "entity/NDefaultQueryCallbacks.h"
 #include "physics/NSpatialComponent.h"
 
-class VerbsFixture : public TablesFixture
+class VerbsFixture : public GameTablesFixture
 {
 protected:
 	void SetUp() override
 	{
-		TablesFixture::SetUp();
+		GameTablesFixture::SetUp();
 		NString::SeedStandardSymbols();
-		NLogicApplicator::QueryCallbacks.clear();
-		NLogicApplicator::AddQueryCallback(&NDefaultQueryCallbacks::DefaultQuery);
-		NLogicApplicator::AddQueryCallback(&TavrinQueryCallbacks::ExtendedQuery);
 		NLogicCore::dLiteralHandler.Functions.clear();
 		NLogicCore::dLiteralHandler.Functions.push(&NBaseGame::StaticLiteralHandler);
 	}
@@ -27,9 +23,8 @@ protected:
 		Game.worldEntity = nullptr;
 		Game.ClearDynamicEntities(false);
 		NLogicCore::dLiteralHandler.Functions.clear();
-		NLogicApplicator::QueryCallbacks.clear();
 		NString::Symbols.clear();
-		TablesFixture::TearDown();
+		GameTablesFixture::TearDown();
 	}
 
 	static void Act(const char* line, NHandle self = NHandle(), NHandle other = NHandle())
