@@ -14,6 +14,7 @@
 #include "entity/NSerialDataPackage.h"
 #include "objects/GroupComponent.h"
 #include "player/BoundingComponent.h"
+#include "support/LogCapture.h"
 #include "world/TeleportEntryComponent.h"
 
 namespace
@@ -208,6 +209,17 @@ TEST_F(ComponentTable, ASavedPackageNamingAGameTagRecreatesItsComponentBeforeIts
 	ASSERT_NE(group, nullptr);
 	EXPECT_EQ(group->GroupName, NHashedString("Saved")) << "made first, then its saved block applied";
 	NEntityFactory::DestroyEntity(shop);
+}
+
+TEST_F(ComponentTable, TheAreasListsJoinWithoutARefusedName)
+{
+	// The fixture joined them already: joined again from empty, with the log read back.
+	RowTables::Clear();
+	testsupport::NLogCapture log;
+	TavrinTables::TryJoin();
+	EXPECT_EQ(log.Text().find("Dev Error"), std::string::npos) << "no area takes a name another area has:\n"
+	                                                           << log.Text();
+	EXPECT_GE(TavrinTables::Lists().size(), 8u) << "every area's list, and the tables' own";
 }
 
 TEST_F(EntityTable, BuildsTheGamesClassesByNameInAnyCase)
