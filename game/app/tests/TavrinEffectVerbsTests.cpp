@@ -32,12 +32,12 @@ namespace
 {
 // The game's multi-synth voice on SDL's disk driver (the test's environment names it), with two
 // short tunes, "blip.nm2" and "cave.nm2", in a folder of the stream manager.
-class SynthVerbs : public VerbsFixture
+class SynthVerbs : public GameVerbsFixture
 {
 protected:
 	void SetUp() override
 	{
-		VerbsFixture::SetUp();
+		GameVerbsFixture::SetUp();
 		for (const char* name : {"blip", "cave"})
 		{
 			tunewriter::TuneRows rows;
@@ -69,7 +69,7 @@ protected:
 			NAudioMgr::DestroyInstance();
 			SDL_QuitSubSystem(SDL_INIT_AUDIO);
 		}
-		VerbsFixture::TearDown();
+		GameVerbsFixture::TearDown();
 	}
 	// The tunes playing of that name with that usage.
 	int Playing(const char* name, int32_t usage)
@@ -89,7 +89,7 @@ protected:
 	bool bAudio = false;
 };
 
-using EffectVerbs = VerbsFixture;
+using EffectVerbs = GameVerbsFixture;
 } // namespace
 
 TEST_F(SynthVerbs, PlaySoundQueuesEffectTunesUniqueAndImpactOnesOnceAtATime)
