@@ -15,8 +15,8 @@
 #include "core/NHashedString.h"
 #include "core/NString.h"
 #include "core/NUtilVector.h"
-#include "tables/TavrinDamageModifiers.h"
-#include "tables/TavrinPostMaterialHandlers.h"
+#include "combat/TavrinDamageModifiers.h"
+#include "crt/TavrinPostMaterialHandlers.h"
 #include "tables/TavrinRenderPathHandlers.h"
 
 class NDefinedComponent;
