@@ -71,12 +71,12 @@ public:
 	}
 };
 
-class Items : public VerbsFixture
+class Items : public GameVerbsFixture
 {
 protected:
 	void SetUp() override
 	{
-		VerbsFixture::SetUp();
+		GameVerbsFixture::SetUp();
 		gEvents.clear();
 		NLogicApplicator::AddActionCallback(&RecordingAction);
 		Strings.Write("XK_Strings.txt", "[Items]\r\nSword = Sword\r\nA = a\r\nNothing = \r\nSwordDesc = Sharp\r\n");
@@ -91,7 +91,7 @@ protected:
 	{
 		NDialogHost::Install(nullptr);
 		NLocMgr::DestroyInstance();
-		VerbsFixture::TearDown();
+		GameVerbsFixture::TearDown();
 	}
 
 	testsupport::TempDir Strings;

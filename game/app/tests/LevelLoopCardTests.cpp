@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "HUDTestSupport.h"
-#include "TablesFixture.h"
+#include "GameTablesFixture.h"
 #include "components/NComponentGameHooks.h"
 #include "components/NGodModeComponent.h"
 #include "crt/HUDComponent.h"
@@ -53,12 +53,12 @@ public:
 };
 
 // A side-view player with a HUD, the music component and a renderable, the game's player.
-class LevelCards : public TablesFixture
+class LevelCards : public GameTablesFixture
 {
 protected:
 	void SetUp() override
 	{
-		TablesFixture::SetUp();
+		GameTablesFixture::SetUp();
 		PlayerEntity = new CountingPlayer(EEnforcement_None);
 		Hud = PlayerEntity->AddComponent<HUDComponent>();
 		Music = PlayerEntity->AddComponent<BGMusicComponent>();
@@ -75,7 +75,7 @@ protected:
 		Game.playerEntity = nullptr;
 		delete PlayerEntity;
 		NSubPalMgr::DestroyInstance();
-		TablesFixture::TearDown();
+		GameTablesFixture::TearDown();
 	}
 
 	void StartCard()

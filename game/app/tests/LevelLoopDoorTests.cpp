@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "HUDTestSupport.h"
-#include "TablesFixture.h"
+#include "GameTablesFixture.h"
 #include "components/NCameraComponent.h"
 #include "components/NComponentGameHooks.h"
 #include "data/NLocMgr.h"
@@ -51,12 +51,12 @@ std::string Box(int x, int y, const char* filter)
 
 // A user with the player's probe (a point "FrobSweep" at its position) and doors around it; a used door
 // teleports to "Vault" (2, 3), so its use shows as a running "Door Transition".
-class Doors : public TablesFixture
+class Doors : public GameTablesFixture
 {
 protected:
 	void SetUp() override
 	{
-		TablesFixture::SetUp();
+		GameTablesFixture::SetUp();
 		Defs.Add("User.ndd", "<Spatial><Position><Vector X=\"100\" Y=\"50\" Z=\"0\"/></Position></Spatial>"
 		                     "<Facing/><Collision><Primitive Name=\"FrobSweep\" Type=\"Point\"/></Collision><Door/>");
 		const std::string used = "<Door><Event Name=\"OnFrobbed\"><Action Text=\"teleport\"/></Event></Door>"
@@ -78,7 +78,7 @@ protected:
 			NEntityFactory::DestroyEntity(e);
 		NEntityFactory::DestroyEntity(User);
 		NSubPalMgr::DestroyInstance();
-		TablesFixture::TearDown();
+		GameTablesFixture::TearDown();
 	}
 	NEntity* Place(const char* definition)
 	{
@@ -259,12 +259,12 @@ TEST_F(Doors, ThePromptShowsTheBoundInputCentredOverTheDoor)
 }
 
 // The world of the proxy tests: the current room (2, 5) of map "Town" and the door links of each case.
-class Proxies : public TablesFixture
+class Proxies : public GameTablesFixture
 {
 protected:
 	void SetUp() override
 	{
-		TablesFixture::SetUp();
+		GameTablesFixture::SetUp();
 		World.AddComponent<WorldComponent>()->CurLoc.Room = NPoint(2, 5);
 		World.GetComponent<WorldComponent>()->CurLoc.Map = NHashedString("Town", false);
 		Game.worldEntity = &World;
@@ -278,7 +278,7 @@ protected:
 		Game.ClearDynamicEntities(false);
 		Game.worldEntity = nullptr;
 		Game.world.DoorLinks.clear();
-		TablesFixture::TearDown();
+		GameTablesFixture::TearDown();
 	}
 	static DoorLink Link(NPoint a, NPoint b, const char* sideA, const char* sideB)
 	{

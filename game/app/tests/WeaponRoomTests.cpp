@@ -33,7 +33,7 @@
 #include "physics/NCollisionSpace.h"
 #include "physics/NPhysicsComponent.h"
 #include "physics/NSpatialComponent.h"
-#include "tables/TavrinDamageModifiers.h"
+#include "combat/TavrinDamageModifiers.h"
 #include "tables/TavrinTables.h"
 #include "ui/NDefaultCreationCallbacks.h"
 #include "ui/NDefaultEntityCreationCallbacks.h"

@@ -1,4 +1,4 @@
-#include "tables/TavrinPostMaterialHandlers.h"
+#include "crt/TavrinPostMaterialHandlers.h"
 
 #include "crt/ChainMaterials.h"
 #include "crt/PostEffectMaterials.h"

@@ -1,4 +1,4 @@
-#include "tables/TavrinDamageModifiers.h"
+#include "combat/TavrinDamageModifiers.h"
 
 #include "core/NEntity.h"
 
