@@ -70,6 +70,7 @@ public:
 	void OnPaletteDataCleared() override {}
 	void EndCycleMeshes() override {}
 	NMersenne* GetGenerationStream() override { return &Stream; }
+	NString ResolveLocSource(const char*, NHashedString, NHashedString) override { return NString(""); }
 	NString ResolveSource(const NString& name) override
 	{
 		const NString candidates[] = {name, Loader.KernelPrefix + name, Loader.CampaignPrefix + name};
