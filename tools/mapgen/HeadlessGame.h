@@ -51,6 +51,7 @@ public:
 	}
 	bool CompileRoom(NPoint, bool) override { return false; }
 	void CreatePendingEntities(bool) override {}
+	bool PlacePlayerAtCheckpoint(NHandle) override { return false; }
 	TavrinWorld* GetWorld() override { return &World; }
 	WorldComponent* GetWorldComponent() override { return nullptr; }
 	NString GetCampaignPrefix() override { return Loader.CampaignPrefix; }
