@@ -98,3 +98,8 @@ NString TavrinGameHost::ResolveSource(const NString& name)
 {
 	return Game.ResolveSource(name);
 }
+
+NString TavrinGameHost::ResolveLocSource(const char* file, NHashedString section, NHashedString key)
+{
+	return Game.ResolveLocSource(file, section, key);
+}

@@ -7,6 +7,7 @@
 #include "core/NEntity.h"
 #include "core/NTickableManager.h"
 #include "physics/NSpatialComponent.h"
+#include "player/PlayerBase.h"
 #include "world/DynWorldEntity.h"
 
 void TavrinWorldHost::SelectCampaign(const NString& campaign)
@@ -38,6 +39,15 @@ bool TavrinWorldHost::CompileRoom(NPoint room, bool earlyPass)
 void TavrinWorldHost::CreatePendingEntities(bool earlyPass)
 {
 	Game.CreatePendingEntities(earlyPass);
+}
+
+bool TavrinWorldHost::PlacePlayerAtCheckpoint(NHandle checkpoint)
+{
+	PlayerBase* player = Cast<PlayerBase>(Game.playerEntity);
+	if (player == nullptr)
+		return false;
+	player->ArriveAtCheckpoint(checkpoint);
+	return true;
 }
 
 NString TavrinWorldHost::GetCampaignPrefix()

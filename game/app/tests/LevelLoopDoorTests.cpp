@@ -34,7 +34,7 @@
 #include "world/WorldComponent.h"
 #include "sequences/tests/FakeStagingHost.h"
 #include "player/tests/FakePlayerHost.h"
-#include "world/tests/FakeWorldHost.h"
+#include "procgen/tests/FakeWorldHost.h"
 
 namespace
 {

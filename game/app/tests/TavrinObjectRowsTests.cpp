@@ -22,7 +22,7 @@
 #include "ui/NSubroutineMgr.h"
 #include "ui/NTimedSubroutine.h"
 #include "ui/NDefaultCreationCallbacks.h"
-#include "world/tests/FakeWorldHost.h"
+#include "procgen/tests/FakeWorldHost.h"
 
 namespace
 {

@@ -39,7 +39,7 @@
 #include "ui/NDefaultEntityCreationCallbacks.h"
 #include "world/WorldComponent.h"
 #include "player/tests/FakePlayerHost.h"
-#include "world/tests/FakeWorldHost.h"
+#include "procgen/tests/FakeWorldHost.h"
 
 // Counts allocations while gCounting is set, to show that a steady weapon step allocates nothing. The
 // replacement pair is malloc and free, which the compiler cannot see match.

@@ -11,8 +11,7 @@
 #include "combat/TitleComponent.h"
 #include "HUDTestSupport.h"
 #include "GenericDataValues.h"
-#include "FakeWorldHost.h"
-#include "objects/tests/FakeObjectsHost.h"
+#include "base/tests/FakeGameHost.h"
 #include "combat/CombatComponent.h"
 #include "combat/EquipmentComponent.h"
 #include "components/NComponentGameHooks.h"
@@ -392,7 +391,7 @@ TEST_F(HUD, TheSecondaryWeaponIsItsGlyphInLowerCaseWhenTheNameFits)
 }
 
 // The titles of the game's string tables: the key itself, so a title shows as it was written.
-class TitlesByKey : public FakeObjectsHost
+class TitlesByKey : public FakeGameHost
 {
 public:
 	NString ResolveLocSource(const char*, NHashedString, NHashedString key) override

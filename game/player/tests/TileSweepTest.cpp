@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "TileRoomSupport.h"
+#include "TileActorSupport.h"
 #include "components/NAIComponent.h"
 #include "physics/NPhysicsComponent.h"
 #include "physics/NSpatialComponent.h"

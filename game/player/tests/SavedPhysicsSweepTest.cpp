@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "TileRoomSupport.h"
+#include "TileActorSupport.h"
 #include "entity/NSerialResource.h"
 #include "physics/NPhysicsComponent.h"
 #include "physics/NSpatialComponent.h"

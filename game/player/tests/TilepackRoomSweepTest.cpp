@@ -6,7 +6,7 @@
 #include <string>
 
 #include "TileFixtures.h"
-#include "TileRoomSupport.h"
+#include "TileActorSupport.h"
 #include "components/NAIComponent.h"
 #include "data/NDefMgr.h"
 #include "data/NStreamMgr.h"
