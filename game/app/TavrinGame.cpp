@@ -23,8 +23,6 @@
 
 TavrinGame::TavrinGame() : saveProfile("etc")
 {
-	NEntityFactory::GameObject = this;
-	NEntityFactory::GameCompareEntitiesForSaveOrder = &TavrinGame::GameCompareEntitiesForSaveOrder;
 	InstallRoomHooks();
 	CRTPictureHost::Install(this);
 	GameHost::Install(&gameHost);
@@ -38,11 +36,6 @@ TavrinGame::TavrinGame() : saveProfile("etc")
 
 TavrinGame::~TavrinGame()
 {
-	if (NEntityFactory::GameObject == this)
-	{
-		NEntityFactory::GameObject = nullptr;
-		NEntityFactory::GameCompareEntitiesForSaveOrder = nullptr;
-	}
 	if (CRTPictureHost::Installed() == this)
 		CRTPictureHost::Install(nullptr);
 	RemoveRoomHooks();
