@@ -10,6 +10,7 @@
 #include "app/TavrinGenerationHost.h"
 #include "app/TavrinObjectsHost.h"
 #include "app/TavrinPlayerHost.h"
+#include "app/TavrinSaveBuildHost.h"
 #include "app/TavrinStagingHost.h"
 #include "app/TavrinWorldHost.h"
 #include "core/NHandle.h"
@@ -277,6 +278,8 @@ public:
 	TavrinGenerationHost generationHost{*this};
 	TavrinWorldHost worldHost{*this};
 	TavrinEntityFactoryHost entityFactoryHost{*this};
+	// The save store's, installed by preinit.
+	TavrinSaveBuildHost saveBuildHost;
 
 	// ---- Assets and the picture chain (TavrinGame_Assets.cpp) ----
 
