@@ -4,11 +4,13 @@
 // version, its callback tables, its menus and its constant answers to the engine's.
 #include "app/NBaseGame.h"
 #include "app/NBaseGame_Zephrin.h"
+#include "app/TavrinEntityFactoryHost.h"
 #include "app/TavrinFrontEndHost.h"
 #include "app/TavrinGameHost.h"
 #include "app/TavrinGenerationHost.h"
 #include "app/TavrinObjectsHost.h"
 #include "app/TavrinPlayerHost.h"
+#include "app/TavrinSaveBuildHost.h"
 #include "app/TavrinStagingHost.h"
 #include "app/TavrinWorldHost.h"
 #include "core/NHandle.h"
@@ -275,6 +277,9 @@ public:
 	TavrinObjectsHost objectsHost{*this};
 	TavrinGenerationHost generationHost{*this};
 	TavrinWorldHost worldHost{*this};
+	TavrinEntityFactoryHost entityFactoryHost{*this};
+	// The save store's, installed by preinit.
+	TavrinSaveBuildHost saveBuildHost;
 
 	// ---- Assets and the picture chain (TavrinGame_Assets.cpp) ----
 
@@ -676,7 +681,7 @@ public:
 	// The world entity's components (null without the entity or the component).
 	WorldComponent* GetWorldComponent();
 	DynEntRecComponent* GetDynEntRecComponent();
-	// Installs and removes the entity factory's game hooks.
+	// Installs and removes the entity factory's host (entityFactoryHost).
 	void InstallRoomHooks();
 	void RemoveRoomHooks();
 

@@ -52,18 +52,13 @@ TavrinGame* HookedGame()
 
 void TavrinGame::InstallRoomHooks()
 {
-	NEntityFactory::GamePostBuildEntity = &TavrinGame::GamePostBuildEntity;
-	NEntityFactory::GamePreDestroyEntity = &TavrinGame::GamePreDestroyEntity;
-	NEntityFactory::GameHotLoadEntityData = &TavrinGame::GameHotLoadEntityData;
+	NEntityFactoryHost::Install(&entityFactoryHost);
 }
 
 void TavrinGame::RemoveRoomHooks()
 {
-	if (WorldHost::Installed() != &worldHost)
-		return;
-	NEntityFactory::GamePostBuildEntity = nullptr;
-	NEntityFactory::GamePreDestroyEntity = nullptr;
-	NEntityFactory::GameHotLoadEntityData = nullptr;
+	if (NEntityFactoryHost::Installed() == &entityFactoryHost)
+		NEntityFactoryHost::Install(nullptr);
 }
 
 WorldComponent* TavrinGame::GetWorldComponent()

@@ -24,6 +24,7 @@
 #include "data/NDefFile.h"
 #include "data/NDefMgr.h"
 #include "data/NStreamMgr.h"
+#include "entity/FakeLogicHost.h"
 #include "entity/NLogicCore.h"
 #include "physics/NBasingComponent.h"
 #include "physics/NCollisionComponent.h"
@@ -151,11 +152,8 @@ TEST_F(FirstFightScene, ARatWalkingAtThePlayerTurnsAwayWhereTheyMeet)
 	// The engine's words ("ai", "face") and the logic's player, as the game's start-up installs them.
 	scenetest::TavrinSceneRig::AddEngineVerbs();
 	InstallDefaultVocabulary();
-	NHandle (*previousHook)() = NLogicHooks::GetPlayerHandle;
-	static TavrinGame* Game = nullptr;
-	Game = game;
-	NLogicHooks::GetPlayerHandle = []()
-	{ return Game->playerEntity != nullptr ? Game->playerEntity->GetHandle() : NHandle(); };
+	logictest::FakeLogicHost logic;
+	logic.Player = [game]() { return game->playerEntity != nullptr ? game->playerEntity->GetHandle() : NHandle(); };
 
 	struct Row
 	{
@@ -205,7 +203,6 @@ TEST_F(FirstFightScene, ARatWalkingAtThePlayerTurnsAwayWhereTheyMeet)
 		NEntityFactory::DestroyEntity(rat);
 		NEntityFactory::DestroyEntity(stand);
 	}
-	NLogicHooks::GetPlayerHandle = previousHook;
 	RemoveDefaultVocabulary();
 	NStreamMgr::GetInstance()->RemoveSourceFolder(Dir.Path().c_str());
 	ClearRoom(game);

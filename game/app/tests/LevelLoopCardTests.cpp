@@ -8,7 +8,7 @@
 
 #include "HUDTestSupport.h"
 #include "GameTablesFixture.h"
-#include "components/NComponentGameHooks.h"
+#include "components/FakeComponentGameHost.h"
 #include "components/NGodModeComponent.h"
 #include "crt/HUDComponent.h"
 #include "data/NLocMgr.h"
@@ -26,12 +26,6 @@ namespace
 {
 const NHashedString TitleCardName("Level Title Card", false);
 const NHashedString IntroName("Level Intro", false);
-
-NFont* TestFont = nullptr;
-NFont* FontHook()
-{
-	return TestFont;
-}
 
 float Fade()
 {
@@ -69,8 +63,6 @@ protected:
 	}
 	void TearDown() override
 	{
-		NComponentGameHooks::GetDefaultInGameFont = nullptr;
-		TestFont = nullptr;
 		NSubroutineMgr::DestroyInstance();
 		Game.playerEntity = nullptr;
 		delete PlayerEntity;
@@ -205,8 +197,8 @@ TEST_F(LevelCards, TitleCardQueuesItsLinesCentredAtTheirRows)
 	NLocMgr::GetInstance()->SetDefaultPath("", false);
 	NFont font(EEnforcement_None);
 	font.LoadMapping("Font_Tahoma_8_256.uv");
-	TestFont = &font;
-	NComponentGameHooks::GetDefaultInGameFont = &FontHook;
+	componenttest::FakeComponentGameHost host;
+	host.Font = &font;
 	const char* values[6] = {"Level 1", "City", "Where the road begins", "Lamps", "Short", "- - -"};
 	for (int i = 0; i < 6; ++i)
 		Game.levelTitleTexts[i] = NString(values[i]);

@@ -11,7 +11,7 @@
 #include "HUDTestSupport.h"
 #include "GameTablesFixture.h"
 #include "components/NCameraComponent.h"
-#include "components/NComponentGameHooks.h"
+#include "components/FakeComponentGameHost.h"
 #include "data/NLocMgr.h"
 #include "data/NStreamMgr.h"
 #include "input/NControlConfig.h"
@@ -185,15 +185,6 @@ TEST_F(Doors, FrobUsesTheDoorTheLastUpdateFound)
 	EXPECT_FALSE(Used());
 }
 
-namespace
-{
-NFont* PromptFont = nullptr;
-NFont* PromptFontHook()
-{
-	return PromptFont;
-}
-} // namespace
-
 // The prompt over the door in reach: the text of the input bound to "Enter" of "Gameplay" on the game's
 // in-game font, its black copy queued first one unit right and down.
 TEST_F(Doors, ThePromptShowsTheBoundInputCentredOverTheDoor)
@@ -209,8 +200,8 @@ TEST_F(Doors, ThePromptShowsTheBoundInputCentredOverTheDoor)
 	config->AddInputForControl(gameplay, enter, NDefinedInput::Button(EBD_Keyboard, 8));
 	NFont font(EEnforcement_None);
 	font.LoadMapping("Font_Tahoma_8_256.uv");
-	PromptFont = &font;
-	NComponentGameHooks::GetDefaultInGameFont = &PromptFontHook;
+	componenttest::FakeComponentGameHost host;
+	host.Font = &font;
 
 	NEntity* door = Place("Door.ndd");
 	const NVec3 at = door->GetComponent<NSpatialComponent>()->Render_Curr.Position;
@@ -250,8 +241,6 @@ TEST_F(Doors, ThePromptShowsTheBoundInputCentredOverTheDoor)
 		else
 			EXPECT_NE(shown, first) << "rebinding \"Enter\" changes the text";
 	}
-	NComponentGameHooks::GetDefaultInGameFont = nullptr;
-	PromptFont = nullptr;
 	User->GetComponent<NCameraComponent>()->SetCamera(nullptr);
 	NControlConfig::DestroyInstance();
 	NLocMgr::DestroyInstance();

@@ -8,6 +8,7 @@
 
 #include "components/NGUIDComponent.h"
 #include "core/NEntity.h"
+#include "entity/FakeSaveBuildHost.h"
 #include "entity/NSerialResource.h"
 #include "frontend/ThreeSlot.h"
 #include "objects/StreakComponent.h"
@@ -56,16 +57,14 @@ protected:
 	void SetUp() override
 	{
 		NSerialResource::DestroyInstance();
-		NSerialResource::GetEngineChangelist = &Engine;
-		NSerialResource::GetProjectChangelist = &Project;
+		Builds.Engine = &Engine;
+		Builds.Project = &Project;
 		Game = new TavrinGame();
 	}
 	void TearDown() override
 	{
 		Game->worldEntity = nullptr;
 		delete Game;
-		NSerialResource::GetEngineChangelist = nullptr;
-		NSerialResource::GetProjectChangelist = nullptr;
 		NSerialResource::DestroyInstance();
 	}
 	NSerialResource& Store() { return *NSerialResource::GetInstance(); }
@@ -92,6 +91,7 @@ protected:
 	}
 
 	testsupport::TempDataHome Home;
+	entitytest::FakeSaveBuildHost Builds;
 	NEntity World{EEnforcement_None};
 	TavrinGame* Game = nullptr;
 };
