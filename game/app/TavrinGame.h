@@ -5,10 +5,12 @@
 #include "app/NBaseGame.h"
 #include "app/NBaseGame_Zephrin.h"
 #include "app/TavrinFrontEndHost.h"
+#include "app/TavrinDailies.h"
 #include "app/TavrinGameHost.h"
 #include "app/TavrinGenerationHost.h"
 #include "app/TavrinObjectsHost.h"
 #include "app/TavrinPlayerHost.h"
+#include "app/TavrinReplays.h"
 #include "app/TavrinStagingHost.h"
 #include "app/TavrinWorldHost.h"
 #include "core/NHandle.h"
@@ -275,6 +277,10 @@ public:
 	TavrinObjectsHost objectsHost{*this};
 	TavrinGenerationHost generationHost{*this};
 	TavrinWorldHost worldHost{*this};
+
+	// The game's parts, each of one concern.
+	TavrinDailies dailies{*this};
+	TavrinReplays replays{*this};
 
 	// ---- Assets and the picture chain (TavrinGame_Assets.cpp) ----
 
@@ -557,36 +563,6 @@ public:
 	// data, the player and the session entities go, and the world component is cleared.
 	void ReloadTearDown();
 
-	// ---- Attract runs (TavrinGame_Replays.cpp) ----
-
-	// The player's state on one line of "; "-separated fields: the map and room, position and velocity
-	// (x and y, four decimals), health and its maximum, the counters "Coins", "Keys", "Ammo" and "Bombs",
-	// the items worn in each equipment location, then the carried ones ("-" for none).
-	NString DescribePlayerState();
-	// Before a game step: seeds the C library generator with the fixed-time seed when the recorder is
-	// about to take the first step of a recording or a playback.
-	void SeedAttractStep();
-	// After a game step: keeps the player's state after each step that recorded a change of input, and
-	// logs "Attract play end of <name> after <n> steps: <state>" once, in the step in which a playback
-	// the console started has applied its last event.
-	void WatchAttractRun();
-	// Once per rendered frame: the title screen standing at its prompt with nothing pressed for
-	// AttractStarter's idle time (shorter in demo mode) starts the next shipped demo in turn, logged
-	// "Attract demo starts: <name>".
-	void StartIdleAttract();
-	AttractStarter attractStarter{AttractStarter::ShippedLoops()};
-	// Whether a demo's session switched to the copy generator, and the switch's value before it: put
-	// back once no demo runs, so a run started afterwards generates its levels as before.
-	bool bAttractCopyGenerator = false;
-	bool bCopyGeneratorBeforeAttract = false;
-	// The name of the playback the console or the idle title started last; empty before one.
-	NString attractName;
-	// Whether that playback's end is logged.
-	bool attractEndLogged = false;
-	// The player's state after the recording's latest change of input, and the tick of that change.
-	NString attractRecordedState;
-	int32_t attractRecordedTick = -1;
-
 	// ---- Console commands and command line ----
 
 	// The engine's commands, then the game's table (nukesave … attract).
@@ -617,29 +593,6 @@ public:
 	// (installed by level generation), its files written to the working folder.
 	static void CC_ProcGenStats(NUtilVector<char*>& words, void* userData);
 	static void (*GenerateForStats)(ProcGenStats& stats, void* user);
-
-	// ---- Daily challenge requests ----
-
-	typedef void (*DailiesCallback)(NSXMLElement& reply, void* game);
-	// Main thread. Stores the handler (replacing an earlier one), completes the form with "context" and
-	// "id_client" and posts it to "/dailies/index.php" on ZephrinHost.
-	virtual void OpenTavrinDailiesRequest(NUtilMap<NString, NString> form, DailiesCallback callback);
-	// Run on the main thread by PumpDailiesReplies: the reply goes to the stored handler, which is taken
-	// (and so cleared) at once; a failure logs "TAVRIN DAILIES CONNECTION FAILED." and drops the handler.
-	static void OnTavrinDailiesRequestOpened(char* data, int length, void* user);
-	static void OnTavrinDailiesConnectionFailed(void* user);
-	// Main thread, once per frame: handles every dailies reply that arrived, in arrival order.
-	void PumpDailiesReplies();
-	// The console command "daily": check | claim.
-	static void CC_TavrinDailies(NUtilVector<char*>& words, void* userData);
-	// The command's reply handler: dumps the reply to the console.
-	static void DEBUG_DailiesCallback(NSXMLElement& element, void* user);
-	// Console lines of an element at depth (four blanks each), cut to 255 characters.
-	static void DEBUG_DailiesCallback_RecConsoleLog(NSXMLElement element, int depth);
-	// The handler of the request in flight; null when none waits.
-	std::atomic<DailiesCallback> dailiesReplyCallback{nullptr};
-	// The dailies replies on their way from the request threads to the main thread.
-	NZephrinReplyQueue DailiesReplies;
 
 	// ---- Entity hooks, room compilation and the map commit (TavrinGame_Rooms.cpp) ----
 

@@ -147,7 +147,7 @@ void TavrinGame::RegisterConsoleCommands()
 	RegisterConsoleCommand(NHashedString("multisynth"), &CC_MultiSynthDebug, none, false);
 	for (const char* name : {"stuck", "unstuck", "spawn", "respawn", "die", "kill"})
 		RegisterConsoleCommand(NHashedString(name), &CC_Respawn, none, false);
-	RegisterConsoleCommand(NHashedString("daily"), &CC_TavrinDailies, NString("check|claim"), true);
+	RegisterConsoleCommand(NHashedString("daily"), &TavrinDailies::CC_TavrinDailies, NString("check|claim"), true);
 	RegisterConsoleCommand(NHashedString("god"), &CC_GodMode, none, true);
 	RegisterConsoleCommand(NHashedString("godmode"), &CC_GodMode, none, true);
 	RegisterConsoleCommand(NHashedString("infinitelives"), &CC_InfiniteLives, none, true);
@@ -376,8 +376,8 @@ void TavrinGame::CC_Attract(NUtilVector<char*>& words, void*)
 		recorder->Clear();
 		recorder->FixedStep = game->RecordingStep;
 		recorder->ToggleRecording();
-		game->attractRecordedState = NString();
-		game->attractRecordedTick = -1;
+		game->replays.attractRecordedState = NString();
+		game->replays.attractRecordedTick = -1;
 		NLogf("Attract recording %s", words.Data[2]);
 	}
 	else if (Is(words.Data[1], "play"))
@@ -388,8 +388,8 @@ void TavrinGame::CC_Attract(NUtilVector<char*>& words, void*)
 		if (game->worldEntity != nullptr)
 			NEntityFactory::PostBuildEntity(game->worldEntity, NUtilVector<NHashedString>(), NHandle());
 		recorder->TogglePlayback();
-		game->attractName = NString(words.Data[2]);
-		game->attractEndLogged = false;
+		game->replays.attractName = NString(words.Data[2]);
+		game->replays.attractEndLogged = false;
 		NLogf("Attract playing %s: %u events", words.Data[2], recorder->Events.Count);
 	}
 	else if (Is(words.Data[1], "stop"))
@@ -399,9 +399,9 @@ void TavrinGame::CC_Attract(NUtilVector<char*>& words, void*)
 			recorder->ToggleRecording();
 			if (!recorder->SaveToDisk(path.getString() != nullptr ? path.getString() : ""))
 				NLogDevErrorf("attract: the recording \"%s\" could not be written", path.getString());
-			else if (game->attractRecordedState.GetLength() > 0)
-				NLogf("Attract recorded end of %s after %d steps: %s", words.Data[2], game->attractRecordedTick + 1,
-				      game->attractRecordedState.getString());
+			else if (game->replays.attractRecordedState.GetLength() > 0)
+				NLogf("Attract recorded end of %s after %d steps: %s", words.Data[2], game->replays.attractRecordedTick + 1,
+				      game->replays.attractRecordedState.getString());
 			else
 				NLogf("Attract recorded end of %s: no change of input", words.Data[2]);
 		}

@@ -41,12 +41,12 @@ NStreamingAudio_NMS* Synth(NAudioInterface* sound)
 
 void TavrinGame::update_game()
 {
-	SeedAttractStep();
+	replays.SeedAttractStep();
 	NBaseGame::update_game();
 	worldHost.BuildPendingBlockEffects();
 	NLogicCore::RunDeferredActions();
 	world.Update(FixedStep);
-	WatchAttractRun();
+	replays.WatchAttractRun();
 	if (GamePaused())
 		return;
 	// The group "GameUtil" is not registered, so these answer false in play; both may act in one step,
@@ -66,7 +66,7 @@ void TavrinGame::update_engine()
 	// Before the pause key is read: a "Cancel" the dialog keeps opens no pause menu.
 	playerHost.ReadDialogTapsAtFrameEnd(playerEntity);
 	NBaseGame::update_engine();
-	PumpDailiesReplies();
+	dailies.PumpDailiesReplies();
 	CheckPlayTimeToggle();
 	DrawDemoOverlay();
 	UpdateWandering(false);
@@ -79,7 +79,7 @@ void TavrinGame::update_engine()
 	if (StepMenuVolume(FrameDelta, covered, volume))
 		multiSynth->SetVolume(volume);
 	DrawPlayTimeOverlay();
-	StartIdleAttract();
+	replays.StartIdleAttract();
 }
 
 void TavrinGame::PrepareFramePicture()

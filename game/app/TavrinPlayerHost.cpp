@@ -115,9 +115,9 @@ void TavrinPlayerHost::RunLevelComplete(NHashedString nextMap, bool final)
 	// at every level's exit, at the recorder's step.
 	const NInputRecorder* recorder = NInputRecorder::Instance;
 	if (recorder != nullptr && recorder->Mode != NInputRecorder::Mode_Idle)
-		NLogf("Level exit at step %d: %s", recorder->CurrentTick, Game.DescribePlayerState().getString());
+		NLogf("Level exit at step %d: %s", recorder->CurrentTick, Game.replays.DescribePlayerState().getString());
 	else
-		NLogf("Level exit: %s", Game.DescribePlayerState().getString());
+		NLogf("Level exit: %s", Game.replays.DescribePlayerState().getString());
 	NSubroutineMgr* subroutines = NSubroutineMgr::GetInstance();
 	subroutines->FinishSubroutine(NHashedString("Level Complete Outro", false));
 	subroutines->RunSubroutine(new Staging_LevelComplete(nextMap, final), gNullStr, -1);

@@ -23,10 +23,10 @@ bool TavrinStagingHost::OnNewGameStart()
 void TavrinStagingHost::PlanAttractSession()
 {
 	// As the plain quick start does: the copy generator, a new session of the campaign's maps. The
-	// switch goes back once the demo is over (TavrinGame::StartIdleAttract).
-	if (!Game.bAttractCopyGenerator)
-		Game.bCopyGeneratorBeforeAttract = Game.bCopyGenerator;
-	Game.bAttractCopyGenerator = true;
+	// switch goes back once the demo is over (TavrinReplays::StartIdleAttract).
+	if (!Game.replays.bAttractCopyGenerator)
+		Game.replays.bCopyGeneratorBeforeAttract = Game.bCopyGenerator;
+	Game.replays.bAttractCopyGenerator = true;
 	Game.bCopyGenerator = true;
 	Game.SelectCampaign(Game.campaignFile);
 	Game.ProcGenSession(Game.world.SessionDetails, nullptr, nullptr);

@@ -56,7 +56,7 @@ protected:
 		return nettest::WaitUntil(
 		    [&]
 		    {
-			    Game->PumpDailiesReplies();
+			    Game->dailies.PumpDailiesReplies();
 			    return condition();
 		    },
 		    12.0);
@@ -242,15 +242,15 @@ TEST_F(FlowConsole, DailyCheckPostsTheFormAndDumpsTheReply)
 	const std::vector<std::string> dump(out.end() - 5, out.end());
 	EXPECT_EQ(dump,
 	          (std::vector<std::string>{"[daily]", "    open: 1", "    when: now", "    [note]", "        hello"}));
-	EXPECT_EQ(Game->dailiesReplyCallback.load(), nullptr) << "the handler is cleared by its reply";
+	EXPECT_EQ(Game->dailies.dailiesReplyCallback.load(), nullptr) << "the handler is cleared by its reply";
 }
 
 TEST_F(FlowConsole, DailyWithoutOrWithAnUnknownActionSendsNothing)
 {
 	EXPECT_EQ(Last("daily"), "\"daily\" command requires action");
 	EXPECT_EQ(Run("daily dance").size(), 1u) << "only the echo";
-	EXPECT_EQ(Game->DailiesReplies.GetPendingCount(), 0);
-	EXPECT_EQ(Game->dailiesReplyCallback.load(), nullptr);
+	EXPECT_EQ(Game->dailies.DailiesReplies.GetPendingCount(), 0);
+	EXPECT_EQ(Game->dailies.dailiesReplyCallback.load(), nullptr);
 }
 
 TEST_F(FlowConsole, DailyRefusedConnectionLogsAndDropsTheHandler)
@@ -258,5 +258,5 @@ TEST_F(FlowConsole, DailyRefusedConnectionLogsAndDropsTheHandler)
 	Game->ZephrinHost = ("127.0.0.1:" + std::to_string(nettest::UnusedPort())).c_str();
 	Game->consoleCommand("daily claim");
 	ASSERT_TRUE(PumpUntil([&] { return OutputHas("TAVRIN DAILIES CONNECTION FAILED."); }));
-	EXPECT_EQ(Game->dailiesReplyCallback.load(), nullptr);
+	EXPECT_EQ(Game->dailies.dailiesReplyCallback.load(), nullptr);
 }
