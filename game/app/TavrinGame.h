@@ -5,6 +5,7 @@
 #include "app/NBaseGame.h"
 #include "app/NBaseGame_Zephrin.h"
 #include "app/TavrinFrontEndHost.h"
+#include "app/TavrinCommands.h"
 #include "app/TavrinDailies.h"
 #include "app/TavrinGameHost.h"
 #include "app/TavrinGenerationHost.h"
@@ -279,6 +280,7 @@ public:
 	TavrinWorldHost worldHost{*this};
 
 	// The game's parts, each of one concern.
+	TavrinCommands commands{*this};
 	TavrinDailies dailies{*this};
 	TavrinReplays replays{*this};
 
@@ -563,36 +565,11 @@ public:
 	// data, the player and the session entities go, and the world component is cleared.
 	void ReloadTearDown();
 
-	// ---- Console commands and command line ----
+	// ---- Console commands and command line (TavrinCommands) ----
 
-	// The engine's commands, then the game's table (nukesave … attract).
 	void RegisterConsoleCommands() override;
-	// The game's inline words (crtref, gifmode, ungifmode, pack, unpack, testpack, currentroom, room,
-	// which, glitch), case ignored, before the command table; a matched word runs alone.
 	void runConsoleCommand(NUtilVector<char*>& words) override;
-	// The engine's words, then "QuickStart": the first pass forces the quick start and shows the
-	// picture; the second also starts the campaign, map and room the next four words name.
 	void runCommandLine(NUtilVector<char*>& words, bool secondPass) override;
-	// The base 32 text of a 64-bit record: a random mask word, then the mask XOR value.
-	static NString PackShareValue(uint32_t value, uint32_t mask);
-	// The value packed by PackShareValue; false (value untouched) for a text shorter than 64 bits.
-	static bool UnpackShareValue(const char* text, uint32_t& value);
-
-	static void CC_NukeSave(NUtilVector<char*>& words, void* userData);
-	static void CC_ForceSave(NUtilVector<char*>& words, void* userData);
-	static void CC_ForceLoad(NUtilVector<char*>& words, void* userData);
-	static void CC_ForceRebuild(NUtilVector<char*>& words, void* userData);
-	static void CC_MultiSynthDebug(NUtilVector<char*>& words, void* userData);
-	static void CC_Respawn(NUtilVector<char*>& words, void* userData);
-	static void CC_GodMode(NUtilVector<char*>& words, void* userData);
-	static void CC_InfiniteLives(NUtilVector<char*>& words, void* userData);
-	static void CC_NoGameOver(NUtilVector<char*>& words, void* userData);
-	static void CC_RefillAll(NUtilVector<char*>& words, void* userData);
-	static void CC_Attract(NUtilVector<char*>& words, void* userData);
-	// The developer command "procgenstats": the generation statistics run through GenerateForStats
-	// (installed by level generation), its files written to the working folder.
-	static void CC_ProcGenStats(NUtilVector<char*>& words, void* userData);
-	static void (*GenerateForStats)(ProcGenStats& stats, void* user);
 
 	// ---- Entity hooks, room compilation and the map commit (TavrinGame_Rooms.cpp) ----
 

@@ -173,7 +173,7 @@ TEST_F(GeneratedBoardScene, DressedBoardsKeepNoPlaceholderAndShowNoMarker)
 	}
 }
 
-// The statistics run's one generation (TavrinGame::GenerateForStats as the game installs it) in a run:
+// The statistics run's one generation (TavrinCommands::GenerateForStats as the game installs it) in a run:
 // each call plans a session, loads and generates its first map (the City) from the run's stream and
 // appends one map of windows and one of placed shapes to the statistics; nothing falls back to a stream
 // of seed 0.
@@ -201,7 +201,7 @@ TEST_F(GeneratedBoardScene, OneStatisticsGenerationPlansASessionAndGeneratesItsF
 		testsupport::NLogCapture log;
 		for (int i = 0; i < 2; ++i)
 		{
-			TavrinGame::GenerateForStats(stats, game);
+			TavrinCommands::GenerateForStats(stats, game);
 			ASSERT_EQ(stats.layoutCounts.Count, static_cast<uint32_t>(i + 1));
 			ASSERT_EQ(stats.boardLayoutCounts.Count, static_cast<uint32_t>(i + 1));
 			EXPECT_GT(stats.layoutCounts.Data[i].Count, 0u) << "the boards' windows are counted";

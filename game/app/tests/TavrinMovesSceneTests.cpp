@@ -737,7 +737,7 @@ protected:
 		NUtilVector<char*> line;
 		for (std::string& word : words)
 			line.push(word.data());
-		TavrinGame::CC_Attract(line, nullptr);
+		TavrinCommands::CC_Attract(line, nullptr);
 	}
 	// One frame of the main loop while a run records or plays: the recorder's step (0 during a
 	// playback's lead-in), else the game's.
