@@ -77,12 +77,12 @@ void TavrinFrontEndHost::SetSaveProfile(const NHashedString& profile)
 
 void TavrinFrontEndHost::SetThreeSlotScreen(NSubroutine* screen)
 {
-	Game.threeSlotScreen = screen;
+	Game.saves.threeSlotScreen = screen;
 }
 
 void TavrinFrontEndHost::ValidatePersistentSet(NSerialDataSet& set)
 {
-	Game.ValidatePersistentMetadata(set);
+	Game.saves.ValidatePersistentMetadata(set);
 }
 
 void TavrinFrontEndHost::StartRunFromSlot(bool hadSave)

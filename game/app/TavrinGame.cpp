@@ -24,7 +24,7 @@
 TavrinGame::TavrinGame() : saveProfile("etc")
 {
 	NEntityFactory::GameObject = this;
-	NEntityFactory::GameCompareEntitiesForSaveOrder = &TavrinGame::GameCompareEntitiesForSaveOrder;
+	NEntityFactory::GameCompareEntitiesForSaveOrder = &TavrinSaves::GameCompareEntitiesForSaveOrder;
 	InstallRoomHooks();
 	CRTPictureHost::Install(this);
 	GameHost::Install(&gameHost);
@@ -71,8 +71,8 @@ void TavrinGame::preinit()
 	NBaseGame::preinit();
 	AddGameCallbacks();
 	// Every save records the build that wrote it: without these a default save would never count as usable.
-	NSerialResource::GetEngineChangelist = &TavrinGame::SavedEngineChangelist;
-	NSerialResource::GetProjectChangelist = &TavrinGame::SavedProjectChangelist;
+	NSerialResource::GetEngineChangelist = &TavrinSaves::SavedEngineChangelist;
+	NSerialResource::GetProjectChangelist = &TavrinSaves::SavedProjectChangelist;
 }
 
 void TavrinGame::init()

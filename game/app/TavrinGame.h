@@ -12,6 +12,7 @@
 #include "app/TavrinObjectsHost.h"
 #include "app/TavrinPlayerHost.h"
 #include "app/TavrinReplays.h"
+#include "app/TavrinSaves.h"
 #include "app/TavrinStagingHost.h"
 #include "app/TavrinWorldHost.h"
 #include "core/NHandle.h"
@@ -283,6 +284,7 @@ public:
 	TavrinCommands commands{*this};
 	TavrinDailies dailies{*this};
 	TavrinReplays replays{*this};
+	TavrinSaves saves{*this};
 
 	// ---- Assets and the picture chain (TavrinGame_Assets.cpp) ----
 
@@ -485,44 +487,11 @@ public:
 	float nextVolumeUpdate = 0.0f;
 	float previousVolume = 0.0f;
 
-	// ---- Saves ----
+	// ---- Saves (TavrinSaves) ----
 
-	// The persistent package, the one part of a profile's data that outlives a run.
-	static constexpr unsigned int PersistentPackageGUID = 0x80000007u;
-	// Whether the profile's "defaultsave" holds the persistent package in "set_persistent_metadata"
-	// and was written by engine changelist 3470 or later and project changelist 1096 or later; on true
-	// name becomes "set_persistent_metadata", else it is left alone.
-	bool GetBothSaves(const NPlayerProfile& profile, NHashedString& name);
-	// Removes every package of the set but the persistent package.
-	void ValidatePersistentMetadata(NSerialDataSet& set);
-	// The checkpoint's entity becomes the world component's next checkpoint while every live entity is
-	// saved; cleared again after. Nothing without a world component.
 	void GameDoCheckpoint(NHandle checkpoint, NHandle other, const NString& name) override;
-	// The save order: a "WorldEntity" after every other entity; 0 for null pointers or entities.
-	static int GameCompareEntitiesForSaveOrder(NEntity* const* a, NEntity* const* b);
-	// Empty while the three-slot screen runs, else "TerminationWarning" of "PauseMenu" in "TavrinMenus".
 	NString GetAdditionalDataForReset() override;
-	// An abandoned run ends like a game over: (unless the three-slot screen runs) the player's level
-	// begins again and its script's "OnSessionCompleted" runs, every entity is saved, the session event
-	// entity's streak records a loss and its succession closes the run as lost, that entity is saved once
-	// more, the live set keeps only the persistent package, which is copied to "set_persistent_metadata",
-	// and "defaultsave" of the profile is written. With no run in progress (IsRunInProgress) nothing is
-	// written and every save stays as it was.
 	void TerminateGameInProgress() override;
-	// The engine's and the game's changelists from "Version.ini" ("EngineVersion", "GameVersion"), as the
-	// save store records them in every save it writes (0 for none or a negative number).
-	static uint32_t SavedEngineChangelist();
-	static uint32_t SavedProjectChangelist();
-	// The persistent save: the live set keeps only the persistent package, is copied over
-	// "set_persistent_metadata" (kept to that package) and the profile's "defaultsave" is written.
-	void WritePersistentSave();
-	// The profile a run from the title plays in (the first of the three save slots).
-	static constexpr const char* RunProfileName = "slot1";
-	// Whether a run is in progress: the world component holds a current map (a new game or a quick
-	// start committed one; the title screen clears it).
-	bool IsRunInProgress();
-	// Set while the three-slot save screen runs.
-	NSubroutine* threeSlotScreen = nullptr;
 
 	// ---- Game flow ----
 

@@ -192,11 +192,11 @@ void TavrinGame::StartNewGameFromTitle()
 	OnNewGameStart();
 	if (NMenuMgr* menus = NMenuMgr::GetInstance())
 		menus->CloseAll(MenuNav_Forward);
-	saveProfile = NHashedString(RunProfileName);
+	saveProfile = NHashedString(TavrinSaves::RunProfileName);
 	NSerialResource* store = NSerialResource::GetInstance();
 	store->ClearMemory();
 	NHashedString persistentSet;
-	const bool hadSave = GetBothSaves(NPlayerProfile(saveProfile), persistentSet);
+	const bool hadSave = saves.GetBothSaves(NPlayerProfile(saveProfile), persistentSet);
 	if (hadSave)
 	{
 		// The session event entity the commit builds reads the previous runs' package from the loaded save.
@@ -249,7 +249,7 @@ void TavrinGame::StartRunFromSlot(bool hadSave)
 	NEntityFactory::ForceSaveAllEntities();
 	if (events != nullptr)
 		NEntityFactory::ForceSaveEntity(events);
-	WritePersistentSave();
+	saves.WritePersistentSave();
 	if (NSubroutineMgr* subroutines = NSubroutineMgr::GetInstance())
 		subroutines->RunSubroutine(
 		    new Staging_LevelTitleCard(!hadSave, -1.0f, hadSave, Staging_LevelTitleCard::PackageMap()), gNullStr, -1);

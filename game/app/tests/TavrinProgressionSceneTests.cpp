@@ -88,7 +88,7 @@ protected:
 	ThreeSlot* OpenSaveScreen()
 	{
 		ThreeSlot* screen = new ThreeSlot();
-		Game()->threeSlotScreen = screen;
+		Game()->saves.threeSlotScreen = screen;
 		NSubroutineMgr::GetInstance()->RunSubroutine(screen, NHashedString(ThreeSlot::Name), -1);
 		return screen;
 	}
@@ -132,7 +132,7 @@ TEST_F(ProgressionScene, TheNextRunReceivesTheLostRunsEffectsOnceAndItsLegacyOpt
 	EXPECT_EQ(LegacyOptions(), 0u);
 	game->TerminateGameInProgress();
 	NHashedString set;
-	ASSERT_TRUE(game->GetBothSaves(NPlayerProfile(NHashedString("slot1")), set)) << "the lost run was written";
+	ASSERT_TRUE(game->saves.GetBothSaves(NPlayerProfile(NHashedString("slot1")), set)) << "the lost run was written";
 
 	game->StartNewGameFromTitle();
 	ASSERT_NE(game->playerEntity, nullptr);
@@ -155,7 +155,7 @@ TEST_F(ProgressionScene, TheNextRunReceivesTheLostRunsEffectsOnceAndItsLegacyOpt
 	EXPECT_TRUE(achievements->IsUnlocked(NHashedString("Gem")));
 	NEntityFactory::ForceSaveEntity(events);
 	const NSerialDataPackage& saved =
-	    NSerialResource::GetInstance()->GetSerialData(TavrinGame::PersistentPackageGUID, nullptr, gNullStr);
+	    NSerialResource::GetInstance()->GetSerialData(TavrinSaves::PersistentPackageGUID, nullptr, gNullStr);
 	bool savedGem = false;
 	const NDefFileNode& block = saved.TopNode.GetChildByName(NHashedString("Achievements"));
 	for (uint32_t i = 0; i < block.Children.Count; ++i)
