@@ -25,7 +25,7 @@ TavrinGame::TavrinGame() : saveProfile("etc")
 {
 	NEntityFactory::GameObject = this;
 	NEntityFactory::GameCompareEntitiesForSaveOrder = &TavrinSaves::GameCompareEntitiesForSaveOrder;
-	InstallRoomHooks();
+	rooms.InstallRoomHooks();
 	CRTPictureHost::Install(this);
 	GameHost::Install(&gameHost);
 	FrontEndHost::Install(&frontEndHost);
@@ -45,7 +45,7 @@ TavrinGame::~TavrinGame()
 	}
 	if (CRTPictureHost::Installed() == this)
 		CRTPictureHost::Install(nullptr);
-	RemoveRoomHooks();
+	rooms.RemoveRoomHooks();
 	GameHost::Remove(&gameHost);
 	FrontEndHost::Remove(&frontEndHost);
 	StagingHost::Remove(&stagingHost);
@@ -160,6 +160,16 @@ NGameMenu* TavrinGame::GetAudioMenu()
 NGameMenu* TavrinGame::GetGameOptionsMenu()
 {
 	return new TavrinGameOptionsMenu();
+}
+
+WorldComponent* TavrinGame::GetWorldComponent()
+{
+	return worldEntity != nullptr ? worldEntity->GetComponent<WorldComponent>() : nullptr;
+}
+
+DynEntRecComponent* TavrinGame::GetDynEntRecComponent()
+{
+	return worldEntity != nullptr ? worldEntity->GetComponent<DynEntRecComponent>() : nullptr;
 }
 
 NHandle TavrinGame::GetPlayerHandle()

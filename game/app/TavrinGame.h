@@ -12,6 +12,7 @@
 #include "app/TavrinObjectsHost.h"
 #include "app/TavrinPlayerHost.h"
 #include "app/TavrinReplays.h"
+#include "app/TavrinRooms.h"
 #include "app/TavrinSaves.h"
 #include "app/TavrinStagingHost.h"
 #include "app/TavrinWorldHost.h"
@@ -284,6 +285,7 @@ public:
 	TavrinCommands commands{*this};
 	TavrinDailies dailies{*this};
 	TavrinReplays replays{*this};
+	TavrinRooms rooms{*this};
 	TavrinSaves saves{*this};
 
 	// ---- Assets and the picture chain (TavrinGame_Assets.cpp) ----
@@ -406,9 +408,6 @@ public:
 	NUtilVector<NDefFileNode> campaignMaps;
 	NUtilVector<NDefFileNode> campaignSwatches;
 	NUtilVector<NDefFileNode> campaignPalettes;
-	// Entity GUID to the packed quarter cell it belongs to; emptied by SelectCampaign, filled by room
-	// compilation.
-	NUtilMap<NPoint, unsigned int> guidQCells;
 	// What the command line's quick start asks for: a campaign file, a map and a room, and whether the
 	// generator is to use the prefab at that room.
 	struct QuickStartRequest
@@ -540,49 +539,12 @@ public:
 	void runConsoleCommand(NUtilVector<char*>& words) override;
 	void runCommandLine(NUtilVector<char*>& words, bool secondPass) override;
 
-	// ---- Entity hooks, room compilation and the map commit (TavrinGame_Rooms.cpp) ----
+	// ---- Rooms (TavrinRooms) ----
 
-	// A placed entity (spatial and GUID, no WorldComponent) moves from its quarter cell's frame into
-	// the current room's.
-	static void GamePostBuildEntity(NEntity* entity);
-	// Records an eligible entity for the current room (DynEntRecComponent) and moves it back into its
-	// cell's frame; an entity deleted for good is left alone.
-	static void GamePreDestroyEntity(NEntity* entity, bool saveOnly);
-	static void GameHotLoadEntityData(NEntity* entity, NSerialDataPackage& package);
-	// Whether the definitions may be built during a room transition.
-	static bool CanEarlyBuildEntity(NUtilVector<NHashedString> const& defs);
-	// GUIDs from 0x80010000 up to 0xFFFFFFFF.
-	static bool IsEligibleForDynEntRec(unsigned int guid);
-	// The quarter cell (128 x 104) of a position, counted from the compiled view's top-left corner.
-	NPoint PositionToQCell(NVec3 const& position);
-	// The offset from the GUID's quarter cell to the current room (zero without a cell).
-	NVec3 RoomOffsetOf(uint32_t guid);
-
-	// "<prefix>EntInst_%08x.ndd", cut to 255 bytes.
-	static NString InstanceDefinitionName(NString const& prefix, int32_t instanceID);
-	// Finds the room's scroll region (colour, music, water, view), builds meshes and collision over
-	// the view, gathers the view's placed and recorded entities and builds them. Always true.
-	bool CompileRoom(NPoint room, bool earlyPass);
-	// Builds the pending entities (only the early ones in an early pass) and, in a full pass, spawns
-	// the view region's opportunities once.
-	void CreatePendingEntities(bool earlyPass);
-	// Commits the map and room, then places the player at the named entry.
-	void PrimaryRoomLoad(NString const& mapName, NPoint room, NHashedString entryName, LoadFlags flags);
-	void ConstructWorldMeshes(TavrinWorld const& world, RECT rect, NUtilVector<TileLayer> const& layers);
-	void RebuildBackgroundLayer();
-	void BeginCycleMeshes();
-	void EndCycleMeshes();
 	// The world entity's components (null without the entity or the component).
 	WorldComponent* GetWorldComponent();
 	DynEntRecComponent* GetDynEntRecComponent();
-	// Installs and removes the entity factory's game hooks.
-	void InstallRoomHooks();
-	void RemoveRoomHooks();
 
-	// The order of two start points for the player's room placement (negative: a first): 0 when either
-	// handle or its DebugStartComponent does not resolve; else b's priority minus a's; on equal priority
-	// -1 when a lies left of b, else 1 (so equal x answers 1 both ways), 0 when either has no spatial.
-	static int SortDebugStartHandles(NHandle const* a, NHandle const* b, void* context);
 	// ---- Overlays of the frame ----
 
 	// While DemoMode is on: the game's handle at the top right in demoHashtagFont, and Ctrl+R (R went
@@ -597,8 +559,6 @@ public:
 	NString playTimeCaption;
 	bool playTimeCaptionPending = true;
 
-	// The list the start points enter (GetStartList), sorted by SortDebugStartHandles (SortStarts).
-	NUtilVector<NHandle> debugStarts;
 
 	// ---- The steps the hosts take (TavrinGame_Services.cpp) ----
 
@@ -625,7 +585,4 @@ public:
 	static const char* const LevelTitleKeys[6];
 	// Filled by LoadMap from the current map's strings, with markup resolved.
 	NString levelTitleTexts[6];
-
-	NUtilVector<EntityInstance> pendingInstances;
-	NUtilVector<DynEntRecord> pendingDynEntRecords;
 };

@@ -56,7 +56,7 @@ void TavrinGame::SelectCampaign(NString const& campaignName)
 	                             kernelPrefix);
 	const NDefFileNode campaignCopy =
 	    defs->GetDefMapRef(NHashedString(campaignName.getString())).GetChildByName(NHashedString("Campaign"));
-	guidQCells.clear();
+	rooms.guidQCells.clear();
 
 	const NDefFileNode& preLoad = campaignCopy.GetChildByName(NHashedString("PreLoad"));
 	for (NDefFileNodeIterator it = preLoad.IterBegin(NHashedString("Entity")); it; it.Advance())

@@ -175,10 +175,10 @@ void TavrinGame::FailQuickStart(const char* why)
 void TavrinGame::EnterFirstRoom()
 {
 	// The early pass of the commit left the entities that may not appear during a transition.
-	CreatePendingEntities(false);
+	rooms.CreatePendingEntities(false);
 	if (PlayerBase* player = Cast<PlayerBase>(playerEntity))
 	{
-		player->OnRoomLoad(debugStarts, gNullStr);
+		player->OnRoomLoad(rooms.debugStarts, gNullStr);
 		player->OnInitialLevelLoad(true, -1.0f, false);
 		// A player kept from an earlier run was hidden when the title opened.
 		if (NRenderableComponent* renderables = player->GetComponent<NRenderableComponent>())
@@ -232,7 +232,7 @@ void TavrinGame::StartRunFromSlot(bool hadSave)
 	// intro builds the rest of the room and shows it.
 	if (PlayerBase* player = Cast<PlayerBase>(playerEntity))
 	{
-		player->OnRoomLoad(debugStarts, gNullStr);
+		player->OnRoomLoad(rooms.debugStarts, gNullStr);
 		if (BGMusicComponent* music = player->GetComponent<BGMusicComponent>())
 			music->SetAutoPlay(false);
 	}
@@ -387,8 +387,8 @@ void TavrinGame::EndGame(bool full)
 			NEntityFactory::DestroyEntity(playerEntity);
 			playerEntity = nullptr;
 		}
-		pendingInstances.clear();
-		pendingDynEntRecords.clear();
+		rooms.pendingInstances.clear();
+		rooms.pendingDynEntRecords.clear();
 	}
 	NBaseGame::EndGame(full);
 	if (WorldEntity* tiles = Cast<WorldEntity>(worldEntity))

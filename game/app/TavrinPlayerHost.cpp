@@ -206,7 +206,7 @@ void TavrinPlayerHost::LoadRoom(NPoint target)
 	WorldComponent* wc = Game.GetWorldComponent();
 	if (wc == nullptr)
 		return;
-	Game.BeginCycleMeshes();
+	Game.rooms.BeginCycleMeshes();
 	if (Game.worldCamera != nullptr && Game.spriteCamera != nullptr)
 		Game.worldCamera->setPos(Game.spriteCamera->Pos);
 	wc->NextLoc.Room = target;
@@ -237,7 +237,7 @@ void TavrinPlayerHost::ShiftCamera(NVec3 delta)
 void TavrinPlayerHost::SortStarts(NUtilVector<NHandle>& starts)
 {
 	if (starts.Count > 1)
-		starts.sort(&TavrinGame::SortDebugStartHandles, nullptr, false);
+		starts.sort(&TavrinRooms::SortDebugStartHandles, nullptr, false);
 }
 
 NEntity* TavrinPlayerHost::GetSessionEventEntity()

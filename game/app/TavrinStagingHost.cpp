@@ -60,17 +60,17 @@ void TavrinStagingHost::PostIntro()
 
 void TavrinStagingHost::PrimaryRoomLoad(const NString& map, NPoint room, NHashedString entry, LoadFlags flags)
 {
-	Game.PrimaryRoomLoad(map, room, entry, flags);
+	Game.rooms.PrimaryRoomLoad(map, room, entry, flags);
 }
 
 void TavrinStagingHost::CreatePendingEntities(bool earlyPass)
 {
-	Game.CreatePendingEntities(earlyPass);
+	Game.rooms.CreatePendingEntities(earlyPass);
 }
 
 void TavrinStagingHost::EndCycleMeshes()
 {
-	Game.EndCycleMeshes();
+	Game.rooms.EndCycleMeshes();
 }
 
 NEntity* TavrinStagingHost::GetSessionEventEntity()

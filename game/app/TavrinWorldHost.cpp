@@ -32,12 +32,12 @@ void TavrinWorldHost::ProcGenMap(ProcGenDetails& record, ProcGenStats* stats, Pr
 
 bool TavrinWorldHost::CompileRoom(NPoint room, bool earlyPass)
 {
-	return Game.CompileRoom(room, earlyPass);
+	return Game.rooms.CompileRoom(room, earlyPass);
 }
 
 void TavrinWorldHost::CreatePendingEntities(bool earlyPass)
 {
-	Game.CreatePendingEntities(earlyPass);
+	Game.rooms.CreatePendingEntities(earlyPass);
 }
 
 NString TavrinWorldHost::GetCampaignPrefix()
@@ -90,7 +90,7 @@ void TavrinWorldHost::BuildPendingBlockEffects()
 
 void TavrinWorldHost::RebuildBackgroundLayer()
 {
-	Game.RebuildBackgroundLayer();
+	Game.rooms.RebuildBackgroundLayer();
 }
 
 void TavrinWorldHost::OnPaletteDataCleared()
@@ -101,5 +101,5 @@ void TavrinWorldHost::OnPaletteDataCleared()
 
 void TavrinWorldHost::EndCycleMeshes()
 {
-	Game.EndCycleMeshes();
+	Game.rooms.EndCycleMeshes();
 }

@@ -133,13 +133,13 @@ protected:
 		flags.bNewSession = true;
 		if (!wc->CommitPending(NString("QuickStart"), flags))
 			return nullptr;
-		game->CreatePendingEntities(false);
+		game->rooms.CreatePendingEntities(false);
 		PlayerBase* player = Cast<PlayerBase>(game->playerEntity);
 		if (player == nullptr)
 			return nullptr;
 		// Its controls are the game's held controls, which a test holds.
 		SeamController::Install(player);
-		player->OnRoomLoad(game->debugStarts, gNullStr);
+		player->OnRoomLoad(game->rooms.debugStarts, gNullStr);
 		game->FixedStep = 1.0f / 60.0f;
 		return player;
 	}

@@ -139,7 +139,7 @@ TEST_F(Campaign, ListsTakeTheCampaignsNodesBeforeTheKernelsAndASecondCampaignRep
 	WriteDef("TB_Campaign.xdd", second);
 
 	TavrinGame* game = Game();
-	game->guidQCells.insert(NPoint(1, 1), 0x80010000u);
+	game->rooms.guidQCells.insert(NPoint(1, 1), 0x80010000u);
 	game->SelectCampaign(NString("TA_Campaign.xdd"));
 	ASSERT_EQ(game->campaignMaps.Count, 2u) << "a map listed by campaign and kernel is held twice";
 	EXPECT_TRUE(game->campaignMaps.Data[0].GetKeyValue(NHashedString("Src")) == "campaign.map");
@@ -148,7 +148,7 @@ TEST_F(Campaign, ListsTakeTheCampaignsNodesBeforeTheKernelsAndASecondCampaignRep
 	EXPECT_EQ(game->campaignPalettes.Count, 1u);
 	EXPECT_TRUE(game->campaignPrefix == "TA_");
 	EXPECT_TRUE(game->kernelPrefix == "TK_");
-	EXPECT_EQ(game->guidQCells.Count, 0u);
+	EXPECT_EQ(game->rooms.guidQCells.Count, 0u);
 
 	game->SelectCampaign(NString("TB_Campaign.xdd"));
 	ASSERT_EQ(game->campaignMaps.Count, 1u);

@@ -84,10 +84,10 @@ TEST_F(CommitKeys, ThePlayerStandsOnCitysFloorAndRightWalksIt)
 	flags.bRoomChange = true;
 	flags.bNewSession = true;
 	ASSERT_TRUE(wc->CommitPending(NString("QuickStart"), flags));
-	game->CreatePendingEntities(false);
+	game->rooms.CreatePendingEntities(false);
 	PlayerBase* player = Cast<PlayerBase>(game->playerEntity);
 	ASSERT_NE(player, nullptr);
-	player->OnRoomLoad(game->debugStarts, gNullStr);
+	player->OnRoomLoad(game->rooms.debugStarts, gNullStr);
 	player->OnInitialLevelLoad(true, -1.0f, false);
 	NSpatialComponent* spatial = player->GetComponent<NSpatialComponent>();
 	NPhysicsComponent* physics = player->GetComponent<NPhysicsComponent>();

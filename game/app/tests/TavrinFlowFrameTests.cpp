@@ -177,11 +177,11 @@ TEST_F(FlowFrame, NewGameHidesTheTunerAndAFullEndForgetsWhatWasPending)
 
 	EntityInstance instance;
 	instance.InstanceID = 3;
-	Game->pendingInstances.push(instance);
-	Game->pendingDynEntRecords.push(DynEntRecord());
+	Game->rooms.pendingInstances.push(instance);
+	Game->rooms.pendingDynEntRecords.push(DynEntRecord());
 	Game->EndGame(false);
-	EXPECT_EQ(Game->pendingInstances.Count, 1u) << "a partial end keeps what waits to be built";
+	EXPECT_EQ(Game->rooms.pendingInstances.Count, 1u) << "a partial end keeps what waits to be built";
 	Game->EndGame(true);
-	EXPECT_EQ(Game->pendingInstances.Count, 0u) << "a full end forgets the pending instances";
-	EXPECT_EQ(Game->pendingDynEntRecords.Count, 0u) << "and the pending records";
+	EXPECT_EQ(Game->rooms.pendingInstances.Count, 0u) << "a full end forgets the pending instances";
+	EXPECT_EQ(Game->rooms.pendingDynEntRecords.Count, 0u) << "and the pending records";
 }

@@ -131,7 +131,7 @@ TEST_F(GeneratedBoardScene, DressedBoardsKeepNoPlaceholderAndShowNoMarker)
 			world.GeneratedRegions.push(region);
 		}
 		ASSERT_TRUE(world.HasRoom(NPoint(0, 0), RoomSet_Primary));
-		ASSERT_TRUE(game->CompileRoom(NPoint(0, 0), false));
+		ASSERT_TRUE(game->rooms.CompileRoom(NPoint(0, 0), false));
 		EXPECT_GT(MarkerCells(), 0) << "undressed, the start room shows its placeholders";
 
 		TavrinProcGen::ResolveQuantumTiles(boards, rng);
@@ -168,7 +168,7 @@ TEST_F(GeneratedBoardScene, DressedBoardsKeepNoPlaceholderAndShowNoMarker)
 						}
 		}
 		EXPECT_EQ(left, 0) << "placeholders left where the dressing looks";
-		ASSERT_TRUE(game->CompileRoom(NPoint(0, 0), false));
+		ASSERT_TRUE(game->rooms.CompileRoom(NPoint(0, 0), false));
 		EXPECT_EQ(MarkerCells(), 0) << "the dressed start room shows no marker";
 	}
 }

@@ -710,7 +710,7 @@ TEST_F(RunEndScene, AnEndingWithoutPagesIsDarkThenItsEndCard)
 TEST_F(RunEndScene, DrawnCardsShowTheSceneTheTextsAndThePages)
 {
 	ASSERT_NO_FATAL_FAILURE(StartRun());
-	Game()->CreatePendingEntities(false);
+	Game()->rooms.CreatePendingEntities(false);
 	NSubroutineMgr* subroutines = NSubroutineMgr::GetInstance();
 
 	// Death: the room stays for half a second, then darkens.
