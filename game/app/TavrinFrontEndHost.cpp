@@ -109,8 +109,8 @@ void TavrinFrontEndHost::StopCutsceneTune()
 void TavrinFrontEndHost::SetTunerQuadsVisible(bool visible)
 {
 	Game.tunerShown = visible;
-	if (Game.tunerBackMesh != nullptr)
-		Game.tunerBackMesh->bVisible = visible;
-	if (Game.tunerBallMesh != nullptr)
-		Game.tunerBallMesh->bVisible = visible;
+	if (Game.assets.tunerBackMesh != nullptr)
+		Game.assets.tunerBackMesh->bVisible = visible;
+	if (Game.assets.tunerBallMesh != nullptr)
+		Game.assets.tunerBallMesh->bVisible = visible;
 }

@@ -87,7 +87,7 @@ void TavrinGame::init()
 		QuitGame();
 		return;
 	}
-	CreateAssets();
+	assets.CreateAssets();
 	OnRenderPipelineChanged();
 }
 
@@ -100,7 +100,7 @@ int TavrinGame::deinit()
 {
 	if (NMenuMgr* menus = NMenuMgr::GetInstance())
 		menus->PrepareForShutdown();
-	DeleteAssets();
+	assets.DeleteAssets();
 	return NBaseGame::deinit();
 }
 

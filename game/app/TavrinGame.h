@@ -5,6 +5,7 @@
 #include "app/NBaseGame.h"
 #include "app/NBaseGame_Zephrin.h"
 #include "app/TavrinFrontEndHost.h"
+#include "app/TavrinAssets.h"
 #include "app/TavrinCommands.h"
 #include "app/TavrinDailies.h"
 #include "app/TavrinGameHost.h"
@@ -240,6 +241,8 @@ public:
 	NCamera* worldCamera = nullptr;
 	NEntity* playerEntity = nullptr;
 	NEntity* worldEntity = nullptr;
+	NEntity* groupManager = nullptr;
+	DynWorldEntity* dynWorldEntity = nullptr;
 	// The TV monitor's mesh and the entity that owns it.
 	NMesh* monitorMesh = nullptr;
 	NEntity* monitorEntity = nullptr;
@@ -282,21 +285,15 @@ public:
 	TavrinWorldHost worldHost{*this};
 
 	// The game's parts, each of one concern.
+	TavrinAssets assets{*this};
 	TavrinCommands commands{*this};
 	TavrinDailies dailies{*this};
 	TavrinReplays replays{*this};
 	TavrinRooms rooms{*this};
 	TavrinSaves saves{*this};
 
-	// ---- Assets and the picture chain (TavrinGame_Assets.cpp) ----
+	// ---- Assets and the picture chain (TavrinAssets) ----
 
-	// Made once at the end of init: cameras, placeholder and look-up textures, the CRT screen and
-	// monitor, the tuner and HUD-clear quads, the sprite tables, the world entities, the menu sound and
-	// the multi-synth. Entities whose built class is not the expected one leave their member null.
-	void CreateAssets();
-	// Releases everything CreateAssets made, each only when present; every member ends null. A mesh
-	// leaves every render group and its entity's renderable component before it is deleted.
-	void DeleteAssets();
 	// The engine's string tables, the game's five, then "<ID>_Strings.txt" for every ".xdd" file whose
 	// "Campaign" (else "Kernel") block has an "ID".
 	void AddLocStringFiles() override;
@@ -309,38 +306,9 @@ public:
 	NMaterialInterface* GetNewPreHUDPassMaterial() override;
 	// A new TavrinBackdropMaterial; the caller owns it.
 	NMaterialInterface* GetNewDepthBackdropMaterial() override;
-	// The entry under name; a name not in the table gains a null entry and gives null.
+	// The entry under name in the assets' tables; a name not in the table gains a null entry and gives null.
 	NRenderable* GetSpriteRenderableTemplate(NHashedString name) override;
 	NMaterialInterface* GetSpriteRenderableMaterial(NHashedString name) override;
-	// Menu hooks: the camera effects and the shaky camera follow every menu change.
-	static void PreOpenMenu();
-	static void PostMenuMessages();
-	// Shows or hides the world meshes, the player's default renderable and the dynamic entities.
-	void ToggleGameAssetVisibility(bool visible);
-	// Both orthographic cameras back to the room's centre (128, 104, -17).
-	void ResetGameCameras();
-	// Sets up one of the two orthographic game cameras: 208 units high, pixel-snapped, at the room's
-	// centre looking along +z with y down, clipping 1 to 33.
-	static void SetUpGameCamera(NCamera& camera);
-	// Writes the enabled flag of a render pass or group by name; a missing one logs a "Dev Error: ".
-	static void SetPassEnabled(const char* name, bool enabled);
-	static void SetGroupEnabled(const char* name, bool enabled);
-
-	// The CRT tuner's two quads, the HUD's clearing quad, the CRT screen and their entities.
-	NMesh* tunerBackMesh = nullptr;
-	NEntity* tunerBackEntity = nullptr;
-	NMesh* tunerBallMesh = nullptr;
-	NEntity* tunerBallEntity = nullptr;
-	NMesh* hudClearMesh = nullptr;
-	NMesh* screenMesh = nullptr;
-	NEntity* screenEntity = nullptr;
-	// The glass's look-up: a second copy of the glass, shown by the same entity.
-	ScreenLookupMesh* screenLookupMesh = nullptr;
-	NEntity* groupManager = nullptr;
-	DynWorldEntity* dynWorldEntity = nullptr;
-	// Sprite templates and materials by name (owned; null entries are names asked for and not known).
-	NUtilMap<NRenderable*, NHashedString> spriteTemplates;
-	NUtilMap<NMaterialInterface*, NHashedString> spriteMaterials;
 
 	// ---- Session entities and the fixed-time seed (TavrinGame_Session.cpp) ----
 

@@ -371,10 +371,10 @@ bool TavrinGame::OnNewGameStart()
 {
 	// The framework's default, which shows the dynamic entities, does not run.
 	ClearRoomRecords(*this);
-	if (tunerBackMesh != nullptr)
-		tunerBackMesh->bVisible = false;
-	if (tunerBallMesh != nullptr)
-		tunerBallMesh->bVisible = false;
+	if (assets.tunerBackMesh != nullptr)
+		assets.tunerBackMesh->bVisible = false;
+	if (assets.tunerBallMesh != nullptr)
+		assets.tunerBallMesh->bVisible = false;
 	return false;
 }
 

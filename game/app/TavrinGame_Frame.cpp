@@ -120,7 +120,7 @@ void TavrinGame::AlternateCompositeFrames()
 		if (NRenderableInterface* quad = renderer->ExpectSingleItemInGroup(NHashedString("Composite Group")))
 			if (CompositeMaterial* composite = Cast<CompositeMaterial>(quad->GetMaterial()))
 				composite->bSecondCompositeFrame = compositeParity;
-	for (NMesh* mesh : {screenMesh, monitorMesh})
+	for (NMesh* mesh : {assets.screenMesh, monitorMesh})
 		if (mesh != nullptr)
 			if (CRTBaseMaterial* display = Cast<CRTBaseMaterial>(mesh->Material))
 				display->bSecondCompositeFrame = compositeParity;

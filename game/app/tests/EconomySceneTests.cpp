@@ -102,7 +102,7 @@ protected:
 		Rig = new scenetest::TavrinSceneRig(true, new HoldingGame());
 		// The pickups' touch and collection run the engine's verbs.
 		scenetest::TavrinSceneRig::AddEngineVerbs();
-		Rig->Game()->CreateAssets();
+		Rig->Game()->assets.CreateAssets();
 		Rig->Game()->bCopyGenerator = true;
 	}
 	void TearDown() override

@@ -143,7 +143,7 @@ TEST_F(FirstFightScene, ARatWalkingAtThePlayerTurnsAwayWhereTheyMeet)
 {
 	scenetest::TavrinSceneRig rig;
 	TavrinGame* game = rig.Game();
-	game->CreateAssets();
+	game->assets.CreateAssets();
 	NStreamMgr::GetInstance()->AddSourceFolder(Dir.Path().c_str());
 	FloorRoom(game);
 	Cook("SceneStand.ndd", StandText);
@@ -219,7 +219,7 @@ TEST_F(FirstFightScene, AMothsOrbitKeepsOutOfTheFloorAndOverAStandingPlayer)
 {
 	scenetest::TavrinSceneRig rig;
 	TavrinGame* game = rig.Game();
-	game->CreateAssets();
+	game->assets.CreateAssets();
 	NStreamMgr::GetInstance()->AddSourceFolder(Dir.Path().c_str());
 	FloorRoom(game);
 	NEntity* moth = Build("XK_Gloam Moth.ndd", 0.0f, 0.0f);
@@ -257,7 +257,7 @@ TEST_F(FirstFightScene, TheSwordsSlashReachesTwoBodyWidthsAndNeverItsWielder)
 {
 	scenetest::TavrinSceneRig rig;
 	TavrinGame* game = rig.Game();
-	game->CreateAssets();
+	game->assets.CreateAssets();
 	NStreamMgr::GetInstance()->AddSourceFolder(Dir.Path().c_str());
 	FloorRoom(game);
 	Cook("SceneStand.ndd", StandText);

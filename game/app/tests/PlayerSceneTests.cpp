@@ -111,7 +111,7 @@ protected:
 		delete Rig;
 		NSerialResource::DestroyInstance();
 		Rig = new scenetest::TavrinSceneRig(true);
-		Game()->CreateAssets();
+		Game()->assets.CreateAssets();
 		Game()->FixedStep = Dt;
 	}
 	void TearDown() override

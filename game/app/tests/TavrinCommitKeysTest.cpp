@@ -30,7 +30,7 @@ protected:
 			GTEST_SKIP() << "no GL window: " << scenetest::GLFailure();
 		inputtest::ResetInput();
 		Rig = new scenetest::TavrinSceneRig();
-		Game()->CreateAssets();
+		Game()->assets.CreateAssets();
 		Game()->CreateControls();
 		// The rig installed the game's input host: the reset binds the game's defaults.
 		NControlConfig::GetInstance()->ResetToDefaults();

@@ -62,7 +62,7 @@ protected:
 		if (scenetest::Renderer() == nullptr)
 			GTEST_SKIP() << "no GL window: " << scenetest::GLFailure();
 		Rig = new scenetest::TavrinSceneRig(true, new HoldRightGame());
-		Game()->CreateAssets();
+		Game()->assets.CreateAssets();
 		// City's hand-made rooms, laid out as the library holds them.
 		Game()->bCopyGenerator = true;
 	}

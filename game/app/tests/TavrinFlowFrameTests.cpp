@@ -167,13 +167,13 @@ TEST_F(FlowFrame, NewGameHidesTheTunerAndAFullEndForgetsWhatWasPending)
 	NMesh ball(EEnforcement_None);
 	back.bVisible = true;
 	ball.bVisible = true;
-	Game->tunerBackMesh = &back;
-	Game->tunerBallMesh = &ball;
+	Game->assets.tunerBackMesh = &back;
+	Game->assets.tunerBallMesh = &ball;
 	EXPECT_FALSE(Game->OnNewGameStart());
 	EXPECT_FALSE(back.bVisible) << "the tuner's back quad";
 	EXPECT_FALSE(ball.bVisible) << "the tuner's ball";
-	Game->tunerBackMesh = nullptr;
-	Game->tunerBallMesh = nullptr;
+	Game->assets.tunerBackMesh = nullptr;
+	Game->assets.tunerBallMesh = nullptr;
 
 	EntityInstance instance;
 	instance.InstanceID = 3;

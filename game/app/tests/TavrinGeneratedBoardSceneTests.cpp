@@ -28,7 +28,7 @@ protected:
 		if (scenetest::Renderer() == nullptr)
 			GTEST_SKIP() << "no GL window: " << scenetest::GLFailure();
 		Rig = new scenetest::TavrinSceneRig(true, new TavrinGame());
-		Game()->CreateAssets();
+		Game()->assets.CreateAssets();
 	}
 	void TearDown() override
 	{

@@ -108,7 +108,7 @@ protected:
 		if (scenetest::Renderer() == nullptr)
 			GTEST_SKIP() << "no GL window: " << scenetest::GLFailure();
 		Rig = new scenetest::TavrinSceneRig(true);
-		Game()->CreateAssets();
+		Game()->assets.CreateAssets();
 		// The fixtures lie beside the test.
 		NStreamMgr::GetInstance()->AddSourceFolder(Folder.c_str());
 	}

@@ -50,7 +50,7 @@ protected:
 			return;
 		// The engine's verbs first, as the program's start-up registers them ("inc", "unlockach").
 		NLogicApplicator::ActionCallbacks.insert(&NDefaultActionCallbacks::DefaultAction, 0);
-		Game()->CreateAssets();
+		Game()->assets.CreateAssets();
 		Game()->introFinished = true;
 	}
 	void TearDown() override

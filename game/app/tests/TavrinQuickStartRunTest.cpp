@@ -99,7 +99,7 @@ public:
 		TavrinGame::render();
 		++Frames;
 		if (Frames == 3 || Frames == 4)
-			if (ScreenMaterial* screen = screenMesh != nullptr ? Cast<ScreenMaterial>(screenMesh->Material) : nullptr)
+			if (ScreenMaterial* screen = assets.screenMesh != nullptr ? Cast<ScreenMaterial>(assets.screenMesh->Material) : nullptr)
 				ScreenFrames +=
 				    std::string(screen->bSecondCompositeFrame ? "Composite Frame 2" : "Composite Frame 1") + ";";
 		if (Frames == 5)

@@ -140,7 +140,7 @@ TavrinSceneRig::~TavrinSceneRig()
 	TavrinGame* game = Game();
 	// An open title owns its logo entity, whose sprite needs the renderer's materials when it goes.
 	NMenuMgr::DestroyInstance();
-	game->DeleteAssets();
+	game->assets.DeleteAssets();
 	game->ClearPersistentEntities(false);
 	delete game->Camera;
 	game->Camera = nullptr;

@@ -29,7 +29,7 @@ protected:
 		StampedSavesSceneTest::SetUp();
 		if (Rig == nullptr)
 			return;
-		Game()->CreateAssets();
+		Game()->assets.CreateAssets();
 		Game()->introFinished = true;
 	}
 	void TearDown() override
