@@ -462,7 +462,7 @@ void TavrinCommands::RunCommandLine(NUtilVector<char*>& words, bool secondPass)
 		Game.SetSceneFade(1.0f);
 		const bool usePrefab = i + 5 < words.Count && Is(words.Data[i + 5], "useprefab");
 		const NPoint room(NString(words.Data[i + 3]).GetInt(), NString(words.Data[i + 4]).GetInt());
-		Game.QuickStartAt(NString(words.Data[i + 1]), NString(words.Data[i + 2]), room, usePrefab);
+		Game.runStart.QuickStartAt(NString(words.Data[i + 1]), NString(words.Data[i + 2]), room, usePrefab);
 	}
 }
 

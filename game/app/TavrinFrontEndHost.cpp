@@ -87,7 +87,7 @@ void TavrinFrontEndHost::ValidatePersistentSet(NSerialDataSet& set)
 
 void TavrinFrontEndHost::StartRunFromSlot(bool hadSave)
 {
-	Game.StartRunFromSlot(hadSave);
+	Game.runStart.StartRunFromSlot(hadSave);
 }
 
 void TavrinFrontEndHost::PlayTitleTheme()

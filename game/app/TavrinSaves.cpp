@@ -153,7 +153,7 @@ void TavrinSaves::TerminateGameInProgress()
 		NLog("No run in progress: no save is written");
 		return;
 	}
-	Game.LogRunPlace("Run abandoned");
+	Game.runStart.LogRunPlace("Run abandoned");
 	if (PlayerBase* player = Cast<PlayerBase>(Game.playerEntity))
 	{
 		player->OnInitialLevelLoad(true, -1.0f, false);

@@ -308,7 +308,7 @@ TEST_F(CommitScene, TheTitleAfterARunLooksAsBeforeIt)
 	wc->NextLoc.Map = NHashedString("City", false);
 	wc->NextLoc.Room = NPoint(0, 0);
 	ASSERT_TRUE(wc->CommitPending(NString("QuickStart"), QuickStartFlags()));
-	game->EnterFirstRoom();
+	game->runStart.EnterFirstRoom();
 	scenetest::TavrinSceneRig::RenderFrame();
 	EXPECT_FALSE(Same(scene->Color, titleClear))
 	    << "City's rooms clear the scene to their own colour " << Describe(scene->Color);

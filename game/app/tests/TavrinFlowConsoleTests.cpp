@@ -213,10 +213,10 @@ TEST_F(FlowConsole, QuickStartWordsForceTheQuickStartAndCheckTheirArguments)
 		fullArgs.push(word.data());
 	Game->runCommandLine(fullArgs, true);
 	EXPECT_TRUE(Game->introFinished);
-	EXPECT_STREQ(Game->LastQuickStart.Campaign.getString(), "XP_Test.xdd");
-	EXPECT_STREQ(Game->LastQuickStart.Map.getString(), "TestMap");
-	EXPECT_EQ(Game->LastQuickStart.Room, NPoint(0, -1));
-	EXPECT_TRUE(Game->LastQuickStart.bUsePrefab);
+	EXPECT_STREQ(Game->runStart.LastQuickStart.Campaign.getString(), "XP_Test.xdd");
+	EXPECT_STREQ(Game->runStart.LastQuickStart.Map.getString(), "TestMap");
+	EXPECT_EQ(Game->runStart.LastQuickStart.Room, NPoint(0, -1));
+	EXPECT_TRUE(Game->runStart.LastQuickStart.bUsePrefab);
 }
 
 TEST_F(FlowConsole, DailyCheckPostsTheFormAndDumpsTheReply)

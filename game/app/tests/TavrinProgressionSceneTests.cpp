@@ -125,7 +125,7 @@ protected:
 TEST_F(ProgressionScene, TheNextRunReceivesTheLostRunsEffectsOnceAndItsLegacyOption)
 {
 	TavrinGame* game = Game();
-	game->StartNewGameFromTitle();
+	game->runStart.StartNewGameFromTitle();
 	ASSERT_NE(game->playerEntity, nullptr);
 	EXPECT_EQ(game->saveProfile, NHashedString("slot1"));
 	EXPECT_EQ(Coins(), 0) << "a first run has no previous events";
@@ -134,7 +134,7 @@ TEST_F(ProgressionScene, TheNextRunReceivesTheLostRunsEffectsOnceAndItsLegacyOpt
 	NHashedString set;
 	ASSERT_TRUE(game->saves.GetBothSaves(NPlayerProfile(NHashedString("slot1")), set)) << "the lost run was written";
 
-	game->StartNewGameFromTitle();
+	game->runStart.StartNewGameFromTitle();
 	ASSERT_NE(game->playerEntity, nullptr);
 	EXPECT_EQ(Coins(), 5) << "the Failure effects of RunEnded, once";
 	ASSERT_EQ(LegacyOptions(), 1u);
@@ -196,7 +196,7 @@ TEST_F(ProgressionScene, TheSaveScreensLegacyToggleIsWrittenToTheSlotAndItsPromp
 	game->PreLoadEngineAssets();
 	bFonts = true;
 	ASSERT_NE(game->GetDefaultInGameFont(), nullptr);
-	game->StartNewGameFromTitle();
+	game->runStart.StartNewGameFromTitle();
 	game->TerminateGameInProgress();
 
 	ThreeSlot* screen = OpenSaveScreen();

@@ -158,7 +158,7 @@ protected:
 	// The save a new run writes for its profile goes, so a test sees what the end of the run wrote.
 	void StartRun()
 	{
-		Game()->StartNewGameFromTitle();
+		Game()->runStart.StartNewGameFromTitle();
 		ASSERT_NE(Game()->playerEntity, nullptr) << "the run has a player";
 		// The level opens behind its title card (rendered frames) and intro (fixed steps): both played
 		// through, so the cases start in the room.
