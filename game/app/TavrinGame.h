@@ -11,6 +11,7 @@
 #include "app/TavrinGameHost.h"
 #include "app/TavrinGenerationHost.h"
 #include "app/TavrinObjectsHost.h"
+#include "app/TavrinOverlays.h"
 #include "app/TavrinPlayerHost.h"
 #include "app/TavrinReplays.h"
 #include "app/TavrinRooms.h"
@@ -289,6 +290,7 @@ public:
 	TavrinAssets assets{*this};
 	TavrinCommands commands{*this};
 	TavrinDailies dailies{*this};
+	TavrinOverlays overlays{*this};
 	TavrinReplays replays{*this};
 	TavrinRooms rooms{*this};
 	TavrinRunStart runStart{*this};
@@ -357,27 +359,11 @@ public:
 	// 8-bit indexed is left out with a "Dev Error: " line. Always true.
 	bool LoadMap(NString const& mapName);
 
-	// Where the sheets go in the world tile atlas: Side (a power of two, at least 1) and one position
-	// per sheet, (-1, -1) for a sheet left out.
-	struct TileAtlasLayout
-	{
-		int32_t Side = 1;
-		NUtilVector<NPoint> Positions;
-		// Set when some sheet did not fit even at the largest side.
-		bool Overflow = false;
-	};
-	// The smallest power of two S with S × S at least area (1 for an area of 0 or 1).
-	static int32_t TileAtlasSideForArea(uint64_t area);
-	// Shelf packing in sheet order: sheets fill a row left to right, a sheet crossing the right edge
-	// starts a new row under the tallest sheet of the row. Starts at the side the total area asks for
-	// and doubles it while a sheet does not fit, up to maxSide; what does not fit at maxSide is left
-	// out. No sheet ever reaches outside the atlas.
-	static TileAtlasLayout LayOutTileAtlas(const NUtilVector<NPoint>& sheetSizes, int32_t maxSide);
-
 	// The selected campaign's "Map", "Swatch" and "Palette" nodes, the campaign's first, then its kernel's.
 	NUtilVector<NDefFileNode> campaignMaps;
 	NUtilVector<NDefFileNode> campaignSwatches;
 	NUtilVector<NDefFileNode> campaignPalettes;
+
 	// ---- Frame hooks ----
 
 	// The attract seeding, the engine's step, the effects of blocks broken in its last pass, the deferred
@@ -478,21 +464,6 @@ public:
 	// The world entity's components (null without the entity or the component).
 	WorldComponent* GetWorldComponent();
 	DynEntRecComponent* GetDynEntRecComponent();
-
-	// ---- Overlays of the frame ----
-
-	// While DemoMode is on: the game's handle at the top right in demoHashtagFont, and Ctrl+R (R went
-	// down this frame) closes every menu and opens the demo idle prompt of 5.99 s without resume.
-	void DrawDemoOverlay();
-	// While ShowPlayTime is on and the session event entity has a PlayTimeComponent: "<caption>:
-	// <seconds>" in the default font, shadowed, at (8, 4 line heights + 8); the caption is looked up
-	// once per run.
-	void DrawPlayTimeOverlay();
-	// The handle drawn in demo mode.
-	static constexpr const char* DemoHandle = "#Tavrin";
-	NString playTimeCaption;
-	bool playTimeCaptionPending = true;
-
 
 	// ---- The steps the hosts take (TavrinGame_Services.cpp) ----
 

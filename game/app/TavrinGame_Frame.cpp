@@ -68,7 +68,7 @@ void TavrinGame::update_engine()
 	NBaseGame::update_engine();
 	dailies.PumpDailiesReplies();
 	CheckPlayTimeToggle();
-	DrawDemoOverlay();
+	overlays.DrawDemoOverlay();
 	UpdateWandering(false);
 	// Music is lowered under a menu that covers play; the title's own theme plays at its level under the
 	// title, which is a menu too (with its backdrop it would always sound at a third).
@@ -78,7 +78,7 @@ void TavrinGame::update_engine()
 	float volume = 0.0f;
 	if (StepMenuVolume(FrameDelta, covered, volume))
 		multiSynth->SetVolume(volume);
-	DrawPlayTimeOverlay();
+	overlays.DrawPlayTimeOverlay();
 	replays.StartIdleAttract();
 }
 

@@ -36,7 +36,7 @@ TEST(PlayTimeOverlay, DrawsItsOwnTextBelowFourLinesOnlyWhileShown)
 	game->DefaultFont = &font;
 
 	SetShowPlayTime(true);
-	game->DrawPlayTimeOverlay();
+	game->overlays.DrawPlayTimeOverlay();
 	EXPECT_EQ(font.QueuedStrings.Count, 0u) << "no session event entity";
 
 	NEntity* events = game->BuildSessionEventEntity();
@@ -46,12 +46,12 @@ TEST(PlayTimeOverlay, DrawsItsOwnTextBelowFourLinesOnlyWhileShown)
 	playTime->PlayTime = 12.345f;
 
 	SetShowPlayTime(false);
-	game->DrawPlayTimeOverlay();
+	game->overlays.DrawPlayTimeOverlay();
 	EXPECT_EQ(font.QueuedStrings.Count, 0u) << "ShowPlayTime off";
 
 	SetShowPlayTime(true);
-	game->DrawPlayTimeOverlay();
-	const std::string expected = std::string(game->playTimeCaption.getString()).substr(0, 31) + ": 12.35";
+	game->overlays.DrawPlayTimeOverlay();
+	const std::string expected = std::string(game->overlays.playTimeCaption.getString()).substr(0, 31) + ": 12.35";
 	ASSERT_EQ(font.QueuedStrings.Count, 2u) << "the shadow, then the text";
 	for (uint32_t i = 0; i < font.QueuedStrings.Count; ++i)
 	{
