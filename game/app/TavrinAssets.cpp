@@ -267,8 +267,8 @@ void TavrinAssets::CreateAssets()
 
 	// 7. The NTSC look-up texture, filled by its rebuild now when the NTSC pass draws, else when the
 	// picture first turns to the CRT one (OnRenderPipelineChanged).
-	Game.ntscLUTTexture = NTexMgr::GetInstance()->makeTexture(1024, 32, NTF_ARGB8, NHashedString("NTSC_LUT_Texture"), false,
-	                                                     false, false);
+	Game.ntscLUTTexture = NTexMgr::GetInstance()->makeTexture(1024, 32, NTF_ARGB8, NHashedString("NTSC_LUT_Texture"),
+	                                                          false, false, false);
 	Game.ntscLUTPending = true;
 	if (Game.UseCRTSim())
 		TavrinGame::ConfigCallback_RebuildNTSCLUT();

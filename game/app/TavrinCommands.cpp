@@ -191,8 +191,8 @@ bool TavrinCommands::RunConsoleWord(NUtilVector<char*>& words)
 	else if (Is(command, "gifmode"))
 	{
 		RunConsoleLines(&Game, {"resetall crt", "set crt sim 0", "set crt pixelaspectrationocrt 1",
-		                       "set crt pixelsharpness 1", "setres 512x480", "set video vsync 1", "set showfps 0",
-		                       "set audio volume 0", "set audio mute 0", "set showplaytime 0", "set fixedgamefps 0"});
+		                        "set crt pixelsharpness 1", "setres 512x480", "set video vsync 1", "set showfps 0",
+		                        "set audio volume 0", "set audio mute 0", "set showplaytime 0", "set fixedgamefps 0"});
 	}
 	else if (Is(command, "ungifmode"))
 	{
@@ -414,8 +414,8 @@ void TavrinCommands::CC_Attract(NUtilVector<char*>& words, void*)
 			if (!recorder->SaveToDisk(path.getString() != nullptr ? path.getString() : ""))
 				NLogDevErrorf("attract: the recording \"%s\" could not be written", path.getString());
 			else if (game->replays.attractRecordedState.GetLength() > 0)
-				NLogf("Attract recorded end of %s after %d steps: %s", words.Data[2], game->replays.attractRecordedTick + 1,
-				      game->replays.attractRecordedState.getString());
+				NLogf("Attract recorded end of %s after %d steps: %s", words.Data[2],
+				      game->replays.attractRecordedTick + 1, game->replays.attractRecordedState.getString());
 			else
 				NLogf("Attract recorded end of %s: no change of input", words.Data[2]);
 		}

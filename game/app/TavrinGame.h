@@ -17,6 +17,7 @@
 #include "app/TavrinRooms.h"
 #include "app/TavrinRunStart.h"
 #include "app/TavrinSaves.h"
+#include "app/TavrinSessionEntities.h"
 #include "app/TavrinStagingHost.h"
 #include "app/TavrinWorldHost.h"
 #include "core/NHandle.h"
@@ -261,8 +262,6 @@ public:
 	bool tunerShown = false;
 	bool introFinished = false;
 	bool endingMusicHeld = false;
-	bool seedRerollPending = false;
-	bool seedRerollArgument = false;
 	// The save profile through which every save of the game is addressed.
 	NHashedString saveProfile;
 	TavrinWorld world;
@@ -295,6 +294,7 @@ public:
 	TavrinRooms rooms{*this};
 	TavrinRunStart runStart{*this};
 	TavrinSaves saves{*this};
+	TavrinSessionEntities sessionEntities{*this};
 
 	// ---- Assets and the picture chain (TavrinAssets) ----
 
@@ -314,30 +314,10 @@ public:
 	NRenderable* GetSpriteRenderableTemplate(NHashedString name) override;
 	NMaterialInterface* GetSpriteRenderableMaterial(NHashedString name) override;
 
-	// ---- Session entities and the fixed-time seed (TavrinGame_Session.cpp) ----
+	// ---- Session entities and the fixed-time seed (TavrinSessionEntities) ----
 
-	// The entity kept under the name in the persistent-entity map, or null.
-	NEntity* GetSessionEntity();
-	NEntity* GetProcGenEntity();
-	NEntity* GetWorldLootEntity();
-	NEntity* GetSessionEventEntity();
-	// Destroy the old entity (saving it), build a new one from its definition file, keep it under the
-	// name (even null) and return it.
-	NEntity* BuildSessionEntity();
-	NEntity* BuildProcGenEntity();
-	NEntity* BuildWorldLootEntity();
-	NEntity* BuildSessionEventEntity();
-	// Destroy the entity kept under the name (saving it) and forget the name.
-	void DestroySessionEntity();
-	void DestroyProcGenEntity();
-	void DestroyWorldLootEntity();
-	void DestroySessionEventEntity();
-	// The session event entity's handle, or none.
 	NHandle GetAchievementsOwnerHandle() override;
-	// Rerolls the session entity's seed; without one the request waits (seedRerollPending) for the
-	// next campaign selection.
 	void RerollFixedTimeSeed(bool step) override;
-	// The session entity's seed, or 0.
 	uint32_t GetFixedTimeSeed() override;
 
 	// ---- Campaign selection and map loading (TavrinGame_Campaign.cpp, TavrinGame_Map.cpp) ----

@@ -1,4 +1,5 @@
-// The game's flow: the end of the intro, the title screen, the end of the game world, and the saves that tear the world down and build it again.
+// The game's flow: the end of the intro, the title screen, the end of the game world, and the saves that tear the world
+// down and build it again.
 #include "app/TavrinGame.h"
 
 #include <cstdio>

@@ -55,10 +55,11 @@ void TavrinOverlays::DrawDemoOverlay()
 		const int length = static_cast<int>(std::char_traits<char>::length(DemoHandle));
 		float width = 0.0f;
 		float height = 0.0f;
-		Game.demoHashtagFont->MeasureText_Legacy(DemoHandle, length, width, height, scale, scale, 0.0f, 0.0f, 1.0f, false);
-		Game.demoHashtagFont->DrawText_Legacy(DemoHandle, length, static_cast<float>(Game.GetRenderWidth()) - width - 6.0f, 0.0f,
-		                                 scale, scale, Packed(0x60ffffffu), Packed(0xffffffffu), false, 0.0f, 0.0f,
-		                                 1.0f, false);
+		Game.demoHashtagFont->MeasureText_Legacy(DemoHandle, length, width, height, scale, scale, 0.0f, 0.0f, 1.0f,
+		                                         false);
+		Game.demoHashtagFont->DrawText_Legacy(
+		    DemoHandle, length, static_cast<float>(Game.GetRenderWidth()) - width - 6.0f, 0.0f, scale, scale,
+		    Packed(0x60ffffffu), Packed(0xffffffffu), false, 0.0f, 0.0f, 1.0f, false);
 	}
 	if (!CtrlChord(SDL_SCANCODE_R))
 		return;
@@ -73,7 +74,7 @@ void TavrinOverlays::DrawPlayTimeOverlay()
 {
 	if (!RootFlag("ShowPlayTime"))
 		return;
-	NEntity* session = Game.GetSessionEventEntity();
+	NEntity* session = Game.sessionEntities.GetSessionEventEntity();
 	const PlayTimeComponent* playTime = session != nullptr ? session->GetComponent<PlayTimeComponent>() : nullptr;
 	NFont* font = Game.GetDefaultFont();
 	if (playTime == nullptr || font == nullptr)

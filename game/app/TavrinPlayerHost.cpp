@@ -242,7 +242,7 @@ void TavrinPlayerHost::SortStarts(NUtilVector<NHandle>& starts)
 
 NEntity* TavrinPlayerHost::GetSessionEventEntity()
 {
-	return Game.GetSessionEventEntity();
+	return Game.sessionEntities.GetSessionEventEntity();
 }
 
 bool TavrinPlayerHost::IsControlDown(NHashedString group, NHashedString control)

@@ -152,8 +152,10 @@ bool TavrinRooms::IsEligibleForDynEntRec(unsigned int guid)
 
 NPoint TavrinRooms::PositionToQCell(NVec3 const& position)
 {
-	const double qx = std::floor((static_cast<double>(position.x) - Game.world.CurrentRegionExtent[2]) / QuarterCellWidth);
-	const double qy = std::floor((static_cast<double>(position.y) - Game.world.CurrentRegionExtent[0]) / QuarterCellHeight);
+	const double qx =
+	    std::floor((static_cast<double>(position.x) - Game.world.CurrentRegionExtent[2]) / QuarterCellWidth);
+	const double qy =
+	    std::floor((static_cast<double>(position.y) - Game.world.CurrentRegionExtent[0]) / QuarterCellHeight);
 	auto clamp = [](double v)
 	{ return static_cast<int32_t>(v < -2147483648.0 ? -2147483648.0 : (v > 2147483647.0 ? 2147483647.0 : v)); };
 	return NPoint(std::isfinite(qx) ? clamp(qx) : 0, std::isfinite(qy) ? clamp(qy) : 0);
@@ -223,11 +225,11 @@ bool TavrinRooms::CompileRoom(NPoint room, bool earlyPass)
 	for (int i = 0; i < 4; ++i)
 		Game.world.PreviousRegionExtent[i] = Game.world.CurrentRegionExtent[i];
 	Game.world.CurrentRegionExtent[0] = static_cast<float>(static_cast<int64_t>(view.top) - room.y) * RoomHeight;
-	Game.world.CurrentRegionExtent[1] =
-	    Game.world.CurrentRegionExtent[0] + static_cast<float>(static_cast<int64_t>(view.bottom) - view.top) * RoomHeight;
+	Game.world.CurrentRegionExtent[1] = Game.world.CurrentRegionExtent[0] +
+	                                    static_cast<float>(static_cast<int64_t>(view.bottom) - view.top) * RoomHeight;
 	Game.world.CurrentRegionExtent[2] = static_cast<float>(static_cast<int64_t>(view.left) - room.x) * RoomWidth;
-	Game.world.CurrentRegionExtent[3] =
-	    Game.world.CurrentRegionExtent[2] + static_cast<float>(static_cast<int64_t>(view.right) - view.left) * RoomWidth;
+	Game.world.CurrentRegionExtent[3] = Game.world.CurrentRegionExtent[2] +
+	                                    static_cast<float>(static_cast<int64_t>(view.right) - view.left) * RoomWidth;
 
 	debugStarts.clear();
 	Game.world.CurrentRect = view;

@@ -176,7 +176,7 @@ void TavrinRunStart::StartRunFromSlot(bool hadSave)
 		if (NScriptComponent* script = Game.playerEntity->GetComponent<NScriptComponent>())
 			script->RunFunction(NString("OnNewGameStart"), Game.playerEntity->GetHandle(), NHandle());
 	}
-	NEntity* events = Game.GetSessionEventEntity();
+	NEntity* events = Game.sessionEntities.GetSessionEventEntity();
 	if (SuccessionComponent* succession = events != nullptr ? events->GetComponent<SuccessionComponent>() : nullptr)
 		succession->ApplyEffects(Game.playerEntity != nullptr ? Game.playerEntity->GetHandle() : NHandle(), true);
 	NEntityFactory::ForceSaveAllEntities();
@@ -186,9 +186,11 @@ void TavrinRunStart::StartRunFromSlot(bool hadSave)
 	if (NSubroutineMgr* subroutines = NSubroutineMgr::GetInstance())
 		subroutines->RunSubroutine(
 		    new Staging_LevelTitleCard(!hadSave, -1.0f, hadSave, Staging_LevelTitleCard::PackageMap()), gNullStr, -1);
-	const LegacyComponent* legacy = Game.playerEntity != nullptr ? Game.playerEntity->GetComponent<LegacyComponent>() : nullptr;
+	const LegacyComponent* legacy =
+	    Game.playerEntity != nullptr ? Game.playerEntity->GetComponent<LegacyComponent>() : nullptr;
 	// Profile names are lower case; the interned spelling may be a string table's "Slot1".
-	NLogf("New run in profile %s: %s, %u legacy option(s)", NString(Game.saveProfile.getString()).GetLower().getString(),
+	NLogf("New run in profile %s: %s, %u legacy option(s)",
+	      NString(Game.saveProfile.getString()).GetLower().getString(),
 	      hadSave ? "the previous runs' save loaded" : "no usable save",
 	      legacy != nullptr ? legacy->LegacyOptions.Count : 0u);
 	LogRunPlace("New game");

@@ -75,7 +75,7 @@ void TavrinStagingHost::EndCycleMeshes()
 
 NEntity* TavrinStagingHost::GetSessionEventEntity()
 {
-	return Game.GetSessionEventEntity();
+	return Game.sessionEntities.GetSessionEventEntity();
 }
 
 NEntity* TavrinStagingHost::GetGroupManager()

@@ -51,7 +51,8 @@ int32_t TavrinTileAtlas::TileAtlasSideForArea(uint64_t area)
 	return static_cast<int32_t>(side > uint64_t(INT32_MAX) ? INT32_MAX : side);
 }
 
-TavrinTileAtlas::TileAtlasLayout TavrinTileAtlas::LayOutTileAtlas(const NUtilVector<NPoint>& sheetSizes, int32_t maxSide)
+TavrinTileAtlas::TileAtlasLayout TavrinTileAtlas::LayOutTileAtlas(const NUtilVector<NPoint>& sheetSizes,
+                                                                  int32_t maxSide)
 {
 	uint64_t area = 0;
 	for (uint32_t i = 0; i < sheetSizes.Count; ++i)

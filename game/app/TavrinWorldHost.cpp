@@ -55,7 +55,7 @@ void TavrinWorldHost::OnBlockDestroyed(const NVec2& centre, uint8_t type)
 		return;
 	}
 	// The world loot entity's table for the tile: "Soft", "Hard", else the unnamed one.
-	if (LootComponent* loot = Resolve<LootComponent>(Game.GetWorldLootEntity()))
+	if (LootComponent* loot = Resolve<LootComponent>(Game.sessionEntities.GetWorldLootEntity()))
 	{
 		NHashedString opportunity = gNullStr;
 		if (type == TT_Soft)

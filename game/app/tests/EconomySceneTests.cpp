@@ -219,7 +219,7 @@ TEST_F(EconomyScene, ACoinDroppedBesideThePlayerBurstsOutAndTheTouchCollectsIt)
 
 	// The world loot entity builds a coin 80 pixels right of the player (past the blocks), as a broken block's drop,
 	// from a fixed seed of its stream and of the burst's generator.
-	NEntity* worldLoot = game->GetWorldLootEntity();
+	NEntity* worldLoot = game->sessionEntities.GetWorldLootEntity();
 	ASSERT_NE(worldLoot, nullptr);
 	LootComponent* loot = worldLoot->GetComponent<LootComponent>();
 	NRNGComponent* random = worldLoot->GetComponent<NRNGComponent>();

@@ -100,7 +100,7 @@ TEST_F(EndingKeys, ReturnSkipsTheEndingOnlyAfterItsLeadIn)
 	}
 	ASSERT_FALSE(Runs(Staging_LevelTitleCard::Name));
 	ASSERT_FALSE(Game()->GamePaused()) << "a skip needs the game running";
-	StreakComponent* streak = Game()->GetSessionEventEntity()->GetComponent<StreakComponent>();
+	StreakComponent* streak = Game()->sessionEntities.GetSessionEventEntity()->GetComponent<StreakComponent>();
 	ASSERT_NE(streak, nullptr);
 	const int32_t before = streak->Streak;
 

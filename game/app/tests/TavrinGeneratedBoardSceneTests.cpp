@@ -191,8 +191,8 @@ TEST_F(GeneratedBoardScene, OneStatisticsGenerationPlansASessionAndGeneratesItsF
 	flags.bRoomChange = true;
 	flags.bNewSession = true;
 	ASSERT_TRUE(wc->CommitPending(NString("ThreeSlot"), flags));
-	if (game->GetProcGenEntity() == nullptr)
-		game->BuildProcGenEntity();
+	if (game->sessionEntities.GetProcGenEntity() == nullptr)
+		game->sessionEntities.BuildProcGenEntity();
 	ASSERT_NE(game->generationHost.GetGenerationStream(), nullptr) << "a run has its generation stream";
 
 	ProcGenStats stats;

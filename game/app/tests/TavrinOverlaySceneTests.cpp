@@ -39,7 +39,7 @@ TEST(PlayTimeOverlay, DrawsItsOwnTextBelowFourLinesOnlyWhileShown)
 	game->overlays.DrawPlayTimeOverlay();
 	EXPECT_EQ(font.QueuedStrings.Count, 0u) << "no session event entity";
 
-	NEntity* events = game->BuildSessionEventEntity();
+	NEntity* events = game->sessionEntities.BuildSessionEventEntity();
 	ASSERT_NE(events, nullptr);
 	PlayTimeComponent* playTime = events->GetComponent<PlayTimeComponent>();
 	ASSERT_NE(playTime, nullptr) << "SessionEvent.ndd carries the play time";
@@ -64,5 +64,5 @@ TEST(PlayTimeOverlay, DrawsItsOwnTextBelowFourLinesOnlyWhileShown)
 
 	SetShowPlayTime(false);
 	game->DefaultFont = previous;
-	game->DestroySessionEventEntity();
+	game->sessionEntities.DestroySessionEventEntity();
 }

@@ -143,7 +143,7 @@ TEST_F(ProgressionScene, TheNextRunReceivesTheLostRunsEffectsOnceAndItsLegacyOpt
 	                 .GetKeyValue(NHashedString("Text"))
 	                 .getString(),
 	             "RunEndedFailure");
-	NEntity* events = game->GetSessionEventEntity();
+	NEntity* events = game->sessionEntities.GetSessionEventEntity();
 	ASSERT_NE(events, nullptr);
 	EXPECT_EQ(events->GetComponent<StreakComponent>()->Streak, -1) << "the streak came from the save";
 	EXPECT_EQ(events->GetComponent<SuccessionComponent>()->PreviousEvents.Count, 0u) << "applied and forgotten";

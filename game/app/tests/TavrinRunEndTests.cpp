@@ -390,8 +390,8 @@ TEST_F(RunEndScene, GameOverKeepsThePersistentPackageSavesAndOpensTheTitle)
 	{
 		SCOPED_TRACE(aborted ? "ended from outside" : "ran out");
 		ASSERT_NO_FATAL_FAILURE(StartRun());
-		ASSERT_NE(Game()->GetSessionEventEntity(), nullptr);
-		StreakComponent* streak = Game()->GetSessionEventEntity()->GetComponent<StreakComponent>();
+		ASSERT_NE(Game()->sessionEntities.GetSessionEventEntity(), nullptr);
+		StreakComponent* streak = Game()->sessionEntities.GetSessionEventEntity()->GetComponent<StreakComponent>();
 		ASSERT_NE(streak, nullptr);
 		streak->Streak = 0;
 		NSerialResource::GetInstance()->MergeSerialData(0xC0000055u, NSerialDataPackage(), gNullStr);
@@ -419,7 +419,7 @@ TEST_F(RunEndScene, GameOverKeepsThePersistentPackageSavesAndOpensTheTitle)
 TEST_F(RunEndScene, QuittingDuringTheGameOverCardOnlyFinishesIt)
 {
 	ASSERT_NO_FATAL_FAILURE(StartRun());
-	StreakComponent* streak = Game()->GetSessionEventEntity()->GetComponent<StreakComponent>();
+	StreakComponent* streak = Game()->sessionEntities.GetSessionEventEntity()->GetComponent<StreakComponent>();
 	ASSERT_NE(streak, nullptr);
 	streak->Streak = 0;
 	NSubroutineMgr::GetInstance()->RunSubroutine(new Staging_GameOver(), gNullStr, -1);
@@ -613,7 +613,7 @@ TEST_F(RunEndScene, EndingShowsPagesThenTheEndCardAndRecordsTheWin)
 	PictureBytes(16, 16, NColor8(200, 0, 0, 255), NColor8(0, 0, 200, 255), Pages, "a.bmp");
 	PictureBytes(16, 16, NColor8(0, 200, 0, 255), NColor8(0, 200, 0, 255), Pages, "b.bmp");
 	ASSERT_NO_FATAL_FAILURE(StartRun());
-	StreakComponent* streak = Game()->GetSessionEventEntity()->GetComponent<StreakComponent>();
+	StreakComponent* streak = Game()->sessionEntities.GetSessionEventEntity()->GetComponent<StreakComponent>();
 	ASSERT_NE(streak, nullptr);
 	streak->Streak = -2;
 	Game()->endingMusicHeld = false;

@@ -129,10 +129,10 @@ void TavrinSceneRig::EndRun()
 	if (game->playerEntity != nullptr)
 		NEntityFactory::DestroyEntity(game->playerEntity);
 	game->playerEntity = nullptr;
-	game->DestroySessionEntity();
-	game->DestroyProcGenEntity();
-	game->DestroyWorldLootEntity();
-	game->DestroySessionEventEntity();
+	game->sessionEntities.DestroySessionEntity();
+	game->sessionEntities.DestroyProcGenEntity();
+	game->sessionEntities.DestroyWorldLootEntity();
+	game->sessionEntities.DestroySessionEventEntity();
 }
 
 TavrinSceneRig::~TavrinSceneRig()

@@ -151,6 +151,7 @@ TEST_F(ThreeSlotController, TheDPadChoosesSlotAndCharacterAndAStartsTheRun)
 	EXPECT_STREQ(game->playerKernelFile.getString(), "XK_Starling (Playable).ndd");
 	EXPECT_NE(game->playerEntity, nullptr) << "the run started";
 	NHashedString set;
-	EXPECT_TRUE(game->saves.GetBothSaves(NPlayerProfile(NHashedString("slot2")), set)) << "the new run is saved in slot 2";
+	EXPECT_TRUE(game->saves.GetBothSaves(NPlayerProfile(NHashedString("slot2")), set))
+	    << "the new run is saved in slot 2";
 	EXPECT_FALSE(game->saves.GetBothSaves(NPlayerProfile(NHashedString("slot1")), set)) << "and only there";
 }
