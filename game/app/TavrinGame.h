@@ -4,10 +4,10 @@
 // version, its callback tables, its menus and its constant answers to the engine's.
 #include "app/NBaseGame.h"
 #include "app/NBaseGame_Zephrin.h"
-#include "app/TavrinFrontEndHost.h"
 #include "app/TavrinAssets.h"
 #include "app/TavrinCommands.h"
 #include "app/TavrinDailies.h"
+#include "app/TavrinFrontEndHost.h"
 #include "app/TavrinGameHost.h"
 #include "app/TavrinGenerationHost.h"
 #include "app/TavrinObjectsHost.h"
@@ -25,7 +25,6 @@
 #include "core/NUtilMap.h"
 #include "core/NUtilVector.h"
 #include "crt/CRTPictureHost.h"
-#include "sequences/AttractStarter.h"
 #include "data/NDefFileNode.h"
 #include "procgen/TavrinProcGen.h"
 #include "world/DynEntRecComponent.h"
@@ -34,12 +33,10 @@
 #include "world/WorldComponent.h"
 #include "world/WorldEntity.h"
 
-#include <atomic>
 #include <cstdint>
 
 class DemoHashtagFont;
 class DynWorldEntity;
-class NSerialDataPackage;
 class FuturaFont;
 class GameFont;
 class HUDGlyphs;
@@ -51,15 +48,12 @@ class NGenGlyphs;
 class NMaterialInterface;
 class NImage;
 class NMesh;
-class NPlayerProfile;
 struct ProcGenStats;
-struct NSerialDataSet;
 class NPSGlyphs;
 class NRenderable;
 class NTexture;
 class NWander;
 class NXboxGlyphs;
-class ScreenLookupMesh;
 class WorldEntity;
 
 class TavrinGame : public NBaseGame, public CRTPictureHost
