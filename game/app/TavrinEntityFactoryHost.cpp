@@ -4,20 +4,20 @@
 
 void TavrinEntityFactoryHost::PostBuildEntity(NEntity* entity)
 {
-	Game.GamePostBuildEntity(entity);
+	TavrinRooms::GamePostBuildEntity(entity);
 }
 
 void TavrinEntityFactoryHost::PreDestroyEntity(NEntity* entity, bool bSaving)
 {
-	Game.GamePreDestroyEntity(entity, bSaving);
+	TavrinRooms::GamePreDestroyEntity(entity, bSaving);
 }
 
 void TavrinEntityFactoryHost::HotLoadEntityData(NEntity* entity, NSerialDataPackage& package)
 {
-	Game.GameHotLoadEntityData(entity, package);
+	TavrinRooms::GameHotLoadEntityData(entity, package);
 }
 
 int TavrinEntityFactoryHost::CompareEntitiesForSaveOrder(NEntity* const* a, NEntity* const* b)
 {
-	return Game.GameCompareEntitiesForSaveOrder(a, b);
+	return TavrinSaves::GameCompareEntitiesForSaveOrder(a, b);
 }

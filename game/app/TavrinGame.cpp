@@ -23,7 +23,7 @@
 
 TavrinGame::TavrinGame() : saveProfile("etc")
 {
-	InstallRoomHooks();
+	rooms.InstallRoomHooks();
 	CRTPictureHost::Install(this);
 	GameHost::Install(&gameHost);
 	FrontEndHost::Install(&frontEndHost);
@@ -38,7 +38,7 @@ TavrinGame::~TavrinGame()
 {
 	if (CRTPictureHost::Installed() == this)
 		CRTPictureHost::Install(nullptr);
-	RemoveRoomHooks();
+	rooms.RemoveRoomHooks();
 	if (NSaveBuildHost::Installed() == &saveBuildHost)
 		NSaveBuildHost::Install(nullptr);
 	GameHost::Remove(&gameHost);
@@ -81,7 +81,7 @@ void TavrinGame::init()
 		QuitGame();
 		return;
 	}
-	CreateAssets();
+	assets.CreateAssets();
 	OnRenderPipelineChanged();
 }
 
@@ -94,7 +94,7 @@ int TavrinGame::deinit()
 {
 	if (NMenuMgr* menus = NMenuMgr::GetInstance())
 		menus->PrepareForShutdown();
-	DeleteAssets();
+	assets.DeleteAssets();
 	return NBaseGame::deinit();
 }
 
@@ -154,6 +154,16 @@ NGameMenu* TavrinGame::GetAudioMenu()
 NGameMenu* TavrinGame::GetGameOptionsMenu()
 {
 	return new TavrinGameOptionsMenu();
+}
+
+WorldComponent* TavrinGame::GetWorldComponent()
+{
+	return worldEntity != nullptr ? worldEntity->GetComponent<WorldComponent>() : nullptr;
+}
+
+DynEntRecComponent* TavrinGame::GetDynEntRecComponent()
+{
+	return worldEntity != nullptr ? worldEntity->GetComponent<DynEntRecComponent>() : nullptr;
 }
 
 NHandle TavrinGame::GetPlayerHandle()

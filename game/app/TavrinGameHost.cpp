@@ -68,7 +68,7 @@ void TavrinGameHost::ClearDynamicEntities()
 
 NUtilVector<NHandle>* TavrinGameHost::GetStartList()
 {
-	return &Game.debugStarts;
+	return &Game.rooms.debugStarts;
 }
 
 void TavrinGameHost::PlayTune(const NString& file, NHashedString name, int32_t usage)

@@ -4,10 +4,10 @@
 
 uint32_t TavrinSaveBuildHost::GetEngineChangelist()
 {
-	return TavrinGame::SavedEngineChangelist();
+	return TavrinSaves::SavedEngineChangelist();
 }
 
 uint32_t TavrinSaveBuildHost::GetProjectChangelist()
 {
-	return TavrinGame::SavedProjectChangelist();
+	return TavrinSaves::SavedProjectChangelist();
 }

@@ -144,7 +144,7 @@ TEST_F(FirstFightScene, ARatWalkingAtThePlayerTurnsAwayWhereTheyMeet)
 {
 	scenetest::TavrinSceneRig rig;
 	TavrinGame* game = rig.Game();
-	game->CreateAssets();
+	game->assets.CreateAssets();
 	NStreamMgr::GetInstance()->AddSourceFolder(Dir.Path().c_str());
 	FloorRoom(game);
 	Cook("SceneStand.ndd", StandText);
@@ -216,7 +216,7 @@ TEST_F(FirstFightScene, AMothsOrbitKeepsOutOfTheFloorAndOverAStandingPlayer)
 {
 	scenetest::TavrinSceneRig rig;
 	TavrinGame* game = rig.Game();
-	game->CreateAssets();
+	game->assets.CreateAssets();
 	NStreamMgr::GetInstance()->AddSourceFolder(Dir.Path().c_str());
 	FloorRoom(game);
 	NEntity* moth = Build("XK_Gloam Moth.ndd", 0.0f, 0.0f);
@@ -254,7 +254,7 @@ TEST_F(FirstFightScene, TheSwordsSlashReachesTwoBodyWidthsAndNeverItsWielder)
 {
 	scenetest::TavrinSceneRig rig;
 	TavrinGame* game = rig.Game();
-	game->CreateAssets();
+	game->assets.CreateAssets();
 	NStreamMgr::GetInstance()->AddSourceFolder(Dir.Path().c_str());
 	FloorRoom(game);
 	Cook("SceneStand.ndd", StandText);

@@ -1,4 +1,6 @@
 // Entity hooks, room compilation and the game's side of the map commit.
+#include "app/TavrinRooms.h"
+
 #include "app/TavrinGame.h"
 
 #include "components/NDeleteComponent.h"
@@ -8,6 +10,7 @@
 #include "core/NLog.h"
 #include "core/NMersenne.h"
 #include "objects/BGMusicComponent.h"
+#include "objects/DebugStartComponent.h"
 #include "physics/NBasingComponent.h"
 #include "physics/NSpatialComponent.h"
 #include "components/NCameraComponent.h"
@@ -50,32 +53,22 @@ TavrinGame* HookedGame()
 
 } // namespace
 
-void TavrinGame::InstallRoomHooks()
+void TavrinRooms::InstallRoomHooks()
 {
-	NEntityFactoryHost::Install(&entityFactoryHost);
+	NEntityFactoryHost::Install(&Game.entityFactoryHost);
 }
 
-void TavrinGame::RemoveRoomHooks()
+void TavrinRooms::RemoveRoomHooks()
 {
-	if (NEntityFactoryHost::Installed() == &entityFactoryHost)
+	if (NEntityFactoryHost::Installed() == &Game.entityFactoryHost)
 		NEntityFactoryHost::Install(nullptr);
-}
-
-WorldComponent* TavrinGame::GetWorldComponent()
-{
-	return worldEntity != nullptr ? worldEntity->GetComponent<WorldComponent>() : nullptr;
-}
-
-DynEntRecComponent* TavrinGame::GetDynEntRecComponent()
-{
-	return worldEntity != nullptr ? worldEntity->GetComponent<DynEntRecComponent>() : nullptr;
 }
 
 // ---- Entity hooks ----
 
-NVec3 TavrinGame::RoomOffsetOf(uint32_t guid)
+NVec3 TavrinRooms::RoomOffsetOf(uint32_t guid)
 {
-	WorldComponent* wc = GetWorldComponent();
+	WorldComponent* wc = Game.GetWorldComponent();
 	const NPoint current = wc != nullptr ? wc->CurLoc.Room : NPoint();
 	NPoint cell;
 	if (const NPoint* entry = guidQCells(guid))
@@ -91,7 +84,7 @@ NVec3 TavrinGame::RoomOffsetOf(uint32_t guid)
 	return NVec3(dx, dy, 0.0f);
 }
 
-void TavrinGame::GamePostBuildEntity(NEntity* entity)
+void TavrinRooms::GamePostBuildEntity(NEntity* entity)
 {
 	TavrinGame* game = HookedGame();
 	if (game == nullptr || entity == nullptr)
@@ -100,11 +93,11 @@ void TavrinGame::GamePostBuildEntity(NEntity* entity)
 	NGUIDComponent* guid = entity->GetComponent<NGUIDComponent>();
 	if (spatial == nullptr || guid == nullptr || entity->GetComponent<WorldComponent>() != nullptr)
 		return;
-	spatial->Game_Curr.Position = spatial->Game_Curr.Position + game->RoomOffsetOf(guid->GetGUID());
+	spatial->Game_Curr.Position = spatial->Game_Curr.Position + game->rooms.RoomOffsetOf(guid->GetGUID());
 	spatial->Init();
 }
 
-void TavrinGame::GamePreDestroyEntity(NEntity* entity, bool saveOnly)
+void TavrinRooms::GamePreDestroyEntity(NEntity* entity, bool saveOnly)
 {
 	TavrinGame* game = HookedGame();
 	if (game == nullptr || entity == nullptr)
@@ -128,18 +121,18 @@ void TavrinGame::GamePreDestroyEntity(NEntity* entity, bool saveOnly)
 			record.SaveOnly = saveOnly;
 			records->AddDynEntRecordForRoom(wc->CurLoc.Campaign, wc->CurLoc.Map, wc->CurLoc.Room, record);
 		}
-		game->guidQCells.remove(id);
+		game->rooms.guidQCells.remove(id);
 	}
 	if (NSpatialComponent* spatial = entity->GetComponent<NSpatialComponent>())
 	{
-		spatial->Game_Curr.Position = spatial->Game_Curr.Position - game->RoomOffsetOf(id);
+		spatial->Game_Curr.Position = spatial->Game_Curr.Position - game->rooms.RoomOffsetOf(id);
 		spatial->Init();
 	}
 }
 
-void TavrinGame::GameHotLoadEntityData(NEntity*, NSerialDataPackage&) {}
+void TavrinRooms::GameHotLoadEntityData(NEntity*, NSerialDataPackage&) {}
 
-bool TavrinGame::CanEarlyBuildEntity(NUtilVector<NHashedString> const& defs)
+bool TavrinRooms::CanEarlyBuildEntity(NUtilVector<NHashedString> const& defs)
 {
 	if (NEntityFactory::HasTag(defs, Tag("Name")) || NEntityFactory::HasTag(defs, Tag("Tag")))
 		if (!NEntityFactory::HasTag(defs, Tag("Sprite")))
@@ -147,15 +140,17 @@ bool TavrinGame::CanEarlyBuildEntity(NUtilVector<NHashedString> const& defs)
 	return NEntityFactory::HasTag(defs, Tag("EarlyBuild"));
 }
 
-bool TavrinGame::IsEligibleForDynEntRec(unsigned int guid)
+bool TavrinRooms::IsEligibleForDynEntRec(unsigned int guid)
 {
 	return (guid & 0xC0000000u) == 0xC0000000u || (guid >= 0x80010000u && guid <= 0xBFFFFFFFu);
 }
 
-NPoint TavrinGame::PositionToQCell(NVec3 const& position)
+NPoint TavrinRooms::PositionToQCell(NVec3 const& position)
 {
-	const double qx = std::floor((static_cast<double>(position.x) - world.CurrentRegionExtent[2]) / QuarterCellWidth);
-	const double qy = std::floor((static_cast<double>(position.y) - world.CurrentRegionExtent[0]) / QuarterCellHeight);
+	const double qx =
+	    std::floor((static_cast<double>(position.x) - Game.world.CurrentRegionExtent[2]) / QuarterCellWidth);
+	const double qy =
+	    std::floor((static_cast<double>(position.y) - Game.world.CurrentRegionExtent[0]) / QuarterCellHeight);
 	auto clamp = [](double v)
 	{ return static_cast<int32_t>(v < -2147483648.0 ? -2147483648.0 : (v > 2147483647.0 ? 2147483647.0 : v)); };
 	return NPoint(std::isfinite(qx) ? clamp(qx) : 0, std::isfinite(qy) ? clamp(qy) : 0);
@@ -163,7 +158,7 @@ NPoint TavrinGame::PositionToQCell(NVec3 const& position)
 
 // ---- Room compilation ----
 
-NString TavrinGame::InstanceDefinitionName(NString const& prefix, int32_t instanceID)
+NString TavrinRooms::InstanceDefinitionName(NString const& prefix, int32_t instanceID)
 {
 	// The name stays within its buffer whatever the prefix's length.
 	char name[256];
@@ -172,25 +167,25 @@ NString TavrinGame::InstanceDefinitionName(NString const& prefix, int32_t instan
 	return NString(name);
 }
 
-bool TavrinGame::CompileRoom(NPoint room, bool earlyPass)
+bool TavrinRooms::CompileRoom(NPoint room, bool earlyPass)
 {
-	if (playerEntity != nullptr)
-		if (NBasingComponent* basing = playerEntity->GetComponent<NBasingComponent>())
+	if (Game.playerEntity != nullptr)
+		if (NBasingComponent* basing = Game.playerEntity->GetComponent<NBasingComponent>())
 			basing->TryUnbase(false);
 
-	NColor8 colour = world.BackColor;
-	bool underwater = world.bUnderwater;
-	bool toxic = world.bToxic;
-	NString music = world.BGMusic;
+	NColor8 colour = Game.world.BackColor;
+	bool underwater = Game.world.bUnderwater;
+	bool toxic = Game.world.bToxic;
+	NString music = Game.world.BGMusic;
 	// The room after the last one a 32-bit coordinate holds is none: such a room's view is empty.
 	const auto after = [](int32_t v) { return v < INT32_MAX ? v + 1 : v; };
 	RECT view{room.x, room.y, after(room.x), after(room.y)};
 	ScrollRegion* viewRegion = nullptr;
 	static const NHashedString bgMusicTag("BGMusic", false), nameKey("Name", false), underwaterTag("Underwater", false),
 	    toxicKey("Toxic", false);
-	for (uint32_t i = 0; i < world.GeneratedRegions.Count; ++i)
+	for (uint32_t i = 0; i < Game.world.GeneratedRegions.Count; ++i)
 	{
-		ScrollRegion& region = world.GeneratedRegions.Data[i];
+		ScrollRegion& region = Game.world.GeneratedRegions.Data[i];
 		if (!region.Contains(room.x, room.y))
 			continue;
 		if (region.hasClearColor != 0)
@@ -209,8 +204,8 @@ bool TavrinGame::CompileRoom(NPoint room, bool earlyPass)
 		view = RECT{region.x0, region.y0, region.x1, region.y1};
 		viewRegion = &region;
 	}
-	if (playerEntity != nullptr)
-		if (BGMusicComponent* tune = playerEntity->GetComponent<BGMusicComponent>())
+	if (Game.playerEntity != nullptr)
+		if (BGMusicComponent* tune = Game.playerEntity->GetComponent<BGMusicComponent>())
 			tune->SetBGMusic(music);
 
 	if (NRenderer* renderer = NRenderer::Instance)
@@ -218,40 +213,40 @@ bool TavrinGame::CompileRoom(NPoint room, bool earlyPass)
 		        renderer->GetRenderPass<NRenderPass_Clear>(NHashedString("Clear Pass (Game Scene)")))
 			clear->Color = colour;
 
-	if (Player* player = Cast<Player>(playerEntity))
+	if (Player* player = Cast<Player>(Game.playerEntity))
 		if (SwimComponent* swim = player->GetComponent<SwimComponent>())
 			swim->SetSwimmingRegion(underwater, toxic);
 
 	for (int i = 0; i < 4; ++i)
-		world.PreviousRegionExtent[i] = world.CurrentRegionExtent[i];
-	world.CurrentRegionExtent[0] = static_cast<float>(static_cast<int64_t>(view.top) - room.y) * RoomHeight;
-	world.CurrentRegionExtent[1] =
-	    world.CurrentRegionExtent[0] + static_cast<float>(static_cast<int64_t>(view.bottom) - view.top) * RoomHeight;
-	world.CurrentRegionExtent[2] = static_cast<float>(static_cast<int64_t>(view.left) - room.x) * RoomWidth;
-	world.CurrentRegionExtent[3] =
-	    world.CurrentRegionExtent[2] + static_cast<float>(static_cast<int64_t>(view.right) - view.left) * RoomWidth;
+		Game.world.PreviousRegionExtent[i] = Game.world.CurrentRegionExtent[i];
+	Game.world.CurrentRegionExtent[0] = static_cast<float>(static_cast<int64_t>(view.top) - room.y) * RoomHeight;
+	Game.world.CurrentRegionExtent[1] = Game.world.CurrentRegionExtent[0] +
+	                                    static_cast<float>(static_cast<int64_t>(view.bottom) - view.top) * RoomHeight;
+	Game.world.CurrentRegionExtent[2] = static_cast<float>(static_cast<int64_t>(view.left) - room.x) * RoomWidth;
+	Game.world.CurrentRegionExtent[3] = Game.world.CurrentRegionExtent[2] +
+	                                    static_cast<float>(static_cast<int64_t>(view.right) - view.left) * RoomWidth;
 
 	debugStarts.clear();
-	world.CurrentRect = view;
-	world.CurrentRegion = viewRegion;
+	Game.world.CurrentRect = view;
+	Game.world.CurrentRegion = viewRegion;
 	// The swimming state is saved nowhere: the tile under the player in the room now compiled says
 	// whether it stands in water, so a player loaded from a save in a pool swims at once, as it swam
 	// when it was saved.
-	if (Player* player = Cast<Player>(playerEntity))
+	if (Player* player = Cast<Player>(Game.playerEntity))
 		if (SwimComponent* swim = player->GetComponent<SwimComponent>())
 			swim->InitUnderwater();
-	ConstructWorldMeshes(world, world.CurrentRect, NUtilVector<TileLayer>());
+	ConstructWorldMeshes(Game.world, Game.world.CurrentRect, NUtilVector<TileLayer>());
 
-	WorldComponent* wc = GetWorldComponent();
-	DynEntRecComponent* records = GetDynEntRecComponent();
+	WorldComponent* wc = Game.GetWorldComponent();
+	DynEntRecComponent* records = Game.GetDynEntRecComponent();
 	for (int64_t x = view.left; x < view.right; ++x)
 	{
 		for (int64_t y = view.top; y < view.bottom; ++y)
 		{
 			const NPoint at(static_cast<int32_t>(x), static_cast<int32_t>(y));
-			if (!world.HasRoom(at, RoomSet_Primary))
+			if (!Game.world.HasRoom(at, RoomSet_Primary))
 				continue;
-			const TavrinRoom& r = world.Rooms[at.x][at.y];
+			const TavrinRoom& r = Game.world.Rooms[at.x][at.y];
 			for (uint32_t i = 0; i < r.Entities.Count; ++i)
 			{
 				const EntityInstance& inst = r.Entities.Data[i];
@@ -267,14 +262,14 @@ bool TavrinGame::CompileRoom(NPoint room, bool earlyPass)
 	return true;
 }
 
-void TavrinGame::CreatePendingEntities(bool earlyPass)
+void TavrinRooms::CreatePendingEntities(bool earlyPass)
 {
-	const NHandle player = GetPlayerHandle();
+	const NHandle player = Game.GetPlayerHandle();
 	NUtilVector<EntityInstance> keptInstances;
 	for (uint32_t i = 0; i < pendingInstances.Count; ++i)
 	{
 		const EntityInstance inst = pendingInstances.Data[i];
-		const NString name = InstanceDefinitionName(campaignPrefix, inst.InstanceID);
+		const NString name = InstanceDefinitionName(Game.campaignPrefix, inst.InstanceID);
 		NUtilVector<NHashedString> defs;
 		defs.push(NHashedString(name.getString(), false));
 		if (earlyPass && !CanEarlyBuildEntity(defs))
@@ -283,7 +278,7 @@ void TavrinGame::CreatePendingEntities(bool earlyPass)
 			continue;
 		}
 		if (NEntity* built = NEntityFactory::BuildEntity<NEntity>(defs, player, static_cast<uint32_t>(inst.GUID)))
-			DynamicEntities.push(built);
+			Game.DynamicEntities.push(built);
 	}
 	NUtilVector<DynEntRecord> keptRecords;
 	for (uint32_t i = 0; i < pendingDynEntRecords.Count; ++i)
@@ -295,66 +290,94 @@ void TavrinGame::CreatePendingEntities(bool earlyPass)
 			continue;
 		}
 		if (NEntity* built = NEntityFactory::BuildEntity<NEntity>(record.DefFiles, player, record.GUID))
-			DynamicEntities.push(built);
+			Game.DynamicEntities.push(built);
 	}
 	pendingInstances = keptInstances;
 	pendingDynEntRecords = keptRecords;
 
-	ScrollRegion* region = world.CurrentRegion;
+	ScrollRegion* region = Game.world.CurrentRegion;
 	if (earlyPass || region == nullptr || region->regionFlag != 0)
 		return;
 	region->regionFlag = 1;
 	// A copy: building the entities may compile nothing, but the region list is the world's.
 	const NUtilVector<AssignedOpportunity> opportunities = region->opportunities;
-	const uint32_t before = DynamicEntities.Count;
+	const uint32_t before = Game.DynamicEntities.Count;
 	OpportunityComponent::TrySpawning(opportunities);
 	NLogf("Region [%d, %d) x [%d, %d) spawned %u of its %u opportunities", region->x0, region->x1, region->y0,
-	      region->y1, DynamicEntities.Count - before, opportunities.Count);
-	for (uint32_t i = before; i < DynamicEntities.Count; ++i)
-		if (const NSpatialComponent* spatial = DynamicEntities.Data[i]->GetComponent<NSpatialComponent>())
+	      region->y1, Game.DynamicEntities.Count - before, opportunities.Count);
+	for (uint32_t i = before; i < Game.DynamicEntities.Count; ++i)
+		if (const NSpatialComponent* spatial = Game.DynamicEntities.Data[i]->GetComponent<NSpatialComponent>())
 			NLogf("  spawned at (%.1f, %.1f)", static_cast<double>(spatial->Game_Curr.Position.x),
 			      static_cast<double>(spatial->Game_Curr.Position.y));
 }
 
-void TavrinGame::PrimaryRoomLoad(NString const& mapName, NPoint room, NHashedString entryName, LoadFlags flags)
+void TavrinRooms::PrimaryRoomLoad(NString const& mapName, NPoint room, NHashedString entryName, LoadFlags flags)
 {
-	WorldComponent* wc = GetWorldComponent();
+	WorldComponent* wc = Game.GetWorldComponent();
 	if (wc == nullptr)
 		return;
 	wc->NextLoc.Map = NHashedString(mapName.getString(), false);
 	wc->NextLoc.Room = room;
 	wc->CommitPending(NString("PrimaryRoomLoad"), flags);
-	if (PlayerBase* p = Cast<PlayerBase>(playerEntity))
+	if (PlayerBase* p = Cast<PlayerBase>(Game.playerEntity))
 		p->OnRoomLoad(debugStarts, entryName);
 }
 
-void TavrinGame::ConstructWorldMeshes(TavrinWorld const& tiles, RECT rect, NUtilVector<TileLayer> const& layers)
+void TavrinRooms::ConstructWorldMeshes(TavrinWorld const& tiles, RECT rect, NUtilVector<TileLayer> const& layers)
 {
-	if (WorldEntity* w = Cast<WorldEntity>(worldEntity))
+	if (WorldEntity* w = Cast<WorldEntity>(Game.worldEntity))
 		w->ConstructMeshAndCollision(tiles, rect, layers);
-	if (dynWorldEntity != nullptr)
-		dynWorldEntity->ConstructMeshAndCollision(tiles, rect, layers);
+	if (Game.dynWorldEntity != nullptr)
+		Game.dynWorldEntity->ConstructMeshAndCollision(tiles, rect, layers);
 }
 
-void TavrinGame::RebuildBackgroundLayer()
+void TavrinRooms::RebuildBackgroundLayer()
 {
 	NUtilVector<TileLayer> layers;
 	layers.push(1);
-	ConstructWorldMeshes(world, world.CurrentRect, layers);
+	ConstructWorldMeshes(Game.world, Game.world.CurrentRect, layers);
 }
 
-void TavrinGame::BeginCycleMeshes()
+void TavrinRooms::BeginCycleMeshes()
 {
-	if (WorldEntity* w = Cast<WorldEntity>(worldEntity))
+	if (WorldEntity* w = Cast<WorldEntity>(Game.worldEntity))
 		w->CycleMeshes();
-	if (dynWorldEntity != nullptr)
-		dynWorldEntity->CycleMeshes();
+	if (Game.dynWorldEntity != nullptr)
+		Game.dynWorldEntity->CycleMeshes();
 }
 
-void TavrinGame::EndCycleMeshes()
+void TavrinRooms::EndCycleMeshes()
 {
-	if (WorldEntity* w = Cast<WorldEntity>(worldEntity))
+	if (WorldEntity* w = Cast<WorldEntity>(Game.worldEntity))
 		w->EndCycleMeshes();
-	if (dynWorldEntity != nullptr)
-		dynWorldEntity->EndCycleMeshes();
+	if (Game.dynWorldEntity != nullptr)
+		Game.dynWorldEntity->EndCycleMeshes();
+}
+
+// ---- The start points ----
+
+int TavrinRooms::SortDebugStartHandles(NHandle const* a, NHandle const* b, void*)
+{
+	if (a == nullptr || b == nullptr)
+		return 0;
+	const DebugStartComponent* first = Resolve<DebugStartComponent>(a->Get());
+	const DebugStartComponent* second = Resolve<DebugStartComponent>(b->Get());
+	if (first == nullptr || second == nullptr)
+		return 0;
+	if (first->Priority != second->Priority)
+	{
+		// Priorities come from definitions: far-apart ones would overflow an int difference.
+		const int64_t difference = static_cast<int64_t>(second->Priority) - static_cast<int64_t>(first->Priority);
+		if (difference > INT32_MAX)
+			return INT32_MAX;
+		if (difference < INT32_MIN)
+			return INT32_MIN;
+		return static_cast<int>(difference);
+	}
+	NSpatialComponent* left = Resolve<NSpatialComponent>(a->Get());
+	NSpatialComponent* right = Resolve<NSpatialComponent>(b->Get());
+	if (left == nullptr || right == nullptr)
+		return 0;
+	// Equal x answers 1 whichever comes first; the engine's sorts stay bounded with such an answer.
+	return left->GetPosition().x < right->GetPosition().x ? -1 : 1;
 }

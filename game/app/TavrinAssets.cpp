@@ -1,4 +1,6 @@
 // The game's assets and the switch between the CRT picture chain and the plain picture.
+#include "app/TavrinAssets.h"
+
 #include "app/TavrinGame.h"
 
 #include "audio/NAudioInterface.h"
@@ -174,20 +176,20 @@ template <class T> T* BuildByClass(const char* className)
 
 } // namespace
 
-void TavrinGame::SetUpGameCamera(NCamera& camera)
+void TavrinAssets::SetUpGameCamera(NCamera& camera)
 {
 	camera.toggleOrthographic(true, static_cast<float>(RoomHeight));
 	camera.toggleOrthoQuantized(true);
 	camera.bWorldUpLock = false;
 	camera.bDirty = true;
-	camera.setPos(GetRoomCameraHome());
+	camera.setPos(TavrinGame::GetRoomCameraHome());
 	camera.setUp(NVec3(0.0f, -1.0f, 0.0f));
 	camera.setForward(NVec3(0.0f, 0.0f, 1.0f));
 	camera.setNearClip(1.0f);
 	camera.setFarClip(33.0f);
 }
 
-void TavrinGame::SetPassEnabled(const char* name, bool enabled)
+void TavrinAssets::SetPassEnabled(const char* name, bool enabled)
 {
 	NRenderPassInterface* pass = NRenderer::GetInstance()->GetRenderPass<NRenderPassInterface>(NHashedString(name));
 	if (pass == nullptr)
@@ -198,7 +200,7 @@ void TavrinGame::SetPassEnabled(const char* name, bool enabled)
 	pass->bVisible = enabled;
 }
 
-void TavrinGame::SetGroupEnabled(const char* name, bool enabled)
+void TavrinAssets::SetGroupEnabled(const char* name, bool enabled)
 {
 	NRenderGroup* group = NRenderer::GetInstance()->GetRenderGroup(NHashedString(name));
 	if (group == nullptr)
@@ -220,7 +222,7 @@ void TavrinGame::ConstructDefaultCamera()
 	Camera = camera;
 }
 
-void TavrinGame::CreateAssets()
+void TavrinAssets::CreateAssets()
 {
 	NRenderer* renderer = NRenderer::GetInstance();
 	// 1. Placeholders until map loading and campaign selection put the real atlases there.
@@ -231,13 +233,13 @@ void TavrinGame::CreateAssets()
 	if (NMenuMgr* menus = NMenuMgr::GetInstance())
 	{
 		menus->dPostMessages.Functions.clear();
-		menus->dPostMessages.Functions.push(&TavrinGame::PostMenuMessages);
+		menus->dPostMessages.Functions.push(&TavrinAssets::PostMenuMessages);
 		menus->dPreOpenMenu.Functions.clear();
-		menus->dPreOpenMenu.Functions.push(&TavrinGame::PreOpenMenu);
+		menus->dPreOpenMenu.Functions.push(&TavrinAssets::PreOpenMenu);
 	}
 
 	// 3. The monitor camera looks at the CRT model along +x with z up.
-	if (NCamera* camera = GetCamera())
+	if (NCamera* camera = Game.GetCamera())
 	{
 		camera->setUp(NVec3(0.0f, 0.0f, 1.0f));
 		camera->bWorldUpLock = false;
@@ -248,28 +250,28 @@ void TavrinGame::CreateAssets()
 	}
 
 	// 4, 5.
-	compositeParity = false;
-	ConfigCallback_BloomBufferScale();
-	SetPassEnabled("NTSC Pass", UseCRTSim());
-	SetPassEnabled("Composite Pass", UseCRTSim());
-	if (UseCRTSim())
+	Game.compositeParity = false;
+	TavrinGame::ConfigCallback_BloomBufferScale();
+	SetPassEnabled("NTSC Pass", Game.UseCRTSim());
+	SetPassEnabled("Composite Pass", Game.UseCRTSim());
+	if (Game.UseCRTSim())
 		ClearCompositeFrames();
 
 	// 6.
-	if (NCamera* camera = GetCamera())
+	if (NCamera* camera = Game.GetCamera())
 	{
 		camera->setPos(NVec3(-2.35f, 0.0f, 0.0f));
 		camera->setForward(NVec3(1.0f, 0.0f, 0.0f));
-		OnSetFOV();
+		Game.OnSetFOV();
 	}
 
 	// 7. The NTSC look-up texture, filled by its rebuild now when the NTSC pass draws, else when the
 	// picture first turns to the CRT one (OnRenderPipelineChanged).
-	ntscLUTTexture = NTexMgr::GetInstance()->makeTexture(1024, 32, NTF_ARGB8, NHashedString("NTSC_LUT_Texture"), false,
-	                                                     false, false);
-	ntscLUTPending = true;
-	if (UseCRTSim())
-		ConfigCallback_RebuildNTSCLUT();
+	Game.ntscLUTTexture = NTexMgr::GetInstance()->makeTexture(1024, 32, NTF_ARGB8, NHashedString("NTSC_LUT_Texture"),
+	                                                          false, false, false);
+	Game.ntscLUTPending = true;
+	if (Game.UseCRTSim())
+		TavrinGame::ConfigCallback_RebuildNTSCLUT();
 
 	// 8. The quad that clears the HUD's strip: the top 32 rows of the 256 x 240 game screen.
 	hudClearMesh = new HUDClearQuad(EEnforcement_None);
@@ -308,26 +310,26 @@ void TavrinGame::CreateAssets()
 		                     NHashedString("Screen Lookup Group"));
 	LoadM3D("Screen.m3d", *screenLookupMesh);
 	FlipTextureV(*screenLookupMesh);
-	monitorMesh = new NMesh(EEnforcement_None);
-	monitorEntity = BuildPlainEntityFor(monitorMesh, new MonitorMaterial(EEnforcement_None), "Screen Group");
-	monitorMesh->bVisible = ConfigBool("Lighting", "ShowBorder");
-	LoadM3D("Monitor4.m3d", *monitorMesh);
-	FlipTextureV(*monitorMesh);
+	Game.monitorMesh = new NMesh(EEnforcement_None);
+	Game.monitorEntity = BuildPlainEntityFor(Game.monitorMesh, new MonitorMaterial(EEnforcement_None), "Screen Group");
+	Game.monitorMesh->bVisible = ConfigBool("Lighting", "ShowBorder");
+	LoadM3D("Monitor4.m3d", *Game.monitorMesh);
+	FlipTextureV(*Game.monitorMesh);
 
 	// 13. The menu sound, and the sounds played by name.
 	if (NAudioMgr* audio = NAudioMgr::GetInstance())
 	{
-		audio->LoadSound("menu.wav", NHashedString("Boop"), GetAudioGroupSFX(), false);
+		audio->LoadSound("menu.wav", NHashedString("Boop"), Game.GetAudioGroupSFX(), false);
 		for (const NamedSound& sound : NamedSounds)
-			audio->LoadSound(sound.File, NHashedString(sound.Name), GetAudioGroupSFX(), false);
+			audio->LoadSound(sound.File, NHashedString(sound.Name), Game.GetAudioGroupSFX(), false);
 	}
 	if (NMenuMgr* menus = NMenuMgr::GetInstance())
 		menus->MenuSound = NHashedString("Boop");
 
 	// 14, 15.
-	shakyCamWander1 = new NWander();
-	shakyCamWander2 = new NWander();
-	shakyCamWander3 = new NWander();
+	Game.shakyCamWander1 = new NWander();
+	Game.shakyCamWander2 = new NWander();
+	Game.shakyCamWander3 = new NWander();
 	delete spriteMaterials[NHashedString("SpriteMat")];
 	spriteMaterials[NHashedString("SpriteMat")] = new SpriteMaterial(EEnforcement_None);
 	delete spriteMaterials[NHashedString("SpriteMatNoDepthTest")];
@@ -336,16 +338,16 @@ void TavrinGame::CreateAssets()
 	spriteTemplates[NHashedString("SpriteTemplate")] = new TavrinSprite(EEnforcement_None);
 
 	// 16. The sprite and world cameras frame one room.
-	spriteCamera = new NCamera(90.0f, 16.0f / 13.0f, 0.1f, 100.0f);
-	SetUpGameCamera(*spriteCamera);
-	worldCamera = new NCamera(90.0f, 16.0f / 13.0f, 0.1f, 100.0f);
-	SetUpGameCamera(*worldCamera);
+	Game.spriteCamera = new NCamera(90.0f, 16.0f / 13.0f, 0.1f, 100.0f);
+	SetUpGameCamera(*Game.spriteCamera);
+	Game.worldCamera = new NCamera(90.0f, 16.0f / 13.0f, 0.1f, 100.0f);
+	SetUpGameCamera(*Game.worldCamera);
 
 	// 17-19.
-	groupManager = BuildByClass<NEntity>("GroupManager");
-	worldEntity =
+	Game.groupManager = BuildByClass<NEntity>("GroupManager");
+	Game.worldEntity =
 	    NEntityFactory::BuildEntity<WorldEntity>(NHashedString("World.ndd"), NHandle(), NGUIDComponent::NoGUID);
-	dynWorldEntity = BuildByClass<DynWorldEntity>("DynWorldEntity");
+	Game.dynWorldEntity = BuildByClass<DynWorldEntity>("DynWorldEntity");
 
 	// 20, 21. Named entities of the framework, released by its own shutdown.
 	NEntity* reference = BuildByClass<NEntity>("CRTRef");
@@ -353,23 +355,23 @@ void TavrinGame::CreateAssets()
 		if (NRenderableComponent* renderables = reference->GetComponent<NRenderableComponent>())
 			if (NRenderableInterface* renderable = renderables->GetRenderableByName(gNullStr))
 				renderable->bVisible = false;
-	PersistentEntities[NHashedString("Debug Background Entity")] = reference;
+	Game.PersistentEntities[NHashedString("Debug Background Entity")] = reference;
 	NDialogBackdrop* backdrop = BuildByClass<NDialogBackdrop>("NDialogBackdrop");
 	if (backdrop != nullptr)
 		backdrop->InitializeForRenderGroup(NHashedString("HUD Backdrop Group"));
-	PersistentEntities[NHashedString("Dialog Backdrop")] = backdrop;
+	Game.PersistentEntities[NHashedString("Dialog Backdrop")] = backdrop;
 
 	// 22. The streaming multi-synth, started at once with the reverb settings.
 	if (NAudioMgr* audio = NAudioMgr::GetInstance())
 	{
-		multiSynth = audio->LoadSound(nullptr, NHashedString("MultiSynth"), gNullStr, true);
-		if (multiSynth != nullptr)
-			multiSynth->Play(true);
+		Game.multiSynth = audio->LoadSound(nullptr, NHashedString("MultiSynth"), gNullStr, true);
+		if (Game.multiSynth != nullptr)
+			Game.multiSynth->Play(true);
 	}
-	ConfigCallback_Reverb();
+	TavrinGame::ConfigCallback_Reverb();
 }
 
-void TavrinGame::DeleteAssets()
+void TavrinAssets::DeleteAssets()
 {
 	// 1. Each mesh first leaves the groups and the entity that show it, then the entity goes.
 	ReleaseMesh(tunerBackMesh, tunerBackEntity);
@@ -382,15 +384,15 @@ void TavrinGame::DeleteAssets()
 	ReleaseMesh(lookup, screenEntity);
 	screenLookupMesh = nullptr;
 	DestroyMember(screenEntity);
-	ReleaseMesh(monitorMesh, monitorEntity);
-	DestroyMember(monitorEntity);
+	ReleaseMesh(Game.monitorMesh, Game.monitorEntity);
+	DestroyMember(Game.monitorEntity);
 
 	// 2. The glyph sets and fonts, each out of its groups and registry before it goes.
-	DeleteGameFonts();
+	Game.DeleteGameFonts();
 
 	// 3, 4.
-	DestroyMember(playerEntity);
-	ClearDynamicEntities(false);
+	DestroyMember(Game.playerEntity);
+	Game.ClearDynamicEntities(false);
 
 	// 5.
 	for (NUtilMapIter<NRenderable*, NHashedString> it(spriteTemplates); it.IsValid(); it.next())
@@ -401,20 +403,20 @@ void TavrinGame::DeleteAssets()
 	spriteMaterials.clear();
 
 	// 6.
-	delete shakyCamWander1;
-	shakyCamWander1 = nullptr;
-	delete shakyCamWander2;
-	shakyCamWander2 = nullptr;
-	delete shakyCamWander3;
-	shakyCamWander3 = nullptr;
-	delete spriteCamera;
-	spriteCamera = nullptr;
-	delete worldCamera;
-	worldCamera = nullptr;
+	delete Game.shakyCamWander1;
+	Game.shakyCamWander1 = nullptr;
+	delete Game.shakyCamWander2;
+	Game.shakyCamWander2 = nullptr;
+	delete Game.shakyCamWander3;
+	Game.shakyCamWander3 = nullptr;
+	delete Game.spriteCamera;
+	Game.spriteCamera = nullptr;
+	delete Game.worldCamera;
+	Game.worldCamera = nullptr;
 
 	// 7.
-	DestroyMember(worldEntity);
-	DestroyMember(dynWorldEntity);
+	DestroyMember(Game.worldEntity);
+	DestroyMember(Game.dynWorldEntity);
 
 	// 8.
 	if (NAudioMgr* audio = NAudioMgr::Instance)
@@ -424,7 +426,7 @@ void TavrinGame::DeleteAssets()
 			audio->UnloadSound(NHashedString(sound.Name));
 		audio->UnloadSound(NHashedString("MultiSynth"));
 	}
-	multiSynth = nullptr;
+	Game.multiSynth = nullptr;
 
 	// 9.
 	if (NRenderer* renderer = NRenderer::Instance)
@@ -433,10 +435,10 @@ void TavrinGame::DeleteAssets()
 		renderer->unloadTexture(NHashedString("NTSC_LUT_Texture"));
 		renderer->unloadTexture(NHashedString("Texture_Subpalette_Atlas"));
 	}
-	ntscLUTTexture = nullptr;
+	Game.ntscLUTTexture = nullptr;
 
 	// 10.
-	DestroyMember(groupManager);
+	DestroyMember(Game.groupManager);
 }
 
 void TavrinGame::AddLocStringFiles()
@@ -473,15 +475,15 @@ void TavrinGame::OnRenderPipelineChanged()
 	if (NRenderableInterface* plain = renderer->ExpectSingleItemInGroup(NHashedString("No CRT Group")))
 	{
 		const bool crt = UseCRTSim();
-		SetPassEnabled("NTSC Pass", crt);
-		SetPassEnabled("Composite Pass", crt);
+		TavrinAssets::SetPassEnabled("NTSC Pass", crt);
+		TavrinAssets::SetPassEnabled("Composite Pass", crt);
 		if (crt && ntscLUTPending)
 			ConfigCallback_RebuildNTSCLUT();
 		if (crt)
 			ClearCompositeFrames();
-		SetGroupEnabled("Screen Group", introFinished && crt);
-		SetGroupEnabled("Screen Lookup Group", introFinished && crt);
-		SetGroupEnabled("No CRT Group", introFinished && !crt);
+		TavrinAssets::SetGroupEnabled("Screen Group", introFinished && crt);
+		TavrinAssets::SetGroupEnabled("Screen Lookup Group", introFinished && crt);
+		TavrinAssets::SetGroupEnabled("No CRT Group", introFinished && !crt);
 		ConfigCallback_CameraEffects();
 		NMaterialInterface* material = plain->GetMaterial();
 		if (material != nullptr && material->IsA(NoCRTMaterial::StaticGetClassName()))
@@ -508,43 +510,43 @@ NMaterialInterface* TavrinGame::GetNewDepthBackdropMaterial()
 
 NRenderable* TavrinGame::GetSpriteRenderableTemplate(NHashedString name)
 {
-	return spriteTemplates[name];
+	return assets.spriteTemplates[name];
 }
 
 NMaterialInterface* TavrinGame::GetSpriteRenderableMaterial(NHashedString name)
 {
-	return spriteMaterials[name];
+	return assets.spriteMaterials[name];
 }
 
-void TavrinGame::PreOpenMenu()
+void TavrinAssets::PreOpenMenu()
 {
-	ConfigCallback_CameraEffects();
+	TavrinGame::ConfigCallback_CameraEffects();
 	if (TavrinGame* game = static_cast<TavrinGame*>(NCore::Instance))
 		game->UpdateWandering(true);
 }
 
-void TavrinGame::PostMenuMessages()
+void TavrinAssets::PostMenuMessages()
 {
 	PreOpenMenu();
 }
 
-void TavrinGame::ToggleGameAssetVisibility(bool visible)
+void TavrinAssets::ToggleGameAssetVisibility(bool visible)
 {
-	if (WorldEntity* world = Cast<WorldEntity>(worldEntity))
+	if (WorldEntity* world = Cast<WorldEntity>(Game.worldEntity))
 		world->ToggleVisFromGame(visible);
-	if (dynWorldEntity != nullptr)
-		dynWorldEntity->ToggleVisFromGame(visible);
-	if (playerEntity != nullptr)
-		if (NRenderableComponent* renderables = playerEntity->GetComponent<NRenderableComponent>())
+	if (Game.dynWorldEntity != nullptr)
+		Game.dynWorldEntity->ToggleVisFromGame(visible);
+	if (Game.playerEntity != nullptr)
+		if (NRenderableComponent* renderables = Game.playerEntity->GetComponent<NRenderableComponent>())
 			if (NRenderableInterface* renderable = renderables->GetRenderableByName(gNullStr))
 				renderable->bVisible = visible;
-	ToggleDynamicEntityVisibility(visible);
+	Game.ToggleDynamicEntityVisibility(visible);
 }
 
-void TavrinGame::ResetGameCameras()
+void TavrinAssets::ResetGameCameras()
 {
-	if (spriteCamera != nullptr)
-		spriteCamera->setPos(GetRoomCameraHome());
-	if (worldCamera != nullptr)
-		worldCamera->setPos(GetRoomCameraHome());
+	if (Game.spriteCamera != nullptr)
+		Game.spriteCamera->setPos(TavrinGame::GetRoomCameraHome());
+	if (Game.worldCamera != nullptr)
+		Game.worldCamera->setPos(TavrinGame::GetRoomCameraHome());
 }

@@ -1,6 +1,8 @@
 // Attract runs step by step: the C library generator seeded as a recording or a playback takes its
 // first step, and the player's state at a run's last change of input, logged when the recording stops
 // and when the playback has applied its last event, so that a replay can be held against its recording.
+#include "app/TavrinReplays.h"
+
 #include "app/TavrinGame.h"
 
 #include <cstdio>
@@ -46,16 +48,16 @@ void AppendItems(char* line, size_t size, const NUtilVector<NString>& items)
 
 } // namespace
 
-NString TavrinGame::DescribePlayerState()
+NString TavrinReplays::DescribePlayerState()
 {
 	char line[1024] = "";
 	char field[160];
-	const WorldComponent* wc = GetWorldComponent();
+	const WorldComponent* wc = Game.GetWorldComponent();
 	const char* map = wc != nullptr && wc->CurLoc.Map.getString() != nullptr ? wc->CurLoc.Map.getString() : "-";
 	const NPoint room = wc != nullptr ? wc->CurLoc.Room : NPoint();
 	std::snprintf(field, sizeof field, "map %s; room %d %d", map, room.x, room.y);
 	Append(line, sizeof line, field);
-	NEntity* player = playerEntity;
+	NEntity* player = Game.playerEntity;
 	if (const NSpatialComponent* spatial = player != nullptr ? player->GetComponent<NSpatialComponent>() : nullptr)
 	{
 		const NVec3& at = spatial->Game_Curr.Position;
@@ -96,18 +98,18 @@ NString TavrinGame::DescribePlayerState()
 	return NString(line);
 }
 
-void TavrinGame::SeedAttractStep()
+void TavrinReplays::SeedAttractStep()
 {
 	// The generator restarts where the recording's first step and the playback's first step begin, both
 	// after the world saved at the recording's start (and its fixed-time seed) is in place: the lead-in
 	// of a playback and the console's pause draw numbers the recording never drew.
 	const NInputRecorder* recorder = NInputRecorder::Instance;
 	if (recorder != nullptr && recorder->Mode != NInputRecorder::Mode_Idle && recorder->CurrentTick == 0 &&
-	    recorder->CanAdvance(FixedStep, 2))
-		std::srand(GetFixedTimeSeed());
+	    recorder->CanAdvance(Game.FixedStep, 2))
+		std::srand(Game.GetFixedTimeSeed());
 }
 
-void TavrinGame::WatchAttractRun()
+void TavrinReplays::WatchAttractRun()
 {
 	const NInputRecorder* recorder = NInputRecorder::Instance;
 	if (recorder == nullptr)
@@ -131,7 +133,7 @@ void TavrinGame::WatchAttractRun()
 	}
 }
 
-void TavrinGame::StartIdleAttract()
+void TavrinReplays::StartIdleAttract()
 {
 	NMenuMgr* menus = NMenuMgr::GetInstance();
 	NSubroutineMgr* subroutines = NSubroutineMgr::GetInstance();
@@ -140,20 +142,20 @@ void TavrinGame::StartIdleAttract()
 	const bool demoRuns = subroutines->GetSubroutine(NHashedString(AttractMode::Name)) != nullptr;
 	if (bAttractCopyGenerator && !demoRuns)
 	{
-		bCopyGenerator = bCopyGeneratorBeforeAttract;
+		Game.bCopyGenerator = bCopyGeneratorBeforeAttract;
 		bAttractCopyGenerator = false;
 	}
 	const TavrinTitleScreenMenu* title = dynamic_cast<const TavrinTitleScreenMenu*>(menus->TopMenu());
 	// At the prompt: the title on top and ready for input, no other menu opening or closing, no demo
 	// already chosen or playing, the console shut.
 	const bool atPrompt = title != nullptr && title->bPressStartStage && !title->bDemoStarted &&
-	                      title->CanAcceptInput() && !menus->IsAnyMenuOpening() && !Console.bOpen && !demoRuns;
+	                      title->CanAcceptInput() && !menus->IsAnyMenuOpening() && !Game.Console.bOpen && !demoRuns;
 	const NControlConfig* controls = NControlConfig::GetInstance();
 	const bool anyInput = controls != nullptr && controls->AreAnyInputsActive();
 	NConfigFile* config = NConfigFile::GetInstance();
 	const bool demo = config != nullptr && config->GetVariableValue_Bool(gNullStr, NHashedString("DemoMode"));
 	const NString* loop = attractStarter.Advance(
-	    FrameDelta, atPrompt, anyInput, demo ? AttractStarter::DemoModeIdleSeconds : AttractStarter::IdleSeconds);
+	    Game.FrameDelta, atPrompt, anyInput, demo ? AttractStarter::DemoModeIdleSeconds : AttractStarter::IdleSeconds);
 	if (loop == nullptr)
 		return;
 	NLogf("Attract demo starts: %s", loop->getString());

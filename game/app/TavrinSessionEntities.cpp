@@ -1,4 +1,6 @@
 // The four session entities of a run and the fixed-time seed they carry.
+#include "app/TavrinSessionEntities.h"
+
 #include "app/TavrinGame.h"
 
 #include "components/NEntityFactory.h"
@@ -64,75 +66,90 @@ SeedComponent* GetSeed(TavrinGame& game)
 }
 } // namespace
 
-NEntity* TavrinGame::GetSessionEntity()
+NEntity* TavrinSessionEntities::GetSessionEntity()
 {
-	return GetSlot(*this, Slot_Session);
+	return GetSlot(Game, Slot_Session);
 }
 
-NEntity* TavrinGame::GetProcGenEntity()
+NEntity* TavrinSessionEntities::GetProcGenEntity()
 {
-	return GetSlot(*this, Slot_ProcGen);
+	return GetSlot(Game, Slot_ProcGen);
 }
 
-NEntity* TavrinGame::GetWorldLootEntity()
+NEntity* TavrinSessionEntities::GetWorldLootEntity()
 {
-	return GetSlot(*this, Slot_WorldLoot);
+	return GetSlot(Game, Slot_WorldLoot);
 }
 
-NEntity* TavrinGame::GetSessionEventEntity()
+NEntity* TavrinSessionEntities::GetSessionEventEntity()
 {
-	return GetSlot(*this, Slot_SessionEvent);
+	return GetSlot(Game, Slot_SessionEvent);
 }
 
-NEntity* TavrinGame::BuildSessionEntity()
+NEntity* TavrinSessionEntities::BuildSessionEntity()
 {
-	return BuildSlot(*this, Slot_Session);
+	return BuildSlot(Game, Slot_Session);
 }
 
-NEntity* TavrinGame::BuildProcGenEntity()
+NEntity* TavrinSessionEntities::BuildProcGenEntity()
 {
-	return BuildSlot(*this, Slot_ProcGen);
+	return BuildSlot(Game, Slot_ProcGen);
 }
 
-NEntity* TavrinGame::BuildWorldLootEntity()
+NEntity* TavrinSessionEntities::BuildWorldLootEntity()
 {
-	return BuildSlot(*this, Slot_WorldLoot);
+	return BuildSlot(Game, Slot_WorldLoot);
 }
 
-NEntity* TavrinGame::BuildSessionEventEntity()
+NEntity* TavrinSessionEntities::BuildSessionEventEntity()
 {
-	return BuildSlot(*this, Slot_SessionEvent);
+	return BuildSlot(Game, Slot_SessionEvent);
 }
 
-void TavrinGame::DestroySessionEntity()
+void TavrinSessionEntities::DestroySessionEntity()
 {
-	DestroySlot(*this, Slot_Session);
+	DestroySlot(Game, Slot_Session);
 }
 
-void TavrinGame::DestroyProcGenEntity()
+void TavrinSessionEntities::DestroyProcGenEntity()
 {
-	DestroySlot(*this, Slot_ProcGen);
+	DestroySlot(Game, Slot_ProcGen);
 }
 
-void TavrinGame::DestroyWorldLootEntity()
+void TavrinSessionEntities::DestroyWorldLootEntity()
 {
-	DestroySlot(*this, Slot_WorldLoot);
+	DestroySlot(Game, Slot_WorldLoot);
 }
 
-void TavrinGame::DestroySessionEventEntity()
+void TavrinSessionEntities::DestroySessionEventEntity()
 {
-	DestroySlot(*this, Slot_SessionEvent);
+	DestroySlot(Game, Slot_SessionEvent);
 }
 
 NHandle TavrinGame::GetAchievementsOwnerHandle()
+{
+	return sessionEntities.GetAchievementsOwnerHandle();
+}
+
+void TavrinGame::RerollFixedTimeSeed(bool step)
+{
+	sessionEntities.RerollFixedTimeSeed(step);
+}
+
+uint32_t TavrinGame::GetFixedTimeSeed()
+{
+	return sessionEntities.GetFixedTimeSeed();
+}
+
+NHandle TavrinSessionEntities::GetAchievementsOwnerHandle()
 {
 	NEntity* owner = GetSessionEventEntity();
 	return owner != nullptr ? owner->GetHandle() : NHandle();
 }
 
-void TavrinGame::RerollFixedTimeSeed(bool step)
+void TavrinSessionEntities::RerollFixedTimeSeed(bool step)
 {
-	if (SeedComponent* seed = GetSeed(*this))
+	if (SeedComponent* seed = GetSeed(Game))
 	{
 		seed->Reroll(step);
 		seedRerollPending = false;
@@ -142,8 +159,8 @@ void TavrinGame::RerollFixedTimeSeed(bool step)
 	seedRerollArgument = step;
 }
 
-uint32_t TavrinGame::GetFixedTimeSeed()
+uint32_t TavrinSessionEntities::GetFixedTimeSeed()
 {
-	const SeedComponent* seed = GetSeed(*this);
+	const SeedComponent* seed = GetSeed(Game);
 	return seed != nullptr ? static_cast<uint32_t>(seed->fixedTimeSeed) : 0u;
 }

@@ -2,6 +2,8 @@
 // the handler the caller chose. The posts run on HTTP request threads; their replies wait in
 // DailiesReplies until the main thread's frame hands them to the handlers, so the stored handler and
 // the console are only touched on the main thread.
+#include "app/TavrinDailies.h"
+
 #include "app/TavrinGame.h"
 
 #include "core/NLog.h"
@@ -25,18 +27,18 @@ const char* OrEmpty(const NString& text)
 
 } // namespace
 
-void TavrinGame::OpenTavrinDailiesRequest(NUtilMap<NString, NString> form, DailiesCallback callback)
+void TavrinDailies::OpenTavrinDailiesRequest(NUtilMap<NString, NString> form, DailiesCallback callback)
 {
 	dailiesReplyCallback.store(callback);
 	form[NString("context")] = NString(DailiesContext);
-	form[NString("id_client")] = GetHashedComputerName();
+	form[NString("id_client")] = Game.GetHashedComputerName();
 
 	NString body;
 	NURLEncoder::AllocURLEncodedPOSTData(form, body);
 	NHTTPMsg msg;
 	msg.Status = 1;
 	msg.RequestType = 2;
-	msg.Host = OrEmpty(ZephrinHost);
+	msg.Host = OrEmpty(Game.ZephrinHost);
 	msg.RequestPath = DailiesPath;
 	msg.Referer = DailiesReferer;
 	msg.ContentType = DailiesContentType;
@@ -49,7 +51,7 @@ void TavrinGame::OpenTavrinDailiesRequest(NUtilMap<NString, NString> form, Daili
 		NLogDevError("Dailies: no request thread could be started; the request fails");
 }
 
-void TavrinGame::OnTavrinDailiesRequestOpened(char* data, int, void* user)
+void TavrinDailies::OnTavrinDailiesRequestOpened(char* data, int, void* user)
 {
 	TavrinGame* game = static_cast<TavrinGame*>(user);
 	if (game == nullptr)
@@ -58,38 +60,38 @@ void TavrinGame::OnTavrinDailiesRequestOpened(char* data, int, void* user)
 	NSXMLElement element;
 	element.Parse(data);
 	// Taken and cleared in one step: a handler that sends a new request keeps that request's handler.
-	DailiesCallback callback = game->dailiesReplyCallback.exchange(nullptr);
+	DailiesCallback callback = game->dailies.dailiesReplyCallback.exchange(nullptr);
 	if (callback != nullptr)
 		callback(element, game);
 }
 
-void TavrinGame::OnTavrinDailiesConnectionFailed(void* user)
+void TavrinDailies::OnTavrinDailiesConnectionFailed(void* user)
 {
 	TavrinGame* game = static_cast<TavrinGame*>(user);
 	if (game == nullptr)
 		return;
 	game->DebuggerHook();
 	game->Console.ConsoleLog("TAVRIN DAILIES CONNECTION FAILED.");
-	game->dailiesReplyCallback.store(nullptr);
+	game->dailies.dailiesReplyCallback.store(nullptr);
 }
 
-void TavrinGame::PumpDailiesReplies()
+void TavrinDailies::PumpDailiesReplies()
 {
 	std::vector<NZephrinReply> replies = DailiesReplies.TakeAll();
 	for (NZephrinReply& reply : replies)
 	{
 		if (reply.Kind == EZephrinReply::Failed || !reply.bHasBody)
 		{
-			OnTavrinDailiesConnectionFailed(this);
+			OnTavrinDailiesConnectionFailed(&Game);
 			continue;
 		}
-		OnTavrinDailiesRequestOpened(reply.Body.data(), static_cast<int>(reply.Body.size()), this);
+		OnTavrinDailiesRequestOpened(reply.Body.data(), static_cast<int>(reply.Body.size()), &Game);
 	}
 }
 
-void TavrinGame::CC_TavrinDailies(NUtilVector<char*>& words, void*)
+void TavrinDailies::CC_TavrinDailies(NUtilVector<char*>& words, void*)
 {
-	TavrinGame* game = GetInstance();
+	TavrinGame* game = TavrinGame::GetInstance();
 	if (words.Count < 2 || words.Data[1] == nullptr)
 	{
 		game->Console.ConsoleLog("\"daily\" command requires action");
@@ -103,15 +105,15 @@ void TavrinGame::CC_TavrinDailies(NUtilVector<char*>& words, void*)
 		form[NString("action")] = NString("claimdaily");
 	else
 		return;
-	game->OpenTavrinDailiesRequest(form, &TavrinGame::DEBUG_DailiesCallback);
+	game->dailies.OpenTavrinDailiesRequest(form, &TavrinDailies::DEBUG_DailiesCallback);
 }
 
-void TavrinGame::DEBUG_DailiesCallback(NSXMLElement& element, void*)
+void TavrinDailies::DEBUG_DailiesCallback(NSXMLElement& element, void*)
 {
 	DEBUG_DailiesCallback_RecConsoleLog(element, 0);
 }
 
-void TavrinGame::DEBUG_DailiesCallback_RecConsoleLog(NSXMLElement element, int depth)
+void TavrinDailies::DEBUG_DailiesCallback_RecConsoleLog(NSXMLElement element, int depth)
 {
 	// The same dump as the online exchange's replies: attributes, content, then each child indented.
 	NBaseGame::DEBUG_ZephCallback_RecConsoleLog(element, depth);

@@ -1,4 +1,6 @@
 // What the frame draws over the picture: the demo-mode handle with its reset key and the play time.
+#include "app/TavrinOverlays.h"
+
 #include "app/TavrinGame.h"
 
 #include <string>
@@ -43,20 +45,21 @@ constexpr NColor8 Packed(uint32_t argb)
 }
 } // namespace
 
-void TavrinGame::DrawDemoOverlay()
+void TavrinOverlays::DrawDemoOverlay()
 {
 	if (!RootFlag("DemoMode"))
 		return;
-	if (demoHashtagFont != nullptr)
+	if (Game.demoHashtagFont != nullptr)
 	{
-		const float scale = static_cast<float>(GetRenderHeight()) / 720.0f * 0.55f;
+		const float scale = static_cast<float>(Game.GetRenderHeight()) / 720.0f * 0.55f;
 		const int length = static_cast<int>(std::char_traits<char>::length(DemoHandle));
 		float width = 0.0f;
 		float height = 0.0f;
-		demoHashtagFont->MeasureText_Legacy(DemoHandle, length, width, height, scale, scale, 0.0f, 0.0f, 1.0f, false);
-		demoHashtagFont->DrawText_Legacy(DemoHandle, length, static_cast<float>(GetRenderWidth()) - width - 6.0f, 0.0f,
-		                                 scale, scale, Packed(0x60ffffffu), Packed(0xffffffffu), false, 0.0f, 0.0f,
-		                                 1.0f, false);
+		Game.demoHashtagFont->MeasureText_Legacy(DemoHandle, length, width, height, scale, scale, 0.0f, 0.0f, 1.0f,
+		                                         false);
+		Game.demoHashtagFont->DrawText_Legacy(
+		    DemoHandle, length, static_cast<float>(Game.GetRenderWidth()) - width - 6.0f, 0.0f, scale, scale,
+		    Packed(0x60ffffffu), Packed(0xffffffffu), false, 0.0f, 0.0f, 1.0f, false);
 	}
 	if (!CtrlChord(SDL_SCANCODE_R))
 		return;
@@ -67,13 +70,13 @@ void TavrinGame::DrawDemoOverlay()
 	}
 }
 
-void TavrinGame::DrawPlayTimeOverlay()
+void TavrinOverlays::DrawPlayTimeOverlay()
 {
 	if (!RootFlag("ShowPlayTime"))
 		return;
-	NEntity* session = GetSessionEventEntity();
+	NEntity* session = Game.sessionEntities.GetSessionEventEntity();
 	const PlayTimeComponent* playTime = session != nullptr ? session->GetComponent<PlayTimeComponent>() : nullptr;
-	NFont* font = GetDefaultFont();
+	NFont* font = Game.GetDefaultFont();
 	if (playTime == nullptr || font == nullptr)
 		return;
 	if (playTimeCaptionPending)
@@ -89,7 +92,7 @@ void TavrinGame::DrawPlayTimeOverlay()
 	for (int i = 0; i < 31 && looked[i] != '\0'; ++i)
 		caption[i] = looked[i];
 	char text[40];
-	const int length = FormatPlayTime(text, sizeof(text), caption, playTime->PlayTime);
+	const int length = TavrinGame::FormatPlayTime(text, sizeof(text), caption, playTime->PlayTime);
 	font->DrawShadowedText_Legacy(text, length, 8.0f, static_cast<float>(font->HeaderWords[0]) * 4.0f + 8.0f, 1.0f,
 	                              1.0f, Packed(0xff00ffffu), Packed(0xffffffffu), false, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f);
 }

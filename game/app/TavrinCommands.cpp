@@ -1,5 +1,7 @@
 // The game's console words and command line: developer and cheat commands on the engine's console,
 // the share-code packer and the quick-start words.
+#include "app/TavrinCommands.h"
+
 #include "app/TavrinGame.h"
 
 #include <cstdio>
@@ -112,7 +114,7 @@ NGodModeComponent* PlayerGodMode(TavrinGame* game)
 
 // ---- The share-code packer ----
 
-NString TavrinGame::PackShareValue(uint32_t value, uint32_t mask)
+NString TavrinCommands::PackShareValue(uint32_t value, uint32_t mask)
 {
 	NBitPackerSignature record;
 	record.Data.push(NBitPackerDatum(mask, ShareFieldBits));
@@ -123,7 +125,7 @@ NString TavrinGame::PackShareValue(uint32_t value, uint32_t mask)
 	return EncodeBits(bits);
 }
 
-bool TavrinGame::UnpackShareValue(const char* text, uint32_t& value)
+bool TavrinCommands::UnpackShareValue(const char* text, uint32_t& value)
 {
 	if (text == nullptr)
 		return false;
@@ -139,33 +141,44 @@ bool TavrinGame::UnpackShareValue(const char* text, uint32_t& value)
 void TavrinGame::RegisterConsoleCommands()
 {
 	NBaseGame::RegisterConsoleCommands();
+	commands.RegisterConsoleCommands();
+}
+
+void TavrinCommands::RegisterConsoleCommands()
+{
 	const NString none("");
-	RegisterConsoleCommand(NHashedString("nukesave"), &CC_NukeSave, none, false);
-	RegisterConsoleCommand(NHashedString("forcesave"), &CC_ForceSave, none, false);
-	RegisterConsoleCommand(NHashedString("forceload"), &CC_ForceLoad, none, false);
-	RegisterConsoleCommand(NHashedString("forcerebuild"), &CC_ForceRebuild, none, false);
-	RegisterConsoleCommand(NHashedString("multisynth"), &CC_MultiSynthDebug, none, false);
+	Game.RegisterConsoleCommand(NHashedString("nukesave"), &CC_NukeSave, none, false);
+	Game.RegisterConsoleCommand(NHashedString("forcesave"), &CC_ForceSave, none, false);
+	Game.RegisterConsoleCommand(NHashedString("forceload"), &CC_ForceLoad, none, false);
+	Game.RegisterConsoleCommand(NHashedString("forcerebuild"), &CC_ForceRebuild, none, false);
+	Game.RegisterConsoleCommand(NHashedString("multisynth"), &CC_MultiSynthDebug, none, false);
 	for (const char* name : {"stuck", "unstuck", "spawn", "respawn", "die", "kill"})
-		RegisterConsoleCommand(NHashedString(name), &CC_Respawn, none, false);
-	RegisterConsoleCommand(NHashedString("daily"), &CC_TavrinDailies, NString("check|claim"), true);
-	RegisterConsoleCommand(NHashedString("god"), &CC_GodMode, none, true);
-	RegisterConsoleCommand(NHashedString("godmode"), &CC_GodMode, none, true);
-	RegisterConsoleCommand(NHashedString("infinitelives"), &CC_InfiniteLives, none, true);
-	RegisterConsoleCommand(NHashedString("nogameover"), &CC_NoGameOver, none, true);
-	RegisterConsoleCommand(NHashedString("refill"), &CC_RefillAll, none, true);
-	RegisterConsoleCommand(NHashedString("attract"), &CC_Attract, NString("record|play|stop name"), true);
-	RegisterConsoleCommand(NHashedString("procgenstats"), &CC_ProcGenStats, none, true);
+		Game.RegisterConsoleCommand(NHashedString(name), &CC_Respawn, none, false);
+	Game.RegisterConsoleCommand(NHashedString("daily"), &TavrinDailies::CC_TavrinDailies, NString("check|claim"), true);
+	Game.RegisterConsoleCommand(NHashedString("god"), &CC_GodMode, none, true);
+	Game.RegisterConsoleCommand(NHashedString("godmode"), &CC_GodMode, none, true);
+	Game.RegisterConsoleCommand(NHashedString("infinitelives"), &CC_InfiniteLives, none, true);
+	Game.RegisterConsoleCommand(NHashedString("nogameover"), &CC_NoGameOver, none, true);
+	Game.RegisterConsoleCommand(NHashedString("refill"), &CC_RefillAll, none, true);
+	Game.RegisterConsoleCommand(NHashedString("attract"), &CC_Attract, NString("record|play|stop name"), true);
+	Game.RegisterConsoleCommand(NHashedString("procgenstats"), &CC_ProcGenStats, none, true);
 }
 
 void TavrinGame::runConsoleCommand(NUtilVector<char*>& words)
+{
+	if (!commands.RunConsoleWord(words))
+		NBaseGame::runConsoleCommand(words);
+}
+
+bool TavrinCommands::RunConsoleWord(NUtilVector<char*>& words)
 {
 	const char* command = words.Count > 0 ? words.Data[0] : nullptr;
 	const char* first = words.Count > 1 ? words.Data[1] : nullptr;
 	const char* second = words.Count > 2 ? words.Data[2] : nullptr;
 	if (Is(command, "crtref"))
 	{
-		NEntity* reference = PersistentEntities.exists(NHashedString("Debug Background Entity"))
-		                         ? PersistentEntities[NHashedString("Debug Background Entity")]
+		NEntity* reference = Game.PersistentEntities.exists(NHashedString("Debug Background Entity"))
+		                         ? Game.PersistentEntities[NHashedString("Debug Background Entity")]
 		                         : nullptr;
 		NRenderableComponent* renderables =
 		    reference != nullptr ? reference->GetComponent<NRenderableComponent>() : nullptr;
@@ -173,38 +186,38 @@ void TavrinGame::runConsoleCommand(NUtilVector<char*>& words)
 		if (picture != nullptr)
 			picture->bVisible = !picture->bVisible;
 		else
-			Console.ConsoleLog("\"crtref\" needs the reference picture, which is not loaded");
+			Game.Console.ConsoleLog("\"crtref\" needs the reference picture, which is not loaded");
 	}
 	else if (Is(command, "gifmode"))
 	{
-		RunConsoleLines(this, {"resetall crt", "set crt sim 0", "set crt pixelaspectrationocrt 1",
-		                       "set crt pixelsharpness 1", "setres 512x480", "set video vsync 1", "set showfps 0",
-		                       "set audio volume 0", "set audio mute 0", "set showplaytime 0", "set fixedgamefps 0"});
+		RunConsoleLines(&Game, {"resetall crt", "set crt sim 0", "set crt pixelaspectrationocrt 1",
+		                        "set crt pixelsharpness 1", "setres 512x480", "set video vsync 1", "set showfps 0",
+		                        "set audio volume 0", "set audio mute 0", "set showplaytime 0", "set fixedgamefps 0"});
 	}
 	else if (Is(command, "ungifmode"))
 	{
-		RunConsoleLines(this, {"resetall crt", "setres 1600x1000", "resetall audio", "set fixedgamefps 0"});
+		RunConsoleLines(&Game, {"resetall crt", "setres 1600x1000", "resetall audio", "set fixedgamefps 0"});
 	}
 	else if (Is(command, "pack"))
 	{
 		if (first == nullptr)
 		{
-			Console.ConsoleLog("\"pack\" command requires a hexadecimal value");
-			return;
+			Game.Console.ConsoleLog("\"pack\" command requires a hexadecimal value");
+			return true;
 		}
 		NMersenne random;
 		const NString text = PackShareValue(static_cast<uint32_t>(atox(first)), random.Extract());
-		Console.ConsoleLogf("Base 32 string: %s", text.getString() != nullptr ? text.getString() : "");
+		Game.Console.ConsoleLogf("Base 32 string: %s", text.getString() != nullptr ? text.getString() : "");
 	}
 	else if (Is(command, "unpack"))
 	{
 		uint32_t value = 0;
 		if (first == nullptr || !UnpackShareValue(first, value))
 		{
-			Console.ConsoleLog("\"unpack\" command requires a packed text of 64 bits or more");
-			return;
+			Game.Console.ConsoleLog("\"unpack\" command requires a packed text of 64 bits or more");
+			return true;
 		}
-		Console.ConsoleLogf("Recovered value: 0x%08x", value);
+		Game.Console.ConsoleLogf("Recovered value: 0x%08x", value);
 	}
 	else if (Is(command, "testpack"))
 	{
@@ -214,53 +227,54 @@ void TavrinGame::runConsoleCommand(NUtilVector<char*>& words)
 		NBitPacker().PackBits(bits, record);
 		bits.EndianSwapBits();
 		const NString text = EncodeBits(bits);
-		Console.ConsoleLogf("Base 32 string: %s", text.getString() != nullptr ? text.getString() : "");
+		Game.Console.ConsoleLogf("Base 32 string: %s", text.getString() != nullptr ? text.getString() : "");
 		NBitPackerSignature recovered;
 		if (DecodeRecord(text.getString() != nullptr ? text.getString() : "", 1, recovered))
-			Console.ConsoleLogf("Recovered value: 0x%08x", recovered.Data.Data[0].Value);
+			Game.Console.ConsoleLogf("Recovered value: 0x%08x", recovered.Data.Data[0].Value);
 	}
 	else if (Is(command, "currentroom") || Is(command, "room") || Is(command, "which"))
 	{
-		if (WorldComponent* wc = GetWorldComponent())
-			Console.ConsoleLogf("The active room is located at ( %d, %d ).", wc->CurLoc.Room.x, wc->CurLoc.Room.y);
+		if (WorldComponent* wc = Game.GetWorldComponent())
+			Game.Console.ConsoleLogf("The active room is located at ( %d, %d ).", wc->CurLoc.Room.x, wc->CurLoc.Room.y);
 		else
-			Console.ConsoleLog("No room is active");
+			Game.Console.ConsoleLog("No room is active");
 	}
 	else if (Is(command, "glitch"))
 	{
-		if (spriteCamera == nullptr)
+		if (Game.spriteCamera == nullptr)
 		{
-			Console.ConsoleLog("\"glitch\" needs the sprite camera, which is not made yet");
-			return;
+			Game.Console.ConsoleLog("\"glitch\" needs the sprite camera, which is not made yet");
+			return true;
 		}
-		NVec3 position = spriteCamera->Pos;
-		Console.ConsoleLogf("Camera position is: %f %f %f", position.x, position.y, position.z);
+		NVec3 position = Game.spriteCamera->Pos;
+		Game.Console.ConsoleLogf("Camera position is: %f %f %f", position.x, position.y, position.z);
 		if (first != nullptr)
 		{
 			position.y = static_cast<float>(std::strtod(first, nullptr));
-			spriteCamera->setPos(position);
+			Game.spriteCamera->setPos(position);
 		}
 		if (first != nullptr && second != nullptr)
 		{
 			position.x = static_cast<float>(std::strtod(second, nullptr));
-			spriteCamera->setPos(position);
+			Game.spriteCamera->setPos(position);
 		}
 	}
 	else
 	{
-		NBaseGame::runConsoleCommand(words);
+		return false;
 	}
+	return true;
 }
 
 // ---- Saves ----
 
-void TavrinGame::CC_NukeSave(NUtilVector<char*>&, void*)
+void TavrinCommands::CC_NukeSave(NUtilVector<char*>&, void*)
 {
 	const NPlayerProfile profile = CurrentProfile();
 	NSerialResource::GetInstance()->Delete(profile, SavedGame(profile, "CC_Test_Save"));
 }
 
-void TavrinGame::CC_ForceSave(NUtilVector<char*>&, void*)
+void TavrinCommands::CC_ForceSave(NUtilVector<char*>&, void*)
 {
 	NEntityFactory::ForceSaveAllEntities();
 	const NPlayerProfile profile = CurrentProfile();
@@ -268,15 +282,15 @@ void TavrinGame::CC_ForceSave(NUtilVector<char*>&, void*)
 		NLogDevError("forcesave: the test save could not be written");
 }
 
-void TavrinGame::CC_ForceLoad(NUtilVector<char*>&, void*)
+void TavrinCommands::CC_ForceLoad(NUtilVector<char*>&, void*)
 {
 	const NPlayerProfile profile = CurrentProfile();
 	NSerialResource::GetInstance()->Load(profile, SavedGame(profile, "CC_Test_Save"));
 }
 
-void TavrinGame::CC_ForceRebuild(NUtilVector<char*>& words, void* userData)
+void TavrinCommands::CC_ForceRebuild(NUtilVector<char*>& words, void* userData)
 {
-	TavrinGame* game = GetInstance();
+	TavrinGame* game = TavrinGame::GetInstance();
 	game->ReloadTearDown();
 	CC_ForceLoad(words, userData);
 	if (game->worldEntity != nullptr)
@@ -285,9 +299,9 @@ void TavrinGame::CC_ForceRebuild(NUtilVector<char*>& words, void* userData)
 
 // ---- Audio ----
 
-void TavrinGame::CC_MultiSynthDebug(NUtilVector<char*>&, void*)
+void TavrinCommands::CC_MultiSynthDebug(NUtilVector<char*>&, void*)
 {
-	TavrinGame* game = GetInstance();
+	TavrinGame* game = TavrinGame::GetInstance();
 	NStreamingAudio_NMS* synth = dynamic_cast<NStreamingAudio_NMS*>(game->multiSynth);
 	if (synth == nullptr)
 	{
@@ -301,35 +315,35 @@ void TavrinGame::CC_MultiSynthDebug(NUtilVector<char*>&, void*)
 
 // ---- The player ----
 
-void TavrinGame::CC_Respawn(NUtilVector<char*>&, void*)
+void TavrinCommands::CC_Respawn(NUtilVector<char*>&, void*)
 {
-	TavrinGame* game = GetInstance();
+	TavrinGame* game = TavrinGame::GetInstance();
 	if (game->playerEntity == nullptr || !game->playerEntity->IsA("Player"))
 		return;
 	static_cast<Player*>(game->playerEntity)->Die(game->GetWorldHandle(), NHashedString("Respawn"));
 }
 
-void TavrinGame::CC_GodMode(NUtilVector<char*>&, void*)
+void TavrinCommands::CC_GodMode(NUtilVector<char*>&, void*)
 {
-	if (NGodModeComponent* god = PlayerGodMode(GetInstance()))
+	if (NGodModeComponent* god = PlayerGodMode(TavrinGame::GetInstance()))
 		god->bEnabled = !god->bEnabled;
 }
 
-void TavrinGame::CC_InfiniteLives(NUtilVector<char*>&, void*)
+void TavrinCommands::CC_InfiniteLives(NUtilVector<char*>&, void*)
 {
-	if (NGodModeComponent* god = PlayerGodMode(GetInstance()))
+	if (NGodModeComponent* god = PlayerGodMode(TavrinGame::GetInstance()))
 		god->bInfiniteLivesEnabled = !god->bInfiniteLivesEnabled;
 }
 
-void TavrinGame::CC_NoGameOver(NUtilVector<char*>&, void*)
+void TavrinCommands::CC_NoGameOver(NUtilVector<char*>&, void*)
 {
-	if (NGodModeComponent* god = PlayerGodMode(GetInstance()))
+	if (NGodModeComponent* god = PlayerGodMode(TavrinGame::GetInstance()))
 		god->bNoGameOverEnabled = !god->bNoGameOverEnabled;
 }
 
-void TavrinGame::CC_RefillAll(NUtilVector<char*>&, void*)
+void TavrinCommands::CC_RefillAll(NUtilVector<char*>&, void*)
 {
-	NDataComponent* data = Resolve<NDataComponent>(GetInstance()->GetPlayerHandle().Get());
+	NDataComponent* data = Resolve<NDataComponent>(TavrinGame::GetInstance()->GetPlayerHandle().Get());
 	if (data == nullptr)
 		return;
 	const std::pair<const char*, int32_t> values[] = {{"CoinsCap", 9999}, {"Coins", 9999}, {"KeysCap", 99},
@@ -347,11 +361,11 @@ void TavrinGame::CC_RefillAll(NUtilVector<char*>&, void*)
 
 // ---- Attract demos ----
 
-void TavrinGame::CC_Attract(NUtilVector<char*>& words, void*)
+void TavrinCommands::CC_Attract(NUtilVector<char*>& words, void*)
 {
 	if (words.Count < 3 || words.Data[1] == nullptr || words.Data[2] == nullptr)
 		return;
-	TavrinGame* game = GetInstance();
+	TavrinGame* game = TavrinGame::GetInstance();
 	NSerialResource* store = NSerialResource::GetInstance();
 	NUtilVector<NPlayerProfile> profiles;
 	store->GetProfiles(profiles);
@@ -376,8 +390,8 @@ void TavrinGame::CC_Attract(NUtilVector<char*>& words, void*)
 		recorder->Clear();
 		recorder->FixedStep = game->RecordingStep;
 		recorder->ToggleRecording();
-		game->attractRecordedState = NString();
-		game->attractRecordedTick = -1;
+		game->replays.attractRecordedState = NString();
+		game->replays.attractRecordedTick = -1;
 		NLogf("Attract recording %s", words.Data[2]);
 	}
 	else if (Is(words.Data[1], "play"))
@@ -388,8 +402,8 @@ void TavrinGame::CC_Attract(NUtilVector<char*>& words, void*)
 		if (game->worldEntity != nullptr)
 			NEntityFactory::PostBuildEntity(game->worldEntity, NUtilVector<NHashedString>(), NHandle());
 		recorder->TogglePlayback();
-		game->attractName = NString(words.Data[2]);
-		game->attractEndLogged = false;
+		game->replays.attractName = NString(words.Data[2]);
+		game->replays.attractEndLogged = false;
 		NLogf("Attract playing %s: %u events", words.Data[2], recorder->Events.Count);
 	}
 	else if (Is(words.Data[1], "stop"))
@@ -399,9 +413,9 @@ void TavrinGame::CC_Attract(NUtilVector<char*>& words, void*)
 			recorder->ToggleRecording();
 			if (!recorder->SaveToDisk(path.getString() != nullptr ? path.getString() : ""))
 				NLogDevErrorf("attract: the recording \"%s\" could not be written", path.getString());
-			else if (game->attractRecordedState.GetLength() > 0)
-				NLogf("Attract recorded end of %s after %d steps: %s", words.Data[2], game->attractRecordedTick + 1,
-				      game->attractRecordedState.getString());
+			else if (game->replays.attractRecordedState.GetLength() > 0)
+				NLogf("Attract recorded end of %s after %d steps: %s", words.Data[2],
+				      game->replays.attractRecordedTick + 1, game->replays.attractRecordedState.getString());
 			else
 				NLogf("Attract recorded end of %s: no change of input", words.Data[2]);
 		}
@@ -418,13 +432,18 @@ void TavrinGame::CC_Attract(NUtilVector<char*>& words, void*)
 void TavrinGame::runCommandLine(NUtilVector<char*>& words, bool secondPass)
 {
 	NBaseGame::runCommandLine(words, secondPass);
+	commands.RunCommandLine(words, secondPass);
+}
+
+void TavrinCommands::RunCommandLine(NUtilVector<char*>& words, bool secondPass)
+{
 	if (!secondPass)
 	{
 		for (uint32_t i = 0; i < words.Count; ++i)
 			if (Is(words.Data[i], "QuickStart"))
 			{
-				bForceQuickStart = true;
-				SetSceneFade(1.0f);
+				Game.bForceQuickStart = true;
+				Game.SetSceneFade(1.0f);
 			}
 		return;
 	}
@@ -434,16 +453,16 @@ void TavrinGame::runCommandLine(NUtilVector<char*>& words, bool secondPass)
 			continue;
 		if (i + 4 >= words.Count)
 		{
-			Console.ConsoleLog("\"QuickStart\" requires campaign, map, room x and room y");
+			Game.Console.ConsoleLog("\"QuickStart\" requires campaign, map, room x and room y");
 			NLogDevError("QuickStart: campaign, map, room x and room y expected after the word");
 			continue;
 		}
-		PostIntro();
-		bForceQuickStart = true;
-		SetSceneFade(1.0f);
+		Game.PostIntro();
+		Game.bForceQuickStart = true;
+		Game.SetSceneFade(1.0f);
 		const bool usePrefab = i + 5 < words.Count && Is(words.Data[i + 5], "useprefab");
 		const NPoint room(NString(words.Data[i + 3]).GetInt(), NString(words.Data[i + 4]).GetInt());
-		QuickStartAt(NString(words.Data[i + 1]), NString(words.Data[i + 2]), room, usePrefab);
+		Game.runStart.QuickStartAt(NString(words.Data[i + 1]), NString(words.Data[i + 2]), room, usePrefab);
 	}
 }
 
@@ -473,11 +492,11 @@ void GenerateFirstMapForStats(ProcGenStats& stats, void* user)
 
 } // namespace
 
-void (*TavrinGame::GenerateForStats)(ProcGenStats& stats, void* user) = &GenerateFirstMapForStats;
+void (*TavrinCommands::GenerateForStats)(ProcGenStats& stats, void* user) = &GenerateFirstMapForStats;
 
-void TavrinGame::CC_ProcGenStats(NUtilVector<char*>&, void*)
+void TavrinCommands::CC_ProcGenStats(NUtilVector<char*>&, void*)
 {
-	TavrinGame* game = GetInstance();
+	TavrinGame* game = TavrinGame::GetInstance();
 	if (GenerateForStats == nullptr)
 	{
 		game->Console.ConsoleLog("\"procgenstats\" needs the level generator, which is not installed");

@@ -1,5 +1,7 @@
 // Which saves exist and when they are written: the usable default save, the persistent metadata, the
 // checkpoint, the save order and the end of an abandoned run.
+#include "app/TavrinSaves.h"
+
 #include "app/TavrinGame.h"
 
 #include "app/NVersionInfo.h"
@@ -30,24 +32,24 @@ const NHashedString& PersistentSetName()
 
 } // namespace
 
-uint32_t TavrinGame::SavedEngineChangelist()
+uint32_t TavrinSaves::SavedEngineChangelist()
 {
 	const int changelist = NVersionInfo::GetChangelistNumber();
 	return changelist > 0 ? static_cast<uint32_t>(changelist) : 0u;
 }
 
-uint32_t TavrinGame::SavedProjectChangelist()
+uint32_t TavrinSaves::SavedProjectChangelist()
 {
 	const int changelist = TavrinVersion::GetChangelistNumber();
 	return changelist > 0 ? static_cast<uint32_t>(changelist) : 0u;
 }
 
-bool TavrinGame::GetBothSaves(const NPlayerProfile& profile, NHashedString& name)
+bool TavrinSaves::GetBothSaves(const NPlayerProfile& profile, NHashedString& name)
 {
 	return SaveResolution::GetBothSaves(profile, name);
 }
 
-void TavrinGame::ValidatePersistentMetadata(NSerialDataSet& set)
+void TavrinSaves::ValidatePersistentMetadata(NSerialDataSet& set)
 {
 	NUtilVector<unsigned int> doomed;
 	for (NUtilMapIter<NSerialDataPackage, unsigned int> it(set.Packages); it.IsValid(); it.next())
@@ -60,7 +62,12 @@ void TavrinGame::ValidatePersistentMetadata(NSerialDataSet& set)
 void TavrinGame::GameDoCheckpoint(NHandle checkpoint, NHandle other, const NString& name)
 {
 	NBaseGame::GameDoCheckpoint(checkpoint, other, name);
-	WorldComponent* wc = GetWorldComponent();
+	saves.DoCheckpoint(checkpoint);
+}
+
+void TavrinSaves::DoCheckpoint(NHandle checkpoint)
+{
+	WorldComponent* wc = Game.GetWorldComponent();
 	if (wc == nullptr)
 	{
 		NLogDevError("Checkpoint: the world entity has no world component; nothing is saved");
@@ -73,7 +80,7 @@ void TavrinGame::GameDoCheckpoint(NHandle checkpoint, NHandle other, const NStri
 	wc->NextLoc.Checkpoint = NHandle();
 }
 
-int TavrinGame::GameCompareEntitiesForSaveOrder(NEntity* const* a, NEntity* const* b)
+int TavrinSaves::GameCompareEntitiesForSaveOrder(NEntity* const* a, NEntity* const* b)
 {
 	if (a == nullptr || b == nullptr || *a == nullptr || *b == nullptr)
 		return 0;
@@ -86,6 +93,11 @@ int TavrinGame::GameCompareEntitiesForSaveOrder(NEntity* const* a, NEntity* cons
 
 NHandle TavrinGame::GetPlayerProxyHandle()
 {
+	return saves.PlayerProxyHandle();
+}
+
+NHandle TavrinSaves::PlayerProxyHandle()
+{
 	const ThreeSlot* screen = dynamic_cast<const ThreeSlot*>(threeSlotScreen);
 	if (screen == nullptr || screen->PreviewEntity == nullptr)
 		return NHandle();
@@ -93,6 +105,11 @@ NHandle TavrinGame::GetPlayerProxyHandle()
 }
 
 NString TavrinGame::GetAdditionalDataForReset()
+{
+	return saves.AdditionalDataForReset();
+}
+
+NString TavrinSaves::AdditionalDataForReset()
 {
 	if (threeSlotScreen != nullptr)
 		return NString("");
@@ -103,9 +120,9 @@ NString TavrinGame::GetAdditionalDataForReset()
 	                          NHashedString("TerminationWarning"));
 }
 
-bool TavrinGame::IsRunInProgress()
+bool TavrinSaves::IsRunInProgress()
 {
-	const WorldComponent* wc = GetWorldComponent();
+	const WorldComponent* wc = Game.GetWorldComponent();
 	if (wc == nullptr)
 		return false;
 	const char* map = wc->CurLoc.Map.getString();
@@ -113,6 +130,11 @@ bool TavrinGame::IsRunInProgress()
 }
 
 void TavrinGame::TerminateGameInProgress()
+{
+	saves.TerminateGameInProgress();
+}
+
+void TavrinSaves::TerminateGameInProgress()
 {
 	// Leaving the three-slot screen never writes a lost run.
 	if (threeSlotScreen != nullptr)
@@ -131,8 +153,8 @@ void TavrinGame::TerminateGameInProgress()
 		NLog("No run in progress: no save is written");
 		return;
 	}
-	LogRunPlace("Run abandoned");
-	if (PlayerBase* player = Cast<PlayerBase>(playerEntity))
+	Game.runStart.LogRunPlace("Run abandoned");
+	if (PlayerBase* player = Cast<PlayerBase>(Game.playerEntity))
 	{
 		player->OnInitialLevelLoad(true, -1.0f, false);
 		if (NScriptComponent* script = player->GetComponent<NScriptComponent>())
@@ -145,7 +167,7 @@ void TavrinGame::TerminateGameInProgress()
 	RunEnd::KeepPersistentPackageAndSave();
 }
 
-void TavrinGame::WritePersistentSave()
+void TavrinSaves::WritePersistentSave()
 {
 	NSerialResource* store = NSerialResource::GetInstance();
 	NUtilVector<unsigned int> keep;
@@ -153,7 +175,7 @@ void TavrinGame::WritePersistentSave()
 	store->ClearAllSerialData(keep, gNullStr);
 	store->CopyLiveDataSet(gNullStr, PersistentSetName());
 	ValidatePersistentMetadata(store->GetDataSetRef(PersistentSetName()));
-	const NPlayerProfile profile(saveProfile);
+	const NPlayerProfile profile(Game.saveProfile);
 	if (!store->Save(profile, store->GetSavedGame(profile, NHashedString("defaultsave"))))
 		NLogDevError("The persistent save of the new run could not be written");
 }
