@@ -4,6 +4,7 @@
 #include "components/NDeleteComponent.h"
 #include "components/NEntityFactory.h"
 #include "components/NGUIDComponent.h"
+#include "components/NNameComponent.h"
 #include "core/NAscii.h"
 #include "core/NLog.h"
 #include "core/NMersenne.h"
@@ -317,8 +318,13 @@ void TavrinGame::CreatePendingEntities(bool earlyPass)
 	      region->y1, DynamicEntities.Count - before, opportunities.Count);
 	for (uint32_t i = before; i < DynamicEntities.Count; ++i)
 		if (const NSpatialComponent* spatial = DynamicEntities.Data[i]->GetComponent<NSpatialComponent>())
-			NLogf("  spawned at (%.1f, %.1f)", static_cast<double>(spatial->Game_Curr.Position.x),
-			      static_cast<double>(spatial->Game_Curr.Position.y));
+		{
+			// Named as the hit lines name it, so a log tells which of the region's entities a hit struck.
+			const NNameComponent* named = DynamicEntities.Data[i]->GetComponent<NNameComponent>();
+			const char* name = named != nullptr ? named->MyName.getString() : nullptr;
+			NLogf("  spawned at (%.1f, %.1f): %s", static_cast<double>(spatial->Game_Curr.Position.x),
+			      static_cast<double>(spatial->Game_Curr.Position.y), name != nullptr ? name : "?");
+		}
 }
 
 void TavrinGame::PrimaryRoomLoad(NString const& mapName, NPoint room, NHashedString entryName, LoadFlags flags)
