@@ -287,11 +287,14 @@ until [ "$(killed)" -ge "$spawned" ] && left_region; do
 done
 calm
 xdotool keyup Right
-[ -z "${TAVRIN_FIRSTREGION_SHOTS:-}" ] || cp "$log" "$TAVRIN_FIRSTREGION_SHOTS/Log.txt"
 shot_or_fail "$home/end.ppm"
 hearts=$(python3 "$home/hearts.py" "$home/end.ppm")
+# Held a little: Alt must still be down at the poll that sees F4 go down.
 xdotool keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt
 wait "$pid"
+code=$?
+[ -z "${TAVRIN_FIRSTREGION_SHOTS:-}" ] || cp "$log" "$TAVRIN_FIRSTREGION_SHOTS/Log.txt"
+[ "$code" = 0 ] || fail "Alt+F4 ended the program with $code"
 bites=$(count_prefix "Contact: .* hurt the player")
 echo "check_firstregion: $(killed) of $spawned enemies killed ($swings bouts of swings, $jumps jumps, $creeps steps), the region left in $(($(date +%s) - started)) s; $bites bites taken, hearts: $hearts of $hearts0 red pixels"
 exit 0
