@@ -124,7 +124,7 @@ print(hearts)
 PY
 
 shots=0
-# A new screenshot read: sets the positional parameters to its line (see picture.py) and picture to its file.
+# A new screenshot read: sets reading to its line (see picture.py) and picture to its file.
 look() {
 	shots=$((shots + 1))
 	picture="$home/now.ppm"
