@@ -6,6 +6,7 @@
 #include "components/NDeleteComponent.h"
 #include "components/NEntityFactory.h"
 #include "components/NGUIDComponent.h"
+#include "components/NNameComponent.h"
 #include "core/NAscii.h"
 #include "core/NLog.h"
 #include "core/NMersenne.h"
@@ -307,8 +308,13 @@ void TavrinRooms::CreatePendingEntities(bool earlyPass)
 	      region->y1, Game.DynamicEntities.Count - before, opportunities.Count);
 	for (uint32_t i = before; i < Game.DynamicEntities.Count; ++i)
 		if (const NSpatialComponent* spatial = Game.DynamicEntities.Data[i]->GetComponent<NSpatialComponent>())
-			NLogf("  spawned at (%.1f, %.1f)", static_cast<double>(spatial->Game_Curr.Position.x),
-			      static_cast<double>(spatial->Game_Curr.Position.y));
+		{
+			// Named as the hit lines name it, so a log tells which of the region's entities a hit struck.
+			const NNameComponent* named = Game.DynamicEntities.Data[i]->GetComponent<NNameComponent>();
+			const char* name = named != nullptr ? named->MyName.getString() : nullptr;
+			NLogf("  spawned at (%.1f, %.1f): %s", static_cast<double>(spatial->Game_Curr.Position.x),
+			      static_cast<double>(spatial->Game_Curr.Position.y), name != nullptr ? name : "?");
+		}
 }
 
 void TavrinRooms::PrimaryRoomLoad(NString const& mapName, NPoint room, NHashedString entryName, LoadFlags flags)

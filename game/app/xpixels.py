@@ -32,6 +32,10 @@ FAMILIES = {
     # Grackle's purple tunic: blue high, green well below red and blue.
     "grackle": (71, lambda r, g, b: b > 110 and g < 90 and r > 70 and b - g > 60 and b > r),
     "skin": (201, lambda r, g, b: 140 < g < 220 and 90 < b < 180),
+    # The generated levels' rats: grey, the three channels alike.
+    "rat": (111, lambda r, g, b: abs(r - g) < 12 and abs(g - b) < 12),
+    # The pale teeth of a pit of spikes: red full, green and blue paler than the skin's.
+    "spikes": (241, lambda r, g, b: 200 < g < 235 and 160 < b < 195),
 }
 
 

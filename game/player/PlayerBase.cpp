@@ -4,6 +4,7 @@
 #include "components/NHealthComponent.h"
 #include "components/NNameComponent.h"
 #include "core/NEntity.h"
+#include "core/NLog.h"
 #include "physics/NCollisionComponent.h"
 #include "physics/NCollisionInterface.h"
 #include "physics/NCollisionResult.h"
@@ -334,7 +335,13 @@ void PlayerBase::OnAnyHit(NEntity* owner, NCollisionInterface* mine, NCollisionI
 	hit.Knockback = 128.0f;
 	hit.Falloff = 4.0f;
 	hit.Direction = NVec3(mx > ox ? 1.0f : (mx < ox ? -1.0f : 0.0f), 0.0f, 0.0f);
+	// The toucher's name is read before the damage, whose events may remove the toucher.
+	const NNameComponent* named = toucher->GetComponent<NNameComponent>();
+	const char* name = named != nullptr ? named->MyName.getString() : nullptr;
+	const NString bitten(name != nullptr ? name : "?");
 	ours->Damage(hit);
+	if (hit.bApplied)
+		NLogf("Contact: %s hurt the player, %.1f health left", bitten.getString(), static_cast<double>(ours->Health));
 	static const NHashedString causedDamage("OnCausedDamage", false);
 	if (CombatComponent* combat = toucher->GetComponent<CombatComponent>(); combat != nullptr && hit.bApplied)
 		combat->RunEvent(causedDamage, toucher->GetHandle(), hit.Target);

@@ -208,6 +208,67 @@ TEST_F(FirstFightScene, ARatWalkingAtThePlayerTurnsAwayWhereTheyMeet)
 	ClearRoom(game);
 }
 
+// A rat walking at a player whose slash is out: it walks into the blade and takes the hit; the blade is
+// no wall that turns it back unstruck at the blade's far end, from either side.
+TEST_F(FirstFightScene, ARatWalkingIntoTheSlashIsStruckNotTurnedBack)
+{
+	scenetest::TavrinSceneRig rig;
+	TavrinGame* game = rig.Game();
+	game->CreateAssets();
+	NStreamMgr::GetInstance()->AddSourceFolder(Dir.Path().c_str());
+	FloorRoom(game);
+	Cook("SceneStand.ndd", StandText);
+	NEntity* previousPlayer = game->playerEntity;
+	scenetest::TavrinSceneRig::AddEngineVerbs();
+	InstallDefaultVocabulary();
+	NHandle (*previousHook)() = NLogicHooks::GetPlayerHandle;
+	static TavrinGame* Game = nullptr;
+	Game = game;
+	NLogicHooks::GetPlayerHandle = []()
+	{ return Game->playerEntity != nullptr ? Game->playerEntity->GetHandle() : NHandle(); };
+
+	for (const float side : {1.0f, -1.0f})
+	{
+		const char* where = side > 0.0f ? "from the right" : "from the left";
+		NEntity* stand = Build("SceneStand.ndd", 110.0f, FloorTop - 8.0f);
+		NEntity* blade = Build("XK_Sword.ndd", 0.0f, 0.0f);
+		// 20 units clear of the blade's far end (31 units from the player's middle).
+		NEntity* rat = Build("XK_Gutter Rat.ndd", 110.0f + side * (31.0f + 20.0f + 6.0f), FloorTop - 5.0f);
+		ASSERT_TRUE(stand != nullptr && blade != nullptr && rat != nullptr) << where;
+		game->playerEntity = stand;
+		const int32_t toward = side > 0.0f ? NFacingComponent::Facing_Left : NFacingComponent::Facing_Right;
+		const int32_t away = side > 0.0f ? NFacingComponent::Facing_Right : NFacingComponent::Facing_Left;
+		rat->GetComponent<NFacingComponent>()->Facing = toward;
+		stand->GetComponent<NFacingComponent>()->Facing = away;
+		blade->GetComponent<NFacingComponent>()->Facing = away;
+		blade->GetComponent<NBasingComponent>()->Base = stand;
+		blade->GetComponent<NHandlerComponent>()->SetHandler(stand->GetHandle());
+		Place(blade, 110.0f + side * 14.0f, FloorTop - 8.0f);
+
+		// Two seconds: 20 units at 32 a second take two thirds of one.
+		bool struck = false;
+		for (int step = 0; step < 120 && !struck; ++step)
+		{
+			Step(game);
+			struck = rat->GetComponent<NHealthComponent>()->Health < 2.0f;
+		}
+		EXPECT_TRUE(struck) << where << ": the rat walked into the slash and was not struck (it stopped "
+		                    << std::fabs(Spatial(rat)->Game_Curr.Position.x - 110.0f) << " units from the player's "
+		                    << "middle, facing "
+		                    << (rat->GetComponent<NFacingComponent>()->Facing == toward ? "on" : "away") << ")";
+
+		game->playerEntity = previousPlayer;
+		blade->GetComponent<NBasingComponent>()->Base = nullptr;
+		NEntityFactory::DestroyEntity(blade);
+		NEntityFactory::DestroyEntity(rat);
+		NEntityFactory::DestroyEntity(stand);
+	}
+	NLogicHooks::GetPlayerHandle = previousHook;
+	RemoveDefaultVocabulary();
+	NStreamMgr::GetInstance()->RemoveSourceFolder(Dir.Path().c_str());
+	ClearRoom(game);
+}
+
 // Spawned on a floor (the spawn point 8 above it, the entity's box lifted onto the floor: the moth's
 // 5-unit half height puts its place 5 above the floor), the moth's body flies its circle between the
 // floor and the 64 units of open space above a spawn point: never inside the floor's tiles, and always

@@ -1,0 +1,300 @@
+#!/bin/sh
+# The first region of a generated level, cleared the way a player clears it: the program as shipped, a
+# fresh per-user folder, keys sent through the X server, at normal speed. Play on the title, the first
+# slot and its character start a run in the shipped campaign's first map (the City), a normal level:
+# the Intro set piece, then the level's boards. The layout is fixed by the session's seed: the shipped
+# session definition ("Session.ndd", whose fixed-time seed is taken from the clock when it defines
+# none) is cooked with a seed and laid beside a copy of the program, which takes loose files before its
+# packs; the log's "#### Generation seed is ..." must name it.
+# The player walks out of the Intro's room into the first region that spawns entities, as the log lists
+# them ("Region [x0, x1) x [y0, y1) spawned n of its n opportunities", each "spawned at (x, y): name");
+# with the seed below, rooms 1 to 3 of the City's first row: two rats, one on the floor coming at the
+# player, one in a pool further on, crates on the way. A small policy plays it from the window's pixels:
+# Right held; a rat on the player's level in sight ahead (its grey body) makes the player stand and, within
+# 100 units, tap E (Interact swings the sword) again and again until a hit knocks it off, stepping after it
+# when it walks away; a rat behind within reach is faced and struck; a pit of spikes ahead (their pale
+# teeth) is crept up to and jumped; when the picture stands still while Right is held (a step, a crate)
+# the player jumps, with a second jump in the air when once is not enough. It ends when every enemy the
+# region spawned has taken its last hit (the log's "Hit: <name>, 0.0 health left" or "gone") and the
+# player has left the region (a room change to a room outside it). The player must not die; the bites it
+# took (the log's "Contact: <name> hurt the player") are reported with the HUD's hearts.
+# With TAVRIN_FIRSTREGION_SHOTS=<folder> every screenshot the policy reads, its readings and the log are
+# kept there.
+# Every wait is on the program (its log, its window's pixels), never a fixed time.
+# Usage: check_firstregion.sh program defcook lockfile
+set -u
+program=$1
+defcook=$2
+lock=$3
+started=$(date +%s)
+seed=7
+
+fail() {
+	[ -z "${swinger:-}" ] || kill "$swinger"
+	xdotool keyup Right keyup Left keyup space keyup e 2> /dev/null
+	echo "check_firstregion: $*" >&2
+	[ -f "$log" ] && tail -n 60 "$log" >&2
+	[ -z "${TAVRIN_FIRSTREGION_SHOTS:-}" ] || [ ! -f "$log" ] || cp "$log" "$TAVRIN_FIRSTREGION_SHOTS/Log.txt"
+	[ -n "${pid:-}" ] && kill "$pid" 2> /dev/null
+	exit 1
+}
+
+. "$(dirname "$0")/xdrive.sh"
+fresh_home
+
+# The program and its packs, with the shipped session definition given a seed beside them.
+mkdir "$home/program"
+cp "$program" "$(dirname "$program")"/*.npk "$home/program/" || fail "the program and its packs could not be copied"
+session="$(dirname "$0")/../../content/game/defs/Session.xml"
+grep -q '^<Seed/>$' "$session" || fail "the shipped session definition has no empty Seed block to give a seed"
+sed "s|^<Seed/>\$|<Seed><EZNode FixedTimeSeed=\"$seed\"/></Seed>|" "$session" > "$home/Session.xml"
+"$defcook" cook "$home/Session.xml" "$home/program/Session.ndd" > /dev/null || fail "the session definition did not cook"
+
+# Reads a screenshot into one line of units (three pixels a unit at 720 rows), or "none" when the red
+# tunic is not found: the tunic's box "left top right bottom"; the gap from its right edge to the nearest
+# spikes' teeth ahead at its feet (-1: none); the gap to the nearest rat ahead and that rat's height
+# above the tunic's middle (negative: higher), then the same for the nearest rat behind (-1 -1: none);
+# a checksum of the rows under the HUD's strip (the ceiling, which scrolls with the view).
+cat > "$home/picture.py" << 'PY'
+import sys
+import zlib
+from xpixels import load, matches
+
+w, h, px = load(sys.argv[1])
+unit = h / 240.0
+strip = h * 32 // 240 + 1
+left = max(0, (w - h * 4 // 3) // 2)
+right = min(w, left + h * 4 // 3)
+tunic = matches(px, w, h, "tunic", left, strip, right)
+if len(tunic) < 6:
+    print("none")
+    sys.exit(0)
+L = min(x for x, _ in tunic)
+R = max(x for x, _ in tunic)
+T = min(y for _, y in tunic)
+B = max(y for _, y in tunic)
+middle = (T + B) / 2.0
+
+# The spikes' teeth ahead, from the tunic's top to 16 units under it (the player's feet are 6 below it).
+teeth = matches(px, w, h, "spikes", R + 1, T, right, B + int(16 * unit))
+spike = min(x for x, _ in teeth) - R if teeth else -1
+
+# The rats: grey pixels grouped into boxes (a pixel within two units of a box joins it).
+boxes = []
+for x, y in sorted(matches(px, w, h, "rat", left, strip, right)):
+    for box in boxes:
+        if box[0] - 6 <= x <= box[2] + 6 and box[1] - 6 <= y <= box[3] + 6:
+            box[0], box[1], box[2], box[3] = min(box[0], x), min(box[1], y), max(box[2], x), max(box[3], y)
+            break
+    else:
+        boxes.append([x, y, x, y])
+ahead = behind = (-1, -1)
+for x0, y0, x1, y1 in boxes:
+    if x1 - x0 < 6:
+        continue
+    rise = ((y0 + y1) / 2.0 - middle) / unit
+    if x0 > (L + R) / 2:
+        gap = max(0, x0 - R) / unit
+        if ahead[0] < 0 or gap < ahead[0]:
+            ahead = (gap, rise)
+    else:
+        gap = max(0, L - x1) / unit
+        if behind[0] < 0 or gap < behind[0]:
+            behind = (gap, rise)
+
+ceiling = zlib.crc32(b"".join(px[3 * (w * y + left):3 * (w * y + right)] for y in range(strip + 1, strip + 40)))
+print("%.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %08x" % (
+    L / unit, T / unit, R / unit, B / unit, spike / unit if spike >= 0 else -1, ahead[0], ahead[1], behind[0],
+    behind[1], ceiling))
+PY
+
+# The hearts of the HUD's strip: the count of their red pixels.
+cat > "$home/hearts.py" << 'PY'
+import sys
+from xpixels import load
+
+w, h, px = load(sys.argv[1])
+hearts = 0
+for y in range(0, h * 32 // 240):
+    row = 3 * y * w
+    for x in range(0, w // 3):
+        r, g, b = px[row + 3 * x], px[row + 3 * x + 1], px[row + 3 * x + 2]
+        hearts += r > 170 and g < 120 and b < 130
+print(hearts)
+PY
+
+shots=0
+# A new screenshot read: sets reading to its line (see picture.py) and picture to its file.
+look() {
+	shots=$((shots + 1))
+	picture="$home/now.ppm"
+	shot_or_fail "$picture"
+	[ -z "${TAVRIN_FIRSTREGION_SHOTS:-}" ] || cp "$picture" "$TAVRIN_FIRSTREGION_SHOTS/$(printf %04d "$shots").ppm"
+	set -- $(python3 "$home/picture.py" "$picture")
+	reading="$*"
+	[ -z "${TAVRIN_FIRSTREGION_SHOTS:-}" ] || echo "$shots $reading" >> "$TAVRIN_FIRSTREGION_SHOTS/readings.txt"
+}
+# Whether an awk condition holds on the reading's fields (l t r b spike ahead rise behind fall sig).
+reads() {
+	echo "$reading" | awk "{ l = \$1; t = \$2; r = \$3; b = \$4; spike = \$5; ahead = \$6; rise = \$7; behind = \$8; fall = \$9 }
+		END { exit !($1) }"
+}
+alive() {
+	kill -0 "$pid" 2> /dev/null || fail "the program ended: $1"
+	! grep -q "Death card: the player died" "$log" || fail "the player died: $1 (reading $reading)"
+}
+
+# One key press lasting 0.1 s, in one xdotool process so the press lasts what it says on a busy machine.
+tap() { xdotool keydown "$1" sleep 0.1 keyup "$1"; }
+
+# E tapped again and again in the background (a swing, its cool-down and the next) while a rat is near.
+swinger=
+swinging() {
+	[ -z "$swinger" ] || return 0
+	(while kill -0 "$pid" 2> /dev/null; do xdotool keydown e sleep 0.1 keyup e sleep 0.1; done) &
+	swinger=$!
+	swings=$((swings + 1))
+}
+calm() {
+	[ -n "$swinger" ] || return 0
+	kill "$swinger"
+	wait "$swinger" 2> /dev/null
+	swinger=
+	xdotool keyup e
+}
+
+# A jump to its full height with Right held: Space down for 0.35 s (a jump rises for 0.3 s while it is
+# held); with "twice", a second press in the air at the top of the first, for the jump in the air.
+jumps=0
+jump() {
+	jumps=$((jumps + 1))
+	if [ -n "${1:-}" ]; then
+		xdotool keydown Right keydown space sleep 0.35 keyup space sleep 0.05 keydown space sleep 0.35 keyup space
+	else
+		xdotool keydown Right keydown space sleep 0.35 keyup space
+	fi
+}
+
+exec 9> "$lock"
+flock 9
+
+run_to_first_room "$home/program/$(basename "$program")"
+line() { tr -d '\r' < "$log" | grep "^[0-9.]*: $1" | tail -n 1 | cut -d' ' -f2-; }
+case "$(line 'New game: ')" in
+"New game: map City, room (0, 0), "*) ;;
+*) fail "the run did not start in the City's first room: $(line 'New game: ')" ;;
+esac
+grep -qF "#### Generation seed is $(printf '0x%08x' "$seed")." "$log" || fail "the level was not generated from the seed $seed"
+
+# The HUD shows: the hearts the run begins with.
+until look && [ "$reading" != none ]; do alive "before the first room showed"; done
+hearts0=$(python3 "$home/hearts.py" "$picture")
+[ "$hearts0" -gt 20 ] || fail "no hearts in the HUD's strip at the start ($hearts0 red pixels)"
+
+# Out of the Intro's room: the first region that spawns enemies is the one to clear.
+xdotool keydown Right
+region=
+until [ -n "$region" ]; do
+	alive "before the player left the Intro's room"
+	region=$(tr -d '\r' < "$log" | sed -n 's/^[0-9.]*: Region \[\([0-9-]*\), \([0-9-]*\)) x \[\([0-9-]*\), \([0-9-]*\)) spawned \([0-9]*\) of .*/\1 \2 \3 \4 \5/p' |
+		awk '$5 > 0 && !($1 == 0 && $2 == 1 && $3 == 0 && $4 == 1) { print; exit }')
+	sleep 0.1
+done
+set -- $region
+x0=$1 x1=$2 y0=$3 y1=$4 spawned=$5
+# The entities the region spawned, by name, from the lines after its own.
+names=$(tr -d '\r' < "$log" | sed -n "/^[0-9.]*: Region \[$x0, $x1) x \[$y0, $y1) spawned /,\$p" | sed 1d |
+	sed -n '/^[0-9.]*:   spawned at /!q; s/^[0-9.]*:   spawned at ([^)]*): //p')
+[ "$(echo "$names" | grep -c .)" = "$spawned" ] || fail "the region's $spawned spawns are not all named: $names"
+echo "check_firstregion: region [$x0, $x1) x [$y0, $y1) spawned: $(echo "$names" | tr '\n' ',' | sed 's/,$//')"
+echo "$names" | grep -q "Rat" || fail "the first region holds no rat to fight: $names"
+
+# Enemies' last hits so far, and whether the player has left the region (a room change outside it).
+killed() {
+	tr -d '\r' < "$log" | sed -n 's/^[0-9.]*: Hit: \(.*\), \(0\.0 health left\|gone\)$/\1/p' | grep -c .
+}
+left_region() {
+	tr -d '\r' < "$log" | sed -n 's/^[0-9.]*: Room change: room (\([0-9-]*\), \([0-9-]*\)) after .*/\1 \2/p' |
+		awk -v x0="$x0" -v x1="$x1" -v y0="$y0" -v y1="$y1" '$1 < x0 || $1 >= x1 || $2 < y0 || $2 >= y1 { found = 1 } END { exit !found }'
+}
+
+swings=0 creeps=0 last= still=0 tries=0
+until [ "$(killed)" -ge "$spawned" ] && left_region; do
+	alive "with $(killed) of the region's $spawned enemies killed"
+	[ $(($(date +%s) - started)) -lt 200 ] || fail "the region was not cleared in 200 s ($(killed) of $spawned killed)"
+	! left_region || [ "$(killed)" -ge "$spawned" ] ||
+		fail "the player left the region with $(($spawned - $(killed))) of its $spawned enemies alive"
+	look
+	[ "$reading" != none ] || continue
+	# The tunic's left edge and the ceiling, which scrolls with the view: when both stay as they were on
+	# three screenshots in a row while Right was held, a step or a crate stands in the way. A jump, then
+	# ones with a second in the air while the first did not get the player on.
+	sig=$(echo "$reading" | awk '{ print $1, $10 }')
+	if [ -n "$last" ] && [ "$sig" = "$last" ]; then
+		still=$((still + 1))
+		if [ "$still" -ge 2 ]; then
+			tries=$((tries + 1))
+			[ "$tries" -le 12 ] || fail "twelve jumps did not get the player on ($reading)"
+			if [ "$tries" -ge 2 ]; then jump twice; else jump; fi
+			last= still=0
+			continue
+		fi
+	else
+		[ -z "$last" ] || tries=0
+		still=0
+	fi
+	last=
+	if ! reads 'ahead >= 0 && ahead <= 150 && rise > -12 && rise < 12'; then
+		before=
+		reads 'behind >= 0 && behind <= 30 && fall > -12 && fall < 12' || calm
+	fi
+	if reads 'ahead >= 0 && ahead <= 150 && rise > -12 && rise < 12'; then
+		# A rat ahead on the player's level (in sight: 150 units). Within 100 units the player stands and
+		# swings again and again: a rat walking on comes into the blade's 25 units of reach during the
+		# swings, and one knocked back by a hit comes on again. When the rat does not come nearer (it walks
+		# away), the player stops swinging and steps after it.
+		xdotool keyup Right
+		gap=$(echo "$reading" | awk '{ print $6 }')
+		if [ -n "${before:-}" ] && awk -v g="$gap" -v b="$before" 'BEGIN { exit !(g >= b - 2 && g > 40) }'; then
+			calm
+			creeps=$((creeps + 1))
+			tap Right
+		elif reads 'ahead <= 100'; then
+			swinging
+		fi
+		before=$gap
+		continue
+	elif reads 'behind >= 0 && behind <= 30 && fall > -12 && fall < 12'; then
+		# A rat behind within reach: the player turns to it and swings.
+		xdotool keyup Right
+		calm
+		tap Left
+		swinging
+	elif reads 'spike >= 0 && spike <= 100'; then
+		# Spikes ahead: up to them a step at a time, then over them at a jump with a second in the air.
+		if reads 'spike > 30'; then
+			xdotool keyup Right
+			creeps=$((creeps + 1))
+			tap Right
+			last=$sig
+		else
+			jump twice
+		fi
+	else
+		xdotool keydown Right
+		last=$sig
+	fi
+done
+calm
+xdotool keyup Right
+shot_or_fail "$home/end.ppm"
+hearts=$(python3 "$home/hearts.py" "$home/end.ppm")
+# Held a little: Alt must still be down at the poll that sees F4 go down.
+xdotool keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt
+wait "$pid"
+code=$?
+[ -z "${TAVRIN_FIRSTREGION_SHOTS:-}" ] || cp "$log" "$TAVRIN_FIRSTREGION_SHOTS/Log.txt"
+[ "$code" = 0 ] || fail "Alt+F4 ended the program with $code"
+bites=$(count_prefix "Contact: .* hurt the player")
+echo "check_firstregion: $(killed) of $spawned enemies killed ($swings bouts of swings, $jumps jumps, $creeps steps), the region left in $(($(date +%s) - started)) s; $bites bites taken, hearts: $hearts of $hearts0 red pixels"
+exit 0
