@@ -214,7 +214,7 @@ TEST_F(FirstFightScene, ARatWalkingIntoTheSlashIsStruckNotTurnedBack)
 {
 	scenetest::TavrinSceneRig rig;
 	TavrinGame* game = rig.Game();
-	game->CreateAssets();
+	game->assets.CreateAssets();
 	NStreamMgr::GetInstance()->AddSourceFolder(Dir.Path().c_str());
 	FloorRoom(game);
 	Cook("SceneStand.ndd", StandText);
