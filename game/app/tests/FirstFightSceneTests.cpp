@@ -221,11 +221,8 @@ TEST_F(FirstFightScene, ARatWalkingIntoTheSlashIsStruckNotTurnedBack)
 	NEntity* previousPlayer = game->playerEntity;
 	scenetest::TavrinSceneRig::AddEngineVerbs();
 	InstallDefaultVocabulary();
-	NHandle (*previousHook)() = NLogicHooks::GetPlayerHandle;
-	static TavrinGame* Game = nullptr;
-	Game = game;
-	NLogicHooks::GetPlayerHandle = []()
-	{ return Game->playerEntity != nullptr ? Game->playerEntity->GetHandle() : NHandle(); };
+	logictest::FakeLogicHost logic;
+	logic.Player = [game]() { return game->playerEntity != nullptr ? game->playerEntity->GetHandle() : NHandle(); };
 
 	for (const float side : {1.0f, -1.0f})
 	{
@@ -263,7 +260,6 @@ TEST_F(FirstFightScene, ARatWalkingIntoTheSlashIsStruckNotTurnedBack)
 		NEntityFactory::DestroyEntity(rat);
 		NEntityFactory::DestroyEntity(stand);
 	}
-	NLogicHooks::GetPlayerHandle = previousHook;
 	RemoveDefaultVocabulary();
 	NStreamMgr::GetInstance()->RemoveSourceFolder(Dir.Path().c_str());
 	ClearRoom(game);
