@@ -371,8 +371,12 @@ void TavrinTitleScreenMenu::OnDraw()
 		NSubPalMgr::GetInstance()->SetFadePct(Smootherstep(FadeInTimer / FadeInSeconds));
 	}
 	MenuTime += delta;
-	// The key checks wait for these lines before they press anything.
-	const bool accepting = CanAcceptInput();
+	// The key checks wait for these lines before they press anything: said once the menus' own fade
+	// has ended too, as the menu manager hands no key to any menu while a fade runs (a key pressed
+	// between the title's readiness and the end of that fade was lost).
+	const NMenuMgr* menus = NMenuMgr::Instance;
+	const bool accepting =
+	    CanAcceptInput() && (menus == nullptr || (menus->AcceptingInput() && menus->TopMenu() == this));
 	if (accepting && !bWasAcceptingInput)
 		NLog(bPressStartStage ? "Title screen takes input: prompt" : "Title screen takes input: buttons");
 	bWasAcceptingInput = accepting;

@@ -242,6 +242,23 @@ TEST_F(Title, EachStageSaysWhenItTakesInputThoughOneFrameEndsItsSlide)
 	EXPECT_EQ(count("Title screen takes input: prompt"), 2) << "said once per stage";
 }
 
+// The menu manager hands no key to any menu while its own fade-in runs: the title says it takes input
+// only once that fade has ended as well (a key check's Return sent between the two was lost).
+TEST_F(Title, SaysItTakesInputOnlyOnceTheMenusFadeHasEnded)
+{
+	testsupport::NLogCapture log;
+	TavrinTitleScreenMenu* title = new TavrinTitleScreenMenu(true);
+	title->FadeInTime = 1.0f;
+	NMenuMgr::GetInstance()->OpenMenu(title, MenuNav_Forward);
+	Frames(3, 0.3f);
+	ASSERT_TRUE(title->CanAcceptInput()) << "the title's own fade and slide are over";
+	ASSERT_FALSE(NMenuMgr::GetInstance()->AcceptingInput()) << "the manager's fade still runs";
+	EXPECT_EQ(log.Text().find("Title screen takes input"), std::string::npos);
+	Frame(0.5f);
+	ASSERT_TRUE(NMenuMgr::GetInstance()->AcceptingInput());
+	EXPECT_NE(log.Text().find("Title screen takes input: buttons"), std::string::npos);
+}
+
 TEST_F(Title, ButtonRowsFollowDevAndDemoMode)
 {
 	struct Case
