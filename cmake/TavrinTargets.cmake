@@ -314,14 +314,47 @@ function(tavrin_test name)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ${properties})
   # The discovered cases' properties are passed on as one flat list, which cannot hold a list value:
-  # a second label, and the sweeps' label, go in through a file CTest reads after the discovered cases.
+  # a second label, a source's own labels (tavrin_test_labels) and the sweeps' label go in through a
+  # file CTest reads after the discovered cases. A source's cases are found by the suites its TEST
+  # lines name ("Suite.Case", "Prefix/Suite.Case/Param", "Suite/0.Case").
   list(LENGTH ARG_LABEL label_count)
-  if(label_count GREATER 1 OR ARG_SWEEPS)
+  set(source_rules "")
+  foreach(source ${ARG_SOURCES})
+    get_source_file_property(source_labels ${source} TAVRIN_TEST_LABELS)
+    if(NOT source_labels)
+      continue()
+    endif()
+    get_filename_component(path ${source} ABSOLUTE)
+    file(STRINGS ${path} lines REGEX "^[ \t]*(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)\\([ \t]*[A-Za-z_]")
+    set(suites)
+    foreach(line IN LISTS lines)
+      if(line MATCHES "^[ \t]*[A-Z_]+\\([ \t]*([A-Za-z_][A-Za-z0-9_]*)")
+        list(APPEND suites ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
+    if(NOT suites)
+      message(FATAL_ERROR "tavrin_test(${name}): ${source} has labels of its own but no TEST line")
+    endif()
+    list(REMOVE_DUPLICATES suites)
+    list(JOIN suites "|" alternatives)
+    string(APPEND source_rules "  foreach(test IN LISTS ${name}_TESTS)\n"
+      "    if(test MATCHES \"^([^/.]+/)?(${alternatives})(/[^.]*)?[.]\")\n"
+      "      set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${source_labels}\")\n"
+      "    endif()\n"
+      "  endforeach()\n")
+  endforeach()
+  # The same holds for a second variable of the environment: the flat list would keep only the first.
+  list(LENGTH ARG_ENVIRONMENT environment_count)
+  if(label_count GREATER 1 OR ARG_SWEEPS OR source_rules OR environment_count GREATER 1)
     set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
     set(script "if(DEFINED ${name}_TESTS)\n")
+    if(environment_count GREATER 1)
+      string(APPEND script "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"${ARG_ENVIRONMENT}\")\n")
+    endif()
     if(label_count GREATER 1)
       string(APPEND script "  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${ARG_LABEL}\")\n")
     endif()
+    string(APPEND script "${source_rules}")
     # A case named here that the executable does not hold is left alone (CTest would refuse the file).
     foreach(sweep IN LISTS ARG_SWEEPS)
       string(APPEND script "  list(FIND ${name}_TESTS \"${sweep}\" index)\n"
@@ -363,6 +396,13 @@ endfunction()
 # window, an entity log) as a small library, compiled once and linked by every test (or benchmark)
 # of any area that uses them; its folder is on its users' include path. A library that links the
 # test support library starts its sources from the tests' compiled GoogleTest header.
+# tavrin_test_labels(LABEL label... SOURCES source...): the cases of these test sources carry these
+# labels instead of their program's (tavrin_test's LABEL), so one program holds sources of several
+# label sets. Called before the tavrin_test that lists the sources, in the same folder.
+function(tavrin_test_labels)
+  cmake_parse_arguments(ARG "" "" "LABEL;SOURCES" ${ARGN})
+  set_source_files_properties(${ARG_SOURCES} PROPERTIES TAVRIN_TEST_LABELS "${ARG_LABEL}")
+endfunction()
 function(tavrin_test_support name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
