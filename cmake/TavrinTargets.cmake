@@ -280,44 +280,8 @@ function(tavrin_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} tavrin_testsupport GTest::gtest)
   tavrin_target_options(${name})
   tavrin_test_header(${name} REUSE)
-  # Only properties with a value: the discovered cases get them as one flat list, where an empty
-  # value vanishes and every later name would be read as the value before it.
-  list(GET ARG_LABEL 0 first_label)
-  # Two minutes a case; the sanitizers make the heaviest cases (a thousand generated layouts, say)
-  # three to five times slower, and on a loaded machine slower still, so they get four times as long.
-  # Under the 32-bit build's emulator a case runs ten to fifteen times slower than natively (the
-  # sweeps, which would take minutes there, are left out of that run), so it gets five times as long.
-  if(TAVRIN_SANITIZE)
-    set(case_timeout 480)
-  elseif(CMAKE_CROSSCOMPILING_EMULATOR)
-    set(case_timeout 600)
-  else()
-    set(case_timeout 120)
-  endif()
-  set(properties LABELS "${first_label}" TIMEOUT ${case_timeout})
-  if(ARG_ENVIRONMENT)
-    list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
-  endif()
-  # A test that presses keys in a window of its own (the input test support's focused window) needs
-  # the display's keyboard focus to itself: CTest runs such tests one at a time, with the program's
-  # runs (the "tavrin_window" lock), instead of starting them together to wait on each other's file
-  # lock while their time-outs run.
-  if(NOT ARG_RESOURCE_LOCK AND "tavrin_input_testsupport" IN_LIST ARG_LIBS)
-    set(ARG_RESOURCE_LOCK tavrin_window)
-  endif()
-  if(ARG_RESOURCE_LOCK)
-    list(APPEND properties RESOURCE_LOCK "${ARG_RESOURCE_LOCK}")
-  endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ${properties})
-  # The discovered cases' properties are passed on as one flat list, which cannot hold a list value:
-  # a second label, a source's own labels (tavrin_test_labels) and the sweeps' label go in through a
-  # file CTest reads after the discovered cases. A source's cases are found by the suites its TEST
-  # lines name ("Suite.Case", "Prefix/Suite.Case/Param", "Suite/0.Case").
-  list(LENGTH ARG_LABEL label_count)
+  # The cases of a source with labels of its own (tavrin_test_labels) are found by the suites its TEST
+  # lines name ("Suite.Case", "Prefix/Suite.Case/Param", "Suite/0.Case"); the other cases get LABEL.
   set(source_rules "")
   foreach(source ${ARG_SOURCES})
     get_source_file_property(source_labels ${source} TAVRIN_TEST_LABELS)
@@ -337,29 +301,75 @@ function(tavrin_test name)
     endif()
     list(REMOVE_DUPLICATES suites)
     list(JOIN suites "|" alternatives)
-    string(APPEND source_rules "  foreach(test IN LISTS ${name}_TESTS)\n"
-      "    if(test MATCHES \"^([^/.]+/)?(${alternatives})(/[^.]*)?[.]\")\n"
-      "      set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${source_labels}\")\n"
-      "    endif()\n"
-      "  endforeach()\n")
+    if(source_rules STREQUAL "")
+      set(branch "if")
+    else()
+      set(branch "elseif")
+    endif()
+    string(APPEND source_rules "    ${branch}(test MATCHES \"^([^/.]+/)?(${alternatives})(/[^.]*)?[.]\")\n"
+      "      set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${source_labels}\")\n")
   endforeach()
-  # The same holds for a second variable of the environment: the flat list would keep only the first.
+  # Only properties with a value: the discovered cases get them as one flat list, where an empty
+  # value vanishes and every later name would be read as the value before it.
+  list(GET ARG_LABEL 0 first_label)
+  # Two minutes a case; the sanitizers make the heaviest cases (a thousand generated layouts, say)
+  # three to five times slower, and on a loaded machine slower still, so they get four times as long.
+  # Under the 32-bit build's emulator a case runs ten to fifteen times slower than natively (the
+  # sweeps, which would take minutes there, are left out of that run), so it gets five times as long.
+  if(TAVRIN_SANITIZE)
+    set(case_timeout 480)
+  elseif(CMAKE_CROSSCOMPILING_EMULATOR)
+    set(case_timeout 600)
+  else()
+    set(case_timeout 120)
+  endif()
+  # CTest adds a case's labels and environment to those it has, never replaces them: what the file
+  # below sets is left out here.
+  list(LENGTH ARG_LABEL label_count)
   list(LENGTH ARG_ENVIRONMENT environment_count)
-  if(label_count GREATER 1 OR ARG_SWEEPS OR source_rules OR environment_count GREATER 1)
+  set(properties TIMEOUT ${case_timeout})
+  if(source_rules STREQUAL "")
+    list(APPEND properties LABELS "${first_label}")
+  endif()
+  if(environment_count EQUAL 1)
+    list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
+  # A test that presses keys in a window of its own (the input test support's focused window) needs
+  # the display's keyboard focus to itself: CTest runs such tests one at a time, with the program's
+  # runs (the "tavrin_window" lock), instead of starting them together to wait on each other's file
+  # lock while their time-outs run.
+  if(NOT ARG_RESOURCE_LOCK AND "tavrin_input_testsupport" IN_LIST ARG_LIBS)
+    set(ARG_RESOURCE_LOCK tavrin_window)
+  endif()
+  if(ARG_RESOURCE_LOCK)
+    list(APPEND properties RESOURCE_LOCK "${ARG_RESOURCE_LOCK}")
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES ${properties})
+  # The discovered cases' properties are passed on as one flat list, which cannot hold a list value:
+  # a second label, the sources' own labels, a second variable of the environment and the sweeps'
+  # label go in through a file CTest reads after the discovered cases.
+  if(label_count GREATER 1 OR ARG_SWEEPS OR NOT source_rules STREQUAL "" OR environment_count GREATER 1)
     set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
     set(script "if(DEFINED ${name}_TESTS)\n")
     if(environment_count GREATER 1)
       string(APPEND script "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"${ARG_ENVIRONMENT}\")\n")
     endif()
-    if(label_count GREATER 1)
+    if(NOT source_rules STREQUAL "")
+      string(APPEND script "  foreach(test IN LISTS ${name}_TESTS)\n" "${source_rules}" "    else()\n"
+        "      set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${ARG_LABEL}\")\n" "    endif()\n"
+        "  endforeach()\n")
+    elseif(label_count GREATER 1)
       string(APPEND script "  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${ARG_LABEL}\")\n")
     endif()
-    string(APPEND script "${source_rules}")
     # A case named here that the executable does not hold is left alone (CTest would refuse the file).
     foreach(sweep IN LISTS ARG_SWEEPS)
       string(APPEND script "  list(FIND ${name}_TESTS \"${sweep}\" index)\n"
         "  if(NOT index EQUAL -1)\n"
-        "    set_tests_properties(\"${sweep}\" PROPERTIES LABELS \"${ARG_LABEL};sweep\")\n"
+        "    set_tests_properties(\"${sweep}\" PROPERTIES LABELS sweep)\n"
         "  endif()\n")
     endforeach()
     string(APPEND script "endif()\n")
