@@ -12,20 +12,20 @@
 
 #include "data/NBinaryReader.h"
 #include "data/NFileIO.h"
+#include "entity/NSaveBuildHost.h"
 #include "entity/NSerialResource.h"
 #include "objects/SaveResolution.h"
 
 namespace
 {
 
-uint32_t Engine()
+// The changelists of a build new enough for its saves to be summarised.
+class BenchBuild final : public NSaveBuildHost
 {
-	return 3500;
-}
-uint32_t Project()
-{
-	return 1100;
-}
+public:
+	uint32_t GetEngineChangelist() override { return 3500; }
+	uint32_t GetProjectChangelist() override { return 1100; }
+};
 
 // A block named name with an "EZNode" of count keys.
 NDefFileNode Block(const char* name, int count)
@@ -53,8 +53,7 @@ struct Fixture
 			std::abort();
 		Folder = folder;
 		setenv("XDG_DATA_HOME", folder, 1);
-		NSerialResource::GetEngineChangelist = &Engine;
-		NSerialResource::GetProjectChangelist = &Project;
+		NSaveBuildHost::Install(&Build);
 		NSerialResource* store = NSerialResource::GetInstance();
 		const NHashedString persistent("set_persistent_metadata", false);
 		for (uint32_t i = 0; i < 200; ++i)
@@ -84,11 +83,13 @@ struct Fixture
 	}
 	~Fixture()
 	{
+		NSaveBuildHost::Install(nullptr);
 		const std::string command = "rm -rf '" + Folder + "'";
 		if (std::system(command.c_str()) != 0)
 			std::fprintf(stderr, "could not remove %s\n", Folder.c_str());
 	}
 
+	BenchBuild Build;
 	std::string Folder;
 	std::string Path;
 	NPlayerProfile Profile;

@@ -94,7 +94,7 @@ public:
 	explicit NTileRoom(bool crt = false, bool filmic = false)
 	{
 		Game = Rig.Game();
-		Game->CreateAssets();
+		Game->assets.CreateAssets();
 		NImage atlas;
 		(void)atlas.init(64, 64, 4, 0);
 		for (int y = 0; y < 64; ++y)

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "BenchRoom.h"
-#include "FakeWorldHost.h"
+#include "procgen/tests/FakeWorldHost.h"
 #include "components/NFacingComponent.h"
 #include "components/NRNGComponent.h"
 #include "core/NEntity.h"

@@ -64,15 +64,25 @@ function(tavrin_include_dirs target scope)
   endif()
 endfunction()
 
-# tavrin_library(name SOURCES ... [LIBS ...]): a static library whose headers are included by path
-# from its root ("core/NString.h" for src/, "app/Foo.h" for game/).
+# The engine's and the game's libraries are static, but in the sanitizer build, where every check's
+# record makes the instrumented code several times larger, they are shared: each test program would
+# otherwise hold its own copy of all it links (tens of MB each, most of the build folder and of its
+# link time), and with shared libraries it holds only its own test code.
+if(TAVRIN_SANITIZE)
+  set(TAVRIN_LIBRARY_KIND SHARED)
+else()
+  set(TAVRIN_LIBRARY_KIND STATIC)
+endif()
+
+# tavrin_library(name SOURCES ... [LIBS ...]): a library (static but in the sanitizer build) whose
+# headers are included by path from its root ("core/NString.h" for src/, "app/Foo.h" for game/).
 function(tavrin_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_SOURCES)
     message(STATUS "${name}: no sources yet, not built")
     return()
   endif()
-  add_library(${name} STATIC ${ARG_SOURCES})
+  add_library(${name} ${TAVRIN_LIBRARY_KIND} ${ARG_SOURCES})
   tavrin_include_dirs(${name} PUBLIC)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
   tavrin_target_options(${name})
@@ -98,7 +108,7 @@ function(tavrin_game_tier tier name)
   if(libs)
     list(REMOVE_DUPLICATES libs)
   endif()
-  add_library(${name} STATIC ${sources})
+  add_library(${name} ${TAVRIN_LIBRARY_KIND} ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/game)
   target_link_libraries(${name} PUBLIC ${libs})
   tavrin_target_options(${name})

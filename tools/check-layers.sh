@@ -9,9 +9,9 @@
 #     tests/support (linked into every test) includes core and itself only;
 #   - the game's tiers come from the numbered list under "## Game layers" (lowest first, each line
 #     "N. `tier` — `folder`, `folder`: what it holds"): every folder of game/ is in one tier and every
-#     listed folder exists; a file under game/<folder>/ (its tests too) includes headers of game folders
-#     of its own tier or a tier before it only (engine headers at will); two folders of one tier
-#     that include each other are named in a note (a tier of one folder has none), without failing.
+#     listed folder exists; a file under game/<folder>/ (its tests too) includes headers of its own
+#     folder and of the folders of the tiers before it only (engine headers at will): a tier's folders
+#     never include each other (each folder that includes another is a tier of its own).
 # Prints each break as "file:line: reason" and exits 1 when there is one.
 # Usage: tools/check-layers.sh [ROOT]  (ROOT: the tree to check, by default this one)
 set -euo pipefail
@@ -137,11 +137,9 @@ for folder in "${!tierOf[@]}"; do
 	[ -d "$root/game/$folder" ] || report "game/$folder/: listed in the game layers of docs/architecture.md, but there is no such folder"
 done
 
-# Every include of a game folder's header from game/ (tests too) names a folder of the same tier or a
-# lower one. A path whose first folder is also an engine layer ("app/") is the game's only when the
-# game holds that file. Two folders of one tier that include each other get a note, with one include
-# each way: what still keeps the tier from being split into one tier per folder. One pass of awk over
-# the include lines of game/.
+# Every include of a game folder's header from game/ (tests too) names its own folder or a folder of a
+# lower tier. A path whose first folder is also an engine layer ("app/") is the game's only when the
+# game holds that file. One pass of awk over the include lines of game/.
 if [ -d "$root/game" ]; then
 	(cd "$root" && grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"][^/">]+/' game \
 		--include='*.h' --include='*.hpp' --include='*.inl' --include='*.c' --include='*.cpp' || true) |
@@ -175,21 +173,13 @@ if [ -d "$root/game" ]; then
 				if (rank[first] + 0 > rank[own] + 0) {
 					print file ":" lineNo ": includes " first "/ of the game layer " tierName[first] ", above " tierName[own] > "/dev/stderr"
 					bad = 1
-				} else if (first != own && rank[first] == rank[own] && !((own " " first) in example)) {
-					example[own " " first] = file ":" lineNo " includes " text
-					pairs[++pairCount] = own " " first
+				} else if (first != own && rank[first] == rank[own]) {
+					print file ":" lineNo ": includes " first "/ of its own game layer " tierName[own] \
+						", whose folders do not include each other (list " first " as a layer of its own)" > "/dev/stderr"
+					bad = 1
 				}
 			}
-			END {
-				for (i = 1; i <= pairCount; ++i) {
-					split(pairs[i], f, " ")
-					back = f[2] " " f[1]
-					if ((back in example) && f[1] < f[2])
-						print "check-layers: note: game/" f[1] "/ and game/" f[2] "/ of the game layer " tierName[f[1]] \
-							" include each other (" example[pairs[i]] "; " example[back] ")"
-				}
-				exit bad
-			}' || broken=1
+			END { exit bad }' || broken=1
 fi
 
 if [ "$broken" != 0 ]; then

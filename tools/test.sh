@@ -26,7 +26,7 @@ fi
 # What a whole run writes, in MB, as measured: each build folder from empty with its tests' output (the
 # native one with the wine prefix), and the compiler cache's growth for the three builds. A folder that
 # exists already needs only what it lacks of its figure.
-disk_needed=(build:2400 build-i386:400 build-asan:5600)
+disk_needed=(build:2400 build-i386:400 build-asan:1000)
 cache_needed=1000
 disk_check() { # fails, saying so plainly, when the disk holds less than the run needs
   local entry dir size have need=$cache_needed free

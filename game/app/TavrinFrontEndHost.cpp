@@ -77,17 +77,17 @@ void TavrinFrontEndHost::SetSaveProfile(const NHashedString& profile)
 
 void TavrinFrontEndHost::SetThreeSlotScreen(NSubroutine* screen)
 {
-	Game.threeSlotScreen = screen;
+	Game.saves.threeSlotScreen = screen;
 }
 
 void TavrinFrontEndHost::ValidatePersistentSet(NSerialDataSet& set)
 {
-	Game.ValidatePersistentMetadata(set);
+	Game.saves.ValidatePersistentMetadata(set);
 }
 
 void TavrinFrontEndHost::StartRunFromSlot(bool hadSave)
 {
-	Game.StartRunFromSlot(hadSave);
+	Game.runStart.StartRunFromSlot(hadSave);
 }
 
 void TavrinFrontEndHost::PlayTitleTheme()
@@ -109,8 +109,8 @@ void TavrinFrontEndHost::StopCutsceneTune()
 void TavrinFrontEndHost::SetTunerQuadsVisible(bool visible)
 {
 	Game.tunerShown = visible;
-	if (Game.tunerBackMesh != nullptr)
-		Game.tunerBackMesh->bVisible = visible;
-	if (Game.tunerBallMesh != nullptr)
-		Game.tunerBallMesh->bVisible = visible;
+	if (Game.assets.tunerBackMesh != nullptr)
+		Game.assets.tunerBackMesh->bVisible = visible;
+	if (Game.assets.tunerBallMesh != nullptr)
+		Game.assets.tunerBallMesh->bVisible = visible;
 }

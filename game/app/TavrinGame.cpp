@@ -11,7 +11,7 @@
 #include "data/NStreamMgr.h"
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NLogicCore.h"
-#include "entity/NSerialResource.h"
+#include "entity/NSaveBuildHost.h"
 #include "frontend/TavrinMenus.h"
 #include "frontend/TavrinTitleScreenMenu.h"
 #include "presentation/NPostMaterialApplicator.h"
@@ -23,9 +23,7 @@
 
 TavrinGame::TavrinGame() : saveProfile("etc")
 {
-	NEntityFactory::GameObject = this;
-	NEntityFactory::GameCompareEntitiesForSaveOrder = &TavrinGame::GameCompareEntitiesForSaveOrder;
-	InstallRoomHooks();
+	rooms.InstallRoomHooks();
 	CRTPictureHost::Install(this);
 	GameHost::Install(&gameHost);
 	FrontEndHost::Install(&frontEndHost);
@@ -38,14 +36,11 @@ TavrinGame::TavrinGame() : saveProfile("etc")
 
 TavrinGame::~TavrinGame()
 {
-	if (NEntityFactory::GameObject == this)
-	{
-		NEntityFactory::GameObject = nullptr;
-		NEntityFactory::GameCompareEntitiesForSaveOrder = nullptr;
-	}
 	if (CRTPictureHost::Installed() == this)
 		CRTPictureHost::Install(nullptr);
-	RemoveRoomHooks();
+	rooms.RemoveRoomHooks();
+	if (NSaveBuildHost::Installed() == &saveBuildHost)
+		NSaveBuildHost::Install(nullptr);
 	GameHost::Remove(&gameHost);
 	FrontEndHost::Remove(&frontEndHost);
 	StagingHost::Remove(&stagingHost);
@@ -71,8 +66,7 @@ void TavrinGame::preinit()
 	NBaseGame::preinit();
 	AddGameCallbacks();
 	// Every save records the build that wrote it: without these a default save would never count as usable.
-	NSerialResource::GetEngineChangelist = &TavrinGame::SavedEngineChangelist;
-	NSerialResource::GetProjectChangelist = &TavrinGame::SavedProjectChangelist;
+	NSaveBuildHost::Install(&saveBuildHost);
 }
 
 void TavrinGame::init()
@@ -87,7 +81,7 @@ void TavrinGame::init()
 		QuitGame();
 		return;
 	}
-	CreateAssets();
+	assets.CreateAssets();
 	OnRenderPipelineChanged();
 }
 
@@ -100,7 +94,7 @@ int TavrinGame::deinit()
 {
 	if (NMenuMgr* menus = NMenuMgr::GetInstance())
 		menus->PrepareForShutdown();
-	DeleteAssets();
+	assets.DeleteAssets();
 	return NBaseGame::deinit();
 }
 
@@ -160,6 +154,16 @@ NGameMenu* TavrinGame::GetAudioMenu()
 NGameMenu* TavrinGame::GetGameOptionsMenu()
 {
 	return new TavrinGameOptionsMenu();
+}
+
+WorldComponent* TavrinGame::GetWorldComponent()
+{
+	return worldEntity != nullptr ? worldEntity->GetComponent<WorldComponent>() : nullptr;
+}
+
+DynEntRecComponent* TavrinGame::GetDynEntRecComponent()
+{
+	return worldEntity != nullptr ? worldEntity->GetComponent<DynEntRecComponent>() : nullptr;
 }
 
 NHandle TavrinGame::GetPlayerHandle()

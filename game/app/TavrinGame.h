@@ -4,11 +4,22 @@
 // version, its callback tables, its menus and its constant answers to the engine's.
 #include "app/NBaseGame.h"
 #include "app/NBaseGame_Zephrin.h"
+#include "app/TavrinEntityFactoryHost.h"
+#include "app/TavrinAssets.h"
+#include "app/TavrinCommands.h"
+#include "app/TavrinDailies.h"
 #include "app/TavrinFrontEndHost.h"
 #include "app/TavrinGameHost.h"
 #include "app/TavrinGenerationHost.h"
 #include "app/TavrinObjectsHost.h"
+#include "app/TavrinOverlays.h"
 #include "app/TavrinPlayerHost.h"
+#include "app/TavrinSaveBuildHost.h"
+#include "app/TavrinReplays.h"
+#include "app/TavrinRooms.h"
+#include "app/TavrinRunStart.h"
+#include "app/TavrinSaves.h"
+#include "app/TavrinSessionEntities.h"
 #include "app/TavrinStagingHost.h"
 #include "app/TavrinWorldHost.h"
 #include "core/NHandle.h"
@@ -16,7 +27,6 @@
 #include "core/NUtilMap.h"
 #include "core/NUtilVector.h"
 #include "crt/CRTPictureHost.h"
-#include "sequences/AttractStarter.h"
 #include "data/NDefFileNode.h"
 #include "procgen/TavrinProcGen.h"
 #include "world/DynEntRecComponent.h"
@@ -25,12 +35,10 @@
 #include "world/WorldComponent.h"
 #include "world/WorldEntity.h"
 
-#include <atomic>
 #include <cstdint>
 
 class DemoHashtagFont;
 class DynWorldEntity;
-class NSerialDataPackage;
 class FuturaFont;
 class GameFont;
 class HUDGlyphs;
@@ -42,15 +50,12 @@ class NGenGlyphs;
 class NMaterialInterface;
 class NImage;
 class NMesh;
-class NPlayerProfile;
 struct ProcGenStats;
-struct NSerialDataSet;
 class NPSGlyphs;
 class NRenderable;
 class NTexture;
 class NWander;
 class NXboxGlyphs;
-class ScreenLookupMesh;
 class WorldEntity;
 
 class TavrinGame : public NBaseGame, public CRTPictureHost
@@ -235,6 +240,8 @@ public:
 	NCamera* worldCamera = nullptr;
 	NEntity* playerEntity = nullptr;
 	NEntity* worldEntity = nullptr;
+	NEntity* groupManager = nullptr;
+	DynWorldEntity* dynWorldEntity = nullptr;
 	// The TV monitor's mesh and the entity that owns it.
 	NMesh* monitorMesh = nullptr;
 	NEntity* monitorEntity = nullptr;
@@ -251,8 +258,6 @@ public:
 	bool tunerShown = false;
 	bool introFinished = false;
 	bool endingMusicHeld = false;
-	bool seedRerollPending = false;
-	bool seedRerollArgument = false;
 	// The save profile through which every save of the game is addressed.
 	NHashedString saveProfile;
 	TavrinWorld world;
@@ -275,16 +280,23 @@ public:
 	TavrinObjectsHost objectsHost{*this};
 	TavrinGenerationHost generationHost{*this};
 	TavrinWorldHost worldHost{*this};
+	TavrinEntityFactoryHost entityFactoryHost{*this};
+	// The save store's, installed by preinit.
+	TavrinSaveBuildHost saveBuildHost;
 
-	// ---- Assets and the picture chain (TavrinGame_Assets.cpp) ----
+	// The game's parts, each of one concern.
+	TavrinAssets assets{*this};
+	TavrinCommands commands{*this};
+	TavrinDailies dailies{*this};
+	TavrinOverlays overlays{*this};
+	TavrinReplays replays{*this};
+	TavrinRooms rooms{*this};
+	TavrinRunStart runStart{*this};
+	TavrinSaves saves{*this};
+	TavrinSessionEntities sessionEntities{*this};
 
-	// Made once at the end of init: cameras, placeholder and look-up textures, the CRT screen and
-	// monitor, the tuner and HUD-clear quads, the sprite tables, the world entities, the menu sound and
-	// the multi-synth. Entities whose built class is not the expected one leave their member null.
-	void CreateAssets();
-	// Releases everything CreateAssets made, each only when present; every member ends null. A mesh
-	// leaves every render group and its entity's renderable component before it is deleted.
-	void DeleteAssets();
+	// ---- Assets and the picture chain (TavrinAssets) ----
+
 	// The engine's string tables, the game's five, then "<ID>_Strings.txt" for every ".xdd" file whose
 	// "Campaign" (else "Kernel") block has an "ID".
 	void AddLocStringFiles() override;
@@ -297,63 +309,14 @@ public:
 	NMaterialInterface* GetNewPreHUDPassMaterial() override;
 	// A new TavrinBackdropMaterial; the caller owns it.
 	NMaterialInterface* GetNewDepthBackdropMaterial() override;
-	// The entry under name; a name not in the table gains a null entry and gives null.
+	// The entry under name in the assets' tables; a name not in the table gains a null entry and gives null.
 	NRenderable* GetSpriteRenderableTemplate(NHashedString name) override;
 	NMaterialInterface* GetSpriteRenderableMaterial(NHashedString name) override;
-	// Menu hooks: the camera effects and the shaky camera follow every menu change.
-	static void PreOpenMenu();
-	static void PostMenuMessages();
-	// Shows or hides the world meshes, the player's default renderable and the dynamic entities.
-	void ToggleGameAssetVisibility(bool visible);
-	// Both orthographic cameras back to the room's centre (128, 104, -17).
-	void ResetGameCameras();
-	// Sets up one of the two orthographic game cameras: 208 units high, pixel-snapped, at the room's
-	// centre looking along +z with y down, clipping 1 to 33.
-	static void SetUpGameCamera(NCamera& camera);
-	// Writes the enabled flag of a render pass or group by name; a missing one logs a "Dev Error: ".
-	static void SetPassEnabled(const char* name, bool enabled);
-	static void SetGroupEnabled(const char* name, bool enabled);
 
-	// The CRT tuner's two quads, the HUD's clearing quad, the CRT screen and their entities.
-	NMesh* tunerBackMesh = nullptr;
-	NEntity* tunerBackEntity = nullptr;
-	NMesh* tunerBallMesh = nullptr;
-	NEntity* tunerBallEntity = nullptr;
-	NMesh* hudClearMesh = nullptr;
-	NMesh* screenMesh = nullptr;
-	NEntity* screenEntity = nullptr;
-	// The glass's look-up: a second copy of the glass, shown by the same entity.
-	ScreenLookupMesh* screenLookupMesh = nullptr;
-	NEntity* groupManager = nullptr;
-	DynWorldEntity* dynWorldEntity = nullptr;
-	// Sprite templates and materials by name (owned; null entries are names asked for and not known).
-	NUtilMap<NRenderable*, NHashedString> spriteTemplates;
-	NUtilMap<NMaterialInterface*, NHashedString> spriteMaterials;
+	// ---- Session entities and the fixed-time seed (TavrinSessionEntities) ----
 
-	// ---- Session entities and the fixed-time seed (TavrinGame_Session.cpp) ----
-
-	// The entity kept under the name in the persistent-entity map, or null.
-	NEntity* GetSessionEntity();
-	NEntity* GetProcGenEntity();
-	NEntity* GetWorldLootEntity();
-	NEntity* GetSessionEventEntity();
-	// Destroy the old entity (saving it), build a new one from its definition file, keep it under the
-	// name (even null) and return it.
-	NEntity* BuildSessionEntity();
-	NEntity* BuildProcGenEntity();
-	NEntity* BuildWorldLootEntity();
-	NEntity* BuildSessionEventEntity();
-	// Destroy the entity kept under the name (saving it) and forget the name.
-	void DestroySessionEntity();
-	void DestroyProcGenEntity();
-	void DestroyWorldLootEntity();
-	void DestroySessionEventEntity();
-	// The session event entity's handle, or none.
 	NHandle GetAchievementsOwnerHandle() override;
-	// Rerolls the session entity's seed; without one the request waits (seedRerollPending) for the
-	// next campaign selection.
 	void RerollFixedTimeSeed(bool step) override;
-	// The session entity's seed, or 0.
 	uint32_t GetFixedTimeSeed() override;
 
 	// ---- Campaign selection and map loading (TavrinGame_Campaign.cpp, TavrinGame_Map.cpp) ----
@@ -375,65 +338,10 @@ public:
 	// 8-bit indexed is left out with a "Dev Error: " line. Always true.
 	bool LoadMap(NString const& mapName);
 
-	// Where the sheets go in the world tile atlas: Side (a power of two, at least 1) and one position
-	// per sheet, (-1, -1) for a sheet left out.
-	struct TileAtlasLayout
-	{
-		int32_t Side = 1;
-		NUtilVector<NPoint> Positions;
-		// Set when some sheet did not fit even at the largest side.
-		bool Overflow = false;
-	};
-	// The smallest power of two S with S × S at least area (1 for an area of 0 or 1).
-	static int32_t TileAtlasSideForArea(uint64_t area);
-	// Shelf packing in sheet order: sheets fill a row left to right, a sheet crossing the right edge
-	// starts a new row under the tallest sheet of the row. Starts at the side the total area asks for
-	// and doubles it while a sheet does not fit, up to maxSide; what does not fit at maxSide is left
-	// out. No sheet ever reaches outside the atlas.
-	static TileAtlasLayout LayOutTileAtlas(const NUtilVector<NPoint>& sheetSizes, int32_t maxSide);
-
 	// The selected campaign's "Map", "Swatch" and "Palette" nodes, the campaign's first, then its kernel's.
 	NUtilVector<NDefFileNode> campaignMaps;
 	NUtilVector<NDefFileNode> campaignSwatches;
 	NUtilVector<NDefFileNode> campaignPalettes;
-	// Entity GUID to the packed quarter cell it belongs to; emptied by SelectCampaign, filled by room
-	// compilation.
-	NUtilMap<NPoint, unsigned int> guidQCells;
-	// What the command line's quick start asks for: a campaign file, a map and a room, and whether the
-	// generator is to use the prefab at that room.
-	struct QuickStartRequest
-	{
-		NString Campaign;
-		NString Map;
-		NPoint Room;
-		bool bUsePrefab = false;
-	};
-	// Starts the quick-start run: the first character, the campaign, map and room as the new session's
-	// start (with usePrefab, the generator is asked for the prefab at that room), then the first room's
-	// entities and the player. The new session begins at its first map's start room; the run then goes
-	// on to the named map and (without usePrefab) room. The request is kept in LastQuickStart; without a
-	// world component nothing starts (a "Dev Error: " line). A campaign without maps, a map the campaign
-	// lacks or a room the map lacks ends the program with exit code 2 and says why on standard error.
-	void QuickStartAt(const NString& campaign, const NString& map, const NPoint& room, bool usePrefab);
-	// Says why the quick start cannot begin (standard error and a "Dev Error: " line) and quits with
-	// exit code 2.
-	void FailQuickStart(const char* why);
-	QuickStartRequest LastQuickStart;
-	// After a commit that starts a run: every pending entity of the room is built, the player takes
-	// its place in the room, begins the level and is shown (the title hid a player kept from a run).
-	void EnterFirstRoom();
-	// A run in the first slot's profile, as the three-slot screen starts it for the first character: the
-	// new-game hook, every menu closed, the profile's usable "defaultsave" loaded (with a new fixed-time
-	// seed), then StartRunFromSlot.
-	void StartNewGameFromTitle();
-	// The run of an accepted slot (ThreeSlot's end): the zero-content preset committed as a new session,
-	// the player placed on the room's start and hidden, its "OnNewGameStart" and the previous run's
-	// session events applied to it, every entity saved, the persistent save written, then "Level Title
-	// Card" started (a used slot's card keeps the saved health and play time). When the generator refuses
-	// the session or its first map, back to the title with its message (RunEnd::ReturnToTitleRefused).
-	void StartRunFromSlot(bool hadSave);
-	// Logs "<event>: map <map>, room (x, y), player at (x, y)" of the world component's current place.
-	void LogRunPlace(const char* event);
 
 	// ---- Frame hooks ----
 
@@ -477,44 +385,11 @@ public:
 	float nextVolumeUpdate = 0.0f;
 	float previousVolume = 0.0f;
 
-	// ---- Saves ----
+	// ---- Saves (TavrinSaves) ----
 
-	// The persistent package, the one part of a profile's data that outlives a run.
-	static constexpr unsigned int PersistentPackageGUID = 0x80000007u;
-	// Whether the profile's "defaultsave" holds the persistent package in "set_persistent_metadata"
-	// and was written by engine changelist 3470 or later and project changelist 1096 or later; on true
-	// name becomes "set_persistent_metadata", else it is left alone.
-	bool GetBothSaves(const NPlayerProfile& profile, NHashedString& name);
-	// Removes every package of the set but the persistent package.
-	void ValidatePersistentMetadata(NSerialDataSet& set);
-	// The checkpoint's entity becomes the world component's next checkpoint while every live entity is
-	// saved; cleared again after. Nothing without a world component.
 	void GameDoCheckpoint(NHandle checkpoint, NHandle other, const NString& name) override;
-	// The save order: a "WorldEntity" after every other entity; 0 for null pointers or entities.
-	static int GameCompareEntitiesForSaveOrder(NEntity* const* a, NEntity* const* b);
-	// Empty while the three-slot screen runs, else "TerminationWarning" of "PauseMenu" in "TavrinMenus".
 	NString GetAdditionalDataForReset() override;
-	// An abandoned run ends like a game over: (unless the three-slot screen runs) the player's level
-	// begins again and its script's "OnSessionCompleted" runs, every entity is saved, the session event
-	// entity's streak records a loss and its succession closes the run as lost, that entity is saved once
-	// more, the live set keeps only the persistent package, which is copied to "set_persistent_metadata",
-	// and "defaultsave" of the profile is written. With no run in progress (IsRunInProgress) nothing is
-	// written and every save stays as it was.
 	void TerminateGameInProgress() override;
-	// The engine's and the game's changelists from "Version.ini" ("EngineVersion", "GameVersion"), as the
-	// save store records them in every save it writes (0 for none or a negative number).
-	static uint32_t SavedEngineChangelist();
-	static uint32_t SavedProjectChangelist();
-	// The persistent save: the live set keeps only the persistent package, is copied over
-	// "set_persistent_metadata" (kept to that package) and the profile's "defaultsave" is written.
-	void WritePersistentSave();
-	// The profile a run from the title plays in (the first of the three save slots).
-	static constexpr const char* RunProfileName = "slot1";
-	// Whether a run is in progress: the world component holds a current map (a new game or a quick
-	// start committed one; the title screen clears it).
-	bool IsRunInProgress();
-	// Set while the three-slot save screen runs.
-	NSubroutine* threeSlotScreen = nullptr;
 
 	// ---- Game flow ----
 
@@ -557,149 +432,17 @@ public:
 	// data, the player and the session entities go, and the world component is cleared.
 	void ReloadTearDown();
 
-	// ---- Attract runs (TavrinGame_Replays.cpp) ----
+	// ---- Console commands and command line (TavrinCommands) ----
 
-	// The player's state on one line of "; "-separated fields: the map and room, position and velocity
-	// (x and y, four decimals), health and its maximum, the counters "Coins", "Keys", "Ammo" and "Bombs",
-	// the items worn in each equipment location, then the carried ones ("-" for none).
-	NString DescribePlayerState();
-	// Before a game step: seeds the C library generator with the fixed-time seed when the recorder is
-	// about to take the first step of a recording or a playback.
-	void SeedAttractStep();
-	// After a game step: keeps the player's state after each step that recorded a change of input, and
-	// logs "Attract play end of <name> after <n> steps: <state>" once, in the step in which a playback
-	// the console started has applied its last event.
-	void WatchAttractRun();
-	// Once per rendered frame: the title screen standing at its prompt with nothing pressed for
-	// AttractStarter's idle time (shorter in demo mode) starts the next shipped demo in turn, logged
-	// "Attract demo starts: <name>".
-	void StartIdleAttract();
-	AttractStarter attractStarter{AttractStarter::ShippedLoops()};
-	// Whether a demo's session switched to the copy generator, and the switch's value before it: put
-	// back once no demo runs, so a run started afterwards generates its levels as before.
-	bool bAttractCopyGenerator = false;
-	bool bCopyGeneratorBeforeAttract = false;
-	// The name of the playback the console or the idle title started last; empty before one.
-	NString attractName;
-	// Whether that playback's end is logged.
-	bool attractEndLogged = false;
-	// The player's state after the recording's latest change of input, and the tick of that change.
-	NString attractRecordedState;
-	int32_t attractRecordedTick = -1;
-
-	// ---- Console commands and command line ----
-
-	// The engine's commands, then the game's table (nukesave … attract).
 	void RegisterConsoleCommands() override;
-	// The game's inline words (crtref, gifmode, ungifmode, pack, unpack, testpack, currentroom, room,
-	// which, glitch), case ignored, before the command table; a matched word runs alone.
 	void runConsoleCommand(NUtilVector<char*>& words) override;
-	// The engine's words, then "QuickStart": the first pass forces the quick start and shows the
-	// picture; the second also starts the campaign, map and room the next four words name.
 	void runCommandLine(NUtilVector<char*>& words, bool secondPass) override;
-	// The base 32 text of a 64-bit record: a random mask word, then the mask XOR value.
-	static NString PackShareValue(uint32_t value, uint32_t mask);
-	// The value packed by PackShareValue; false (value untouched) for a text shorter than 64 bits.
-	static bool UnpackShareValue(const char* text, uint32_t& value);
 
-	static void CC_NukeSave(NUtilVector<char*>& words, void* userData);
-	static void CC_ForceSave(NUtilVector<char*>& words, void* userData);
-	static void CC_ForceLoad(NUtilVector<char*>& words, void* userData);
-	static void CC_ForceRebuild(NUtilVector<char*>& words, void* userData);
-	static void CC_MultiSynthDebug(NUtilVector<char*>& words, void* userData);
-	static void CC_Respawn(NUtilVector<char*>& words, void* userData);
-	static void CC_GodMode(NUtilVector<char*>& words, void* userData);
-	static void CC_InfiniteLives(NUtilVector<char*>& words, void* userData);
-	static void CC_NoGameOver(NUtilVector<char*>& words, void* userData);
-	static void CC_RefillAll(NUtilVector<char*>& words, void* userData);
-	static void CC_Attract(NUtilVector<char*>& words, void* userData);
-	// The developer command "procgenstats": the generation statistics run through GenerateForStats
-	// (installed by level generation), its files written to the working folder.
-	static void CC_ProcGenStats(NUtilVector<char*>& words, void* userData);
-	static void (*GenerateForStats)(ProcGenStats& stats, void* user);
+	// ---- Rooms (TavrinRooms) ----
 
-	// ---- Daily challenge requests ----
-
-	typedef void (*DailiesCallback)(NSXMLElement& reply, void* game);
-	// Main thread. Stores the handler (replacing an earlier one), completes the form with "context" and
-	// "id_client" and posts it to "/dailies/index.php" on ZephrinHost.
-	virtual void OpenTavrinDailiesRequest(NUtilMap<NString, NString> form, DailiesCallback callback);
-	// Run on the main thread by PumpDailiesReplies: the reply goes to the stored handler, which is taken
-	// (and so cleared) at once; a failure logs "TAVRIN DAILIES CONNECTION FAILED." and drops the handler.
-	static void OnTavrinDailiesRequestOpened(char* data, int length, void* user);
-	static void OnTavrinDailiesConnectionFailed(void* user);
-	// Main thread, once per frame: handles every dailies reply that arrived, in arrival order.
-	void PumpDailiesReplies();
-	// The console command "daily": check | claim.
-	static void CC_TavrinDailies(NUtilVector<char*>& words, void* userData);
-	// The command's reply handler: dumps the reply to the console.
-	static void DEBUG_DailiesCallback(NSXMLElement& element, void* user);
-	// Console lines of an element at depth (four blanks each), cut to 255 characters.
-	static void DEBUG_DailiesCallback_RecConsoleLog(NSXMLElement element, int depth);
-	// The handler of the request in flight; null when none waits.
-	std::atomic<DailiesCallback> dailiesReplyCallback{nullptr};
-	// The dailies replies on their way from the request threads to the main thread.
-	NZephrinReplyQueue DailiesReplies;
-
-	// ---- Entity hooks, room compilation and the map commit (TavrinGame_Rooms.cpp) ----
-
-	// A placed entity (spatial and GUID, no WorldComponent) moves from its quarter cell's frame into
-	// the current room's.
-	static void GamePostBuildEntity(NEntity* entity);
-	// Records an eligible entity for the current room (DynEntRecComponent) and moves it back into its
-	// cell's frame; an entity deleted for good is left alone.
-	static void GamePreDestroyEntity(NEntity* entity, bool saveOnly);
-	static void GameHotLoadEntityData(NEntity* entity, NSerialDataPackage& package);
-	// Whether the definitions may be built during a room transition.
-	static bool CanEarlyBuildEntity(NUtilVector<NHashedString> const& defs);
-	// GUIDs from 0x80010000 up to 0xFFFFFFFF.
-	static bool IsEligibleForDynEntRec(unsigned int guid);
-	// The quarter cell (128 x 104) of a position, counted from the compiled view's top-left corner.
-	NPoint PositionToQCell(NVec3 const& position);
-	// The offset from the GUID's quarter cell to the current room (zero without a cell).
-	NVec3 RoomOffsetOf(uint32_t guid);
-
-	// "<prefix>EntInst_%08x.ndd", cut to 255 bytes.
-	static NString InstanceDefinitionName(NString const& prefix, int32_t instanceID);
-	// Finds the room's scroll region (colour, music, water, view), builds meshes and collision over
-	// the view, gathers the view's placed and recorded entities and builds them. Always true.
-	bool CompileRoom(NPoint room, bool earlyPass);
-	// Builds the pending entities (only the early ones in an early pass) and, in a full pass, spawns
-	// the view region's opportunities once.
-	void CreatePendingEntities(bool earlyPass);
-	// Commits the map and room, then places the player at the named entry.
-	void PrimaryRoomLoad(NString const& mapName, NPoint room, NHashedString entryName, LoadFlags flags);
-	void ConstructWorldMeshes(TavrinWorld const& world, RECT rect, NUtilVector<TileLayer> const& layers);
-	void RebuildBackgroundLayer();
-	void BeginCycleMeshes();
-	void EndCycleMeshes();
 	// The world entity's components (null without the entity or the component).
 	WorldComponent* GetWorldComponent();
 	DynEntRecComponent* GetDynEntRecComponent();
-	// Installs and removes the entity factory's game hooks.
-	void InstallRoomHooks();
-	void RemoveRoomHooks();
-
-	// The order of two start points for the player's room placement (negative: a first): 0 when either
-	// handle or its DebugStartComponent does not resolve; else b's priority minus a's; on equal priority
-	// -1 when a lies left of b, else 1 (so equal x answers 1 both ways), 0 when either has no spatial.
-	static int SortDebugStartHandles(NHandle const* a, NHandle const* b, void* context);
-	// ---- Overlays of the frame ----
-
-	// While DemoMode is on: the game's handle at the top right in demoHashtagFont, and Ctrl+R (R went
-	// down this frame) closes every menu and opens the demo idle prompt of 5.99 s without resume.
-	void DrawDemoOverlay();
-	// While ShowPlayTime is on and the session event entity has a PlayTimeComponent: "<caption>:
-	// <seconds>" in the default font, shadowed, at (8, 4 line heights + 8); the caption is looked up
-	// once per run.
-	void DrawPlayTimeOverlay();
-	// The handle drawn in demo mode.
-	static constexpr const char* DemoHandle = "#Tavrin";
-	NString playTimeCaption;
-	bool playTimeCaptionPending = true;
-
-	// The list the start points enter (GetStartList), sorted by SortDebugStartHandles (SortStarts).
-	NUtilVector<NHandle> debugStarts;
 
 	// ---- The steps the hosts take (TavrinGame_Services.cpp) ----
 
@@ -726,7 +469,4 @@ public:
 	static const char* const LevelTitleKeys[6];
 	// Filled by LoadMap from the current map's strings, with markup resolved.
 	NString levelTitleTexts[6];
-
-	NUtilVector<EntityInstance> pendingInstances;
-	NUtilVector<DynEntRecord> pendingDynEntRecords;
 };

@@ -68,7 +68,7 @@ void TavrinGameHost::ClearDynamicEntities()
 
 NUtilVector<NHandle>* TavrinGameHost::GetStartList()
 {
-	return &Game.debugStarts;
+	return &Game.rooms.debugStarts;
 }
 
 void TavrinGameHost::PlayTune(const NString& file, NHashedString name, int32_t usage)
@@ -97,4 +97,9 @@ void TavrinGameHost::StopSynthTune(NHashedString name)
 NString TavrinGameHost::ResolveSource(const NString& name)
 {
 	return Game.ResolveSource(name);
+}
+
+NString TavrinGameHost::ResolveLocSource(const char* file, NHashedString section, NHashedString key)
+{
+	return Game.ResolveLocSource(file, section, key);
 }

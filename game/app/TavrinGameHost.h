@@ -32,6 +32,8 @@ public:
 	void StopSynthTune(NHashedString name) override;
 	// The game's ResolveSource.
 	NString ResolveSource(const NString& name) override;
+	// The game's ResolveLocSource.
+	NString ResolveLocSource(const char* file, NHashedString section, NHashedString key) override;
 
 private:
 	TavrinGame& Game;

@@ -39,24 +39,25 @@ void RefreshSubpalette(NEntity* entity)
 void TavrinGame::SelectCampaign(NString const& campaignName)
 {
 	// The session entities come first: they exist for every selection, even of a missing campaign.
-	BuildSessionEntity();
+	sessionEntities.BuildSessionEntity();
 	// A waiting reroll by the clock is already done when the new session entity had no seed of its own:
 	// its build took the clock a moment ago, and a second take would only log the same seed again.
-	const SeedComponent* built = Resolve<SeedComponent>(GetSessionEntity());
-	if (seedRerollPending && !seedRerollArgument && built != nullptr && built->bSeededByClock)
-		seedRerollPending = false;
-	if (seedRerollPending)
-		RerollFixedTimeSeed(seedRerollArgument);
-	BuildWorldLootEntity();
-	BuildProcGenEntity();
-	BuildSessionEventEntity();
+	const SeedComponent* built = Resolve<SeedComponent>(sessionEntities.GetSessionEntity());
+	if (sessionEntities.seedRerollPending && !sessionEntities.seedRerollArgument && built != nullptr &&
+	    built->bSeededByClock)
+		sessionEntities.seedRerollPending = false;
+	if (sessionEntities.seedRerollPending)
+		RerollFixedTimeSeed(sessionEntities.seedRerollArgument);
+	sessionEntities.BuildWorldLootEntity();
+	sessionEntities.BuildProcGenEntity();
+	sessionEntities.BuildSessionEventEntity();
 
 	NDefMgr* defs = NDefMgr::GetInstance();
 	CampaignLoader::ReadCampaign(campaignName, campaignMaps, campaignSwatches, campaignPalettes, campaignPrefix,
 	                             kernelPrefix);
 	const NDefFileNode campaignCopy =
 	    defs->GetDefMapRef(NHashedString(campaignName.getString())).GetChildByName(NHashedString("Campaign"));
-	guidQCells.clear();
+	rooms.guidQCells.clear();
 
 	const NDefFileNode& preLoad = campaignCopy.GetChildByName(NHashedString("PreLoad"));
 	for (NDefFileNodeIterator it = preLoad.IterBegin(NHashedString("Entity")); it; it.Advance())

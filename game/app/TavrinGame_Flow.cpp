@@ -1,5 +1,5 @@
-// The game's flow: the end of the intro, the quick start, the title's new game, the title screen, the
-// end of the game world, and the saves that tear the world down and build it again.
+// The game's flow: the end of the intro, the title screen, the end of the game world, and the saves that tear the world
+// down and build it again.
 #include "app/TavrinGame.h"
 
 #include <cstdio>
@@ -87,192 +87,6 @@ void TavrinGame::PostIntro()
 		spriteCamera->setPos(GetRoomCameraHome());
 	if (worldCamera != nullptr)
 		worldCamera->setPos(GetRoomCameraHome());
-}
-
-void TavrinGame::QuickStartAt(const NString& campaign, const NString& map, const NPoint& room, bool usePrefab)
-{
-	LastQuickStart.Campaign = campaign;
-	LastQuickStart.Map = map;
-	LastQuickStart.Room = room;
-	LastQuickStart.bUsePrefab = usePrefab;
-	WorldComponent* wc = GetWorldComponent();
-	if (wc == nullptr)
-	{
-		NLogDevErrorf("QuickStart: the world entity has no world component; \"%s\" is not started",
-		              campaign.getString() != nullptr ? campaign.getString() : "");
-		return;
-	}
-	SelectFirstCharacter();
-	// The plain quick start shows the map's hand-made rooms as they are; "useprefab" generates a level.
-	bCopyGenerator = !usePrefab;
-	wc->NextLoc.Campaign = NHashedString(campaign.getString() != nullptr ? campaign.getString() : "", false);
-	wc->NextLoc.Map = NHashedString(map.getString() != nullptr ? map.getString() : "", false);
-	wc->NextLoc.Room = room;
-	LoadFlags flags;
-	flags.bEarlyBuild = true;
-	flags.bRoomChange = true;
-	flags.bNewSession = true;
-	flags.bUseHints = usePrefab;
-	flags.HintX = room.x;
-	flags.HintY = room.y;
-	wc->CommitPending(NString("QuickStart"), flags);
-	const char* campaignText = campaign.getString() != nullptr ? campaign.getString() : "";
-	const char* mapText = map.getString() != nullptr ? map.getString() : "";
-	if (world.SessionDetails.Count == 0 || !world.GenerationRefusal.IsEmpty())
-	{
-		char why[768];
-		if (!world.GenerationRefusal.IsEmpty())
-			std::snprintf(why, sizeof why, "QuickStart: %s", world.GenerationRefusal.getString());
-		else
-			std::snprintf(why, sizeof why, "QuickStart: the campaign \"%s\" has no maps (no such campaign file?)",
-			              campaignText);
-		FailQuickStart(why);
-		return;
-	}
-	// The new session began at its first map's start room: go on to the map and room the quick start names.
-	const NHashedString wanted(mapText, false);
-	int index = -1;
-	for (uint32_t i = 0; i < world.SessionDetails.Count && index < 0; ++i)
-		if (world.SessionDetails.Data[i].mapName == wanted)
-			index = static_cast<int>(i);
-	if (index < 0)
-	{
-		char why[512];
-		std::snprintf(why, sizeof why, "QuickStart: the campaign \"%s\" has no map \"%s\"", campaignText, mapText);
-		FailQuickStart(why);
-		return;
-	}
-	if (!usePrefab && (wc->CurLoc.Map != wanted || wc->CurLoc.Room != room))
-	{
-		world.SessionMapIndex = index;
-		wc->NextLoc.Map = wanted;
-		wc->NextLoc.Room = room;
-		LoadFlags onward;
-		onward.bEarlyBuild = true;
-		onward.bForceReload = true;
-		wc->CommitPending(NString("QuickStart"), onward);
-	}
-	if (!world.HasRoom(wc->CurLoc.Room, RoomSet_Primary))
-	{
-		char why[512];
-		std::snprintf(why, sizeof why, "QuickStart: the map \"%s\" has no room (%d, %d)", mapText, wc->CurLoc.Room.x,
-		              wc->CurLoc.Room.y);
-		FailQuickStart(why);
-		return;
-	}
-	EnterFirstRoom();
-	LogRunPlace("Quick start");
-}
-
-void TavrinGame::FailQuickStart(const char* why)
-{
-	NLogDevError(why);
-	std::fprintf(stderr, "tavrin: %s\n", why);
-	ExitCode = 2;
-	QuitGame();
-}
-
-void TavrinGame::EnterFirstRoom()
-{
-	// The early pass of the commit left the entities that may not appear during a transition.
-	CreatePendingEntities(false);
-	if (PlayerBase* player = Cast<PlayerBase>(playerEntity))
-	{
-		player->OnRoomLoad(debugStarts, gNullStr);
-		player->OnInitialLevelLoad(true, -1.0f, false);
-		// A player kept from an earlier run was hidden when the title opened.
-		if (NRenderableComponent* renderables = player->GetComponent<NRenderableComponent>())
-			if (NRenderableInterface* body = renderables->GetRenderableByName(gNullStr))
-				body->bVisible = true;
-	}
-}
-
-void TavrinGame::StartNewGameFromTitle()
-{
-	OnNewGameStart();
-	if (NMenuMgr* menus = NMenuMgr::GetInstance())
-		menus->CloseAll(MenuNav_Forward);
-	saveProfile = NHashedString(RunProfileName);
-	NSerialResource* store = NSerialResource::GetInstance();
-	store->ClearMemory();
-	NHashedString persistentSet;
-	const bool hadSave = GetBothSaves(NPlayerProfile(saveProfile), persistentSet);
-	if (hadSave)
-	{
-		// The session event entity the commit builds reads the previous runs' package from the loaded save.
-		store->Load(NPlayerProfile(saveProfile),
-		            store->GetSavedGame(NPlayerProfile(saveProfile), NHashedString("defaultsave")));
-		RerollFixedTimeSeed(false);
-	}
-	PreSelectZeroContent();
-	StartRunFromSlot(hadSave);
-}
-
-void TavrinGame::StartRunFromSlot(bool hadSave)
-{
-	WorldComponent* wc = GetWorldComponent();
-	if (wc == nullptr)
-	{
-		NLogDevError("New game: the world entity has no world component; no run starts");
-		return;
-	}
-	wc->NextLoc.Campaign = NHashedString(campaignFile.getString(), false);
-	bCopyGenerator = false;
-	LoadFlags flags;
-	flags.bEarlyBuild = true;
-	flags.bRoomChange = true;
-	flags.bNewSession = true;
-	wc->CommitPending(NString("ThreeSlot"), flags);
-	if (!world.GenerationRefusal.IsEmpty())
-	{
-		RunEnd::ReturnToTitleRefused(world.GenerationRefusal);
-		return;
-	}
-	// The player stands on the room's start, hidden; the title card begins the level for it and the level
-	// intro builds the rest of the room and shows it.
-	if (PlayerBase* player = Cast<PlayerBase>(playerEntity))
-	{
-		player->OnRoomLoad(debugStarts, gNullStr);
-		if (BGMusicComponent* music = player->GetComponent<BGMusicComponent>())
-			music->SetAutoPlay(false);
-	}
-	if (playerEntity != nullptr)
-	{
-		if (NRenderableComponent* renderables = playerEntity->GetComponent<NRenderableComponent>())
-			renderables->SetVisibility(false);
-		if (NScriptComponent* script = playerEntity->GetComponent<NScriptComponent>())
-			script->RunFunction(NString("OnNewGameStart"), playerEntity->GetHandle(), NHandle());
-	}
-	NEntity* events = GetSessionEventEntity();
-	if (SuccessionComponent* succession = events != nullptr ? events->GetComponent<SuccessionComponent>() : nullptr)
-		succession->ApplyEffects(playerEntity != nullptr ? playerEntity->GetHandle() : NHandle(), true);
-	NEntityFactory::ForceSaveAllEntities();
-	if (events != nullptr)
-		NEntityFactory::ForceSaveEntity(events);
-	WritePersistentSave();
-	if (NSubroutineMgr* subroutines = NSubroutineMgr::GetInstance())
-		subroutines->RunSubroutine(
-		    new Staging_LevelTitleCard(!hadSave, -1.0f, hadSave, Staging_LevelTitleCard::PackageMap()), gNullStr, -1);
-	const LegacyComponent* legacy = playerEntity != nullptr ? playerEntity->GetComponent<LegacyComponent>() : nullptr;
-	// Profile names are lower case; the interned spelling may be a string table's "Slot1".
-	NLogf("New run in profile %s: %s, %u legacy option(s)", NString(saveProfile.getString()).GetLower().getString(),
-	      hadSave ? "the previous runs' save loaded" : "no usable save",
-	      legacy != nullptr ? legacy->LegacyOptions.Count : 0u);
-	LogRunPlace("New game");
-}
-
-void TavrinGame::LogRunPlace(const char* event)
-{
-	const WorldComponent* wc = GetWorldComponent();
-	const char* map = wc != nullptr && wc->CurLoc.Map.getString() != nullptr ? wc->CurLoc.Map.getString() : "";
-	const NPoint room = wc != nullptr ? wc->CurLoc.Room : NPoint();
-	NVec3 at;
-	const NSpatialComponent* spatial =
-	    playerEntity != nullptr ? playerEntity->GetComponent<NSpatialComponent>() : nullptr;
-	if (spatial != nullptr)
-		at = spatial->Game_Curr.Position;
-	NLogf("%s: map %s, room (%d, %d), player at (%.1f, %.1f)", event, map, room.x, room.y, static_cast<double>(at.x),
-	      static_cast<double>(at.y));
 }
 
 void TavrinGame::ReloadTearDown()
@@ -371,10 +185,10 @@ bool TavrinGame::OnNewGameStart()
 {
 	// The framework's default, which shows the dynamic entities, does not run.
 	ClearRoomRecords(*this);
-	if (tunerBackMesh != nullptr)
-		tunerBackMesh->bVisible = false;
-	if (tunerBallMesh != nullptr)
-		tunerBallMesh->bVisible = false;
+	if (assets.tunerBackMesh != nullptr)
+		assets.tunerBackMesh->bVisible = false;
+	if (assets.tunerBallMesh != nullptr)
+		assets.tunerBallMesh->bVisible = false;
 	return false;
 }
 
@@ -387,8 +201,8 @@ void TavrinGame::EndGame(bool full)
 			NEntityFactory::DestroyEntity(playerEntity);
 			playerEntity = nullptr;
 		}
-		pendingInstances.clear();
-		pendingDynEntRecords.clear();
+		rooms.pendingInstances.clear();
+		rooms.pendingDynEntRecords.clear();
 	}
 	NBaseGame::EndGame(full);
 	if (WorldEntity* tiles = Cast<WorldEntity>(worldEntity))

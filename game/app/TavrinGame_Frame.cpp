@@ -41,12 +41,12 @@ NStreamingAudio_NMS* Synth(NAudioInterface* sound)
 
 void TavrinGame::update_game()
 {
-	SeedAttractStep();
+	replays.SeedAttractStep();
 	NBaseGame::update_game();
 	worldHost.BuildPendingBlockEffects();
 	NLogicCore::RunDeferredActions();
 	world.Update(FixedStep);
-	WatchAttractRun();
+	replays.WatchAttractRun();
 	if (GamePaused())
 		return;
 	// The group "GameUtil" is not registered, so these answer false in play; both may act in one step,
@@ -66,9 +66,9 @@ void TavrinGame::update_engine()
 	// Before the pause key is read: a "Cancel" the dialog keeps opens no pause menu.
 	playerHost.ReadDialogTapsAtFrameEnd(playerEntity);
 	NBaseGame::update_engine();
-	PumpDailiesReplies();
+	dailies.PumpDailiesReplies();
 	CheckPlayTimeToggle();
-	DrawDemoOverlay();
+	overlays.DrawDemoOverlay();
 	UpdateWandering(false);
 	// Music is lowered under a menu that covers play; the title's own theme plays at its level under the
 	// title, which is a menu too (with its backdrop it would always sound at a third).
@@ -78,8 +78,8 @@ void TavrinGame::update_engine()
 	float volume = 0.0f;
 	if (StepMenuVolume(FrameDelta, covered, volume))
 		multiSynth->SetVolume(volume);
-	DrawPlayTimeOverlay();
-	StartIdleAttract();
+	overlays.DrawPlayTimeOverlay();
+	replays.StartIdleAttract();
 }
 
 void TavrinGame::PrepareFramePicture()
@@ -120,7 +120,7 @@ void TavrinGame::AlternateCompositeFrames()
 		if (NRenderableInterface* quad = renderer->ExpectSingleItemInGroup(NHashedString("Composite Group")))
 			if (CompositeMaterial* composite = Cast<CompositeMaterial>(quad->GetMaterial()))
 				composite->bSecondCompositeFrame = compositeParity;
-	for (NMesh* mesh : {screenMesh, monitorMesh})
+	for (NMesh* mesh : {assets.screenMesh, monitorMesh})
 		if (mesh != nullptr)
 			if (CRTBaseMaterial* display = Cast<CRTBaseMaterial>(mesh->Material))
 				display->bSecondCompositeFrame = compositeParity;

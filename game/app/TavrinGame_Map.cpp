@@ -1,6 +1,7 @@
 // Map loading: the palettes of a map's swatches packed into one tile atlas, their tile data, the map
 // file, the right kind of player and the map's room defaults.
 #include "app/TavrinGame.h"
+#include "app/TavrinTileAtlas.h"
 
 #include "components/NEntityFactory.h"
 #include "core/NEntity.h"
@@ -37,43 +38,6 @@ NHashedString FileName(const NString& text)
 	return NHashedString(text.getString());
 }
 
-// One shelf packing at side; false when a sheet does not fit (it is then left at (-1, -1)).
-bool PackShelves(const NUtilVector<NPoint>& sizes, int32_t side, NUtilVector<NPoint>& positions)
-{
-	positions.clear();
-	bool all = true;
-	int64_t x = 0;
-	int64_t y = 0;
-	int64_t rowHeight = 0;
-	for (uint32_t i = 0; i < sizes.Count; ++i)
-	{
-		const int64_t w = sizes.Data[i].x;
-		const int64_t h = sizes.Data[i].y;
-		if (w <= 0 || h <= 0)
-		{
-			// An empty sheet takes no room and copies nothing.
-			positions.push(NPoint(0, 0));
-			continue;
-		}
-		if (x + w > side)
-		{
-			y += rowHeight;
-			x = 0;
-			rowHeight = 0;
-		}
-		if (w > side || y + h > side)
-		{
-			positions.push(NPoint(-1, -1));
-			all = false;
-			continue;
-		}
-		positions.push(NPoint(static_cast<int32_t>(x), static_cast<int32_t>(y)));
-		rowHeight = h > rowHeight ? h : rowHeight;
-		x += w;
-	}
-	return all;
-}
-
 void FlushRenderable(NEntity* entity)
 {
 	if (entity == nullptr)
@@ -83,40 +47,6 @@ void FlushRenderable(NEntity* entity)
 }
 
 } // namespace
-
-int32_t TavrinGame::TileAtlasSideForArea(uint64_t area)
-{
-	uint64_t side = 1;
-	while (side * side < area && side < (uint64_t(1) << 31))
-		side *= 2;
-	return static_cast<int32_t>(side > uint64_t(INT32_MAX) ? INT32_MAX : side);
-}
-
-TavrinGame::TileAtlasLayout TavrinGame::LayOutTileAtlas(const NUtilVector<NPoint>& sheetSizes, int32_t maxSide)
-{
-	uint64_t area = 0;
-	for (uint32_t i = 0; i < sheetSizes.Count; ++i)
-		if (sheetSizes.Data[i].x > 0 && sheetSizes.Data[i].y > 0)
-			area += uint64_t(sheetSizes.Data[i].x) * uint64_t(sheetSizes.Data[i].y);
-	TileAtlasLayout layout;
-	layout.Side = TileAtlasSideForArea(area);
-	if (maxSide < 1)
-		maxSide = 1;
-	if (layout.Side > maxSide)
-		layout.Side = maxSide;
-	// Shelves waste what a row leaves free: a side the area allows can still be too small, and the
-	// next power of two is tried before anything is left out.
-	while (!PackShelves(sheetSizes, layout.Side, layout.Positions))
-	{
-		if (layout.Side >= maxSide)
-		{
-			layout.Overflow = true;
-			break;
-		}
-		layout.Side *= 2;
-	}
-	return layout;
-}
 
 bool TavrinGame::LoadMap(NString const& mapName)
 {
@@ -160,7 +90,7 @@ bool TavrinGame::LoadMap(NString const& mapName)
 		}
 		sizes.push(NPoint(sheet.getWidth(), sheet.getHeight()));
 	}
-	const TileAtlasLayout layout = LayOutTileAtlas(sizes, MaxTileAtlasSide);
+	const TavrinTileAtlas::TileAtlasLayout layout = TavrinTileAtlas::LayOutTileAtlas(sizes, MaxTileAtlasSide);
 	if (layout.Overflow)
 		NMessageBox::Show("Dev Error: Texture atlas out of space.", "Dev Error", NMessageBoxStyle_Error);
 

@@ -16,10 +16,10 @@ void TavrinGame::DestroyPlayer()
 
 void TavrinGame::DestroySessionEntities()
 {
-	DestroySessionEntity();
-	DestroyWorldLootEntity();
-	DestroyProcGenEntity();
-	DestroySessionEventEntity();
+	sessionEntities.DestroySessionEntity();
+	sessionEntities.DestroyWorldLootEntity();
+	sessionEntities.DestroyProcGenEntity();
+	sessionEntities.DestroySessionEventEntity();
 }
 
 void TavrinGame::ProcGenSession(NUtilVector<ProcGenDetails>& session, ProcGenStats* stats, ProcGenEditorHints* hints)

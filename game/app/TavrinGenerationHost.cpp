@@ -22,7 +22,7 @@ bool TavrinGenerationHost::LoadMap(const NString& map)
 NMersenne* TavrinGenerationHost::GetGenerationStream()
 {
 	static const NHashedString stream("nondet");
-	NEntity* entity = Game.GetProcGenEntity();
+	NEntity* entity = Game.sessionEntities.GetProcGenEntity();
 	NRNGComponent* streams = entity != nullptr ? entity->GetComponent<NRNGComponent>() : nullptr;
 	return streams != nullptr ? streams->GetMersenneTwister(stream) : nullptr;
 }

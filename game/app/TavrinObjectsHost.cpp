@@ -6,8 +6,3 @@ NEntity* TavrinObjectsHost::GetGroupManager()
 {
 	return Game.groupManager;
 }
-
-NString TavrinObjectsHost::ResolveLocSource(const char* file, NHashedString section, NHashedString key)
-{
-	return Game.ResolveLocSource(file, section, key);
-}

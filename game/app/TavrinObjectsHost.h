@@ -1,6 +1,6 @@
 #pragma once
 
-// The game's answers to the world objects (ObjectsHost): its group manager and its string tables.
+// The game's answers to the world objects (ObjectsHost): its group manager.
 #include "objects/ObjectsHost.h"
 
 class TavrinGame;
@@ -11,8 +11,6 @@ public:
 	explicit TavrinObjectsHost(TavrinGame& game) : Game(game) {}
 
 	NEntity* GetGroupManager() override;
-	// The game's ResolveLocSource.
-	NString ResolveLocSource(const char* file, NHashedString section, NHashedString key) override;
 
 private:
 	TavrinGame& Game;

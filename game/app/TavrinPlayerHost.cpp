@@ -115,9 +115,9 @@ void TavrinPlayerHost::RunLevelComplete(NHashedString nextMap, bool final)
 	// at every level's exit, at the recorder's step.
 	const NInputRecorder* recorder = NInputRecorder::Instance;
 	if (recorder != nullptr && recorder->Mode != NInputRecorder::Mode_Idle)
-		NLogf("Level exit at step %d: %s", recorder->CurrentTick, Game.DescribePlayerState().getString());
+		NLogf("Level exit at step %d: %s", recorder->CurrentTick, Game.replays.DescribePlayerState().getString());
 	else
-		NLogf("Level exit: %s", Game.DescribePlayerState().getString());
+		NLogf("Level exit: %s", Game.replays.DescribePlayerState().getString());
 	NSubroutineMgr* subroutines = NSubroutineMgr::GetInstance();
 	subroutines->FinishSubroutine(NHashedString("Level Complete Outro", false));
 	subroutines->RunSubroutine(new Staging_LevelComplete(nextMap, final), gNullStr, -1);
@@ -206,7 +206,7 @@ void TavrinPlayerHost::LoadRoom(NPoint target)
 	WorldComponent* wc = Game.GetWorldComponent();
 	if (wc == nullptr)
 		return;
-	Game.BeginCycleMeshes();
+	Game.rooms.BeginCycleMeshes();
 	if (Game.worldCamera != nullptr && Game.spriteCamera != nullptr)
 		Game.worldCamera->setPos(Game.spriteCamera->Pos);
 	wc->NextLoc.Room = target;
@@ -237,12 +237,12 @@ void TavrinPlayerHost::ShiftCamera(NVec3 delta)
 void TavrinPlayerHost::SortStarts(NUtilVector<NHandle>& starts)
 {
 	if (starts.Count > 1)
-		starts.sort(&TavrinGame::SortDebugStartHandles, nullptr, false);
+		starts.sort(&TavrinRooms::SortDebugStartHandles, nullptr, false);
 }
 
 NEntity* TavrinPlayerHost::GetSessionEventEntity()
 {
-	return Game.GetSessionEventEntity();
+	return Game.sessionEntities.GetSessionEventEntity();
 }
 
 bool TavrinPlayerHost::IsControlDown(NHashedString group, NHashedString control)

@@ -22,7 +22,7 @@ public:
 	void RunRoomTransition(TransitionType type, NPoint scroll, NVec3 shift) override;
 	// The player's follow camera, else the game's sprite camera.
 	void ShiftCamera(NVec3 delta) override;
-	// Sorts two or more starts with TavrinGame::SortDebugStartHandles.
+	// Sorts two or more starts with TavrinRooms::SortDebugStartHandles.
 	void SortStarts(NUtilVector<NHandle>& starts) override;
 	void RunDoorTransition(NHashedString map, NPoint room, NHashedString entrance) override;
 	void DeferInstantTransition(NHashedString map, NPoint room, NHashedString entrance) override;

@@ -23,10 +23,10 @@ bool TavrinStagingHost::OnNewGameStart()
 void TavrinStagingHost::PlanAttractSession()
 {
 	// As the plain quick start does: the copy generator, a new session of the campaign's maps. The
-	// switch goes back once the demo is over (TavrinGame::StartIdleAttract).
-	if (!Game.bAttractCopyGenerator)
-		Game.bCopyGeneratorBeforeAttract = Game.bCopyGenerator;
-	Game.bAttractCopyGenerator = true;
+	// switch goes back once the demo is over (TavrinReplays::StartIdleAttract).
+	if (!Game.replays.bAttractCopyGenerator)
+		Game.replays.bCopyGeneratorBeforeAttract = Game.bCopyGenerator;
+	Game.replays.bAttractCopyGenerator = true;
 	Game.bCopyGenerator = true;
 	Game.SelectCampaign(Game.campaignFile);
 	Game.ProcGenSession(Game.world.SessionDetails, nullptr, nullptr);
@@ -60,22 +60,22 @@ void TavrinStagingHost::PostIntro()
 
 void TavrinStagingHost::PrimaryRoomLoad(const NString& map, NPoint room, NHashedString entry, LoadFlags flags)
 {
-	Game.PrimaryRoomLoad(map, room, entry, flags);
+	Game.rooms.PrimaryRoomLoad(map, room, entry, flags);
 }
 
 void TavrinStagingHost::CreatePendingEntities(bool earlyPass)
 {
-	Game.CreatePendingEntities(earlyPass);
+	Game.rooms.CreatePendingEntities(earlyPass);
 }
 
 void TavrinStagingHost::EndCycleMeshes()
 {
-	Game.EndCycleMeshes();
+	Game.rooms.EndCycleMeshes();
 }
 
 NEntity* TavrinStagingHost::GetSessionEventEntity()
 {
-	return Game.GetSessionEventEntity();
+	return Game.sessionEntities.GetSessionEventEntity();
 }
 
 NEntity* TavrinStagingHost::GetGroupManager()

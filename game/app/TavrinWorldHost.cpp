@@ -7,6 +7,7 @@
 #include "core/NEntity.h"
 #include "core/NTickableManager.h"
 #include "physics/NSpatialComponent.h"
+#include "player/PlayerBase.h"
 #include "world/DynWorldEntity.h"
 
 void TavrinWorldHost::SelectCampaign(const NString& campaign)
@@ -32,12 +33,21 @@ void TavrinWorldHost::ProcGenMap(ProcGenDetails& record, ProcGenStats* stats, Pr
 
 bool TavrinWorldHost::CompileRoom(NPoint room, bool earlyPass)
 {
-	return Game.CompileRoom(room, earlyPass);
+	return Game.rooms.CompileRoom(room, earlyPass);
 }
 
 void TavrinWorldHost::CreatePendingEntities(bool earlyPass)
 {
-	Game.CreatePendingEntities(earlyPass);
+	Game.rooms.CreatePendingEntities(earlyPass);
+}
+
+bool TavrinWorldHost::PlacePlayerAtCheckpoint(NHandle checkpoint)
+{
+	PlayerBase* player = Cast<PlayerBase>(Game.playerEntity);
+	if (player == nullptr)
+		return false;
+	player->ArriveAtCheckpoint(checkpoint);
+	return true;
 }
 
 NString TavrinWorldHost::GetCampaignPrefix()
@@ -55,7 +65,7 @@ void TavrinWorldHost::OnBlockDestroyed(const NVec2& centre, uint8_t type)
 		return;
 	}
 	// The world loot entity's table for the tile: "Soft", "Hard", else the unnamed one.
-	if (LootComponent* loot = Resolve<LootComponent>(Game.GetWorldLootEntity()))
+	if (LootComponent* loot = Resolve<LootComponent>(Game.sessionEntities.GetWorldLootEntity()))
 	{
 		NHashedString opportunity = gNullStr;
 		if (type == TT_Soft)
@@ -90,7 +100,7 @@ void TavrinWorldHost::BuildPendingBlockEffects()
 
 void TavrinWorldHost::RebuildBackgroundLayer()
 {
-	Game.RebuildBackgroundLayer();
+	Game.rooms.RebuildBackgroundLayer();
 }
 
 void TavrinWorldHost::OnPaletteDataCleared()
@@ -101,5 +111,5 @@ void TavrinWorldHost::OnPaletteDataCleared()
 
 void TavrinWorldHost::EndCycleMeshes()
 {
-	Game.EndCycleMeshes();
+	Game.rooms.EndCycleMeshes();
 }

@@ -17,6 +17,8 @@ public:
 	void ProcGenMap(ProcGenDetails& record, ProcGenStats* stats, ProcGenEditorHints* hints) override;
 	bool CompileRoom(NPoint room, bool earlyPass) override;
 	void CreatePendingEntities(bool earlyPass) override;
+	// The game's player, when it is one (a PlayerBase), arrives at the checkpoint.
+	bool PlacePlayerAtCheckpoint(NHandle checkpoint) override;
 	NString GetCampaignPrefix() override;
 	// The world loot entity's drop for the tile ("Soft", "Hard", else the unnamed table) and the sparkle
 	// "Subdued Sparkle.ndd", a dynamic entity at centre. While the tick manager adopts a step's new

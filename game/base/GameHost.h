@@ -1,10 +1,11 @@
 #pragma once
 
 // What every area of the game asks of the game object above it: the world and its component, the
-// player, game time, the dynamic entities, the start list, the music voice and where a data file is
-// found. Each area asks the rest through its own host (WorldHost, GenerationHost, ObjectsHost,
-// PlayerHost, StagingHost, FrontEndHost). The game installs an adapter while it lives; a null
-// Installed() means no game (no world, no player, time 0, nothing found). Main thread only.
+// player, game time, the dynamic entities, the start list, the music voice, where a data file is
+// found and the text of the string tables. Each area asks the rest through its own host (WorldHost,
+// GenerationHost, ObjectsHost, PlayerHost, StagingHost, FrontEndHost). The game installs an adapter
+// while it lives; a null Installed() means no game (no world, no player, time 0, nothing found, empty
+// texts). Main thread only.
 #include <cstdint>
 
 #include "base/HostSlot.h"
@@ -57,4 +58,7 @@ public:
 	// The first of name, the kernel's and the campaign's prefixed name that a stream source holds; empty
 	// when none does.
 	virtual NString ResolveSource(const NString& name) = 0;
+	// The text of key in section of the string table named by the kernel's prefix and file, else by
+	// the campaign's prefix and file, else the miss text "[Unable to resolve string file.section.key.]".
+	virtual NString ResolveLocSource(const char* file, NHashedString section, NHashedString key) = 0;
 };

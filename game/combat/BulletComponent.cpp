@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "components/NAnimServices.h"
-#include "components/NComponentGameHooks.h"
+#include "components/NComponentGameHost.h"
 #include "core/NEntity.h"
 #include "data/NDefMgr.h"
 #include "entity/GenericData.h"
@@ -124,7 +124,6 @@ NEntity* BulletComponent::Fire(const BulletStream& stream, const NSpatialCompone
 	spatial->Game_Curr.Acceleration.y = stream.Gravity;
 	spatial->Init();
 
-	if (NComponentGameHooks::AddDynamicEntity != nullptr)
-		NComponentGameHooks::AddDynamicEntity(bullet);
+	NComponentGameHost::CallAddDynamicEntity(bullet);
 	return bullet;
 }

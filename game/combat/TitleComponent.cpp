@@ -2,7 +2,7 @@
 
 #include "core/NEntity.h"
 #include "data/NLocMgr.h"
-#include "objects/ObjectsHost.h"
+#include "base/GameHost.h"
 
 const NComponentTableRow TitleComponent::CreationRow{&NComponentTableRow::Handle<TitleComponent>, {"Title"}};
 
@@ -12,7 +12,7 @@ const char* const StringsSource = "Strings";
 
 NString ResolveString(NHashedString section, NHashedString key)
 {
-	ObjectsHost* game = ObjectsHost::Installed();
+	GameHost* game = GameHost::Installed();
 	return game != nullptr ? game->ResolveLocSource(StringsSource, section, key) : NString("");
 }
 } // namespace

@@ -7,7 +7,7 @@
 #include "combat/CombatComponent.h"
 #include "combat/EquipmentComponent.h"
 #include "combat/TitleComponent.h"
-#include "components/NComponentGameHooks.h"
+#include "components/NComponentGameHost.h"
 #include "components/NHealthComponent.h"
 #include "core/NEntity.h"
 #include "core/NStringMgr.h"
@@ -106,7 +106,7 @@ void HUDComponent::Tick_CommitUpdate(float, unsigned char mask)
 {
 	if ((mask & ETickGroup_Render) == 0 || IsSuppressed() || Owner == nullptr)
 		return;
-	NFont* font = NComponentGameHooks::DefaultInGameFont();
+	NFont* font = NComponentGameHost::CallGetDefaultInGameFont();
 	NHealthComponent* health = Owner->GetComponent<NHealthComponent>();
 	if (health != nullptr)
 		health = health->ResolveHealth(nullptr);

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "components/NCameraComponent.h"
-#include "components/NComponentGameHooks.h"
+#include "components/NComponentGameHost.h"
 #include "core/NColor.h"
 #include "core/NEntity.h"
 #include "input/NCachedControlString.h"
@@ -26,7 +26,7 @@ void DoorComponent::Render()
 	NCamera* camera = cameraComponent != nullptr ? cameraComponent->GetCamera() : nullptr;
 	if (doorSpatial == nullptr || camera == nullptr)
 		return;
-	NFont* font = NComponentGameHooks::DefaultInGameFont();
+	NFont* font = NComponentGameHost::CallGetDefaultInGameFont();
 	if (font == nullptr)
 		return;
 

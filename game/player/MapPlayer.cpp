@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "components/NCameraComponent.h"
-#include "components/NComponentGameHooks.h"
+#include "components/NComponentGameHost.h"
 #include "components/NControllerComponent.h"
 #include "physics/NCollisionComponent.h"
 #include "physics/NCollisionInterface.h"
@@ -25,7 +25,7 @@ void MapPlayer::PostDefinition()
 {
 	PlayerBase::PostDefinition();
 	if (NCameraComponent* camera = GetComponent<NCameraComponent>())
-		camera->SetCamera(NComponentGameHooks::DefaultCamera());
+		camera->SetCamera(NComponentGameHost::CallGetDefaultCameraForComponents());
 	NCollisionComponent* collision = GetComponent<NCollisionComponent>();
 	if (collision == nullptr)
 		return;

@@ -135,6 +135,15 @@ void PlayerBase::OnInitialLevelLoad(bool, float, bool)
 	TryGround(4.0f, 12.0f);
 }
 
+void PlayerBase::ArriveAtCheckpoint(NHandle checkpoint)
+{
+	if (checkpoint.Get() == nullptr)
+		return;
+	NUtilVector<NHandle> starts;
+	starts.push(checkpoint);
+	OnRoomLoad(starts, gNullStr);
+}
+
 void PlayerBase::OnRoomLoad(NUtilVector<NHandle>& starts, NHashedString entry)
 {
 	if (Host() != nullptr)

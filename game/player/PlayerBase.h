@@ -52,6 +52,9 @@ public:
 	// and it is grounded (lifted by its box's half height less 4, else 4, and let fall 12 more); then
 	// TryEnterRoomFromTeleport, the follow camera jumps to it and the swimming state is tested anew.
 	virtual void OnRoomLoad(NUtilVector<NHandle>& starts, NHashedString entry);
+	// Called by the map commit when it ends at a checkpoint: a room load with the checkpoint as its one
+	// start (OnRoomLoad). A checkpoint that does not resolve leaves the player where it is.
+	void ArriveAtCheckpoint(NHandle checkpoint);
 	// Sets up the player's physics component again (the "reprop" action, after a power-up). May run
 	// at any time during play; it must not destroy the player.
 	virtual void SetUpPhysComp() = 0;

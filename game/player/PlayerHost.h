@@ -2,7 +2,7 @@
 
 // What the player asks of the game beyond what every area asks (GameHost): the sequences its room
 // exits and its death start, the room changes and the camera, the start points' order, the control
-// state, the menus and the running subroutines, and its dialog box, which the play tier does not link.
+// state, the menus and the running subroutines, and its dialog box, which the play tiers do not link.
 // The game installs an adapter while it lives; a null Installed() means no game (nothing happens,
 // nothing is open, nothing is held). Main thread only.
 #include "base/HostSlot.h"

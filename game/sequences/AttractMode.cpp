@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "components/NComponentGameHooks.h"
+#include "components/NComponentGameHost.h"
 #include "components/NEntityFactory.h"
 #include "core/NEntity.h"
 #include "core/NLog.h"
@@ -123,7 +123,7 @@ bool AttractMode::Update(float time, float dt)
 	if (runOut && timeLimit <= 0.0f)
 		timeLimit = e + FadeTime;
 	SetPressStartText(false);
-	NFont* font = NComponentGameHooks::DefaultInGameFont();
+	NFont* font = NComponentGameHost::CallGetDefaultInGameFont();
 	if (font != nullptr && PromptShownAt(e))
 	{
 		NFontParams params;

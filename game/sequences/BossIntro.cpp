@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "combat/TitleComponent.h"
-#include "components/NComponentGameHooks.h"
+#include "components/NComponentGameHost.h"
 #include "components/NEntityFactory.h"
 #include "components/NGUIDComponent.h"
 #include "core/NEntity.h"
@@ -119,7 +119,7 @@ void BossIntro::TurnCamera(NHandle target)
 
 void BossIntro::DrawLines()
 {
-	NFont* font = NComponentGameHooks::DefaultInGameFont();
+	NFont* font = NComponentGameHost::CallGetDefaultInGameFont();
 	if (font == nullptr)
 		return;
 	const NString* lines[] = {&ArchetypeLine, &NameLine};

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "components/NComponentGameHooks.h"
+#include "components/NComponentGameHost.h"
 #include "components/NGodModeComponent.h"
 #include "core/NColor.h"
 #include "core/NEntity.h"
@@ -125,7 +125,7 @@ bool Staging_LevelTitleCard::Update(float time, float dt)
 	else
 		StagingCard::SetFade(0.0f);
 
-	NFont* font = NComponentGameHooks::DefaultInGameFont();
+	NFont* font = NComponentGameHost::CallGetDefaultInGameFont();
 	StagingHost* game = StagingHost::Installed();
 	if (font == nullptr)
 		return going;

@@ -1,27 +1,35 @@
 #pragma once
 
 // The game's callback tables, each joined behind the engine's default in its list at the end of
-// start-up. Rows arrive as the game's classes do; a table without a row for a name answers as the
-// list expects of a name that is not its own (null or false), so the next table is asked.
-#include "components/DamageInstance.h"
-#include "core/NHashedString.h"
-#include "core/NUtilMap.h"
-#include "core/NUtilVector.h"
-#include "entity/NDefinitionApplicator.h"
-#include "core/NHandle.h"
-#include "presentation/NRenderPathApplicator.h"
-#include "tables/TavrinActionCallbacks.h"
-#include "tables/TavrinDamageModifiers.h"
-#include "tables/TavrinQueryCallbacks.h"
-#include "tables/TavrinRenderPathHandlers.h"
-#include "tables/TavrinPostMaterialHandlers.h"
+// start-up. The rows live with their areas (WorldRows(), ProcgenRows(), CombatRows(), ObjectsRows(),
+// PlayerRows(), SequencesRows(), CrtRows(), FrontendRows()); the tables join the areas' lists in that
+// order, then the rows of their own (the verbs that need the game itself), into the row tables
+// (world/RowTables.h) the first time one of them is asked. A name already taken is refused with a
+// "Dev Error: " line and the first row keeps it. A table without a row for a name answers as the list
+// expects of a name that is not its own (null or false), so the next table is asked.
+#include <span>
 
-class NDefFileNode;
+#include "base/AreaRows.h"
+#include "components/DamageInstance.h"
+#include "core/NHandle.h"
+#include "core/NHashedString.h"
+#include "core/NString.h"
+#include "core/NUtilVector.h"
+#include "combat/TavrinDamageModifiers.h"
+#include "crt/TavrinPostMaterialHandlers.h"
+#include "tables/TavrinRenderPathHandlers.h"
+
 class NDefinedComponent;
 class NEntity;
-class NPostMaterial;
-class NRenderPathAsset;
-class NString;
+
+class TavrinTables
+{
+public:
+	// The areas' lists and the tables' own, in the order they are joined.
+	static std::span<const AreaRows> Lists();
+	// Joins Lists() into the row tables when they are empty.
+	static void TryJoin();
+};
 
 class TavrinEntityCreationCallbacks
 {
@@ -35,8 +43,25 @@ class TavrinCreationCallbacks
 public:
 	// The game's components by definition tag; null for a tag that is not the game's.
 	static NDefinedComponent* ExtendedCreation(NEntity* entity, NHashedString tag);
-	// Fills TagMap from the rows of the game's component classes when it is empty; a tag already
-	// taken is refused with a "Dev Error: " line and the first row keeps it.
-	static void TryInitMap();
-	static NUtilMap<NComponentTableRow::Handler, NHashedString> TagMap;
+};
+
+// The game's script verbs, asked after the engine's table (world/ScriptArgs.h has the argument rules
+// they share).
+class TavrinActionCallbacks
+{
+public:
+	// True when verb is one of the game's keywords (its function has run), false otherwise.
+	static bool ExtendedAction(const NHashedString& verb, const NUtilVector<NString>& tokens, NHandle self,
+	                           NHandle other);
+};
+
+// The game's script questions, asked after the engine's table. A question whose argument, entity or
+// component is missing answers false ("offscreen": true) and writes nothing.
+class TavrinQueryCallbacks
+{
+public:
+	// True, with the answer in result, when verb is one of the game's keywords; false otherwise, result
+	// untouched (the engine then reads the line as a comparison).
+	static bool ExtendedQuery(bool& result, const NHashedString& verb, const NUtilVector<NString>& tokens, NHandle self,
+	                          NHandle other);
 };

@@ -2,7 +2,6 @@
 
 #include "core/NEntity.h"
 #include "core/NLog.h"
-#include "player/PlayerBase.h"
 #include "world/EventLockComponent.h"
 #include "world/TavrinWorld.h"
 #include "base/GameHost.h"
@@ -73,21 +72,6 @@ constexpr int HintAttempts = 10;
 WorldComponent* LiveComponent()
 {
 	return Game() != nullptr ? Game()->GetWorldComponent() : nullptr;
-}
-
-// Places the game's player at the checkpoint when it resolves; false when there is no player to place.
-bool ArriveAtCheckpoint(NHandle checkpoint)
-{
-	PlayerBase* player = Game() != nullptr ? Cast<PlayerBase>(Game()->GetPlayer()) : nullptr;
-	if (player == nullptr)
-		return false;
-	if (checkpoint.Get() != nullptr)
-	{
-		NUtilVector<NHandle> starts;
-		starts.push(checkpoint);
-		player->OnRoomLoad(starts, gNullStr);
-	}
-	return true;
 }
 
 } // namespace
@@ -361,7 +345,7 @@ void WorldComponent::PostLoad(NHandle handle, bool bHadPackage)
 			Host()->CompileRoom(CurLoc.Room, true);
 	}
 
-	if (ArriveAtCheckpoint(CurLoc.Checkpoint))
+	if (Host() != nullptr && Host()->PlacePlayerAtCheckpoint(CurLoc.Checkpoint))
 		NextLoc.Checkpoint = NHandle();
 }
 

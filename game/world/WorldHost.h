@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "base/HostSlot.h"
+#include "core/NHandle.h"
 #include "core/NString.h"
 #include "core/NUtilVector.h"
 #include "core/NVector.h"
@@ -37,6 +38,9 @@ public:
 	virtual bool CompileRoom(NPoint room, bool earlyPass) = 0;
 	// Builds the entities a room compilation queued (earlyPass: only the early ones).
 	virtual void CreatePendingEntities(bool earlyPass) = 0;
+	// The commit's last step: places the game's player at the checkpoint (when it resolves, else where
+	// it is); false when there is no player to place, and the checkpoint waits for the next commit.
+	virtual bool PlacePlayerAtCheckpoint(NHandle checkpoint) = 0;
 	// The selected campaign's prefix (its ID followed by "_"), which names the instance definitions.
 	virtual NString GetCampaignPrefix() = 0;
 

@@ -625,7 +625,8 @@ public:
 	// Creates and at once destroys the shutdown object.
 	void deinitSubSystems();
 	// Points the lower layers' hooks (pause, primary device, the menu font of subroutines, the intro
-	// chain, the depth backdrop, glyph families) at this game; preinit does it, deinit undoes it.
+	// chain, the depth backdrop, glyph families, the components' and the logic's game calls) at this
+	// game; preinit does it, deinit undoes it.
 	void InstallEngineHooks();
 	void RemoveEngineHooks();
 	// The menu framework's host (NMenuHost) and the default menus' host (NDefaultMenuHost), part of
@@ -855,4 +856,7 @@ private:
 	NBaseGameDepthBackdropHost DepthBackdropHost{*this};
 	NBaseGameSplashHost SplashHost{*this};
 	NBaseGameActorHost ActorHost{*this};
+	NBaseGameComponentHost ComponentHost{*this};
+	NBaseGameLogicHost LogicHost{*this};
+	NBaseGameGlyphSetHost GlyphSetHost;
 };

@@ -3,7 +3,9 @@
 #include "app/NBaseGame.h"
 #include "app/QeskTextInput.h"
 #include "data/NConfigFile.h"
+#include "input/NInputHandler.h"
 #include "render/NFont.h"
+#include "render/NRenderer.h"
 #include "ui/NDefaultConfirmationMenu.h"
 #include "ui/NDefaultFont.h"
 #include "ui/NTextEntryBackend.h"
@@ -341,4 +343,79 @@ uint32_t NBaseGameActorHost::GetFixedTimeSeed()
 NString NBaseGameActorHost::ResolveSource(const NString& source)
 {
 	return Game.ResolveSource(source);
+}
+
+NCamera* NBaseGameComponentHost::GetDefaultCameraForComponents()
+{
+	return Game.GetDefaultCameraForComponents();
+}
+
+void NBaseGameComponentHost::AddDynamicEntity(NEntity* entity)
+{
+	Game.DynamicEntities.push(entity);
+}
+
+void NBaseGameComponentHost::RemoveDynamicEntity(NEntity* entity)
+{
+	for (uint32_t i = 0; i < Game.DynamicEntities.Count; ++i)
+	{
+		if (Game.DynamicEntities.Data[i] == entity)
+		{
+			Game.DynamicEntities.erase(i, 1);
+			return;
+		}
+	}
+}
+
+NFont* NBaseGameComponentHost::GetDefaultInGameFont()
+{
+	return Game.GetDefaultInGameFont();
+}
+
+bool NBaseGameComponentHost::IsFixedGameStep()
+{
+	bool valid = false;
+	float delta = 0.0f;
+	Game.GetEffFixedGameDeltaTime(valid, delta);
+	return valid;
+}
+
+void NBaseGameComponentHost::GetRenderSurface(float& width, float& height, float& viewportWidth, float& viewportHeight)
+{
+	const NRenderer* renderer = NRenderer::GetInstance();
+	width = static_cast<float>(renderer->RenderWidth);
+	height = static_cast<float>(renderer->RenderHeight);
+	viewportWidth = renderer->CurrentViewport.Width;
+	viewportHeight = renderer->CurrentViewport.Height;
+}
+
+NHandle NBaseGameLogicHost::GetPlayerHandle()
+{
+	return Game.GetPlayerHandle();
+}
+
+NHandle NBaseGameLogicHost::GetPlayerProxyHandle()
+{
+	return Game.GetPlayerProxyHandle();
+}
+
+NHandle NBaseGameLogicHost::GetWorldHandle()
+{
+	return Game.GetWorldHandle();
+}
+
+void NBaseGameLogicHost::CheckAchievements(const NString& text)
+{
+	Game.CheckAchievements(text);
+}
+
+void NBaseGameLogicHost::UnlockAchievement(NHashedString name)
+{
+	Game.UnlockAchievement(name);
+}
+
+void NBaseGameGlyphSetHost::OverrideInputGlyphSetName(NHashedString& name)
+{
+	if (NInputHandler::Instance != nullptr)
+		NInputHandler::Instance->OverrideGlyphSetName(name);
 }

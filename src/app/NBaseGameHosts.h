@@ -1,8 +1,11 @@
 #pragma once
 
 #include "components/NActorHost.h"
+#include "components/NComponentGameHost.h"
+#include "entity/NLogicHost.h"
 #include "input/NInputHost.h"
 #include "presentation/NDepthBackdropHost.h"
+#include "render/NGlyphSetHost.h"
 #include "ui/NDefaultMenuHost.h"
 #include "ui/NDialogHost.h"
 #include "ui/NMenuHost.h"
@@ -182,4 +185,49 @@ public:
 
 private:
 	NBaseGame& Game;
+};
+
+// The components' host.
+class NBaseGameComponentHost final : public NComponentGameHost
+{
+public:
+	explicit NBaseGameComponentHost(NBaseGame& game) : Game(game) {}
+
+	NCamera* GetDefaultCameraForComponents() override;
+	// Pushes the entity onto the game's DynamicEntities.
+	void AddDynamicEntity(NEntity* entity) override;
+	// Erases the entity's first entry from the game's DynamicEntities.
+	void RemoveDynamicEntity(NEntity* entity) override;
+	NFont* GetDefaultInGameFont() override;
+	// Whether the game's effective fixed step is valid (GetEffFixedGameDeltaTime).
+	bool IsFixedGameStep() override;
+	// The renderer's RenderWidth, RenderHeight and current viewport.
+	void GetRenderSurface(float& width, float& height, float& viewportWidth, float& viewportHeight) override;
+
+private:
+	NBaseGame& Game;
+};
+
+// The logic's host.
+class NBaseGameLogicHost final : public NLogicHost
+{
+public:
+	explicit NBaseGameLogicHost(NBaseGame& game) : Game(game) {}
+
+	NHandle GetPlayerHandle() override;
+	NHandle GetPlayerProxyHandle() override;
+	NHandle GetWorldHandle() override;
+	void CheckAchievements(const NString& text) override;
+	void UnlockAchievement(NHashedString name) override;
+
+private:
+	NBaseGame& Game;
+};
+
+// The glyph sets' host: the input handler's replacement of controller families.
+class NBaseGameGlyphSetHost final : public NGlyphSetHost
+{
+public:
+	// The input handler's OverrideGlyphSetName while there is an input handler.
+	void OverrideInputGlyphSetName(NHashedString& name) override;
 };

@@ -15,7 +15,7 @@
 #include "app/NVersionInfo.h"
 #include "app/NWindow.h"
 #include "audio/NAudioMgr.h"
-#include "components/NComponentGameHooks.h"
+#include "components/NComponentGameHost.h"
 #include "components/NActorHost.h"
 #include "components/NDefaultVocabulary.h"
 #include "components/NEntityFactory.h"
@@ -35,6 +35,7 @@
 #include "entity/NDefaultActionCallbacks.h"
 #include "entity/NDefaultQueryCallbacks.h"
 #include "entity/NLogicCore.h"
+#include "entity/NLogicHost.h"
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialResource.h"
 #include "input/NControlConfig.h"
@@ -45,7 +46,7 @@
 #include "presentation/NDefaultRenderPathHandlers.h"
 #include "presentation/NPostMaterialApplicator.h"
 #include "presentation/NRenderPathApplicator.h"
-#include "render/NGlyphSetMgr.h"
+#include "render/NGlyphSetHost.h"
 #include "render/NRenderer.h"
 #include "render/NShaderMgr.h"
 #include "ui/NDefaultCreationCallbacks.h"
@@ -76,13 +77,6 @@ bool ConfigFilePath(NBaseGame* game, const char* fileName, char (&out)[260])
 		return false;
 	const int length = std::snprintf(out, sizeof(out), "%s%s", folder, fileName);
 	return length > 0 && length < (int)sizeof(out);
-}
-
-// Glyph-set names in text follow the controller family in use.
-void GlyphFamilyOverride(NHashedString& name)
-{
-	if (NInputHandler::Instance != nullptr)
-		NInputHandler::Instance->OverrideGlyphSetName(name);
 }
 
 NString FilenameGuesserTarget(const NString& name)
@@ -483,94 +477,9 @@ public:
 NBaseGamePhysicsClock gPhysicsClock;
 } // namespace
 
-namespace
-{
-NHandle PlayerHandleHook()
-{
-	NBaseGame* game = NBaseGame::GetInstance();
-	return game != nullptr ? game->GetPlayerHandle() : NHandle();
-}
-NHandle PlayerProxyHandleHook()
-{
-	NBaseGame* game = NBaseGame::GetInstance();
-	return game != nullptr ? game->GetPlayerProxyHandle() : NHandle();
-}
-NHandle WorldHandleHook()
-{
-	NBaseGame* game = NBaseGame::GetInstance();
-	return game != nullptr ? game->GetWorldHandle() : NHandle();
-}
-void CheckAchievementsHook(const NString& text)
-{
-	if (NBaseGame* game = NBaseGame::GetInstance())
-		game->CheckAchievements(text);
-}
-void UnlockAchievementHook(NHashedString name)
-{
-	if (NBaseGame* game = NBaseGame::GetInstance())
-		game->UnlockAchievement(name);
-}
-} // namespace
-
-namespace
-{
-NCamera* DefaultCameraHook()
-{
-	NBaseGame* game = NBaseGame::GetInstance();
-	return game != nullptr ? game->GetDefaultCameraForComponents() : nullptr;
-}
-void AddDynamicEntityHook(NEntity* entity)
-{
-	if (NBaseGame* game = NBaseGame::GetInstance())
-		game->DynamicEntities.push(entity);
-}
-void RemoveDynamicEntityHook(NEntity* entity)
-{
-	NBaseGame* game = NBaseGame::GetInstance();
-	if (game == nullptr)
-		return;
-	for (uint32_t i = 0; i < game->DynamicEntities.Count; ++i)
-	{
-		if (game->DynamicEntities.Data[i] == entity)
-		{
-			game->DynamicEntities.erase(i, 1);
-			return;
-		}
-	}
-}
-NFont* InGameFontHook()
-{
-	NBaseGame* game = NBaseGame::GetInstance();
-	return game != nullptr ? game->GetDefaultInGameFont() : nullptr;
-}
-bool FixedGameStepHook()
-{
-	NBaseGame* game = NBaseGame::GetInstance();
-	if (game == nullptr)
-		return false;
-	bool valid = false;
-	float delta = 0.0f;
-	game->GetEffFixedGameDeltaTime(valid, delta);
-	return valid;
-}
-void RenderSurfaceHook(float& width, float& height, float& viewportWidth, float& viewportHeight)
-{
-	const NRenderer* renderer = NRenderer::GetInstance();
-	width = static_cast<float>(renderer->RenderWidth);
-	height = static_cast<float>(renderer->RenderHeight);
-	viewportWidth = renderer->CurrentViewport.Width;
-	viewportHeight = renderer->CurrentViewport.Height;
-}
-} // namespace
-
 void NBaseGame::InstallEngineHooks()
 {
-	NComponentGameHooks::GetDefaultCameraForComponents = DefaultCameraHook;
-	NComponentGameHooks::AddDynamicEntity = AddDynamicEntityHook;
-	NComponentGameHooks::RemoveDynamicEntity = RemoveDynamicEntityHook;
-	NComponentGameHooks::GetDefaultInGameFont = InGameFontHook;
-	NComponentGameHooks::IsFixedGameStep = FixedGameStepHook;
-	NComponentGameHooks::GetRenderSurface = RenderSurfaceHook;
+	NComponentGameHost::Install(&ComponentHost);
 	NInputHost::Install(&InputHost);
 	// Once, however often the hooks are installed: known pads are shown under their localized names.
 	AvailableEnumedJoystick::dProductNameOverride.Functions.eraseElement(&NBaseGame::GetJoystickNameOverride);
@@ -578,13 +487,9 @@ void NBaseGame::InstallEngineHooks()
 	NSubroutineHost::Install(&SubroutineHost);
 	NSplashHost::Install(&SplashHost);
 	NDepthBackdropHost::Install(&DepthBackdropHost);
-	NGlyphSetMgr::InputGlyphSetOverride = GlyphFamilyOverride;
+	NGlyphSetHost::Install(&GlyphSetHost);
 	NPhysicsClock::Installed = &gPhysicsClock;
-	NLogicHooks::GetPlayerHandle = PlayerHandleHook;
-	NLogicHooks::GetPlayerProxyHandle = PlayerProxyHandleHook;
-	NLogicHooks::GetWorldHandle = WorldHandleHook;
-	NLogicHooks::CheckAchievements = CheckAchievementsHook;
-	NLogicHooks::UnlockAchievement = UnlockAchievementHook;
+	NLogicHost::Install(&LogicHost);
 	NActorHost::Install(&ActorHost);
 	InstallMenuHooks();
 	InstallDefaultVocabulary();
@@ -593,12 +498,8 @@ void NBaseGame::InstallEngineHooks()
 
 void NBaseGame::RemoveEngineHooks()
 {
-	NComponentGameHooks::GetDefaultCameraForComponents = nullptr;
-	NComponentGameHooks::AddDynamicEntity = nullptr;
-	NComponentGameHooks::RemoveDynamicEntity = nullptr;
-	NComponentGameHooks::GetDefaultInGameFont = nullptr;
-	NComponentGameHooks::IsFixedGameStep = nullptr;
-	NComponentGameHooks::GetRenderSurface = nullptr;
+	if (NComponentGameHost::Installed() == &ComponentHost)
+		NComponentGameHost::Install(nullptr);
 	if (NPhysicsClock::Installed == &gPhysicsClock)
 		NPhysicsClock::Installed = nullptr;
 	if (NInputHost::Installed() == &InputHost)
@@ -610,12 +511,10 @@ void NBaseGame::RemoveEngineHooks()
 		NSplashHost::Install(nullptr);
 	if (NDepthBackdropHost::Installed() == &DepthBackdropHost)
 		NDepthBackdropHost::Install(nullptr);
-	NGlyphSetMgr::InputGlyphSetOverride = nullptr;
-	NLogicHooks::GetPlayerHandle = nullptr;
-	NLogicHooks::GetPlayerProxyHandle = nullptr;
-	NLogicHooks::GetWorldHandle = nullptr;
-	NLogicHooks::CheckAchievements = nullptr;
-	NLogicHooks::UnlockAchievement = nullptr;
+	if (NGlyphSetHost::Installed() == &GlyphSetHost)
+		NGlyphSetHost::Install(nullptr);
+	if (NLogicHost::Installed() == &LogicHost)
+		NLogicHost::Install(nullptr);
 	if (NActorHost::Installed() == &ActorHost)
 		NActorHost::Install(nullptr);
 	RemoveMenuHooks();

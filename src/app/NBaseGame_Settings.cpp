@@ -89,6 +89,12 @@ NBaseGame::~NBaseGame()
 		NSplashHost::Install(nullptr);
 	if (NActorHost::Installed() == &ActorHost)
 		NActorHost::Install(nullptr);
+	if (NComponentGameHost::Installed() == &ComponentHost)
+		NComponentGameHost::Install(nullptr);
+	if (NLogicHost::Installed() == &LogicHost)
+		NLogicHost::Install(nullptr);
+	if (NGlyphSetHost::Installed() == &GlyphSetHost)
+		NGlyphSetHost::Install(nullptr);
 	if (GameInstance == this)
 		GameInstance = nullptr;
 	if (NCore::Instance == this)

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "components/NAnimComponent.h"
-#include "components/NComponentGameHooks.h"
+#include "components/NComponentGameHost.h"
 #include "components/NFacingComponent.h"
 #include "components/NHandlerComponent.h"
 #include "components/NHealthComponent.h"
@@ -12,6 +12,7 @@
 #include "entity/NDefaultActionCallbacks.h"
 #include "entity/NDefaultQueryCallbacks.h"
 #include "entity/NLogicCore.h"
+#include "entity/NLogicHost.h"
 #include "physics/NCollisionComponent.h"
 #include "physics/NCollisionInterface.h"
 #include "physics/NCollisionResult.h"
@@ -198,9 +199,9 @@ void NAIComponent::Turn()
 bool NAIComponent::FacingPlayer() const
 {
 	NFacingComponent* facing = Resolve<NFacingComponent>(Owner);
-	if (facing == nullptr || NLogicHooks::GetPlayerHandle == nullptr)
+	if (facing == nullptr)
 		return false;
-	NEntity* player = NLogicCore::GetEntityFromHandle(NLogicHooks::GetPlayerHandle());
+	NEntity* player = NLogicCore::GetEntityFromHandle(NLogicHost::CallGetPlayerHandle());
 	NSpatialComponent* mine = Resolve<NSpatialComponent>(Owner);
 	NSpatialComponent* theirs = Resolve<NSpatialComponent>(player);
 	if (mine == nullptr || theirs == nullptr)
@@ -318,7 +319,7 @@ bool NAIComponent::SuppressAI()
 	}
 	if (!bSuppressUntilVisible || bHasBeenVisible)
 		return false;
-	NCamera* camera = NComponentGameHooks::DefaultCamera();
+	NCamera* camera = NComponentGameHost::CallGetDefaultCameraForComponents();
 	NSpatialComponent* spatial = Resolve<NSpatialComponent>(Owner);
 	if (camera == nullptr || spatial == nullptr)
 		return true;

@@ -1,12 +1,11 @@
 #include "components/NAchievementsComponent.h"
 
+#include "components/NAchievementsHost.h"
 #include "core/NSteamworks.h"
 #include "data/NDefFileNode.h"
 
 const NComponentTableRow NAchievementsComponent::CreationRow{&NComponentTableRow::Handle<NAchievementsComponent>,
                                                              {"Achievements"}};
-
-void (*NAchievementsComponent::OnAchievementPushed)(const NHashedString&) = nullptr;
 
 namespace
 {
@@ -89,8 +88,7 @@ void NAchievementsComponent::TouchAchievements()
 			continue;
 		// Without a storefront client the push is refused; the component's own record still counts.
 		static_cast<void>(steam->SetAchievement(it.GetKey()));
-		if (OnAchievementPushed != nullptr)
-			OnAchievementPushed(it.GetKey());
+		NAchievementsHost::CallOnAchievementPushed(it.GetKey());
 	}
 }
 

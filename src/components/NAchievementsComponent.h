@@ -34,18 +34,14 @@ public:
 	void UnlockAchievement(NHashedString name);
 	// Forgets every achievement and tells the storefront to reset.
 	void ResetAchievements();
-	// Pushes every unlocked achievement to the storefront, in ascending order of ids; locked ones
-	// are never sent.
+	// Pushes every unlocked achievement to the storefront, in ascending order of ids, telling
+	// NAchievementsHost of each after its storefront call; locked ones are never sent.
 	void TouchAchievements();
 	// Whether the achievement is held and unlocked.
 	bool IsUnlocked(NHashedString name) const;
 
 	// Achievement name to unlocked flag.
 	NUtilMap<bool, NHashedString> AchievementFlags;
-
-	// Told of each achievement pushed to the storefront, after the storefront call; null by default.
-	// The storefront interface itself records nothing, so this is where a test watches the pushes.
-	static void (*OnAchievementPushed)(const NHashedString& name);
 
 	// The engine's creation-table row: "Achievements".
 	static const NComponentTableRow CreationRow;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "components/NAnimComponent.h"
-#include "components/NComponentGameHooks.h"
+#include "components/NComponentGameHost.h"
 #include "core/NEntity.h"
 #include "physics/NCollisionResult.h"
 #include "physics/NPhysicsClock.h"
@@ -28,7 +28,7 @@ void NAnimSequence::Fire(const NUtilVector<NDefFileNode>& notifies)
 
 float NAnimSequence::GetInterpolatedPosition()
 {
-	if (!NComponentGameHooks::FixedGameStep())
+	if (!NComponentGameHost::CallIsFixedGameStep())
 		return Position;
 	const float a = NPhysicsClock::InterpolationFraction();
 	return Position + (a - 1.0f) * LastStep;

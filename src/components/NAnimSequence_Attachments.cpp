@@ -2,7 +2,7 @@
 
 #include "components/NAnimServices.h"
 #include "components/NAnimComponent.h"
-#include "components/NComponentGameHooks.h"
+#include "components/NComponentGameHost.h"
 #include "components/NFacingComponent.h"
 #include "components/NHandlerComponent.h"
 #include "core/NEntity.h"
@@ -240,10 +240,7 @@ NEntity* NAnimSequence::SpawnForInstance(const NAttachmentPointInstance& I, cons
 
 	const bool bHard = I.Template.HardAttach;
 	if (!bHard)
-	{
-		if (NComponentGameHooks::AddDynamicEntity != nullptr)
-			NComponentGameHooks::AddDynamicEntity(entity);
-	}
+		NComponentGameHost::CallAddDynamicEntity(entity);
 
 	NFacingComponent* myFacing = C->OwnerComponent<NFacingComponent>();
 	const NDefFileNode& throwNode = D.GetChildByName(NHashedString("Throw"));

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "components/NComponentGameHooks.h"
+#include "components/NComponentGameHost.h"
 #include "data/NConfigFile.h"
 #include "data/NDefFileNode.h"
 #include "physics/NPhysicsClock.h"
@@ -18,7 +18,7 @@ void NCameraComponent::ApplyDefinitionData(const NDefFileNode& node, const NUtil
                                            bool bFromSave)
 {
 	NDefinedComponent::ApplyDefinitionData(node, templates, bFromSave);
-	camera = NComponentGameHooks::DefaultCamera();
+	camera = NComponentGameHost::CallGetDefaultCameraForComponents();
 	static const NHashedString adaptableKey("Adaptable");
 	if (node.KeyValues.exists(adaptableKey))
 		Adaptable = node.GetKeyValue(adaptableKey).GetBool();
@@ -97,7 +97,7 @@ NMat4 NCameraComponent::GetModifiedViewProj()
 	if (Adaptable)
 	{
 		float W = 1.0f, H = 1.0f, w = 1.0f, h = 1.0f;
-		NComponentGameHooks::RenderSurface(W, H, w, h);
+		NComponentGameHost::CallGetRenderSurface(W, H, w, h);
 		NMat4 out = CreateScaleMatrix(0.0f);
 		out.m[0] = 2.0f / (W * w);
 		out.m[5] = -2.0f / (H * h);

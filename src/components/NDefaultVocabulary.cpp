@@ -18,6 +18,7 @@
 #include "components/NTagComponent.h"
 #include "entity/NDefaultActionCallbacks.h"
 #include "entity/NDefaultQueryCallbacks.h"
+#include "entity/NLogicComponentHost.h"
 #include "entity/NLogicCore.h"
 #include "physics/NCollisionComponent.h"
 #include "physics/NPhysicsComponent.h"
@@ -42,6 +43,23 @@ NEntity* FindLiveCarrier(const NHashedString& tag)
 	}
 	return nullptr;
 }
+
+// The logic's questions about components: the tag search above, the allegiance components' test and
+// the built-in variables.
+class NDefaultVocabularyLogicHost final : public NLogicComponentHost
+{
+public:
+	NEntity* FindTaggedEntity(const NHashedString& tag) override { return FindLiveCarrier(tag); }
+	int AllegianceTest(NEntity* self, NEntity* other, bool bFriendly) override
+	{
+		return NAllegianceComponent::AllegianceTest(self, other, bFriendly);
+	}
+	void BuiltInVariable(NHandle self, NHandle other, const NString& name, GenericData& out) override
+	{
+		MeasureBuiltInVariable(self, other, name, out);
+	}
+};
+NDefaultVocabularyLogicHost LogicHost;
 
 void AddComponentQueryRows()
 {
@@ -91,9 +109,7 @@ void InstallDefaultVocabulary()
 	if (!bPresent)
 		actionFillers.push(&AddComponentActionRows);
 	NDefaultActionCallbacks::TagMap.clear();
-	NLogicHooks::FindTaggedEntity = &FindLiveCarrier;
-	NLogicHooks::BuiltInVariable = &MeasureBuiltInVariable;
-	NLogicHooks::AllegianceTest = &NAllegianceComponent::AllegianceTest;
+	NLogicComponentHost::Install(&LogicHost);
 }
 
 void RemoveDefaultVocabulary()
@@ -102,7 +118,6 @@ void RemoveDefaultVocabulary()
 	NDefaultActionCallbacks::RowFillers.clear();
 	NDefaultActionCallbacks::TagMap.clear();
 	NDefaultQueryCallbacks::TagMap.clear();
-	NLogicHooks::FindTaggedEntity = nullptr;
-	NLogicHooks::BuiltInVariable = nullptr;
-	NLogicHooks::AllegianceTest = nullptr;
+	if (NLogicComponentHost::Installed() == &LogicHost)
+		NLogicComponentHost::Install(nullptr);
 }

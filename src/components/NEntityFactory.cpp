@@ -1,6 +1,7 @@
 #include "components/NEntityFactory.h"
 
 #include "components/NDeleteComponent.h"
+#include "components/NEntityFactoryHost.h"
 #include "components/NGUIDComponent.h"
 #include "components/NRespawnComponent.h"
 #include "core/NHandleTable.h"
@@ -17,11 +18,6 @@
 
 NUtilMap<unsigned int, NEntity*> NEntityFactory::AllEntities;
 NUtilVector<NEntityFactory::EntityCreationCallback> NEntityFactory::EntityCreationCallbacks;
-void (*NEntityFactory::GamePostBuildEntity)(NEntity*) = nullptr;
-void (*NEntityFactory::GamePreDestroyEntity)(NEntity*, bool) = nullptr;
-void (*NEntityFactory::GameHotLoadEntityData)(NEntity*, NSerialDataPackage&) = nullptr;
-int (*NEntityFactory::GameCompareEntitiesForSaveOrder)(NEntity* const*, NEntity* const*) = nullptr;
-void* NEntityFactory::GameObject = nullptr;
 
 namespace
 {
@@ -230,8 +226,7 @@ void NEntityFactory::PostBuildEntity(NEntity* entity, const NUtilVector<NHashedS
 				serial->LoadFromSerialData(package);
 		}
 	}
-	if (GamePostBuildEntity != nullptr)
-		GamePostBuildEntity(entity);
+	NEntityFactoryHost::CallPostBuildEntity(entity);
 	if (NScriptComponent* script = entity->GetComponent<NScriptComponent>())
 		script->PostSerial(entity->GetHandle(), caller, bRestored);
 	if (NRespawnComponent* respawn = entity->GetComponent<NRespawnComponent>())
@@ -250,20 +245,17 @@ void NEntityFactory::PostBuildEntity(NEntity* entity, const NUtilVector<NHashedS
 
 void NEntityFactory::SimplePostBuildEntity(NEntity* entity)
 {
-	if (GamePostBuildEntity != nullptr)
-		GamePostBuildEntity(entity);
+	NEntityFactoryHost::CallPostBuildEntity(entity);
 }
 
 void NEntityFactory::PreDestroyEntity(NEntity* entity, bool bSaving)
 {
-	if (GamePreDestroyEntity != nullptr)
-		GamePreDestroyEntity(entity, bSaving);
+	NEntityFactoryHost::CallPreDestroyEntity(entity, bSaving);
 }
 
 void NEntityFactory::HotLoadEntityData(NEntity* entity, NSerialDataPackage& package)
 {
-	if (GameHotLoadEntityData != nullptr)
-		GameHotLoadEntityData(entity, package);
+	NEntityFactoryHost::CallHotLoadEntityData(entity, package);
 }
 
 void NEntityFactory::SaveEntity(NEntity* entity)
@@ -344,16 +336,16 @@ void NEntityFactory::ForceSaveAllEntities()
 	for (NUtilMapIter<unsigned int, NEntity*> it(AllEntities); it.IsValid(); it.next())
 		entities.push(it.GetKey());
 	if (entities.Count > 1)
-		QuickSort(entities.Data, entities.Count, &CompareEntitiesForSaveOrder, GameObject);
+		QuickSort(entities.Data, entities.Count, &CompareEntitiesForSaveOrder, NEntityFactoryHost::Installed());
 	for (uint32_t i = 0; i < entities.Count; ++i)
 		ForceSaveEntity(entities.Data[i]);
 }
 
-int NEntityFactory::CompareEntitiesForSaveOrder(NEntity* const* a, NEntity* const* b, void* game)
+int NEntityFactory::CompareEntitiesForSaveOrder(NEntity* const* a, NEntity* const* b, void* host)
 {
-	if (a == nullptr || b == nullptr || *a == nullptr || *b == nullptr || game == nullptr)
+	if (a == nullptr || b == nullptr || *a == nullptr || *b == nullptr || host == nullptr)
 		return 0;
-	return GameCompareEntitiesForSaveOrder != nullptr ? GameCompareEntitiesForSaveOrder(a, b) : 0;
+	return static_cast<NEntityFactoryHost*>(host)->CompareEntitiesForSaveOrder(a, b);
 }
 
 NEntity* NEntityFactory::FindEntityByGUID(unsigned int guid)

@@ -48,7 +48,7 @@ public:
 	static NEntity* ConstructEntity(NHashedString className);
 	static void AddEntityCreationCallback(EntityCreationCallback callback);
 
-	// Restores saved state, then the game's hook, the script's post-serial stage, the respawn
+	// Restores saved state, then the game's step (NEntityFactoryHost), the script's post-serial stage, the respawn
 	// list, every serial component's PostLoad and the entity's own PostBuildEntity.
 	static void PostBuildEntity(NEntity* entity, const NUtilVector<NHashedString>& definitions, NHandle caller);
 	static void SimplePostBuildEntity(NEntity* entity);
@@ -60,21 +60,15 @@ public:
 	static void DestroyEntity(NEntity* entity);
 	static void ForceSaveEntity(NEntity* entity);
 	static void ForceSaveAllEntities();
-	static int CompareEntitiesForSaveOrder(NEntity* const* a, NEntity* const* b, void* game);
+	// The save order of two entities: the host's answer (NEntityFactoryHost), given as the user
+	// value; 0 when host, a or b is null.
+	static int CompareEntitiesForSaveOrder(NEntity* const* a, NEntity* const* b, void* host);
 	// The last registered entity (in map order) recorded with the GUID, or null.
 	static NEntity* FindEntityByGUID(unsigned int guid);
 	// Lets the layers below reach the living entities: the serial components' GUID-to-handle
 	// look-up and the save store's look-up and hot load of entities alive while a file is read.
 	// Idempotent; BuildEntity calls it, since no entity lives before the first build.
 	static void InstallHooks();
-
-	// The game's hooks, installed by the base game; unset they do nothing and answer 0.
-	static void (*GamePostBuildEntity)(NEntity* entity);
-	static void (*GamePreDestroyEntity)(NEntity* entity, bool bSaving);
-	static void (*GameHotLoadEntityData)(NEntity* entity, NSerialDataPackage& package);
-	static int (*GameCompareEntitiesForSaveOrder)(NEntity* const* a, NEntity* const* b);
-	// The user value of the save-order comparison; null compares everything equal.
-	static void* GameObject;
 
 	// Live entities by pointer, each with the GUID recorded at the end of its build.
 	static NUtilMap<unsigned int, NEntity*> AllEntities;

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "components/NCameraComponent.h"
-#include "components/NComponentGameHooks.h"
+#include "components/NComponentGameHost.h"
 #include "components/NFrobComponent.h"
 #include "core/NColor.h"
 #include "core/NEntity.h"
@@ -27,7 +27,7 @@ void NFrobComponent::Render()
 	NCamera* camera = cameraComponent != nullptr ? cameraComponent->GetCamera() : nullptr;
 	if (targetFrob == nullptr || targetSpatial == nullptr || camera == nullptr)
 		return;
-	NFont* font = NComponentGameHooks::DefaultInGameFont();
+	NFont* font = NComponentGameHost::CallGetDefaultInGameFont();
 	if (font == nullptr)
 		return;
 

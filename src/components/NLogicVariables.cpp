@@ -7,6 +7,7 @@
 #include "core/NUtilVector.h"
 #include "entity/GenericData.h"
 #include "entity/NLogicCore.h"
+#include "entity/NLogicHost.h"
 #include "physics/NCollisionComponent.h"
 #include "physics/NCollisionResult.h"
 #include "physics/NCollisionSpace.h"
@@ -24,9 +25,7 @@ void WriteFloat(GenericData& out, float value)
 // The player's spatial component, without the proxy fallback of the word "Player".
 NSpatialComponent* PlayerSpatial()
 {
-	if (NLogicHooks::GetPlayerHandle == nullptr)
-		return nullptr;
-	return Resolve<NSpatialComponent>(NLogicCore::GetEntityFromHandle(NLogicHooks::GetPlayerHandle()));
+	return Resolve<NSpatialComponent>(NLogicCore::GetEntityFromHandle(NLogicHost::CallGetPlayerHandle()));
 }
 
 // Sweeps self's trace primitive along its facing by length into results; false (nothing swept)
@@ -95,10 +94,10 @@ void MeasureBuiltInVariable(NHandle self, NHandle other, const NString& name, Ge
 			return;
 		out.Type = GenDataType_Bool;
 		out.Data.Bool = false;
-		if (!bClear && NLogicHooks::GetPlayerHandle != nullptr)
+		if (!bClear)
 		{
 			NEntity* hit = Resolve<NEntity>(Results.Data[0].HitPrimitive.Get());
-			out.Data.Bool = hit != nullptr && hit == NLogicCore::GetEntityFromHandle(NLogicHooks::GetPlayerHandle());
+			out.Data.Bool = hit != nullptr && hit == NLogicCore::GetEntityFromHandle(NLogicHost::CallGetPlayerHandle());
 		}
 		return;
 	}

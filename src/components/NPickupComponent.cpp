@@ -1,6 +1,6 @@
 #include "components/NPickupComponent.h"
 
-#include "components/NComponentGameHooks.h"
+#include "components/NComponentGameHost.h"
 #include "core/NEntity.h"
 #include "core/NTickable.h"
 #include "entity/NDefaultActionCallbacks.h"
@@ -114,8 +114,7 @@ void NPickupComponent::SentToInventoryBy(NEntity*)
 		spatial->Init();
 	}
 	SetTicking(owner, false);
-	if (NComponentGameHooks::RemoveDynamicEntity != nullptr)
-		NComponentGameHooks::RemoveDynamicEntity(owner);
+	NComponentGameHost::CallRemoveDynamicEntity(owner);
 }
 
 void NPickupComponent::RetrievedFromInventoryBy(NEntity* carrier)
@@ -123,8 +122,7 @@ void NPickupComponent::RetrievedFromInventoryBy(NEntity* carrier)
 	NEntity* owner = Owner;
 	if (owner == nullptr || carrier == nullptr || carrier == owner)
 		return;
-	if (NComponentGameHooks::AddDynamicEntity != nullptr)
-		NComponentGameHooks::AddDynamicEntity(owner);
+	NComponentGameHost::CallAddDynamicEntity(owner);
 	NSpatialComponent* mine = owner->GetComponent<NSpatialComponent>();
 	NSpatialComponent* theirs = carrier->GetComponent<NSpatialComponent>();
 	if (mine != nullptr && theirs != nullptr)

@@ -5,7 +5,7 @@
 
 #include "components/NActorHost.h"
 #include "components/NCameraComponent.h"
-#include "components/NComponentGameHooks.h"
+#include "components/NComponentGameHost.h"
 #include "components/NDeleteComponent.h"
 #include "components/NEntityFactory.h"
 #include "components/NFacingComponent.h"
@@ -20,6 +20,7 @@
 #include "entity/NDefaultActionCallbacks.h"
 #include "entity/NDefaultQueryCallbacks.h"
 #include "entity/NLogicCore.h"
+#include "entity/NLogicHost.h"
 #include "physics/NCollisionComponent.h"
 #include "physics/NCollisionInterface.h"
 #include "physics/NCollisionResult.h"
@@ -189,8 +190,7 @@ NEntity* NSpawnComponent::DoAutonomousSpawn()
 	NEntity* child = NEntityFactory::BuildEntity<NEntity>(definitions, GetHandle(), GUID);
 	if (child == nullptr)
 		return nullptr;
-	if (NComponentGameHooks::AddDynamicEntity != nullptr)
-		NComponentGameHooks::AddDynamicEntity(child);
+	NComponentGameHost::CallAddDynamicEntity(child);
 	AcquireChild(child);
 	return child;
 }
@@ -274,9 +274,7 @@ void NSpawnComponent::AcquireChild(NEntity* child)
 				if (NPhysicsComponent* physics = child->GetComponent<NPhysicsComponent>())
 					physics->TryGround(4.0f, 12.0f);
 				NFacingComponent* facing = child->GetComponent<NFacingComponent>();
-				NEntity* player = NLogicHooks::GetPlayerHandle != nullptr
-				                      ? NLogicCore::GetEntityFromHandle(NLogicHooks::GetPlayerHandle())
-				                      : nullptr;
+				NEntity* player = NLogicCore::GetEntityFromHandle(NLogicHost::CallGetPlayerHandle());
 				const NSpatialComponent* playerSpatial = Resolve<NSpatialComponent>(player);
 				if (facing != nullptr && playerSpatial != nullptr)
 					facing->Facing = childSpatial->GetPosition().x <= playerSpatial->GetPosition().x
@@ -346,9 +344,7 @@ NVec2 NSpawnComponent::GetSpawnVelocity()
 int32_t NSpawnComponent::ScoreSpawnLocation(const NHandle& location, const SpawnRules& rules)
 {
 	const NSpatialComponent* at = Resolve<NSpatialComponent>(location.Get());
-	NEntity* player = NLogicHooks::GetPlayerHandle != nullptr
-	                      ? NLogicCore::GetEntityFromHandle(NLogicHooks::GetPlayerHandle())
-	                      : nullptr;
+	NEntity* player = NLogicCore::GetEntityFromHandle(NLogicHost::CallGetPlayerHandle());
 	const NSpatialComponent* playerSpatial = Resolve<NSpatialComponent>(player);
 	const NFacingComponent* playerFacing = Resolve<NFacingComponent>(player);
 	NCameraComponent* playerCamera = Resolve<NCameraComponent>(player);

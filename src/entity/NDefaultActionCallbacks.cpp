@@ -4,6 +4,7 @@
 #include "core/NLog.h"
 #include "entity/GenericData.h"
 #include "entity/NLogicCore.h"
+#include "entity/NLogicHost.h"
 #include "entity/NScriptComponent.h"
 #include "entity/NTimerComponent.h"
 
@@ -175,12 +176,10 @@ void NDefaultActionCallbacks::Act_RunFunction(const NUtilVector<NString>& tokens
 
 void NDefaultActionCallbacks::Act_CheckAchievements(const NUtilVector<NString>& tokens, NHandle, NHandle)
 {
-	if (NLogicHooks::CheckAchievements != nullptr)
-		NLogicHooks::CheckAchievements(tokens.Count > 1 ? tokens.Data[1] : NString());
+	NLogicHost::CallCheckAchievements(tokens.Count > 1 ? tokens.Data[1] : NString());
 }
 
 void NDefaultActionCallbacks::Act_UnlockAchievement(const NUtilVector<NString>& tokens, NHandle, NHandle)
 {
-	if (NLogicHooks::UnlockAchievement != nullptr)
-		NLogicHooks::UnlockAchievement(tokens.Count > 1 ? Name(tokens.Data[1]) : NHashedString());
+	NLogicHost::CallUnlockAchievement(tokens.Count > 1 ? Name(tokens.Data[1]) : NHashedString());
 }

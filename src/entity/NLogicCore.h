@@ -52,27 +52,6 @@ struct LogicCoreAction
 	NHandle other;
 };
 
-// What the logic needs from the layers above it, installed by them; a null hook answers nothing.
-struct NLogicHooks
-{
-	// The game's player, its stand-in while there is no player, and the world entity.
-	static NHandle (*GetPlayerHandle)();
-	static NHandle (*GetPlayerProxyHandle)();
-	static NHandle (*GetWorldHandle)();
-	// The first live entity, in registry order, whose tags hold tag and that is not deleted for
-	// good; null when none.
-	static NEntity* (*FindTaggedEntity)(const NHashedString& tag);
-	// -1 when self or other has no allegiance; else 1 when they are friends (bFriendly) or
-	// enemies (!bFriendly), 0 when not.
-	static int (*AllegianceTest)(NEntity* self, NEntity* other, bool bFriendly);
-	// Measures one of the built-in variables (name is one of them) on self; leaves out untouched
-	// when a component it needs is missing.
-	static void (*BuiltInVariable)(NHandle self, NHandle other, const NString& name, GenericData& out);
-	// The game's achievement calls.
-	static void (*CheckAchievements)(const NString& text);
-	static void (*UnlockAchievement)(NHashedString name);
-};
-
 // Runs action texts and query nodes through the registered tables. Logic never reports errors: a
 // verb no table knows does nothing, an unanswerable query is false. Main thread only.
 class NLogicCore

@@ -1,17 +1,11 @@
 #include "core/NEntity.h"
 #include "entity/GenericData.h"
 #include "entity/NDataComponent.h"
+#include "entity/NLogicComponentHost.h"
 #include "entity/NLogicCore.h"
+#include "entity/NLogicHost.h"
 
 NDelegate<bool, NHandle, NHandle, const NString&, GenericData&> NLogicCore::dLiteralHandler;
-NHandle (*NLogicHooks::GetPlayerHandle)() = nullptr;
-NHandle (*NLogicHooks::GetPlayerProxyHandle)() = nullptr;
-NHandle (*NLogicHooks::GetWorldHandle)() = nullptr;
-NEntity* (*NLogicHooks::FindTaggedEntity)(const NHashedString&) = nullptr;
-int (*NLogicHooks::AllegianceTest)(NEntity*, NEntity*, bool) = nullptr;
-void (*NLogicHooks::CheckAchievements)(const NString&) = nullptr;
-void (*NLogicHooks::UnlockAchievement)(NHashedString) = nullptr;
-void (*NLogicHooks::BuiltInVariable)(NHandle, NHandle, const NString&, GenericData&) = nullptr;
 
 namespace
 {
@@ -28,18 +22,13 @@ bool IsBuiltInVariable(const NString& token)
 	return false;
 }
 
-NEntity* EntityOfHook(NHandle (*hook)())
-{
-	return hook != nullptr ? NLogicCore::GetEntityFromHandle(hook()) : nullptr;
-}
-
 // Other's entity unless both sides have allegiances and the test says no.
 NEntity* OtherUnlessAllegiance(NHandle self, NHandle other, bool bFriendly)
 {
 	NEntity* otherEntity = NLogicCore::GetEntityFromHandle(other);
 	NEntity* selfEntity = NLogicCore::GetEntityFromHandle(self);
-	if (otherEntity != nullptr && selfEntity != nullptr && NLogicHooks::AllegianceTest != nullptr &&
-	    NLogicHooks::AllegianceTest(selfEntity, otherEntity, bFriendly) == 0)
+	if (otherEntity != nullptr && selfEntity != nullptr &&
+	    NLogicComponentHost::CallAllegianceTest(selfEntity, otherEntity, bFriendly) == 0)
 		return nullptr;
 	return otherEntity;
 }
@@ -81,8 +70,7 @@ void NLogicCore::GetDataFromLiteralOrVariable(NHandle self, NHandle other, const
 	}
 	if (IsBuiltInVariable(token))
 	{
-		if (NLogicHooks::BuiltInVariable != nullptr)
-			NLogicHooks::BuiltInVariable(self, other, token, out);
+		NLogicComponentHost::CallBuiltInVariable(self, other, token, out);
 		return;
 	}
 	if (dLiteralHandler.Functions.Count > 0 && dLiteralHandler(self, other, token, out))
@@ -133,11 +121,11 @@ NEntity* NLogicCore::ResolveEntityFromToken(NHashedString token, NHandle self, N
 		return GetEntityFromHandle(other);
 	if (token == PlayerWord)
 	{
-		NEntity* player = EntityOfHook(NLogicHooks::GetPlayerHandle);
-		return player != nullptr ? player : EntityOfHook(NLogicHooks::GetPlayerProxyHandle);
+		NEntity* player = GetEntityFromHandle(NLogicHost::CallGetPlayerHandle());
+		return player != nullptr ? player : GetEntityFromHandle(NLogicHost::CallGetPlayerProxyHandle());
 	}
 	if (token == WorldWord)
-		return EntityOfHook(NLogicHooks::GetWorldHandle);
+		return GetEntityFromHandle(NLogicHost::CallGetWorldHandle());
 	if (token == EnemyWord)
 		return OtherUnlessAllegiance(self, other, false);
 	if (token == FriendWord || token == FriendlyWord)
@@ -163,7 +151,7 @@ NEntity* NLogicCore::ResolveEntityFromToken(NHashedString token, NHandle self, N
 				return entity;
 		}
 	}
-	return NLogicHooks::FindTaggedEntity != nullptr ? NLogicHooks::FindTaggedEntity(token) : nullptr;
+	return NLogicComponentHost::CallFindTaggedEntity(token);
 }
 
 NEntity* NLogicCore::GetEntityFromHandle(NHandle handle)

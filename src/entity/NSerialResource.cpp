@@ -6,8 +6,6 @@
 #include "data/NPath.h"
 
 NSerialResource* NSerialResource::Instance = nullptr;
-NSerialResource::ChangelistHook NSerialResource::GetEngineChangelist = nullptr;
-NSerialResource::ChangelistHook NSerialResource::GetProjectChangelist = nullptr;
 NSerialResource::FindEntityHook NSerialResource::FindEntityByGUID = nullptr;
 NSerialResource::HotLoadHook NSerialResource::HotLoadEntityData = nullptr;
 

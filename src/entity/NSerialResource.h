@@ -180,10 +180,7 @@ public:
 
 	// -- Hooks of the layers above; unset they answer 0 or do nothing. --
 
-	// The changelist numbers of the running build, recorded in save files.
-	using ChangelistHook = uint32_t (*)();
-	static ChangelistHook GetEngineChangelist;
-	static ChangelistHook GetProjectChangelist;
+	// The changelist numbers of the running build, recorded in save files, come from NSaveBuildHost.
 	// The living entity with a GUID (the entity factory's look-up), or null.
 	using FindEntityHook = NEntity* (*)(uint32_t guid);
 	static FindEntityHook FindEntityByGUID;

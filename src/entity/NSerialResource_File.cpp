@@ -14,6 +14,7 @@
 #include "data/NFileIO.h"
 #include "data/NLittleEndian.h"
 #include "data/NPath.h"
+#include "entity/NSaveBuildHost.h"
 
 using namespace NLittleEndian;
 
@@ -76,10 +77,8 @@ void FillComparison(const NSDHeader& header, NVersionComparison* comparison)
 		return;
 	comparison->FileEngineChangelist = header.EngineChangelist;
 	comparison->FileProjectChangelist = header.ProjectChangelist;
-	comparison->EngineChangelist =
-	    NSerialResource::GetEngineChangelist != nullptr ? NSerialResource::GetEngineChangelist() : 0;
-	comparison->ProjectChangelist =
-	    NSerialResource::GetProjectChangelist != nullptr ? NSerialResource::GetProjectChangelist() : 0;
+	comparison->EngineChangelist = NSaveBuildHost::CallGetEngineChangelist();
+	comparison->ProjectChangelist = NSaveBuildHost::CallGetProjectChangelist();
 }
 
 // The number of data sets that follow the header; files before 1.6 hold one. False at the end.
@@ -307,8 +306,8 @@ bool NSerialResource::SaveToDisk(const char* path)
 		NLogDevErrorf("Dev Error: cannot create save file %s\n", temporary.c_str());
 		return false;
 	}
-	const uint32_t engine = GetEngineChangelist != nullptr ? GetEngineChangelist() : 0;
-	const uint32_t project = GetProjectChangelist != nullptr ? GetProjectChangelist() : 0;
+	const uint32_t engine = NSaveBuildHost::CallGetEngineChangelist();
+	const uint32_t project = NSaveBuildHost::CallGetProjectChangelist();
 	bool bOk = WriteU32(file, NSDMagic) && WriteU16(file, uint16_t(NSDVersionMajor)) &&
 	           WriteU16(file, uint16_t(NSDVersionMinor)) && WriteU32(file, static_cast<uint32_t>(std::time(nullptr))) &&
 	           WriteU32(file, engine) && WriteU32(file, project) &&

@@ -8,6 +8,7 @@
 #include "core/NTickableManager.h"
 #include "data/NBinaryReader.h"
 #include "render/NGlyphSet.h"
+#include "render/NGlyphSetHost.h"
 #include "render/NGlyphSetMgr.h"
 #include "render/NIndBuf.h"
 #include "render/NRenderer.h"
@@ -154,7 +155,7 @@ NGlyphSet* NFont::ResolveImage(const unsigned char* code, NInlinedImage& image)
 	NGlyphSetMgr* mgr = NGlyphSetMgr::GetInstance();
 	if (!image.bNoOverride)
 	{
-		NGlyphSetMgr::ApplyInputOverride(image.SetName);
+		NGlyphSetHost::CallOverrideInputGlyphSetName(image.SetName);
 		mgr->OverrideGlyphSetName(image.SetName);
 	}
 	const NHashedString variant = GlyphSetVariants[image.SetName];

@@ -1,7 +1,6 @@
 #include "render/NGlyphSetMgr.h"
 
 NGlyphSetMgr* NGlyphSetMgr::Instance = nullptr;
-void (*NGlyphSetMgr::InputGlyphSetOverride)(NHashedString& name) = nullptr;
 
 NGlyphSetMgr* NGlyphSetMgr::GetInstance()
 {
@@ -14,12 +13,6 @@ void NGlyphSetMgr::DestroyInstance()
 {
 	delete Instance;
 	Instance = nullptr;
-}
-
-void NGlyphSetMgr::ApplyInputOverride(NHashedString& name)
-{
-	if (InputGlyphSetOverride)
-		InputGlyphSetOverride(name);
 }
 
 void NGlyphSetMgr::AddGlyphSet(NGlyphSet* set, NHashedString name, NHashedString variant)

@@ -7,7 +7,9 @@ class NGlyphSet;
 
 // The registry through which text finds the glyph set of an inline image: set name, then
 // variant, to a glyph set; plus overrides that make one set name stand for another. Holds
-// pointers only; glyph sets belong to whoever built them.
+// pointers only; glyph sets belong to whoever built them. Fonts apply the input layer's replacement
+// of controller families (NGlyphSetHost) before OverrideGlyphSetName unless an image code forbids
+// overrides.
 class NGlyphSetMgr
 {
 public:
@@ -21,13 +23,6 @@ public:
 	// Deletes the manager (not the glyph sets) and clears the pointer.
 	static void DestroyInstance();
 	static NGlyphSetMgr* Instance;
-
-	// The controller-family replacement of the input layer ("Xbox", "Gen", "PS" to the selected
-	// pad's set), installed by the layer that owns input; null leaves names unchanged. Called by
-	// fonts before OverrideGlyphSetName unless an image code forbids overrides.
-	static void (*InputGlyphSetOverride)(NHashedString& name);
-	// Calls InputGlyphSetOverride when one is installed.
-	static void ApplyInputOverride(NHashedString& name);
 
 	// Stores set under (name, variant), replacing (not deleting) an earlier pointer.
 	void AddGlyphSet(NGlyphSet* set, NHashedString name, NHashedString variant);

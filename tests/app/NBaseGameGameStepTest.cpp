@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/NBaseGame.h"
+#include "components/FakeEntityFactoryHost.h"
 #include "components/NDeleteComponent.h"
 #include "components/NEntityFactory.h"
 #include "core/NEntity.h"
@@ -113,7 +114,7 @@ protected:
 	{
 		NConfigFile::DestroyInstance();
 		gDestroyed.clear();
-		NEntityFactory::GamePreDestroyEntity = [](NEntity* entity, bool)
+		Factory.PreDestroy = [](NEntity* entity, bool)
 		{ gDestroyed.push_back("factory:" + static_cast<TaggedEntity*>(entity)->Tag); };
 		Game = new DebugCameraGame();
 	}
@@ -122,7 +123,6 @@ protected:
 		Game->ClearDynamicEntities(false);
 		Game->ClearPersistentEntities(false);
 		delete Game;
-		NEntityFactory::GamePreDestroyEntity = nullptr;
 		NSubroutineMgr::DestroyInstance();
 		NTickableManager::DestroyInstance();
 		NControlConfig::DestroyInstance();
@@ -150,6 +150,7 @@ protected:
 		Game->DynamicEntities.push(Make<TaggedActor>("undeletable", false));
 	}
 
+	componenttest::FakeEntityFactoryHost Factory;
 	DebugCameraGame* Game = nullptr;
 };
 

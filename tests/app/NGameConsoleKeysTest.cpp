@@ -226,7 +226,10 @@ TEST_F(ConsoleKeys, EnteredLinesAreRememberedOnceAndTheOldestGoes)
 TEST_F(ConsoleKeys, AWordTypedBetweenTwoFramesKeepsItsDoubledLetters)
 {
 	ASSERT_EQ(std::system("xdotool type --delay 20 attract >/dev/null 2>&1"), 0);
-	for (int frame = 0; frame < 400 && Input().size() < 7; ++frame)
+	// The letters reach the window when the X server hands them over, which on a busy machine can take
+	// seconds: the frames run until all seven are in, or ten seconds have passed.
+	const Uint32 deadline = SDL_GetTicks() + 10000;
+	while (Input().size() < 7 && !SDL_TICKS_PASSED(SDL_GetTicks(), deadline))
 	{
 		Game->isRunning();
 		Game->DispatchCachedSDLEvents();

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "components/NCameraComponent.h"
-#include "components/NComponentGameHooks.h"
+#include "components/FakeComponentGameHost.h"
 #include "core/NEntity.h"
 #include "data/NConfigFile.h"
 #include "physics/NPhysicsClock.h"
@@ -147,11 +147,7 @@ protected:
 		NCameraComponent::Shake = NCameraShake();
 		Camera.setPos(NVec3(5, 6, 7));
 	}
-	void TearDown() override
-	{
-		NCameraComponent::Shake = NCameraShake();
-		NComponentGameHooks::GetRenderSurface = nullptr;
-	}
+	void TearDown() override { NCameraComponent::Shake = NCameraShake(); }
 	NCameraComponent* AddCameraTo(NEntity& entity)
 	{
 		NCameraComponent* component = entity.AddComponent<NCameraComponent>();
@@ -272,7 +268,8 @@ TEST_F(NCameraShakeTest, TheAccessibilityScaleAndTheMissingCamera)
 
 TEST_F(NCameraShakeTest, AdaptableDrawsInViewportPixelsAndNeverShakes)
 {
-	NComponentGameHooks::GetRenderSurface = [](float& W, float& H, float& w, float& h)
+	componenttest::FakeComponentGameHost host;
+	host.Surface = [](float& W, float& H, float& w, float& h)
 	{
 		W = 640.0f;
 		H = 480.0f;

@@ -8,6 +8,7 @@
 #include "core/NEntity.h"
 #include "entity/GenericData.h"
 #include "entity/NDataComponent.h"
+#include "entity/FakeLogicHost.h"
 #include "entity/NDefaultQueryCallbacks.h"
 #include "entity/NLogicCore.h"
 #include "physics/NPhysicsComponent.h"
@@ -40,7 +41,7 @@ protected:
 		NLogicApplicator::AddQueryCallback(NDefaultQueryCallbacks::DefaultQuery);
 		NLogicApplicator::AddQueryCallback(GameQueries);
 		InstallDefaultVocabulary();
-		NLogicHooks::GetPlayerHandle = PlayerHook;
+		Host.Player = PlayerHook;
 		gPlayer = nullptr;
 		gGameAsked = false;
 	}
@@ -48,11 +49,11 @@ protected:
 	{
 		RemoveDefaultVocabulary();
 		NLogicApplicator::QueryCallbacks.clear();
-		NLogicHooks::GetPlayerHandle = nullptr;
 		gPlayer = nullptr;
 	}
 	bool Q(const char* text) { return NLogicCore::Query(NString(text), GetHandle(&Self), GetHandle(&Other)); }
 
+	logictest::FakeLogicHost Host;
 	NEntity Self{EEnforcement_None};
 	NEntity Other{EEnforcement_None};
 };

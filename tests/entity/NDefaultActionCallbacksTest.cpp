@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "EntityTestSupport.h"
+#include "entity/FakeLogicHost.h"
 #include "GenericDataValues.h"
 #include "core/NEntity.h"
 #include "entity/NDataComponent.h"
@@ -125,18 +126,17 @@ TEST_F(NDefaultActionCallbacksTest, RunSwapsSelfAndOtherForAnotherEntitysScript)
 
 TEST_F(NDefaultActionCallbacksTest, AchievementVerbsPassTheEmptyTextAndNameWhenAlone)
 {
-	static std::vector<std::string> seen;
-	static std::vector<int32_t> ids;
-	seen.clear();
-	ids.clear();
-	NLogicHooks::CheckAchievements = [](const NString& text) { seen.push_back(text.getString()); };
-	NLogicHooks::UnlockAchievement = [](NHashedString name) { ids.push_back(name.getID()); };
-	Act("checkach");
-	Act("checkach Boss");
-	Act("unlockach");
-	Act("unlockach Boss");
-	NLogicHooks::CheckAchievements = nullptr;
-	NLogicHooks::UnlockAchievement = nullptr;
+	std::vector<std::string> seen;
+	std::vector<int32_t> ids;
+	{
+		logictest::FakeLogicHost host;
+		host.Checked = [&seen](const NString& text) { seen.push_back(text.getString()); };
+		host.Unlocked = [&ids](NHashedString name) { ids.push_back(name.getID()); };
+		Act("checkach");
+		Act("checkach Boss");
+		Act("unlockach");
+		Act("unlockach Boss");
+	}
 	EXPECT_EQ(seen, (std::vector<std::string>{"", "Boss"}));
 	EXPECT_EQ(ids, (std::vector<int32_t>{NHashedString().getID(), NHashedString("boss", false).getID()}));
 }

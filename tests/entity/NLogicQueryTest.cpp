@@ -3,6 +3,7 @@
 #include <string>
 
 #include "EntityTestSupport.h"
+#include "entity/FakeLogicHost.h"
 #include "GenericDataValues.h"
 #include "core/NEntity.h"
 #include "data/NDefFileNode.h"
@@ -64,11 +65,11 @@ protected:
 		SelfData = Self.AddComponent<NDataComponent>();
 		OtherData = Other.AddComponent<NDataComponent>();
 		PlayerData = Player.AddComponent<NDataComponent>();
-		NLogicHooks::GetPlayerHandle = PlayerHook;
-		NLogicHooks::GetPlayerProxyHandle = ProxyHook;
-		NLogicHooks::FindTaggedEntity = TagHook;
-		NLogicHooks::AllegianceTest = AllegianceHook;
-		NLogicHooks::BuiltInVariable = VariableHook;
+		Host.Player = PlayerHook;
+		Host.Proxy = ProxyHook;
+		Components.Tagged = TagHook;
+		Components.Allegiance = AllegianceHook;
+		Components.Variable = VariableHook;
 		gPlayer = &Player;
 		gProxy = nullptr;
 		gTagged = nullptr;
@@ -77,11 +78,6 @@ protected:
 	}
 	void TearDown() override
 	{
-		NLogicHooks::GetPlayerHandle = nullptr;
-		NLogicHooks::GetPlayerProxyHandle = nullptr;
-		NLogicHooks::FindTaggedEntity = nullptr;
-		NLogicHooks::AllegianceTest = nullptr;
-		NLogicHooks::BuiltInVariable = nullptr;
 		NLogicCore::dLiteralHandler.Functions.clear();
 		gPlayer = gProxy = gTagged = nullptr;
 	}
@@ -94,6 +90,8 @@ protected:
 	NHandle O() { return GetHandle(&Other); }
 
 	entitytest::LogicTables Tables;
+	logictest::FakeLogicHost Host;
+	logictest::FakeLogicComponentHost Components;
 	NEntity Self{EEnforcement_None};
 	NEntity Other{EEnforcement_None};
 	NEntity Player{EEnforcement_None};

@@ -17,6 +17,7 @@
 
 #include "core/NEntity.h"
 #include "data/NFileIO.h"
+#include "entity/FakeSaveBuildHost.h"
 #include "support/Bytes.h"
 #include "support/Mutations.h"
 #include "support/TestSupport.h"
@@ -107,13 +108,11 @@ protected:
 		NSerialResource::DestroyInstance();
 		EngineChangelist = 0x11223344u;
 		ProjectChangelist = 0x55667788u;
-		NSerialResource::GetEngineChangelist = &GetEngine;
-		NSerialResource::GetProjectChangelist = &GetProject;
+		Builds.Engine = &GetEngine;
+		Builds.Project = &GetProject;
 	}
 	void TearDown() override
 	{
-		NSerialResource::GetEngineChangelist = nullptr;
-		NSerialResource::GetProjectChangelist = nullptr;
 		NSerialResource::FindEntityByGUID = nullptr;
 		NSerialResource::HotLoadEntityData = nullptr;
 		NSerialResource::DestroyInstance();
@@ -139,6 +138,7 @@ protected:
 	}
 
 	TempDataHome Home;
+	entitytest::FakeSaveBuildHost Builds;
 	const NPlayerProfile Slot1{NHashedString("slot1", false)};
 	const NSavedGame Game{NHashedString("Game", false)};
 };

@@ -11,6 +11,7 @@
 #include "core/NBaseCodes.h"
 #include "core/NMersenne.h"
 #include "data/NLittleEndian.h"
+#include "entity/NSaveBuildHost.h"
 #include "entity/NSerialResource.h"
 
 namespace
@@ -102,19 +103,17 @@ bool WriteSaveFile()
 
 // A profile's default save as the end of a run writes it: the player's, the world's and the session
 // event entity's packages in "set_persistent_metadata", by a build new enough to be summarised.
-uint32_t SummaryEngineChangelist()
+class SummaryBuild final : public NSaveBuildHost
 {
-	return 3470;
-}
-uint32_t SummaryProjectChangelist()
-{
-	return 1096;
-}
+public:
+	uint32_t GetEngineChangelist() override { return 3470; }
+	uint32_t GetProjectChangelist() override { return 1096; }
+};
 
 bool WriteSummarySave()
 {
-	NSerialResource::GetEngineChangelist = &SummaryEngineChangelist;
-	NSerialResource::GetProjectChangelist = &SummaryProjectChangelist;
+	SummaryBuild build;
+	NSaveBuildHost::Install(&build);
 	NSerialResource* store = NSerialResource::GetInstance();
 	const NHashedString set("set_persistent_metadata", false);
 	// One block per GUID with an "EZNode" of key-value pairs, as the components write them.
@@ -141,8 +140,7 @@ bool WriteSummarySave()
 	const std::string path = Corpus + "/fuzz_savesummary/packages.nsd";
 	const bool bOk = store->SaveToDisk(path.c_str());
 	NSerialResource::DestroyInstance();
-	NSerialResource::GetEngineChangelist = nullptr;
-	NSerialResource::GetProjectChangelist = nullptr;
+	NSaveBuildHost::Install(nullptr);
 	if (!bOk)
 		std::fprintf(stderr, "tavrin_fuzz_seeds: cannot write %s\n", path.c_str());
 	return bOk;

@@ -8,6 +8,7 @@
 #include "FontTestSupport.h"
 #include "support/TestSupport.h"
 #include "core/NString.h"
+#include "render/FakeGlyphSetHost.h"
 #include "render/NDrawStats.h"
 #include "render/NFont.h"
 #include "render/NGlyphSet.h"
@@ -201,14 +202,16 @@ TEST_F(FontTest, ImageCodesFollowOverridesUnlessTheCodeForbidsThem)
 	EXPECT_EQ(w, 0.0f) << "a code marked no keeps its set name";
 	mgr->ClearOverride(NHashedString("xbox"));
 
-	NGlyphSetMgr::InputGlyphSetOverride = [](NHashedString& name)
 	{
-		if (name == NHashedString("Xbox"))
-			name = NHashedString("gen");
-	};
-	Font->MeasureText_Legacy(plain.getString(), 10, w, h, 1, 1, 0, 0, 1, false);
-	EXPECT_EQ(w, 16.0f) << "the input layer's controller replacement applies first";
-	NGlyphSetMgr::InputGlyphSetOverride = nullptr;
+		rendertest::FakeGlyphSetHost host;
+		host.Override = [](NHashedString& name)
+		{
+			if (name == NHashedString("Xbox"))
+				name = NHashedString("gen");
+		};
+		Font->MeasureText_Legacy(plain.getString(), 10, w, h, 1, 1, 0, 0, 1, false);
+		EXPECT_EQ(w, 16.0f) << "the input layer's controller replacement applies first";
+	}
 	mgr->Clear();
 	delete gen;
 }

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # tools/check-layers.sh and tools/check-readme.sh on a small tree of their own: the tree as made
-# passes, with a note naming the two game folders of one layer that include each other; each planted
-# break (an upward include, an include of the game, a test reaching above its layer, a game folder
-# reaching a later game layer, a folder the README or docs/architecture.md does not list or lists
-# wrongly, a README layer line off its list, a link leading nowhere) fails with a line naming it.
+# passes; each planted break (an upward include, an include of the game, a test reaching above its
+# layer, a game folder reaching a later game layer, two folders of one game layer including each
+# other, a folder the README or docs/architecture.md does not list or lists wrongly, a README layer
+# line off its list, a link leading nowhere) fails with a line naming it.
 # Usage: check_layers_test.sh SOURCE_ROOT
 set -u
 tools=$1/tools
@@ -11,8 +11,8 @@ work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 failures=0
 
-# A tree with three layers (one planned), three game folders in two game layers (one sharing its name
-# with a layer), a test folder per layer and support.
+# A tree with three layers (one planned), three game folders in three game layers (one sharing its
+# name with a layer), a test folder per layer and support.
 make_tree() {
 	rm -rf "$work/tree"
 	mkdir -p "$work/tree"/{src/core,src/data,game/app,game/world,game/player,game/world/tests,tests/core,tests/data,tests/support,tools}
@@ -35,7 +35,7 @@ See [the architecture](docs/architecture.md).
 
 Engine layers, lowest first: `core`, `data`, `ui`. A layer includes the ones before it.
 
-Game layers, lowest first: `play`, `app`.
+Game layers, lowest first: `world`, `player`, `app`.
 
 ## Next
 README
@@ -62,8 +62,9 @@ Back to [the README](../README.md).
 
 ## Game layers
 
-1. `play` — `world`, `player`: the world and the player.
-2. `app` — `app`: the game.
+1. `world` — `world`: the world.
+2. `player` — `player`: the player.
+3. `app` — `app`: the game.
 
 ## Next
 DOC
@@ -75,7 +76,7 @@ DOC
 	printf '#include "core/A.h"\n' > tests/support/S.cpp
 	printf '#include "data/B.h"\n#include "app/G.h"\n#include "world/W.h"\n' > game/app/G.cpp
 	printf '#pragma once\n' > game/app/G.h
-	printf '#pragma once\n#include "player/P.h"\n#include "data/B.h"\n' > game/world/W.h
+	printf '#pragma once\n#include "data/B.h"\n' > game/world/W.h
 	printf '#pragma once\n#include "world/W.h"\n' > game/player/P.h
 	printf '#include "world/W.h"\n#include "world/tests/F.h"\n' > game/world/tests/T.cpp
 	printf '#pragma once\n' > game/world/tests/F.h
@@ -96,13 +97,6 @@ expect() {
 
 make_tree
 expect "sound tree" pass
-# The tree's world and player (one game layer) include each other: a note names the pair with one
-# include each way, and the check still passes.
-out=$(bash "$tools/check-layers.sh" "$work/tree" 2>&1)
-note='note: game/player/ and game/world/ of the game layer play include each other (game/player/P.h:2 includes world/W.h; game/world/W.h:2 includes player/P.h)'
-if ! grep -qF -- "$note" <<< "$out"; then
-	echo "FAIL two-way note: expected \"$note\", got:"; echo "$out"; failures=$((failures + 1))
-fi
 
 # name | file to write | its line | text the failure must name
 while IFS='|' read -r name file line text; do
@@ -121,8 +115,10 @@ unlisted engine folder|src/audio/C.h|#pragma once|src/audio/: not in the layer l
 planned layer exists|src/ui/M.h|#pragma once|src/ui/: exists, but docs/architecture.md lists it as planned
 unlisted top folder|patcher/P.cpp|int x;|patcher/: a folder the README's table of folders does not list
 unlisted game folder|game/menus/M.cpp|int x;|game/menus/: not in the game layers of docs/architecture.md
-game reaches a later game layer|game/world/W.h|#include "app/G.h"|game/world/W.h:4: includes app/ of the game layer app, above play
-game test reaches a later game layer|game/player/tests/T.cpp|#include "app/G.h"|game/player/tests/T.cpp:1: includes app/ of the game layer app, above play
+game reaches a later game layer|game/world/W.h|#include "app/G.h"|game/world/W.h:3: includes app/ of the game layer app, above world
+game reaches the next game layer|game/world/W.h|#include "player/P.h"|game/world/W.h:3: includes player/ of the game layer player, above world
+game test reaches a later game layer|game/player/tests/T.cpp|#include "app/G.h"|game/player/tests/T.cpp:1: includes app/ of the game layer app, above player
+world test reaches the next game layer|game/world/tests/T.cpp|#include "player/P.h"|game/world/tests/T.cpp:3: includes player/ of the game layer player, above world
 game folder in no game layer|game/combat/C.h|#pragma once|game/combat/: not in the game layers of docs/architecture.md
 CASES
 
@@ -139,18 +135,23 @@ expect "layer listed twice" fail "lists the layer \"core\" twice"
 # A game folder in a game layer but not in the layout.
 make_tree
 mkdir -p "$work/tree/game/menus"
-sed -i 's/^2\. `app` — `app`/2. `app` — `app`, `menus`/' "$work/tree/docs/architecture.md"
+sed -i 's/^3\. `app` — `app`/3. `app` — `app`, `menus`/' "$work/tree/docs/architecture.md"
 expect "game folder not in the layout" fail "game/menus/: a folder the layout of docs/architecture.md does not list"
 make_tree
-sed -i 's/^2\. `app` — `app`/2. `app` — `app`, `ghost`/' "$work/tree/docs/architecture.md"
+sed -i 's/^3\. `app` — `app`/3. `app` — `app`, `ghost`/' "$work/tree/docs/architecture.md"
 expect "listed game folder missing" fail "game/ghost/: listed in the game layers of docs/architecture.md, but there is no such folder"
 # The README's short forms against the tree and the lists, and the documents' links.
 make_tree
 sed -i '/^| `docs\/` |/d' "$work/tree/README.md"
 expect "top folder not in the README's table" fail "docs/: a folder the README's table of folders does not list"
 make_tree
-sed -i 's/`play`, `app`/`app`, `play`/' "$work/tree/README.md"
-expect "README's game layers out of order" fail "README: \"Game layers\" names app play, but the \"## Game layers\" list of docs/architecture.md is play app"
+sed -i 's/`world`, `player`, `app`/`player`, `world`, `app`/' "$work/tree/README.md"
+expect "README's game layers out of order" fail "README: \"Game layers\" names player world app, but the \"## Game layers\" list of docs/architecture.md is world player app"
+# Two folders in one game layer: the player including the world is no longer in an order.
+make_tree
+sed -i '/^2\. `player`/d; s/^1\. `world` — `world`/1. `play` — `world`, `player`/; s/^3\. `app`/2. `app`/' "$work/tree/docs/architecture.md"
+sed -i 's/`world`, `player`, `app`/`play`, `app`/' "$work/tree/README.md"
+expect "two folders of one game layer include each other" fail "game/player/P.h:2: includes world/ of its own game layer play, whose folders do not include each other"
 make_tree
 sed -i 's/`core`, `data`, `ui`/`core`, `data`/' "$work/tree/README.md"
 expect "README's engine layers short of one" fail "README: \"Engine layers\" names core data, but"

@@ -8,6 +8,7 @@
 #include "entity/EntityTestSupport.h"
 #include "entity/NSerialComponent.h"
 #include "entity/NSerialDataPackage.h"
+#include "components/FakeEntityFactoryHost.h"
 #include "components/NDeleteComponent.h"
 #include "components/NEntityFactory.h"
 #include "components/NGUIDComponent.h"
@@ -130,16 +131,14 @@ protected:
 	void TearDown() override
 	{
 		NEntityFactory::EntityCreationCallbacks.clear();
-		NEntityFactory::GamePostBuildEntity = nullptr;
-		NEntityFactory::GameHotLoadEntityData = nullptr;
 		NSerialResource::DestroyInstance();
 	}
 	// Adds the recording tables after the engine's.
-	static void UseRecorders()
+	void UseRecorders()
 	{
 		NEntityFactory::AddEntityCreationCallback(&RecordingEntityCreation);
 		NDefinitionApplicator::AddCreationCallback(&RecordingCreation);
-		NEntityFactory::GamePostBuildEntity = &RecordGamePostBuild;
+		Host.PostBuild = &RecordGamePostBuild;
 	}
 	static NEntity* Build(const NUtilVector<NHashedString>& definitions, unsigned int guid = 0xFFFFFFFFu)
 	{
@@ -154,6 +153,7 @@ protected:
 	}
 
 	entitytest::CookedDefs Defs;
+	componenttest::FakeEntityFactoryHost Host;
 };
 
 } // namespace
@@ -376,7 +376,7 @@ TEST_F(NEntityFactoryTest, ReadingTheLiveSetHotLoadsALivingEntityOnce)
 	gHotLoads = 0;
 	gHotLoaded = nullptr;
 	UseRecorders();
-	NEntityFactory::GameHotLoadEntityData = &CountHotLoad;
+	Host.HotLoad = &CountHotLoad;
 	Defs.Add("Live.ndd", "<GUID GUID=\"00007777\"/><RecA/>");
 	NEntity* entity = Build(One("Live.ndd"));
 	ASSERT_NE(entity, nullptr);

@@ -6,6 +6,7 @@
 #include "HUDTestSupport.h"
 #include "InputTestSupport.h"
 #include "input/NInputHandler.h"
+#include "render/FakeGlyphSetHost.h"
 #include "render/NGlyphSetMgr.h"
 #include "render/NRenderGroup.h"
 #include "render/NRenderer.h"
@@ -51,11 +52,10 @@ protected:
 		NGlyphSetMgr::GetInstance()->AddGlyphSet(PS, NHashedString("ps"), NHashedString("ps_hud"));
 		Font->GlyphSetVariants.insert(NHashedString("xbox_hud"), NHashedString("xbox"));
 		Font->GlyphSetVariants.insert(NHashedString("ps_hud"), NHashedString("ps"));
-		NGlyphSetMgr::InputGlyphSetOverride = &PadGlyphFamily;
+		PadFamilies.Override = &PadGlyphFamily;
 	}
 	void TearDown() override
 	{
-		NGlyphSetMgr::InputGlyphSetOverride = nullptr;
 		if (hudtest::Renderer() == nullptr)
 			return;
 		hudtest::Renderer()->DestroyRenderGroup(NHashedString("__LocTestText"));
@@ -91,6 +91,7 @@ protected:
 	}
 
 	hudtest::TestView View;
+	rendertest::FakeGlyphSetHost PadFamilies;
 	NDefaultFont* Font = nullptr;
 	NDefaultFontMaterial* FontMaterial = nullptr;
 	NRenderGroup* Text = nullptr;

@@ -13,6 +13,7 @@
 #include "components/NHealthComponent.h"
 #include "components/NPickupComponent.h"
 #include "entity/EntityTestSupport.h"
+#include "entity/FakeLogicHost.h"
 #include "entity/GenericData.h"
 #include "entity/GenericDataValues.h"
 #include "entity/NComponentParking.h"
@@ -96,9 +97,9 @@ protected:
 		NLogicApplicator::AddActionCallback(&GameAction);
 		NLogicApplicator::AddQueryCallback(&NDefaultQueryCallbacks::DefaultQuery);
 		InstallDefaultVocabulary();
-		NLogicHooks::GetPlayerHandle = &PlayerHook;
-		NLogicHooks::GetPlayerProxyHandle = &ProxyHook;
-		NLogicHooks::GetWorldHandle = &WorldHook;
+		Host.Player = &PlayerHook;
+		Host.Proxy = &ProxyHook;
+		Host.World = &WorldHook;
 		gPlayer = gProxy = gWorld = NHandle();
 		gGameVerbs.clear();
 	}
@@ -107,9 +108,6 @@ protected:
 		for (NEntity* entity : Built)
 			NEntityFactory::DestroyEntity(entity);
 		NComponentParking::DeleteParked();
-		NLogicHooks::GetPlayerHandle = nullptr;
-		NLogicHooks::GetPlayerProxyHandle = nullptr;
-		NLogicHooks::GetWorldHandle = nullptr;
 		gPlayer = gProxy = gWorld = NHandle();
 		RemoveDefaultVocabulary();
 		NEntityFactory::EntityCreationCallbacks.clear();
@@ -139,6 +137,7 @@ protected:
 
 	entitytest::LogicTables Tables;
 	entitytest::CookedDefs Defs;
+	logictest::FakeLogicHost Host;
 	std::vector<NEntity*> Built;
 };
 

@@ -51,6 +51,7 @@ public:
 	}
 	bool CompileRoom(NPoint, bool) override { return false; }
 	void CreatePendingEntities(bool) override {}
+	bool PlacePlayerAtCheckpoint(NHandle) override { return false; }
 	TavrinWorld* GetWorld() override { return &World; }
 	WorldComponent* GetWorldComponent() override { return nullptr; }
 	NString GetCampaignPrefix() override { return Loader.CampaignPrefix; }
@@ -70,6 +71,7 @@ public:
 	void OnPaletteDataCleared() override {}
 	void EndCycleMeshes() override {}
 	NMersenne* GetGenerationStream() override { return &Stream; }
+	NString ResolveLocSource(const char*, NHashedString, NHashedString) override { return NString(""); }
 	NString ResolveSource(const NString& name) override
 	{
 		const NString candidates[] = {name, Loader.KernelPrefix + name, Loader.CampaignPrefix + name};

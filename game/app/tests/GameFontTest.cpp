@@ -2,7 +2,7 @@
 
 #include "DrawTestGL.h"
 #include "app/TavrinGame.h"
-#include "render/NGlyphSetMgr.h"
+#include "render/NGlyphSetHost.h"
 #include "render/NRenderer.h"
 #include "world/tests/GamePacks.h"
 
@@ -20,7 +20,7 @@ void GameFontTest::SetUp()
 	for (NHashedString group : Groups())
 		NRenderer::GetInstance()->CreateRenderGroup(group);
 	// No pad is chosen in these tests: image names reach the glyph sets as written.
-	NGlyphSetMgr::InputGlyphSetOverride = nullptr;
+	NGlyphSetHost::Install(nullptr);
 	Game->PreLoadEngineAssets();
 }
 

@@ -11,6 +11,7 @@
 
 #include "TavrinSceneRig.h"
 #include "app/TavrinGame.h"
+#include "entity/FakeSaveBuildHost.h"
 #include "entity/NSerialResource.h"
 
 namespace scenetest
@@ -24,8 +25,8 @@ protected:
 		if (Renderer() == nullptr)
 			GTEST_SKIP() << "no GL window: " << GLFailure();
 		NSerialResource::DestroyInstance();
-		NSerialResource::GetEngineChangelist = &EngineChangelist;
-		NSerialResource::GetProjectChangelist = &ProjectChangelist;
+		Builds.Engine = &EngineChangelist;
+		Builds.Project = &ProjectChangelist;
 		Rig = new TavrinSceneRig(true);
 	}
 	void TearDown() override
@@ -34,13 +35,12 @@ protected:
 			Rig->EndRun();
 		delete Rig;
 		Rig = nullptr;
-		NSerialResource::GetEngineChangelist = nullptr;
-		NSerialResource::GetProjectChangelist = nullptr;
 		NSerialResource::DestroyInstance();
 	}
 
 	TavrinGame* Game() const { return Rig->Game(); }
 
+	entitytest::FakeSaveBuildHost Builds;
 	TavrinSceneRig* Rig = nullptr;
 
 private:

@@ -61,10 +61,10 @@ TEST_F(Campaign, SessionEntitiesAreBuiltEvenWithoutACampaignFile)
 	TavrinGame* game = Game();
 	game->campaignMaps.push(Node("Map", {{"Name", "Stale"}}));
 	game->SelectCampaign(NString("Nowhere.xdd"));
-	EXPECT_NE(game->GetSessionEntity(), nullptr);
-	EXPECT_NE(game->GetWorldLootEntity(), nullptr);
-	EXPECT_NE(game->GetProcGenEntity(), nullptr);
-	EXPECT_NE(game->GetSessionEventEntity(), nullptr);
+	EXPECT_NE(game->sessionEntities.GetSessionEntity(), nullptr);
+	EXPECT_NE(game->sessionEntities.GetWorldLootEntity(), nullptr);
+	EXPECT_NE(game->sessionEntities.GetProcGenEntity(), nullptr);
+	EXPECT_NE(game->sessionEntities.GetSessionEventEntity(), nullptr);
 	EXPECT_EQ(game->campaignMaps.Count, 0u) << "the lists are replaced, here by nothing";
 	EXPECT_TRUE(game->campaignPrefix == "_");
 	EXPECT_TRUE(game->kernelPrefix == "_");
@@ -73,8 +73,8 @@ TEST_F(Campaign, SessionEntitiesAreBuiltEvenWithoutACampaignFile)
 TEST_F(Campaign, APendingRerollReachesTheNewSessionEntitysSeed)
 {
 	TavrinGame* game = Game();
-	game->seedRerollPending = true;
-	game->seedRerollArgument = false;
+	game->sessionEntities.seedRerollPending = true;
+	game->sessionEntities.seedRerollArgument = false;
 	Clock = 0x61234567u;
 	game->SelectCampaign(NString("XP_Tavrin Prefabs.xdd"));
 	EXPECT_EQ(game->GetFixedTimeSeed(), 0x61234567u);
@@ -96,16 +96,16 @@ TEST_F(Campaign, AWaitingRerollByTheClockTakesAndLogsTheSeedOnce)
 	};
 	for (const auto& c : cases)
 	{
-		game->DestroySessionEntity();
+		game->sessionEntities.DestroySessionEntity();
 		NSerialResource::GetInstance()->ClearMemory();
 		if (c.SavedSeed)
 		{
-			game->BuildSessionEntity();
-			Resolve<SeedComponent>(game->GetSessionEntity())->fixedTimeSeed = 0x12345678;
-			game->DestroySessionEntity();
+			game->sessionEntities.BuildSessionEntity();
+			Resolve<SeedComponent>(game->sessionEntities.GetSessionEntity())->fixedTimeSeed = 0x12345678;
+			game->sessionEntities.DestroySessionEntity();
 		}
-		game->seedRerollPending = true;
-		game->seedRerollArgument = false;
+		game->sessionEntities.seedRerollPending = true;
+		game->sessionEntities.seedRerollArgument = false;
 		Clock = 0x61234567u;
 		NConfigFile::GetInstance()->Access(gNullStr, NHashedString("DoLogging"))->Value.Bool = true;
 		testing::internal::CaptureStdout();
@@ -117,7 +117,7 @@ TEST_F(Campaign, AWaitingRerollByTheClockTakesAndLogsTheSeedOnce)
 		EXPECT_NE(first, std::string::npos) << c.Name << ": " << out;
 		EXPECT_EQ(out.find(line, first + 1), std::string::npos) << c.Name << ": once: " << out;
 		EXPECT_EQ(game->GetFixedTimeSeed(), 0x61234567u) << c.Name;
-		EXPECT_FALSE(game->seedRerollPending) << c.Name;
+		EXPECT_FALSE(game->sessionEntities.seedRerollPending) << c.Name;
 	}
 }
 
@@ -139,7 +139,7 @@ TEST_F(Campaign, ListsTakeTheCampaignsNodesBeforeTheKernelsAndASecondCampaignRep
 	WriteDef("TB_Campaign.xdd", second);
 
 	TavrinGame* game = Game();
-	game->guidQCells.insert(NPoint(1, 1), 0x80010000u);
+	game->rooms.guidQCells.insert(NPoint(1, 1), 0x80010000u);
 	game->SelectCampaign(NString("TA_Campaign.xdd"));
 	ASSERT_EQ(game->campaignMaps.Count, 2u) << "a map listed by campaign and kernel is held twice";
 	EXPECT_TRUE(game->campaignMaps.Data[0].GetKeyValue(NHashedString("Src")) == "campaign.map");
@@ -148,7 +148,7 @@ TEST_F(Campaign, ListsTakeTheCampaignsNodesBeforeTheKernelsAndASecondCampaignRep
 	EXPECT_EQ(game->campaignPalettes.Count, 1u);
 	EXPECT_TRUE(game->campaignPrefix == "TA_");
 	EXPECT_TRUE(game->kernelPrefix == "TK_");
-	EXPECT_EQ(game->guidQCells.Count, 0u);
+	EXPECT_EQ(game->rooms.guidQCells.Count, 0u);
 
 	game->SelectCampaign(NString("TB_Campaign.xdd"));
 	ASSERT_EQ(game->campaignMaps.Count, 1u);

@@ -56,7 +56,7 @@ protected:
 		return nettest::WaitUntil(
 		    [&]
 		    {
-			    Game->PumpDailiesReplies();
+			    Game->dailies.PumpDailiesReplies();
 			    return condition();
 		    },
 		    12.0);
@@ -96,11 +96,11 @@ TEST_F(FlowConsole, UnpackOfPackShowsTheValueAgainAndTheMaskChanges)
 	const std::string text = first.substr(16);
 	EXPECT_EQ(Last(("unpack " + text).c_str()), "Recovered value: 0x1234abcd");
 	// Two masks drawn for the same value give two texts that both unpack to it.
-	const NString a = TavrinGame::PackShareValue(0x1234abcd, 0x11111111);
-	const NString b = TavrinGame::PackShareValue(0x1234abcd, 0x22222222);
+	const NString a = TavrinCommands::PackShareValue(0x1234abcd, 0x11111111);
+	const NString b = TavrinCommands::PackShareValue(0x1234abcd, 0x22222222);
 	EXPECT_STRNE(a.getString(), b.getString());
 	uint32_t value = 0;
-	ASSERT_TRUE(TavrinGame::UnpackShareValue(b.getString(), value));
+	ASSERT_TRUE(TavrinCommands::UnpackShareValue(b.getString(), value));
 	EXPECT_EQ(value, 0x1234abcdu);
 	EXPECT_EQ(Last("UNPACK 0123456789BCD"), Last("unpack 0123456789bcd")) << "words in any case";
 }
@@ -112,7 +112,7 @@ TEST_F(FlowConsole, PackAndUnpackWithoutEnoughInputPrintTheirUsage)
 	// Eleven symbols decode to 56 bits: nothing is read past the decoded bytes.
 	EXPECT_EQ(Last("unpack ABC"), "\"unpack\" command requires a packed text of 64 bits or more");
 	uint32_t value = 7;
-	EXPECT_FALSE(TavrinGame::UnpackShareValue("0123456789B", value));
+	EXPECT_FALSE(TavrinCommands::UnpackShareValue("0123456789B", value));
 	EXPECT_EQ(value, 7u);
 }
 
@@ -150,16 +150,16 @@ TEST_F(FlowConsole, InlineWordsWinOverTheTableAndUnknownWordsAreReported)
 	EXPECT_EQ(Last("crtref"), "\"crtref\" needs the reference picture, which is not loaded");
 	// The handlers that need assets or a player leave the console quiet without them.
 	// The statistics run's 10000 generations are no test: the command is asked without its generator.
-	void (*installed)(ProcGenStats&, void*) = TavrinGame::GenerateForStats;
+	void (*installed)(ProcGenStats&, void*) = TavrinCommands::GenerateForStats;
 	EXPECT_NE(installed, nullptr) << "the level generator installs itself";
-	TavrinGame::GenerateForStats = nullptr;
+	TavrinCommands::GenerateForStats = nullptr;
 	EXPECT_EQ(Last("procgenstats"), "\"procgenstats\" needs the level generator, which is not installed");
 	// Outside a run (no proc-gen entity) the command says so and generates nothing.
 	static int generations = 0;
-	TavrinGame::GenerateForStats = [](ProcGenStats&, void*) { ++generations; };
+	TavrinCommands::GenerateForStats = [](ProcGenStats&, void*) { ++generations; };
 	EXPECT_EQ(Last("procgenstats"), "\"procgenstats\" needs a run: start or continue one first");
 	EXPECT_EQ(generations, 0);
-	TavrinGame::GenerateForStats = installed;
+	TavrinCommands::GenerateForStats = installed;
 	for (const char* line : {"stuck", "god", "refill", "attract", "attract record", "attract dance demo"})
 		EXPECT_EQ(Run(line).size(), 1u) << line << ": only the echo";
 }
@@ -213,10 +213,10 @@ TEST_F(FlowConsole, QuickStartWordsForceTheQuickStartAndCheckTheirArguments)
 		fullArgs.push(word.data());
 	Game->runCommandLine(fullArgs, true);
 	EXPECT_TRUE(Game->introFinished);
-	EXPECT_STREQ(Game->LastQuickStart.Campaign.getString(), "XP_Test.xdd");
-	EXPECT_STREQ(Game->LastQuickStart.Map.getString(), "TestMap");
-	EXPECT_EQ(Game->LastQuickStart.Room, NPoint(0, -1));
-	EXPECT_TRUE(Game->LastQuickStart.bUsePrefab);
+	EXPECT_STREQ(Game->runStart.LastQuickStart.Campaign.getString(), "XP_Test.xdd");
+	EXPECT_STREQ(Game->runStart.LastQuickStart.Map.getString(), "TestMap");
+	EXPECT_EQ(Game->runStart.LastQuickStart.Room, NPoint(0, -1));
+	EXPECT_TRUE(Game->runStart.LastQuickStart.bUsePrefab);
 }
 
 TEST_F(FlowConsole, DailyCheckPostsTheFormAndDumpsTheReply)
@@ -242,15 +242,15 @@ TEST_F(FlowConsole, DailyCheckPostsTheFormAndDumpsTheReply)
 	const std::vector<std::string> dump(out.end() - 5, out.end());
 	EXPECT_EQ(dump,
 	          (std::vector<std::string>{"[daily]", "    open: 1", "    when: now", "    [note]", "        hello"}));
-	EXPECT_EQ(Game->dailiesReplyCallback.load(), nullptr) << "the handler is cleared by its reply";
+	EXPECT_EQ(Game->dailies.dailiesReplyCallback.load(), nullptr) << "the handler is cleared by its reply";
 }
 
 TEST_F(FlowConsole, DailyWithoutOrWithAnUnknownActionSendsNothing)
 {
 	EXPECT_EQ(Last("daily"), "\"daily\" command requires action");
 	EXPECT_EQ(Run("daily dance").size(), 1u) << "only the echo";
-	EXPECT_EQ(Game->DailiesReplies.GetPendingCount(), 0);
-	EXPECT_EQ(Game->dailiesReplyCallback.load(), nullptr);
+	EXPECT_EQ(Game->dailies.DailiesReplies.GetPendingCount(), 0);
+	EXPECT_EQ(Game->dailies.dailiesReplyCallback.load(), nullptr);
 }
 
 TEST_F(FlowConsole, DailyRefusedConnectionLogsAndDropsTheHandler)
@@ -258,5 +258,5 @@ TEST_F(FlowConsole, DailyRefusedConnectionLogsAndDropsTheHandler)
 	Game->ZephrinHost = ("127.0.0.1:" + std::to_string(nettest::UnusedPort())).c_str();
 	Game->consoleCommand("daily claim");
 	ASSERT_TRUE(PumpUntil([&] { return OutputHas("TAVRIN DAILIES CONNECTION FAILED."); }));
-	EXPECT_EQ(Game->dailiesReplyCallback.load(), nullptr);
+	EXPECT_EQ(Game->dailies.dailiesReplyCallback.load(), nullptr);
 }

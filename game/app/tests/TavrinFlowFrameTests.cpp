@@ -167,21 +167,21 @@ TEST_F(FlowFrame, NewGameHidesTheTunerAndAFullEndForgetsWhatWasPending)
 	NMesh ball(EEnforcement_None);
 	back.bVisible = true;
 	ball.bVisible = true;
-	Game->tunerBackMesh = &back;
-	Game->tunerBallMesh = &ball;
+	Game->assets.tunerBackMesh = &back;
+	Game->assets.tunerBallMesh = &ball;
 	EXPECT_FALSE(Game->OnNewGameStart());
 	EXPECT_FALSE(back.bVisible) << "the tuner's back quad";
 	EXPECT_FALSE(ball.bVisible) << "the tuner's ball";
-	Game->tunerBackMesh = nullptr;
-	Game->tunerBallMesh = nullptr;
+	Game->assets.tunerBackMesh = nullptr;
+	Game->assets.tunerBallMesh = nullptr;
 
 	EntityInstance instance;
 	instance.InstanceID = 3;
-	Game->pendingInstances.push(instance);
-	Game->pendingDynEntRecords.push(DynEntRecord());
+	Game->rooms.pendingInstances.push(instance);
+	Game->rooms.pendingDynEntRecords.push(DynEntRecord());
 	Game->EndGame(false);
-	EXPECT_EQ(Game->pendingInstances.Count, 1u) << "a partial end keeps what waits to be built";
+	EXPECT_EQ(Game->rooms.pendingInstances.Count, 1u) << "a partial end keeps what waits to be built";
 	Game->EndGame(true);
-	EXPECT_EQ(Game->pendingInstances.Count, 0u) << "a full end forgets the pending instances";
-	EXPECT_EQ(Game->pendingDynEntRecords.Count, 0u) << "and the pending records";
+	EXPECT_EQ(Game->rooms.pendingInstances.Count, 0u) << "a full end forgets the pending instances";
+	EXPECT_EQ(Game->rooms.pendingDynEntRecords.Count, 0u) << "and the pending records";
 }

@@ -203,7 +203,7 @@ TEST(TavrinGame, WhileTheSaveScreenIsOpenItsPreviewStandsInForThePlayer)
 	EXPECT_EQ(game.GetPlayerProxyHandle().Key, 0u) << "no save screen open";
 	EXPECT_EQ(NLogicCore::ResolveEntityFromToken(player, NHandle(), NHandle()), nullptr);
 
-	game.threeSlotScreen = &screen;
+	game.saves.threeSlotScreen = &screen;
 	EXPECT_EQ(game.GetPlayerProxyHandle().Key, preview.GetHandle().Key) << "the preview's handle";
 	EXPECT_EQ(NLogicCore::ResolveEntityFromToken(player, NHandle(), NHandle()), &preview)
 	    << "a script's \"Player\" reaches the preview";
@@ -215,7 +215,7 @@ TEST(TavrinGame, WhileTheSaveScreenIsOpenItsPreviewStandsInForThePlayer)
 	screen.PreviewEntity = nullptr;
 	EXPECT_EQ(game.GetPlayerProxyHandle().Key, 0u) << "a screen between two previews";
 	screen.PreviewEntity = &preview;
-	game.threeSlotScreen = nullptr;
+	game.saves.threeSlotScreen = nullptr;
 	EXPECT_EQ(game.GetPlayerProxyHandle().Key, 0u) << "the screen closed";
 	screen.PreviewEntity = nullptr;
 	game.RemoveEngineHooks();

@@ -1,6 +1,7 @@
 // Map loading without a renderer: the tile atlas layout, the palettes a map's swatches name, the map's
 // room defaults, and the refusal of sheets that are not 8-bit indexed.
 #include "app/TavrinGame.h"
+#include "app/TavrinTileAtlas.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ TEST(TileAtlasSide, SmallestPowerOfTwoHoldingTheArea)
 	};
 	const Case cases[] = {{0, 1}, {1, 1}, {2, 2}, {4, 2}, {5, 4}, {65536, 256}, {65537, 512}};
 	for (const Case& c : cases)
-		EXPECT_EQ(TavrinGame::TileAtlasSideForArea(c.area), c.side) << "area " << c.area;
+		EXPECT_EQ(TavrinTileAtlas::TileAtlasSideForArea(c.area), c.side) << "area " << c.area;
 }
 
 NUtilVector<NPoint> Sizes(std::initializer_list<NPoint> list)
@@ -39,8 +40,8 @@ NUtilVector<NPoint> Sizes(std::initializer_list<NPoint> list)
 
 TEST(TileAtlasLayout, SheetsOfOneHeightFillRowsLeftToRight)
 {
-	const TavrinGame::TileAtlasLayout layout =
-	    TavrinGame::LayOutTileAtlas(Sizes({NPoint(64, 32), NPoint(64, 32), NPoint(64, 32), NPoint(64, 32)}), 4096);
+	const TavrinTileAtlas::TileAtlasLayout layout =
+	    TavrinTileAtlas::LayOutTileAtlas(Sizes({NPoint(64, 32), NPoint(64, 32), NPoint(64, 32), NPoint(64, 32)}), 4096);
 	ASSERT_EQ(layout.Side, 128) << "area 8192 asks for 128";
 	ASSERT_EQ(layout.Positions.Count, 4u);
 	EXPECT_EQ(layout.Positions.Data[0], NPoint(0, 0));
@@ -52,8 +53,8 @@ TEST(TileAtlasLayout, SheetsOfOneHeightFillRowsLeftToRight)
 
 TEST(TileAtlasLayout, ANewRowStartsUnderTheTallestSheet)
 {
-	const TavrinGame::TileAtlasLayout layout =
-	    TavrinGame::LayOutTileAtlas(Sizes({NPoint(32, 16), NPoint(32, 48), NPoint(96, 8)}), 4096);
+	const TavrinTileAtlas::TileAtlasLayout layout =
+	    TavrinTileAtlas::LayOutTileAtlas(Sizes({NPoint(32, 16), NPoint(32, 48), NPoint(96, 8)}), 4096);
 	ASSERT_EQ(layout.Side, 128);
 	EXPECT_EQ(layout.Positions.Data[1], NPoint(32, 0));
 	EXPECT_EQ(layout.Positions.Data[2], NPoint(0, 48)) << "under the 48-pixel sheet, not the 16-pixel one";
@@ -63,8 +64,8 @@ TEST(TileAtlasLayout, WastedShelvesDoubleTheSideInsteadOfOverwriting)
 {
 	// Area 15000 asks for 128, but a 100-pixel-wide sheet leaves no room for the next beside it, and
 	// three rows of 50 do not fit in 128.
-	const TavrinGame::TileAtlasLayout layout =
-	    TavrinGame::LayOutTileAtlas(Sizes({NPoint(100, 50), NPoint(100, 50), NPoint(100, 50)}), 4096);
+	const TavrinTileAtlas::TileAtlasLayout layout =
+	    TavrinTileAtlas::LayOutTileAtlas(Sizes({NPoint(100, 50), NPoint(100, 50), NPoint(100, 50)}), 4096);
 	EXPECT_EQ(layout.Side, 256);
 	EXPECT_FALSE(layout.Overflow);
 	EXPECT_EQ(layout.Positions.Data[0], NPoint(0, 0));
@@ -74,7 +75,7 @@ TEST(TileAtlasLayout, WastedShelvesDoubleTheSideInsteadOfOverwriting)
 
 TEST(TileAtlasLayout, BeyondTheLargestSideWhatDoesNotFitIsLeftOut)
 {
-	const TavrinGame::TileAtlasLayout layout = TavrinGame::LayOutTileAtlas(
+	const TavrinTileAtlas::TileAtlasLayout layout = TavrinTileAtlas::LayOutTileAtlas(
 	    Sizes({NPoint(64, 64), NPoint(64, 64), NPoint(128, 8), NPoint(128, 64), NPoint(16, 16)}), 128);
 	EXPECT_EQ(layout.Side, 128);
 	EXPECT_TRUE(layout.Overflow);
@@ -83,7 +84,7 @@ TEST(TileAtlasLayout, BeyondTheLargestSideWhatDoesNotFitIsLeftOut)
 	EXPECT_EQ(layout.Positions.Data[2], NPoint(0, 64));
 	EXPECT_EQ(layout.Positions.Data[3], NPoint(-1, -1)) << "64 rows below row 72 leave the atlas";
 	EXPECT_EQ(layout.Positions.Data[4], NPoint(0, 72)) << "a small sheet still fits after the one left out";
-	const TavrinGame::TileAtlasLayout tooWide = TavrinGame::LayOutTileAtlas(Sizes({NPoint(256, 1)}), 128);
+	const TavrinTileAtlas::TileAtlasLayout tooWide = TavrinTileAtlas::LayOutTileAtlas(Sizes({NPoint(256, 1)}), 128);
 	EXPECT_TRUE(tooWide.Overflow);
 	EXPECT_EQ(tooWide.Positions.Data[0], NPoint(-1, -1));
 }
@@ -98,7 +99,7 @@ TEST(TileAtlasLayout, NoPlacedSheetEverLeavesTheAtlasOrOverlapsAnother)
 		for (int i = 0; i < count; ++i)
 			sizes.push(NPoint(1 + int(rng() % 200), 1 + int(rng() % 200)));
 		const int32_t maxSide = 64 << (rng() % 4);
-		const TavrinGame::TileAtlasLayout layout = TavrinGame::LayOutTileAtlas(sizes, maxSide);
+		const TavrinTileAtlas::TileAtlasLayout layout = TavrinTileAtlas::LayOutTileAtlas(sizes, maxSide);
 		ASSERT_LE(layout.Side, maxSide);
 		for (int i = 0; i < count; ++i)
 		{

@@ -36,22 +36,22 @@ TEST(PlayTimeOverlay, DrawsItsOwnTextBelowFourLinesOnlyWhileShown)
 	game->DefaultFont = &font;
 
 	SetShowPlayTime(true);
-	game->DrawPlayTimeOverlay();
+	game->overlays.DrawPlayTimeOverlay();
 	EXPECT_EQ(font.QueuedStrings.Count, 0u) << "no session event entity";
 
-	NEntity* events = game->BuildSessionEventEntity();
+	NEntity* events = game->sessionEntities.BuildSessionEventEntity();
 	ASSERT_NE(events, nullptr);
 	PlayTimeComponent* playTime = events->GetComponent<PlayTimeComponent>();
 	ASSERT_NE(playTime, nullptr) << "SessionEvent.ndd carries the play time";
 	playTime->PlayTime = 12.345f;
 
 	SetShowPlayTime(false);
-	game->DrawPlayTimeOverlay();
+	game->overlays.DrawPlayTimeOverlay();
 	EXPECT_EQ(font.QueuedStrings.Count, 0u) << "ShowPlayTime off";
 
 	SetShowPlayTime(true);
-	game->DrawPlayTimeOverlay();
-	const std::string expected = std::string(game->playTimeCaption.getString()).substr(0, 31) + ": 12.35";
+	game->overlays.DrawPlayTimeOverlay();
+	const std::string expected = std::string(game->overlays.playTimeCaption.getString()).substr(0, 31) + ": 12.35";
 	ASSERT_EQ(font.QueuedStrings.Count, 2u) << "the shadow, then the text";
 	for (uint32_t i = 0; i < font.QueuedStrings.Count; ++i)
 	{
@@ -64,5 +64,5 @@ TEST(PlayTimeOverlay, DrawsItsOwnTextBelowFourLinesOnlyWhileShown)
 
 	SetShowPlayTime(false);
 	game->DefaultFont = previous;
-	game->DestroySessionEventEntity();
+	game->sessionEntities.DestroySessionEventEntity();
 }

@@ -79,8 +79,8 @@ public:
 		}
 		shot.bHasPlayer = Cast<PlayerBase>(playerEntity) != nullptr;
 		shot.bTitleOpen = dynamic_cast<TavrinTitleScreenMenu*>(NMenuMgr::GetInstance()->TopMenu()) != nullptr;
-		shot.SessionGUID = GUIDOf(GetSessionEntity());
-		shot.EventGUID = GUIDOf(GetSessionEventEntity());
+		shot.SessionGUID = GUIDOf(sessionEntities.GetSessionEntity());
+		shot.EventGUID = GUIDOf(sessionEntities.GetSessionEventEntity());
 		shot.Dynamic = DynamicEntities.Count;
 		std::map<uint32_t, int> seen;
 		for (NUtilMapIter<unsigned int, NEntity*> it(NEntityFactory::AllEntities); it.IsValid(); it.next())
@@ -99,7 +99,8 @@ public:
 		TavrinGame::render();
 		++Frames;
 		if (Frames == 3 || Frames == 4)
-			if (ScreenMaterial* screen = screenMesh != nullptr ? Cast<ScreenMaterial>(screenMesh->Material) : nullptr)
+			if (ScreenMaterial* screen =
+			        assets.screenMesh != nullptr ? Cast<ScreenMaterial>(assets.screenMesh->Material) : nullptr)
 				ScreenFrames +=
 				    std::string(screen->bSecondCompositeFrame ? "Composite Frame 2" : "Composite Frame 1") + ";";
 		if (Frames == 5)
@@ -143,7 +144,7 @@ public:
 	// world component's next checkpoint is empty again.
 	void Checkpoint()
 	{
-		NEntity* reached = GetSessionEventEntity();
+		NEntity* reached = sessionEntities.GetSessionEventEntity();
 		if (reached == nullptr || worldEntity == nullptr)
 			return;
 		GameDoCheckpoint(reached->GetHandle(), GetPlayerHandle(), NString("Test"));

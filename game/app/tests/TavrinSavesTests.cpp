@@ -8,6 +8,7 @@
 
 #include "components/NGUIDComponent.h"
 #include "core/NEntity.h"
+#include "entity/FakeSaveBuildHost.h"
 #include "entity/NSerialResource.h"
 #include "frontend/ThreeSlot.h"
 #include "objects/StreakComponent.h"
@@ -56,16 +57,14 @@ protected:
 	void SetUp() override
 	{
 		NSerialResource::DestroyInstance();
-		NSerialResource::GetEngineChangelist = &Engine;
-		NSerialResource::GetProjectChangelist = &Project;
+		Builds.Engine = &Engine;
+		Builds.Project = &Project;
 		Game = new TavrinGame();
 	}
 	void TearDown() override
 	{
 		Game->worldEntity = nullptr;
 		delete Game;
-		NSerialResource::GetEngineChangelist = nullptr;
-		NSerialResource::GetProjectChangelist = nullptr;
 		NSerialResource::DestroyInstance();
 	}
 	NSerialResource& Store() { return *NSerialResource::GetInstance(); }
@@ -75,7 +74,7 @@ protected:
 		gEngine = engine;
 		gProject = project;
 		Store().ClearMemory();
-		Store().MergeSerialData(persistent ? TavrinGame::PersistentPackageGUID : 0xC0000001u, Package(),
+		Store().MergeSerialData(persistent ? TavrinSaves::PersistentPackageGUID : 0xC0000001u, Package(),
 		                        NHashedString("set_persistent_metadata"));
 		const NPlayerProfile profile(NHashedString("etc"));
 		ASSERT_TRUE(Store().Save(profile, Store().GetSavedGame(profile, NHashedString("defaultsave"))));
@@ -92,6 +91,7 @@ protected:
 	}
 
 	testsupport::TempDataHome Home;
+	entitytest::FakeSaveBuildHost Builds;
 	NEntity World{EEnforcement_None};
 	TavrinGame* Game = nullptr;
 };
@@ -102,7 +102,7 @@ TEST_F(Saves, DefaultSaveCountsFromChangelists3470And1096WithThePersistentPackag
 {
 	const NPlayerProfile profile(NHashedString("etc"));
 	NHashedString name("untouched");
-	EXPECT_FALSE(Game->GetBothSaves(profile, name)) << "no save at all";
+	EXPECT_FALSE(Game->saves.GetBothSaves(profile, name)) << "no save at all";
 	struct Case
 	{
 		uint32_t Engine;
@@ -120,7 +120,7 @@ TEST_F(Saves, DefaultSaveCountsFromChangelists3470And1096WithThePersistentPackag
 	{
 		WriteDefaultSave(c.Engine, c.Project, c.Persistent);
 		name = NHashedString("untouched");
-		EXPECT_EQ(Game->GetBothSaves(profile, name), c.Usable) << c.Engine << "/" << c.Project;
+		EXPECT_EQ(Game->saves.GetBothSaves(profile, name), c.Usable) << c.Engine << "/" << c.Project;
 		EXPECT_EQ(name, NHashedString(c.Usable ? "set_persistent_metadata" : "untouched"))
 		    << c.Engine << "/" << c.Project;
 	}
@@ -137,7 +137,7 @@ TEST_F(Saves, ADefaultSaveOlderThanFormat13IsNotUsable)
 	ASSERT_TRUE(
 	    Store().FillOutNSDFilename(path, profile, Store().GetSavedGame(profile, NHashedString("defaultsave")), false));
 	const std::string file =
-	    std::string(".nsd") + I16(1) + I16(2) + U32(0xC0000010u) + U32(1) + U32(TavrinGame::PersistentPackageGUID);
+	    std::string(".nsd") + I16(1) + I16(2) + U32(0xC0000010u) + U32(1) + U32(TavrinSaves::PersistentPackageGUID);
 	{
 		std::ofstream out(path, std::ios::binary | std::ios::trunc);
 		out.write(file.data(), static_cast<std::streamsize>(file.size()));
@@ -148,10 +148,10 @@ TEST_F(Saves, ADefaultSaveOlderThanFormat13IsNotUsable)
 	Store().LoadFromDisk(path, &comparison);
 	EXPECT_EQ(comparison.FileEngineChangelist, 0u) << "no changelists before 1.3";
 	EXPECT_EQ(comparison.FileProjectChangelist, 0u);
-	EXPECT_TRUE(Store().HasSerialData(TavrinGame::PersistentPackageGUID, gNullStr)) << "the file was read";
+	EXPECT_TRUE(Store().HasSerialData(TavrinSaves::PersistentPackageGUID, gNullStr)) << "the file was read";
 
 	NHashedString name("untouched");
-	EXPECT_FALSE(Game->GetBothSaves(profile, name));
+	EXPECT_FALSE(Game->saves.GetBothSaves(profile, name));
 	EXPECT_EQ(name, NHashedString("untouched"));
 }
 
@@ -159,29 +159,29 @@ TEST_F(Saves, AnAbandonedRunKeepsOnlyThePersistentPackage)
 {
 	gEngine = 4000;
 	gProject = 2000;
-	Store().MergeSerialData(TavrinGame::PersistentPackageGUID, Package(), gNullStr);
+	Store().MergeSerialData(TavrinSaves::PersistentPackageGUID, Package(), gNullStr);
 	Store().MergeSerialData(0xC0000001u, Package(), gNullStr);
 	Store().MergeSerialData(0xC0000002u, Package(), NHashedString("set_persistent_metadata"));
 	EnterMap("City");
 	ThreeSlot screen;
-	Game->threeSlotScreen = &screen;
+	Game->saves.threeSlotScreen = &screen;
 	Game->TerminateGameInProgress();
 	EXPECT_TRUE(Store().HasSerialData(0xC0000001u, gNullStr)) << "the three-slot screen ignores termination";
-	Game->threeSlotScreen = nullptr;
+	Game->saves.threeSlotScreen = nullptr;
 
 	Game->TerminateGameInProgress();
 	for (const NHashedString& set : {gNullStr, NHashedString("set_persistent_metadata")})
 	{
 		const NSerialDataSet copy = Store().GetDataSet(set);
 		EXPECT_EQ(copy.Packages.Count, 1) << set.getString();
-		EXPECT_TRUE(copy.Packages.exists(TavrinGame::PersistentPackageGUID)) << set.getString();
+		EXPECT_TRUE(copy.Packages.exists(TavrinSaves::PersistentPackageGUID)) << set.getString();
 	}
 	NHashedString name;
-	EXPECT_TRUE(Game->GetBothSaves(NPlayerProfile(NHashedString("etc")), name)) << "\"defaultsave\" is written";
+	EXPECT_TRUE(Game->saves.GetBothSaves(NPlayerProfile(NHashedString("etc")), name)) << "\"defaultsave\" is written";
 
 	NSerialDataSet set = Store().GetDataSet(gNullStr);
 	set.Packages[0xC0000009u] = Package();
-	Game->ValidatePersistentMetadata(set);
+	Game->saves.ValidatePersistentMetadata(set);
 	EXPECT_EQ(set.Packages.Count, 1);
 }
 
@@ -202,13 +202,13 @@ TEST_F(Saves, QuittingWithNoRunInProgressWritesNothing)
 	{
 		if (map != nullptr)
 			EnterMap(map);
-		EXPECT_FALSE(Game->IsRunInProgress());
+		EXPECT_FALSE(Game->saves.IsRunInProgress());
 		Game->TerminateGameInProgress();
 		EXPECT_TRUE(Store().HasSerialData(0xC0000001u, gNullStr)) << "the live data is left alone";
 		EXPECT_EQ(testsupport::ReadFile(path), before) << "the default save keeps every byte";
 	}
 	EnterMap("City");
-	EXPECT_TRUE(Game->IsRunInProgress());
+	EXPECT_TRUE(Game->saves.IsRunInProgress());
 }
 
 TEST_F(Saves, TheWorldEntityIsSavedLast)
@@ -218,20 +218,20 @@ TEST_F(Saves, TheWorldEntityIsSavedLast)
 	NEntity* a = &plain;
 	NEntity* w = &world;
 	NEntity* none = nullptr;
-	EXPECT_EQ(TavrinGame::GameCompareEntitiesForSaveOrder(&w, &a), 1);
-	EXPECT_EQ(TavrinGame::GameCompareEntitiesForSaveOrder(&a, &w), -1);
-	EXPECT_EQ(TavrinGame::GameCompareEntitiesForSaveOrder(&a, &a), 0);
-	EXPECT_EQ(TavrinGame::GameCompareEntitiesForSaveOrder(&w, &w), 0);
-	EXPECT_EQ(TavrinGame::GameCompareEntitiesForSaveOrder(&w, &none), 0);
-	EXPECT_EQ(TavrinGame::GameCompareEntitiesForSaveOrder(nullptr, &a), 0);
+	EXPECT_EQ(TavrinSaves::GameCompareEntitiesForSaveOrder(&w, &a), 1);
+	EXPECT_EQ(TavrinSaves::GameCompareEntitiesForSaveOrder(&a, &w), -1);
+	EXPECT_EQ(TavrinSaves::GameCompareEntitiesForSaveOrder(&a, &a), 0);
+	EXPECT_EQ(TavrinSaves::GameCompareEntitiesForSaveOrder(&w, &w), 0);
+	EXPECT_EQ(TavrinSaves::GameCompareEntitiesForSaveOrder(&w, &none), 0);
+	EXPECT_EQ(TavrinSaves::GameCompareEntitiesForSaveOrder(nullptr, &a), 0);
 }
 
 TEST_F(Saves, ResetWarningIsEmptyUnderTheThreeSlotScreen)
 {
 	ThreeSlot screen;
-	Game->threeSlotScreen = &screen;
+	Game->saves.threeSlotScreen = &screen;
 	EXPECT_TRUE(Game->GetAdditionalDataForReset().IsEmpty());
-	Game->threeSlotScreen = nullptr;
+	Game->saves.threeSlotScreen = nullptr;
 }
 
 // The end of an abandoned run counts as a loss: the session event entity's streak and its session
@@ -241,7 +241,7 @@ TEST_F(Saves, AnAbandonedRunIsWrittenAsLost)
 	gEngine = 4000;
 	gProject = 2000;
 	NEntity events(EEnforcement_None);
-	events.AddComponent<NGUIDComponent>()->SetGUID(TavrinGame::PersistentPackageGUID);
+	events.AddComponent<NGUIDComponent>()->SetGUID(TavrinSaves::PersistentPackageGUID);
 	StreakComponent* streak = events.AddComponent<StreakComponent>();
 	streak->Streak = 2;
 	SuccessionComponent* succession = events.AddComponent<SuccessionComponent>();
@@ -255,7 +255,7 @@ TEST_F(Saves, AnAbandonedRunIsWrittenAsLost)
 	EXPECT_FALSE(succession->bPreviousSuccess);
 	EXPECT_EQ(succession->CurrentEvents.Count, 0u);
 	const NSerialDataPackage& saved =
-	    Store().GetSerialData(TavrinGame::PersistentPackageGUID, nullptr, NHashedString("set_persistent_metadata"));
+	    Store().GetSerialData(TavrinSaves::PersistentPackageGUID, nullptr, NHashedString("set_persistent_metadata"));
 	EXPECT_STREQ(saved.TopNode.GetChildByName(NHashedString("Streak"))
 	                 .GetChildByName(NHashedString("EZNode"))
 	                 .GetKeyValue(NHashedString("Streak"))

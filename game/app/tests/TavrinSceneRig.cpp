@@ -129,10 +129,10 @@ void TavrinSceneRig::EndRun()
 	if (game->playerEntity != nullptr)
 		NEntityFactory::DestroyEntity(game->playerEntity);
 	game->playerEntity = nullptr;
-	game->DestroySessionEntity();
-	game->DestroyProcGenEntity();
-	game->DestroyWorldLootEntity();
-	game->DestroySessionEventEntity();
+	game->sessionEntities.DestroySessionEntity();
+	game->sessionEntities.DestroyProcGenEntity();
+	game->sessionEntities.DestroyWorldLootEntity();
+	game->sessionEntities.DestroySessionEventEntity();
 }
 
 TavrinSceneRig::~TavrinSceneRig()
@@ -140,7 +140,7 @@ TavrinSceneRig::~TavrinSceneRig()
 	TavrinGame* game = Game();
 	// An open title owns its logo entity, whose sprite needs the renderer's materials when it goes.
 	NMenuMgr::DestroyInstance();
-	game->DeleteAssets();
+	game->assets.DeleteAssets();
 	game->ClearPersistentEntities(false);
 	delete game->Camera;
 	game->Camera = nullptr;

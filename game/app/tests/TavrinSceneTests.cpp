@@ -139,7 +139,7 @@ TEST_F(Scene, CreateAssetsMakesTheCamerasMeshesAndEntities)
 	scenetest::TavrinSceneRig rig;
 	TavrinGame* game = rig.Game();
 	NConfigFile::GetInstance()->Access(NHashedString("CRT"), NHashedString("BloomBufferScale"))->Value.Float = 0.25f;
-	game->CreateAssets();
+	game->assets.CreateAssets();
 
 	for (NCamera* camera : {game->spriteCamera, game->worldCamera})
 	{
@@ -160,16 +160,16 @@ TEST_F(Scene, CreateAssetsMakesTheCamerasMeshesAndEntities)
 	EXPECT_NEAR(game->GetCamera()->Pos.x, -7.5958f, 1e-3f) << "the monitor camera after OnSetFOV";
 	EXPECT_EQ(game->GetCamera()->Forward, NVec3(1.0f, 0.0f, 0.0f));
 
-	ASSERT_NE(game->tunerBackMesh, nullptr);
-	EXPECT_FALSE(game->tunerBackMesh->bVisible);
-	EXPECT_FALSE(game->tunerBallMesh->bVisible);
+	ASSERT_NE(game->assets.tunerBackMesh, nullptr);
+	EXPECT_FALSE(game->assets.tunerBackMesh->bVisible);
+	EXPECT_FALSE(game->assets.tunerBallMesh->bVisible);
 	EXPECT_TRUE(game->monitorMesh->bVisible) << "Lighting.ShowBorder starts true";
 	EXPECT_EQ(GroupSize("Screen Group"), 2u);
 	EXPECT_EQ(GroupSize("Screen Lookup Group"), 1u) << "the glass's look-up";
 	EXPECT_EQ(GroupSize("HUD Clear Group"), 1u);
 
 	// The HUD clear quad covers the HUD's strip only: the whole width, the top 32 of the 240 rows.
-	const std::vector<float> strip = ReadStream(game->hudClearMesh, SU_POSITION, 3);
+	const std::vector<float> strip = ReadStream(game->assets.hudClearMesh, SU_POSITION, 3);
 	ASSERT_EQ(strip.size(), 12u) << "four corners";
 	float left = 1.0f, right = -1.0f, bottom = 1.0f, top = -1.0f;
 	for (size_t i = 0; i < strip.size(); i += 3)
@@ -187,7 +187,7 @@ TEST_F(Scene, CreateAssetsMakesTheCamerasMeshesAndEntities)
 	// The screen's v is 1 - v of the file's.
 	NMesh file(EEnforcement_None);
 	LoadM3D("Screen.m3d", file);
-	const std::vector<float> stored = ReadTexCoords(&file), flipped = ReadTexCoords(game->screenMesh);
+	const std::vector<float> stored = ReadTexCoords(&file), flipped = ReadTexCoords(game->assets.screenMesh);
 	ASSERT_EQ(stored.size(), flipped.size());
 	ASSERT_FALSE(stored.empty());
 	for (size_t i = 0; i < stored.size(); i += 2)
@@ -219,17 +219,17 @@ TEST_F(Scene, CreateAssetsMakesTheCamerasMeshesAndEntities)
 	ASSERT_NE(referenceQuads->GetRenderableByName(gNullStr), nullptr);
 	EXPECT_FALSE(referenceQuads->GetRenderableByName(gNullStr)->bVisible) << "the game hides the reference quad";
 
-	game->DeleteAssets();
+	game->assets.DeleteAssets();
 	EXPECT_EQ(game->spriteCamera, nullptr);
 	EXPECT_EQ(game->worldCamera, nullptr);
-	EXPECT_EQ(game->tunerBackMesh, nullptr);
-	EXPECT_EQ(game->tunerBackEntity, nullptr);
-	EXPECT_EQ(game->tunerBallMesh, nullptr);
-	EXPECT_EQ(game->tunerBallEntity, nullptr);
-	EXPECT_EQ(game->hudClearMesh, nullptr);
-	EXPECT_EQ(game->screenMesh, nullptr);
-	EXPECT_EQ(game->screenEntity, nullptr);
-	EXPECT_EQ(game->screenLookupMesh, nullptr);
+	EXPECT_EQ(game->assets.tunerBackMesh, nullptr);
+	EXPECT_EQ(game->assets.tunerBackEntity, nullptr);
+	EXPECT_EQ(game->assets.tunerBallMesh, nullptr);
+	EXPECT_EQ(game->assets.tunerBallEntity, nullptr);
+	EXPECT_EQ(game->assets.hudClearMesh, nullptr);
+	EXPECT_EQ(game->assets.screenMesh, nullptr);
+	EXPECT_EQ(game->assets.screenEntity, nullptr);
+	EXPECT_EQ(game->assets.screenLookupMesh, nullptr);
 	EXPECT_EQ(game->monitorMesh, nullptr);
 	EXPECT_EQ(game->monitorEntity, nullptr);
 	EXPECT_EQ(game->worldEntity, nullptr);
@@ -237,8 +237,8 @@ TEST_F(Scene, CreateAssetsMakesTheCamerasMeshesAndEntities)
 	EXPECT_EQ(game->multiSynth, nullptr);
 	EXPECT_EQ(game->ntscLUTTexture, nullptr);
 	EXPECT_EQ(game->shakyCamWander1, nullptr);
-	EXPECT_EQ(game->spriteTemplates.Count, 0u);
-	EXPECT_EQ(game->spriteMaterials.Count, 0u);
+	EXPECT_EQ(game->assets.spriteTemplates.Count, 0u);
+	EXPECT_EQ(game->assets.spriteMaterials.Count, 0u);
 	// No group keeps a pointer to a freed mesh.
 	for (const char* group : {"Screen Group", "Screen Lookup Group", "HUD Clear Group", "Tuner Back Group",
 	                          "Tuner Ball Group", "World Layer 0 Group", "World Layer 1 Group", "World Layer 2 Group"})
@@ -249,7 +249,7 @@ TEST_F(Scene, ThePictureChainFollowsTheCRTSettingAndTheIntro)
 {
 	scenetest::TavrinSceneRig rig;
 	TavrinGame* game = rig.Game();
-	game->CreateAssets();
+	game->assets.CreateAssets();
 	struct Case
 	{
 		bool Sim;
@@ -295,7 +295,7 @@ TEST_F(Scene, APathWithoutTheGameSwitchesIsReportedNotWritten)
 	TavrinGame* game = rig.Game();
 	SetBool(nullptr, "DoLogging", true);
 	testing::internal::CaptureStdout();
-	game->CreateAssets();
+	game->assets.CreateAssets();
 	game->OnRenderPipelineChanged();
 	const std::string log = testing::internal::GetCapturedStdout();
 	SetBool(nullptr, "DoLogging", false);
@@ -309,7 +309,7 @@ TEST_F(Scene, SpriteLookUpsAnswerTheTablesAndRememberUnknownNames)
 {
 	scenetest::TavrinSceneRig rig;
 	TavrinGame* game = rig.Game();
-	game->CreateAssets();
+	game->assets.CreateAssets();
 	NRenderable* sprite = game->GetSpriteRenderableTemplate(NHashedString("SpriteTemplate"));
 	ASSERT_NE(sprite, nullptr);
 	EXPECT_TRUE(sprite->IsA(TavrinSprite::StaticGetClassName()));
@@ -319,19 +319,19 @@ TEST_F(Scene, SpriteLookUpsAnswerTheTablesAndRememberUnknownNames)
 	EXPECT_TRUE(game->GetSpriteRenderableMaterial(NHashedString("SpriteMatNoDepthTest"))
 	                ->IsA(SpriteMaterialNoDepthTest::StaticGetClassName()));
 
-	const uint32_t before = game->spriteTemplates.Count;
+	const uint32_t before = game->assets.spriteTemplates.Count;
 	EXPECT_EQ(game->GetSpriteRenderableTemplate(NHashedString("Nothing")), nullptr);
-	EXPECT_EQ(game->spriteTemplates.Count, before + 1) << "the unknown name is kept with a null entry";
+	EXPECT_EQ(game->assets.spriteTemplates.Count, before + 1) << "the unknown name is kept with a null entry";
 	EXPECT_EQ(game->GetSpriteRenderableMaterial(NHashedString("Nothing")), nullptr);
-	game->DeleteAssets(); // skips the null entries
-	EXPECT_EQ(game->spriteTemplates.Count, 0u);
+	game->assets.DeleteAssets(); // skips the null entries
+	EXPECT_EQ(game->assets.spriteTemplates.Count, 0u);
 }
 
 TEST_F(Scene, WorldEntitiesKeepTwoMeshesALayerAndSwapThem)
 {
 	scenetest::TavrinSceneRig rig;
 	TavrinGame* game = rig.Game();
-	game->CreateAssets();
+	game->assets.CreateAssets();
 	WorldEntity* world = Cast<WorldEntity>(game->worldEntity);
 	DynWorldEntity* dyn = game->dynWorldEntity;
 	ASSERT_NE(world, nullptr);
@@ -378,7 +378,7 @@ TEST_F(Scene, ALayerListRebuildsItsLayersButAlwaysANewCollision)
 {
 	scenetest::TavrinSceneRig rig;
 	TavrinGame* game = rig.Game();
-	game->CreateAssets();
+	game->assets.CreateAssets();
 	WorldEntity* world = Cast<WorldEntity>(game->worldEntity);
 	ASSERT_NE(world, nullptr);
 	ASSERT_NE(world->CollisionComp, nullptr);
@@ -436,7 +436,7 @@ TEST_F(Scene, ClearedPaletteDataLeavesNoInstanceATile)
 {
 	scenetest::TavrinSceneRig rig;
 	TavrinGame* game = rig.Game();
-	game->CreateAssets();
+	game->assets.CreateAssets();
 	DynWorldEntity* dyn = game->dynWorldEntity;
 	ASSERT_NE(dyn, nullptr);
 	TavrinWorld& tiles = game->world;
@@ -533,7 +533,7 @@ TEST_F(Scene, ARoomOfTilesDrawsIntoTheCleanFrame)
 {
 	scenetest::TavrinSceneRig rig;
 	TavrinGame* game = rig.Game();
-	game->CreateAssets();
+	game->assets.CreateAssets();
 	Replace("Texture_WorldTiles", TileAtlas());
 	Replace("Texture_Subpalette_Atlas", SubPaletteAtlas());
 	NDefFileNode definition;
@@ -622,7 +622,7 @@ TEST_F(Scene, AWorldEntityWithoutItsComponentsSkipsWhatIsMissing)
 {
 	scenetest::TavrinSceneRig rig;
 	TavrinGame* game = rig.Game();
-	game->CreateAssets();
+	game->assets.CreateAssets();
 	// Built by class alone: no renderable, camera, collision or spatial component.
 	NEntity* bare =
 	    NEntityFactory::BuildEntity(NUtilVector<NHashedString>(), NHashedString("WorldEntity"), NHandle(), 0xFFFFFFFFu);
@@ -652,14 +652,14 @@ TEST_F(Scene, TheMenuHooksAndSoundAreTheGamesOnly)
 	menus->dPreOpenMenu.Functions.push(nullptr);
 	menus->dPreOpenMenu.Functions.push(nullptr);
 	menus->dPostMessages.Functions.push(nullptr);
-	game->CreateAssets();
+	game->assets.CreateAssets();
 	ASSERT_EQ(menus->dPreOpenMenu.Functions.Count, 1u);
-	EXPECT_EQ(menus->dPreOpenMenu.Functions.Data[0], &TavrinGame::PreOpenMenu);
+	EXPECT_EQ(menus->dPreOpenMenu.Functions.Data[0], &TavrinAssets::PreOpenMenu);
 	ASSERT_EQ(menus->dPostMessages.Functions.Count, 1u);
-	EXPECT_EQ(menus->dPostMessages.Functions.Data[0], &TavrinGame::PostMenuMessages);
+	EXPECT_EQ(menus->dPostMessages.Functions.Data[0], &TavrinAssets::PostMenuMessages);
 	EXPECT_EQ(menus->MenuSound, NHashedString("Boop"));
 	EXPECT_NE(NAudioMgr::GetInstance()->GetSound(NHashedString("Boop")), nullptr) << "menu.wav loaded as Boop";
-	game->DeleteAssets();
+	game->assets.DeleteAssets();
 	EXPECT_EQ(NAudioMgr::GetInstance()->GetSound(NHashedString("Boop")), nullptr) << "unloaded";
 }
 
@@ -723,7 +723,7 @@ TEST_F(Scene, EverySoundPlayedByNameIsShippedAndLoaded)
 
 	scenetest::TavrinSceneRig rig;
 	TavrinGame* game = rig.Game();
-	game->CreateAssets();
+	game->assets.CreateAssets();
 	for (const char* name : PlayedNames)
 	{
 		NAudioInterface* sound = NAudioMgr::GetInstance()->GetSound(NHashedString(name));
@@ -732,7 +732,7 @@ TEST_F(Scene, EverySoundPlayedByNameIsShippedAndLoaded)
 		EXPECT_FALSE(sound->asset->bLoadFailed) << name << "'s file is in the packs";
 		EXPECT_GT(sound->asset->dataLength, 0) << name << " is not empty";
 	}
-	game->DeleteAssets();
+	game->assets.DeleteAssets();
 	for (const char* name : PlayedNames)
 		EXPECT_EQ(NAudioMgr::GetInstance()->GetSound(NHashedString(name)), nullptr) << name << " is unloaded";
 }
@@ -755,7 +755,7 @@ TEST_F(Scene, TheHighPerformanceSwitchReachesThePictureChain)
 {
 	scenetest::TavrinSceneRig rig;
 	TavrinGame* game = rig.Game();
-	game->CreateAssets();
+	game->assets.CreateAssets();
 	EXPECT_FALSE(PassOn("NTSC Pass")) << "a new configuration shows the plain picture";
 	NConfigFile::GetInstance()->Access(gNullStr, NHashedString("HighPerfMode"))->Value.Bool = false;
 	NBaseGame::ConfigCallback_HighPerfMode();
@@ -839,7 +839,7 @@ TEST_F(Scene, ThreeHundredAnimatedTilesDrawInBatchesOf128)
 {
 	scenetest::TavrinSceneRig rig;
 	TavrinGame* game = rig.Game();
-	game->CreateAssets();
+	game->assets.CreateAssets();
 	TavrinWorld& tiles = game->world;
 	PerPaletteDatum palette;
 	palette.ScaleU = palette.ScaleV = 1.0f / 64.0f;
@@ -876,7 +876,7 @@ TEST_F(Scene, ATilepackMapDrawsThroughTheRenderPath)
 {
 	scenetest::TavrinSceneRig rig;
 	TavrinGame* game = rig.Game();
-	game->CreateAssets();
+	game->assets.CreateAssets();
 	Replace("Texture_WorldTiles", TileAtlas());
 	// Two prefabs laid side by side into rows 12 to 25 of the room: '#' the grass cell on layer 1, '~' the
 	// masked cell on layer 1 over grass on layer 0.
@@ -954,7 +954,7 @@ TEST_F(Scene, AHUDGlyphOnTheGameFontIsDrawnAtItsPenInTheCleanFrame)
 	scenetest::TavrinSceneRig rig;
 	TavrinGame* game = rig.Game();
 	game->PreLoadEngineAssets();
-	game->CreateAssets();
+	game->assets.CreateAssets();
 	NFont* font = game->GetDefaultInGameFont();
 	ASSERT_NE(font, nullptr);
 	// The heart's colour: the middle of its cell in "hud_glyphs.dds" (column 1, row 0 of 8 x 8).

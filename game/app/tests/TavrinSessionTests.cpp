@@ -25,7 +25,7 @@ class Session : public scenetest::SeededSceneTest
 protected:
 	SeedComponent* Seed() const
 	{
-		NEntity* session = Game()->GetSessionEntity();
+		NEntity* session = Game()->sessionEntities.GetSessionEntity();
 		return session != nullptr ? session->GetComponent<SeedComponent>() : nullptr;
 	}
 };
@@ -35,22 +35,22 @@ protected:
 TEST_F(Session, EachEntityIsBuiltFromItsDefinitionAndFoundByName)
 {
 	TavrinGame* game = Game();
-	EXPECT_EQ(game->GetSessionEntity(), nullptr) << "before the first build";
+	EXPECT_EQ(game->sessionEntities.GetSessionEntity(), nullptr) << "before the first build";
 	EXPECT_EQ(game->GetFixedTimeSeed(), 0u);
 	EXPECT_EQ(game->GetAchievementsOwnerHandle().Get(), nullptr);
 
-	NEntity* session = game->BuildSessionEntity();
-	NEntity* loot = game->BuildWorldLootEntity();
-	NEntity* procGen = game->BuildProcGenEntity();
-	NEntity* events = game->BuildSessionEventEntity();
+	NEntity* session = game->sessionEntities.BuildSessionEntity();
+	NEntity* loot = game->sessionEntities.BuildWorldLootEntity();
+	NEntity* procGen = game->sessionEntities.BuildProcGenEntity();
+	NEntity* events = game->sessionEntities.BuildSessionEventEntity();
 	ASSERT_NE(session, nullptr);
 	ASSERT_NE(loot, nullptr);
 	ASSERT_NE(procGen, nullptr);
 	ASSERT_NE(events, nullptr);
-	EXPECT_EQ(game->GetSessionEntity(), session);
-	EXPECT_EQ(game->GetWorldLootEntity(), loot);
-	EXPECT_EQ(game->GetProcGenEntity(), procGen);
-	EXPECT_EQ(game->GetSessionEventEntity(), events);
+	EXPECT_EQ(game->sessionEntities.GetSessionEntity(), session);
+	EXPECT_EQ(game->sessionEntities.GetWorldLootEntity(), loot);
+	EXPECT_EQ(game->sessionEntities.GetProcGenEntity(), procGen);
+	EXPECT_EQ(game->sessionEntities.GetSessionEventEntity(), events);
 	EXPECT_NE(session->GetComponent<SeedComponent>(), nullptr) << "Session.ndd carries the seed";
 	EXPECT_NE(procGen->GetComponent<NRNGComponent>(), nullptr) << "ProcGen.ndd carries the generation stream";
 	EXPECT_EQ(game->GetAchievementsOwnerHandle().Get(), events);
@@ -66,7 +66,7 @@ TEST_F(Session, TheAchievementCommandsReachTheSessionEventEntity)
 	const NHashedString example("ACH_EXAMPLE");
 	game->consoleCommand("unlockachievement ACH_EXAMPLE");
 
-	NEntity* events = game->BuildSessionEventEntity();
+	NEntity* events = game->sessionEntities.BuildSessionEventEntity();
 	ASSERT_NE(events, nullptr);
 	NAchievementsComponent* achievements = events->GetComponent<NAchievementsComponent>();
 	ASSERT_NE(achievements, nullptr) << "SessionEvent.ndd declares the achievements";
@@ -84,10 +84,10 @@ TEST_F(Session, TheAchievementCommandsReachTheSessionEventEntity)
 TEST_F(Session, BuildingTwiceLeavesOneEntityUnderTheName)
 {
 	TavrinGame* game = Game();
-	NEntity* first = game->BuildSessionEntity();
+	NEntity* first = game->sessionEntities.BuildSessionEntity();
 	ASSERT_NE(first, nullptr);
 	const NHandle firstHandle = first->GetHandle();
-	NEntity* second = game->BuildSessionEntity();
+	NEntity* second = game->sessionEntities.BuildSessionEntity();
 	ASSERT_NE(second, nullptr);
 	// The session entity's handle follows its fixed GUID, so the first one's handle finds its successor.
 	EXPECT_EQ(firstHandle.Get(), second) << "the first entity was destroyed";
@@ -95,24 +95,24 @@ TEST_F(Session, BuildingTwiceLeavesOneEntityUnderTheName)
 	for (NUtilMapIter<unsigned int, NEntity*> it(NEntityFactory::AllEntities); it.IsValid(); it.next())
 		sessions += it.GetKey()->GetComponent<SeedComponent>() != nullptr ? 1 : 0;
 	EXPECT_EQ(sessions, 1) << "one live entity carries the seed";
-	EXPECT_EQ(game->GetSessionEntity(), second);
+	EXPECT_EQ(game->sessionEntities.GetSessionEntity(), second);
 
-	game->DestroySessionEntity();
+	game->sessionEntities.DestroySessionEntity();
 	EXPECT_FALSE(game->PersistentEntities.exists(NHashedString("Session Entity"))) << "the name is forgotten";
-	EXPECT_EQ(game->GetSessionEntity(), nullptr);
-	game->DestroySessionEntity(); // nothing to destroy: nothing happens
+	EXPECT_EQ(game->sessionEntities.GetSessionEntity(), nullptr);
+	game->sessionEntities.DestroySessionEntity(); // nothing to destroy: nothing happens
 }
 
 TEST_F(Session, TheSeedRerollsByStepOrByTheClock)
 {
 	TavrinGame* game = Game();
-	game->BuildSessionEntity();
+	game->sessionEntities.BuildSessionEntity();
 	ASSERT_NE(Seed(), nullptr);
 	EXPECT_EQ(game->GetFixedTimeSeed(), 0x5F000000u) << "a new seed takes the clock";
 
 	game->RerollFixedTimeSeed(true);
 	EXPECT_EQ(game->GetFixedTimeSeed(), 0x5F000001u) << "stepped";
-	EXPECT_FALSE(game->seedRerollPending);
+	EXPECT_FALSE(game->sessionEntities.seedRerollPending);
 
 	Clock = 0x60000000u;
 	game->RerollFixedTimeSeed(false);
@@ -134,17 +134,17 @@ TEST_F(Session, TheSeedRerollsByStepOrByTheClock)
 TEST_F(Session, TheSeedComesBackFromTheSessionsSavedPackage)
 {
 	TavrinGame* game = Game();
-	game->BuildSessionEntity();
+	game->sessionEntities.BuildSessionEntity();
 	ASSERT_NE(Seed(), nullptr);
 	Seed()->fixedTimeSeed = 0x12345678;
-	game->DestroySessionEntity();
+	game->sessionEntities.DestroySessionEntity();
 	Clock = 0x62000000u;
-	game->BuildSessionEntity();
+	game->sessionEntities.BuildSessionEntity();
 	EXPECT_EQ(game->GetFixedTimeSeed(), 0x12345678u) << "the saved seed, not the clock";
 
-	game->DestroySessionEntity();
+	game->sessionEntities.DestroySessionEntity();
 	NSerialResource::GetInstance()->ClearMemory();
-	game->BuildSessionEntity();
+	game->sessionEntities.BuildSessionEntity();
 	EXPECT_EQ(game->GetFixedTimeSeed(), 0x62000000u) << "no saved package: the clock";
 }
 
@@ -152,17 +152,17 @@ TEST_F(Session, ARerollWithoutASessionWaitsForTheNextBuild)
 {
 	TavrinGame* game = Game();
 	game->RerollFixedTimeSeed(true);
-	EXPECT_TRUE(game->seedRerollPending);
-	EXPECT_TRUE(game->seedRerollArgument);
+	EXPECT_TRUE(game->sessionEntities.seedRerollPending);
+	EXPECT_TRUE(game->sessionEntities.seedRerollArgument);
 	EXPECT_EQ(game->GetFixedTimeSeed(), 0u);
 
 	// The campaign selection builds the session entity and replays the waiting request.
 	Clock = 0x70000000u;
-	game->BuildSessionEntity();
+	game->sessionEntities.BuildSessionEntity();
 	Clock = 0x70000010u;
-	if (game->seedRerollPending)
-		game->RerollFixedTimeSeed(game->seedRerollArgument);
-	EXPECT_FALSE(game->seedRerollPending);
+	if (game->sessionEntities.seedRerollPending)
+		game->RerollFixedTimeSeed(game->sessionEntities.seedRerollArgument);
+	EXPECT_FALSE(game->sessionEntities.seedRerollPending);
 	EXPECT_EQ(game->GetFixedTimeSeed(), 0x70000001u) << "stepped from the seed the build took";
 }
 
@@ -189,7 +189,7 @@ TEST_F(Session, TheSeedIsSavedAsASignedDecimalAndReadBackToTheSameBits)
 TEST_F(Session, ARerollIsLoggedWhenLoggingIsOn)
 {
 	TavrinGame* game = Game();
-	game->BuildSessionEntity();
+	game->sessionEntities.BuildSessionEntity();
 	NConfigFile::GetInstance()->Access(gNullStr, NHashedString("DoLogging"))->Value.Bool = true;
 	Clock = 0x0000ABCDu;
 	testing::internal::CaptureStdout();
@@ -205,7 +205,7 @@ TEST_F(Session, ARerollIsLoggedWhenLoggingIsOn)
 TEST_F(Session, WithLoggingOffARerollChangesTheSeedAndWritesNothing)
 {
 	TavrinGame* game = Game();
-	game->BuildSessionEntity();
+	game->sessionEntities.BuildSessionEntity();
 	NConfigFile::GetInstance()->Access(gNullStr, NHashedString("DoLogging"))->Value.Bool = false;
 	Clock = 0x00001234u;
 	testing::internal::CaptureStdout();

@@ -45,6 +45,9 @@ public:
 		return NString();
 	}
 
+	// Empty (a test derives to answer texts).
+	NString ResolveLocSource(const char*, NHashedString, NHashedString) override { return NString(""); }
+
 	// How many times a call was recorded.
 	int Count(const std::string& call) const
 	{

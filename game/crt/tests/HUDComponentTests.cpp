@@ -11,11 +11,10 @@
 #include "combat/TitleComponent.h"
 #include "HUDTestSupport.h"
 #include "GenericDataValues.h"
-#include "FakeWorldHost.h"
-#include "objects/tests/FakeObjectsHost.h"
+#include "base/tests/FakeGameHost.h"
 #include "combat/CombatComponent.h"
 #include "combat/EquipmentComponent.h"
-#include "components/NComponentGameHooks.h"
+#include "components/FakeComponentGameHost.h"
 #include "components/NHealthComponent.h"
 #include "core/NEntity.h"
 #include "crt/HUDComponent.h"
@@ -44,12 +43,6 @@ bool SameColour(NColor8 a, NColor8 b)
 	return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
-NFont* TestFont = nullptr;
-NFont* FontHook()
-{
-	return TestFont;
-}
-
 // A player with health and combat components and a HUD, the font the game would hand it.
 class HUD : public testing::Test
 {
@@ -58,8 +51,7 @@ protected:
 	{
 		REQUIRE_HUD_GL();
 		Font = new NFont(EEnforcement_None);
-		TestFont = Font;
-		NComponentGameHooks::GetDefaultInGameFont = &FontHook;
+		Host.Font = Font;
 		Health = Player.AddComponent<NHealthComponent>();
 		Player.AddComponent<CombatComponent>();
 		Hud = Player.AddComponent<HUDComponent>();
@@ -69,8 +61,6 @@ protected:
 	}
 	void TearDown() override
 	{
-		NComponentGameHooks::GetDefaultInGameFont = nullptr;
-		TestFont = nullptr;
 		Player.RemoveAllComponents();
 		delete Font;
 		Font = nullptr;
@@ -121,6 +111,7 @@ protected:
 		return nullptr;
 	}
 
+	componenttest::FakeComponentGameHost Host;
 	NFont* Font = nullptr;
 	NEntity Player{EEnforcement_None};
 	NHealthComponent* Health = nullptr;
@@ -295,9 +286,9 @@ TEST_F(HUD, NothingIsDrawnOffTheRenderedFrameWhileSuppressedOrWithoutItsParts)
 	EXPECT_FALSE(Frame().empty()) << "drawn again on the next frame";
 
 	Font->Tick_CommitUpdate(0.0f, 1);
-	TestFont = nullptr;
+	Host.Font = nullptr;
 	Hud->Tick_CommitUpdate(0.0f, 4);
-	TestFont = Font;
+	Host.Font = Font;
 	EXPECT_TRUE(Texts().empty()) << "no font";
 
 	NEntity bare{EEnforcement_None};
@@ -392,7 +383,7 @@ TEST_F(HUD, TheSecondaryWeaponIsItsGlyphInLowerCaseWhenTheNameFits)
 }
 
 // The titles of the game's string tables: the key itself, so a title shows as it was written.
-class TitlesByKey : public FakeObjectsHost
+class TitlesByKey : public FakeGameHost
 {
 public:
 	NString ResolveLocSource(const char*, NHashedString, NHashedString key) override

@@ -1,7 +1,7 @@
 #pragma once
 
 // A fake of the world objects' host (ObjectsHost): it installs itself while it lives and answers from
-// its public members (no group manager, empty texts until a test says otherwise).
+// its public members (no group manager until a test sets one).
 #include "objects/ObjectsHost.h"
 
 class FakeObjectsHost : public ObjectsHost
@@ -13,7 +13,6 @@ public:
 	FakeObjectsHost& operator=(const FakeObjectsHost&) = delete;
 
 	NEntity* GetGroupManager() override { return GroupManager; }
-	NString ResolveLocSource(const char*, NHashedString, NHashedString) override { return NString(""); }
 
 	NEntity* GroupManager = nullptr;
 };

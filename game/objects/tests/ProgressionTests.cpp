@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "FakeWorldHost.h"
+#include "procgen/tests/FakeWorldHost.h"
 #include "objects/tests/FakeObjectsHost.h"
 #include "ProgressionSupport.h"
 #include "components/NGUIDComponent.h"

@@ -10,6 +10,7 @@
 #include "ProgressionSupport.h"
 #include "core/NCore.h"
 #include "entity/NSerialDataPackage.h"
+#include "entity/FakeSaveBuildHost.h"
 #include "entity/NSerialResource.h"
 #include "objects/SaveResolution.h"
 #include "objects/SuccessionComponent.h"
@@ -66,18 +67,15 @@ protected:
 	void SetUp() override
 	{
 		NSerialResource::DestroyInstance();
-		NSerialResource::GetEngineChangelist = &Engine;
-		NSerialResource::GetProjectChangelist = &Project;
+		Builds.Engine = &Engine;
+		Builds.Project = &Project;
 		gEngine = 3470;
 		gProject = 1096;
 	}
-	void TearDown() override
-	{
-		NSerialResource::GetEngineChangelist = nullptr;
-		NSerialResource::GetProjectChangelist = nullptr;
-		NSerialResource::DestroyInstance();
-	}
+	void TearDown() override { NSerialResource::DestroyInstance(); }
 	NSerialResource& Store() { return *NSerialResource::GetInstance(); }
+
+	entitytest::FakeSaveBuildHost Builds;
 
 	// Writes the profile's "defaultsave" with the persistent set holding the packages given (null: none).
 	void Write(const char* profileName, const char* player, const char* world, const char* events)

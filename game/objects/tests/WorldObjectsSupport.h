@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "FakeWorldHost.h"
+#include "procgen/tests/FakeWorldHost.h"
 #include "PhysicsBodySupport.h"
 #include "PhysicsTestSupport.h"
 #include "core/NEntity.h"

@@ -15,7 +15,7 @@
 #include "render/NCamera.h"
 #include "world/TavrinWorld.h"
 #include "player/tests/FakePlayerHost.h"
-#include "world/tests/FakeWorldHost.h"
+#include "procgen/tests/FakeWorldHost.h"
 
 namespace
 {

@@ -28,7 +28,7 @@
 #include "world/TavrinPhysMats.h"
 #include "world/WorldComponent.h"
 #include "player/tests/FakePlayerHost.h"
-#include "world/tests/FakeWorldHost.h"
+#include "procgen/tests/FakeWorldHost.h"
 #include "render/NCamera.h"
 #include "support/Mutations.h"
 #include "support/TestSupport.h"

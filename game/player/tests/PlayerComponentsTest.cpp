@@ -16,7 +16,7 @@
 #include "world/EventLockComponent.h"
 #include "world/TavrinWorld.h"
 #include "player/tests/FakePlayerHost.h"
-#include "world/tests/FakeWorldHost.h"
+#include "procgen/tests/FakeWorldHost.h"
 
 namespace
 {

@@ -12,7 +12,7 @@
 #include "physics/NSpatialComponent.h"
 #include "player/Player.h"
 #include "player/tests/FakePlayerHost.h"
-#include "world/tests/FakeWorldHost.h"
+#include "procgen/tests/FakeWorldHost.h"
 #include "player/tests/SeamController.h"
 
 namespace
@@ -102,6 +102,24 @@ TEST_F(PlayerRoomTest, AnEntryNameFindsTheLastDynamicEntityBearingItElseTheFirst
 	player->OnRoomLoad(starts, gNullStr);
 	EXPECT_NEAR(Position().x, 200.0f, 0.001f) << "without an entry the first start";
 	Game.DynamicEntities = nullptr;
+}
+
+TEST_F(PlayerRoomTest, ACheckpointArrivalGoesToTheCheckpointAndOneThatDoesNotResolveLeavesItThere)
+{
+	std::unique_ptr<NEntity> checkpoint = physicstest::BuildEntity({physicstest::SpatialBlock(NVec3(200, 118, 0))});
+	player->ArriveAtCheckpoint(GetHandle(checkpoint.get()));
+	EXPECT_NEAR(Position().x, 200.0f, 0.001f) << "at the checkpoint";
+	EXPECT_NEAR(Position().y, 128.0f - HalfHeight, 0.05f) << "grounded on the floor below it";
+	EXPECT_TRUE(Grounded());
+
+	const NVec3 placed = Position();
+	const NHandle gone = GetHandle(checkpoint.get());
+	checkpoint.reset();
+	for (const NHandle& nowhere : {NHandle(), gone})
+	{
+		player->ArriveAtCheckpoint(nowhere);
+		EXPECT_EQ(Position(), placed) << "the null checkpoint, then one that is gone";
+	}
 }
 
 TEST_F(PlayerRoomTest, HoldingMoveRightWalksRightAndJumpLeavesTheFloor)

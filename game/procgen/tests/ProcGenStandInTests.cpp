@@ -6,7 +6,7 @@
 
 #include "data/NDefFileNode.h"
 #include "world/TavrinWorld.h"
-#include "world/tests/FakeWorldHost.h"
+#include "procgen/tests/FakeWorldHost.h"
 
 namespace
 {

@@ -13,7 +13,7 @@
 #include "data/NDefFile.h"
 
 #include "world/TavrinWorld.h"
-#include "world/tests/FakeWorldHost.h"
+#include "procgen/tests/FakeWorldHost.h"
 
 namespace roomfixture
 {

@@ -18,7 +18,7 @@
 #include "support/LogCapture.h"
 #include "support/TestSupport.h"
 #include "world/TavrinWorld.h"
-#include "world/tests/FakeWorldHost.h"
+#include "procgen/tests/FakeWorldHost.h"
 
 namespace
 {

@@ -14,7 +14,7 @@
 #include "procgen/LayoutInputs.h"
 #include "support/TestSupport.h"
 #include "world/TavrinWorld.h"
-#include "world/tests/FakeWorldHost.h"
+#include "procgen/tests/FakeWorldHost.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 #include "world/TavrinWorld.h"
 #include "core/NEntity.h"
 #include "world/EventLockComponent.h"
-#include "world/tests/FakeWorldHost.h"
+#include "world/tests/FakeWorldOnlyHost.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,7 @@ protected:
 	TavrinWorld World;
 	NEntity WorldOwner{EEnforcement_None};
 	EventLockComponent* Lock = nullptr;
-	FakeWorldHost Game;
+	FakeWorldOnlyHost Game;
 	RECT Bounds;
 };
 
@@ -336,7 +336,7 @@ TEST(TavrinWorldReset, ResetDropsPrefabsProcGenResetKeepsThem)
 
 TEST(TavrinWorldReset, ClearMapDataFreesGridsOnceAndTellsTheDynamicWorld)
 {
-	FakeWorldHost game;
+	FakeWorldOnlyHost game;
 	TavrinWorld world;
 	PerPaletteDatum datum;
 	datum.CollisionGrid = new uint8_t[4]();

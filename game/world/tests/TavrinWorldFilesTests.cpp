@@ -12,7 +12,7 @@
 #include "support/LogCapture.h"
 #include "support/Bytes.h"
 #include "support/TestSupport.h"
-#include "world/tests/FakeWorldHost.h"
+#include "world/tests/FakeWorldOnlyHost.h"
 
 namespace
 {
@@ -49,7 +49,7 @@ protected:
 	std::deque<std::string> Names;
 	TavrinWorld World;
 	// The game, whose campaign prefix names the instance definitions.
-	FakeWorldHost Game;
+	FakeWorldOnlyHost Game;
 };
 
 TEST_F(TileFilesTest, CollisionGridIsColumnByColumnAndASecondFileFreesTheFirst)

@@ -1,7 +1,7 @@
 #include "TileRoomSupport.h"
 
+#include "physics/NCollisionComponent.h"
 #include "physics/NSpatialComponent.h"
-#include "player/TavrinEntity.h"
 
 namespace tiletest
 {
@@ -92,25 +92,9 @@ std::vector<NExpandedCollision> TileRoomTest::LinesOf(int column, int row, NColl
 	return lines;
 }
 
-std::unique_ptr<NEntity> Actor(const NVec3& position, float jumpTime)
+NCollisionInterface* BoxOf(const std::unique_ptr<NEntity>& entity)
 {
-	std::unique_ptr<NEntity> actor(new TavrinEntity(EEnforcement_None));
-	physicstest::ApplyBlocks(
-	    actor.get(),
-	    {physicstest::SpatialBlock(position),
-	     physicstest::CollisionBlock({}, {physicstest::BoxPrimitive("Body", NVec3(3, 4, 1), {{"Default", "True"}})}),
-	     physicstest::PhysicsBlock(60.0f, {32.0f}, jumpTime)});
-	return actor;
-}
-
-void Step(physicstest::TestClock& clock, NEntity& actor)
-{
-	const float dt = 1.0f / 60.0f;
-	clock.Time += dt;
-	clock.Step = dt;
-	TavrinEntity& entity = static_cast<TavrinEntity&>(actor);
-	entity.Tick_CalcUpdate(dt, 2);
-	entity.Tick_CommitUpdate(dt, 2);
+	return entity->GetComponent<NCollisionComponent>()->GetActivePrimitive();
 }
 
 } // namespace tiletest

@@ -40,10 +40,7 @@ protected:
 	physicstest::FixedController Place;
 };
 
-// A game actor: a TavrinEntity with a spatial component at position, a box of half extents (3, 4, 1)
-// and physics walking at 60 and jumping 32 high in jumpTime seconds (which sets its gravity).
-std::unique_ptr<NEntity> Actor(const NVec3& position, float jumpTime = 0.3f);
-// One fixed step of 1/60 s of the actor, as the tick manager runs it.
-void Step(physicstest::TestClock& clock, NEntity& actor);
+// The active primitive of the entity's collision component (its box, as the movers here are built).
+NCollisionInterface* BoxOf(const std::unique_ptr<NEntity>& entity);
 
 } // namespace tiletest

@@ -2,11 +2,10 @@
 // world's destruction, crumbling and revival, over recording steps and a fake clock.
 #include "entity/NSerialResource.h"
 #include "core/NEntity.h"
-#include "player/Player.h"
 #include "world/DynEntRecComponent.h"
 #include "world/EventLockComponent.h"
 #include "world/TavrinWorld.h"
-#include "world/tests/FakeWorldHost.h"
+#include "world/tests/FakeWorldOnlyHost.h"
 #include "world/WorldComponent.h"
 #include "support/LogCapture.h"
 
@@ -23,12 +22,12 @@ namespace
 
 // The game's fake for the commit: a session of City and Wilderness starting at room (2, 1), and maps of
 // rooms (0..2, 0..1); the attempt HintPlacedAt (1-based; -1 never) places the hinted prefab.
-class CommitFake : public FakeWorldHost
+class CommitFake : public FakeWorldOnlyHost
 {
 public:
 	void ProcGenSession(NUtilVector<ProcGenDetails>& session, ProcGenStats* stats, ProcGenEditorHints* hints) override
 	{
-		FakeWorldHost::ProcGenSession(session, stats, hints);
+		FakeWorldOnlyHost::ProcGenSession(session, stats, hints);
 		if (!bPlanSession)
 			return;
 		session.clear();
@@ -44,7 +43,7 @@ public:
 	}
 	void ProcGenMap(ProcGenDetails& record, ProcGenStats* stats, ProcGenEditorHints* hints) override
 	{
-		FakeWorldHost::ProcGenMap(record, stats, hints);
+		FakeWorldOnlyHost::ProcGenMap(record, stats, hints);
 		++Attempts;
 		if (hints != nullptr && Attempts == HintPlacedAt)
 		{
@@ -67,7 +66,6 @@ protected:
 	void SetUp() override
 	{
 		Game.emplace();
-		Game->bGenerate = false;
 		Game->World = &World;
 		Game->Component = &Component;
 	}
@@ -336,22 +334,26 @@ TEST_F(WorldCommitTest, ASavedRoomOffTheMapResumesAtItsStartRoom)
 	EXPECT_EQ(log.Text().find("Dev Error"), std::string::npos) << log.Text();
 }
 
-TEST_F(WorldCommitTest, CheckpointArrivalNeedsAPlayer)
+TEST_F(WorldCommitTest, ACheckpointWaitsUntilTheGamePlacesThePlayerThere)
 {
 	Component.NextLoc.Checkpoint = NHandle(77);
 	Component.PostLoad(NHandle(), true);
 	EXPECT_EQ(Component.NextLoc.Checkpoint, NHandle(77)) << "no player: the checkpoint waits";
+	EXPECT_EQ(Game->Arrivals, std::vector<NHandle>{NHandle(77)}) << "the commit's location's checkpoint";
 
-	// A player that is no PlayerBase is no player to place.
-	NEntity other(EEnforcement_None);
-	Game->Player = &other;
+	// No game to ask: nothing is placed and the checkpoint waits.
+	Game.reset();
 	Component.PostLoad(NHandle(), true);
-	EXPECT_EQ(Component.NextLoc.Checkpoint, NHandle(77));
+	EXPECT_EQ(Component.NextLoc.Checkpoint, NHandle(77)) << "no game";
+	Game.emplace();
+	Game->World = &World;
+	Game->Component = &Component;
 
-	// The game's player arrives (a checkpoint that does not resolve leaves it where it is).
-	Player player(EEnforcement_None);
+	// The game has a player: it is placed and the checkpoint is consumed.
+	NEntity player(EEnforcement_None);
 	Game->Player = &player;
 	Component.PostLoad(NHandle(), true);
+	EXPECT_EQ(Game->Arrivals, std::vector<NHandle>{NHandle(77)});
 	EXPECT_EQ(Component.NextLoc.Checkpoint, NHandle()) << "the checkpoint is consumed";
 	Game->Player = nullptr;
 }

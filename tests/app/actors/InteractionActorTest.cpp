@@ -16,6 +16,7 @@
 #include "audio/NAudioMgr.h"
 #include "audio/NSound.h"
 #include "components/NAchievementsComponent.h"
+#include "components/NAchievementsHost.h"
 #include "components/NControllerComponent.h"
 #include "components/NEntityFactory.h"
 #include "components/NFacingComponent.h"
@@ -636,10 +637,14 @@ TEST_F(InteractionTest, InventoryTextFormListsWrapLimitRows)
 namespace
 {
 std::vector<std::string> gPushed;
-void RecordPush(const NHashedString& name)
+// Records each achievement pushed, while it lives.
+class RecordingAchievementsHost final : public NAchievementsHost
 {
-	gPushed.push_back(name.getString());
-}
+public:
+	RecordingAchievementsHost() { Install(this); }
+	~RecordingAchievementsHost() override { Install(nullptr); }
+	void OnAchievementPushed(const NHashedString& name) override { gPushed.push_back(name.getString()); }
+};
 
 class OwnerGame : public ActorTestGame
 {
@@ -653,7 +658,7 @@ TEST(AchievementsComponent, DefinitionUnlockSaveResetAndTheFrameworkEntryPoints)
 {
 	OwnerGame game;
 	gPushed.clear();
-	NAchievementsComponent::OnAchievementPushed = &RecordPush;
+	RecordingAchievementsHost pushes;
 	game.AddDefinition("AchOwner.ndd", "<Class Name=\"NEntity\"/><GUID GUID=\"AC40\"/><Achievements>"
 	                                   "<Ach Name=\"NoFlag\"/><Ach Unlocked=\"true\"/>"
 	                                   "<Ach Name=\"Seen\" Unlocked=\"yes\"/><Ach Name=\"Doubt\" Unlocked=\"maybe\"/>"
@@ -717,5 +722,4 @@ TEST(AchievementsComponent, DefinitionUnlockSaveResetAndTheFrameworkEntryPoints)
 	EXPECT_FALSE(ActorTestGame::SavedBlock(0xAC40, "Achievements").IterBegin(N("Ach")))
 	    << "a reset then a save leaves no Ach";
 	game.Owner = NHandle();
-	NAchievementsComponent::OnAchievementPushed = nullptr;
 }

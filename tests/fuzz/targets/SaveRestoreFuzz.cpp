@@ -39,7 +39,7 @@
 #include "world/TavrinWorld.h"
 #include "world/WorldComponent.h"
 #include "player/tests/FakePlayerHost.h"
-#include "world/tests/FakeWorldHost.h"
+#include "procgen/tests/FakeWorldHost.h"
 
 namespace
 {

@@ -9,7 +9,7 @@
 #include "combat/DamageComponent.h"
 #include "components/DamageInstance.h"
 #include "components/NHealthComponent.h"
-#include "tables/TavrinDamageModifiers.h"
+#include "combat/TavrinDamageModifiers.h"
 
 namespace
 {

@@ -61,7 +61,7 @@ std::string PrintNode(BaseNode* node)
 
 void EconomyTest::SetUp()
 {
-	TablesFixture::SetUp();
+	GameTablesFixture::SetUp();
 	NStreamMgr::GetInstance()->AddSourceFolder(Strings.Path().c_str());
 	StringsBody = StringsText;
 	ReloadStrings();
@@ -82,7 +82,7 @@ void EconomyTest::TearDown()
 	Entities.clear();
 	Game.ClearDynamicEntities(false);
 	NLocMgr::DestroyInstance();
-	TablesFixture::TearDown();
+	GameTablesFixture::TearDown();
 }
 
 void EconomyTest::Item(const std::string& name, const std::string& xml)

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "TablesFixture.h"
+#include "GameTablesFixture.h"
 #include "combat/EquipmentComponent.h"
 #include "combat/VendorComponent.h"
 #include "entity/NDataComponent.h"
@@ -16,7 +16,7 @@
 #include "ui/NDialogComponent.h"
 #include "ui/NDialogProviderComponent.h"
 
-class EconomyTest : public TablesFixture
+class EconomyTest : public GameTablesFixture
 {
 public:
 	// Every byte of text, image codes included.

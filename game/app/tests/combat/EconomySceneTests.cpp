@@ -102,7 +102,7 @@ protected:
 		Rig = new scenetest::TavrinSceneRig(true, new HoldingGame());
 		// The pickups' touch and collection run the engine's verbs.
 		scenetest::TavrinSceneRig::AddEngineVerbs();
-		Rig->Game()->CreateAssets();
+		Rig->Game()->assets.CreateAssets();
 		Rig->Game()->bCopyGenerator = true;
 	}
 	void TearDown() override
@@ -133,13 +133,13 @@ protected:
 		flags.bNewSession = true;
 		if (!wc->CommitPending(NString("QuickStart"), flags))
 			return nullptr;
-		game->CreatePendingEntities(false);
+		game->rooms.CreatePendingEntities(false);
 		PlayerBase* player = Cast<PlayerBase>(game->playerEntity);
 		if (player == nullptr)
 			return nullptr;
 		// Its controls are the game's held controls, which a test holds.
 		SeamController::Install(player);
-		player->OnRoomLoad(game->debugStarts, gNullStr);
+		player->OnRoomLoad(game->rooms.debugStarts, gNullStr);
 		game->FixedStep = 1.0f / 60.0f;
 		return player;
 	}
@@ -219,7 +219,7 @@ TEST_F(EconomyScene, ACoinDroppedBesideThePlayerBurstsOutAndTheTouchCollectsIt)
 
 	// The world loot entity builds a coin 80 pixels right of the player (past the blocks), as a broken block's drop,
 	// from a fixed seed of its stream and of the burst's generator.
-	NEntity* worldLoot = game->GetWorldLootEntity();
+	NEntity* worldLoot = game->sessionEntities.GetWorldLootEntity();
 	ASSERT_NE(worldLoot, nullptr);
 	LootComponent* loot = worldLoot->GetComponent<LootComponent>();
 	NRNGComponent* random = worldLoot->GetComponent<NRNGComponent>();

@@ -857,14 +857,14 @@ TEST_F(LootTest, TheVerbRollsEveryTableAndABrokenSoftBlockDropsTheWorldsSoftLoot
 	                          "<Loot RNG=\"loot\"><Opportunity Name=\"Soft\"><Roll Drop=\"Coin\" Weight=\"1\"/>"
 	                          "</Opportunity><Opportunity Name=\"Hard\"><Roll Drop=\"Gem\" Weight=\"1\"/></Opportunity>"
 	                          "</Loot>");
-	ASSERT_NE(Game.BuildWorldLootEntity(), nullptr);
+	ASSERT_NE(Game.sessionEntities.BuildWorldLootEntity(), nullptr);
 	Game.worldHost.OnBlockDestroyed(NVec2(40.0f, 24.0f), TT_Soft);
 	std::vector<Dropped> drops = Drops();
 	ASSERT_EQ(drops.size(), 1u) << "the coin (no sparkle definition here)";
 	EXPECT_EQ(drops[0].File, "Coin.ndd");
 	EXPECT_EQ(drops[0].X, 40.0f);
 	EXPECT_EQ(drops[0].Y, 24.0f);
-	Game.DestroyWorldLootEntity();
+	Game.sessionEntities.DestroyWorldLootEntity();
 }
 
 namespace
@@ -909,7 +909,7 @@ TEST_F(LootTest, ABlockBrokenInTheAdoptionPassDropsItsLootWhenTheStepEnds)
 	Defs.Add("WorldLoot.ndd", "<RNG><Rand Name=\"loot\" Seed=\"99\"/></RNG>"
 	                          "<Loot RNG=\"loot\"><Opportunity Name=\"Soft\"><Roll Drop=\"Coin\" Weight=\"1\"/>"
 	                          "</Opportunity></Loot>");
-	ASSERT_NE(Game.BuildWorldLootEntity(), nullptr);
+	ASSERT_NE(Game.sessionEntities.BuildWorldLootEntity(), nullptr);
 	Game.ClearDynamicEntities(false);
 	Bomb bomb(Game);
 	NConfigFile::GetInstance()->Access(gNullStr, NHashedString("DoLogging"))->Value.Bool = true;
@@ -926,7 +926,7 @@ TEST_F(LootTest, ABlockBrokenInTheAdoptionPassDropsItsLootWhenTheStepEnds)
 	EXPECT_EQ(drops[0].X, 40.0f);
 	EXPECT_EQ(drops[0].Y, 24.0f);
 	Game.ClearDynamicEntities(false);
-	Game.DestroyWorldLootEntity();
+	Game.sessionEntities.DestroyWorldLootEntity();
 }
 
 // ---- The pickup burst ----

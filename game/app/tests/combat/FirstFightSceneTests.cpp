@@ -24,6 +24,7 @@
 #include "data/NDefFile.h"
 #include "data/NDefMgr.h"
 #include "data/NStreamMgr.h"
+#include "entity/FakeLogicHost.h"
 #include "entity/NLogicCore.h"
 #include "physics/NBasingComponent.h"
 #include "physics/NCollisionComponent.h"
@@ -143,7 +144,7 @@ TEST_F(FirstFightScene, ARatWalkingAtThePlayerTurnsAwayWhereTheyMeet)
 {
 	scenetest::TavrinSceneRig rig;
 	TavrinGame* game = rig.Game();
-	game->CreateAssets();
+	game->assets.CreateAssets();
 	NStreamMgr::GetInstance()->AddSourceFolder(Dir.Path().c_str());
 	FloorRoom(game);
 	Cook("SceneStand.ndd", StandText);
@@ -151,11 +152,8 @@ TEST_F(FirstFightScene, ARatWalkingAtThePlayerTurnsAwayWhereTheyMeet)
 	// The engine's words ("ai", "face") and the logic's player, as the game's start-up installs them.
 	scenetest::TavrinSceneRig::AddEngineVerbs();
 	InstallDefaultVocabulary();
-	NHandle (*previousHook)() = NLogicHooks::GetPlayerHandle;
-	static TavrinGame* Game = nullptr;
-	Game = game;
-	NLogicHooks::GetPlayerHandle = []()
-	{ return Game->playerEntity != nullptr ? Game->playerEntity->GetHandle() : NHandle(); };
+	logictest::FakeLogicHost logic;
+	logic.Player = [game]() { return game->playerEntity != nullptr ? game->playerEntity->GetHandle() : NHandle(); };
 
 	struct Row
 	{
@@ -205,7 +203,6 @@ TEST_F(FirstFightScene, ARatWalkingAtThePlayerTurnsAwayWhereTheyMeet)
 		NEntityFactory::DestroyEntity(rat);
 		NEntityFactory::DestroyEntity(stand);
 	}
-	NLogicHooks::GetPlayerHandle = previousHook;
 	RemoveDefaultVocabulary();
 	NStreamMgr::GetInstance()->RemoveSourceFolder(Dir.Path().c_str());
 	ClearRoom(game);
@@ -219,7 +216,7 @@ TEST_F(FirstFightScene, AMothsOrbitKeepsOutOfTheFloorAndOverAStandingPlayer)
 {
 	scenetest::TavrinSceneRig rig;
 	TavrinGame* game = rig.Game();
-	game->CreateAssets();
+	game->assets.CreateAssets();
 	NStreamMgr::GetInstance()->AddSourceFolder(Dir.Path().c_str());
 	FloorRoom(game);
 	NEntity* moth = Build("XK_Gloam Moth.ndd", 0.0f, 0.0f);
@@ -257,7 +254,7 @@ TEST_F(FirstFightScene, TheSwordsSlashReachesTwoBodyWidthsAndNeverItsWielder)
 {
 	scenetest::TavrinSceneRig rig;
 	TavrinGame* game = rig.Game();
-	game->CreateAssets();
+	game->assets.CreateAssets();
 	NStreamMgr::GetInstance()->AddSourceFolder(Dir.Path().c_str());
 	FloorRoom(game);
 	Cook("SceneStand.ndd", StandText);

@@ -22,7 +22,7 @@
 #include "support/TestSupport.h"
 #include "ui/NDialogHost.h"
 #include "ui/NDialogProviderComponent.h"
-#include "objects/ObjectsHost.h"
+#include "base/GameHost.h"
 
 namespace
 {
@@ -58,7 +58,7 @@ public:
 	NFont* GetDefaultFont() override { return nullptr; }
 	NString ResolveLocSource(const char* file, NHashedString section, NHashedString key) override
 	{
-		return ObjectsHost::Installed()->ResolveLocSource(file, section, key);
+		return GameHost::Installed()->ResolveLocSource(file, section, key);
 	}
 	void PlayDialogAudio(int32_t) override {}
 	void SetTimeDilationFactor(NHashedString, float) override {}
@@ -71,12 +71,12 @@ public:
 	}
 };
 
-class Items : public VerbsFixture
+class Items : public GameVerbsFixture
 {
 protected:
 	void SetUp() override
 	{
-		VerbsFixture::SetUp();
+		GameVerbsFixture::SetUp();
 		gEvents.clear();
 		NLogicApplicator::AddActionCallback(&RecordingAction);
 		Strings.Write("XK_Strings.txt", "[Items]\r\nSword = Sword\r\nA = a\r\nNothing = \r\nSwordDesc = Sharp\r\n");
@@ -91,7 +91,7 @@ protected:
 	{
 		NDialogHost::Install(nullptr);
 		NLocMgr::DestroyInstance();
-		VerbsFixture::TearDown();
+		GameVerbsFixture::TearDown();
 	}
 
 	testsupport::TempDir Strings;

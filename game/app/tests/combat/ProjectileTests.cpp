@@ -12,7 +12,7 @@
 #include "combat/BulletComponent.h"
 #include "components/NAnimComponent.h"
 #include "components/NAllegianceComponent.h"
-#include "components/NComponentGameHooks.h"
+#include "components/FakeComponentGameHost.h"
 #include "components/NDefaultVocabulary.h"
 #include "components/NDeleteComponent.h"
 #include "components/NHealthComponent.h"
@@ -51,15 +51,13 @@ protected:
 		TablesFixture::SetUp();
 		Defs.Add("Bomb.ndd", BombText);
 		NDefMgr::GetInstance()->MapNameToFilename(NHashedString("Bomb"), NHashedString("Bomb.ndd"));
-		SavedHook = NComponentGameHooks::AddDynamicEntity;
-		NComponentGameHooks::AddDynamicEntity = &RecordDynamic;
+		Host.Added = &RecordDynamic;
 	}
 	void TearDown() override
 	{
 		for (NEntity* entity : gDynamic)
 			NEntityFactory::DestroyEntity(entity);
 		gDynamic.clear();
-		NComponentGameHooks::AddDynamicEntity = SavedHook;
 		TablesFixture::TearDown();
 	}
 	static AttachmentInformantComponent* InformantOf(NEntity* entity)
@@ -67,7 +65,7 @@ protected:
 		return entity != nullptr ? entity->GetComponent<AttachmentInformantComponent>() : nullptr;
 	}
 
-	void (*SavedHook)(NEntity*) = nullptr;
+	componenttest::FakeComponentGameHost Host;
 };
 
 TEST_F(ProjectileTest, TheNextThrowTakesItsVelocityFromTheThrownDefinition)

@@ -33,13 +33,13 @@
 #include "physics/NCollisionSpace.h"
 #include "physics/NPhysicsComponent.h"
 #include "physics/NSpatialComponent.h"
-#include "tables/TavrinDamageModifiers.h"
+#include "combat/TavrinDamageModifiers.h"
 #include "tables/TavrinTables.h"
 #include "ui/NDefaultCreationCallbacks.h"
 #include "ui/NDefaultEntityCreationCallbacks.h"
 #include "world/WorldComponent.h"
 #include "player/tests/FakePlayerHost.h"
-#include "world/tests/FakeWorldHost.h"
+#include "procgen/tests/FakeWorldHost.h"
 
 // Counts allocations while gCounting is set, to show that a steady weapon step allocates nothing. The
 // replacement pair is malloc and free, which the compiler cannot see match.

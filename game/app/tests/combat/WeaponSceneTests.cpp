@@ -69,7 +69,7 @@ TEST_F(WeaponScene, ABladeKillsACritterAndBreaksASoftBlockThatThePictureThenLack
 {
 	scenetest::TavrinSceneRig rig;
 	TavrinGame* game = rig.Game();
-	game->CreateAssets();
+	game->assets.CreateAssets();
 	NStreamMgr::GetInstance()->AddSourceFolder(Dir.Path().c_str());
 
 	// One 8 x 8 tile of the block's colour, whose collision type is Soft.
@@ -164,7 +164,7 @@ TEST_F(WeaponScene, ATurretsBulletsCrossTheRoom)
 {
 	scenetest::TavrinSceneRig rig;
 	TavrinGame* game = rig.Game();
-	game->CreateAssets();
+	game->assets.CreateAssets();
 	NStreamMgr::GetInstance()->AddSourceFolder(Dir.Path().c_str());
 	Cook("SceneTurret.ndd", "<Spatial/><Bullet><Stream Phase=\"0\" Rate=\"0.5\" Speed=\"128\" Angle=\"0\" "
 	                        "Bounces=\"1\"/></Bullet>");

@@ -41,7 +41,7 @@ Picture Blank(NColor8 colour)
 PictureChainRig::PictureChainRig(bool crt)
 {
 	TavrinGame* game = Rig.Game();
-	game->CreateAssets();
+	game->assets.CreateAssets();
 	game->introFinished = true;
 	SetCRT(crt);
 	// The scene pass would draw over the card.

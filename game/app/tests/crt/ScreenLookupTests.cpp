@@ -43,7 +43,7 @@ TEST_F(ScreenLookup, IsDrawnAgainOnlyWhenWhatItIsDrawnFromChanges)
 	PictureChainRig rig(true);
 	rig.SetCard(chaintest::MixedCard());
 	TavrinGame* game = rig.Game();
-	ScreenLookupMesh* lookup = game->screenLookupMesh;
+	ScreenLookupMesh* lookup = game->assets.screenLookupMesh;
 	ASSERT_NE(lookup, nullptr);
 	NCamera* camera = game->GetCamera();
 	ASSERT_NE(camera, nullptr);

@@ -337,11 +337,11 @@ TEST_F(DemoIdle, CtrlRInDemoModeClosesTheMenusAndOpensTheShortPromptOnce)
 	const NUtilVector<NMenuMgr::APIMessage>& queue = NMenuMgr::GetInstance()->Queue;
 
 	SetRootFlag("DemoMode", false);
-	game.DrawDemoOverlay();
+	game.overlays.DrawDemoOverlay();
 	EXPECT_EQ(queue.Count, 0u) << "only in demo mode";
 
 	SetRootFlag("DemoMode", true);
-	game.DrawDemoOverlay();
+	game.overlays.DrawDemoOverlay();
 	ASSERT_EQ(queue.Count, 2u);
 	EXPECT_EQ(queue.Data[0].Kind, NMenuMgr::Request_CloseAll);
 	EXPECT_EQ(queue.Data[1].Kind, NMenuMgr::Request_Open);
@@ -351,11 +351,11 @@ TEST_F(DemoIdle, CtrlRInDemoModeClosesTheMenusAndOpensTheShortPromptOnce)
 	EXPECT_TRUE(prompt->bCancelLocked) << "no resume";
 
 	input->PreviousState.Keys[SDL_SCANCODE_R] = 1;
-	game.DrawDemoOverlay();
+	game.overlays.DrawDemoOverlay();
 	EXPECT_EQ(queue.Count, 2u) << "a held R opens nothing more";
 	input->CurrentState.Keys[SDL_SCANCODE_RCTRL] = 0;
 	input->PreviousState.Keys[SDL_SCANCODE_R] = 0;
-	game.DrawDemoOverlay();
+	game.overlays.DrawDemoOverlay();
 	EXPECT_EQ(queue.Count, 2u) << "R without Ctrl";
 
 	SetRootFlag("DemoMode", false);

@@ -511,9 +511,9 @@ protected:
 		NControlConfig::DestroyInstance();
 		Game().CreateControls();
 		// Two demos, so the turns show.
-		Game().attractStarter.Loops.clear();
-		Game().attractStarter.Loops.push(NString("ATTR_one"));
-		Game().attractStarter.Loops.push(NString("ATTR_two"));
+		Game().replays.attractStarter.Loops.clear();
+		Game().replays.attractStarter.Loops.push(NString("ATTR_one"));
+		Game().replays.attractStarter.Loops.push(NString("ATTR_two"));
 	}
 	void TearDown() override
 	{
@@ -527,7 +527,7 @@ protected:
 		for (float t = 0.0f; t < seconds - 0.001f; t += dt)
 		{
 			Frame(dt);
-			Game().StartIdleAttract();
+			Game().replays.StartIdleAttract();
 			if (DemoRuns())
 				return true;
 		}
@@ -569,18 +569,18 @@ TEST_F(IdleTitle, AnIdlePromptStartsTheDemosInTurnAfterAMinute)
 	EXPECT_FALSE(Idle(59.5f)) << "the fade and 58 s at the prompt: no demo yet";
 	EXPECT_TRUE(Idle(1.5f)) << "a minute at the prompt starts one";
 	EXPECT_NE(log.Text().find("Attract demo starts: ATTR_one"), std::string::npos) << log.Text();
-	EXPECT_EQ(Game().attractName, NString("ATTR_one")) << "its end state is logged under its name";
+	EXPECT_EQ(Game().replays.attractName, NString("ATTR_one")) << "its end state is logged under its name";
 	EXPECT_TRUE(Game().bCopyGenerator) << "the demo plays the hand-made rooms its recording was made on";
 
 	Reopen();
-	Game().StartIdleAttract();
+	Game().replays.StartIdleAttract();
 	EXPECT_FALSE(Game().bCopyGenerator) << "once the demo is over, runs generate their levels again";
 	EXPECT_FALSE(Idle(59.0f));
 	EXPECT_TRUE(Idle(1.5f));
 	EXPECT_NE(log.Text().find("Attract demo starts: ATTR_two"), std::string::npos) << "the second in turn";
 	Reopen();
 	EXPECT_TRUE(Idle(61.0f));
-	EXPECT_EQ(Game().attractName, NString("ATTR_one")) << "then the first again";
+	EXPECT_EQ(Game().replays.attractName, NString("ATTR_one")) << "then the first again";
 }
 
 TEST_F(IdleTitle, InputButtonsAndCoveringMenusKeepTheDemoAway)
@@ -593,7 +593,7 @@ TEST_F(IdleTitle, InputButtonsAndCoveringMenusKeepTheDemoAway)
 	Press(0.0f);
 	EXPECT_FALSE(Idle(50.0f)) << "the idle time restarted when it was let go";
 	EXPECT_TRUE(Idle(11.0f));
-	EXPECT_EQ(Game().attractName, NString("ATTR_one"));
+	EXPECT_EQ(Game().replays.attractName, NString("ATTR_one"));
 
 	title = Reopen();
 	// The buttons stand for two minutes: no demo (outside demo mode they never go back to the prompt).
@@ -606,7 +606,7 @@ TEST_F(IdleTitle, InputButtonsAndCoveringMenusKeepTheDemoAway)
 	Frames(3, 0.3f);
 	ASSERT_NE(dynamic_cast<NDefaultConfirmationMenu*>(Top()), nullptr);
 	EXPECT_FALSE(Idle(120.0f));
-	EXPECT_EQ(Game().attractName, NString("ATTR_one")) << "no second demo started";
+	EXPECT_EQ(Game().replays.attractName, NString("ATTR_one")) << "no second demo started";
 }
 
 TEST_F(IdleTitle, DemoModeShowsTheDemoAfterHalfAMinuteAtThePrompt)

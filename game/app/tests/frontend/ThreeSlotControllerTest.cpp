@@ -29,7 +29,7 @@ protected:
 		StampedSavesSceneTest::SetUp();
 		if (Rig == nullptr)
 			return;
-		Game()->CreateAssets();
+		Game()->assets.CreateAssets();
 		Game()->introFinished = true;
 	}
 	void TearDown() override
@@ -105,7 +105,7 @@ TEST_F(ThreeSlotController, TheDPadChoosesSlotAndCharacterAndAStartsTheRun)
 	controls->primaryDevice = EHLD_Xbox;
 
 	ThreeSlot* screen = new ThreeSlot();
-	game->threeSlotScreen = screen;
+	game->saves.threeSlotScreen = screen;
 	NSubroutineMgr::GetInstance()->RunSubroutine(screen, NHashedString(ThreeSlot::Name), -1);
 	ASSERT_EQ(Screen(), screen);
 	ASSERT_NE(screen->PreviewEntity, nullptr);
@@ -151,6 +151,7 @@ TEST_F(ThreeSlotController, TheDPadChoosesSlotAndCharacterAndAStartsTheRun)
 	EXPECT_STREQ(game->playerKernelFile.getString(), "XK_Starling (Playable).ndd");
 	EXPECT_NE(game->playerEntity, nullptr) << "the run started";
 	NHashedString set;
-	EXPECT_TRUE(game->GetBothSaves(NPlayerProfile(NHashedString("slot2")), set)) << "the new run is saved in slot 2";
-	EXPECT_FALSE(game->GetBothSaves(NPlayerProfile(NHashedString("slot1")), set)) << "and only there";
+	EXPECT_TRUE(game->saves.GetBothSaves(NPlayerProfile(NHashedString("slot2")), set))
+	    << "the new run is saved in slot 2";
+	EXPECT_FALSE(game->saves.GetBothSaves(NPlayerProfile(NHashedString("slot1")), set)) << "and only there";
 }

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "HUDTestSupport.h"
-#include "TablesFixture.h"
+#include "GameTablesFixture.h"
 #include "components/NCameraComponent.h"
-#include "components/NComponentGameHooks.h"
+#include "components/FakeComponentGameHost.h"
 #include "data/NLocMgr.h"
 #include "data/NStreamMgr.h"
 #include "input/NControlConfig.h"
@@ -34,7 +34,7 @@
 #include "world/WorldComponent.h"
 #include "sequences/tests/FakeStagingHost.h"
 #include "player/tests/FakePlayerHost.h"
-#include "world/tests/FakeWorldHost.h"
+#include "procgen/tests/FakeWorldHost.h"
 
 namespace
 {
@@ -51,12 +51,12 @@ std::string Box(int x, int y, const char* filter)
 
 // A user with the player's probe (a point "FrobSweep" at its position) and doors around it; a used door
 // teleports to "Vault" (2, 3), so its use shows as a running "Door Transition".
-class Doors : public TablesFixture
+class Doors : public GameTablesFixture
 {
 protected:
 	void SetUp() override
 	{
-		TablesFixture::SetUp();
+		GameTablesFixture::SetUp();
 		Defs.Add("User.ndd", "<Spatial><Position><Vector X=\"100\" Y=\"50\" Z=\"0\"/></Position></Spatial>"
 		                     "<Facing/><Collision><Primitive Name=\"FrobSweep\" Type=\"Point\"/></Collision><Door/>");
 		const std::string used = "<Door><Event Name=\"OnFrobbed\"><Action Text=\"teleport\"/></Event></Door>"
@@ -78,7 +78,7 @@ protected:
 			NEntityFactory::DestroyEntity(e);
 		NEntityFactory::DestroyEntity(User);
 		NSubPalMgr::DestroyInstance();
-		TablesFixture::TearDown();
+		GameTablesFixture::TearDown();
 	}
 	NEntity* Place(const char* definition)
 	{
@@ -185,15 +185,6 @@ TEST_F(Doors, FrobUsesTheDoorTheLastUpdateFound)
 	EXPECT_FALSE(Used());
 }
 
-namespace
-{
-NFont* PromptFont = nullptr;
-NFont* PromptFontHook()
-{
-	return PromptFont;
-}
-} // namespace
-
 // The prompt over the door in reach: the text of the input bound to "Enter" of "Gameplay" on the game's
 // in-game font, its black copy queued first one unit right and down.
 TEST_F(Doors, ThePromptShowsTheBoundInputCentredOverTheDoor)
@@ -209,8 +200,8 @@ TEST_F(Doors, ThePromptShowsTheBoundInputCentredOverTheDoor)
 	config->AddInputForControl(gameplay, enter, NDefinedInput::Button(EBD_Keyboard, 8));
 	NFont font(EEnforcement_None);
 	font.LoadMapping("Font_Tahoma_8_256.uv");
-	PromptFont = &font;
-	NComponentGameHooks::GetDefaultInGameFont = &PromptFontHook;
+	componenttest::FakeComponentGameHost host;
+	host.Font = &font;
 
 	NEntity* door = Place("Door.ndd");
 	const NVec3 at = door->GetComponent<NSpatialComponent>()->Render_Curr.Position;
@@ -250,8 +241,6 @@ TEST_F(Doors, ThePromptShowsTheBoundInputCentredOverTheDoor)
 		else
 			EXPECT_NE(shown, first) << "rebinding \"Enter\" changes the text";
 	}
-	NComponentGameHooks::GetDefaultInGameFont = nullptr;
-	PromptFont = nullptr;
 	User->GetComponent<NCameraComponent>()->SetCamera(nullptr);
 	NControlConfig::DestroyInstance();
 	NLocMgr::DestroyInstance();
@@ -259,12 +248,12 @@ TEST_F(Doors, ThePromptShowsTheBoundInputCentredOverTheDoor)
 }
 
 // The world of the proxy tests: the current room (2, 5) of map "Town" and the door links of each case.
-class Proxies : public TablesFixture
+class Proxies : public GameTablesFixture
 {
 protected:
 	void SetUp() override
 	{
-		TablesFixture::SetUp();
+		GameTablesFixture::SetUp();
 		World.AddComponent<WorldComponent>()->CurLoc.Room = NPoint(2, 5);
 		World.GetComponent<WorldComponent>()->CurLoc.Map = NHashedString("Town", false);
 		Game.worldEntity = &World;
@@ -278,7 +267,7 @@ protected:
 		Game.ClearDynamicEntities(false);
 		Game.worldEntity = nullptr;
 		Game.world.DoorLinks.clear();
-		TablesFixture::TearDown();
+		GameTablesFixture::TearDown();
 	}
 	static DoorLink Link(NPoint a, NPoint b, const char* sideA, const char* sideB)
 	{

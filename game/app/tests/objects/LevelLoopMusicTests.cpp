@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "TablesFixture.h"
+#include "GameTablesFixture.h"
 #include "audio/NAudioMgr.h"
 #include "audio/NM2Tune.h"
 #include "audio/NStreamingAudio_NMS.h"
@@ -25,12 +25,12 @@ const NHashedString TuneName("BGMusicTune", false);
 // Three tunes told apart by their lengths: "blip.nm2" of two steps, "cave.nm2" of three and
 // "Loud.NM2" of four (its suffix in capitals), in a folder of the stream manager; the voice loaded as the game loads
 // it.
-class LevelMusic : public TablesFixture
+class LevelMusic : public GameTablesFixture
 {
 protected:
 	void SetUp() override
 	{
-		TablesFixture::SetUp();
+		GameTablesFixture::SetUp();
 		const struct
 		{
 			const char* File;
@@ -77,7 +77,7 @@ protected:
 			SDL_QuitSubSystem(SDL_INIT_AUDIO);
 		}
 		NStreamMgr::DestroyInstance();
-		TablesFixture::TearDown();
+		GameTablesFixture::TearDown();
 	}
 
 	// The file of the one "BGMusicTune" that plays: "" when none does, "several" when more do.

@@ -22,7 +22,7 @@
 #include "ui/NSubroutineMgr.h"
 #include "ui/NTimedSubroutine.h"
 #include "ui/NDefaultCreationCallbacks.h"
-#include "world/tests/FakeWorldHost.h"
+#include "procgen/tests/FakeWorldHost.h"
 
 namespace
 {
@@ -84,24 +84,24 @@ TEST(TavrinStartPoints, EnterTheGamesListAndSortByPriorityThenX)
 		StartPoint low(1, 10.0f);
 		StartPoint far(5, 40.0f);
 		StartPoint near(5, 20.0f);
-		ASSERT_EQ(game.debugStarts.Count, 3u) << "each start point enters the list when it is made";
-		game.playerHost.SortStarts(game.debugStarts);
-		EXPECT_EQ(game.debugStarts.Data[0].Get(), near.Start()) << "priority 5 at x 20";
-		EXPECT_EQ(game.debugStarts.Data[1].Get(), far.Start()) << "priority 5 at x 40";
-		EXPECT_EQ(game.debugStarts.Data[2].Get(), low.Start()) << "priority 1";
+		ASSERT_EQ(game.rooms.debugStarts.Count, 3u) << "each start point enters the list when it is made";
+		game.playerHost.SortStarts(game.rooms.debugStarts);
+		EXPECT_EQ(game.rooms.debugStarts.Data[0].Get(), near.Start()) << "priority 5 at x 20";
+		EXPECT_EQ(game.rooms.debugStarts.Data[1].Get(), far.Start()) << "priority 5 at x 40";
+		EXPECT_EQ(game.rooms.debugStarts.Data[2].Get(), low.Start()) << "priority 1";
 
 		const NHandle a = near.Start()->GetHandle();
 		const NHandle b = low.Start()->GetHandle();
-		EXPECT_EQ(TavrinGame::SortDebugStartHandles(&a, &b, nullptr), -4) << "b's priority minus a's";
-		EXPECT_EQ(TavrinGame::SortDebugStartHandles(&b, &a, nullptr), 4);
-		EXPECT_EQ(TavrinGame::SortDebugStartHandles(&a, nullptr, nullptr), 0);
+		EXPECT_EQ(TavrinRooms::SortDebugStartHandles(&a, &b, nullptr), -4) << "b's priority minus a's";
+		EXPECT_EQ(TavrinRooms::SortDebugStartHandles(&b, &a, nullptr), 4);
+		EXPECT_EQ(TavrinRooms::SortDebugStartHandles(&a, nullptr, nullptr), 0);
 		const NHandle nothing;
-		EXPECT_EQ(TavrinGame::SortDebugStartHandles(&nothing, &a, nullptr), 0) << "a handle that does not resolve";
+		EXPECT_EQ(TavrinRooms::SortDebugStartHandles(&nothing, &a, nullptr), 0) << "a handle that does not resolve";
 		NEntity bare(EEnforcement_None);
 		const NHandle noStart = bare.GetHandle();
-		EXPECT_EQ(TavrinGame::SortDebugStartHandles(&a, &noStart, nullptr), 0) << "no start component";
+		EXPECT_EQ(TavrinRooms::SortDebugStartHandles(&a, &noStart, nullptr), 0) << "no start component";
 	}
-	EXPECT_EQ(game.debugStarts.Count, 0u) << "each leaves the list when it is destroyed";
+	EXPECT_EQ(game.rooms.debugStarts.Count, 0u) << "each leaves the list when it is destroyed";
 }
 
 TEST(TavrinStartPoints, EqualXAnswersOneBothWaysAndNoPlaceAnswersZero)
@@ -111,22 +111,22 @@ TEST(TavrinStartPoints, EqualXAnswersOneBothWaysAndNoPlaceAnswersZero)
 	StartPoint second(2, 30.0f);
 	const NHandle a = first.Start()->GetHandle();
 	const NHandle b = second.Start()->GetHandle();
-	EXPECT_EQ(TavrinGame::SortDebugStartHandles(&a, &b, nullptr), 1);
-	EXPECT_EQ(TavrinGame::SortDebugStartHandles(&b, &a, nullptr), 1);
+	EXPECT_EQ(TavrinRooms::SortDebugStartHandles(&a, &b, nullptr), 1);
+	EXPECT_EQ(TavrinRooms::SortDebugStartHandles(&b, &a, nullptr), 1);
 
 	NEntity placeless(EEnforcement_None);
 	placeless.AddComponent<DebugStartComponent>()->Priority = 2;
 	const NHandle c = placeless.GetComponent<DebugStartComponent>()->GetHandle();
-	EXPECT_EQ(TavrinGame::SortDebugStartHandles(&a, &c, nullptr), 0) << "equal priority, one without a spatial";
+	EXPECT_EQ(TavrinRooms::SortDebugStartHandles(&a, &c, nullptr), 0) << "equal priority, one without a spatial";
 	StartPoint top(INT32_MAX, 0.0f);
 	StartPoint bottom(INT32_MIN, 0.0f);
 	const NHandle t = top.Start()->GetHandle();
 	const NHandle u = bottom.Start()->GetHandle();
-	EXPECT_LT(TavrinGame::SortDebugStartHandles(&t, &u, nullptr), 0) << "the extreme priorities keep their order";
-	EXPECT_GT(TavrinGame::SortDebugStartHandles(&u, &t, nullptr), 0);
+	EXPECT_LT(TavrinRooms::SortDebugStartHandles(&t, &u, nullptr), 0) << "the extreme priorities keep their order";
+	EXPECT_GT(TavrinRooms::SortDebugStartHandles(&u, &t, nullptr), 0);
 	// The engine's sort stays bounded with these answers.
-	game.playerHost.SortStarts(game.debugStarts);
-	EXPECT_EQ(game.debugStarts.Count, 5u);
+	game.playerHost.SortStarts(game.rooms.debugStarts);
+	EXPECT_EQ(game.rooms.debugStarts.Count, 5u);
 }
 
 TEST(TavrinPlayTime, CountsEngineFramesOnlyWhileThePlayerPlaysAndSavesTheSeconds)

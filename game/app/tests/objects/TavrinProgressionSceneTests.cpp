@@ -50,7 +50,7 @@ protected:
 			return;
 		// The engine's verbs first, as the program's start-up registers them ("inc", "unlockach").
 		NLogicApplicator::ActionCallbacks.insert(&NDefaultActionCallbacks::DefaultAction, 0);
-		Game()->CreateAssets();
+		Game()->assets.CreateAssets();
 		Game()->introFinished = true;
 	}
 	void TearDown() override
@@ -88,7 +88,7 @@ protected:
 	ThreeSlot* OpenSaveScreen()
 	{
 		ThreeSlot* screen = new ThreeSlot();
-		Game()->threeSlotScreen = screen;
+		Game()->saves.threeSlotScreen = screen;
 		NSubroutineMgr::GetInstance()->RunSubroutine(screen, NHashedString(ThreeSlot::Name), -1);
 		return screen;
 	}
@@ -125,16 +125,16 @@ protected:
 TEST_F(ProgressionScene, TheNextRunReceivesTheLostRunsEffectsOnceAndItsLegacyOption)
 {
 	TavrinGame* game = Game();
-	game->StartNewGameFromTitle();
+	game->runStart.StartNewGameFromTitle();
 	ASSERT_NE(game->playerEntity, nullptr);
 	EXPECT_EQ(game->saveProfile, NHashedString("slot1"));
 	EXPECT_EQ(Coins(), 0) << "a first run has no previous events";
 	EXPECT_EQ(LegacyOptions(), 0u);
 	game->TerminateGameInProgress();
 	NHashedString set;
-	ASSERT_TRUE(game->GetBothSaves(NPlayerProfile(NHashedString("slot1")), set)) << "the lost run was written";
+	ASSERT_TRUE(game->saves.GetBothSaves(NPlayerProfile(NHashedString("slot1")), set)) << "the lost run was written";
 
-	game->StartNewGameFromTitle();
+	game->runStart.StartNewGameFromTitle();
 	ASSERT_NE(game->playerEntity, nullptr);
 	EXPECT_EQ(Coins(), 5) << "the Failure effects of RunEnded, once";
 	ASSERT_EQ(LegacyOptions(), 1u);
@@ -143,7 +143,7 @@ TEST_F(ProgressionScene, TheNextRunReceivesTheLostRunsEffectsOnceAndItsLegacyOpt
 	                 .GetKeyValue(NHashedString("Text"))
 	                 .getString(),
 	             "RunEndedFailure");
-	NEntity* events = game->GetSessionEventEntity();
+	NEntity* events = game->sessionEntities.GetSessionEventEntity();
 	ASSERT_NE(events, nullptr);
 	EXPECT_EQ(events->GetComponent<StreakComponent>()->Streak, -1) << "the streak came from the save";
 	EXPECT_EQ(events->GetComponent<SuccessionComponent>()->PreviousEvents.Count, 0u) << "applied and forgotten";
@@ -155,7 +155,7 @@ TEST_F(ProgressionScene, TheNextRunReceivesTheLostRunsEffectsOnceAndItsLegacyOpt
 	EXPECT_TRUE(achievements->IsUnlocked(NHashedString("Gem")));
 	NEntityFactory::ForceSaveEntity(events);
 	const NSerialDataPackage& saved =
-	    NSerialResource::GetInstance()->GetSerialData(TavrinGame::PersistentPackageGUID, nullptr, gNullStr);
+	    NSerialResource::GetInstance()->GetSerialData(TavrinSaves::PersistentPackageGUID, nullptr, gNullStr);
 	bool savedGem = false;
 	const NDefFileNode& block = saved.TopNode.GetChildByName(NHashedString("Achievements"));
 	for (uint32_t i = 0; i < block.Children.Count; ++i)
@@ -196,7 +196,7 @@ TEST_F(ProgressionScene, TheSaveScreensLegacyToggleIsWrittenToTheSlotAndItsPromp
 	game->PreLoadEngineAssets();
 	bFonts = true;
 	ASSERT_NE(game->GetDefaultInGameFont(), nullptr);
-	game->StartNewGameFromTitle();
+	game->runStart.StartNewGameFromTitle();
 	game->TerminateGameInProgress();
 
 	ThreeSlot* screen = OpenSaveScreen();

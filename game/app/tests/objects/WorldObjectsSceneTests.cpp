@@ -136,7 +136,7 @@ TEST_F(WorldObjectsScene, AWalkerRevealsTheSecretWithinTwoStepsAndThePictureShow
 {
 	scenetest::TavrinSceneRig rig;
 	TavrinGame* game = rig.Game();
-	game->CreateAssets();
+	game->assets.CreateAssets();
 	NStreamMgr::GetInstance()->AddSourceFolder(Dir.Path().c_str());
 	EmptyRoom(game);
 	Cook("SceneWalker.ndd", "<Class Name=\"TavrinEntity\"/><Spatial/><Collision><Primitive Name=\"Body\" Type=\"Box\" "
@@ -178,7 +178,7 @@ TEST_F(WorldObjectsScene, ARiderOnTheCallerDrivesTheTaggedElevatorUpAt96UnitsASe
 {
 	scenetest::TavrinSceneRig rig;
 	TavrinGame* game = rig.Game();
-	game->CreateAssets();
+	game->assets.CreateAssets();
 	NStreamMgr::GetInstance()->AddSourceFolder(Dir.Path().c_str());
 	EmptyRoom(game);
 	Cook("SceneRider.ndd", "<Class Name=\"TavrinEntity\"/><Spatial/><Crouch/><Basing Role=\"child\"/>"
@@ -218,7 +218,7 @@ TEST_F(WorldObjectsScene, AFlyerStaysOnItsBobWhileItChasesThePlayer)
 {
 	scenetest::TavrinSceneRig rig;
 	TavrinGame* game = rig.Game();
-	game->CreateAssets();
+	game->assets.CreateAssets();
 	NStreamMgr::GetInstance()->AddSourceFolder(Dir.Path().c_str());
 	EmptyRoom(game);
 	Cook("SceneFlyer.ndd", "<Class Name=\"TavrinEntity\"/><Spatial/><Facing Facing=\"right\"/><RNG/>"
@@ -283,7 +283,7 @@ TEST_F(WorldObjectsScene, TheGeneratedLevelsMoverEnemiesFlyAsTheirMoversSay)
 {
 	scenetest::TavrinSceneRig rig;
 	TavrinGame* game = rig.Game();
-	game->CreateAssets();
+	game->assets.CreateAssets();
 	NStreamMgr::GetInstance()->AddSourceFolder(Dir.Path().c_str());
 	EmptyRoom(game);
 	Cook("ScenePlayer.ndd", "<Class Name=\"TavrinEntity\"/><Spatial/>");
@@ -413,7 +413,7 @@ TEST_F(WorldObjectsScene, TheBristlePodSpitsBouncingSeedsBothWaysAndIsHarmlessTo
 {
 	scenetest::TavrinSceneRig rig;
 	TavrinGame* game = rig.Game();
-	game->CreateAssets();
+	game->assets.CreateAssets();
 	scenetest::TavrinSceneRig::AddEngineVerbs();
 	EmptyRoom(game);
 	NEntity* pod = Build("XK_Bristle Pod.ndd", 128, 100);
@@ -497,7 +497,7 @@ TEST_F(WorldObjectsScene, TheIronbackBeetleTakesAHitOnlyWhileItsShellIsLifted)
 {
 	scenetest::TavrinSceneRig rig;
 	TavrinGame* game = rig.Game();
-	game->CreateAssets();
+	game->assets.CreateAssets();
 	scenetest::TavrinSceneRig::AddEngineVerbs();
 	NStreamMgr::GetInstance()->AddSourceFolder(Dir.Path().c_str());
 	EmptyRoom(game);
@@ -563,7 +563,7 @@ TEST_F(WorldObjectsScene, TheBuriedCacheIsNeverDrawnAndBurstsIntoCoinsAndAHeartU
 {
 	scenetest::TavrinSceneRig rig;
 	TavrinGame* game = rig.Game();
-	game->CreateAssets();
+	game->assets.CreateAssets();
 	scenetest::TavrinSceneRig::AddEngineVerbs();
 	NStreamMgr::GetInstance()->AddSourceFolder(Dir.Path().c_str());
 	EmptyRoom(game);
@@ -612,7 +612,7 @@ TEST_F(WorldObjectsScene, EveryThirdTallyStoneOfTheGroupPaysANewSpecialWeaponThe
 {
 	scenetest::TavrinSceneRig rig;
 	TavrinGame* game = rig.Game();
-	game->CreateAssets();
+	game->assets.CreateAssets();
 	scenetest::TavrinSceneRig::AddEngineVerbs();
 	NStreamMgr::GetInstance()->AddSourceFolder(Dir.Path().c_str());
 	EmptyRoom(game);

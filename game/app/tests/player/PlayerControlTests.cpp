@@ -74,12 +74,12 @@ const char* Sequences[] = {"DownThrust",
 constexpr float Step = 1.0f / 64.0f;
 constexpr unsigned char FixedStep = 2;
 
-class PlayerControl : public VerbsFixture
+class PlayerControl : public GameVerbsFixture
 {
 protected:
 	void SetUp() override
 	{
-		VerbsFixture::SetUp();
+		GameVerbsFixture::SetUp();
 		NControlConfig::DestroyInstance();
 		NControlConfig* config = NControlConfig::GetInstance();
 		config->RegisterGroup(NHashedString("Gameplay"), false, true, false, false);
@@ -131,7 +131,7 @@ protected:
 		Game.spriteCamera = nullptr;
 		delete Hero;
 		NControlConfig::DestroyInstance();
-		VerbsFixture::TearDown();
+		GameVerbsFixture::TearDown();
 	}
 
 	// Sets a control's value now and at the update before (a press: value 1, before 0).

@@ -111,7 +111,7 @@ protected:
 		delete Rig;
 		NSerialResource::DestroyInstance();
 		Rig = new scenetest::TavrinSceneRig(true);
-		Game()->CreateAssets();
+		Game()->assets.CreateAssets();
 		Game()->FixedStep = Dt;
 	}
 	void TearDown() override
@@ -151,13 +151,13 @@ protected:
 		SeedComponent::Clock = Clock;
 		if (!committed)
 			return nullptr;
-		game->CreatePendingEntities(false);
+		game->rooms.CreatePendingEntities(false);
 		Player* player = Cast<Player>(game->playerEntity);
 		if (player == nullptr)
 			return nullptr;
 		if (ownControls)
 			Controls = TestController::Install(player);
-		player->OnRoomLoad(game->debugStarts, gNullStr);
+		player->OnRoomLoad(game->rooms.debugStarts, gNullStr);
 		return player;
 	}
 	// Enters room of the current map at once, as an edge of the room leads on without a wipe.
@@ -436,8 +436,8 @@ TEST_F(PlayerScene, AChestOfEachMapsGeneratedLevelOpensOnceUsedAndDropsItsLoot)
 			flags.bRoomChange = true;
 			flags.bRegenerate = true;
 			(void)wc->CommitPending(NString("LevelComplete"), flags);
-			game->CreatePendingEntities(false);
-			player->OnRoomLoad(game->debugStarts, gNullStr);
+			game->rooms.CreatePendingEntities(false);
+			player->OnRoomLoad(game->rooms.debugStarts, gNullStr);
 		}
 		ASSERT_EQ(wc->CurLoc.Map, NHashedString(map, false));
 

@@ -30,7 +30,7 @@ protected:
 			GTEST_SKIP() << "no GL window: " << scenetest::GLFailure();
 		inputtest::ResetInput();
 		Rig = new scenetest::TavrinSceneRig();
-		Game()->CreateAssets();
+		Game()->assets.CreateAssets();
 		Game()->CreateControls();
 		// The rig installed the game's input host: the reset binds the game's defaults.
 		NControlConfig::GetInstance()->ResetToDefaults();
@@ -84,10 +84,10 @@ TEST_F(CommitKeys, ThePlayerStandsOnCitysFloorAndRightWalksIt)
 	flags.bRoomChange = true;
 	flags.bNewSession = true;
 	ASSERT_TRUE(wc->CommitPending(NString("QuickStart"), flags));
-	game->CreatePendingEntities(false);
+	game->rooms.CreatePendingEntities(false);
 	PlayerBase* player = Cast<PlayerBase>(game->playerEntity);
 	ASSERT_NE(player, nullptr);
-	player->OnRoomLoad(game->debugStarts, gNullStr);
+	player->OnRoomLoad(game->rooms.debugStarts, gNullStr);
 	player->OnInitialLevelLoad(true, -1.0f, false);
 	NSpatialComponent* spatial = player->GetComponent<NSpatialComponent>();
 	NPhysicsComponent* physics = player->GetComponent<NPhysicsComponent>();

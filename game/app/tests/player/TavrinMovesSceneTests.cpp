@@ -108,7 +108,7 @@ protected:
 		if (scenetest::Renderer() == nullptr)
 			GTEST_SKIP() << "no GL window: " << scenetest::GLFailure();
 		Rig = new scenetest::TavrinSceneRig(true);
-		Game()->CreateAssets();
+		Game()->assets.CreateAssets();
 		// The fixtures lie beside the test.
 		NStreamMgr::GetInstance()->AddSourceFolder(Folder.c_str());
 	}
@@ -154,10 +154,10 @@ protected:
 			if (!wc->CommitPending(NString("QuickStart"), flags))
 				return nullptr;
 		}
-		game->CreatePendingEntities(false);
+		game->rooms.CreatePendingEntities(false);
 		PlayerBase* player = Cast<PlayerBase>(game->playerEntity);
 		if (player != nullptr)
-			player->OnRoomLoad(game->debugStarts, gNullStr);
+			player->OnRoomLoad(game->rooms.debugStarts, gNullStr);
 		return player;
 	}
 	TavrinTileType Cell(int column, int row)
@@ -230,12 +230,12 @@ TEST_F(MovesScene, YardsTilesClimbAndSwimAndTheFixtureDefinitionsCrawlTeleportAn
 	water.metadata.AddChild(underwater);
 	Game()->world.GeneratedRegions.clear();
 	Game()->world.GeneratedRegions.push(water);
-	ASSERT_TRUE(Game()->CompileRoom(NPoint(0, 0), false));
+	ASSERT_TRUE(Game()->rooms.CompileRoom(NPoint(0, 0), false));
 	EXPECT_TRUE(swim->bRegionWater) << "an underwater region";
 	EXPECT_TRUE(swim->bRegionToxic);
 	EXPECT_TRUE(swim->bSwimming);
 	Game()->world.GeneratedRegions.Data[0].metadata = NDefFileNode();
-	ASSERT_TRUE(Game()->CompileRoom(NPoint(0, 0), false));
+	ASSERT_TRUE(Game()->rooms.CompileRoom(NPoint(0, 0), false));
 	EXPECT_FALSE(swim->bRegionWater) << "a dry region";
 	EXPECT_FALSE(swim->bSwimming);
 
@@ -369,7 +369,7 @@ TEST_F(MovesScene, YardsRoomOfSpikesAndThePlatformBelowIt)
 	LoadFlags flags;
 	flags.bEarlyBuild = true;
 	ASSERT_TRUE(wc->CommitPending(NString("Transition"), flags));
-	Game()->CreatePendingEntities(false);
+	Game()->rooms.CreatePendingEntities(false);
 	NEntity* platform = nullptr;
 	for (uint32_t i = 0; i < Game()->DynamicEntities.Count; ++i)
 		if (NNameComponent* name = Game()->DynamicEntities.Data[i]->GetComponent<NNameComponent>();
@@ -399,9 +399,9 @@ TEST_F(MovesScene, TheFollowCameraPutsTheMarkerWhereItLooksAcrossYardsTwoCellReg
 	both.y1 = 1;
 	game->world.GeneratedRegions.clear();
 	game->world.GeneratedRegions.push(both);
-	ASSERT_TRUE(game->CompileRoom(NPoint(0, 0), false));
+	ASSERT_TRUE(game->rooms.CompileRoom(NPoint(0, 0), false));
 	EXPECT_FLOAT_EQ(game->world.CurrentRegionExtent[3], 512.0f) << "the view spans both rooms";
-	player->OnRoomLoad(game->debugStarts, gNullStr);
+	player->OnRoomLoad(game->rooms.debugStarts, gNullStr);
 
 	Cam2DComponent* camera = player->GetComponent<Cam2DComponent>();
 	NSpatialComponent* spatial = player->GetComponent<NSpatialComponent>();
@@ -737,7 +737,7 @@ protected:
 		NUtilVector<char*> line;
 		for (std::string& word : words)
 			line.push(word.data());
-		TavrinGame::CC_Attract(line, nullptr);
+		TavrinCommands::CC_Attract(line, nullptr);
 	}
 	// One frame of the main loop while a run records or plays: the recorder's step (0 during a
 	// playback's lead-in), else the game's.

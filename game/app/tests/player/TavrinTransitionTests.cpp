@@ -19,7 +19,7 @@
 #include "world/TavrinWorld.h"
 #include "sequences/tests/FakeStagingHost.h"
 #include "player/tests/FakePlayerHost.h"
-#include "world/tests/FakeWorldHost.h"
+#include "procgen/tests/FakeWorldHost.h"
 
 namespace
 {

@@ -172,13 +172,13 @@ TEST_F(OpportunitySpawn, TheCurrentRegionSpawnsOnceInOrder)
 		region.opportunities.push(Opportunity({"Box12.ndd"}, "Enemy", guid));
 	Game()->world.CurrentRegion = &region;
 	const uint32_t before = Game()->DynamicEntities.Count;
-	Game()->CreatePendingEntities(true);
+	Game()->rooms.CreatePendingEntities(true);
 	EXPECT_EQ(Game()->DynamicEntities.Count, before) << "the early pass spawns nothing";
-	Game()->CreatePendingEntities(false);
+	Game()->rooms.CreatePendingEntities(false);
 	EXPECT_EQ(region.regionFlag, 1);
 	ASSERT_EQ(Game()->DynamicEntities.Count, before + 3);
 	// Another room of the region: nothing more.
-	Game()->CreatePendingEntities(false);
+	Game()->rooms.CreatePendingEntities(false);
 	EXPECT_EQ(Game()->DynamicEntities.Count, before + 3);
 	Game()->world.CurrentRegion = nullptr;
 }

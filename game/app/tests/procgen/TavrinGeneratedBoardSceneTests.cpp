@@ -28,7 +28,7 @@ protected:
 		if (scenetest::Renderer() == nullptr)
 			GTEST_SKIP() << "no GL window: " << scenetest::GLFailure();
 		Rig = new scenetest::TavrinSceneRig(true, new TavrinGame());
-		Game()->CreateAssets();
+		Game()->assets.CreateAssets();
 	}
 	void TearDown() override
 	{
@@ -131,7 +131,7 @@ TEST_F(GeneratedBoardScene, DressedBoardsKeepNoPlaceholderAndShowNoMarker)
 			world.GeneratedRegions.push(region);
 		}
 		ASSERT_TRUE(world.HasRoom(NPoint(0, 0), RoomSet_Primary));
-		ASSERT_TRUE(game->CompileRoom(NPoint(0, 0), false));
+		ASSERT_TRUE(game->rooms.CompileRoom(NPoint(0, 0), false));
 		EXPECT_GT(MarkerCells(), 0) << "undressed, the start room shows its placeholders";
 
 		TavrinProcGen::ResolveQuantumTiles(boards, rng);
@@ -168,12 +168,12 @@ TEST_F(GeneratedBoardScene, DressedBoardsKeepNoPlaceholderAndShowNoMarker)
 						}
 		}
 		EXPECT_EQ(left, 0) << "placeholders left where the dressing looks";
-		ASSERT_TRUE(game->CompileRoom(NPoint(0, 0), false));
+		ASSERT_TRUE(game->rooms.CompileRoom(NPoint(0, 0), false));
 		EXPECT_EQ(MarkerCells(), 0) << "the dressed start room shows no marker";
 	}
 }
 
-// The statistics run's one generation (TavrinGame::GenerateForStats as the game installs it) in a run:
+// The statistics run's one generation (TavrinCommands::GenerateForStats as the game installs it) in a run:
 // each call plans a session, loads and generates its first map (the City) from the run's stream and
 // appends one map of windows and one of placed shapes to the statistics; nothing falls back to a stream
 // of seed 0.
@@ -191,8 +191,8 @@ TEST_F(GeneratedBoardScene, OneStatisticsGenerationPlansASessionAndGeneratesItsF
 	flags.bRoomChange = true;
 	flags.bNewSession = true;
 	ASSERT_TRUE(wc->CommitPending(NString("ThreeSlot"), flags));
-	if (game->GetProcGenEntity() == nullptr)
-		game->BuildProcGenEntity();
+	if (game->sessionEntities.GetProcGenEntity() == nullptr)
+		game->sessionEntities.BuildProcGenEntity();
 	ASSERT_NE(game->generationHost.GetGenerationStream(), nullptr) << "a run has its generation stream";
 
 	ProcGenStats stats;
@@ -201,7 +201,7 @@ TEST_F(GeneratedBoardScene, OneStatisticsGenerationPlansASessionAndGeneratesItsF
 		testsupport::NLogCapture log;
 		for (int i = 0; i < 2; ++i)
 		{
-			TavrinGame::GenerateForStats(stats, game);
+			TavrinCommands::GenerateForStats(stats, game);
 			ASSERT_EQ(stats.layoutCounts.Count, static_cast<uint32_t>(i + 1));
 			ASSERT_EQ(stats.boardLayoutCounts.Count, static_cast<uint32_t>(i + 1));
 			EXPECT_GT(stats.layoutCounts.Data[i].Count, 0u) << "the boards' windows are counted";

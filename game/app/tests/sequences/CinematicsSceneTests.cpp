@@ -92,7 +92,7 @@ TEST(CinematicsScene, AShippedBossPresentsItselfWithItsBannerAndLinesThenClearsT
 	scenetest::TavrinSceneRig rig;
 	TavrinGame* game = rig.Game();
 	game->PreLoadEngineAssets();
-	game->CreateAssets();
+	game->assets.CreateAssets();
 	ASSERT_NE(game->GetDefaultInGameFont(), nullptr);
 	// The shipped texts: the kernel's and the campaign's string tables of the packs.
 	game->kernelPrefix = NString("XK_");

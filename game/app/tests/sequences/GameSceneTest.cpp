@@ -28,7 +28,7 @@ void GameSceneTest::SetUp()
 	Game()->AddLocStringFiles();
 	NLocMgr::GetInstance()->SetDefaultPath("", false);
 	Game()->PreLoadEngineAssets();
-	Game()->CreateAssets();
+	Game()->assets.CreateAssets();
 	NSubPalMgr::GetInstance()->SetFadePct(0.0f);
 }
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "HUDTestSupport.h"
-#include "TablesFixture.h"
-#include "components/NComponentGameHooks.h"
+#include "GameTablesFixture.h"
+#include "components/FakeComponentGameHost.h"
 #include "components/NGodModeComponent.h"
 #include "crt/HUDComponent.h"
 #include "data/NLocMgr.h"
@@ -26,12 +26,6 @@ namespace
 {
 const NHashedString TitleCardName("Level Title Card", false);
 const NHashedString IntroName("Level Intro", false);
-
-NFont* TestFont = nullptr;
-NFont* FontHook()
-{
-	return TestFont;
-}
 
 float Fade()
 {
@@ -53,12 +47,12 @@ public:
 };
 
 // A side-view player with a HUD, the music component and a renderable, the game's player.
-class LevelCards : public TablesFixture
+class LevelCards : public GameTablesFixture
 {
 protected:
 	void SetUp() override
 	{
-		TablesFixture::SetUp();
+		GameTablesFixture::SetUp();
 		PlayerEntity = new CountingPlayer(EEnforcement_None);
 		Hud = PlayerEntity->AddComponent<HUDComponent>();
 		Music = PlayerEntity->AddComponent<BGMusicComponent>();
@@ -69,13 +63,11 @@ protected:
 	}
 	void TearDown() override
 	{
-		NComponentGameHooks::GetDefaultInGameFont = nullptr;
-		TestFont = nullptr;
 		NSubroutineMgr::DestroyInstance();
 		Game.playerEntity = nullptr;
 		delete PlayerEntity;
 		NSubPalMgr::DestroyInstance();
-		TablesFixture::TearDown();
+		GameTablesFixture::TearDown();
 	}
 
 	void StartCard()
@@ -205,8 +197,8 @@ TEST_F(LevelCards, TitleCardQueuesItsLinesCentredAtTheirRows)
 	NLocMgr::GetInstance()->SetDefaultPath("", false);
 	NFont font(EEnforcement_None);
 	font.LoadMapping("Font_Tahoma_8_256.uv");
-	TestFont = &font;
-	NComponentGameHooks::GetDefaultInGameFont = &FontHook;
+	componenttest::FakeComponentGameHost host;
+	host.Font = &font;
 	const char* values[6] = {"Level 1", "City", "Where the road begins", "Lamps", "Short", "- - -"};
 	for (int i = 0; i < 6; ++i)
 		Game.levelTitleTexts[i] = NString(values[i]);

@@ -11,7 +11,7 @@
 
 #include "combat/TitleComponent.h"
 #include "InputTestSupport.h"
-#include "TablesFixture.h"
+#include "GameTablesFixture.h"
 #include "data/NLocMgr.h"
 #include "data/NStreamMgr.h"
 #include "input/NControlConfig.h"
@@ -30,12 +30,12 @@
 namespace
 {
 
-class Titles : public TablesFixture
+class Titles : public GameTablesFixture
 {
 protected:
 	void SetUp() override
 	{
-		TablesFixture::SetUp();
+		GameTablesFixture::SetUp();
 		NLocMgr::DestroyInstance();
 		NStreamMgr::GetInstance()->AddSourceFolder(Strings.Path().c_str());
 		Strings.Write("XK_Strings.txt", "Wanderer = Rootless wanderer\r\n[Characters]\r\nVireo = Vireo\r\n"
@@ -51,7 +51,7 @@ protected:
 	void TearDown() override
 	{
 		Game.playerEntity = nullptr;
-		TablesFixture::TearDown();
+		GameTablesFixture::TearDown();
 		NLocMgr::DestroyInstance();
 	}
 

@@ -11,7 +11,7 @@
 #include "ui/NSubroutineMgr.h"
 #include "sequences/tests/FakeStagingHost.h"
 #include "player/tests/FakePlayerHost.h"
-#include "world/tests/FakeWorldHost.h"
+#include "procgen/tests/FakeWorldHost.h"
 
 namespace
 {

@@ -91,7 +91,7 @@ TEST_F(EndingKeys, ReturnSkipsTheEndingOnlyAfterItsLeadIn)
 	inputtest::FocusedWindow window;
 	ASSERT_TRUE(window.Ok()) << "needs an X display and xdotool";
 	// A run in the first room, its title card and intro played through.
-	Game()->StartNewGameFromTitle();
+	Game()->runStart.StartNewGameFromTitle();
 	ASSERT_NE(Game()->playerEntity, nullptr);
 	for (int i = 0; i < 256 && (Runs(Staging_LevelTitleCard::Name) || Runs("Level Intro")); ++i)
 	{
@@ -100,7 +100,7 @@ TEST_F(EndingKeys, ReturnSkipsTheEndingOnlyAfterItsLeadIn)
 	}
 	ASSERT_FALSE(Runs(Staging_LevelTitleCard::Name));
 	ASSERT_FALSE(Game()->GamePaused()) << "a skip needs the game running";
-	StreakComponent* streak = Game()->GetSessionEventEntity()->GetComponent<StreakComponent>();
+	StreakComponent* streak = Game()->sessionEntities.GetSessionEventEntity()->GetComponent<StreakComponent>();
 	ASSERT_NE(streak, nullptr);
 	const int32_t before = streak->Streak;
 

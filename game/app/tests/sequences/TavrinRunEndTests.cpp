@@ -158,7 +158,7 @@ protected:
 	// The save a new run writes for its profile goes, so a test sees what the end of the run wrote.
 	void StartRun()
 	{
-		Game()->StartNewGameFromTitle();
+		Game()->runStart.StartNewGameFromTitle();
 		ASSERT_NE(Game()->playerEntity, nullptr) << "the run has a player";
 		// The level opens behind its title card (rendered frames) and intro (fixed steps): both played
 		// through, so the cases start in the room.
@@ -390,8 +390,8 @@ TEST_F(RunEndScene, GameOverKeepsThePersistentPackageSavesAndOpensTheTitle)
 	{
 		SCOPED_TRACE(aborted ? "ended from outside" : "ran out");
 		ASSERT_NO_FATAL_FAILURE(StartRun());
-		ASSERT_NE(Game()->GetSessionEventEntity(), nullptr);
-		StreakComponent* streak = Game()->GetSessionEventEntity()->GetComponent<StreakComponent>();
+		ASSERT_NE(Game()->sessionEntities.GetSessionEventEntity(), nullptr);
+		StreakComponent* streak = Game()->sessionEntities.GetSessionEventEntity()->GetComponent<StreakComponent>();
 		ASSERT_NE(streak, nullptr);
 		streak->Streak = 0;
 		NSerialResource::GetInstance()->MergeSerialData(0xC0000055u, NSerialDataPackage(), gNullStr);
@@ -419,7 +419,7 @@ TEST_F(RunEndScene, GameOverKeepsThePersistentPackageSavesAndOpensTheTitle)
 TEST_F(RunEndScene, QuittingDuringTheGameOverCardOnlyFinishesIt)
 {
 	ASSERT_NO_FATAL_FAILURE(StartRun());
-	StreakComponent* streak = Game()->GetSessionEventEntity()->GetComponent<StreakComponent>();
+	StreakComponent* streak = Game()->sessionEntities.GetSessionEventEntity()->GetComponent<StreakComponent>();
 	ASSERT_NE(streak, nullptr);
 	streak->Streak = 0;
 	NSubroutineMgr::GetInstance()->RunSubroutine(new Staging_GameOver(), gNullStr, -1);
@@ -613,7 +613,7 @@ TEST_F(RunEndScene, EndingShowsPagesThenTheEndCardAndRecordsTheWin)
 	PictureBytes(16, 16, NColor8(200, 0, 0, 255), NColor8(0, 0, 200, 255), Pages, "a.bmp");
 	PictureBytes(16, 16, NColor8(0, 200, 0, 255), NColor8(0, 200, 0, 255), Pages, "b.bmp");
 	ASSERT_NO_FATAL_FAILURE(StartRun());
-	StreakComponent* streak = Game()->GetSessionEventEntity()->GetComponent<StreakComponent>();
+	StreakComponent* streak = Game()->sessionEntities.GetSessionEventEntity()->GetComponent<StreakComponent>();
 	ASSERT_NE(streak, nullptr);
 	streak->Streak = -2;
 	Game()->endingMusicHeld = false;
@@ -710,7 +710,7 @@ TEST_F(RunEndScene, AnEndingWithoutPagesIsDarkThenItsEndCard)
 TEST_F(RunEndScene, DrawnCardsShowTheSceneTheTextsAndThePages)
 {
 	ASSERT_NO_FATAL_FAILURE(StartRun());
-	Game()->CreatePendingEntities(false);
+	Game()->rooms.CreatePendingEntities(false);
 	NSubroutineMgr* subroutines = NSubroutineMgr::GetInstance();
 
 	// Death: the room stays for half a second, then darkens.

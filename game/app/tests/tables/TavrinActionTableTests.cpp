@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "TablesFixture.h"
+#include "GameTablesFixture.h"
 #include "crt/HUDComponent.h"
 #include "combat/LootComponent.h"
 #include "entity/GenericData.h"
@@ -99,12 +99,12 @@ bool RecordingAction(const NHashedString& verb, const NUtilVector<NString>& toke
 	return true;
 }
 
-class ActionTable : public TablesFixture
+class ActionTable : public GameTablesFixture
 {
 protected:
 	void SetUp() override
 	{
-		TablesFixture::SetUp();
+		GameTablesFixture::SetUp();
 		gRecorded.clear();
 		gReachedRecorder = 0;
 		NLogicApplicator::AddActionCallback(&RecordingAction);
@@ -121,11 +121,11 @@ protected:
 
 TEST_F(ActionTable, KnowsItsKeywordsInAnyCaseAndAnswersThemEvenWithoutArguments)
 {
-	TavrinActionCallbacks::TryInitMap();
-	EXPECT_EQ(TavrinActionCallbacks::TagMap.Count, sizeof(Keywords) / sizeof(Keywords[0]));
+	TavrinTables::TryJoin();
+	EXPECT_EQ(RowTables::Verbs.Count, sizeof(Keywords) / sizeof(Keywords[0]));
 	for (const char* keyword : Keywords)
 	{
-		EXPECT_TRUE(TavrinActionCallbacks::TagMap.exists(NHashedString(keyword))) << keyword;
+		EXPECT_TRUE(RowTables::Verbs.exists(NHashedString(keyword))) << keyword;
 		EXPECT_TRUE(Run(Upper(keyword).c_str())) << Upper(keyword) << ": answered without arguments";
 	}
 	EXPECT_EQ(gReachedRecorder, 0) << "no game keyword falls through to a later table";
@@ -139,17 +139,15 @@ TEST_F(ActionTable, KnowsItsKeywordsInAnyCaseAndAnswersThemEvenWithoutArguments)
 
 TEST_F(ActionTable, PairsShareOneFunction)
 {
-	TavrinActionCallbacks::TryInitMap();
+	TavrinTables::TryJoin();
 	const char* pairs[][2] = {{"blowup", "explode"},
 	                          {"setnextthrow", "setnextatt"},
 	                          {"setbgmusicoverride", "setbgmusic"},
 	                          {"bossintro", "playbossintro"}};
 	for (const auto& pair : pairs)
-		EXPECT_EQ(*TavrinActionCallbacks::TagMap(NHashedString(pair[0])),
-		          *TavrinActionCallbacks::TagMap(NHashedString(pair[1])))
+		EXPECT_EQ(*RowTables::Verbs(NHashedString(pair[0])), *RowTables::Verbs(NHashedString(pair[1])))
 		    << pair[0] << " and " << pair[1];
-	EXPECT_NE(*TavrinActionCallbacks::TagMap(NHashedString("oneup")),
-	          *TavrinActionCallbacks::TagMap(NHashedString("cyclesuccession")));
+	EXPECT_NE(*RowTables::Verbs(NHashedString("oneup")), *RowTables::Verbs(NHashedString("cyclesuccession")));
 }
 
 TEST_F(ActionTable, AQuotedFileNameIsOneTokenAndAnUnquotedOneThree)

@@ -78,7 +78,7 @@ TEST_F(CombatVerbs, SetHUDVisHoldsItsOwnReasonOnceAndLeavesTheStagingReason)
 
 	Act("sethudvis false");
 	EXPECT_EQ(hud->Suppression.Count, 0u) << "no player: nothing";
-	Game.playerEntity = &player;
+	Host.Player = &player;
 	Act("sethudvis");
 	EXPECT_EQ(hud->Suppression.Count, 0u) << "the keyword alone: nothing";
 	Act("sethudvis false");

@@ -14,6 +14,7 @@
 #include "entity/NSerialDataPackage.h"
 #include "objects/GroupComponent.h"
 #include "player/BoundingComponent.h"
+#include "support/LogCapture.h"
 #include "world/TeleportEntryComponent.h"
 
 namespace
@@ -126,12 +127,12 @@ TEST_F(ComponentTable, EveryTagBuildsItsClassFiledUnderItsClassNameAndSavingUnde
 
 TEST_F(ComponentTable, HoldsEachTagOnceAndNoneTheEngineAnswers)
 {
-	TavrinCreationCallbacks::TryInitMap();
-	EXPECT_EQ(TavrinCreationCallbacks::TagMap.Count, sizeof(Rows) / sizeof(Rows[0]));
+	TavrinTables::TryJoin();
+	EXPECT_EQ(RowTables::Components.Count, sizeof(Rows) / sizeof(Rows[0]));
 	NEntity entity(EEnforcement_None);
 	for (const Row& row : Rows)
 	{
-		EXPECT_TRUE(TavrinCreationCallbacks::TagMap.exists(NHashedString(row.Tag))) << row.Tag;
+		EXPECT_TRUE(RowTables::Components.exists(NHashedString(row.Tag))) << row.Tag;
 		EXPECT_EQ(NDefaultCreationCallbacks::DefaultCreation(&entity, NHashedString(row.Tag)), nullptr)
 		    << row.Tag << ": the engine's table would shadow it";
 	}
@@ -208,6 +209,17 @@ TEST_F(ComponentTable, ASavedPackageNamingAGameTagRecreatesItsComponentBeforeIts
 	ASSERT_NE(group, nullptr);
 	EXPECT_EQ(group->GroupName, NHashedString("Saved")) << "made first, then its saved block applied";
 	NEntityFactory::DestroyEntity(shop);
+}
+
+TEST_F(ComponentTable, TheAreasListsJoinWithoutARefusedName)
+{
+	// The fixture joined them already: joined again from empty, with the log read back.
+	RowTables::Clear();
+	testsupport::NLogCapture log;
+	TavrinTables::TryJoin();
+	EXPECT_EQ(log.Text().find("Dev Error"), std::string::npos) << "no area takes a name another area has:\n"
+	                                                           << log.Text();
+	EXPECT_GE(TavrinTables::Lists().size(), 8u) << "every area's list, and the tables' own";
 }
 
 TEST_F(EntityTable, BuildsTheGamesClassesByNameInAnyCase)

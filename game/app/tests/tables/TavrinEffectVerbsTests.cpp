@@ -32,12 +32,12 @@ namespace
 {
 // The game's multi-synth voice on SDL's disk driver (the test's environment names it), with two
 // short tunes, "blip.nm2" and "cave.nm2", in a folder of the stream manager.
-class SynthVerbs : public VerbsFixture
+class SynthVerbs : public GameVerbsFixture
 {
 protected:
 	void SetUp() override
 	{
-		VerbsFixture::SetUp();
+		GameVerbsFixture::SetUp();
 		for (const char* name : {"blip", "cave"})
 		{
 			tunewriter::TuneRows rows;
@@ -69,7 +69,7 @@ protected:
 			NAudioMgr::DestroyInstance();
 			SDL_QuitSubSystem(SDL_INIT_AUDIO);
 		}
-		VerbsFixture::TearDown();
+		GameVerbsFixture::TearDown();
 	}
 	// The tunes playing of that name with that usage.
 	int Playing(const char* name, int32_t usage)
@@ -90,6 +90,8 @@ protected:
 };
 
 using EffectVerbs = VerbsFixture;
+// The event verb records on the game object's persistent entity: that case runs on the game.
+using GameEffectVerbs = GameVerbsFixture;
 } // namespace
 
 TEST_F(SynthVerbs, PlaySoundQueuesEffectTunesUniqueAndImpactOnesOnceAtATime)
@@ -230,21 +232,20 @@ TEST_F(EffectVerbs, PlayFXPlacesTheEffectOnTheSelfOrInsideItsGrownBox)
 	ASSERT_TRUE(torch != nullptr && stone != nullptr);
 	SetMotion(torch, NVec3(100, 50, 9), NVec3(), NVec3());
 	SetMotion(stone, NVec3(-20, 30, 0), NVec3(), NVec3());
-	auto last = [&]()
-	{ return Spatial(Game.DynamicEntities.Data[Game.DynamicEntities.Count - 1])->Game_Curr.Position; };
+	auto last = [&]() { return Spatial(Host.Added.back())->Game_Curr.Position; };
 
 	Act("playfx Spark", torch->GetHandle());
-	ASSERT_EQ(Game.DynamicEntities.Count, 1u);
+	ASSERT_EQ(Host.Added.size(), 1u);
 	EXPECT_VEC3(last(), 100, 50, 3, "exactly on the self, z as built");
 	Act("playfx Spark random 10", stone->GetHandle());
 	EXPECT_VEC3(last(), -20, 30, 3, "no collision box: as without random");
 	Act("playfx Spark", NHandle());
 	EXPECT_VEC3(last(), 1, 2, 3, "no self: where the definition put it");
 	Act("playfx Smoke", torch->GetHandle());
-	EXPECT_EQ(Game.DynamicEntities.Count, 4u) << "an effect without a spatial component is still built";
+	EXPECT_EQ(Host.Added.size(), 4u) << "an effect without a spatial component is still built";
 	Act("playfx NoSuchEffect", torch->GetHandle());
 	Act("playfx", torch->GetHandle());
-	EXPECT_EQ(Game.DynamicEntities.Count, 4u) << "an effect whose definition is missing is not built";
+	EXPECT_EQ(Host.Added.size(), 4u) << "an effect whose definition is missing is not built";
 
 	std::srand(56);
 	for (int i = 0; i < 40; ++i)
@@ -261,7 +262,7 @@ TEST_F(EffectVerbs, PlayFXPlacesTheEffectOnTheSelfOrInsideItsGrownBox)
 	NEntityFactory::DestroyEntity(stone);
 }
 
-TEST_F(EffectVerbs, ContactIncNGPAndRecordEventChangeTheirOneValue)
+TEST_F(GameEffectVerbs, ContactIncNGPAndRecordEventChangeTheirOneValue)
 {
 	Defs.Add("Spike.ndd", "<Contact/>");
 	Defs.Add("Events.ndd", "<Succession/>");

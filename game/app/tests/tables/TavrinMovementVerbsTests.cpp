@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -104,7 +105,7 @@ TEST_F(MovementVerbs, ZipAimsAtThePlayerAndLeadsOnlyItsHorizontalMotion)
 	Act("zip Self 200 0", Mover->GetHandle());
 	EXPECT_VEC3(Velocity(Mover), 0, 0, 0, "no player: nothing");
 
-	Game.playerEntity = player;
+	Host.Player = player;
 	SetMotion(Mover, NVec3(), NVec3(9, 9, 0), a0);
 	Act("zip Self 200 0", Mover->GetHandle());
 	const float diagonal = 200.0f / std::sqrt(2.0f);
@@ -164,8 +165,10 @@ TEST_F(MovementVerbs, ExplodeAndBlowUpDestroyBreakableBlocksWithinTheirRadius)
 	// One room of empty tiles in the current rectangle, with the world entity's component.
 	NEntity world(EEnforcement_None);
 	world.AddComponent<WorldComponent>();
-	Game.worldEntity = &world;
-	TavrinWorld& tiles = Game.world;
+	Host.Component = world.GetComponent<WorldComponent>();
+	const std::unique_ptr<TavrinWorld> owned = std::make_unique<TavrinWorld>();
+	TavrinWorld& tiles = *owned;
+	Host.World = &tiles;
 	PerPaletteDatum datum;
 	datum.CollisionRows = 1;
 	datum.CollisionColumns = 16;

@@ -31,8 +31,8 @@ using QueryTable = VerbsFixture;
 
 TEST_F(QueryTable, AnswersItsFifteenKeywordsInAnyCaseAndNeverFallsToTheComparison)
 {
-	TavrinQueryCallbacks::TryInitMap();
-	EXPECT_EQ(TavrinQueryCallbacks::TagMap.Count, sizeof(Keywords) / sizeof(Keywords[0]));
+	TavrinTables::TryJoin();
+	EXPECT_EQ(RowTables::Questions.Count, sizeof(Keywords) / sizeof(Keywords[0]));
 	for (const char* keyword : Keywords)
 	{
 		NUtilVector<NString> tokens;
@@ -83,7 +83,7 @@ TEST_F(QueryTable, HealthQuestionsReadHealthShieldAndStun)
 	health->Health = 5.0f;
 	health->MaxHealth = 10.0f;
 	EXPECT_FALSE(Ask("needshealing Self", fighter->GetHandle())) << "no player";
-	Game.playerEntity = fighter;
+	Host.Player = fighter;
 	EXPECT_TRUE(Ask("needshealing"));
 	EXPECT_TRUE(Ask("needshealing Nobody at all"));
 	health->Health = 10.0f;
@@ -155,7 +155,7 @@ TEST_F(QueryTable, SecretAndEventLockReadTheirOneField)
 	world.AddComponent<WorldComponent>();
 	EventLockComponent* lock = world.AddComponent<EventLockComponent>();
 	EXPECT_FALSE(Ask("haseventlock")) << "no world";
-	Game.worldEntity = &world;
+	Host.Component = world.GetComponent<WorldComponent>();
 	EXPECT_FALSE(Ask("haseventlock"));
 	lock->LockCounter = 1;
 	EXPECT_TRUE(Ask("haseventlock whatever follows"));
@@ -190,7 +190,7 @@ TEST_F(QueryTable, OnscreenCountsAnEntityOffOnlyWhenItsSpriteAndBoxAreBothOutsid
 	camera.Pos = NVec3(128, 104, -17);
 	EXPECT_FALSE(Ask("onscreen Self", both->GetHandle())) << "no camera";
 	EXPECT_TRUE(Ask("offscreen Self", both->GetHandle()));
-	Game.spriteCamera = &camera;
+	Host.SpriteCamera = &camera;
 
 	const struct
 	{
@@ -223,7 +223,7 @@ TEST_F(QueryTable, OnscreenCountsAnEntityOffOnlyWhenItsSpriteAndBoxAreBothOutsid
 		std::string opposite = std::string("offscreen") + (c.Line + 8);
 		EXPECT_EQ(Ask(opposite.c_str(), c.Entity->GetHandle()), !c.On) << opposite << " at " << c.At.x;
 	}
-	Game.spriteCamera = nullptr;
+	Host.SpriteCamera = nullptr;
 	for (NEntity* entity : {sprite, both, drifter, boxed, bodiless})
 		NEntityFactory::DestroyEntity(entity);
 }

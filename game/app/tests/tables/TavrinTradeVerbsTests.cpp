@@ -60,7 +60,7 @@ protected:
 	}
 	void TearDown() override
 	{
-		Game.ClearDynamicEntities(false);
+		ClearAdded();
 		NEntityFactory::DestroyEntity(Hero);
 		NEntityFactory::DestroyEntity(Vendor);
 		VerbsFixture::TearDown();
@@ -99,7 +99,7 @@ TEST_F(TradeVerbs, AddToInvAndRemFromInvMoveThePlayersUnits)
 {
 	Act("addtoinv Potion 3");
 	EXPECT_EQ(Held("Potion"), 0) << "no player: nothing";
-	Game.playerEntity = Hero;
+	Host.Player = Hero;
 	const struct
 	{
 		const char* Line;
@@ -203,13 +203,13 @@ TEST_F(TradeVerbs, TrySecWeapSwapTopsUpTheSameWeaponAndDoesNothingWithoutOne)
 {
 	Act("trysecweapswap Self Axe", NHandle(), Hero->GetHandle());
 	Act("trysecweapswap Other Axe", NHandle(), Hero->GetHandle());
-	EXPECT_EQ(Game.DynamicEntities.Count, 0u) << "an empty Secondary: nothing";
+	EXPECT_EQ(Host.Added.size(), 0u) << "an empty Secondary: nothing";
 	EXPECT_EQ(Value(Hero, "Ammo"), 3);
 
 	Equipment->Equip(NString("Dagger"));
 	Act("trysecweapswap Other DAGGER", NHandle(), Hero->GetHandle());
 	EXPECT_EQ(Value(Hero, "Ammo"), 5) << "the same weapon, in any case, adds 2";
-	EXPECT_EQ(Game.DynamicEntities.Count, 0u) << "and builds nothing";
+	EXPECT_EQ(Host.Added.size(), 0u) << "and builds nothing";
 
 	// A picker without a data component: no ammunition to add, and no fault.
 	Defs.Add("Ghost.ndd", "<Equipment><Location Name=\"Secondary\" Capacity=\"1\"/></Equipment>");
@@ -217,7 +217,7 @@ TEST_F(TradeVerbs, TrySecWeapSwapTopsUpTheSameWeaponAndDoesNothingWithoutOne)
 	ASSERT_NE(ghost, nullptr);
 	ghost->GetComponent<EquipmentComponent>()->Equip(NString("Dagger"));
 	Act("trysecweapswap Other Dagger", NHandle(), ghost->GetHandle());
-	EXPECT_EQ(Game.DynamicEntities.Count, 0u);
+	EXPECT_EQ(Host.Added.size(), 0u);
 	NEntityFactory::DestroyEntity(ghost);
 }
 
@@ -250,14 +250,14 @@ TEST_F(TradeVerbs, ADroppedWeaponFliesBehindThePickerWeakerWithEachDrop)
 	};
 	for (const auto& c : cases)
 	{
-		Game.ClearDynamicEntities(false);
+		ClearAdded();
 		gRecorded.clear();
 		Equipment->Equip(NString("Dagger"));
 		facing->Facing = c.Facing;
 		takenDir->PickupCount = c.TakenCount;
 		Act("trysecweapswap Other Axe", taken->GetHandle(), Hero->GetHandle());
-		ASSERT_EQ(Game.DynamicEntities.Count, 1u) << c.TakenCount;
-		NEntity* dropped = Game.DynamicEntities.Data[0];
+		ASSERT_EQ(Host.Added.size(), 1u) << c.TakenCount;
+		NEntity* dropped = Host.Added[0];
 		SubWeapDirComponent* dir = dropped->GetComponent<SubWeapDirComponent>();
 		EXPECT_EQ(dir->MyDir, c.Dir) << c.Facing << "/" << c.TakenCount;
 		EXPECT_EQ(dir->PickupCount, c.Count) << c.Facing << "/" << c.TakenCount;
@@ -272,16 +272,16 @@ TEST_F(TradeVerbs, ADroppedWeaponFliesBehindThePickerWeakerWithEachDrop)
 	}
 
 	// A pickup without a direction component keeps the velocity it was built with.
-	Game.ClearDynamicEntities(false);
+	ClearAdded();
 	Equipment->Equip(NString("Club"));
 	Act("trysecweapswap Other Axe", taken->GetHandle(), Hero->GetHandle());
-	ASSERT_EQ(Game.DynamicEntities.Count, 1u);
-	EXPECT_VEC3(Spatial(Game.DynamicEntities.Data[0])->Game_Curr.Velocity, 0, 0, 0, "as built");
+	ASSERT_EQ(Host.Added.size(), 1u);
+	EXPECT_VEC3(Spatial(Host.Added[0])->Game_Curr.Velocity, 0, 0, 0, "as built");
 	// A swap whose self has no direction component: the definition's count and direction.
-	Game.ClearDynamicEntities(false);
+	ClearAdded();
 	Equipment->Equip(NString("Dagger"));
 	Act("trysecweapswap Other Axe", NHandle(), Hero->GetHandle());
-	ASSERT_EQ(Game.DynamicEntities.Count, 1u);
-	EXPECT_VEC3(Spatial(Game.DynamicEntities.Data[0])->Game_Curr.Velocity, 0, -260, 0, "MyDir 0, count 0");
+	ASSERT_EQ(Host.Added.size(), 1u);
+	EXPECT_VEC3(Spatial(Host.Added[0])->Game_Curr.Velocity, 0, -260, 0, "MyDir 0, count 0");
 	NEntityFactory::DestroyEntity(taken);
 }

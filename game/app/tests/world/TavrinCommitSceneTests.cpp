@@ -62,7 +62,7 @@ protected:
 		if (scenetest::Renderer() == nullptr)
 			GTEST_SKIP() << "no GL window: " << scenetest::GLFailure();
 		Rig = new scenetest::TavrinSceneRig(true, new HoldRightGame());
-		Game()->CreateAssets();
+		Game()->assets.CreateAssets();
 		// City's hand-made rooms, laid out as the library holds them.
 		Game()->bCopyGenerator = true;
 	}
@@ -103,19 +103,19 @@ TEST_F(CommitScene, QuickStartCompilesCityAndADestroyedSoftBlockStaysGone)
 	wc->NextLoc.Map = NHashedString("City", false);
 	wc->NextLoc.Room = NPoint(0, 0);
 	ASSERT_TRUE(wc->CommitPending(NString("QuickStart"), QuickStartFlags()));
-	game->CreatePendingEntities(false);
+	game->rooms.CreatePendingEntities(false);
 	EXPECT_EQ(wc->CurLoc.Map, NHashedString("City", false));
 	EXPECT_EQ(wc->CurLoc.Room, NPoint(0, 0));
 	EXPECT_TRUE(game->world.HasRoom(NPoint(0, 0), RoomSet_Primary));
 	EXPECT_EQ(game->world.CurrentRect.left, 0);
 	EXPECT_EQ(game->world.CurrentRect.right, 1);
 	EXPECT_NE(game->world.CurrentRegion, nullptr);
-	EXPECT_EQ(game->pendingInstances.Count, 0u);
+	EXPECT_EQ(game->rooms.pendingInstances.Count, 0u);
 
 	ASSERT_NE(game->playerEntity, nullptr);
 	PlayerBase* player = Cast<PlayerBase>(game->playerEntity);
 	ASSERT_NE(player, nullptr);
-	player->OnRoomLoad(game->debugStarts, gNullStr);
+	player->OnRoomLoad(game->rooms.debugStarts, gNullStr);
 	scenetest::TavrinSceneRig::RenderFrame();
 
 	// The room's top row is solid wall; find a Soft tile and blow it up.
@@ -177,12 +177,12 @@ TEST_F(CommitScene, TheRoomIsDrawnThePlayerStandsAndWalksIntoTheNextRoom)
 	wc->NextLoc.Map = NHashedString("City", false);
 	wc->NextLoc.Room = NPoint(0, 0);
 	ASSERT_TRUE(wc->CommitPending(NString("QuickStart"), QuickStartFlags()));
-	game->CreatePendingEntities(false);
+	game->rooms.CreatePendingEntities(false);
 	PlayerBase* player = Cast<PlayerBase>(game->playerEntity);
 	ASSERT_NE(player, nullptr);
 	// Its controls are the game's held controls, which the test holds.
 	SeamController::Install(player);
-	player->OnRoomLoad(game->debugStarts, gNullStr);
+	player->OnRoomLoad(game->rooms.debugStarts, gNullStr);
 	EXPECT_EQ(WorldComponent::CurrentRoom(), NPoint(0, 0));
 	EXPECT_EQ(WorldHost::Installed(), &game->worldHost) << "the game answers the world's host";
 
@@ -262,7 +262,7 @@ TEST_F(CommitScene, TheRoomIsDrawnThePlayerStandsAndWalksIntoTheNextRoom)
 	EntityInstance late;
 	late.InstanceID = 1;
 	late.GUID = -1;
-	game->pendingInstances.push(late);
+	game->rooms.pendingInstances.push(late);
 
 	float elapsed = 0.0f;
 	const float frame60 = 1.0f / 60.0f;
@@ -275,7 +275,7 @@ TEST_F(CommitScene, TheRoomIsDrawnThePlayerStandsAndWalksIntoTheNextRoom)
 	EXPECT_NEAR(elapsed, 0.512f, frame60 + 1e-3f) << "one room along x at TransitionSpeed 1";
 	EXPECT_EQ(CountNamed(game->DynamicEntities, "Crate"), 2u)
 	    << "the entered room's crate once, and the one queued meanwhile, built by the transition's end";
-	EXPECT_EQ(game->pendingInstances.Count, 0u);
+	EXPECT_EQ(game->rooms.pendingInstances.Count, 0u);
 	EXPECT_NEAR(spatial->Game_Curr.Position.x, 6.0f, 2.0f) << "carried its reach over the edge";
 	EXPECT_NEAR(spatial->Game_Curr.Position.y, placed.y, 0.5f);
 	ASSERT_NE(game->spriteCamera, nullptr);
@@ -308,7 +308,7 @@ TEST_F(CommitScene, TheTitleAfterARunLooksAsBeforeIt)
 	wc->NextLoc.Map = NHashedString("City", false);
 	wc->NextLoc.Room = NPoint(0, 0);
 	ASSERT_TRUE(wc->CommitPending(NString("QuickStart"), QuickStartFlags()));
-	game->EnterFirstRoom();
+	game->runStart.EnterFirstRoom();
 	scenetest::TavrinSceneRig::RenderFrame();
 	EXPECT_FALSE(Same(scene->Color, titleClear))
 	    << "City's rooms clear the scene to their own colour " << Describe(scene->Color);
