@@ -290,6 +290,35 @@ function(tavrin_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} tavrin_testsupport GTest::gtest)
   tavrin_target_options(${name})
   tavrin_test_header(${name} REUSE)
+  # The cases of a source with labels of its own (tavrin_test_labels) are found by the suites its TEST
+  # lines name ("Suite.Case", "Prefix/Suite.Case/Param", "Suite/0.Case"); the other cases get LABEL.
+  set(source_rules "")
+  foreach(source ${ARG_SOURCES})
+    get_source_file_property(source_labels ${source} TAVRIN_TEST_LABELS)
+    if(NOT source_labels)
+      continue()
+    endif()
+    get_filename_component(path ${source} ABSOLUTE)
+    file(STRINGS ${path} lines REGEX "^[ \t]*(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)\\([ \t]*[A-Za-z_]")
+    set(suites)
+    foreach(line IN LISTS lines)
+      if(line MATCHES "^[ \t]*[A-Z_]+\\([ \t]*([A-Za-z_][A-Za-z0-9_]*)")
+        list(APPEND suites ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
+    if(NOT suites)
+      message(FATAL_ERROR "tavrin_test(${name}): ${source} has labels of its own but no TEST line")
+    endif()
+    list(REMOVE_DUPLICATES suites)
+    list(JOIN suites "|" alternatives)
+    if(source_rules STREQUAL "")
+      set(branch "if")
+    else()
+      set(branch "elseif")
+    endif()
+    string(APPEND source_rules "    ${branch}(test MATCHES \"^([^/.]+/)?(${alternatives})(/[^.]*)?[.]\")\n"
+      "      set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${source_labels}\")\n")
+  endforeach()
   # Only properties with a value: the discovered cases get them as one flat list, where an empty
   # value vanishes and every later name would be read as the value before it.
   list(GET ARG_LABEL 0 first_label)
@@ -304,8 +333,15 @@ function(tavrin_test name)
   else()
     set(case_timeout 120)
   endif()
-  set(properties LABELS "${first_label}" TIMEOUT ${case_timeout})
-  if(ARG_ENVIRONMENT)
+  # CTest adds a case's labels and environment to those it has, never replaces them: what the file
+  # below sets is left out here.
+  list(LENGTH ARG_LABEL label_count)
+  list(LENGTH ARG_ENVIRONMENT environment_count)
+  set(properties TIMEOUT ${case_timeout})
+  if(source_rules STREQUAL "")
+    list(APPEND properties LABELS "${first_label}")
+  endif()
+  if(environment_count EQUAL 1)
     list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
   endif()
   # A test that presses keys in a window of its own (the input test support's focused window) needs
@@ -324,19 +360,26 @@ function(tavrin_test name)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ${properties})
   # The discovered cases' properties are passed on as one flat list, which cannot hold a list value:
-  # a second label, and the sweeps' label, go in through a file CTest reads after the discovered cases.
-  list(LENGTH ARG_LABEL label_count)
-  if(label_count GREATER 1 OR ARG_SWEEPS)
+  # a second label, the sources' own labels, a second variable of the environment and the sweeps'
+  # label go in through a file CTest reads after the discovered cases.
+  if(label_count GREATER 1 OR ARG_SWEEPS OR NOT source_rules STREQUAL "" OR environment_count GREATER 1)
     set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
     set(script "if(DEFINED ${name}_TESTS)\n")
-    if(label_count GREATER 1)
+    if(environment_count GREATER 1)
+      string(APPEND script "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"${ARG_ENVIRONMENT}\")\n")
+    endif()
+    if(NOT source_rules STREQUAL "")
+      string(APPEND script "  foreach(test IN LISTS ${name}_TESTS)\n" "${source_rules}" "    else()\n"
+        "      set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${ARG_LABEL}\")\n" "    endif()\n"
+        "  endforeach()\n")
+    elseif(label_count GREATER 1)
       string(APPEND script "  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${ARG_LABEL}\")\n")
     endif()
     # A case named here that the executable does not hold is left alone (CTest would refuse the file).
     foreach(sweep IN LISTS ARG_SWEEPS)
       string(APPEND script "  list(FIND ${name}_TESTS \"${sweep}\" index)\n"
         "  if(NOT index EQUAL -1)\n"
-        "    set_tests_properties(\"${sweep}\" PROPERTIES LABELS \"${ARG_LABEL};sweep\")\n"
+        "    set_tests_properties(\"${sweep}\" PROPERTIES LABELS sweep)\n"
         "  endif()\n")
     endforeach()
     string(APPEND script "endif()\n")
@@ -373,6 +416,13 @@ endfunction()
 # window, an entity log) as a small library, compiled once and linked by every test (or benchmark)
 # of any area that uses them; its folder is on its users' include path. A library that links the
 # test support library starts its sources from the tests' compiled GoogleTest header.
+# tavrin_test_labels(LABEL label... SOURCES source...): the cases of these test sources carry these
+# labels instead of their program's (tavrin_test's LABEL), so one program holds sources of several
+# label sets. Called before the tavrin_test that lists the sources, in the same folder.
+function(tavrin_test_labels)
+  cmake_parse_arguments(ARG "" "" "LABEL;SOURCES" ${ARGN})
+  set_source_files_properties(${ARG_SOURCES} PROPERTIES TAVRIN_TEST_LABELS "${ARG_LABEL}")
+endfunction()
 function(tavrin_test_support name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})

@@ -23,7 +23,7 @@ fi
 
 fail() { echo "screenshots: $*" >&2; [ -f "${log:-}" ] && tail -n 30 "$log" >&2; exit 1; }
 # The key-driven checks' helpers: launch, await, await_text, settle, shot_or_fail, title_buttons.
-. "$root/game/app/xdrive.sh"
+. "$root/game/app/tests/scripts/xdrive.sh"
 
 # A screenshot into the PNG named, halved, in at most 256 colours (the television's picture has more,
 # and keeps its look in these at a third of the size).

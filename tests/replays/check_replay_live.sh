@@ -21,7 +21,7 @@ fail() {
 }
 
 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../../game/app/xdrive.sh"
+. "$here/../../game/app/tests/scripts/xdrive.sh"
 . "$here/replays.sh"
 fresh_home
 replay_settings
@@ -44,7 +44,7 @@ previous=
 while [ "$stood" -lt 2 ]; do
 	kill -0 "$pid" 2> /dev/null || fail "the program ended before the player landed"
 	shot_or_fail "$home/t.ppm"
-	now=$(python3 "$here/../../game/app/xpixels.py" box "$home/t.ppm" tunic 2> /dev/null)
+	now=$(python3 "$here/../../game/app/tests/scripts/xpixels.py" box "$home/t.ppm" tunic 2> /dev/null)
 	if [ -n "$now" ] && [ "$now" = "$previous" ]; then
 		stood=$((stood + 1))
 	else

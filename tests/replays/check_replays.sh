@@ -22,7 +22,7 @@ fail() {
 }
 
 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../../game/app/xdrive.sh"
+. "$here/../../game/app/tests/scripts/xdrive.sh"
 . "$here/replays.sh"
 fresh_home
 replay_settings

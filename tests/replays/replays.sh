@@ -1,4 +1,4 @@
-# Sourced after game/app/xdrive.sh by the scripts that record and replay attract runs. The caller sets
+# Sourced after game/app/tests/scripts/xdrive.sh by the scripts that record and replay attract runs. The caller sets
 # home, base and log (fresh_home, then replay_settings) and copy (the program copied with the movement
 # fixture, copy_with_moves_fixture) and defines fail.
 #

@@ -10,7 +10,7 @@
 # on the display the tool is given and the keys are yours: play, then type "attract stop <name>" in the
 # console.
 # Usage: rerecord.sh program fixturefolder [name...]
-# (program: build/tavrin; fixturefolder: the folder of build/game/app/tavrin_moves_scene_tests, where
+# (program: build/tavrin; fixturefolder: the folder of build/game/app/tavrin_game_player_tests, where
 # the movement fixture is cooked)
 set -u
 program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -38,7 +38,7 @@ for name in "$@"; do
 		rm -rf "$home"
 		exit 1
 	}
-	. "$here/../../game/app/xdrive.sh"
+	. "$here/../../game/app/tests/scripts/xdrive.sh"
 	. "$here/replays.sh"
 	fresh_home
 	replay_settings

@@ -38,7 +38,7 @@ fail() {
 	rm -rf "$home"
 	exit 1
 }
-. "$here/../../../game/app/xdrive.sh"
+. "$here/../../../game/app/tests/scripts/xdrive.sh"
 . "$here/../replays.sh"
 fresh_home
 replay_settings

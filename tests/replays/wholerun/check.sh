@@ -16,7 +16,7 @@ fail() {
 	[ -n "${pid:-}" ] && kill "$pid" 2> /dev/null
 	exit 1
 }
-. "$(dirname "$0")/../../../game/app/xdrive.sh"
+. "$(dirname "$0")/../../../game/app/tests/scripts/xdrive.sh"
 . "$(dirname "$0")/../replays.sh"
 . "$(dirname "$0")/wholerun.sh"
 fresh_home

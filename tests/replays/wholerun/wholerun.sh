@@ -1,8 +1,8 @@
-# Sourced after game/app/xdrive.sh and tests/replays/replays.sh by the scripts that record and replay the
+# Sourced after game/app/tests/scripts/xdrive.sh and tests/replays/replays.sh by the scripts that record and replay the
 # whole run (record.sh, check.sh). The caller sets home, base and log (fresh_home, replay_settings) and
 # program, and defines fail.
 #
-# The run is the whole-run check's (game/app/check_wholerun.sh) on the shipped campaign with
+# The run is the whole-run check's (game/app/tests/scripts/check_wholerun.sh) on the shipped campaign with
 # "--short-levels": each level its first room (the map's "Intro" set piece) and its last (the "Outro"),
 # Right held out of the City's exit and out of the Wilderness's, into the ending. It is recorded from the
 # City's first room: the quick start's editor hint places the Intro set piece, prefab (4, 32), where the

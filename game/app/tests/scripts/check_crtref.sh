@@ -7,12 +7,12 @@
 # (each channel's |difference| x 16) in the temporary folder and names them. The golden is rewritten
 # only by the documented command:
 #   TAVRIN_REWRITE_GOLDENS=1 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" \
-#     sh game/app/check_crtref.sh build/tavrin
+#     sh game/app/tests/scripts/check_crtref.sh build/tavrin
 # Runs on an X server of its own: tools/own-display.sh 1280x720x24 sh check_crtref.sh program
 set -u
 name=check_crtref
 program=$1
-golden="$(cd "$(dirname "$0")" && pwd)/tests/golden/crtpicture/tavrin_crtref.ppm"
+golden="$(cd "$(dirname "$0")/.." && pwd)/golden/crtpicture/tavrin_crtref.ppm"
 . "$(dirname "$0")/menukeys.sh"
 
 cat > "$home/picture.py" << 'PY'

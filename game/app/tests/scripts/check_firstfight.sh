@@ -32,7 +32,7 @@ fresh_home
 mkdir "$home/program"
 cp "$program" "$(dirname "$program")"/*.npk "$home/program/" || fail "the program and its packs could not be copied"
 for file in XP_Moves.xdd XP_Yard.map XP_Heath.map XP_Lane.map XP_MovesTiles.col XP_EntInst_00007f07.ndd; do
-	cp "$fixtures/$file" "$home/program/" || fail "no fixture $fixtures/$file (build tavrin_moves_scene_tests)"
+	cp "$fixtures/$file" "$home/program/" || fail "no fixture $fixtures/$file (build tavrin_game_player_tests)"
 done
 
 # Reads a screenshot: "gap hearts", the units between the tunic's front (right) edge and the rat's grey

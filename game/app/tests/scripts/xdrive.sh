@@ -162,7 +162,7 @@ copy_with_moves_fixture() {
 	cp "$1" "$(dirname "$1")"/*.npk "$home/program/" || fail "the program and its packs could not be copied"
 	for file in XP_Moves.xdd XP_Yard.map XP_Heath.map XP_MovesTiles.col XP_EntInst_00007f01.ndd XP_EntInst_00007f02.ndd \
 		XP_EntInst_00007f03.ndd XP_EntInst_00007f04.ndd XP_EntInst_00007f05.ndd XP_EntInst_00007f06.ndd; do
-		cp "$2/$file" "$home/program/" || fail "no fixture $2/$file (build tavrin_moves_scene_tests)"
+		cp "$2/$file" "$home/program/" || fail "no fixture $2/$file (build tavrin_game_player_tests)"
 	done
 	copy="$home/program/$(basename "$1")"
 }
