@@ -389,21 +389,36 @@ function(tavrin_test name)
 endfunction()
 
 # tavrin_key_check(name LABEL label... TIMEOUT seconds COMMAND command... [ENVIRONMENT var=value...]
-# [RUN_SERIAL]): a check that drives the program as shipped by keys sent through the X server
-# (xdotool), a script under game/app or tests/ with its command line. It takes the display's lock
-# ("tavrin_window"), one such check at a time, and carries the label "keycheck" beside its own:
-# tools/test.sh runs the key checks in the native build only, and leaves them out of the sanitizer
-# build's run (the recorded-run replays and the scene tests run the whole program there). A check that
-# presses no key is an add_test of its own.
+# [RUN_SERIAL] [SCREEN WIDTHxHEIGHTxDEPTH]): a check that drives the program as shipped by keys sent
+# through the X server (xdotool), a script under game/app/tests/scripts or tests/ with its command line.
+# Each check runs on a virtual X server of its own (tools/own-display.sh; 1280x720x24 unless SCREEN
+# says), so its window has that server's keyboard focus to itself and several checks run at once; a
+# lock file the command names (the scripts take the input tests' lock around their keys) becomes one of
+# the check's own, as nothing else types on its server. A check counts as two of CTest's parallel jobs
+# (the program and its software renderer keep about two cores busy), and carries the label "keycheck"
+# beside its own: tools/test.sh runs the key checks in the native build only, and leaves them out of
+# the sanitizer build's run (the recorded-run replays and the scene tests run the whole program there).
+# A check that presses no key is an add_test of its own.
 function(tavrin_key_check name)
-  cmake_parse_arguments(ARG "RUN_SERIAL" "TIMEOUT" "LABEL;COMMAND;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "RUN_SERIAL" "TIMEOUT;SCREEN" "LABEL;COMMAND;ENVIRONMENT" ${ARGN})
   if(NOT ARG_LABEL OR NOT ARG_TIMEOUT OR NOT ARG_COMMAND)
     message(FATAL_ERROR "tavrin_key_check(${name}): LABEL, TIMEOUT and COMMAND are needed")
   endif()
-  add_test(NAME ${name} COMMAND ${ARG_COMMAND})
+  if(NOT ARG_SCREEN)
+    set(ARG_SCREEN 1280x720x24)
+  endif()
+  set(command)
+  foreach(argument IN LISTS ARG_COMMAND)
+    if(argument MATCHES "\\.lock$")
+      set(argument ${PROJECT_BINARY_DIR}/keychecks/${name}.lock)
+    endif()
+    list(APPEND command "${argument}")
+  endforeach()
+  file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/keychecks)
+  add_test(NAME ${name} COMMAND bash ${PROJECT_SOURCE_DIR}/tools/own-display.sh ${ARG_SCREEN} ${command})
   set_property(TEST ${name} PROPERTY LABELS ${ARG_LABEL} keycheck)
   set_property(TEST ${name} PROPERTY TIMEOUT ${ARG_TIMEOUT})
-  set_property(TEST ${name} PROPERTY RESOURCE_LOCK tavrin_window)
+  set_property(TEST ${name} PROPERTY PROCESSORS 2)
   if(ARG_ENVIRONMENT)
     set_property(TEST ${name} PROPERTY ENVIRONMENT ${ARG_ENVIRONMENT})
   endif()

@@ -236,6 +236,8 @@ void TavrinTitleScreenMenu::Handle(const EMenuMessage& message, void* data)
 		break;
 	case MenuMsg_Closed:
 	case MenuMsg_Covered:
+		// Uncovered again, it says anew when it takes input.
+		bWasAcceptingInput = false;
 		SetLogoVisible(false);
 		if (game != nullptr)
 			game->StopTitleTheme();

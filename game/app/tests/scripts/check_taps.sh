@@ -78,7 +78,11 @@ tap Return
 walk_options "frames at full speed"
 slow_down
 walk_options "five frames a second"
+# The title comes back behind the menus' fade: the picture is read once it takes input again.
+buttons_n=$(count "Title screen takes input: buttons")
 tap Escape
+await "Title screen takes input: buttons" $((buttons_n + 1)) "Escape on Options did not bring the title's buttons back"
+settle "$home/shot.ppm"
 [ "$(selected "$home/shot.ppm" $title_rows)" = 1 ] || fail "Escape did not go back to the title on Options"
 tap Up
 walk_title "five frames a second"

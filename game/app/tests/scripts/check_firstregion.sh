@@ -45,7 +45,7 @@ fresh_home
 # The program and its packs, with the shipped session definition given a seed beside them.
 mkdir "$home/program"
 cp "$program" "$(dirname "$program")"/*.npk "$home/program/" || fail "the program and its packs could not be copied"
-session="$(dirname "$0")/../../content/game/defs/Session.xml"
+session="$(dirname "$0")/../../../../content/game/defs/Session.xml"
 grep -q '^<Seed/>$' "$session" || fail "the shipped session definition has no empty Seed block to give a seed"
 sed "s|^<Seed/>\$|<Seed><EZNode FixedTimeSeed=\"$seed\"/></Seed>|" "$session" > "$home/Session.xml"
 "$defcook" cook "$home/Session.xml" "$home/program/Session.ndd" > /dev/null || fail "the session definition did not cook"
