@@ -115,7 +115,10 @@ step() {
 	[ "$bands" -ge "$4" ] || fail "$3: $bands text rows, not $4 ($out"_"$2.png)"
 }
 
-start 'FixedEngineFPS: 60\n[Video]\nFullscreen: false\nWidthWindowed: 640\nHeightWindowed: 480\n'
+# Engine time in real time: with a fixed engine step every frame counts a sixtieth of a second however
+# short it is, so where frames come faster than sixty a second a 0.1 s press is held past the held-key
+# repeat's first 0.35 s and rightly moves twice.
+start 'FixedEngineFPS: 0\n[Video]\nFullscreen: false\nWidthWindowed: 640\nHeightWindowed: 480\n'
 title_play
 for character in "XK_Starling (Playable).ndd" "XK_Grackle (Playable).ndd"; do
 	xdotool keydown Right sleep 0.1 keyup Right
