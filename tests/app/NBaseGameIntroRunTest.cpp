@@ -84,7 +84,9 @@ TEST(BaseGameIntroRun, TheMakersSplashIsOnScreenTwoSecondsIn)
 	NMessageBox::Sink previous = NMessageBox::SetSink(IgnoreBox);
 
 	IntroRunGame* game = new IntroRunGame();
-	game->MaxFrames = 3000;
+	// Only a guard against a loop that never ends: start-up throttling holds game time still for up to
+	// five seconds of real time, however many frames a loaded machine fits into them.
+	game->MaxFrames = 20000;
 	char commandLine[1] = {0};
 	game->run(nullptr, nullptr, commandLine, 0);
 	const bool bCaptured = game->bCaptured;
