@@ -1,29 +1,24 @@
 // The throw informant with the animation's attachment spawner, the bullet emitter's streams and the
-// boomerang's acceleration, on entities built from cooked definitions through the game's tables.
+// boomerang's acceleration, on entities built from cooked definitions with combat's rows and those below
+// it. (The shipped bullet, of the player tier's entity class, is with the game's tests.)
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "TablesFixture.h"
+#include "CombatTestRows.h"
+#include "RowsTestSupport.h"
 #include "combat/AttachmentInformantComponent.h"
 #include "combat/BoomerangComponent.h"
 #include "combat/BulletComponent.h"
 #include "components/NAnimComponent.h"
-#include "components/NAllegianceComponent.h"
 #include "components/FakeComponentGameHost.h"
-#include "components/NDefaultVocabulary.h"
-#include "components/NDeleteComponent.h"
-#include "components/NHealthComponent.h"
-#include "components/NLifetimeComponent.h"
 #include "components/NFacingComponent.h"
 #include "components/NTagComponent.h"
 #include "data/NDefMgr.h"
 #include "entity/NDataComponent.h"
-#include "physics/NCollisionComponent.h"
 #include "physics/NSpatialComponent.h"
-#include "support/TestSupport.h"
 
 namespace
 {
@@ -43,12 +38,14 @@ void RecordDynamic(NEntity* entity)
 	gDynamic.push_back(entity);
 }
 
-class ProjectileTest : public TablesFixture
+class ProjectileTest : public RowsFixture
 {
 protected:
+	ProjectileTest() : RowsFixture(CombatTestRows()) {}
+
 	void SetUp() override
 	{
-		TablesFixture::SetUp();
+		RowsFixture::SetUp();
 		Defs.Add("Bomb.ndd", BombText);
 		NDefMgr::GetInstance()->MapNameToFilename(NHashedString("Bomb"), NHashedString("Bomb.ndd"));
 		Host.Added = &RecordDynamic;
@@ -58,7 +55,7 @@ protected:
 		for (NEntity* entity : gDynamic)
 			NEntityFactory::DestroyEntity(entity);
 		gDynamic.clear();
-		TablesFixture::TearDown();
+		RowsFixture::TearDown();
 	}
 	static AttachmentInformantComponent* InformantOf(NEntity* entity)
 	{
@@ -311,38 +308,6 @@ TEST_F(ProjectileTest, AnglesAimTheShotAndBadRatesAreBoundedPerStep)
 	streams->Tick_CalcUpdate(1.0f / 64.0f, ETickGroup_GameFixed);
 	EXPECT_EQ(gDynamic.size(), before + 2 + 2 + 2 * BulletComponent::MaxShotsPerStep) << "and again next step";
 	NEntityFactory::DestroyEntity(storm);
-}
-
-TEST_F(ProjectileTest, TheGamesBulletHurtsLivesThreeSecondsAndGoesWhenItsBouncesRunOut)
-{
-	// The engine's words ("delete" among them), as the game's start-up installs them.
-	InstallDefaultVocabulary();
-	Defs.Add("Bullet.ndd", testsupport::ReadFile(testsupport::SourcePath("content/game/defs/Bullet.xml")));
-	BulletStream stream;
-	stream.Speed = 60.0f;
-	stream.Bounces = 2;
-	NSpatialComponent emitter(EEnforcement_None);
-	NEntity* bullet = BulletComponent::Fire(stream, emitter);
-	ASSERT_NE(bullet, nullptr);
-	EXPECT_TRUE(bullet->IsA(NHashedString("TavrinEntity")));
-	EXPECT_NE(bullet->GetComponent<NHealthComponent>(), nullptr) << "its touch hurts the player";
-	NAllegianceComponent* side = bullet->GetComponent<NAllegianceComponent>();
-	ASSERT_NE(side, nullptr);
-	EXPECT_EQ(side->MyAllegiance, NAllegianceComponent::Allegiance_Enemy);
-	ASSERT_NE(bullet->GetComponent<NLifetimeComponent>(), nullptr);
-	EXPECT_FLOAT_EQ(bullet->GetComponent<NLifetimeComponent>()->LifetimeRemaining, 3.0f);
-
-	NCollisionComponent* collision = bullet->GetComponent<NCollisionComponent>();
-	ASSERT_NE(collision, nullptr);
-	const NHashedString touch("OnTouch");
-	collision->RunEvent(touch, collision->GetHandle(), NHandle());
-	EXPECT_FALSE(bullet->GetComponent<NDeleteComponent>()->Deleted) << "one bounce left";
-	GenericData bounces;
-	ASSERT_TRUE(bullet->GetComponent<NDataComponent>()->GetValue(NHashedString("Bounces"), bounces));
-	EXPECT_EQ(bounces.GetInt(), 1);
-	collision->RunEvent(touch, collision->GetHandle(), NHandle());
-	EXPECT_TRUE(bullet->GetComponent<NDeleteComponent>()->Deleted) << "the last bounce used up";
-	RemoveDefaultVocabulary();
 }
 
 TEST_F(ProjectileTest, ABoomerangComesBackAgainstItsFacing)

@@ -5,21 +5,25 @@
 
 #include <string>
 
-#include "TablesFixture.h"
+#include "CombatTestRows.h"
+#include "RowsTestSupport.h"
 #include "combat/DamageComponent.h"
 #include "components/DamageInstance.h"
 #include "components/NHealthComponent.h"
+#include "entity/NLogicCore.h"
 #include "combat/TavrinDamageModifiers.h"
 
 namespace
 {
 
-class DamageRulesTest : public TablesFixture
+class DamageRulesTest : public RowsFixture
 {
 protected:
+	DamageRulesTest() : RowsFixture(CombatTestRows()) {}
+
 	void SetUp() override
 	{
-		TablesFixture::SetUp();
+		RowsFixture::SetUp();
 		NHealthComponent::dModifyDamage.Functions.clear();
 		NHealthComponent::dModifyDamage.Functions.push(&TavrinDamageModifiers::ModifyDamage);
 		Defs.Add("Attacker.ndd", "<Allegiance Name=\"Player\"/>");
@@ -27,7 +31,7 @@ protected:
 	void TearDown() override
 	{
 		NHealthComponent::dModifyDamage.Functions.clear();
-		TablesFixture::TearDown();
+		RowsFixture::TearDown();
 	}
 
 	// A victim of 100 health on the enemy side, without invulnerability, carrying the rules.

@@ -2,10 +2,13 @@
 // order, as the engine's health component applies every hit.
 #include <gtest/gtest.h>
 
-#include "TablesFixture.h"
+#include "CombatTestRows.h"
+#include "RowsTestSupport.h"
 #include "combat/DamageComponent.h"
+#include "combat/TavrinDamageModifiers.h"
 #include "components/DamageInstance.h"
 #include "components/NHealthComponent.h"
+#include "entity/NLogicCore.h"
 #include "physics/NAttachmentComponent.h"
 #include "physics/NBasingComponent.h"
 #include "physics/NCollisionComponent.h"
@@ -26,19 +29,21 @@ DamageRule Rule(EDamageRole role, EDamageRuleOp op, const char* field, float val
 }
 
 // The modifier alone in the health component's list, as the game's start-up leaves it.
-class DamageModifier : public TablesFixture
+class DamageModifier : public RowsFixture
 {
 protected:
+	DamageModifier() : RowsFixture(CombatTestRows()) {}
+
 	void SetUp() override
 	{
-		TablesFixture::SetUp();
+		RowsFixture::SetUp();
 		NHealthComponent::dModifyDamage.Functions.clear();
 		NHealthComponent::dModifyDamage.Functions.push(&TavrinDamageModifiers::ModifyDamage);
 	}
 	void TearDown() override
 	{
 		NHealthComponent::dModifyDamage.Functions.clear();
-		TablesFixture::TearDown();
+		RowsFixture::TearDown();
 	}
 	DamageInstance Hit(NEntity* instigator, NEntity* causer, NEntity* target, float damage = 4.0f)
 	{

@@ -1,10 +1,11 @@
 // The combat component's attack states, targets, saved block and instigator chain, and the contact
-// switch, on entities built from cooked definitions through the game's tables.
+// switch, on entities built from cooked definitions with combat's rows and those below it.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "TablesFixture.h"
+#include "CombatTestRows.h"
+#include "RowsTestSupport.h"
 #include "combat/CombatComponent.h"
 #include "combat/ContactComponent.h"
 #include "components/NAnimComponent.h"
@@ -17,9 +18,11 @@
 namespace
 {
 
-class CombatTest : public TablesFixture
+class CombatTest : public RowsFixture
 {
 protected:
+	CombatTest() : RowsFixture(CombatTestRows()) {}
+
 	// The GUID text of a built entity, as definitions and saves name it.
 	static std::string GUIDOf(NEntity* entity)
 	{

@@ -13,17 +13,16 @@
 #include <vector>
 
 #include "EconomyFixture.h"
+#include "LootDrops.h"
 #include "combat/AutoCollectComponent.h"
 #include "combat/LootComponent.h"
 #include "combat/OstrikItemComponent.h"
 #include "core/NTableSine.h"
-#include "core/NTickable.h"
-#include "data/NConfigFile.h"
 #include "components/NRNGComponent.h"
 #include "data/NDefFile.h"
 #include "data/NDefMgr.h"
+#include "entity/NLogicCore.h"
 #include "physics/NSpatialComponent.h"
-#include "world/TavrinTile.h"
 
 // A counting allocator: the pricing case counts what one call allocates.
 namespace
@@ -639,17 +638,7 @@ TEST_F(EconomyTest, BuyingTheLastUnitTakesTheCoinsAndSellsOutAcrossASave)
 
 namespace
 {
-// What dropped: every dynamic entity's definition file, position and velocity.
-struct Dropped
-{
-	std::string File;
-	float X, Y, VX, VY;
-	bool operator==(const Dropped&) const = default;
-};
-
-// Dropped things block nothing (filter 0), so a roll's scatter is never stopped by an earlier drop.
-const char* CoinText = "<Spatial/><Collision><Primitive Name=\"Body\" Type=\"Box\" Default=\"true\" Filter=\"0\">"
-                       "<Extents><Vector X=\"2\" Y=\"2\"/></Extents></Primitive></Collision>";
+using loottest::Dropped;
 
 class LootTest : public EconomyTest
 {
@@ -658,7 +647,7 @@ protected:
 	{
 		EconomyTest::SetUp();
 		for (const char* name : {"Coin.ndd", "Gem.ndd", "Ring.ndd", "Big Heart (Ostrik).ndd"})
-			Defs.Add(name, CoinText);
+			Defs.Add(name, loottest::CoinText);
 	}
 	// An entity with a spatial component at (100, 50), a stream "loot" seeded 0x1234 and the loot
 	// block given (the Loot element's content and keys).
@@ -676,25 +665,13 @@ protected:
 	}
 	void TearDown() override
 	{
-		Game.playerEntity = nullptr;
+		Host.Player = nullptr;
 		for (NEntity* entity : Built)
 			NEntityFactory::DestroyEntity(entity);
 		Built.clear();
 		EconomyTest::TearDown();
 	}
-	std::vector<Dropped> Drops() const
-	{
-		std::vector<Dropped> drops;
-		for (uint32_t i = 0; i < Game.DynamicEntities.Count; ++i)
-		{
-			NEntity* entity = Game.DynamicEntities.Data[i];
-			NSpatialComponent* spatial = entity->GetComponent<NSpatialComponent>();
-			const std::string file = entity->DefFiles.Count > 0 ? entity->DefFiles.Data[0].getString() : "";
-			drops.push_back({file, spatial->Game_Curr.Position.x, spatial->Game_Curr.Position.y,
-			                 spatial->Game_Curr.Velocity.x, spatial->Game_Curr.Velocity.y});
-		}
-		return drops;
-	}
+	std::vector<Dropped> Drops() const { return loottest::DropsOf(Host.Added); }
 	static LootComponent* LootOf(NEntity* entity) { return entity->GetComponent<LootComponent>(); }
 
 	std::vector<NEntity*> Built;
@@ -735,7 +712,7 @@ TEST_F(LootTest, ASeedRepeatsItemsPlacesAndVelocitiesInItsDrawOrder)
 	                         "Weight=\"1\"/><Roll Drop=\"Ring\" Weight=\"0\"/></Opportunity>";
 	LootOf(Dropper(keys, body))->DropLoot(nullptr, nullptr);
 	const std::vector<Dropped> first = Drops();
-	Game.ClearDynamicEntities(false);
+	ClearDynamicEntities();
 	LootOf(Dropper(keys, body))->DropLoot(nullptr, nullptr);
 	EXPECT_EQ(Drops(), first) << "the same seed drops the same";
 	ASSERT_EQ(first.size(), 3u);
@@ -765,7 +742,7 @@ TEST_F(LootTest, AScatterIntoAWallStopsAtTheWall)
 	LootOf(Dropper("Radius=\"50\"", body))->DropLoot(nullptr, nullptr);
 	const float open = Drops()[0].Y;
 	ASSERT_GT(open, 62.0f) << "this seed scatters the coin downward, past the floor below";
-	Game.ClearDynamicEntities(false);
+	ClearDynamicEntities();
 	// A floor whose top is at y 58, under the drop point.
 	Defs.Add("Floor.ndd", "<Spatial><Position><Vector X=\"100\" Y=\"60\"/></Position></Spatial><Collision>"
 	                      "<Primitive Name=\"Body\" Type=\"Box\" Default=\"true\" Filter=\"1\"><Extents>"
@@ -811,7 +788,7 @@ TEST_F(LootTest, TablesNoDrawFallsInDropNothing)
 	};
 	for (const Case& c : cases)
 	{
-		Game.ClearDynamicEntities(false);
+		ClearDynamicEntities();
 		LootOf(Dropper("", c.Body))->DropLoot(nullptr, nullptr);
 		EXPECT_EQ(Drops().size(), c.Drops) << c.Name;
 	}
@@ -822,7 +799,7 @@ TEST_F(LootTest, HeldSpecialItemsAreSkippedIgnoringCaseAndTheFallbackIsRecordedO
 	NEntity* player = NewEntity();
 	OstrikItemComponent* held = player->AddComponent<OstrikItemComponent>();
 	held->HeldItems.push("gem");
-	Game.playerEntity = player;
+	Host.Player = player;
 	NEntity* dropper = Dropper("", "<Opportunity OstrikHack=\"true\"><Roll Drop=\"Gem\" Weight=\"5\"/>"
 	                               "<Roll Drop=\"Ring\" Weight=\"1\"/></Opportunity>");
 	for (int i = 0; i < 3; ++i)
@@ -837,96 +814,20 @@ TEST_F(LootTest, HeldSpecialItemsAreSkippedIgnoringCaseAndTheFallbackIsRecordedO
 	EXPECT_EQ(names, (std::vector<std::string>{"gem", "Ring", "Big Heart (Ostrik)"}));
 
 	// A player without the list: no filtering.
-	Game.playerEntity = NewEntity();
-	Game.ClearDynamicEntities(false);
+	Host.Player = NewEntity();
+	ClearDynamicEntities();
 	LootOf(Dropper("", "<Opportunity OstrikHack=\"true\"><Roll Drop=\"Gem\" Weight=\"1\"/></Opportunity>"))
 	    ->DropLoot(nullptr, nullptr);
 	ASSERT_EQ(Drops().size(), 1u);
 	EXPECT_EQ(Drops()[0].File, "Gem.ndd");
 }
 
-TEST_F(LootTest, TheVerbRollsEveryTableAndABrokenSoftBlockDropsTheWorldsSoftLoot)
+TEST_F(LootTest, TheVerbRollsEveryTableWhateverItsArguments)
 {
 	NEntity* dropper = Dropper("", "<Opportunity Name=\"A\"><Roll Drop=\"Coin\" Weight=\"1\"/></Opportunity>"
 	                               "<Opportunity Name=\"B\"><Roll Drop=\"Gem\" Weight=\"1\"/></Opportunity>");
 	NLogicCore::Action(NString("droploot 7 Nothing"), dropper->GetHandle(), NHandle());
 	EXPECT_EQ(Drops().size(), 2u) << "every table, whatever the arguments";
-
-	Game.ClearDynamicEntities(false);
-	Defs.Add("WorldLoot.ndd", "<RNG><Rand Name=\"loot\" Seed=\"99\"/></RNG>"
-	                          "<Loot RNG=\"loot\"><Opportunity Name=\"Soft\"><Roll Drop=\"Coin\" Weight=\"1\"/>"
-	                          "</Opportunity><Opportunity Name=\"Hard\"><Roll Drop=\"Gem\" Weight=\"1\"/></Opportunity>"
-	                          "</Loot>");
-	ASSERT_NE(Game.sessionEntities.BuildWorldLootEntity(), nullptr);
-	Game.worldHost.OnBlockDestroyed(NVec2(40.0f, 24.0f), TT_Soft);
-	std::vector<Dropped> drops = Drops();
-	ASSERT_EQ(drops.size(), 1u) << "the coin (no sparkle definition here)";
-	EXPECT_EQ(drops[0].File, "Coin.ndd");
-	EXPECT_EQ(drops[0].X, 40.0f);
-	EXPECT_EQ(drops[0].Y, 24.0f);
-	Game.sessionEntities.DestroyWorldLootEntity();
-}
-
-namespace
-{
-// A blast: its first update breaks a Soft block at (40, 24). Built during a step, it gets that update
-// in the tick manager's adoption pass at the step's end.
-class Blast : public NTickableGameFixed
-{
-public:
-	explicit Blast(TavrinGame& game) : Game(game) {}
-	void Tick_CalcUpdate(float, unsigned char mask) override
-	{
-		if ((mask & ETickGroup_GameFixed) != 0 && !bBroke)
-			Game.worldHost.OnBlockDestroyed(NVec2(40.0f, 24.0f), TT_Soft);
-		bBroke = true;
-	}
-	void Tick_CommitUpdate(float, unsigned char) override {}
-	TavrinGame& Game;
-	bool bBroke = false;
-};
-
-// A bomb that bursts into a blast in its first fixed step.
-class Bomb : public NTickableGameFixed
-{
-public:
-	explicit Bomb(TavrinGame& game) : Game(game) {}
-	void Tick_CalcUpdate(float, unsigned char mask) override
-	{
-		if ((mask & ETickGroup_GameFixed) != 0 && Burst == nullptr)
-			Burst = std::make_unique<Blast>(Game);
-	}
-	void Tick_CommitUpdate(float, unsigned char) override {}
-	TavrinGame& Game;
-	std::unique_ptr<Blast> Burst;
-};
-} // namespace
-
-// The blast's block breaks in the adoption pass: its loot waits for the end of the game step instead of
-// joining the tick manager in the middle of that pass (which the log would report per new tickable).
-TEST_F(LootTest, ABlockBrokenInTheAdoptionPassDropsItsLootWhenTheStepEnds)
-{
-	Defs.Add("WorldLoot.ndd", "<RNG><Rand Name=\"loot\" Seed=\"99\"/></RNG>"
-	                          "<Loot RNG=\"loot\"><Opportunity Name=\"Soft\"><Roll Drop=\"Coin\" Weight=\"1\"/>"
-	                          "</Opportunity></Loot>");
-	ASSERT_NE(Game.sessionEntities.BuildWorldLootEntity(), nullptr);
-	Game.ClearDynamicEntities(false);
-	Bomb bomb(Game);
-	NConfigFile::GetInstance()->Access(gNullStr, NHashedString("DoLogging"))->Value.Bool = true;
-	testing::internal::CaptureStdout();
-	Game.update_game();
-	const std::string out = testing::internal::GetCapturedStdout();
-	NConfigFile::GetInstance()->Access(gNullStr, NHashedString("DoLogging"))->Value.Bool = false;
-	ASSERT_NE(bomb.Burst, nullptr);
-	EXPECT_TRUE(bomb.Burst->bBroke) << "the blast's first update ran in the same step";
-	EXPECT_EQ(out.find("mid-post-tick"), std::string::npos) << out;
-	const std::vector<Dropped> drops = Drops();
-	ASSERT_EQ(drops.size(), 1u) << "the coin, by the end of the step";
-	EXPECT_EQ(drops[0].File, "Coin.ndd");
-	EXPECT_EQ(drops[0].X, 40.0f);
-	EXPECT_EQ(drops[0].Y, 24.0f);
-	Game.ClearDynamicEntities(false);
-	Game.sessionEntities.DestroyWorldLootEntity();
 }
 
 // ---- The pickup burst ----

@@ -61,7 +61,7 @@ std::string PrintNode(BaseNode* node)
 
 void EconomyTest::SetUp()
 {
-	GameTablesFixture::SetUp();
+	RowsFixture::SetUp();
 	NStreamMgr::GetInstance()->AddSourceFolder(Strings.Path().c_str());
 	StringsBody = StringsText;
 	ReloadStrings();
@@ -77,12 +77,19 @@ void EconomyTest::ReloadStrings()
 	NLocMgr::GetInstance()->SetDefaultPath("", false);
 }
 
+void EconomyTest::ClearDynamicEntities()
+{
+	for (NEntity* entity : Host.Added)
+		NEntityFactory::DestroyEntity(entity);
+	Host.Added.clear();
+}
+
 void EconomyTest::TearDown()
 {
 	Entities.clear();
-	Game.ClearDynamicEntities(false);
+	ClearDynamicEntities();
 	NLocMgr::DestroyInstance();
-	GameTablesFixture::TearDown();
+	RowsFixture::TearDown();
 }
 
 void EconomyTest::Item(const std::string& name, const std::string& xml)

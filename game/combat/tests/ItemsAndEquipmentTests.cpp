@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "VerbsFixture.h"
+#include "CombatTestRows.h"
+#include "VerbsTestSupport.h"
 #include "combat/EquipmentComponent.h"
 #include "combat/SalableComponent.h"
 #include "combat/SubWeapDirComponent.h"
@@ -22,7 +23,6 @@
 #include "support/TestSupport.h"
 #include "ui/NDialogHost.h"
 #include "ui/NDialogProviderComponent.h"
-#include "base/GameHost.h"
 
 namespace
 {
@@ -49,8 +49,9 @@ std::string EventfulItem(const char* name, const char* location)
 	return xml + "</Equipment>";
 }
 
-// The game's string look-up, as the running game's dialog host answers it for the dialogs and the
-// shops; every other answer is the one given without a game.
+// The game's string look-up for the dialogs and the shops, as the running game answers it: the text
+// of the kernel's table (its prefix "XK_" and the file), else the miss text; every other answer is the
+// one given without a game.
 class StringsHost final : public NDialogHost
 {
 public:
@@ -58,7 +59,14 @@ public:
 	NFont* GetDefaultFont() override { return nullptr; }
 	NString ResolveLocSource(const char* file, NHashedString section, NHashedString key) override
 	{
-		return GameHost::Installed()->ResolveLocSource(file, section, key);
+		NLocMgr* loc = NLocMgr::GetInstance();
+		const NHashedString table((std::string("XK_") + file).c_str());
+		bool localized = false;
+		if (loc->HasString(table, section, key, localized))
+			return loc->GetString(table, section, key);
+		const std::string miss = "[Unable to resolve string " + std::string(file) + "." + FakeGameHost::Text(section) +
+		                         "." + FakeGameHost::Text(key) + ".]";
+		return NString(miss.c_str());
 	}
 	void PlayDialogAudio(int32_t) override {}
 	void SetTimeDilationFactor(NHashedString, float) override {}
@@ -71,12 +79,14 @@ public:
 	}
 };
 
-class Items : public GameVerbsFixture
+class Items : public AreaVerbsFixture
 {
 protected:
+	Items() : AreaVerbsFixture(CombatTestRows()) {}
+
 	void SetUp() override
 	{
-		GameVerbsFixture::SetUp();
+		AreaVerbsFixture::SetUp();
 		gEvents.clear();
 		NLogicApplicator::AddActionCallback(&RecordingAction);
 		Strings.Write("XK_Strings.txt", "[Items]\r\nSword = Sword\r\nA = a\r\nNothing = \r\nSwordDesc = Sharp\r\n");
@@ -84,18 +94,17 @@ protected:
 		NLocMgr::DestroyInstance();
 		NLocMgr::GetInstance()->AddStringFile("XK_Strings.txt");
 		NLocMgr::GetInstance()->SetDefaultPath("", false);
-		Game.kernelPrefix = NString("XK_");
-		NDialogHost::Install(&Host);
+		NDialogHost::Install(&Dialogs);
 	}
 	void TearDown() override
 	{
 		NDialogHost::Install(nullptr);
 		NLocMgr::DestroyInstance();
-		GameVerbsFixture::TearDown();
+		AreaVerbsFixture::TearDown();
 	}
 
 	testsupport::TempDir Strings;
-	StringsHost Host;
+	StringsHost Dialogs;
 };
 
 TEST_F(Items, FactsComeFromTheLastSalableBlockWithTheKey)

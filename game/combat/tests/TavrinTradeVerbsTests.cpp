@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "VerbsFixture.h"
+#include "CombatTestRows.h"
+#include "VerbsTestSupport.h"
 #include "combat/EquipmentComponent.h"
 #include "combat/SubWeapDirComponent.h"
 #include "combat/VendorComponent.h"
@@ -31,12 +32,14 @@ bool RecordingAction(const NHashedString& verb, const NUtilVector<NString>& toke
 	return true;
 }
 
-class TradeVerbs : public VerbsFixture
+class TradeVerbs : public AreaVerbsFixture
 {
 protected:
+	TradeVerbs() : AreaVerbsFixture(CombatTestRows()) {}
+
 	void SetUp() override
 	{
-		VerbsFixture::SetUp();
+		AreaVerbsFixture::SetUp();
 		gRecorded.clear();
 		NLogicApplicator::AddActionCallback(&RecordingAction);
 		Defs.Add("Potion", "<Salable Salable=\"true\" Consumable=\"true\"/>");
@@ -63,7 +66,7 @@ protected:
 		ClearAdded();
 		NEntityFactory::DestroyEntity(Hero);
 		NEntityFactory::DestroyEntity(Vendor);
-		VerbsFixture::TearDown();
+		AreaVerbsFixture::TearDown();
 	}
 	int Value(NEntity* entity, const char* name)
 	{

@@ -1,14 +1,17 @@
 #pragma once
 
 // The economy's tests: items, templates and vendors as cooked definitions in a temporary folder
-// (through the game's tables), string tables written beside them, entities assembled from components
-// (a customer with equipment and coins, a vendor with its dialog provider), and the dialog builders'
-// live trees printed as text.
+// (with the rows of combat and the tiers below it), string tables written beside them, entities
+// assembled from components (a customer with equipment and coins, a vendor with its dialog provider),
+// the dialog builders' live trees printed as text, and the game's questions answered by the shared fake
+// (Host), which keeps the entities handed to the game's dynamic list (Host.Added).
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "GameTablesFixture.h"
+#include "CombatTestRows.h"
+#include "RowsTestSupport.h"
+#include "base/tests/FakeGameHost.h"
 #include "combat/EquipmentComponent.h"
 #include "combat/VendorComponent.h"
 #include "entity/NDataComponent.h"
@@ -16,9 +19,11 @@
 #include "ui/NDialogComponent.h"
 #include "ui/NDialogProviderComponent.h"
 
-class EconomyTest : public GameTablesFixture
+class EconomyTest : public RowsFixture
 {
 public:
+	EconomyTest() : RowsFixture(CombatTestRows()) {}
+
 	// Every byte of text, image codes included.
 	static std::string Bytes(const NString& text);
 
@@ -54,8 +59,11 @@ protected:
 
 	// Writes the string tables and loads them again.
 	void ReloadStrings();
+	// Destroys the entities handed to the game's dynamic list, as the game's clearing does.
+	void ClearDynamicEntities();
 
 	testsupport::TempDir Strings;
 	std::string StringsBody;
 	std::vector<std::unique_ptr<NEntity>> Entities;
+	FakeGameHost Host;
 };

@@ -2,7 +2,7 @@
 // attached to its wielder strikes enemies once per contact through their health and the game's damage
 // rules, the wielder recoils from walls and refused hits or bounces on a down thrust, ladders are only
 // touched, Soft blocks break, titled enemies become the wielder's target, and steady steps allocate
-// nothing. Entities come from cooked definitions through the game's creation tables.
+// nothing. Entities come from cooked definitions with the rows of combat and the tiers below it.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "CombatTestRows.h"
 #include "FactoryTestSupport.h"
+#include "RowsTestSupport.h"
 #include "TileRoomSupport.h"
 #include "combat/CombatComponent.h"
 #include "components/NEntityFactory.h"
@@ -24,8 +26,6 @@
 #include "components/NAnimSequence.h"
 #include "components/NFacingComponent.h"
 #include "entity/NDataComponent.h"
-#include "entity/NDefaultActionCallbacks.h"
-#include "entity/NDefinitionApplicator.h"
 #include "entity/NLogicCore.h"
 #include "physics/NAttachmentComponent.h"
 #include "physics/NBasingComponent.h"
@@ -34,12 +34,8 @@
 #include "physics/NPhysicsComponent.h"
 #include "physics/NSpatialComponent.h"
 #include "combat/TavrinDamageModifiers.h"
-#include "tables/TavrinTables.h"
-#include "ui/NDefaultCreationCallbacks.h"
-#include "ui/NDefaultEntityCreationCallbacks.h"
 #include "world/WorldComponent.h"
-#include "player/tests/FakePlayerHost.h"
-#include "procgen/tests/FakeWorldHost.h"
+#include "world/tests/FakeWorldOnlyHost.h"
 
 // Counts allocations while gCounting is set, to show that a steady weapon step allocates nothing. The
 // replacement pair is malloc and free, which the compiler cannot see match.
@@ -111,14 +107,7 @@ protected:
 	void SetUp() override
 	{
 		TileRoomTest::SetUp();
-		NEntityFactory::EntityCreationCallbacks.clear();
-		NEntityFactory::AddEntityCreationCallback(&NDefaultEntityCreationCallbacks::DefaultEntityCreation);
-		NEntityFactory::AddEntityCreationCallback(&TavrinEntityCreationCallbacks::ExtendedEntityCreation);
-		NDefinitionApplicator::AddCreationCallback(&NDefaultCreationCallbacks::DefaultCreation);
-		NDefinitionApplicator::AddCreationCallback(&TavrinCreationCallbacks::ExtendedCreation);
-		NLogicApplicator::ActionCallbacks.clear();
-		NLogicApplicator::AddActionCallback(&NDefaultActionCallbacks::DefaultAction);
-		NLogicApplicator::AddActionCallback(&TavrinActionCallbacks::ExtendedAction);
+		rowstest::RegisterRows(CombatTestRows());
 		NHealthComponent::dModifyDamage.Functions.clear();
 		NHealthComponent::dModifyDamage.Functions.push(&TavrinDamageModifiers::ModifyDamage);
 		Game.World = &World;
@@ -142,8 +131,7 @@ protected:
 		for (NEntity* entity : Built)
 			NEntityFactory::DestroyEntity(entity);
 		NHealthComponent::dModifyDamage.Functions.clear();
-		NLogicApplicator::ActionCallbacks.clear();
-		NEntityFactory::EntityCreationCallbacks.clear();
+		rowstest::UnregisterRows();
 		TileRoomTest::TearDown();
 	}
 
@@ -203,8 +191,7 @@ protected:
 	NHealthComponent* WielderHealth() { return Wielder->GetComponent<NHealthComponent>(); }
 
 	entitytest::CookedDefs Defs;
-	FakeWorldHost Game;
-	FakePlayerHost Host{Game};
+	FakeWorldOnlyHost Game;
 	WorldComponent WorldState{EEnforcement_None};
 	std::vector<NEntity*> Built;
 	NEntity* Wielder = nullptr;
