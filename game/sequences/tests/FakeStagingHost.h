@@ -2,6 +2,7 @@
 
 // A recording fake of the sequences' host (StagingHost): it installs itself while it lives, answers
 // from its public members and writes the steps and requests into the shared fake's Calls, in order.
+#include <map>
 #include <set>
 #include <string>
 
@@ -42,14 +43,26 @@ public:
 	void EndCycleMeshes() override { Record("EndCycleMeshes"); }
 	NEntity* GetSessionEventEntity() override { return SessionEventEntity; }
 	NEntity* GetGroupManager() override { return GroupManager; }
-	NString GetLevelTitleText(NHashedString) override { return NString(); }
+	NString GetLevelTitleText(NHashedString key) override
+	{
+		const auto text = LevelTitleTexts.find(FakeGameHost::Text(key));
+		return text != LevelTitleTexts.end() ? NString(text->second.c_str()) : NString();
+	}
 	void SetHUDSuppression(NHashedString reason, bool on) override
 	{
 		Record("SetHUDSuppression " + FakeGameHost::Text(reason) + (on ? " on" : " off"));
+		if (on)
+			HUDSuppression.insert(FakeGameHost::Text(reason));
+		else
+			HUDSuppression.erase(FakeGameHost::Text(reason));
 	}
 	void SetStagingSuppression(bool suppressed) override
 	{
 		Record(suppressed ? "SetStagingSuppression on" : "SetStagingSuppression off");
+		if (suppressed)
+			HUDSuppression.insert("StagingSuppression");
+		else
+			HUDSuppression.erase("StagingSuppression");
 	}
 	void SetTimeDilationFactor(NHashedString name, float factor) override
 	{
@@ -67,6 +80,10 @@ public:
 	NEntity* SessionEventEntity = nullptr;
 	NEntity* GroupManager = nullptr;
 	std::set<std::string> PlayingTunes;
+	// The level-title texts by key ("NameHeader", "Name", …); an absent key answers empty.
+	std::map<std::string, std::string> LevelTitleTexts;
+	// The player's HUD suppression set as the requests left it.
+	std::set<std::string> HUDSuppression;
 
 private:
 	void Record(const std::string& call) { Game.Calls.push_back(call); }
