@@ -29,7 +29,11 @@ public:
 	void DestroyPlayer() override { Record("DestroyPlayer"); }
 	void DestroySessionEntities() override { Record("DestroySessionEntities"); }
 	void SuppressPauseMenuThisFrame() override { Record("SuppressPauseMenuThisFrame"); }
-	NGameMenu* GetTitleScreenMenu(bool) override { return nullptr; }
+	NGameMenu* GetTitleScreenMenu(bool pressStart) override
+	{
+		Record(pressStart ? "GetTitleScreenMenu true" : "GetTitleScreenMenu false");
+		return nullptr;
+	}
 	void PostIntro() override { Record("PostIntro"); }
 	void PrimaryRoomLoad(const NString& map, NPoint room, NHashedString, LoadFlags) override
 	{
@@ -67,6 +71,7 @@ public:
 	void SetTimeDilationFactor(NHashedString name, float factor) override
 	{
 		Record("SetTimeDilationFactor " + FakeGameHost::Text(name) + " " + std::to_string(factor));
+		DilationFactors[FakeGameHost::Text(name)] = factor;
 	}
 	void RefreshCameraEffects() override { Record("RefreshCameraEffects"); }
 	bool WriteDefaultSave() override
@@ -84,6 +89,17 @@ public:
 	std::map<std::string, std::string> LevelTitleTexts;
 	// The player's HUD suppression set as the requests left it.
 	std::set<std::string> HUDSuppression;
+	// The time-dilation factors by name as the requests left them.
+	std::map<std::string, float> DilationFactors;
+
+	// The game's time dilation: the product of the factors set (1 without any).
+	float Dilation() const
+	{
+		float product = 1.0f;
+		for (const auto& factor : DilationFactors)
+			product *= factor.second;
+		return product;
+	}
 
 private:
 	void Record(const std::string& call) { Game.Calls.push_back(call); }
