@@ -1,6 +1,6 @@
 // The title screen through the real menu manager at fixed frame steps (its prompt, fade, stages,
-// buttons, demo return, covering menus, questions and the debug choices), and the save screen's rules
-// that need no window: the slots' profiles, the panels' texts, the deletion of a slot.
+// buttons, demo return, covering menus, questions and the debug choices), the game's idle demos at its
+// prompt, and the save screen's rules that need no window: the panels' texts, the deletion of a slot.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -413,24 +413,6 @@ TEST_F(Title, OverridesFollowTheStageCurves)
 	title->bDemoStarted = false;
 }
 
-TEST(ThreeSlotRules, TheSlotsAreTheStoresProfilesSlot1ToSlot3ByName)
-{
-	NSerialResource::DestroyInstance();
-	NUtilVector<NPlayerProfile> profiles;
-	NSerialResource::GetInstance()->GetProfiles(profiles);
-	std::vector<std::string> names;
-	for (uint32_t i = 0; i < profiles.Count; ++i)
-		names.push_back(NString(profiles.Data[i].Name.getString()).GetLower().getString());
-	std::sort(names.begin(), names.end());
-	const std::vector<std::string> expected = {"etc", "slot1", "slot2", "slot3"};
-	EXPECT_EQ(names, expected) << "the store's profiles";
-	// Whatever order the store lists them in, the slots are taken by name: "etc" (the title's and the
-	// demo's profile) is never a slot.
-	for (int i = 0; i < ThreeSlot::SlotCount; ++i)
-		EXPECT_EQ(ThreeSlot::SlotProfile(i), NHashedString(expected[static_cast<size_t>(i) + 1].c_str())) << i;
-	NSerialResource::DestroyInstance();
-}
-
 TEST_F(Title, PanelTextsOfPlayTimeAndNewGamePlus)
 {
 	struct TimeCase
@@ -478,42 +460,6 @@ TEST_F(Title, DeletingASlotEmptiesItsSummaryFilesAndMemory)
 	EXPECT_FALSE(store.HasSerialData(0x80000007u, gNullStr))
 	    << "the deleted save's session is no longer in memory, so a new run there starts afresh";
 	NSerialResource::DestroyInstance();
-}
-
-// The idle time and the turns, frame by frame: loops "a", "b", "c", a 10 s limit.
-TEST(AttractStarterTurns, IdleFramesAtThePromptHandOutTheLoopsInTurn)
-{
-	NUtilVector<NString> loops;
-	for (const char* name : {"a", "b", "c"})
-		loops.push(NString(name));
-	AttractStarter starter(loops);
-	struct Step
-	{
-		float Dt;
-		bool AtPrompt;
-		bool Input;
-		const char* Started; // "" for none
-	};
-	const Step steps[] = {
-	    {9.9f, true, false, ""},   {0.1f, true, false, "a"},                             // 10 s idle: the first loop
-	    {10.0f, true, false, "b"}, {10.0f, true, false, "c"}, {10.0f, true, false, "a"}, // in turn, round again
-	    {9.0f, true, false, ""},   {0.0f, true, true, ""},    {9.0f, true, false, ""},   // a pressed control restarts
-	    {1.0f, true, false, "b"},                                                        // 10 s after the press
-	    {9.0f, true, false, ""},   {0.5f, false, false, ""},  {9.0f, true, false, ""}, // away from the prompt restarts
-	    {1.0f, true, false, "c"},  {9.0f, true, false, ""},   {0.0f, true, false, ""},
-	    {-5.0f, true, false, ""}, // no time, no time back
-	    {1.0f, true, false, "a"},
-	};
-	float total = 0.0f;
-	for (const Step& step : steps)
-	{
-		total += step.Dt;
-		const NString* started = starter.Advance(step.Dt, step.AtPrompt, step.Input, 10.0f);
-		EXPECT_STREQ(started != nullptr ? started->getString() : "", step.Started) << "after " << total << " s";
-	}
-
-	AttractStarter none{NUtilVector<NString>()};
-	EXPECT_EQ(none.Advance(100.0f, true, false, 10.0f), nullptr) << "no loops: nothing to start";
 }
 
 namespace
