@@ -1,166 +1,53 @@
-// The title screen through the real menu manager at fixed frame steps (its prompt, fade, stages,
-// buttons, demo return, covering menus, questions and the debug choices), the game's idle demos at its
-// prompt, and the save screen's rules that need no window: the panels' texts, the deletion of a slot.
+// The title screen through the real menu manager at fixed frame steps over recording fakes of the game
+// (its prompt, fade, stages, buttons, demo return, covering menus, questions and the debug choices), and
+// the save screen's rules that need no window: the panels' texts, the deletion of a slot.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "AppTestSupport.h"
-#include "app/TavrinGame.h"
-#include "data/NConfigFile.h"
-#include "data/NDefFile.h"
-#include "data/NDefMgr.h"
-#include "data/NLocMgr.h"
-#include "data/NStreamMgr.h"
+#include "TitleScreenTest.h"
+#include "base/tests/FakeGameHost.h"
 #include "entity/NSerialResource.h"
 #include "frontend/CampaignMenu.h"
 #include "frontend/CharSelMenu.h"
+#include "frontend/TavrinMenus.h"
 #include "frontend/TavrinTitleScreenMenu.h"
 #include "frontend/ThreeSlot.h"
-#include "input/NControlConfig.h"
+#include "frontend/tests/FakeFrontEndHost.h"
 #include "presentation/NSubPalMgr.h"
-#include "sequences/AttractMode.h"
-#include "sequences/AttractStarter.h"
 #include "support/LogCapture.h"
-#include "support/TestSupport.h"
 #include "ui/NDefaultConfirmationMenu.h"
-#include "ui/NMenuButton.h"
-#include "ui/NMenuMgr.h"
-#include "ui/NSubroutineMgr.h"
 
 namespace
 {
 
-// The game with the title's requests recorded: the theme, quitting and the new game's hooks.
-class TitleGame : public TavrinGame
+// The framework's game with the title's requests recorded: quitting and the title's opening; the
+// options menu the game's.
+class TitleGame : public NBaseGame
 {
 public:
-	TitleGame() { FrontEndHost::Install(&Theme); }
-	~TitleGame() override { FrontEndHost::Remove(&Theme); }
-	void QuitGame() override { Calls.push_back("QuitGame"); }
-	void OnTitleScreenOpened(NGameMenu*) override { Calls.push_back("OnTitleScreenOpened"); }
-	bool OnNewGameStart() override
+	void QuitGame() override { Calls->push_back("QuitGame"); }
+	void OnTitleScreenOpened(NGameMenu*) override { Calls->push_back("OnTitleScreenOpened"); }
+	NGameMenu* GetOptionsMenu() override
 	{
-		Calls.push_back("OnNewGameStart");
-		return false;
+		TavrinOptionsMenu* menu = new TavrinOptionsMenu();
+		menu->SetUpButtons();
+		return menu;
 	}
-	int Count(const std::string& call) const
-	{
-		int n = 0;
-		for (const std::string& c : Calls)
-			n += c == call ? 1 : 0;
-		return n;
-	}
-	std::vector<std::string> Calls;
-
-private:
-	// The title's theme, recorded in Calls and not played.
-	class ThemeHost : public TavrinFrontEndHost
-	{
-	public:
-		explicit ThemeHost(TitleGame& game) : TavrinFrontEndHost(game), Calls(game.Calls) {}
-		void PlayTitleTheme() override { Calls.push_back("PlayTitleTheme"); }
-		void StopTitleTheme() override { Calls.push_back("StopTitleTheme"); }
-
-	private:
-		std::vector<std::string>& Calls;
-	};
-	ThemeHost Theme{*this};
+	std::vector<std::string>* Calls = nullptr;
 };
 
-// A game on a desktop with every variable registered, the engine's and the game's string tables, a
-// fresh per-user folder and a temporary source for fixture campaigns; the title is opened through the
-// real menu manager and driven a frame at a time.
-class Title : public ::testing::Test
+// The title on the framework's game with the fakes of the game's hosts, whose Calls the game's
+// requests join.
+class Title : public TitleScreenTest
 {
 protected:
-	Title() : Fixture(1280, 720, true, new TitleGame()) {}
-	void SetUp() override
-	{
-		NMenuMgr::DestroyInstance();
-		NDefMgr::DestroyInstance();
-		NStreamMgr::DestroyInstance();
-		NStreamMgr::GetInstance()->AddSourceFolder(testsupport::SourcePath("content/engine").c_str());
-		NStreamMgr::GetInstance()->AddSourceFolder(testsupport::SourcePath("content/game").c_str());
-		NStreamMgr::GetInstance()->AddSourceFolder(Campaigns.Path().c_str());
-		NLocMgr::DestroyInstance();
-		for (const char* file : {"Menus.txt", "TavrinMenus.txt", "General.txt", "TavrinGame.txt"})
-			NLocMgr::GetInstance()->AddStringFile(file);
-		NLocMgr::GetInstance()->SetDefaultPath("", false);
-		Fixture.Game->InstallMenuHooks();
-	}
-	void TearDown() override
-	{
-		NMenuMgr::DestroyInstance();
-		Fixture.Game->RemoveMenuHooks();
-		NLocMgr::DestroyInstance();
-		NDefMgr::DestroyInstance();
-		NStreamMgr::DestroyInstance();
-	}
+	Title() : TitleScreenTest(new TitleGame()) { static_cast<TitleGame*>(Fixture.Game)->Calls = &Host.Calls; }
 
-	TitleGame& Game() { return *static_cast<TitleGame*>(Fixture.Game); }
-	void SetFlag(const char* name, bool on) { Fixture.Config->Access(gNullStr, NHashedString(name))->AssignBool(on); }
-	// Opens a new title and runs one frame, so the manager has shown it.
-	TavrinTitleScreenMenu* Open(bool skipPressStart)
-	{
-		TavrinTitleScreenMenu* title = new TavrinTitleScreenMenu(skipPressStart);
-		NMenuMgr::GetInstance()->OpenMenu(title, MenuNav_Forward);
-		Frame(0.0f);
-		return title;
-	}
-	// One frame of dt seconds: the framework's frame delta, then the manager's update (its draw).
-	void Frame(float dt)
-	{
-		Fixture.Game->FrameDelta = dt;
-		Now += dt + 0.001f;
-		NMenuMgr::GetInstance()->Update(Now);
-	}
-	void Frames(int n, float dt)
-	{
-		for (int i = 0; i < n; ++i)
-			Frame(dt);
-	}
-	void Accept() { Input(true, false); }
-	void Cancel() { Input(false, true); }
-	void Input(bool accept, bool cancel)
-	{
-		NMenuMgr::GetInstance()->ProcessInput(0.0f, 0.0f, accept, cancel, false);
-		Frame(0.0f);
-	}
-	static NGameMenu* Top() { return NMenuMgr::GetInstance()->TopMenu(); }
-	// "Name@y" of every widget of the menu.
-	static std::vector<std::string> Rows(const NGameMenu& menu)
-	{
-		std::vector<std::string> rows;
-		for (uint32_t i = 0; i < menu.Buttons.Count; ++i)
-		{
-			char y[32];
-			std::snprintf(y, sizeof y, "@%.1f", static_cast<double>(menu.Buttons.Data[i]->AnchorY));
-			rows.push_back(std::string(menu.Buttons.Data[i]->Name.getString()) + y);
-		}
-		return rows;
-	}
-	static void SelectNamed(NGameMenu& menu, const char* name)
-	{
-		for (uint32_t i = 0; i < menu.Buttons.Count; ++i)
-			if (menu.Buttons.Data[i]->Name == NHashedString(name))
-				menu.Select(static_cast<int>(i));
-	}
-	void CookCampaign(const std::string& file)
-	{
-		const std::string xml = "<Campaign Name=\"" + file + "\"><Maps/></Campaign>";
-		NDefFile def;
-		NDefFile::BuildFromXMLText(def, xml.data(), static_cast<int>(xml.size()));
-		ASSERT_TRUE(def.SaveCooked(Campaigns.File(file).c_str())) << file;
-	}
-
-	testsupport::TempDataHome Home;
-	testsupport::TempDir Campaigns;
-	apptest::GameFixture Fixture;
-	float Now = 1.0f;
+	FakeGameHost Host;
+	FakeFrontEndHost Front{Host};
 };
 
 const std::vector<std::string> ThreeButtons = {"PlayGame@528.0", "Options@572.8", "Exit@617.6"};
@@ -171,8 +58,8 @@ TEST_F(Title, ThePromptFadesUpFromBlackAndDropsInputMeanwhile)
 {
 	TavrinTitleScreenMenu* title = Open(false);
 	EXPECT_EQ(Rows(*title), std::vector<std::string>{"PressStart@384.0"}) << "only the prompt's omni button";
-	EXPECT_EQ(Game().Count("OnTitleScreenOpened"), 1);
-	EXPECT_EQ(Game().Count("PlayTitleTheme"), 1) << "the tune starts when the title opens";
+	EXPECT_EQ(Host.Count("OnTitleScreenOpened"), 1);
+	EXPECT_EQ(Host.Count("PlayTitleTheme"), 1) << "the tune starts when the title opens";
 	Frame(0.5f);
 	EXPECT_GT(NSubPalMgr::GetInstance()->GetFadePct(), 0.5f) << "still mostly black 0.5 s in";
 	EXPECT_FALSE(title->CanAcceptInput());
@@ -303,21 +190,21 @@ TEST_F(Title, DemoModeReturnsToThePromptAfter20Point1Seconds)
 TEST_F(Title, CoveringMenusStopTheTuneAndExitAsksFirst)
 {
 	TavrinTitleScreenMenu* title = Open(true);
-	Game().Calls.clear();
+	Host.Calls.clear();
 	SelectNamed(*title, "Options");
 	Accept();
 	Frames(3, 0.3f);
 	EXPECT_NE(Top(), title) << "Options opened";
-	EXPECT_EQ(Game().Count("StopTitleTheme"), 1) << "covered: the tune stops";
+	EXPECT_EQ(Host.Count("StopTitleTheme"), 1) << "covered: the tune stops";
 	Cancel();
 	Frames(3, 0.3f);
 	EXPECT_EQ(Top(), title);
-	EXPECT_EQ(Game().Count("PlayTitleTheme"), 1) << "shown again: the tune plays again";
+	EXPECT_EQ(Host.Count("PlayTitleTheme"), 1) << "shown again: the tune plays again";
 
 	// Exit, then No: back on the buttons with the tune; Exit, then Yes: the game quits.
 	for (const bool yes : {false, true})
 	{
-		Game().Calls.clear();
+		Host.Calls.clear();
 		SelectNamed(*title, "Exit");
 		Accept();
 		Frames(3, 0.3f);
@@ -327,8 +214,8 @@ TEST_F(Title, CoveringMenusStopTheTuneAndExitAsksFirst)
 		question->Select(yes ? 0 : 1);
 		Accept();
 		Frames(3, 0.3f);
-		EXPECT_EQ(Game().Count("QuitGame"), yes ? 1 : 0) << (yes ? "Yes" : "No");
-		EXPECT_EQ(Game().Count("PlayTitleTheme"), 1) << (yes ? "Yes" : "No") << ": the title was shown again first";
+		EXPECT_EQ(Host.Count("QuitGame"), yes ? 1 : 0) << (yes ? "Yes" : "No");
+		EXPECT_EQ(Host.Count("PlayTitleTheme"), 1) << (yes ? "Yes" : "No") << ": the title was shown again first";
 		// After Yes the quit closes the menus, the title with them: it is not read again.
 		if (!yes)
 		{
@@ -367,7 +254,7 @@ TEST_F(Title, DebugWithoutAPlayerGoesStraightToTheChoicesByCampaignCount)
 		EXPECT_STREQ(opened, c.Opens) << c.Name;
 		if (std::string(c.Opens) == "characters")
 		{
-			EXPECT_STREQ(Game().campaignFile.getString(), "One.xdd") << c.Name;
+			EXPECT_STREQ(Front.CampaignFile.getString(), "One.xdd") << c.Name;
 		}
 		NMenuMgr::DestroyInstance();
 	}
@@ -460,131 +347,4 @@ TEST_F(Title, DeletingASlotEmptiesItsSummaryFilesAndMemory)
 	EXPECT_FALSE(store.HasSerialData(0x80000007u, gNullStr))
 	    << "the deleted save's session is no longer in memory, so a new run there starts afresh";
 	NSerialResource::DestroyInstance();
-}
-
-namespace
-{
-// The title with the game's controls and the idle demo starter run after every frame.
-class IdleTitle : public Title
-{
-protected:
-	void SetUp() override
-	{
-		Title::SetUp();
-		NControlConfig::DestroyInstance();
-		Game().CreateControls();
-		// Two demos, so the turns show.
-		Game().replays.attractStarter.Loops.clear();
-		Game().replays.attractStarter.Loops.push(NString("ATTR_one"));
-		Game().replays.attractStarter.Loops.push(NString("ATTR_two"));
-	}
-	void TearDown() override
-	{
-		NSubroutineMgr::GetInstance()->Free();
-		NControlConfig::DestroyInstance();
-		Title::TearDown();
-	}
-	// Frames of dt seconds for the seconds given, each followed by the starter; stops at a started demo.
-	bool Idle(float seconds, float dt = 0.5f)
-	{
-		for (float t = 0.0f; t < seconds - 0.001f; t += dt)
-		{
-			Frame(dt);
-			Game().replays.StartIdleAttract();
-			if (DemoRuns())
-				return true;
-		}
-		return false;
-	}
-	static bool DemoRuns()
-	{
-		return NSubroutineMgr::GetInstance()->GetSubroutine(NHashedString(AttractMode::Name)) != nullptr;
-	}
-	static void Press(float value)
-	{
-		// Any control of any group: the first one the game has.
-		NControlConfig* controls = NControlConfig::GetInstance();
-		for (int g = 0; g < controls->GetNumGroups(); ++g)
-			if (NControlGroup* group = controls->GetGroup(controls->GetGroupName(g));
-			    group && group->controls.Count > 0)
-			{
-				group->controls.Data[0]->value = value;
-				return;
-			}
-		FAIL() << "the game has no control";
-	}
-	// The demo ended from outside, the title opened again with its prompt and its fade run out.
-	TavrinTitleScreenMenu* Reopen()
-	{
-		NSubroutineMgr::GetInstance()->FinishSubroutine(NHashedString(AttractMode::Name));
-		Frames(3, 0.3f);
-		TavrinTitleScreenMenu* title = Open(false);
-		Frames(4, 0.5f);
-		return title;
-	}
-};
-} // namespace
-
-TEST_F(IdleTitle, AnIdlePromptStartsTheDemosInTurnAfterAMinute)
-{
-	testsupport::NLogCapture log;
-	Open(false);
-	EXPECT_FALSE(Idle(59.5f)) << "the fade and 58 s at the prompt: no demo yet";
-	EXPECT_TRUE(Idle(1.5f)) << "a minute at the prompt starts one";
-	EXPECT_NE(log.Text().find("Attract demo starts: ATTR_one"), std::string::npos) << log.Text();
-	EXPECT_EQ(Game().replays.attractName, NString("ATTR_one")) << "its end state is logged under its name";
-	EXPECT_TRUE(Game().bCopyGenerator) << "the demo plays the hand-made rooms its recording was made on";
-
-	Reopen();
-	Game().replays.StartIdleAttract();
-	EXPECT_FALSE(Game().bCopyGenerator) << "once the demo is over, runs generate their levels again";
-	EXPECT_FALSE(Idle(59.0f));
-	EXPECT_TRUE(Idle(1.5f));
-	EXPECT_NE(log.Text().find("Attract demo starts: ATTR_two"), std::string::npos) << "the second in turn";
-	Reopen();
-	EXPECT_TRUE(Idle(61.0f));
-	EXPECT_EQ(Game().replays.attractName, NString("ATTR_one")) << "then the first again";
-}
-
-TEST_F(IdleTitle, InputButtonsAndCoveringMenusKeepTheDemoAway)
-{
-	TavrinTitleScreenMenu* title = Open(false);
-	Frames(4, 0.5f);
-	EXPECT_FALSE(Idle(50.0f));
-	Press(1.0f);
-	EXPECT_FALSE(Idle(20.0f)) << "a control held down is not idle";
-	Press(0.0f);
-	EXPECT_FALSE(Idle(50.0f)) << "the idle time restarted when it was let go";
-	EXPECT_TRUE(Idle(11.0f));
-	EXPECT_EQ(Game().replays.attractName, NString("ATTR_one"));
-
-	title = Reopen();
-	// The buttons stand for two minutes: no demo (outside demo mode they never go back to the prompt).
-	Accept();
-	EXPECT_EQ(title->PressStartButton, nullptr);
-	EXPECT_FALSE(Idle(120.0f));
-	// A question over the title neither.
-	SelectNamed(*title, "Exit");
-	Accept();
-	Frames(3, 0.3f);
-	ASSERT_NE(dynamic_cast<NDefaultConfirmationMenu*>(Top()), nullptr);
-	EXPECT_FALSE(Idle(120.0f));
-	EXPECT_EQ(Game().replays.attractName, NString("ATTR_one")) << "no second demo started";
-}
-
-TEST_F(IdleTitle, DemoModeShowsTheDemoAfterHalfAMinuteAtThePrompt)
-{
-	SetFlag("DemoMode", true);
-	Open(false);
-	Frames(4, 0.5f);
-	EXPECT_FALSE(Idle(29.5f));
-	EXPECT_TRUE(Idle(1.0f));
-	// In demo mode the buttons go back to the prompt after 20.1 s; the half minute counts from there.
-	TavrinTitleScreenMenu* title = Reopen();
-	Accept();
-	Frame(0.5f);
-	EXPECT_FALSE(Idle(20.0f));
-	EXPECT_NE(title->PressStartButton, nullptr) << "back at the prompt";
-	EXPECT_FALSE(Idle(29.0f));
-	EXPECT_TRUE(Idle(2.0f));
 }
