@@ -10,10 +10,9 @@
 #include <vector>
 
 #include "crt/PaletteGen.h"
-#include "data/NStreamMgr.h"
 #include "presentation/NSubPalMgr.h"
 #include "render/NImage.h"
-#include "support/TestSupport.h"
+#include "world/tests/GamePacks.h"
 
 namespace
 {
@@ -77,17 +76,6 @@ NColor8 CubeAt(const std::vector<uint8_t>& rgb, int x, int y)
 float HueOf(const NColor8& c)
 {
 	return std::atan2(std::sqrt(3.0f) * (c.g - c.b), 2.0f * c.r - c.g - c.b) * 180.0f / 3.14159265f;
-}
-
-// The built packs as stream sources, where the reader finds the shipped palette file.
-void UseBuiltPacks()
-{
-	static bool bAdded = false;
-	if (bAdded)
-		return;
-	NStreamMgr::GetInstance()->AddSourcePack(testsupport::BuildPath("Engine.npk").c_str());
-	NStreamMgr::GetInstance()->AddSourcePack(testsupport::BuildPath("Tavrin.npk").c_str());
-	bAdded = true;
 }
 
 float HueDistance(float a, float b)
@@ -213,7 +201,7 @@ TEST(PaletteGen, TheCubeTakesTheNearestEntryAndSettlesTiesByColumn)
 
 TEST(PaletteGen, FadeCubesMoveRowsDarkerAndTheShippedFileBuildsTheLookUp)
 {
-	UseBuiltPacks();
+	gametest::AddGamePacks();
 	NColor8 entries[PaletteGen::FileEntries];
 	ASSERT_TRUE(PaletteGen::ReadReferencePalette(entries));
 	std::vector<uint8_t> step0(PaletteGen::LUTBytes), step4(PaletteGen::LUTBytes);
@@ -254,7 +242,7 @@ TEST(PaletteGen, FadeCubesMoveRowsDarkerAndTheShippedFileBuildsTheLookUp)
 // or the CRT look swaps the game's colours (blue bricks drawn olive, an orange tunic blue).
 TEST(PaletteGen, TheShippedPalettesHuesFollowTheSignalModel)
 {
-	UseBuiltPacks();
+	gametest::AddGamePacks();
 	NColor8 entries[PaletteGen::FileEntries];
 	ASSERT_TRUE(PaletteGen::ReadReferencePalette(entries));
 	const std::vector<NColor8> palette = Palette(DefaultTint, 1.75f, 1.0f);
@@ -271,7 +259,7 @@ TEST(PaletteGen, TheShippedPalettesHuesFollowTheSignalModel)
 // television's greys never get darker, or a dark backdrop snapped to a low-grey cell shows light grey.
 TEST(PaletteGen, TheShippedPalettesGreysKeepTheSignalModelsOrder)
 {
-	UseBuiltPacks();
+	gametest::AddGamePacks();
 	NColor8 entries[PaletteGen::FileEntries];
 	ASSERT_TRUE(PaletteGen::ReadReferencePalette(entries));
 	const std::vector<NColor8> palette = Palette(DefaultTint, 1.75f, 1.0f);
