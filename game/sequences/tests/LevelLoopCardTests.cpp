@@ -9,27 +9,21 @@
 #include <vector>
 
 #include "HUDTestSupport.h"
-#include "RowsTestSupport.h"
-#include "combat/CombatRows.h"
+#include "SequencesRowsFixture.h"
 #include "components/FakeComponentGameHost.h"
 #include "components/NGodModeComponent.h"
 #include "data/NLocMgr.h"
 #include "data/NStreamMgr.h"
 #include "objects/BGMusicComponent.h"
-#include "objects/ObjectsRows.h"
 #include "player/Player.h"
-#include "player/PlayerRows.h"
 #include "presentation/NRenderableComponent.h"
 #include "presentation/NSubPalMgr.h"
-#include "procgen/ProcgenRows.h"
 #include "render/NFont.h"
-#include "sequences/SequencesRows.h"
 #include "sequences/Staging_LevelIntro.h"
 #include "sequences/Staging_LevelTitleCard.h"
 #include "sequences/tests/FakeStagingHost.h"
 #include "support/TestSupport.h"
 #include "ui/NSubroutineMgr.h"
-#include "world/WorldRows.h"
 
 namespace
 {
@@ -55,19 +49,14 @@ public:
 	std::vector<std::string> Calls;
 };
 
-const AreaRows SequencesAndBelow[] = {WorldRows(),   ProcgenRows(), CombatRows(),
-                                      ObjectsRows(), PlayerRows(),  SequencesRows()};
-
 // A side-view player with the music component and a renderable, the game's player; the player's HUD is
 // the staging fake's suppression set.
-class LevelCards : public RowsFixture
+class LevelCards : public SequencesRowsFixture
 {
 protected:
-	LevelCards() : RowsFixture(SequencesAndBelow) {}
-
 	void SetUp() override
 	{
-		RowsFixture::SetUp();
+		SequencesRowsFixture::SetUp();
 		PlayerEntity = new CountingPlayer(EEnforcement_None);
 		Music = PlayerEntity->AddComponent<BGMusicComponent>();
 		Renderables = PlayerEntity->AddComponent<NRenderableComponent>();
@@ -81,7 +70,7 @@ protected:
 		Host.Player = nullptr;
 		delete PlayerEntity;
 		NSubPalMgr::DestroyInstance();
-		RowsFixture::TearDown();
+		SequencesRowsFixture::TearDown();
 	}
 
 	void StartCard()

@@ -12,9 +12,8 @@
 #include <SDL.h>
 
 #include "InputTestSupport.h"
-#include "RowsTestSupport.h"
+#include "SequencesRowsFixture.h"
 #include "base/tests/FakeGameHost.h"
-#include "combat/CombatRows.h"
 #include "data/NLocMgr.h"
 #include "data/NStreamMgr.h"
 #include "entity/NLogicCore.h"
@@ -22,26 +21,18 @@
 #include "input/NEngineControls.h"
 #include "input/NInputHandler.h"
 #include "input/NInputRecorder.h"
-#include "objects/ObjectsRows.h"
 #include "physics/NSpatialComponent.h"
 #include "player/Cam2DComponent.h"
-#include "player/PlayerRows.h"
 #include "presentation/NRenderableComponent.h"
 #include "presentation/NSubPalMgr.h"
-#include "procgen/ProcgenRows.h"
 #include "sequences/AttractMode.h"
 #include "sequences/BossIntro.h"
-#include "sequences/SequencesRows.h"
 #include "sequences/tests/FakeStagingHost.h"
 #include "support/TestSupport.h"
 #include "ui/NSubroutineMgr.h"
-#include "world/WorldRows.h"
 
 namespace
 {
-
-const AreaRows SequencesAndBelow[] = {WorldRows(),   ProcgenRows(), CombatRows(),
-                                      ObjectsRows(), PlayerRows(),  SequencesRows()};
 
 // The shared fake answering the boss's title and archetype from the campaign's string table.
 class TitledGameHost : public FakeGameHost
@@ -54,14 +45,12 @@ public:
 };
 
 // A titled boss and a player with its camera, with the rows of the sequences and the tiers below.
-class BossIntroRun : public RowsFixture
+class BossIntroRun : public SequencesRowsFixture
 {
 protected:
-	BossIntroRun() : RowsFixture(SequencesAndBelow) {}
-
 	void SetUp() override
 	{
-		RowsFixture::SetUp();
+		SequencesRowsFixture::SetUp();
 		NString::SeedStandardSymbols();
 		NLocMgr::DestroyInstance();
 		NStreamMgr::GetInstance()->AddSourceFolder(Strings.Path().c_str());
@@ -82,7 +71,7 @@ protected:
 		NEntityFactory::DestroyEntity(Boss);
 		NEntityFactory::DestroyEntity(Hero);
 		NString::Symbols.clear();
-		RowsFixture::TearDown();
+		SequencesRowsFixture::TearDown();
 		NLocMgr::DestroyInstance();
 		NStreamMgr::GetInstance()->RemoveSourceFolder(Strings.Path().c_str());
 	}
