@@ -13,14 +13,17 @@
 #include "app/TavrinVersion.h"
 #include "components/NEntityFactory.h"
 #include "components/NHealthComponent.h"
+#include "crt/HUDComponent.h"
 #include "data/NINIFile.h"
 #include "data/NPackFile.h"
 #include "data/NStreamMgr.h"
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NLogicCore.h"
+#include "frontend/FrontEndHost.h"
 #include "frontend/ThreeSlot.h"
 #include "presentation/NPostMaterialApplicator.h"
 #include "presentation/NRenderPathApplicator.h"
+#include "sequences/StagingHost.h"
 #include "support/TestSupport.h"
 #include "tables/TavrinTables.h"
 #include "ui/NDefaultCreationCallbacks.h"
@@ -219,6 +222,61 @@ TEST(TavrinGame, WhileTheSaveScreenIsOpenItsPreviewStandsInForThePlayer)
 	EXPECT_EQ(game.GetPlayerProxyHandle().Key, 0u) << "the screen closed";
 	screen.PreviewEntity = nullptr;
 	game.RemoveEngineHooks();
+}
+
+// The staging cards' questions as the game answers them: the map's title texts by key, and the player's
+// HUD suppression set (nothing without a player or its HUD; each reason kept apart).
+TEST(TavrinGame, StagingHostAnswersTheTitleTextsAndSuppressesThePlayersHUD)
+{
+	TavrinGame game;
+	StagingHost* staging = StagingHost::Installed();
+	ASSERT_NE(staging, nullptr);
+	const char* const texts[6] = {"Level 1", "City", "Where the road begins", "Lamps", "Short", "- - -"};
+	for (int i = 0; i < 6; ++i)
+		game.levelTitleTexts[i] = NString(texts[i]);
+	for (int i = 0; i < 6; ++i)
+		EXPECT_STREQ(staging->GetLevelTitleText(NHashedString(TavrinGame::LevelTitleKeys[i], false)).getString(),
+		             texts[i])
+		    << TavrinGame::LevelTitleKeys[i];
+	EXPECT_TRUE(staging->GetLevelTitleText(NHashedString("Lives", false)).IsEmpty()) << "another key";
+
+	staging->SetStagingSuppression(true); // no player
+	NEntity player(EEnforcement_None);
+	game.playerEntity = &player;
+	staging->SetStagingSuppression(true); // no HUD
+	HUDComponent* hud = player.AddComponent<HUDComponent>();
+	EXPECT_FALSE(hud->IsSuppressed()) << "the requests before the HUD left nothing";
+	staging->SetStagingSuppression(true);
+	EXPECT_TRUE(hud->IsSuppressed());
+	staging->SetHUDSuppression(NHashedString("Cutscene", false), true);
+	staging->SetStagingSuppression(false);
+	EXPECT_TRUE(hud->IsSuppressed()) << "another reason still hides it";
+	staging->SetHUDSuppression(NHashedString("Cutscene", false), false);
+	EXPECT_FALSE(hud->IsSuppressed());
+	game.playerEntity = nullptr;
+
+	// Game time runs at the product of the named factors; the pause menu's hold is the game's flag.
+	EXPECT_EQ(game.GetTimeDilation(), 1.0f);
+	staging->SetTimeDilationFactor(NHashedString("Boss Intro", false), 0.1f);
+	staging->SetTimeDilationFactor(NHashedString("Other", false), 0.5f);
+	EXPECT_NEAR(game.GetTimeDilation(), 0.05f, 1e-6f);
+	staging->SetTimeDilationFactor(NHashedString("Boss Intro", false), 1.0f);
+	EXPECT_NEAR(game.GetTimeDilation(), 0.5f, 1e-6f);
+	game.bSuppressPauseMenu = false;
+	staging->SuppressPauseMenuThisFrame();
+	EXPECT_TRUE(game.bSuppressPauseMenu);
+}
+
+// The front end's campaign choice is the game's campaign file.
+TEST(TavrinGame, FrontEndHostKeepsTheCampaignChoiceInTheGame)
+{
+	TavrinGame game;
+	FrontEndHost* front = FrontEndHost::Installed();
+	ASSERT_NE(front, nullptr);
+	front->SetCampaignFile(NString("One.xdd"));
+	EXPECT_STREQ(game.campaignFile.getString(), "One.xdd");
+	game.campaignFile = NString("Two.xdd");
+	EXPECT_STREQ(front->GetCampaignFile().getString(), "Two.xdd");
 }
 
 TEST(TavrinGame, GetInstanceMakesTheOneGameObject)

@@ -2,6 +2,7 @@
 
 // A recording fake of the sequences' host (StagingHost): it installs itself while it lives, answers
 // from its public members and writes the steps and requests into the shared fake's Calls, in order.
+#include <map>
 #include <set>
 #include <string>
 
@@ -28,7 +29,11 @@ public:
 	void DestroyPlayer() override { Record("DestroyPlayer"); }
 	void DestroySessionEntities() override { Record("DestroySessionEntities"); }
 	void SuppressPauseMenuThisFrame() override { Record("SuppressPauseMenuThisFrame"); }
-	NGameMenu* GetTitleScreenMenu(bool) override { return nullptr; }
+	NGameMenu* GetTitleScreenMenu(bool pressStart) override
+	{
+		Record(pressStart ? "GetTitleScreenMenu true" : "GetTitleScreenMenu false");
+		return nullptr;
+	}
 	void PostIntro() override { Record("PostIntro"); }
 	void PrimaryRoomLoad(const NString& map, NPoint room, NHashedString, LoadFlags) override
 	{
@@ -42,18 +47,31 @@ public:
 	void EndCycleMeshes() override { Record("EndCycleMeshes"); }
 	NEntity* GetSessionEventEntity() override { return SessionEventEntity; }
 	NEntity* GetGroupManager() override { return GroupManager; }
-	NString GetLevelTitleText(NHashedString) override { return NString(); }
+	NString GetLevelTitleText(NHashedString key) override
+	{
+		const auto text = LevelTitleTexts.find(FakeGameHost::Text(key));
+		return text != LevelTitleTexts.end() ? NString(text->second.c_str()) : NString();
+	}
 	void SetHUDSuppression(NHashedString reason, bool on) override
 	{
 		Record("SetHUDSuppression " + FakeGameHost::Text(reason) + (on ? " on" : " off"));
+		if (on)
+			HUDSuppression.insert(FakeGameHost::Text(reason));
+		else
+			HUDSuppression.erase(FakeGameHost::Text(reason));
 	}
 	void SetStagingSuppression(bool suppressed) override
 	{
 		Record(suppressed ? "SetStagingSuppression on" : "SetStagingSuppression off");
+		if (suppressed)
+			HUDSuppression.insert("StagingSuppression");
+		else
+			HUDSuppression.erase("StagingSuppression");
 	}
 	void SetTimeDilationFactor(NHashedString name, float factor) override
 	{
 		Record("SetTimeDilationFactor " + FakeGameHost::Text(name) + " " + std::to_string(factor));
+		DilationFactors[FakeGameHost::Text(name)] = factor;
 	}
 	void RefreshCameraEffects() override { Record("RefreshCameraEffects"); }
 	bool WriteDefaultSave() override
@@ -67,6 +85,21 @@ public:
 	NEntity* SessionEventEntity = nullptr;
 	NEntity* GroupManager = nullptr;
 	std::set<std::string> PlayingTunes;
+	// The level-title texts by key ("NameHeader", "Name", …); an absent key answers empty.
+	std::map<std::string, std::string> LevelTitleTexts;
+	// The player's HUD suppression set as the requests left it.
+	std::set<std::string> HUDSuppression;
+	// The time-dilation factors by name as the requests left them.
+	std::map<std::string, float> DilationFactors;
+
+	// The game's time dilation: the product of the factors set (1 without any).
+	float Dilation() const
+	{
+		float product = 1.0f;
+		for (const auto& factor : DilationFactors)
+			product *= factor.second;
+		return product;
+	}
 
 private:
 	void Record(const std::string& call) { Game.Calls.push_back(call); }

@@ -1,16 +1,17 @@
-// The cards that open a level on the real game object: the title card and the level intro on a fixed
-// clock of the subroutine manager (their fades probed at exact times), what they do to the scene, the
-// HUD, the player's music and the room's entities, and the card's lines as the in-game font queues them.
+// The cards that open a level over recording fakes of the game: the title card and the level intro on a
+// fixed clock of the subroutine manager (their fades probed at exact times), what they do to the scene,
+// the player's HUD, the player's music and the room's entities, and the card's lines as the in-game font
+// queues them.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "HUDTestSupport.h"
-#include "GameTablesFixture.h"
+#include "SequencesRowsFixture.h"
 #include "components/FakeComponentGameHost.h"
 #include "components/NGodModeComponent.h"
-#include "crt/HUDComponent.h"
 #include "data/NLocMgr.h"
 #include "data/NStreamMgr.h"
 #include "objects/BGMusicComponent.h"
@@ -20,7 +21,9 @@
 #include "render/NFont.h"
 #include "sequences/Staging_LevelIntro.h"
 #include "sequences/Staging_LevelTitleCard.h"
+#include "sequences/tests/FakeStagingHost.h"
 #include "support/TestSupport.h"
+#include "ui/NSubroutineMgr.h"
 
 namespace
 {
@@ -46,28 +49,28 @@ public:
 	std::vector<std::string> Calls;
 };
 
-// A side-view player with a HUD, the music component and a renderable, the game's player.
-class LevelCards : public GameTablesFixture
+// A side-view player with the music component and a renderable, the game's player; the player's HUD is
+// the staging fake's suppression set.
+class LevelCards : public SequencesRowsFixture
 {
 protected:
 	void SetUp() override
 	{
-		GameTablesFixture::SetUp();
+		SequencesRowsFixture::SetUp();
 		PlayerEntity = new CountingPlayer(EEnforcement_None);
-		Hud = PlayerEntity->AddComponent<HUDComponent>();
 		Music = PlayerEntity->AddComponent<BGMusicComponent>();
 		Renderables = PlayerEntity->AddComponent<NRenderableComponent>();
 		Renderables->SetVisibility(false);
-		Game.playerEntity = PlayerEntity;
+		Host.Player = PlayerEntity;
 		Subroutines = NSubroutineMgr::GetInstance();
 	}
 	void TearDown() override
 	{
 		NSubroutineMgr::DestroyInstance();
-		Game.playerEntity = nullptr;
+		Host.Player = nullptr;
 		delete PlayerEntity;
 		NSubPalMgr::DestroyInstance();
-		GameTablesFixture::TearDown();
+		SequencesRowsFixture::TearDown();
 	}
 
 	void StartCard()
@@ -76,9 +79,11 @@ protected:
 		                           gNullStr, -1);
 	}
 	bool Running(const NHashedString& name) { return Subroutines->IsSubroutineRunning(name); }
+	bool HUDSuppressed() const { return !Staging.HUDSuppression.empty(); }
 
+	FakeGameHost Host;
+	FakeStagingHost Staging{Host};
 	CountingPlayer* PlayerEntity = nullptr;
-	HUDComponent* Hud = nullptr;
 	BGMusicComponent* Music = nullptr;
 	NRenderableComponent* Renderables = nullptr;
 	NSubroutineMgr* Subroutines = nullptr;
@@ -90,7 +95,8 @@ TEST_F(LevelCards, TitleCardFadesOnItsClockHidesTheSceneAndHandsOverToTheIntro)
 	StartCard();
 	ASSERT_TRUE(Running(TitleCardName)) << "runs under its own name";
 	EXPECT_EQ(Fade(), 1.0f) << "black at the start";
-	EXPECT_TRUE(Hud->IsSuppressed()) << "the HUD holds \"StagingSuppression\" while the card runs";
+	EXPECT_EQ(Staging.HUDSuppression, std::set<std::string>{"StagingSuppression"})
+	    << "the HUD holds \"StagingSuppression\" while the card runs";
 	EXPECT_FALSE(Music->AutoPlay) << "the music is held";
 	EXPECT_EQ(PlayerEntity->Calls, std::vector<std::string>({"OnInitialLevelLoad", "TryEnterRoomFromTeleport"}))
 	    << "the level begins for the player, which then enters through a teleport it stands in";
@@ -120,7 +126,7 @@ TEST_F(LevelCards, TitleCardFadesOnItsClockHidesTheSceneAndHandsOverToTheIntro)
 	Subroutines->Update(0.0f, 0.325f, 4);
 	EXPECT_FALSE(Running(TitleCardName)) << "over at 2.8 s";
 	EXPECT_EQ(Fade(), 1.0f) << "black at its end";
-	EXPECT_FALSE(Hud->IsSuppressed()) << "the scene shown again";
+	EXPECT_FALSE(HUDSuppressed()) << "the scene shown again";
 	ASSERT_TRUE(Running(IntroName)) << "the level intro follows";
 
 	// The intro: fixed steps only, from black to the full picture, then the room and the player.
@@ -139,11 +145,11 @@ TEST_F(LevelCards, AnAbortedTitleCardShowsTheSceneStartsNoIntroAndLeavesThePictu
 {
 	StartCard();
 	Subroutines->Update(0.0f, 1.0f, 4);
-	ASSERT_TRUE(Hud->IsSuppressed());
+	ASSERT_TRUE(HUDSuppressed());
 	Subroutines->FinishSubroutine(TitleCardName);
 	EXPECT_FALSE(Running(TitleCardName));
 	EXPECT_FALSE(Running(IntroName)) << "no intro after an aborted card";
-	EXPECT_FALSE(Hud->IsSuppressed()) << "\"StagingSuppression\" removed";
+	EXPECT_FALSE(HUDSuppressed()) << "\"StagingSuppression\" removed";
 	EXPECT_EQ(Fade(), 1.0f) << "the picture stays black";
 	EXPECT_FALSE(Music->AutoPlay) << "the music stays held";
 
@@ -199,9 +205,9 @@ TEST_F(LevelCards, TitleCardQueuesItsLinesCentredAtTheirRows)
 	font.LoadMapping("Font_Tahoma_8_256.uv");
 	componenttest::FakeComponentGameHost host;
 	host.Font = &font;
-	const char* values[6] = {"Level 1", "City", "Where the road begins", "Lamps", "Short", "- - -"};
-	for (int i = 0; i < 6; ++i)
-		Game.levelTitleTexts[i] = NString(values[i]);
+	Staging.LevelTitleTexts = {
+	    {"NameHeader", "Level 1"}, {"Name", "City"},       {"DescHeader", "Where the road begins"},
+	    {"Desc", "Lamps"},         {"ShortName", "Short"}, {"SepBar", "- - -"}};
 
 	NGodModeComponent* god = PlayerEntity->AddComponent<NGodModeComponent>();
 	const struct

@@ -1,171 +1,79 @@
-// Titles, the boss intro and the attract demo: the title component's keys and lookups through the game's string tables,
-// "pname", and the boss intro's phases on the subroutine manager's frame pass (time dilation, the
-// player's camera, the banner), its restart and its ends; the demo's fresh game, fades, room build,
-// end after the recording, prompt blink and a virtual controller rebuilding the prompt.
+// The boss intro and the attract demo over recording fakes of the game: the boss intro's phases on the
+// subroutine manager's frame pass (time dilation, the player's camera, the banner with the boss's title),
+// its restart and its ends; the demo's fresh game, fades, room build, end after the recording, prompt
+// blink and a virtual controller rebuilding the prompt.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 
-#include "combat/TitleComponent.h"
 #include "InputTestSupport.h"
-#include "GameTablesFixture.h"
+#include "SequencesRowsFixture.h"
+#include "base/tests/FakeGameHost.h"
 #include "data/NLocMgr.h"
 #include "data/NStreamMgr.h"
+#include "entity/NLogicCore.h"
 #include "input/NControlConfig.h"
 #include "input/NEngineControls.h"
 #include "input/NInputHandler.h"
 #include "input/NInputRecorder.h"
-#include "presentation/NSubPalMgr.h"
-#include "entity/GenericData.h"
 #include "physics/NSpatialComponent.h"
 #include "player/Cam2DComponent.h"
 #include "presentation/NRenderableComponent.h"
+#include "presentation/NSubPalMgr.h"
 #include "sequences/AttractMode.h"
 #include "sequences/BossIntro.h"
+#include "sequences/tests/FakeStagingHost.h"
 #include "support/TestSupport.h"
+#include "ui/NSubroutineMgr.h"
 
 namespace
 {
 
-class Titles : public GameTablesFixture
+// The shared fake answering the boss's title and archetype from the campaign's string table.
+class TitledGameHost : public FakeGameHost
 {
-protected:
-	void SetUp() override
+public:
+	NString ResolveLocSource(const char*, NHashedString section, NHashedString key) override
 	{
-		GameTablesFixture::SetUp();
-		NLocMgr::DestroyInstance();
-		NStreamMgr::GetInstance()->AddSourceFolder(Strings.Path().c_str());
-		Strings.Write("XK_Strings.txt", "Wanderer = Rootless wanderer\r\n[Characters]\r\nVireo = Vireo\r\n"
-		                                "VireoArchetype = Wanderer\r\n");
-		Strings.Write("XP_Strings.txt", "[Bosses]\r\nIronmaw = Ironmaw\r\nIronmawArchetype = Devourer of Gates\r\n");
-		NLocMgr* loc = NLocMgr::GetInstance();
-		loc->AddStringFile("XK_Strings.txt");
-		loc->AddStringFile("XP_Strings.txt");
-		loc->SetDefaultPath("", false);
-		Game.kernelPrefix = NString("XK_");
-		Game.campaignPrefix = NString("XP_");
+		return NLocMgr::GetInstance()->GetString(NHashedString("XP_Strings"), section, key);
 	}
-	void TearDown() override
-	{
-		Game.playerEntity = nullptr;
-		GameTablesFixture::TearDown();
-		NLocMgr::DestroyInstance();
-	}
-
-	// The title component of an entity built from the definition text.
-	TitleComponent* Titled(const std::string& name, const std::string& definition)
-	{
-		Defs.Add(name + ".ndd", definition);
-		NEntity* entity = Build(name + ".ndd");
-		Built.push_back(entity);
-		return entity != nullptr ? entity->GetComponent<TitleComponent>() : nullptr;
-	}
-
-	testsupport::TempDir Strings;
-	std::vector<NEntity*> Built;
 };
 
-} // namespace
-
-TEST_F(Titles, KeysComeFromTheBlockAndItsArchetypeAndResolveThroughTheGamesTables)
-{
-	struct Case
-	{
-		const char* name;
-		const char* definition;
-		const char* title;
-		const char* archetype;
-	};
-	const Case cases[] = {
-	    {"Boss", "<Title Text=\"Ironmaw\" Section=\"Bosses\"><Archetype Text=\"IronmawArchetype\"/></Title>", "Ironmaw",
-	     "Devourer of Gates"},
-	    // The kernel's table comes first; the campaign's answers what it lacks.
-	    {"Hero", "<Title Text=\"Vireo\" Section=\"Characters\"><Archetype Text=\"VireoArchetype\"/></Title>", "Vireo",
-	     "Wanderer"},
-	    // No "Section": the null section, the keys before any section header.
-	    {"Rootless", "<Title Text=\"Wanderer\"/>", "Rootless wanderer",
-	     "[Unable to resolve string Strings.NULL.NULL.]"},
-	    // An "Archetype" without "Text" leaves its key null while the title resolves.
-	    {"Plain", "<Title Text=\"Ironmaw\" Section=\"Bosses\"><Archetype/></Title>", "Ironmaw",
-	     "[Unable to resolve string Strings.Bosses.NULL.]"},
-	    {"Unknown", "<Title Text=\"Nobody\" Section=\"Bosses\"/>", "[Unable to resolve string Strings.Bosses.Nobody.]",
-	     "[Unable to resolve string Strings.Bosses.NULL.]"},
-	};
-	for (const Case& c : cases)
-	{
-		TitleComponent* title = Titled(c.name, c.definition);
-		ASSERT_NE(title, nullptr) << c.name;
-		EXPECT_EQ(title->GetTitle(), c.title) << c.name;
-		EXPECT_EQ(std::string(title->GetArchetype().getString()), c.archetype) << c.name;
-	}
-	EXPECT_EQ(Titled("Bare", "<Title><Archetype/></Title>")->ArchetypeKey, gNullStr);
-	for (NEntity* entity : Built)
-		NEntityFactory::DestroyEntity(entity);
-}
-
-TEST_F(Titles, ALaterBlockKeepsTheKeysItDoesNotNameAndNothingIsSaved)
-{
-	TitleComponent* title = Titled("Boss", "<Title Text=\"Ironmaw\"/><Title Section=\"Bosses\"/>");
-	ASSERT_NE(title, nullptr);
-	EXPECT_EQ(title->TitleKey, NHashedString("Ironmaw")) << "the second block has no \"Text\"";
-	EXPECT_EQ(title->TitleSection, NHashedString("Bosses"));
-	EXPECT_EQ(title->GetTitle(), "Ironmaw");
-	NDefFileNode saved;
-	NUtilVector<NString> strings;
-	title->CollateSerialData(saved, strings);
-	EXPECT_EQ(saved.KeyValues.Count + saved.Children.Count, 0u);
-
-	// One table asked directly: the kernel's own file, whatever the game's prefixes.
-	TitleComponent* hero = Titled("Hero", "<Title Text=\"Vireo\" Section=\"Characters\"/>");
-	EXPECT_EQ(hero->GetTitleInSource(NHashedString("XK_Strings")), "Vireo");
-	EXPECT_NE(hero->GetTitleInSource(NHashedString("XP_Strings")), "Vireo");
-	for (NEntity* entity : Built)
-		NEntityFactory::DestroyEntity(entity);
-}
-
-TEST_F(Titles, PnameAnswersThePlayersTitleAndNothingWithoutOne)
-{
-	GenericData value;
-	EXPECT_FALSE(Game.VirtualLiteralHandler(NHandle(), NHandle(), NString("pname"), value)) << "no player";
-	Titled("Faceless", "<Spatial/>");
-	Game.playerEntity = Built.back();
-	EXPECT_FALSE(Game.VirtualLiteralHandler(NHandle(), NHandle(), NString("pname"), value)) << "no title";
-	Titled("Hero", "<Title Text=\"Vireo\" Section=\"Characters\"/>");
-	Game.playerEntity = Built.back();
-	ASSERT_TRUE(Game.VirtualLiteralHandler(NHandle(), NHandle(), NString("pname"), value));
-	EXPECT_EQ(value.Type, GenDataType_String);
-	EXPECT_EQ(value.Data.String, "Vireo");
-	Game.playerEntity = nullptr;
-	for (NEntity* entity : Built)
-		NEntityFactory::DestroyEntity(entity);
-}
-
-namespace
-{
-
-class BossIntroRun : public Titles
+// A titled boss and a player with its camera, with the rows of the sequences and the tiers below.
+class BossIntroRun : public SequencesRowsFixture
 {
 protected:
 	void SetUp() override
 	{
-		Titles::SetUp();
+		SequencesRowsFixture::SetUp();
+		NString::SeedStandardSymbols();
+		NLocMgr::DestroyInstance();
+		NStreamMgr::GetInstance()->AddSourceFolder(Strings.Path().c_str());
+		Strings.Write("XP_Strings.txt", "[Bosses]\r\nIronmaw = Ironmaw\r\nIronmawArchetype = Devourer of Gates\r\n");
+		NLocMgr::GetInstance()->AddStringFile("XP_Strings.txt");
+		NLocMgr::GetInstance()->SetDefaultPath("", false);
 		Defs.Add("Boss.ndd", "<Spatial/><Title Text=\"Ironmaw\" Section=\"Bosses\">"
 		                     "<Archetype Text=\"IronmawArchetype\"/></Title>");
 		Defs.Add("Hero.ndd", "<Spatial/><Cam2D/>");
 		Boss = Build("Boss.ndd");
 		Hero = Build("Hero.ndd");
-		Game.playerEntity = Hero;
+		Host.Player = Hero;
 	}
 	void TearDown() override
 	{
 		NSubroutineMgr::DestroyInstance();
-		Game.playerEntity = nullptr;
+		Host.Player = nullptr;
 		NEntityFactory::DestroyEntity(Boss);
 		NEntityFactory::DestroyEntity(Hero);
-		Titles::TearDown();
+		NString::Symbols.clear();
+		SequencesRowsFixture::TearDown();
+		NLocMgr::DestroyInstance();
+		NStreamMgr::GetInstance()->RemoveSourceFolder(Strings.Path().c_str());
 	}
 
 	BossIntro* Running() const
@@ -174,7 +82,7 @@ protected:
 	}
 	// One frame pass of the manager: the boss intro updates on the frame time.
 	static void Frame(float dt) { NSubroutineMgr::GetInstance()->Update(0.0f, dt, 1); }
-	float Dilation() { return Game.GetTimeDilation(); }
+	float Dilation() const { return Staging.Dilation(); }
 	NEntity* Camera() const { return Cast<NEntity>(Hero->GetComponent<Cam2DComponent>()->IdentifiedEntity.Get()); }
 	bool BannerShown() const
 	{
@@ -182,6 +90,9 @@ protected:
 		return banner != nullptr && banner->GetComponent<NRenderableComponent>()->bPreservedVis;
 	}
 
+	testsupport::TempDir Strings;
+	TitledGameHost Host;
+	FakeStagingHost Staging{Host};
 	NEntity* Boss = nullptr;
 	NEntity* Hero = nullptr;
 };
@@ -286,7 +197,7 @@ TEST_F(BossIntroRun, WithoutItsBannerOrATitleTheRestStillRuns)
 {
 	// No "BossIntro.ndd" among the definitions: the factory builds no banner.
 	NEntity untitled(EEnforcement_None);
-	Game.playerEntity = nullptr;
+	Host.Player = nullptr;
 	NLogicCore::Action(NString("bossintro"), untitled.GetHandle(), NHandle());
 	Frame(0.0f);
 	ASSERT_NE(Running(), nullptr);
@@ -305,63 +216,14 @@ TEST_F(BossIntroRun, WithoutItsBannerOrATitleTheRestStillRuns)
 namespace
 {
 
-// The game with its fresh-game calls recorded in order (and not carried out: the fixture has no
-// campaign to select or session to start).
-class RecordingGame : public TavrinGame
+// The calls but the pause menu's hold, which the demo asks for in every update.
+std::vector<std::string> WithoutPauseHolds(const std::vector<std::string>& calls)
 {
-public:
-	RecordingGame()
-	{
-		GameHost::Install(&Shared);
-		StagingHost::Install(&Staging);
-	}
-	~RecordingGame() override
-	{
-		GameHost::Remove(&Shared);
-		StagingHost::Remove(&Staging);
-	}
-	std::vector<std::string> Calls;
-
-private:
-	class SharedHost : public TavrinGameHost
-	{
-	public:
-		explicit SharedHost(RecordingGame& game) : TavrinGameHost(game), Calls(game.Calls) {}
-		void ClearDynamicEntities() override { Calls.push_back("ClearDynamicEntities"); }
-
-	private:
-		std::vector<std::string>& Calls;
-	};
-	class RecordingStagingHost : public TavrinStagingHost
-	{
-	public:
-		explicit RecordingStagingHost(RecordingGame& game) : TavrinStagingHost(game), Calls(game.Calls) {}
-		void PreSelectZeroContent() override { Calls.push_back("PreSelectZeroContent"); }
-		void ResetGame(bool full) override { Calls.push_back(full ? "ResetGame(true)" : "ResetGame(false)"); }
-		bool OnNewGameStart() override
-		{
-			Calls.push_back("OnNewGameStart");
-			return true;
-		}
-		void DestroyPlayer() override { Calls.push_back("DestroyPlayer"); }
-		void DestroySessionEntities() override { Calls.push_back("DestroySessionEntities"); }
-		void PlanAttractSession() override { Calls.push_back("PlanAttractSession"); }
-		void CreatePendingEntities(bool earlyPass) override
-		{
-			Calls.push_back(earlyPass ? "CreatePendingEntities(true)" : "CreatePendingEntities(false)");
-		}
-		NGameMenu* GetTitleScreenMenu(bool pressStart) override
-		{
-			Calls.push_back(pressStart ? "GetTitleScreenMenu(true)" : "GetTitleScreenMenu(false)");
-			return nullptr;
-		}
-
-	private:
-		std::vector<std::string>& Calls;
-	};
-	SharedHost Shared{*this};
-	RecordingStagingHost Staging{*this};
-};
+	std::vector<std::string> kept;
+	std::copy_if(calls.begin(), calls.end(), std::back_inserter(kept),
+	             [](const std::string& call) { return call != "SuppressPauseMenuThisFrame"; });
+	return kept;
+}
 
 class Attract : public ::testing::Test
 {
@@ -396,7 +258,8 @@ protected:
 	static void Frame(float dt) { NSubroutineMgr::GetInstance()->Update(0.0f, dt, 4); }
 
 	testsupport::TempDir Dir;
-	RecordingGame Game;
+	FakeGameHost Game;
+	FakeStagingHost Staging{Game};
 };
 
 } // namespace
@@ -407,8 +270,8 @@ TEST_F(Attract, InitMakesAFreshGameInOrderAndStartsThePlayback)
 	AttractMode* demo = Start("ATTR_demo");
 	ASSERT_NE(demo, nullptr);
 	// The demo's session is planned after its save is loaded and before the world takes the save over.
-	const std::vector<std::string> expected = {"PreSelectZeroContent", "ResetGame(false)", "OnNewGameStart",
-	                                           "ClearDynamicEntities", "DestroyPlayer",    "DestroySessionEntities",
+	const std::vector<std::string> expected = {"PreSelectZeroContent", "ResetGame false", "OnNewGameStart",
+	                                           "ClearDynamicEntities", "DestroyPlayer",   "DestroySessionEntities",
 	                                           "PlanAttractSession"};
 	EXPECT_EQ(Game.Calls, expected);
 	NInputRecorder* recorder = NInputRecorder::GetInstance();
@@ -427,9 +290,9 @@ TEST_F(Attract, FadesBuildsTheRoomOnceHoldsThePauseMenuAndEndsAfterTheRecording)
 	// Frames of 1/40 s: 0.325 s is the 13th.
 	for (int frame = 1; frame <= 40; ++frame)
 	{
-		Game.bSuppressPauseMenu = false;
+		const int holds = Game.Count("SuppressPauseMenuThisFrame");
 		Frame(1.0f / 40.0f);
-		EXPECT_TRUE(Game.bSuppressPauseMenu) << "frame " << frame;
+		EXPECT_EQ(Game.Count("SuppressPauseMenuThisFrame"), holds + 1) << "frame " << frame;
 		if (frame == 13)
 		{
 			EXPECT_NEAR(NSubPalMgr::GetInstance()->GetFadePct(), 0.5f, 1e-4f);
@@ -439,7 +302,8 @@ TEST_F(Attract, FadesBuildsTheRoomOnceHoldsThePauseMenuAndEndsAfterTheRecording)
 			EXPECT_EQ(NSubPalMgr::GetInstance()->GetFadePct(), 0.0f) << "frame " << frame;
 		}
 	}
-	EXPECT_EQ(Game.Calls, std::vector<std::string>{"CreatePendingEntities(false)"}) << "the room's entities, once";
+	EXPECT_EQ(WithoutPauseHolds(Game.Calls), std::vector<std::string>{"CreatePendingEntities"})
+	    << "the room's entities, once";
 
 	// A death makes the recorder finish: the end is set 0.65 s ahead and the picture fades out.
 	AttractMode* demo =
@@ -456,8 +320,8 @@ TEST_F(Attract, FadesBuildsTheRoomOnceHoldsThePauseMenuAndEndsAfterTheRecording)
 		Frame(1.0f / 40.0f);
 	EXPECT_EQ(NSubroutineMgr::GetInstance()->GetSubroutine(NHashedString(AttractMode::Name)), nullptr);
 	EXPECT_EQ(NInputRecorder::GetInstance()->Mode, NInputRecorder::Mode_Idle) << "playback stopped";
-	const std::vector<std::string> ending = {"ResetGame(true)", "GetTitleScreenMenu(false)"};
-	EXPECT_EQ(Game.Calls, ending);
+	const std::vector<std::string> ending = {"ResetGame true", "GetTitleScreenMenu false"};
+	EXPECT_EQ(WithoutPauseHolds(Game.Calls), ending);
 }
 
 TEST_F(Attract, AMissingRecordingEndsAfterTheLeadInAndFinishingFromOutsideLeavesAll)

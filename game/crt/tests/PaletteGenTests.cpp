@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "PictureChainRig.h"
 #include "crt/PaletteGen.h"
 #include "presentation/NSubPalMgr.h"
 #include "render/NImage.h"
+#include "world/tests/GamePacks.h"
 
 namespace
 {
@@ -201,7 +201,7 @@ TEST(PaletteGen, TheCubeTakesTheNearestEntryAndSettlesTiesByColumn)
 
 TEST(PaletteGen, FadeCubesMoveRowsDarkerAndTheShippedFileBuildsTheLookUp)
 {
-	REQUIRE_CHAIN_PACKS();
+	gametest::AddGamePacks();
 	NColor8 entries[PaletteGen::FileEntries];
 	ASSERT_TRUE(PaletteGen::ReadReferencePalette(entries));
 	std::vector<uint8_t> step0(PaletteGen::LUTBytes), step4(PaletteGen::LUTBytes);
@@ -242,7 +242,7 @@ TEST(PaletteGen, FadeCubesMoveRowsDarkerAndTheShippedFileBuildsTheLookUp)
 // or the CRT look swaps the game's colours (blue bricks drawn olive, an orange tunic blue).
 TEST(PaletteGen, TheShippedPalettesHuesFollowTheSignalModel)
 {
-	REQUIRE_CHAIN_PACKS();
+	gametest::AddGamePacks();
 	NColor8 entries[PaletteGen::FileEntries];
 	ASSERT_TRUE(PaletteGen::ReadReferencePalette(entries));
 	const std::vector<NColor8> palette = Palette(DefaultTint, 1.75f, 1.0f);
@@ -259,7 +259,7 @@ TEST(PaletteGen, TheShippedPalettesHuesFollowTheSignalModel)
 // television's greys never get darker, or a dark backdrop snapped to a low-grey cell shows light grey.
 TEST(PaletteGen, TheShippedPalettesGreysKeepTheSignalModelsOrder)
 {
-	REQUIRE_CHAIN_PACKS();
+	gametest::AddGamePacks();
 	NColor8 entries[PaletteGen::FileEntries];
 	ASSERT_TRUE(PaletteGen::ReadReferencePalette(entries));
 	const std::vector<NColor8> palette = Palette(DefaultTint, 1.75f, 1.0f);
