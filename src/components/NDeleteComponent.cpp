@@ -7,16 +7,29 @@
 #include "core/NStringMgr.h"
 #include "physics/NBasingComponent.h"
 #include "physics/NCollisionComponent.h"
+#include "physics/NDeathHost.h"
 #include "presentation/NRenderableComponent.h"
 
 const NComponentTableRow NDeleteComponent::CreationRow{&NComponentTableRow::Handle<NDeleteComponent>,
                                                        {"Delete", "Deletion"}};
 
+namespace
+{
+// The delete components' answer to the basing: an entity is dead while its delete component is.
+class NDeleteComponentDeathHost final : public NDeathHost
+{
+public:
+	bool IsDead(NEntity* entity) override { return NDeleteComponent::IsEntityDead(entity); }
+};
+
+NDeleteComponentDeathHost DeathHost;
+} // namespace
+
 NDeleteComponent::NDeleteComponent(EEnforcement) : NSerialComponent(EEnforcement_None)
 {
-	// The basing layer sits below this one: it asks whether a base is dead through this look-up,
+	// The basing layer sits below this one: it asks whether a base is dead through this host,
 	// which is in place whenever a delete component exists.
-	NBasingComponent::IsDead = &NDeleteComponent::IsEntityDead;
+	NDeathHost::Install(&DeathHost);
 }
 
 bool NDeleteComponent::IsEntityDead(NEntity* entity)

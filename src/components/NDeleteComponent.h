@@ -21,7 +21,7 @@ class NDeleteComponent : public NSerialComponent
 	NRTTI_DECLARE(NDeleteComponent, NSerialComponent)
 
 public:
-	// Also installs the basing layer's dead-state look-up.
+	// Also installs the basing layer's dead-state host (NDeathHost).
 	explicit NDeleteComponent(EEnforcement);
 	~NDeleteComponent() override = default;
 

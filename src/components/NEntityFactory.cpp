@@ -9,6 +9,7 @@
 #include "data/NDefMgr.h"
 #include "entity/NComponentParking.h"
 #include "entity/NDefinitionApplicator.h"
+#include "entity/NLiveEntityHost.h"
 #include "entity/NLogicCore.h"
 #include "entity/NScriptComponent.h"
 #include "entity/NSerialComponent.h"
@@ -69,13 +70,24 @@ unsigned int ScanGUID(const NUtilVector<NHashedString>& definitions)
 	}
 	return found;
 }
+
+// The factory's answers to the entity layer about the entities it registered.
+class NEntityFactoryLiveEntityHost final : public NLiveEntityHost
+{
+public:
+	NEntity* FindEntityByGUID(uint32_t guid) override { return NEntityFactory::FindEntityByGUID(guid); }
+	void HotLoadEntityData(NEntity* entity, NSerialDataPackage& package) override
+	{
+		NEntityFactory::HotLoadEntityData(entity, package);
+	}
+};
+
+NEntityFactoryLiveEntityHost LiveEntityHost;
 } // namespace
 
 void NEntityFactory::InstallHooks()
 {
-	NSerialComponent::LiveEntityLookup = &FindEntityByGUID;
-	NSerialResource::FindEntityByGUID = &FindEntityByGUID;
-	NSerialResource::HotLoadEntityData = &HotLoadEntityData;
+	NLiveEntityHost::Install(&LiveEntityHost);
 }
 
 NEntity* NEntityFactory::BuildEntity(const NUtilVector<NHashedString>& definitions, NHashedString className,

@@ -65,9 +65,9 @@ public:
 	static int CompareEntitiesForSaveOrder(NEntity* const* a, NEntity* const* b, void* host);
 	// The last registered entity (in map order) recorded with the GUID, or null.
 	static NEntity* FindEntityByGUID(unsigned int guid);
-	// Lets the layers below reach the living entities: the serial components' GUID-to-handle
-	// look-up and the save store's look-up and hot load of entities alive while a file is read.
-	// Idempotent; BuildEntity calls it, since no entity lives before the first build.
+	// Lets the layers below reach the living entities (NLiveEntityHost): the serial components'
+	// GUID-to-handle look-up and the save store's look-up and hot load of entities alive while a
+	// file is read. Idempotent; BuildEntity calls it, since no entity lives before the first build.
 	static void InstallHooks();
 
 	// Live entities by pointer, each with the GUID recorded at the end of its build.

@@ -6,15 +6,27 @@
 
 #include "core/NEntity.h"
 #include "data/NDefFileNode.h"
-#include "physics/NCollisionInterface.h"
+#include "physics/NFacingHost.h"
 
 const NComponentTableRow NFacingComponent::CreationRow{&NComponentTableRow::Handle<NFacingComponent>, {"Facing"}};
 
+namespace
+{
+// The facing components' answer to the collision layer: the scalar of the entity's facing component.
+class NFacingComponentHost final : public NFacingHost
+{
+public:
+	NVec3 FacingScalar(NEntity* entity) override { return NFacingComponent::FacingScalarOf(entity); }
+};
+
+NFacingComponentHost FacingHost;
+} // namespace
+
 NFacingComponent::NFacingComponent(EEnforcement) : NSerialComponent(EEnforcement_None)
 {
-	// The collision layer sits below this one: it reaches facings through this look-up, which is
-	// in place whenever a facing component exists.
-	NCollisionInterface::FacingScalar = &NFacingComponent::FacingScalarOf;
+	// The collision layer sits below this one: it reaches facings through this host, which is in
+	// place whenever a facing component exists.
+	NFacingHost::Install(&FacingHost);
 }
 
 namespace

@@ -25,7 +25,7 @@ public:
 		Facing_Down = 4,
 	};
 
-	// Also installs the collision layer's facing look-up.
+	// Also installs the collision layer's facing host (NFacingHost).
 	explicit NFacingComponent(EEnforcement);
 	~NFacingComponent() override = default;
 

@@ -1,28 +1,35 @@
 #include "components/NGUIDComponent.h"
 
 #include "core/NEntity.h"
-#include "entity/NSerialComponent.h"
+#include "entity/NGUIDLookupHost.h"
 #include "entity/NSerialResource.h"
 
 const NComponentTableRow NGUIDComponent::CreationRow{&NComponentTableRow::Handle<NGUIDComponent>, {"GUID"}};
 
 namespace
 {
-bool LookUpGUID(NRTTIBase* object, uint32_t& guid)
+// The GUID components' answer to the entity layer: the GUID of the one Resolve finds for an object.
+class NGUIDComponentLookupHost final : public NGUIDLookupHost
 {
-	const NGUIDComponent* component = Resolve<NGUIDComponent>(object);
-	if (component == nullptr)
-		return false;
-	guid = component->GetGUID();
-	return true;
-}
+public:
+	bool FindGUID(NRTTIBase* object, uint32_t& guid) override
+	{
+		const NGUIDComponent* component = Resolve<NGUIDComponent>(object);
+		if (component == nullptr)
+			return false;
+		guid = component->GetGUID();
+		return true;
+	}
+};
+
+NGUIDComponentLookupHost GUIDLookupHost;
 } // namespace
 
 NGUIDComponent::NGUIDComponent(EEnforcement) : NDefinedComponent(EEnforcement_None)
 {
 	// Until a GUID component exists no object has a GUID, so the lookup is needed from the first
 	// one on; installing it here keeps the serial layer free of this one.
-	NSerialComponent::GUIDLookup = &LookUpGUID;
+	NGUIDLookupHost::Install(&GUIDLookupHost);
 }
 
 void NGUIDComponent::ApplyDefinitionData(const NDefFileNode& node, const NUtilVector<NString>& templates,

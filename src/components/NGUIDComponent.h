@@ -14,7 +14,7 @@ class NGUIDComponent : public NDefinedComponent
 public:
 	static constexpr uint32_t NoGUID = 0xFFFFFFFFu;
 
-	// No GUID yet. Installs the GUID lookup of the serial components.
+	// No GUID yet. Installs the GUID lookup of the serial components (NGUIDLookupHost).
 	explicit NGUIDComponent(EEnforcement);
 	~NGUIDComponent() override = default;
 

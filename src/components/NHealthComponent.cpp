@@ -13,6 +13,7 @@
 #include "physics/NCollisionComponent.h"
 #include "physics/NPhysicsClock.h"
 #include "physics/NPhysicsComponent.h"
+#include "physics/NPhysicsHealthHost.h"
 #include "physics/NSpatialComponent.h"
 
 const NComponentTableRow NHealthComponent::CreationRow{&NComponentTableRow::Handle<NHealthComponent>, {"Health"}};
@@ -67,14 +68,26 @@ const NHashedString* HurtPalette(NHealthComponent::HurtState state, int64_t fram
 		return &Dying[frame];
 	return nullptr;
 }
+
+// The health components' answers to the physics: those of the entity's health component.
+class NHealthComponentPhysicsHost final : public NPhysicsHealthHost
+{
+public:
+	bool SuppressesMotion(NEntity* entity) override { return NHealthComponent::SuppressMotionOf(entity); }
+	void KillKnockback(NEntity* entity, const NCollisionResult& contact) override
+	{
+		NHealthComponent::ConditionalKillKnockbackOf(entity, contact);
+	}
+};
+
+NHealthComponentPhysicsHost PhysicsHost;
 } // namespace
 
 NHealthComponent::NHealthComponent(EEnforcement) : NSerialComponent(EEnforcement_None)
 {
-	// The physics sits below this layer: it reaches health components through these look-ups,
-	// which are in place whenever a health component exists.
-	NPhysicsComponent::HealthSuppressesMotion = &NHealthComponent::SuppressMotionOf;
-	NPhysicsComponent::HealthKillKnockback = &NHealthComponent::ConditionalKillKnockbackOf;
+	// The physics sits below this layer: it reaches health components through this host, which
+	// is in place whenever a health component exists.
+	NPhysicsHealthHost::Install(&PhysicsHost);
 }
 
 void NHealthComponent::SetHealth(float value)

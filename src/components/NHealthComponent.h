@@ -43,7 +43,7 @@ public:
 		HURT_DYING = 2,
 	};
 
-	// Also installs the physics layer's look-ups of motion suppression and knockback.
+	// Also installs the physics layer's host of motion suppression and knockback (NPhysicsHealthHost).
 	explicit NHealthComponent(EEnforcement);
 	~NHealthComponent() override = default;
 
@@ -142,7 +142,7 @@ public:
 	// The engine's creation-table row: "Health".
 	static const NComponentTableRow CreationRow;
 
-	// The look-ups the physics layer calls through: the entity's health component, when it has one.
+	// The answers of the physics layer's host: the entity's health component's, when it has one.
 	static bool SuppressMotionOf(NEntity* entity);
 	static void ConditionalKillKnockbackOf(NEntity* entity, const NCollisionResult& contact);
 

@@ -5,10 +5,9 @@
 #include "core/NRTTIBase.h"
 #include "core/NStringMgr.h"
 #include "data/NDefFileNode.h"
+#include "entity/NGUIDLookupHost.h"
+#include "entity/NLiveEntityHost.h"
 #include "entity/NSerialDataPackage.h"
-
-NSerialComponent::GUIDLookupHook NSerialComponent::GUIDLookup = nullptr;
-NSerialComponent::LiveEntityLookupHook NSerialComponent::LiveEntityLookup = nullptr;
 
 namespace
 {
@@ -217,11 +216,8 @@ NHandle NSerialComponent::StringToHandle(const NString& text)
 		return NHandle();
 	// A living entity with the GUID holds its own key, which may differ from a reservation made
 	// before it was built.
-	if (LiveEntityLookup != nullptr)
-	{
-		if (NEntity* entity = LiveEntityLookup(guid))
-			return entity->GetHandle();
-	}
+	if (NEntity* entity = NLiveEntityHost::CallFindEntityByGUID(guid))
+		return entity->GetHandle();
 	// The key reserved for the GUID: the entity built with that GUID claims it, and from then on
 	// the handle reaches that entity.
 	return NHandle(NHandleTable::GetInstance()->LookUpReservationFromGUID(guid));
@@ -229,7 +225,5 @@ NHandle NSerialComponent::StringToHandle(const NString& text)
 
 bool NSerialComponent::FindGUID(NRTTIBase* object, uint32_t& guid)
 {
-	if (object == nullptr || GUIDLookup == nullptr)
-		return false;
-	return GUIDLookup(object, guid);
+	return NGUIDLookupHost::CallFindGUID(object, guid);
 }

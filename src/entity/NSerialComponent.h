@@ -83,22 +83,12 @@ public:
 	// destroyed entity's), else "ffffffff".
 	static NString HandleToString(const NHandle& handle);
 	// The handle a GUID text stands for: the null handle for "ffffffff", else the handle of the
-	// living entity with that GUID (LiveEntityLookup), else the key reserved for the GUID
+	// living entity with that GUID (NLiveEntityHost), else the key reserved for the GUID
 	// (reserved now when there is none), which the entity built with that GUID claims.
 	// Non-hexadecimal characters read as 0; the empty text is GUID 0.
 	static NHandle StringToHandle(const NString& text);
 
 	// The GUID of the GUID component that stands for object (the object itself, its entity's, or
-	// its owner entity's); false when there is none.
+	// its owner entity's; NGUIDLookupHost); false when there is none or no host is installed.
 	[[nodiscard]] static bool FindGUID(NRTTIBase* object, uint32_t& guid);
-
-	// Installed by the GUID component, whose layer sits above this one: FindGUID's lookup. While
-	// none is installed no GUID component exists, so no object has a GUID.
-	using GUIDLookupHook = bool (*)(NRTTIBase* object, uint32_t& guid);
-	static GUIDLookupHook GUIDLookup;
-	// Installed by the entity factory, whose layer sits above this one, when it builds its first
-	// entity: the living entity registered with the GUID (the last one of its table), or null.
-	// While none is installed no entity is registered as living.
-	using LiveEntityLookupHook = NEntity* (*)(unsigned int guid);
-	static LiveEntityLookupHook LiveEntityLookup;
 };

@@ -6,8 +6,6 @@
 #include "data/NPath.h"
 
 NSerialResource* NSerialResource::Instance = nullptr;
-NSerialResource::FindEntityHook NSerialResource::FindEntityByGUID = nullptr;
-NSerialResource::HotLoadHook NSerialResource::HotLoadEntityData = nullptr;
 
 namespace
 {

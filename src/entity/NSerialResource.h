@@ -9,7 +9,6 @@
 #include "entity/NSerialDataPackage.h"
 
 class NBinaryReader;
-class NEntity;
 
 // GUIDs of entities: 0xFFFFFFFF none; 0xC0000000 to 0xFFFFFFFE assigned at run time from a data
 // set's counter; lower values are fixed GUIDs of definition files.
@@ -178,15 +177,9 @@ public:
 	// Writes the whole store to path; false when the file could not be created, written or closed.
 	[[nodiscard]] virtual bool SaveToDisk(const char* path);
 
-	// -- Hooks of the layers above; unset they answer 0 or do nothing. --
-
-	// The changelist numbers of the running build, recorded in save files, come from NSaveBuildHost.
-	// The living entity with a GUID (the entity factory's look-up), or null.
-	using FindEntityHook = NEntity* (*)(uint32_t guid);
-	static FindEntityHook FindEntityByGUID;
-	// Told of each package read into the live set whose entity is alive.
-	using HotLoadHook = void (*)(NEntity* entity, NSerialDataPackage& package);
-	static HotLoadHook HotLoadEntityData;
+	// The layers above answer through hosts: the changelist numbers of the running build, recorded
+	// in save files, come from NSaveBuildHost; each package read into the live set whose entity is
+	// alive (NLiveEntityHost) is handed to that host's HotLoadEntityData.
 
 	NUtilMap<NSerialDataSet, NHashedString> DataSets;
 	NUtilMap<NUtilVector<NSavedGame>, NPlayerProfile> SavedGames;

@@ -14,6 +14,7 @@
 #include "data/NFileIO.h"
 #include "data/NLittleEndian.h"
 #include "data/NPath.h"
+#include "entity/NLiveEntityHost.h"
 #include "entity/NSaveBuildHost.h"
 
 using namespace NLittleEndian;
@@ -412,11 +413,10 @@ void NSerialResource::ReadFile(NBinaryReader& reader, NVersionComparison* compar
 				return;
 			if (!bStored)
 				continue;
-			if (name == gNullStr && FindEntityByGUID != nullptr && HotLoadEntityData != nullptr)
+			if (name == gNullStr)
 			{
-				NEntity* entity = FindEntityByGUID(guid);
-				if (entity != nullptr)
-					HotLoadEntityData(entity, package);
+				if (NEntity* entity = NLiveEntityHost::CallFindEntityByGUID(guid))
+					NLiveEntityHost::CallHotLoadEntityData(entity, package);
 			}
 			SetSerialData(guid, package, name);
 		}

@@ -4,12 +4,11 @@
 #include "data/NDefFileNode.h"
 #include "physics/NCollisionInterface.h"
 #include "physics/NCollisionResult.h"
+#include "physics/NDeathHost.h"
 #include "physics/NSpatialComponent.h"
 
 const NComponentTableRow NBasingComponent::CreationRow{&NComponentTableRow::Handle<NBasingComponent>,
                                                        {"Base", "Basing"}};
-
-NBasingComponent::DeadStateHook NBasingComponent::IsDead = nullptr;
 
 NBasingComponent::NBasingComponent(EEnforcement) : NSerialComponent(EEnforcement_None) {}
 
@@ -67,7 +66,7 @@ void NBasingComponent::BaseOnEntity(NEntity* base)
 	NBasingComponent* baseBasing = base != nullptr ? base->GetComponent<NBasingComponent>() : nullptr;
 	if (baseBasing == nullptr)
 		return;
-	if (IsDead != nullptr && IsDead(base))
+	if (NDeathHost::CallIsDead(base))
 		return;
 	// Riding on itself or on one of its own riders would carry riders twice and make the
 	// rounding walk endless.

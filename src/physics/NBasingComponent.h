@@ -29,7 +29,7 @@ public:
 	// Removes child when listed (order kept), then runs "OnUnbased". The child's Base is not touched.
 	void TryRemoveChild(NEntity* child);
 	// Rides on target's entity: nothing when this one is hard-attached and based, when the target
-	// has no basing component, is dead, or already rides (directly or not) on this entity.
+	// has no basing component, is dead (NDeathHost), or already rides (directly or not) on this entity.
 	void TryBaseOn(NHandle target);
 	// Leaves Base (through its basing component) unless hard-attached and not forced.
 	void TryUnbase(bool force);
@@ -58,11 +58,6 @@ public:
 
 	// The engine's creation-table row: "Base", "Basing".
 	static const NComponentTableRow CreationRow;
-
-	// Installed by the components layer: whether an entity is dead (its delete component's state).
-	// Null: no entity is dead.
-	using DeadStateHook = bool (*)(NEntity* entity);
-	static DeadStateHook IsDead;
 
 	// The riders in the order they were based; each at most once.
 	NUtilVector<NEntity*> Children;

@@ -4,6 +4,7 @@
 
 #include "core/NEntity.h"
 #include "core/NMat4.h"
+#include "physics/NFacingHost.h"
 #include "physics/NCollisionSpace.h"
 
 namespace
@@ -43,8 +44,6 @@ float SmallestScaleOf(NCollisionInterface* primitive)
 }
 } // namespace
 
-NCollisionInterface::FacingScalarHook NCollisionInterface::FacingScalar = nullptr;
-
 NCollisionInterface::NCollisionInterface(EEnforcement) : NRTTIBase(EEnforcement_None)
 {
 	gCollisionOwnerHook = &CollisionOwnerOfPrimitive;
@@ -58,10 +57,7 @@ NCollisionInterface::~NCollisionInterface()
 
 NVec3 NCollisionInterface::FacingScalarOf(NRTTIBase* object)
 {
-	NEntity* entity = Resolve<NEntity>(object);
-	if (entity == nullptr || FacingScalar == nullptr)
-		return NVec3(1.0f, 1.0f, 1.0f);
-	return FacingScalar(entity);
+	return NFacingHost::CallFacingScalar(Resolve<NEntity>(object));
 }
 
 NAABB NCollisionInterface::GetStandardBoundingAABB(uint32_t flags)

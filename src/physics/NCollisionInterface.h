@@ -89,11 +89,9 @@ public:
 	// Whether a sweep tests this primitive again after it gave a non-blocking contact.
 	virtual bool RetestNonBlocking(const NCollisionResult& result) = 0;
 
-	// Installed by the components layer: the facing scalar of an entity ((-1, 1, 1) while it faces
-	// opposite its art's source direction, else (1, 1, 1)). Null: no entity has a facing.
-	using FacingScalarHook = NVec3 (*)(NEntity* entity);
-	static FacingScalarHook FacingScalar;
-	// The facing scalar of the entity owning object (a component, entity or primitive).
+	// The facing scalar of the entity owning object (a component, entity or primitive), as the
+	// facing components answer it (NFacingHost): (-1, 1, 1) while it faces opposite its art's source
+	// direction, else (1, 1, 1), and (1, 1, 1) without an entity or a host.
 	static NVec3 FacingScalarOf(NRTTIBase* object);
 };
 

@@ -14,9 +14,6 @@
 const NComponentTableRow NPhysicsComponent::CreationRow{&NComponentTableRow::Handle<NPhysicsComponent>,
                                                         {"Physics", "Jump", "Gravity"}};
 
-NPhysicsComponent::SuppressMotionHook NPhysicsComponent::HealthSuppressesMotion = nullptr;
-NPhysicsComponent::KillKnockbackHook NPhysicsComponent::HealthKillKnockback = nullptr;
-
 namespace
 {
 // A saved heights array never holds more entries than this; a larger count is a damaged save.

@@ -124,7 +124,8 @@ public:
 	virtual void Function3_PrepareIntegration(const NVec3& moveAttempt, bool jumpPressed, bool climbing);
 	// Runs down the wall-jump push.
 	virtual void Function4_CommitUpkeep(float dt);
-	// Integrates the spatial component (with a zero step while motion is suppressed).
+	// Integrates the spatial component (with a zero step while motion is suppressed, here or by the
+	// entity's health: NPhysicsHealthHost).
 	virtual void Function5_Integrate(float dt);
 	// Limits the fall speed.
 	virtual void Function6_ApplyTerminalVelocity();
@@ -185,12 +186,6 @@ public:
 	// The action rows of the verbs that drive the physics ("initphysics", "rejump", "suppressphysics",
 	// "setphysconsts", "rest").
 	static void AddActionRows();
-
-	// Installed by the components layer: the health component's answers. Null: no effect.
-	using SuppressMotionHook = bool (*)(NEntity* entity);
-	using KillKnockbackHook = void (*)(NEntity* entity, const NCollisionResult& contact);
-	static SuppressMotionHook HealthSuppressesMotion;
-	static KillKnockbackHook HealthKillKnockback;
 
 	NDelegate<VOID_TYPE, NEntity*, int> dOnJump;
 	NDelegate<VOID_TYPE, NEntity*, NCollisionResult const&> dOnHitWall;

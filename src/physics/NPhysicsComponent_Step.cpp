@@ -9,6 +9,7 @@
 #include "physics/NBasingComponent.h"
 #include "physics/NCollisionComponent.h"
 #include "physics/NPhysicsClock.h"
+#include "physics/NPhysicsHealthHost.h"
 #include "physics/NSpatialComponent.h"
 
 namespace
@@ -279,7 +280,7 @@ void NPhysicsComponent::Function5_Integrate(float dt)
 	NBasingComponent* basing = Resolve<NBasingComponent>(this);
 	if (basing != nullptr && basing->Base != nullptr && basing->bHardAttached)
 		return;
-	if ((HealthSuppressesMotion != nullptr && Owner != nullptr && HealthSuppressesMotion(Owner)) || bSuppressPhysics)
+	if (NPhysicsHealthHost::CallSuppressesMotion(Owner) || bSuppressPhysics)
 		dt = 0.0f;
 	spatial->Integrate(dt);
 }
@@ -345,8 +346,7 @@ void NPhysicsComponent::HitWall(const NCollisionResult& contact)
 	if (bGrounded)
 	{
 		KillInertia();
-		if (HealthKillKnockback != nullptr && Owner != nullptr)
-			HealthKillKnockback(Owner, contact);
+		NPhysicsHealthHost::CallKillKnockback(Owner, contact);
 		return;
 	}
 	if (!CanHugWall(contact))

@@ -18,6 +18,7 @@
 #include "core/NEntity.h"
 #include "data/NFileIO.h"
 #include "entity/FakeSaveBuildHost.h"
+#include "entity/NLiveEntityHost.h"
 #include "support/Bytes.h"
 #include "support/Mutations.h"
 #include "support/TestSupport.h"
@@ -111,12 +112,7 @@ protected:
 		Builds.Engine = &GetEngine;
 		Builds.Project = &GetProject;
 	}
-	void TearDown() override
-	{
-		NSerialResource::FindEntityByGUID = nullptr;
-		NSerialResource::HotLoadEntityData = nullptr;
-		NSerialResource::DestroyInstance();
-	}
+	void TearDown() override { NSerialResource::DestroyInstance(); }
 
 	NSerialResource& Store() { return *NSerialResource::GetInstance(); }
 
@@ -381,38 +377,40 @@ TEST_F(SaveFileTest, InterruptedSaveKeepsTheOldFile)
 	EXPECT_EQ(Contents(Store()), old) << "the old save still loads whole";
 }
 
-NEntity* LiveEntity = nullptr;
-int HotLoads = 0;
-std::string HotLoaded;
-
-NEntity* FindLive(uint32_t guid)
+// The factory's registry as the store sees it: one living entity, GUID 0x10, whose hot loads are
+// counted. Installed for its own lifetime.
+class CountingLiveEntityHost final : public NLiveEntityHost
 {
-	return guid == 0x10 ? LiveEntity : nullptr;
-}
+public:
+	explicit CountingLiveEntityHost(NEntity* live) : Live(live) { Install(this); }
+	~CountingLiveEntityHost() override { Remove(this); }
 
-void CountHotLoad(NEntity* entity, NSerialDataPackage& package)
-{
-	EXPECT_EQ(entity, LiveEntity);
-	++HotLoads;
-	HotLoaded = Dump(package);
-}
+	NEntity* FindEntityByGUID(uint32_t guid) override { return guid == 0x10 ? Live : nullptr; }
+	void HotLoadEntityData(NEntity* entity, NSerialDataPackage& package) override
+	{
+		EXPECT_EQ(entity, Live);
+		++HotLoads;
+		HotLoaded = Dump(package);
+	}
+
+	NEntity* Live;
+	int HotLoads = 0;
+	std::string HotLoaded;
+};
 
 TEST_F(SaveFileTest, LoadingTheLiveSetHotLoadsLivingEntitiesOnce)
 {
 	FillStore(); // GUID 0x10 in the live set and in SetA
 	const std::string path = Home.File("hot.nsd");
 	ASSERT_TRUE(Store().SaveToDisk(path.c_str()));
+	const auto saved = Contents(Store());
+	Store().LoadFromDisk(path.c_str(), nullptr);
+	EXPECT_EQ(Contents(Store()), saved) << "no host installed: the file loads alone";
 	NEntity entity(EEnforcement_None);
-	LiveEntity = &entity;
-	HotLoads = 0;
-	NSerialResource::FindEntityByGUID = &FindLive;
+	CountingLiveEntityHost host(&entity);
 	Store().LoadFromDisk(path.c_str(), nullptr);
-	EXPECT_EQ(HotLoads, 0) << "no hot-load hook installed: nothing is called";
-	NSerialResource::HotLoadEntityData = &CountHotLoad;
-	Store().LoadFromDisk(path.c_str(), nullptr);
-	EXPECT_EQ(HotLoads, 1) << "once, for the live set's package only";
-	EXPECT_EQ(HotLoaded, Dump(Store().GetSerialData(0x10, nullptr, gNullStr)));
-	LiveEntity = nullptr;
+	EXPECT_EQ(host.HotLoads, 1) << "once, for the live set's package only";
+	EXPECT_EQ(host.HotLoaded, Dump(Store().GetSerialData(0x10, nullptr, gNullStr)));
 }
 
 // Damaged copies of a well-formed file: the readers never read past the file, and a cut file keeps

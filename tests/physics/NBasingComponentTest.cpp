@@ -13,6 +13,8 @@
 #include "physics/NSpatialComponent.h"
 
 using physicstest::BuildEntity;
+using physicstest::FakeDeathHost;
+using physicstest::FakeFacingHost;
 using physicstest::PhysicsTest;
 using physicstest::Spatial;
 using physicstest::SpatialBlock;
@@ -142,7 +144,7 @@ TEST_F(PhysicsTest, AHardAttachedRiderStaysUntilForced)
 
 	Basing(item)->HardAttachOffset = NVec3(2, 0, 1);
 	EXPECT_EQ(Basing(item)->GetHardAttachTarget(), NVec3(2, 0, 1));
-	NCollisionInterface::FacingScalar = &FacesOpposite;
+	FakeFacingHost facing(&FacesOpposite);
 	EXPECT_EQ(Basing(item)->GetHardAttachTarget(), NVec3(-2, 0, 1)) << "facing opposite its source art";
 }
 
@@ -186,7 +188,7 @@ TEST_F(PhysicsTest, TryBaseOnRefusesDeadTargetsAndCycles)
 	EXPECT_EQ(Basing(a)->Base, nullptr) << "not on a rider of a rider";
 	EXPECT_EQ(Basing(c)->Children.Count, 0u);
 
-	NBasingComponent::IsDead = &DeadWhenMarked;
+	FakeDeathHost death(&DeadWhenMarked);
 	gDeadEntity = b.get();
 	std::unique_ptr<NEntity> d = Based("nothing");
 	Basing(d)->TryBaseOn(b->GetHandle());

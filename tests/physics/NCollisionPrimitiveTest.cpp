@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "PhysicsTestSupport.h"
@@ -14,6 +15,7 @@
 #include "support/Mutations.h"
 #include "support/TestSupport.h"
 
+using physicstest::FakeFacingHost;
 using physicstest::PhysicsTest;
 using testsupport::F32;
 using testsupport::I32;
@@ -214,8 +216,8 @@ TEST_F(PhysicsTest, TheLocalOffsetMirrorsWithTheOwnersFacing)
 	NCollisionBox box(EEnforcement_None);
 	box.SetController(spatial);
 	box.SetLocalOffset(NVec3(4, 0, 0));
-	ExpectVec(box.GetStandardOffset(), NVec3(4, 0, 0), "no facing look-up");
-	NCollisionInterface::FacingScalar = &FacesOpposite;
+	ExpectVec(box.GetStandardOffset(), NVec3(4, 0, 0), "no facing host");
+	FakeFacingHost facing(&FacesOpposite);
 	ExpectVec(box.GetStandardOffset(), NVec3(-4, 0, 0), "facing opposite its source");
 	ExpectVec(box.GetStandardPosition(), NVec3(6, 0, 0), "position");
 	EXPECT_EQ(Resolve<NSpatialComponent>(&box), spatial) << "the core reaches the owner through the primitive";
@@ -243,7 +245,9 @@ TEST_F(PhysicsTest, TheRestingBoxIsTheTraversalBoxAtTheStandardPosition)
 	};
 	for (const auto& c : cases)
 	{
-		NCollisionInterface::FacingScalar = c.bFacesOpposite ? &FacesOpposite : nullptr;
+		std::optional<FakeFacingHost> facing;
+		if (c.bFacesOpposite)
+			facing.emplace(&FacesOpposite);
 		NEntity entity(EEnforcement_None);
 		NSpatialComponent* spatial = entity.AddComponent<NSpatialComponent>();
 		spatial->Game_Curr.Position = NVec3(10.25f, -3.5f, 1.0f);

@@ -15,6 +15,7 @@
 #include "support/Bytes.h"
 #include "support/TestSupport.h"
 
+using physicstest::FakeFacingHost;
 using physicstest::FixedController;
 using physicstest::LinePrimitive;
 using physicstest::PhysicsTest;
@@ -598,7 +599,7 @@ bool Touches(const std::vector<std::vector<Contact>>& queries, const void* primi
 
 TEST_F(PhysicsTest, KeptBoxesFollowEveryChangeBetweenScopes)
 {
-	NCollisionInterface::FacingScalar = &FacingOfTheScene;
+	FakeFacingHost facing(&FacingOfTheScene);
 	struct Case
 	{
 		const char* Name;

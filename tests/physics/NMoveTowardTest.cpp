@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "PhysicsTestSupport.h"
 #include "core/NComponent.h"
@@ -20,7 +21,7 @@ namespace
 {
 
 // A stand-in for the facing component of the layer above, filed under its class name; the facing
-// look-up the collision layer calls is pointed at it.
+// host the collision layer asks answers from it.
 class NFacingComponent : public NComponent
 {
 	NRTTI_DECLARE(NFacingComponent, NComponent)
@@ -42,7 +43,7 @@ protected:
 	void SetUp() override
 	{
 		PhysicsTest::SetUp();
-		NCollisionInterface::FacingScalar = &StandInFacingScalar;
+		Facing.emplace(&StandInFacingScalar);
 	}
 
 	// A box whose skin-widened box is 1 x 2 x 1.
@@ -58,6 +59,9 @@ protected:
 	{
 		return point + physicstest::Collision(entity)->GetActivePrimitive()->GetStandardOffset();
 	}
+
+	// Installed by SetUp, after the base fixture has emptied the slot.
+	std::optional<physicstest::FakeFacingHost> Facing;
 };
 
 TEST_F(MoveTowardTest, AClearWayEndsAtTheTarget)

@@ -293,7 +293,8 @@ TEST_F(PhysicsJumpTest, HardLandingsPlayEffectsOncePerLeavingTheGround)
 
 TEST_F(PhysicsJumpTest, WallHugsArmWallJumps)
 {
-	NPhysicsComponent::HealthKillKnockback = &CountKnockbackKill;
+	physicstest::FakePhysicsHealthHost health;
+	health.Knockback = &CountKnockbackKill;
 	PhysicsBody body(NVec3(), PhysicsBlock(60.0f, {32.0f}));
 	NPhysicsComponent* physics = body.Physics;
 	physics->bCanWallJump = true;

@@ -51,8 +51,7 @@ void PlatformerTest::SetUp()
 {
 	PhysicsTest::SetUp();
 	NPhysicsGlobals::WorldUp = NVec3(0.0f, -1.0f, 0.0f);
-	NPhysicsComponent::HealthSuppressesMotion = nullptr;
-	NPhysicsComponent::HealthKillKnockback = nullptr;
+	NPhysicsHealthHost::Install(nullptr);
 }
 
 } // namespace physicstest

@@ -33,7 +33,7 @@ public:
 	NSpatialComponent* Body = nullptr;
 };
 
-// The physics tests' fixture: the game's world plane (WorldUp (0, -1, 0)).
+// The physics tests' fixture: the game's world plane (WorldUp (0, -1, 0)), and no health host.
 class PlatformerTest : public PhysicsTest
 {
 protected:

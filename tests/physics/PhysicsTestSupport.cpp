@@ -22,8 +22,8 @@ void PhysicsTest::SetUp()
 	NPhysicsGlobals::WorldUp = NVec3(0.0f, 0.0f, 1.0f);
 	NPhysicsGlobals::SlideAlphaHorizontal = 0.0f;
 	NPhysicsGlobals::SlideAlphaVertical = 0.0f;
-	NCollisionInterface::FacingScalar = nullptr;
-	NBasingComponent::IsDead = nullptr;
+	NFacingHost::Install(nullptr);
+	NDeathHost::Install(nullptr);
 	NSpatialComponent::OnGlobalCollision.Functions.free();
 	NPhysicsClock::Installed = &Clock;
 	NTickableManager::DestroyInstance();
@@ -34,8 +34,8 @@ void PhysicsTest::TearDown()
 	NPhysicsGlobals::WorldUp = NVec3(0.0f, 0.0f, 1.0f);
 	NPhysicsGlobals::SlideAlphaHorizontal = 0.0f;
 	NPhysicsGlobals::SlideAlphaVertical = 0.0f;
-	NCollisionInterface::FacingScalar = nullptr;
-	NBasingComponent::IsDead = nullptr;
+	NFacingHost::Install(nullptr);
+	NDeathHost::Install(nullptr);
 	NSpatialComponent::OnGlobalCollision.Functions.free();
 	NPhysicsClock::Installed = nullptr;
 	EXPECT_EQ(NCollisionSpace::GetInstance()->GetPrimitiveCount(), 0u) << "every primitive of the test was destroyed";

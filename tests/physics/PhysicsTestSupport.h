@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/NEntity.h"
 #include "data/NDefFileNode.h"
 #include "physics/NCollisionInterface.h"
+#include "physics/NDeathHost.h"
+#include "physics/NFacingHost.h"
 #include "physics/NPhysicsClock.h"
+#include "physics/NPhysicsHealthHost.h"
 
 class NSpatialComponent;
 class NCollisionComponent;
@@ -30,8 +35,9 @@ public:
 	float Fraction = 1.0f;
 };
 
-// Puts the physics globals and hooks back to the engine's defaults and installs Clock for the
-// test; the tick manager starts empty.
+// Puts the physics globals back to the engine's defaults, removes the facing and death hosts a
+// component of the layer above installed, and installs Clock for the test; the tick manager starts
+// empty.
 class PhysicsTest : public ::testing::Test
 {
 protected:
@@ -39,6 +45,54 @@ protected:
 	void TearDown() override;
 
 	TestClock Clock;
+};
+
+// Stand-ins for the hosts the layer above installs, each installed for its own lifetime (removed
+// when it goes): every answer is the test's function, or the answer without a host while it sets
+// none.
+class FakeFacingHost final : public NFacingHost
+{
+public:
+	explicit FakeFacingHost(std::function<NVec3(NEntity*)> scalar = {}) : Scalar(std::move(scalar)) { Install(this); }
+	~FakeFacingHost() override { Remove(this); }
+	FakeFacingHost(const FakeFacingHost&) = delete;
+	FakeFacingHost& operator=(const FakeFacingHost&) = delete;
+
+	NVec3 FacingScalar(NEntity* entity) override { return Scalar ? Scalar(entity) : NVec3(1.0f, 1.0f, 1.0f); }
+
+	std::function<NVec3(NEntity*)> Scalar;
+};
+
+class FakeDeathHost final : public NDeathHost
+{
+public:
+	explicit FakeDeathHost(std::function<bool(NEntity*)> dead = {}) : Dead(std::move(dead)) { Install(this); }
+	~FakeDeathHost() override { Remove(this); }
+	FakeDeathHost(const FakeDeathHost&) = delete;
+	FakeDeathHost& operator=(const FakeDeathHost&) = delete;
+
+	bool IsDead(NEntity* entity) override { return Dead && Dead(entity); }
+
+	std::function<bool(NEntity*)> Dead;
+};
+
+class FakePhysicsHealthHost final : public NPhysicsHealthHost
+{
+public:
+	FakePhysicsHealthHost() { Install(this); }
+	~FakePhysicsHealthHost() override { Remove(this); }
+	FakePhysicsHealthHost(const FakePhysicsHealthHost&) = delete;
+	FakePhysicsHealthHost& operator=(const FakePhysicsHealthHost&) = delete;
+
+	bool SuppressesMotion(NEntity* entity) override { return Suppresses && Suppresses(entity); }
+	void KillKnockback(NEntity* entity, const NCollisionResult& contact) override
+	{
+		if (Knockback)
+			Knockback(entity, contact);
+	}
+
+	std::function<bool(NEntity*)> Suppresses;
+	std::function<void(NEntity*, const NCollisionResult&)> Knockback;
 };
 
 // The children a definition block of these components is made of.

@@ -9,8 +9,7 @@ namespace worldobjects
 void WorldObjectsTest::SetUp()
 {
 	PlatformerTest::SetUp();
-	// The facing component's scalar hook, as the components layer installs it.
-	NCollisionInterface::FacingScalar = &NFacingComponent::FacingScalarOf;
+	Facing.emplace(&NFacingComponent::FacingScalarOf);
 	Game.bGenerate = false;
 }
 

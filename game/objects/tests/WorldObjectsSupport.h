@@ -4,6 +4,7 @@
 // (the physics tests' builders), the game's seam answered by the recording fake, steps of 1/60 s
 // with WorldUp (0, -1, 0).
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "procgen/tests/FakeWorldHost.h"
@@ -59,6 +60,9 @@ protected:
 
 	entitytest::RecordingTables Tables;
 	FakeWorldHost Game;
+	// The facing components' scalars, as their own host answers them; installed by SetUp, after the
+	// base fixture has emptied the slot.
+	std::optional<physicstest::FakeFacingHost> Facing;
 };
 
 } // namespace worldobjects

@@ -11,6 +11,7 @@
 #include "data/NDefFileNode.h"
 #include "entity/NLogicCore.h"
 #include "physics/NCollisionInterface.h"
+#include "physics/NFacingHost.h"
 #include "physics/NSpatialComponent.h"
 
 using actortest::ActorTestGame;
@@ -186,5 +187,6 @@ TEST(NFacingComponent, TheFacingScalarMirrorsWhileFacingOppositeTheSource)
 		box.SetLocalOffset(NVec3(4.0f, 1.0f, 0.0f));
 		EXPECT_EQ(box.GetStandardOffset(), NVec3(4.0f * c.X, 1.0f, 0.0f)) << c.Facing << " " << c.SourceFacesLeft;
 	}
-	NCollisionInterface::FacingScalar = nullptr;
+	// The facing components installed their host for the collision layer: it goes with the case.
+	NFacingHost::Install(nullptr);
 }
