@@ -1,14 +1,12 @@
 #include "core/NEntity.h"
 
-NCollisionOwnerHook gCollisionOwnerHook = nullptr;
+#include "core/NCollisionOwnerHost.h"
 
 namespace NResolveDetail
 {
 NRTTIBase* CollisionOwnerOf(NRTTIBase* primitive)
 {
-	if (primitive == nullptr || gCollisionOwnerHook == nullptr)
-		return nullptr;
-	return gCollisionOwnerHook(primitive);
+	return NCollisionOwnerHost::CallCollisionOwnerOf(primitive);
 }
 
 bool IsCollisionInterface(const NRTTIBase* object)

@@ -65,12 +65,6 @@ public:
 	NUtilVector<NHashedString> TemplateDefFiles;
 };
 
-// Installed by the collision layer: the collision owner of a collision primitive's controller
-// (GetController()->GetCollisionOwner()), or null when the primitive has no controller.
-// While no hook is installed, collision primitives resolve to null.
-using NCollisionOwnerHook = NRTTIBase* (*)(NRTTIBase* primitive);
-extern NCollisionOwnerHook gCollisionOwnerHook;
-
 namespace NResolveDetail
 {
 NRTTIBase* CollisionOwnerOf(NRTTIBase* primitive);

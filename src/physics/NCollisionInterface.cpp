@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/NCollisionOwnerHost.h"
 #include "core/NEntity.h"
 #include "core/NMat4.h"
 #include "physics/NFacingHost.h"
@@ -10,11 +11,17 @@
 namespace
 {
 // The core's way from a primitive to its owner, installed with the first primitive.
-NRTTIBase* CollisionOwnerOfPrimitive(NRTTIBase* primitive)
+class PrimitiveOwnerHost : public NCollisionOwnerHost
 {
-	NCollisionInterfaceController* controller = static_cast<NCollisionInterface*>(primitive)->GetController();
-	return controller != nullptr ? controller->GetCollisionOwner() : nullptr;
-}
+public:
+	NRTTIBase* CollisionOwnerOf(NRTTIBase* primitive) override
+	{
+		NCollisionInterfaceController* controller = static_cast<NCollisionInterface*>(primitive)->GetController();
+		return controller != nullptr ? controller->GetCollisionOwner() : nullptr;
+	}
+};
+
+PrimitiveOwnerHost OwnerHost;
 
 NVec3 Abs(const NVec3& v)
 {
@@ -46,7 +53,7 @@ float SmallestScaleOf(NCollisionInterface* primitive)
 
 NCollisionInterface::NCollisionInterface(EEnforcement) : NRTTIBase(EEnforcement_None)
 {
-	gCollisionOwnerHook = &CollisionOwnerOfPrimitive;
+	NCollisionOwnerHost::Install(&OwnerHost);
 	NCollisionSpace::GetInstance()->AddCollision(this);
 }
 

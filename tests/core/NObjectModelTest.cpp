@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/NCollisionOwnerHost.h"
 #include "core/NComponent.h"
 #include "core/NEntity.h"
 #include "core/NHandleTable.h"
@@ -95,10 +96,20 @@ public:
 	NRTTIBase* CollisionOwner = nullptr;
 };
 
-NRTTIBase* TestCollisionOwner(NRTTIBase* primitive)
+// The collision layer's answer for the test's primitives, installed while it lives.
+class TestCollisionOwnerHost : public NCollisionOwnerHost
 {
-	return static_cast<TestCollisionInterface*>(primitive)->CollisionOwner;
-}
+public:
+	TestCollisionOwnerHost() : Previous(NCollisionOwnerHost::Installed()) { NCollisionOwnerHost::Install(this); }
+	~TestCollisionOwnerHost() override { NCollisionOwnerHost::Install(Previous); }
+	NRTTIBase* CollisionOwnerOf(NRTTIBase* primitive) override
+	{
+		return static_cast<TestCollisionInterface*>(primitive)->CollisionOwner;
+	}
+
+private:
+	NCollisionOwnerHost* Previous;
+};
 
 NHashedString Name(const char* text)
 {
@@ -358,13 +369,15 @@ TEST(Resolve, FromEntitiesComponentsAndCollisionPrimitives)
 
 	TestCollisionInterface primitive(EEnforcement_None);
 	primitive.CollisionOwner = base;
-	NCollisionOwnerHook previous = gCollisionOwnerHook;
-	gCollisionOwnerHook = nullptr;
+	NCollisionOwnerHost* const previous = NCollisionOwnerHost::Installed();
+	NCollisionOwnerHost::Install(nullptr);
 	EXPECT_EQ(Resolve<NEntity>(&primitive), nullptr) << "no collision layer installed";
-	gCollisionOwnerHook = &TestCollisionOwner;
-	EXPECT_EQ(Resolve<NEntity>(&primitive), &entity);
-	EXPECT_EQ(Resolve<TestHookComponent>(&primitive), sibling);
-	primitive.CollisionOwner = nullptr;
-	EXPECT_EQ(Resolve<NEntity>(&primitive), nullptr) << "a primitive without a controller";
-	gCollisionOwnerHook = previous;
+	{
+		TestCollisionOwnerHost host;
+		EXPECT_EQ(Resolve<NEntity>(&primitive), &entity);
+		EXPECT_EQ(Resolve<TestHookComponent>(&primitive), sibling);
+		primitive.CollisionOwner = nullptr;
+		EXPECT_EQ(Resolve<NEntity>(&primitive), nullptr) << "a primitive without a controller";
+	}
+	NCollisionOwnerHost::Install(previous);
 }
