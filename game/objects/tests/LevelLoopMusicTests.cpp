@@ -3,15 +3,10 @@
 // pause, the ".nm2" suffix, auto-play, and a tune whose file no source holds.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <map>
 #include <string>
 
-#include "audio/NAudioMgr.h"
 #include "audio/NM2Tune.h"
-#include "audio/NStreamingAudio_NMS.h"
-#include "audio/NStreamingAudioMgr.h"
 #include "data/NStreamMgr.h"
 #include "SynthGameHost.h"
 #include "core/NEntity.h"
@@ -49,17 +44,8 @@ protected:
 		for (const auto& t : tunes)
 			RowsOf[static_cast<int>(NM2Tune(t.File).rows.Count)] = t.File;
 		ASSERT_EQ(RowsOf.size(), 3u) << "three lengths tell the tunes apart";
-		ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
-		bAudio = true;
-		NUtilVector<NHashedString> warnings;
-		NAudioMgr::GetInstance()->init(nullptr, warnings);
-		NAudioMgr::GetInstance()->postinit();
-		NAudioInterface* sound =
-		    NAudioMgr::GetInstance()->LoadSound(nullptr, NHashedString("MultiSynth", false), gNullStr, true);
-		ASSERT_NE(sound, nullptr);
-		sound->Play(true);
-		Synth = dynamic_cast<NStreamingAudio_NMS*>(sound);
-		ASSERT_NE(Synth, nullptr);
+		ASSERT_NO_FATAL_FAILURE(Voice.Start());
+		Synth = Voice.Synth;
 		Host.Synth = Synth;
 		Music = Player.AddComponent<BGMusicComponent>();
 		Host.Player = &Player;
@@ -69,13 +55,7 @@ protected:
 		Host.Player = nullptr;
 		Host.Synth = nullptr;
 		Host.TimeDilation = 1.0f;
-		if (bAudio)
-		{
-			NAudioMgr::GetInstance()->UnloadSound(NHashedString("MultiSynth", false));
-			NStreamingAudioMgr::ServiceStreams();
-			NAudioMgr::DestroyInstance();
-			SDL_QuitSubSystem(SDL_INIT_AUDIO);
-		}
+		Voice.Stop();
 		NStreamMgr::DestroyInstance();
 	}
 
@@ -104,8 +84,8 @@ protected:
 	testsupport::TempDir Tunes;
 	// The tunes' files by their lengths in rows.
 	std::map<int, std::string> RowsOf;
+	SynthVoice Voice;
 	NStreamingAudio_NMS* Synth = nullptr;
-	bool bAudio = false;
 	NEntity Player{EEnforcement_None};
 	BGMusicComponent* Music = nullptr;
 };
