@@ -9,10 +9,7 @@
 #include "SynthGameHost.h"
 #include "VerbsTestSupport.h"
 #include "components/NCameraComponent.h"
-#include "data/NStreamMgr.h"
 #include "objects/NewGamePlusComponent.h"
-#include "support/TestSupport.h"
-#include "tunewriter/TuneScore.h"
 
 namespace
 {
@@ -26,17 +23,9 @@ protected:
 	void SetUp() override
 	{
 		AreaVerbsFixture::SetUp();
-		for (const char* name : {"blip", "cave"})
-		{
-			tunewriter::TuneRows rows;
-			std::string error;
-			ASSERT_TRUE(tunewriter::ParseScore("tempo 60\nloop 0\nC4 - - -\nE4 - - -\n", rows, error)) << error;
-			ASSERT_TRUE(tunewriter::WriteNM2(Tunes.File(std::string(name) + ".nm2"), rows));
-		}
-		NStreamMgr::GetInstance()->AddSourceFolder(Tunes.Path().c_str());
+		ASSERT_NO_FATAL_FAILURE(WriteShortTunes(Tunes, {"blip", "cave"}));
 		ASSERT_NO_FATAL_FAILURE(Voice.Start());
-		Synth = Voice.Synth;
-		Tuned.Synth = Synth;
+		Tuned.Synth = Voice.Synth;
 	}
 	void TearDown() override
 	{
@@ -45,23 +34,12 @@ protected:
 		AreaVerbsFixture::TearDown();
 	}
 	// The tunes playing of that name with that usage.
-	int Playing(const char* name, int32_t usage)
-	{
-		NUtilVector<NM2Tune_Playing> tunes;
-		Synth->GetTunesPlaying(tunes);
-		int count = 0;
-		const NHashedString hashed = name != nullptr ? NHashedString(name) : gNullStr;
-		for (uint32_t i = 0; i < tunes.Count; ++i)
-			if (tunes.Data[i].name == hashed && tunes.Data[i].usage == usage && !tunes.Data[i].finished)
-				++count;
-		return count;
-	}
+	int Playing(const char* name, int32_t usage) const { return Voice.Playing(name, usage); }
 
 	testsupport::TempDir Tunes;
 	// Installed after the fixture's fake, and so in its place: the game's fake whose tunes play on the voice.
 	SynthGameHost Tuned;
 	SynthVoice Voice;
-	NStreamingAudio_NMS* Synth = nullptr;
 };
 
 class EffectVerbs : public AreaVerbsFixture

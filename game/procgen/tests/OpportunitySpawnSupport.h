@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "base/AssignedOpportunity.h"
+#include "components/NEntityFactory.h"
+#include "core/NEntity.h"
 #include "data/NDefFile.h"
 #include "data/NDefFileNode.h"
 
@@ -59,6 +61,14 @@ template <class PathOf> void CookSpawnDefinitions(PathOf pathOf, const char* cla
 	Cook(pathOf("Plain.ndd"), {Node("Spatial", {}, {Node("Position", {}, {Vector("5", "6")})})});
 	Cook(pathOf("Classes.ndd"),
 	     {Node("Class", {{"Name", "NEntity"}}), Node("Class", {{"Name", className}}), Node("Spatial")});
+}
+
+// A spawn point built from "Point.ndd" with the GUID (null when it cannot be built).
+inline NEntity* BuildPoint(uint32_t guid)
+{
+	NUtilVector<NHashedString> defs;
+	defs.push(NHashedString("Point.ndd", false));
+	return NEntityFactory::BuildEntity<NEntity>(defs, NHandle(), guid);
 }
 
 inline AssignedOpportunity Opportunity(std::vector<const char*> defs, const char* tag, uint32_t point)

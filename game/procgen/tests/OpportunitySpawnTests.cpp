@@ -59,9 +59,7 @@ protected:
 
 	NEntity* BuildPoint(uint32_t guid)
 	{
-		NUtilVector<NHashedString> defs;
-		defs.push(NHashedString("Point.ndd", false));
-		NEntity* point = NEntityFactory::BuildEntity<NEntity>(defs, NHandle(), guid);
+		NEntity* point = spawntest::BuildPoint(guid);
 		if (point != nullptr)
 			Points.push_back(point);
 		return point;

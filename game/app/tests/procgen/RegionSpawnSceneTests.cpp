@@ -41,9 +41,7 @@ protected:
 
 	NEntity* BuildPoint(uint32_t guid)
 	{
-		NUtilVector<NHashedString> defs;
-		defs.push(NHashedString("Point.ndd", false));
-		NEntity* point = NEntityFactory::BuildEntity<NEntity>(defs, NHandle(), guid);
+		NEntity* point = spawntest::BuildPoint(guid);
 		if (point != nullptr)
 			Game()->DynamicEntities.push(point);
 		return point;

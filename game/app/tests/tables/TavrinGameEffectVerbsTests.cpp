@@ -6,12 +6,9 @@
 #include <string>
 
 #include "VerbsFixture.h"
-#include "data/NStreamMgr.h"
 #include "objects/BGMusicComponent.h"
 #include "objects/SuccessionComponent.h"
 #include "objects/tests/SynthGameHost.h"
-#include "support/TestSupport.h"
-#include "tunewriter/TuneScore.h"
 
 namespace
 {
@@ -23,16 +20,8 @@ protected:
 	void SetUp() override
 	{
 		GameVerbsFixture::SetUp();
-		for (const char* name : {"blip", "cave"})
-		{
-			tunewriter::TuneRows rows;
-			std::string error;
-			ASSERT_TRUE(tunewriter::ParseScore("tempo 60\nloop 0\nC4 - - -\nE4 - - -\n", rows, error)) << error;
-			ASSERT_TRUE(tunewriter::WriteNM2(Tunes.File(std::string(name) + ".nm2"), rows));
-		}
-		NStreamMgr::GetInstance()->AddSourceFolder(Tunes.Path().c_str());
+		ASSERT_NO_FATAL_FAILURE(WriteShortTunes(Tunes, {"blip", "cave"}));
 		ASSERT_NO_FATAL_FAILURE(Voice.Start());
-		Synth = Voice.Synth;
 		Game.multiSynth = Voice.Sound;
 	}
 	void TearDown() override
@@ -42,21 +31,10 @@ protected:
 		GameVerbsFixture::TearDown();
 	}
 	// The tunes playing of that name with that usage.
-	int Playing(const char* name, int32_t usage)
-	{
-		NUtilVector<NM2Tune_Playing> tunes;
-		Synth->GetTunesPlaying(tunes);
-		int count = 0;
-		const NHashedString hashed = name != nullptr ? NHashedString(name) : gNullStr;
-		for (uint32_t i = 0; i < tunes.Count; ++i)
-			if (tunes.Data[i].name == hashed && tunes.Data[i].usage == usage && !tunes.Data[i].finished)
-				++count;
-		return count;
-	}
+	int Playing(const char* name, int32_t usage) const { return Voice.Playing(name, usage); }
 
 	testsupport::TempDir Tunes;
 	SynthVoice Voice;
-	NStreamingAudio_NMS* Synth = nullptr;
 };
 
 // The event verb records on the game object's persistent entity: that case runs on the game.
