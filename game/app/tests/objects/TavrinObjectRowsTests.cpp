@@ -1,15 +1,11 @@
-// Start points built from definitions and their order, and the play time.
+// The game's start list and its order of start points, and the play time stopped by what the game runs.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>
-#include <optional>
-#include <string>
 
-#include "FactoryTestSupport.h"
 #include "app/TavrinGame.h"
 #include "core/NEntity.h"
-#include "entity/NDefinitionApplicator.h"
 #include "objects/DebugStartComponent.h"
 #include "physics/NSpatialComponent.h"
 #include "components/NHealthComponent.h"
@@ -17,48 +13,9 @@
 #include "player/Player.h"
 #include "player/PlayerBase.h"
 #include "player/PlayTimeComponent.h"
-#include "tables/TavrinTables.h"
 #include "ui/NMenuMgr.h"
 #include "ui/NSubroutineMgr.h"
 #include "ui/NTimedSubroutine.h"
-#include "ui/NDefaultCreationCallbacks.h"
-#include "procgen/tests/FakeWorldHost.h"
-
-namespace
-{
-
-NUtilVector<NHashedString> Names(std::initializer_list<const char*> names)
-{
-	NUtilVector<NHashedString> list;
-	for (const char* name : names)
-		list.push(NHashedString(name, false));
-	return list;
-}
-
-class ObjectRows : public ::testing::Test
-{
-protected:
-	void SetUp() override { NDefinitionApplicator::AddCreationCallback(&TavrinCreationCallbacks::ExtendedCreation); }
-
-	entitytest::CookedDefs Defs;
-};
-
-} // namespace
-
-TEST_F(ObjectRows, StartAndDebugStartShareOneComponentAndReadItsPriority)
-{
-	Defs.Add("Start.ndd", "<Start Priority=\"-3\"/><DebugStart/>");
-	Defs.Add("Plain.ndd", "<DebugStart/>");
-	NEntity entity(EEnforcement_None);
-	NDefinitionApplicator::ApplyDefinitions(&entity, Names({"Start.ndd"}));
-	const DebugStartComponent* start = entity.GetComponent<DebugStartComponent>();
-	ASSERT_NE(start, nullptr);
-	EXPECT_EQ(start->Priority, -3) << "a block without the key keeps the value";
-	NEntity other(EEnforcement_None);
-	NDefinitionApplicator::ApplyDefinitions(&other, Names({"Plain.ndd"}));
-	ASSERT_NE(other.GetComponent<DebugStartComponent>(), nullptr);
-	EXPECT_EQ(other.GetComponent<DebugStartComponent>()->Priority, 0);
-}
 
 namespace
 {
@@ -127,36 +84,6 @@ TEST(TavrinStartPoints, EqualXAnswersOneBothWaysAndNoPlaceAnswersZero)
 	// The engine's sort stays bounded with these answers.
 	game.playerHost.SortStarts(game.rooms.debugStarts);
 	EXPECT_EQ(game.rooms.debugStarts.Count, 5u);
-}
-
-TEST(TavrinPlayTime, CountsEngineFramesOnlyWhileThePlayerPlaysAndSavesTheSeconds)
-{
-	PlayTimeComponent playTime(EEnforcement_None);
-	std::optional<FakeWorldHost> game(std::in_place);
-	playTime.Tick_CalcUpdate(0.5f, ETickGroup_Engine);
-	EXPECT_EQ(playTime.PlayTime, 0.0f) << "no player, no time";
-	NEntity plain(EEnforcement_None);
-	game->Player = &plain;
-	playTime.Tick_CalcUpdate(0.5f, ETickGroup_Engine);
-	EXPECT_EQ(playTime.PlayTime, 0.0f) << "a player entity that is no PlayerBase";
-	Player hero(EEnforcement_None);
-	game->Player = &hero;
-	playTime.Tick_CalcUpdate(0.5f, ETickGroup_Engine);
-	playTime.Tick_CalcUpdate(0.25f, ETickGroup_GameFixed);
-	EXPECT_EQ(playTime.PlayTime, 0.5f) << "engine frames only";
-	game->Player = nullptr;
-	game.reset();
-	playTime.Tick_CalcUpdate(0.5f, ETickGroup_Engine);
-	EXPECT_EQ(playTime.PlayTime, 0.5f) << "without a game the time stands";
-
-	NDefFileNode block;
-	NUtilVector<NString> strings;
-	playTime.PlayTime = 12.25f;
-	playTime.CollateSerialData(block, strings);
-	PlayTimeComponent restored(EEnforcement_None);
-	restored.ApplyDefinitionData(block, strings, true);
-	EXPECT_EQ(restored.PlayTime, 12.25f) << "saved under \"PlayTime\" and read back";
-	EXPECT_EQ(restored.GetSerialDataTag(), NHashedString("PlayTime"));
 }
 
 // The count follows the player's own IsIndisposed on the real game: room changes, intros, staging cards,

@@ -1,15 +1,20 @@
-// Doors on the game object: the door in reach found by a user's probe in a real collision space and
-// used, the door proxy's build of its door from the world's door links, the door wipe and the instant
-// transition on the subroutine manager's clock, and the two empty components.
+// Doors built from cooked definitions with the objects' rows, the game answered by the shared recording
+// fake: the door in reach found by a user's probe in a real collision space and used, its prompt over
+// it, and the door proxy's build of its door from the world's door links.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "HUDTestSupport.h"
-#include "GameTablesFixture.h"
+#include "ObjectsRowsSupport.h"
+#include "RowsTestSupport.h"
+#include "base/tests/FakeGameHost.h"
+#include "entity/NLogicCore.h"
 #include "components/NCameraComponent.h"
 #include "components/FakeComponentGameHost.h"
 #include "data/NLocMgr.h"
@@ -23,23 +28,24 @@
 #include "components/NNameComponent.h"
 #include "objects/DoorComponent.h"
 #include "objects/DoorProxyComponent.h"
-#include "objects/TeleportComponent.h"
-#include "objects/WeakComponent.h"
-#include "objects/_SampleComponent.h"
 #include "physics/NSpatialComponent.h"
 #include "presentation/NRenderableComponent.h"
 #include "presentation/NSubPalMgr.h"
-#include "sequences/DoorTransition.h"
-#include "sequences/InstantTransition.h"
+#include "world/TavrinWorld.h"
 #include "world/WorldComponent.h"
-#include "sequences/tests/FakeStagingHost.h"
-#include "player/tests/FakePlayerHost.h"
-#include "procgen/tests/FakeWorldHost.h"
 
 namespace
 {
-const NHashedString DoorTransitionName("Door Transition", false);
-const NHashedString InstantTransitionName("Instant Transition", false);
+// The teleports the doors' "OnFrobbed" ran: the teleport verb belongs to the sequences, above the
+// objects, so a recording callback of the action list answers it.
+int Teleports = 0;
+bool CountTeleport(const NHashedString& verb, const NUtilVector<NString>&, NHandle, NHandle)
+{
+	if (verb != NHashedString("teleport", false))
+		return false;
+	++Teleports;
+	return true;
+}
 
 std::string Box(int x, int y, const char* filter)
 {
@@ -50,13 +56,17 @@ std::string Box(int x, int y, const char* filter)
 }
 
 // A user with the player's probe (a point "FrobSweep" at its position) and doors around it; a used door
-// teleports to "Vault" (2, 3), so its use shows as a running "Door Transition".
-class Doors : public GameTablesFixture
+// teleports to "Vault" (2, 3), so its use shows as a teleport run.
+class Doors : public RowsFixture
 {
 protected:
+	Doors() : RowsFixture(ObjectsTierRows()) {}
+
 	void SetUp() override
 	{
-		GameTablesFixture::SetUp();
+		RowsFixture::SetUp();
+		NLogicApplicator::AddActionCallback(&CountTeleport);
+		Teleports = 0;
 		Defs.Add("User.ndd", "<Spatial><Position><Vector X=\"100\" Y=\"50\" Z=\"0\"/></Position></Spatial>"
 		                     "<Facing/><Collision><Primitive Name=\"FrobSweep\" Type=\"Point\"/></Collision><Door/>");
 		const std::string used = "<Door><Event Name=\"OnFrobbed\"><Action Text=\"teleport\"/></Event></Door>"
@@ -78,7 +88,7 @@ protected:
 			NEntityFactory::DestroyEntity(e);
 		NEntityFactory::DestroyEntity(User);
 		NSubPalMgr::DestroyInstance();
-		GameTablesFixture::TearDown();
+		RowsFixture::TearDown();
 	}
 	NEntity* Place(const char* definition)
 	{
@@ -92,7 +102,7 @@ protected:
 		Built.erase(std::find(Built.begin(), Built.end(), e));
 		NEntityFactory::DestroyEntity(e);
 	}
-	bool Used() { return NSubroutineMgr::GetInstance()->IsSubroutineRunning(DoorTransitionName); }
+	static bool Used() { return Teleports > 0; }
 
 	NEntity* User = nullptr;
 	DoorComponent* Probe = nullptr;
@@ -156,7 +166,7 @@ TEST_F(Doors, FrobUsesTheDoorTheLastUpdateFound)
 	EXPECT_TRUE(Probe->Frob());
 	EXPECT_EQ(Notices, 1) << "the door's functions";
 	EXPECT_TRUE(Used()) << "then its \"OnFrobbed\": teleport";
-	NSubroutineMgr::GetInstance()->FinishAllSubroutines(true);
+	Teleports = 0;
 
 	// Either side's test refuses: no door.
 	Probe->dCanFrob.Functions.push(&Refuse);
@@ -248,15 +258,18 @@ TEST_F(Doors, ThePromptShowsTheBoundInputCentredOverTheDoor)
 }
 
 // The world of the proxy tests: the current room (2, 5) of map "Town" and the door links of each case.
-class Proxies : public GameTablesFixture
+class Proxies : public RowsFixture
 {
 protected:
+	Proxies() : RowsFixture(ObjectsTierRows()) {}
+
 	void SetUp() override
 	{
-		GameTablesFixture::SetUp();
+		RowsFixture::SetUp();
 		World.AddComponent<WorldComponent>()->CurLoc.Room = NPoint(2, 5);
 		World.GetComponent<WorldComponent>()->CurLoc.Map = NHashedString("Town", false);
-		Game.worldEntity = &World;
+		Host.Component = World.GetComponent<WorldComponent>();
+		Host.World = Tiles.get();
 		for (const char* door : {"XK_Oak.ndd", "XK_OakBack.ndd", "XK_Elm.ndd"})
 			Defs.Add(door, "<Spatial><Position><Vector X=\"7\" Y=\"9\" Z=\"4\"/></Position></Spatial>"
 			               "<TeleportHelper/><Door/>");
@@ -264,10 +277,12 @@ protected:
 	}
 	void TearDown() override
 	{
-		Game.ClearDynamicEntities(false);
-		Game.worldEntity = nullptr;
-		Game.world.DoorLinks.clear();
-		GameTablesFixture::TearDown();
+		for (NEntity* entity : Host.Added)
+			NEntityFactory::DestroyEntity(entity);
+		Host.Added.clear();
+		Host.Component = nullptr;
+		Host.World = nullptr;
+		RowsFixture::TearDown();
 	}
 	static DoorLink Link(NPoint a, NPoint b, const char* sideA, const char* sideB)
 	{
@@ -280,7 +295,10 @@ protected:
 		link.sideB = NHashedString(sideB, false);
 		return link;
 	}
+	FakeGameHost Host;
 	NEntity World{EEnforcement_None};
+	// The game's tile world, which holds the door links.
+	std::unique_ptr<TavrinWorld> Tiles = std::make_unique<TavrinWorld>();
 };
 
 TEST_F(Proxies, AProxyGoesForGoodAndItsLinkedDoorStandsInItsPlace)
@@ -307,25 +325,25 @@ TEST_F(Proxies, AProxyGoesForGoodAndItsLinkedDoorStandsInItsPlace)
 	int n = 0;
 	for (const auto& c : cases)
 	{
-		Game.world.DoorLinks.clear();
+		Tiles->DoorLinks.clear();
 		for (const DoorLink& link : c.Links)
-			Game.world.DoorLinks.push(link);
+			Tiles->DoorLinks.push(link);
 		const std::string proxyFile = "Proxy" + std::to_string(n++) + ".ndd";
 		Defs.Add(proxyFile, "<Spatial><Position><Vector X=\"" + std::to_string(c.X) + "\" Y=\"" + std::to_string(c.Y) +
 		                        "\" Z=\"0\"/></Position></Spatial><Delete/><DoorProxy/>");
-		const uint32_t before = Game.DynamicEntities.Count;
+		const size_t before = Host.Added.size();
 		NEntity* proxy = Build(proxyFile);
 		ASSERT_NE(proxy, nullptr) << c.Name;
 		NDeleteComponent* deletion = proxy->GetComponent<NDeleteComponent>();
 		EXPECT_TRUE(deletion->Deleted && deletion->Permanent) << c.Name << ": the proxy deleted for good";
 		if (c.Door == nullptr)
 		{
-			EXPECT_EQ(Game.DynamicEntities.Count, before) << c.Name;
+			EXPECT_EQ(Host.Added.size(), before) << c.Name;
 			NEntityFactory::DestroyEntity(proxy);
 			continue;
 		}
-		ASSERT_EQ(Game.DynamicEntities.Count, before + 1) << c.Name << ": the door is a dynamic entity";
-		NEntity* door = Game.DynamicEntities.Data[before];
+		ASSERT_EQ(Host.Added.size(), before + 1) << c.Name << ": the door is a dynamic entity";
+		NEntity* door = Host.Added[before];
 		ASSERT_GE(door->DefFiles.Count, 2u);
 		EXPECT_STREQ(door->DefFiles.Data[0].getString(), c.Door) << c.Name;
 		EXPECT_STREQ(door->DefFiles.Data[1].getString(), "XK_Assigned GUID.ndd") << c.Name;
@@ -374,117 +392,4 @@ TEST(DoorProxyLinks, TheLastLinkTouchingTheRoomNamesTheDoor)
 	}
 }
 
-// The transitions on the recording fake's seam, the fade read from the sub-palette manager.
-class Transitions : public ::testing::Test
-{
-protected:
-	void TearDown() override
-	{
-		NSubroutineMgr::DestroyInstance();
-		NSubPalMgr::DestroyInstance();
-	}
-	static float Fade() { return NSubPalMgr::GetInstance()->GetFadePct(); }
-	FakeWorldHost Game;
-	FakePlayerHost Host{Game};
-	FakeStagingHost Staging{Game};
-};
-
-TEST_F(Transitions, TheDoorWipeLoadsOnceAtItsLoadTimeBehindAFullFade)
-{
-	NEntity player(EEnforcement_None);
-	NRenderableComponent* renderables = player.AddComponent<NRenderableComponent>();
-	renderables->SetVisibility(false);
-	Game.Player = &player;
-	NSubroutineMgr* subroutines = NSubroutineMgr::GetInstance();
-	subroutines->RunSubroutine(new DoorTransition(NHashedString("Vault"), NPoint(2, 3), gNullStr), DoorTransitionName,
-	                           0);
-	EXPECT_EQ(Fade(), 0.0f);
-	const struct
-	{
-		float Step;
-		float Fade;
-		int Loads;
-		const char* At;
-	} steps[] = {
-	    {0.325f, 0.5f, 0, "0.325"}, {0.325f, 1.0f, 0, "0.65"}, {0.1f, 1.0f, 0, "0.75"},
-	    {0.025f, 1.0f, 1, "0.775"}, {0.125f, 1.0f, 1, "0.9"},  {0.325f, 0.5f, 1, "1.225"},
-	};
-	for (const auto& s : steps)
-	{
-		subroutines->Update(0.0f, s.Step, 2);
-		EXPECT_NEAR(Fade(), s.Fade, 1e-4f) << s.At;
-		EXPECT_EQ(Game.Count("PrimaryRoomLoad Vault 2,3"), s.Loads) << s.At;
-		EXPECT_TRUE(subroutines->IsSubroutineRunning(DoorTransitionName)) << s.At;
-	}
-	subroutines->Update(0.0f, 0.325f, 2);
-	EXPECT_FALSE(subroutines->IsSubroutineRunning(DoorTransitionName)) << "over at 1.55 s";
-	EXPECT_EQ(Fade(), 0.0f);
-	EXPECT_EQ(Game.Calls,
-	          (std::vector<std::string>{"PrimaryRoomLoad Vault 2,3", "EndCycleMeshes", "CreatePendingEntities"}))
-	    << "loaded once, never again in Deinit";
-	EXPECT_TRUE(renderables->bPreservedVis) << "the player shown";
-
-	// A step from 0.7 straight to 0.95 loads and sets the fade-in value of 0.95.
-	Game.Calls.clear();
-	subroutines->RunSubroutine(new DoorTransition(NHashedString("Hall"), NPoint(0, 1), gNullStr), DoorTransitionName,
-	                           0);
-	subroutines->Update(0.0f, 0.7f, 2);
-	EXPECT_EQ(Game.Count("PrimaryRoomLoad Hall 0,1"), 0);
-	subroutines->Update(0.0f, 0.25f, 2);
-	EXPECT_EQ(Game.Count("PrimaryRoomLoad Hall 0,1"), 1);
-	EXPECT_NEAR(Fade(), 1.0f - 0.05f / 0.65f, 1e-4f);
-
-	// Finished at 0.3 s: the room loads in Deinit, then the fade is cleared.
-	subroutines->FinishSubroutine(DoorTransitionName);
-	Game.Calls.clear();
-	renderables->SetVisibility(false);
-	subroutines->RunSubroutine(new DoorTransition(NHashedString("Lobby"), NPoint(4, 0), gNullStr), DoorTransitionName,
-	                           0);
-	subroutines->Update(0.0f, 0.3f, 2);
-	EXPECT_GT(Fade(), 0.0f);
-	subroutines->FinishSubroutine(DoorTransitionName);
-	EXPECT_EQ(Game.Calls,
-	          (std::vector<std::string>{"PrimaryRoomLoad Lobby 4,0", "EndCycleMeshes", "CreatePendingEntities"}));
-	EXPECT_EQ(Fade(), 0.0f);
-	EXPECT_TRUE(renderables->bPreservedVis);
-}
-
-TEST_F(Transitions, TheInstantTransitionDoesItsWholeWorkInsideTheStart)
-{
-	NSubPalMgr::GetInstance()->SetFadePct(0.4f);
-	NSubroutineMgr::GetInstance()->RunSubroutine(
-	    new InstantTransition(NHashedString("Vault"), NPoint(-1, 2), NHashedString("Gate")), InstantTransitionName, 0);
-	EXPECT_EQ(Game.Calls,
-	          (std::vector<std::string>{"PrimaryRoomLoad Vault -1,2", "CreatePendingEntities", "EndCycleMeshes"}))
-	    << "load, the rest of the room, then the meshes";
-	EXPECT_FALSE(NSubroutineMgr::GetInstance()->IsSubroutineRunning(InstantTransitionName)) << "no record left";
-	EXPECT_EQ(Fade(), 0.4f) << "no fade of its own";
-}
-
-TEST(EmptyComponents, NameTheirClassesAndTagsReadNothingAndWriteNothing)
-{
-	WeakComponent weak(EEnforcement_None);
-	_SampleComponent sample(EEnforcement_None);
-	const struct
-	{
-		NSerialComponent* Component;
-		const char* ClassName;
-		const char* Tag;
-	} cases[] = {{&weak, "WeakComponent", "Weak"}, {&sample, "_SampleComponent", "_Sample"}};
-	NEntity owner(EEnforcement_None);
-	for (const auto& c : cases)
-	{
-		EXPECT_STREQ(c.Component->GetClassName().getString(), c.ClassName);
-		EXPECT_TRUE(c.Component->IsA(NHashedString(c.ClassName, false)));
-		EXPECT_TRUE(c.Component->IsA(NSerialComponent::StaticGetClassName()));
-		EXPECT_STREQ(c.Component->GetSerialDataTag().getString(), c.Tag);
-		NDefFileNode block;
-		NUtilVector<NString> strings;
-		c.Component->CollateSerialData(block, strings);
-		EXPECT_EQ(block.Children.Count, 0u) << c.Tag;
-		EXPECT_EQ(block.KeyValues.Count, 0u) << c.Tag;
-		EXPECT_EQ(TavrinCreationCallbacks::ExtendedCreation(&owner, NHashedString(c.Tag, false)), nullptr)
-		    << "no table tag names " << c.Tag;
-	}
-}
 } // namespace

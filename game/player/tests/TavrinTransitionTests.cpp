@@ -17,7 +17,6 @@
 #include "player/TransitionComponent.h"
 #include "render/NCamera.h"
 #include "world/TavrinWorld.h"
-#include "sequences/tests/FakeStagingHost.h"
 #include "player/tests/FakePlayerHost.h"
 #include "procgen/tests/FakeWorldHost.h"
 
@@ -107,7 +106,6 @@ TEST(Transition, CutAndDeinitPlaceEverythingAtTheEnds)
 	spatial->Game_Curr.Position = NVec3(250.0f, 100.0f, 0.0f);
 	FakeWorldHost game;
 	FakePlayerHost host(game);
-	FakeStagingHost staging(game);
 	game.WorldCamera = &world;
 	game.SpriteCamera = &sprite;
 	game.Player = &player;
@@ -152,7 +150,6 @@ TEST(Transition, GatheredFromThePlayerAndTheWorldCamera)
 	sprite.setPos(NVec3(128.0f, 104.0f, -17.0f));
 	FakeWorldHost game;
 	FakePlayerHost host(game);
-	FakeStagingHost staging(game);
 	game.WorldCamera = &world;
 	game.SpriteCamera = &sprite;
 
@@ -207,7 +204,6 @@ TEST(Transition, GatheredFromTheFollowCameraWhenThePlayerHasOne)
 		tiles.CurrentRegionExtent[i] = tiles.PreviousRegionExtent[i] = twoCells[i];
 	FakeWorldHost game;
 	FakePlayerHost host(game);
-	FakeStagingHost staging(game);
 	game.World = &tiles;
 	game.WorldCamera = &world;
 	game.SpriteCamera = &sprite;

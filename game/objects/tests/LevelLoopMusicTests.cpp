@@ -1,19 +1,15 @@
-// The player's background music on the game object's multi-synth voice (SDL's dummy audio driver): the
-// pause in undilated time, the override over the room's tune, the suppressed pause, the ".nm2" suffix,
-// auto-play, and a tune whose file no source holds.
+// The player's background music on a multi-synth voice of SDL's dummy audio driver, which the game's fake
+// plays its tunes on: the pause in undilated time, the override over the room's tune, the suppressed
+// pause, the ".nm2" suffix, auto-play, and a tune whose file no source holds.
 #include <gtest/gtest.h>
-
-#include <SDL.h>
 
 #include <map>
 #include <string>
 
-#include "GameTablesFixture.h"
-#include "audio/NAudioMgr.h"
 #include "audio/NM2Tune.h"
-#include "audio/NStreamingAudio_NMS.h"
-#include "audio/NStreamingAudioMgr.h"
 #include "data/NStreamMgr.h"
+#include "SynthGameHost.h"
+#include "core/NEntity.h"
 #include "objects/BGMusicComponent.h"
 #include "support/TestSupport.h"
 #include "tunewriter/TuneScore.h"
@@ -23,14 +19,13 @@ namespace
 const NHashedString TuneName("BGMusicTune", false);
 
 // Three tunes told apart by their lengths: "blip.nm2" of two steps, "cave.nm2" of three and
-// "Loud.NM2" of four (its suffix in capitals), in a folder of the stream manager; the voice loaded as the game loads
-// it.
-class LevelMusic : public GameTablesFixture
+// "Loud.NM2" of four (its suffix in capitals), in a folder of the stream manager; the voice loaded as the
+// game loads it, the game's fake playing the tunes on it.
+class LevelMusic : public ::testing::Test
 {
 protected:
 	void SetUp() override
 	{
-		GameTablesFixture::SetUp();
 		const struct
 		{
 			const char* File;
@@ -49,35 +44,19 @@ protected:
 		for (const auto& t : tunes)
 			RowsOf[static_cast<int>(NM2Tune(t.File).rows.Count)] = t.File;
 		ASSERT_EQ(RowsOf.size(), 3u) << "three lengths tell the tunes apart";
-		ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
-		bAudio = true;
-		NUtilVector<NHashedString> warnings;
-		NAudioMgr::GetInstance()->init(nullptr, warnings);
-		NAudioMgr::GetInstance()->postinit();
-		NAudioInterface* sound =
-		    NAudioMgr::GetInstance()->LoadSound(nullptr, NHashedString("MultiSynth", false), gNullStr, true);
-		ASSERT_NE(sound, nullptr);
-		sound->Play(true);
-		Synth = dynamic_cast<NStreamingAudio_NMS*>(sound);
-		ASSERT_NE(Synth, nullptr);
-		Game.multiSynth = sound;
+		ASSERT_NO_FATAL_FAILURE(Voice.Start());
+		Synth = Voice.Synth;
+		Host.Synth = Synth;
 		Music = Player.AddComponent<BGMusicComponent>();
-		Game.playerEntity = &Player;
+		Host.Player = &Player;
 	}
 	void TearDown() override
 	{
-		Game.playerEntity = nullptr;
-		Game.multiSynth = nullptr;
-		Game.TimeDilationFactors.clear();
-		if (bAudio)
-		{
-			NAudioMgr::GetInstance()->UnloadSound(NHashedString("MultiSynth", false));
-			NStreamingAudioMgr::ServiceStreams();
-			NAudioMgr::DestroyInstance();
-			SDL_QuitSubSystem(SDL_INIT_AUDIO);
-		}
+		Host.Player = nullptr;
+		Host.Synth = nullptr;
+		Host.TimeDilation = 1.0f;
+		Voice.Stop();
 		NStreamMgr::DestroyInstance();
-		GameTablesFixture::TearDown();
 	}
 
 	// The file of the one "BGMusicTune" that plays: "" when none does, "several" when more do.
@@ -101,11 +80,12 @@ protected:
 			Music->Tick_CommitUpdate(dt, 4);
 	}
 
+	SynthGameHost Host;
 	testsupport::TempDir Tunes;
 	// The tunes' files by their lengths in rows.
 	std::map<int, std::string> RowsOf;
+	SynthVoice Voice;
 	NStreamingAudio_NMS* Synth = nullptr;
-	bool bAudio = false;
 	NEntity Player{EEnforcement_None};
 	BGMusicComponent* Music = nullptr;
 };
@@ -127,8 +107,7 @@ TEST_F(LevelMusic, ThePauseRunsInUndilatedTimeAndOnlyInRenderedFrames)
 	{
 		Music->SetBGMusic(NString());
 		Synth->StopTune(TuneName);
-		Game.TimeDilationFactors.clear();
-		Game.TimeDilationFactors.insert(c.Dilation, NHashedString("Test", false));
+		Host.TimeDilation = c.Dilation;
 		Music->SetBGMusic(NString("cave"));
 		ASSERT_NEAR(Music->ChangeDelay, BGMusicComponent::ChangePause, 1e-6f) << c.Name;
 		Music->Tick_CommitUpdate(10.0f, 2);
@@ -137,7 +116,7 @@ TEST_F(LevelMusic, ThePauseRunsInUndilatedTimeAndOnlyInRenderedFrames)
 		EXPECT_EQ(Playing(), "") << c.Name;
 		if (c.FramesToStart == 0)
 		{
-			Game.TimeDilationFactors.clear();
+			Host.TimeDilation = 1.0f;
 			Frames(4, 0.1f);
 			EXPECT_EQ(Playing(), "cave.nm2") << c.Name << ": it ends once time runs again";
 			continue;

@@ -8,7 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "VerbsFixture.h"
+#include "ObjectsRowsSupport.h"
+#include "VerbsTestSupport.h"
 #include "core/NLeading.h"
 #include "entity/NDataComponent.h"
 #include "objects/FlyingComponent.h"
@@ -20,12 +21,14 @@
 
 namespace
 {
-class MovementVerbs : public VerbsFixture
+class MovementVerbs : public AreaVerbsFixture
 {
 protected:
+	MovementVerbs() : AreaVerbsFixture(ObjectsTierRows()) {}
+
 	void SetUp() override
 	{
-		VerbsFixture::SetUp();
+		AreaVerbsFixture::SetUp();
 		SavedWorldUp = NPhysicsGlobals::WorldUp;
 		NPhysicsGlobals::WorldUp = NVec3(0.0f, -1.0f, 0.0f);
 		Defs.Add("Mover.ndd", "<Spatial/><Data><Datum Name=\"Speed\" Type=\"Float\" Value=\"7.0\"/></Data>");
@@ -39,7 +42,7 @@ protected:
 		NEntityFactory::DestroyEntity(Mover);
 		NEntityFactory::DestroyEntity(Flyer);
 		NPhysicsGlobals::WorldUp = SavedWorldUp;
-		VerbsFixture::TearDown();
+		AreaVerbsFixture::TearDown();
 	}
 	NVec3 Velocity(NEntity* entity) { return Spatial(entity)->Game_Curr.Velocity; }
 	NVec3 Acceleration(NEntity* entity) { return Spatial(entity)->Game_Curr.Acceleration; }
