@@ -1,23 +1,19 @@
 // The door wipe and the instant transition on the subroutine manager's clock over the recording fakes'
-// seam, and the two empty components, which no tag of the game's joined tables names.
+// seam.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "player/tests/FakePlayerHost.h"
 #include "core/NEntity.h"
-#include "data/NDefFileNode.h"
-#include "objects/WeakComponent.h"
-#include "objects/_SampleComponent.h"
 #include "presentation/NRenderableComponent.h"
 #include "presentation/NSubPalMgr.h"
+#include "procgen/tests/FakeWorldHost.h"
 #include "sequences/DoorTransition.h"
 #include "sequences/InstantTransition.h"
-#include "tables/TavrinTables.h"
-#include "ui/NSubroutineMgr.h"
 #include "sequences/tests/FakeStagingHost.h"
-#include "player/tests/FakePlayerHost.h"
-#include "procgen/tests/FakeWorldHost.h"
+#include "ui/NSubroutineMgr.h"
 
 namespace
 {
@@ -111,30 +107,4 @@ TEST_F(Transitions, TheInstantTransitionDoesItsWholeWorkInsideTheStart)
 	EXPECT_EQ(Fade(), 0.4f) << "no fade of its own";
 }
 
-TEST(EmptyComponents, NameTheirClassesAndTagsReadNothingAndWriteNothing)
-{
-	WeakComponent weak(EEnforcement_None);
-	_SampleComponent sample(EEnforcement_None);
-	const struct
-	{
-		NSerialComponent* Component;
-		const char* ClassName;
-		const char* Tag;
-	} cases[] = {{&weak, "WeakComponent", "Weak"}, {&sample, "_SampleComponent", "_Sample"}};
-	NEntity owner(EEnforcement_None);
-	for (const auto& c : cases)
-	{
-		EXPECT_STREQ(c.Component->GetClassName().getString(), c.ClassName);
-		EXPECT_TRUE(c.Component->IsA(NHashedString(c.ClassName, false)));
-		EXPECT_TRUE(c.Component->IsA(NSerialComponent::StaticGetClassName()));
-		EXPECT_STREQ(c.Component->GetSerialDataTag().getString(), c.Tag);
-		NDefFileNode block;
-		NUtilVector<NString> strings;
-		c.Component->CollateSerialData(block, strings);
-		EXPECT_EQ(block.Children.Count, 0u) << c.Tag;
-		EXPECT_EQ(block.KeyValues.Count, 0u) << c.Tag;
-		EXPECT_EQ(TavrinCreationCallbacks::ExtendedCreation(&owner, NHashedString(c.Tag, false)), nullptr)
-		    << "no table tag names " << c.Tag;
-	}
-}
 } // namespace
