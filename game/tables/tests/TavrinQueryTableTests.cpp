@@ -1,14 +1,15 @@
 // The game's query table through the engine's logic: its keywords, its answers, and each question
-// on built entities.
+// on built entities, with every area's rows and the game answered by the shared recording fake.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "VerbsFixture.h"
+#include "VerbsTestSupport.h"
 #include "combat/EquipmentComponent.h"
 #include "components/NHealthComponent.h"
 #include "objects/SecretComponent.h"
 #include "render/NCamera.h"
+#include "tables/TavrinTables.h"
 #include "world/EventLockComponent.h"
 #include "world/WorldComponent.h"
 
@@ -26,7 +27,11 @@ std::string Upper(const char* text)
 	return out;
 }
 
-using QueryTable = VerbsFixture;
+class QueryTable : public AreaVerbsFixture
+{
+protected:
+	QueryTable() : AreaVerbsFixture(TavrinTables::Lists()) {}
+};
 } // namespace
 
 TEST_F(QueryTable, AnswersItsFifteenKeywordsInAnyCaseAndNeverFallsToTheComparison)
