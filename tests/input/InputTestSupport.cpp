@@ -87,13 +87,27 @@ bool FocusedWindow::Focus()
 	if (SDL_GetKeyboardFocus() == Window)
 		return true;
 	// A window that another test program maps meanwhile can take the focus back: ask again, a few times.
-	for (int attempt = 0; attempt < 5; ++attempt)
+	// The X server refuses the focus to a window it has not mapped yet, which on a loaded machine can
+	// take a while after SDL shows it: a refused request is asked again after a pause, for up to about
+	// five seconds.
+	int refused = 0;
+	for (int attempt = 0; attempt < 5;)
 	{
 		char command[160];
 		std::snprintf(command, sizeof(command), "xdotool windowraise %lu windowfocus --sync %lu >/dev/null 2>&1",
 		              XWindow, XWindow);
 		if (std::system(command) != 0)
+		{
+			if (++refused > 50)
+				return false;
+			for (int i = 0; i < 20; ++i)
+			{
+				SDL_PumpEvents();
+				SDL_Delay(5);
+			}
 			continue;
+		}
+		++attempt;
 		// Let SDL see the focus change before any key arrives.
 		for (int i = 0; i < 200 && SDL_GetKeyboardFocus() != Window; ++i)
 		{
