@@ -24,30 +24,12 @@
 #include "entity/NLogicCore.h"
 #include "physics/NSpatialComponent.h"
 
-// A counting allocator: the pricing case counts what one call allocates.
-namespace
-{
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-} // namespace
+// Counts allocations (support/CountingNew.h, the program's one replacement of operator new) to show
+// what one pricing call allocates.
+#include "support/CountingNew.h"
 
-void* operator new(std::size_t size)
-{
-	if (gCounting)
-		++gAllocations;
-	void* p = std::malloc(size == 0 ? 1 : size);
-	if (p == nullptr)
-		std::abort();
-	return p;
-}
-void operator delete(void* p) noexcept
-{
-	std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-	std::free(p);
-}
+using countingnew::gAllocations;
+using countingnew::gCounting;
 
 namespace
 {

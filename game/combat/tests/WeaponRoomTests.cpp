@@ -37,34 +37,12 @@
 #include "world/WorldComponent.h"
 #include "world/tests/FakeWorldOnlyHost.h"
 
-// Counts allocations while gCounting is set, to show that a steady weapon step allocates nothing. The
-// replacement pair is malloc and free, which the compiler cannot see match.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-namespace
-{
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-} // namespace
+// Counts allocations (support/CountingNew.h, the program's one replacement of operator new) to show
+// a steady weapon step allocates nothing.
+#include "support/CountingNew.h"
 
-void* operator new(std::size_t size)
-{
-	if (gCounting)
-		++gAllocations;
-	void* p = std::malloc(size == 0 ? 1 : size);
-	if (p == nullptr)
-		std::abort();
-	return p;
-}
-void operator delete(void* p) noexcept
-{
-	std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-	std::free(p);
-}
+using countingnew::gAllocations;
+using countingnew::gCounting;
 
 namespace
 {
