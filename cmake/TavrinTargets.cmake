@@ -345,11 +345,14 @@ function(tavrin_test name)
     list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
   endif()
   # A test that presses keys in a window of its own (the input test support's focused window) needs
-  # the display's keyboard focus to itself: CTest runs such tests one at a time, with the program's
-  # runs (the "tavrin_window" lock), instead of starting them together to wait on each other's file
-  # lock while their time-outs run.
-  if(NOT ARG_RESOURCE_LOCK AND "tavrin_input_testsupport" IN_LIST ARG_LIBS)
-    set(ARG_RESOURCE_LOCK tavrin_window)
+  # the keyboard focus to itself, and on a server without a window manager every window shown takes
+  # it: a window of any other test on the shared display, mapped between a key's release and the next
+  # press, reads as a focus change there. Each case of such a program runs on an X server of its own
+  # (tools/own-display.sh, CTest's executor for the program), so these tests run side by side and no
+  # other test's window reaches them.
+  if("tavrin_input_testsupport" IN_LIST ARG_LIBS AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
+    set_target_properties(${name} PROPERTIES
+      CROSSCOMPILING_EMULATOR "bash;${PROJECT_SOURCE_DIR}/tools/own-display.sh;1280x720x24")
   endif()
   if(ARG_RESOURCE_LOCK)
     list(APPEND properties RESOURCE_LOCK "${ARG_RESOURCE_LOCK}")

@@ -48,8 +48,14 @@ void ResetInput()
 FocusedWindow::FocusedWindow()
 {
 	InitSDL();
-	// Keyboard focus is one per display: a window of another test program would take the keys.
-	LockFile = open(testsupport::BuildPath("tavrin-input-tests.lock").c_str(), O_CREAT | O_RDWR, 0666);
+	// Keyboard focus is one per display: a window of another test program on the same display would
+	// take the keys, so such programs take turns on a lock named for the display. (Under CTest each
+	// case has a display of its own and never waits here.)
+	std::string display;
+	for (const char* c = std::getenv("DISPLAY"); c != nullptr && *c != '\0'; ++c)
+		if ((*c >= '0' && *c <= '9') || *c == '.')
+			display += *c;
+	LockFile = open(testsupport::BuildPath("tavrin-input-tests." + display + ".lock").c_str(), O_CREAT | O_RDWR, 0666);
 	if (LockFile >= 0)
 		flock(LockFile, LOCK_EX);
 	Window = SDL_CreateWindow("input test", 0, 0, 320, 240, SDL_WINDOW_SHOWN);

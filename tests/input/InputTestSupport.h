@@ -18,8 +18,9 @@ void InitSDL();
 void ResetInput();
 
 // A shown SDL window with keyboard focus, into which xdotool sends keys. Test programs running at
-// the same time on one display take turns: the window holds a lock file in the build folder while
-// it lives (the program's key check takes the same lock).
+// the same time on one display take turns: the window holds a lock file in the build folder, named
+// for the display, while it lives. CTest runs each case of a program that links this support on an X
+// server of its own.
 class FocusedWindow
 {
 public:
