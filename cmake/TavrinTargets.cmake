@@ -396,8 +396,8 @@ endfunction()
 # through the X server (xdotool), a script under game/app/tests/scripts or tests/ with its command line.
 # Each check runs on a virtual X server of its own (tools/own-display.sh; 1280x720x24 unless SCREEN
 # says), so its window has that server's keyboard focus to itself and several checks run at once; a
-# lock file the command names (the scripts take the input tests' lock around their keys) becomes one of
-# the check's own, as nothing else types on its server. A check counts as two of CTest's parallel jobs
+# lock file the command names (the scripts hold the lock file they are given around their keys)
+# becomes one of the check's own, as nothing else types on its server. A check counts as two of CTest's parallel jobs
 # (the program and its software renderer keep about two cores busy), and carries the label "keycheck"
 # beside its own: tools/test.sh runs the key checks in the native build only, and leaves them out of
 # the sanitizer build's run (the recorded-run replays and the scene tests run the whole program there).

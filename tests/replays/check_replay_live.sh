@@ -5,7 +5,7 @@
 # held, then Left, then Space, "attract stop again" and "attract play again". Each playback ends, after
 # the steps the recording took, in the state the recording ended in: room, health, counters and
 # equipment the same, position and velocity within 0.01. Every wait is on the program's log, never a
-# fixed time; keyboard focus is one per display, so the run holds the input tests' lock.
+# fixed time; keyboard focus is one per display, so the run holds the lock file it is given.
 # Usage: check_replay_live.sh program fixturefolder lockfile
 set -u
 program=$1

@@ -7,7 +7,7 @@
 # place in turn; one program per place. Each playback must end, after as many steps as its
 # recording, in the state of "<name>.end.txt": room, health, counters and equipment the same, position
 # and velocity within 0.01. Every wait is on the program's log, never a fixed time; keyboard focus is
-# one per display, so the run holds the input tests' lock.
+# one per display, so the run holds the lock file it is given.
 # Usage: check_replays.sh program fixturefolder lockfile
 set -u
 program=$1

@@ -10,7 +10,7 @@
 # waits for the window to stand still (the menus' fades are over) instead of sleeping a fixed time.
 # Keys are sent as one quick press each: the input handler keeps a press that falls between two
 # frames, and a key held across many fast frames would repeat.
-# Keyboard focus is one per display, so the run holds the lock the input tests take turns with.
+# Keyboard focus is one per display, so the run holds the lock file it is given.
 # Usage: check_bindings.sh program lockfile
 set -u
 program=$1

@@ -6,7 +6,7 @@
 # Space is pressed again and again (one press is one jump) until the sprite rises, then let go. The run must reach room (1, 0) and then City's
 # last room, (2, 0), each room change logged with its scroll planned and ended; Alt+F4 then ends it in
 # room (2, 0). Every wait is on the program (its log and its window's pixels), never a fixed time.
-# Keyboard focus is one per display, so the run holds the input tests' lock.
+# Keyboard focus is one per display, so the run holds the lock file it is given.
 # Usage: check_crossing.sh program lockfile
 set -u
 program=$1

@@ -10,7 +10,7 @@
 # Rat, 0.0 health left", or "gone" once the rat's entity has been removed), and the hearts of the HUD's
 # strip are as they were at the start: the rat died before it touched the player. Every wait is on the program
 # (its log, its window's pixels), never a fixed time. Keyboard focus is one per display, so the run holds
-# the input tests' lock.
+# the lock file it is given.
 # Usage: check_firstfight.sh program fixturefolder lockfile
 set -u
 program=$1

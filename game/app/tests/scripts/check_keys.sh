@@ -3,7 +3,7 @@
 # key opens the console, "version" and Return run the command, which the console remembers as
 # "MemoryLine00: version" in "ConsoleMemory.txt"; Alt+F4 then quits with exit code 0. A second run gets
 # the quit request that the session sends (SDL turns SIGTERM into it) and must end the same way.
-# Keyboard focus is one per display, so the run holds the lock the input tests take turns with.
+# Keyboard focus is one per display, so the run holds the lock file it is given.
 # Usage: check_keys.sh program lockfile
 set -u
 program=$1

@@ -7,7 +7,7 @@
 # window to stand still (three equal screenshots), and for the pause state the log names, instead of
 # sleeping a fixed time; every wait lasts while the program runs, bounded by its own timeout. Keys
 # are sent as one quick press each: the input handler keeps a press that falls between two frames.
-# Keyboard focus is one per display, so the runs hold the lock the input tests take turns with.
+# Keyboard focus is one per display, so the runs hold the lock file it is given.
 # Usage: check_menus.sh program lockfile
 set -u
 program=$1

@@ -17,7 +17,7 @@
 #               a grid point 8 + 16k (its place read from the picture against the inner edge of the wall
 #               on its left, world x 8, three pixels a unit).
 # Every wait is on the program (its log, its window's pixels), never a fixed time. Keyboard focus is one
-# per display, so the run holds the input tests' lock.
+# per display, so the run holds the lock file it is given.
 # Usage: check_moves.sh program fixturefolder lockfile look-fight|climb|heath
 set -u
 program=$1

@@ -8,7 +8,7 @@
 # 0.512 s of game time and that room's entities are built (the run is a generated level: its seed is
 # logged, it starts in the "Intro" set piece, the next board spawns its opportunities once); Space
 # lifts it; Alt+F4 ends the run, which writes slot 2's "defaultsave" holding the persistent package
-# alone (no other slot has a save), and the program exits with 0. Keyboard focus is one per display, so the run holds the input tests' lock.
+# alone (no other slot has a save), and the program exits with 0. Keyboard focus is one per display, so the run holds the lock file it is given.
 # A second start on the same per-user folder: the prompt, Play, Down, C (delete slot 2?), Return (yes),
 # Return (a new run in the emptied slot), Alt+F4: the slot's summary then holds one lost run (streak -1),
 # not the deleted one's too.

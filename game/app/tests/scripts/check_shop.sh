@@ -9,7 +9,7 @@
 # what the player carries, the sword and the boomerang just bought, both worn. Every step waits on the
 # program (its log, a changed screenshot), never on a fixed time; the pictures of the shop and of the
 # items are kept in TAVRIN_SHOP_SHOTS when it is set. Keyboard focus is one per display, so the run
-# holds the input tests' lock.
+# holds the lock file it is given.
 # Usage: check_shop.sh program fixturefolder lockfile
 set -u
 program=$1

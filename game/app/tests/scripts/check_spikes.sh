@@ -7,7 +7,7 @@
 # half a second after the card began must not be silent (the room has no music: what sounds is the
 # death fanfare), and the lost run then ends at the title. Every wait is on the program (its log, the
 # bytes its audio device wrote), never a fixed time. Keyboard focus is one per display, so the run holds
-# the input tests' lock.
+# the lock file it is given.
 # Usage: check_spikes.sh program fixturefolder lockfile
 set -u
 program=$1

@@ -10,7 +10,7 @@
 # plank brown) stands there too, once the log says the region spawned it. Every wait is on the
 # program (its log's room changes, its window's pixels standing still or moving), never a fixed time,
 # and a key is held only until the screenshots show what it did. Keyboard focus is one per display, so
-# the run holds the input tests' lock.
+# the run holds the lock file it is given.
 # Usage: check_walk.sh program lockfile
 set -u
 program=$1

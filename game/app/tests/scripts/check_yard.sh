@@ -8,7 +8,7 @@
 # room (0, 0), the player at the door "Porch"; Right walks the player away from the door, where Left
 # Ctrl held crouches it (the picture changes, and is as before once Ctrl is let go).
 # Every wait is on the program (its log, its window's pixels changing or standing still), never a fixed
-# time. Keyboard focus is one per display, so the run holds the input tests' lock.
+# time. Keyboard focus is one per display, so the run holds the lock file it is given.
 # Usage: check_yard.sh program fixturefolder lockfile
 set -u
 program=$1
