@@ -14,7 +14,9 @@ struct sockaddr_in;
 // into place once the server closed the connection and the checksum, when given, matched. HTTP error
 // statuses are not interpreted: callers see the body of any reply. The time limit is tested between
 // receives, and no receive waits long, so it holds against a server that keeps the connection open;
-// a receive error ends the request as failed (FailCallback, and no move of a part file).
+// a receive error ends the request as failed (FailCallback, and no move of a part file). A failure
+// callback reads why in the running request's Failure. A file request's final reports after a reply
+// that is not the file give the part's earlier bytes and an unknown total.
 class NHTTPMgr
 {
 public:

@@ -278,6 +278,14 @@ bool CarriesRequestedBytes(NHTTPMsg* msg, int status)
 	return std::sscanf(OrEmpty(range.getString()), "bytes %lld-", &first) == 1 && first == msg->ResumeFrom;
 }
 
+// Says why the request failed, then runs its failure callback.
+void ReportFailure(NHTTPMsg* msg, EHTTPFailure why)
+{
+	msg->Failure = why;
+	if (msg->FailCallback != nullptr)
+		msg->FailCallback(msg->FailUserData);
+}
+
 void ReportProgress(const NHTTPMsg* msg, int done, int total, int status)
 {
 	if (msg->ProgressCallback != nullptr)
@@ -291,6 +299,9 @@ struct NTransferResult
 	// Whether the header gave the body's framing (a length or chunks), and the body bytes delivered.
 	bool bFramed = false;
 	int64_t BodyBytes = 0;
+	// Whether the whole reply header arrived, and (file requests) whether the reply carries the file.
+	bool bHeaderSeen = false;
+	bool bFileReply = false;
 };
 
 // Connects, sends the request and receives the reply; sets TotalReceived, TotalSize, HeaderSize and
@@ -304,8 +315,7 @@ NTransferResult Transfer(NHTTPMsg* msg, const NString& partName, NReplyBuffer& r
 	if (!sock.Connect(msg->Host, ReceiveSliceMilliseconds))
 	{
 		msg->Status = 2;
-		if (msg->FailCallback != nullptr)
-			msg->FailCallback(msg->FailUserData);
+		ReportFailure(msg, EHTTPFailure_Connect);
 		result.End = EHTTPEnd::ConnectFailed;
 		return result;
 	}
@@ -468,6 +478,8 @@ NTransferResult Transfer(NHTTPMsg* msg, const NString& partName, NReplyBuffer& r
 
 	sock.Close();
 	result.End = end;
+	result.bHeaderSeen = bHeaderSeen;
+	result.bFileReply = bFile && bHeaderSeen && end != EHTTPEnd::Refused;
 	result.BodyBytes = body != nullptr ? body->GetDelivered() : 0;
 	delete body;
 	msg->TotalReceived = msg->ResumeFrom + received;
@@ -488,8 +500,9 @@ void FinishTextRequest(NHTTPMsg* msg, const NTransferResult& transfer, NReplyBuf
 	if (msg->Result == nullptr)
 	{
 		// Timed out or failed: the reply was dropped.
-		if (msg->FailCallback != nullptr)
-			msg->FailCallback(msg->FailUserData);
+		ReportFailure(msg, transfer.End == EHTTPEnd::TimedOut
+		                       ? EHTTPFailure_TimedOut
+		                       : (transfer.bHeaderSeen ? EHTTPFailure_Cut : EHTTPFailure_NoReply));
 		return;
 	}
 	if (msg->HeaderSize < 0)
@@ -506,28 +519,35 @@ void FinishTextRequest(NHTTPMsg* msg, const NTransferResult& transfer, NReplyBuf
 	ReportProgress(msg, msg->TotalReceived - msg->HeaderSize, msg->TotalSize, 2);
 }
 
-void FinishFileRequest(NHTTPMsg* msg, EHTTPEnd end, const NString& partName)
+void FinishFileRequest(NHTTPMsg* msg, const NTransferResult& transfer, const NString& partName)
 {
+	const EHTTPEnd end = transfer.End;
 	msg->Result = nullptr;
 	msg->Status = 2;
 	// A receive that failed, a body cut short and a reply that is not the file asked for end the
 	// transfer the way a failed connection does: the failure is reported first, then the end of the
 	// transfer runs as for any other file request.
-	const bool bFailed = end == EHTTPEnd::Failed || end == EHTTPEnd::Short || end == EHTTPEnd::Refused;
-	if (bFailed && msg->FailCallback != nullptr)
-		msg->FailCallback(msg->FailUserData);
+	if (end == EHTTPEnd::Refused)
+		ReportFailure(msg, EHTTPFailure_Refused);
+	else if (end == EHTTPEnd::Failed || end == EHTTPEnd::Short)
+		ReportFailure(msg, transfer.bHeaderSeen ? EHTTPFailure_Cut : EHTTPFailure_NoReply);
 
 	// After a time-out nothing more is reported. Only a whole body may be moved into place; any other
 	// end keeps the part file for a later resume.
 	const bool bTimedOut = end == EHTTPEnd::TimedOut;
 	const bool bComplete = end == EHTTPEnd::Complete;
-	const int done = msg->TotalReceived - msg->HeaderSize;
+	// A reply that is not the file, or no reply, tells nothing of the file: its reports give the bytes
+	// the part held before and an unknown total, never the sizes of an error page.
+	if (!transfer.bFileReply)
+		msg->TotalSize = msg->ResumeFrom - 1;
+	const int done = transfer.bFileReply ? msg->TotalReceived - msg->HeaderSize : msg->ResumeFrom;
+	const int total = transfer.bFileReply ? msg->TotalSize : -1;
 
 	bool bChecksumFailed = false;
 	if (msg->Checksum != nullptr && std::strlen(msg->Checksum) == 8)
 	{
 		if (!bTimedOut)
-			ReportProgress(msg, done, msg->TotalSize, 3);
+			ReportProgress(msg, done, total, 3);
 		uint32_t localChecksum = 0;
 		uint32_t partChecksum = 0;
 		const bool bLocal = GetChecksum(msg->LocalFile, localChecksum);
@@ -538,7 +558,7 @@ void FinishFileRequest(NHTTPMsg* msg, EHTTPEnd end, const NString& partName)
 		bChecksumFailed = bPart && std::strcmp(partText, msg->Checksum) != 0;
 		const bool bIdentical = bLocal && bPart && localChecksum == partChecksum;
 		if (!bTimedOut)
-			ReportProgress(msg, done, msg->TotalSize, bChecksumFailed ? 4 : (bIdentical ? 5 : 6));
+			ReportProgress(msg, done, total, bChecksumFailed ? 4 : (bIdentical ? 5 : 6));
 	}
 
 	NLogf("#### Renaming %s to %s (or deferring)", partName.getString(), msg->LocalFile);
@@ -556,7 +576,7 @@ void FinishFileRequest(NHTTPMsg* msg, EHTTPEnd end, const NString& partName)
 	{
 		if (msg->CompleteCallback != nullptr)
 			msg->CompleteCallback(nullptr, msg->TotalSize, msg->CompleteUserData);
-		ReportProgress(msg, done, msg->TotalSize, 2);
+		ReportProgress(msg, done, total, 2);
 	}
 }
 
@@ -597,7 +617,7 @@ int NHTTPMgr::RequestHTTPResponse(void* data)
 		NReplyBuffer reply;
 		const NTransferResult transfer = Transfer(msg, partName, reply);
 		if (bFile)
-			FinishFileRequest(msg, transfer.End, partName);
+			FinishFileRequest(msg, transfer, partName);
 		else
 			FinishTextRequest(msg, transfer, reply);
 

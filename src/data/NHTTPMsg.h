@@ -10,7 +10,8 @@ class NMutex;
 
 // Callbacks of a request; all run on the request's own thread.
 // The reply finished: the body (null for file requests and for replies without a body), the total size
-// (ResumeFrom + Content-Length, ResumeFrom - 1 when the reply gave none) and CompleteUserData.
+// (ResumeFrom + Content-Length, ResumeFrom - 1 when the reply gave none or is not the file asked for)
+// and CompleteUserData.
 typedef void (*NHTTPCompleteCallback)(char* body, int totalSize, void* user);
 // The time limit was reached (TimeoutUserData), or the request failed (FailUserData).
 typedef void (*NHTTPTimeoutCallback)(void* user);
@@ -22,6 +23,22 @@ typedef void (*NHTTPFailCallback)(void* user);
 typedef void (*NHTTPProgressCallback)(int done, int total, void* user, int status);
 // Takes over the final move of a file request: the destination and the part file.
 typedef void (*NHTTPRenameCallback)(NString destination, NString partFile);
+
+// Why a request failed, as its FailCallback finds it (NHTTPMgr::GetRunningRequest()->Failure).
+enum EHTTPFailure : int32_t
+{
+	EHTTPFailure_None = 0,
+	// No address for the host, or no connection to it.
+	EHTTPFailure_Connect,
+	// The connection ended (closed or failed) before a whole reply header arrived.
+	EHTTPFailure_NoReply,
+	// A file request's reply is not the file asked for: another status (ReplyStatus), or another range.
+	EHTTPFailure_Refused,
+	// The reply ended before its body was whole: closed early, broken chunk framing or a failed receive.
+	EHTTPFailure_Cut,
+	// A text request passed its time limit.
+	EHTTPFailure_TimedOut,
+};
 
 // One HTTP request. The caller fills a zeroed record and hands it to NHTTPMgr::LaunchHTTPThread, which
 // works on a deep copy; the caller's record may go as soon as the launch returns. Texts are
@@ -51,11 +68,14 @@ public:
 	int32_t TotalReceived = 0;
 	// The header size set at the end; -1 when no header arrived.
 	int32_t HeaderSize = 0;
-	// ResumeFrom + Content-Length; ResumeFrom - 1 when the reply has none.
+	// ResumeFrom + Content-Length; ResumeFrom - 1 when the reply has none or is not the file asked for.
 	int32_t TotalSize = 0;
 	// The status code of the reply's status line (200, 206, 404 ...); 0 until one was read, or when the
 	// reply had none. The thread's copy only.
 	int32_t ReplyStatus = 0;
+	// Why the request failed, set before FailCallback runs; EHTTPFailure_None until then. The thread's
+	// copy only.
+	EHTTPFailure Failure = EHTTPFailure_None;
 	// Reply header values by header name; guarded by NHTTPMgr's internal mutex. Empty in the caller's record.
 	NUtilMap<NHashedString, NHashedString> ResponseHeaders;
 	// POST body and its length in bytes.

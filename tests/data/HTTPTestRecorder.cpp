@@ -49,6 +49,8 @@ void OnFail(void* user)
 	std::lock_guard<std::mutex> lock(r->Mutex);
 	r->Events.push_back("fail");
 	RecordReply(r);
+	if (const NHTTPMsg* running = NHTTPMgr::GetRunningRequest())
+		r->Failure = running->Failure;
 }
 
 void OnProgress(int done, int total, void* user, int status)

@@ -39,6 +39,8 @@ struct Recorder
 	// empty while neither ran).
 	int ReplyStatus = -1;
 	std::string Location;
+	// Why the request failed, as the failure callback read it (-1 while it did not run).
+	int Failure = -1;
 	std::string RenameDestination;
 	std::string RenamePart;
 

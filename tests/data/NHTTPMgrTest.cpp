@@ -487,6 +487,7 @@ TEST(HTTPTextRequest, SilentServerTimesOutThenFails)
 		const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
 		EXPECT_EQ(recorder.Events, (std::vector<std::string>{"timeout", "fail"})) << c.Name;
+		EXPECT_EQ(recorder.Failure, EHTTPFailure_TimedOut) << c.Name;
 		EXPECT_LT(seconds, 1.2) << c.Name << ": the time limit holds while the server keeps the connection open";
 	}
 }
@@ -503,6 +504,7 @@ TEST(HTTPTextRequest, ResetConnectionFailsWithoutATimeLimit)
 	recorder.Attach(msg);
 	RunToEnd(msg);
 	EXPECT_EQ(recorder.Events, std::vector<std::string>{"fail"}) << "a failed transfer is not reported as complete";
+	EXPECT_EQ(recorder.Failure, EHTTPFailure_Cut) << "the header had arrived";
 }
 
 TEST(HTTPTextRequest, RefusedConnectionFails)
@@ -513,6 +515,7 @@ TEST(HTTPTextRequest, RefusedConnectionFails)
 	recorder.Attach(msg);
 	RunToEnd(msg);
 	EXPECT_EQ(recorder.Events, std::vector<std::string>{"fail"});
+	EXPECT_EQ(recorder.Failure, EHTTPFailure_Connect);
 }
 
 TEST(HTTPTextRequest, ProgressPassingTwoMarksReportsTwice)
@@ -849,13 +852,16 @@ TEST_F(HTTPDownload, FailedTransferReportsFailureThenEndsWithoutMoving)
 		const char* Name;
 		bool bReset;
 		std::string PartAfter;
+		EHTTPFailure Failure;
+		int Total; // of the final reports: unknown without a reply of the file
 	};
 	const std::string whole = PartialReply(Body, 3, 3 + Body.size());
 	const std::string partial = whole.substr(0, whole.size() - 5);
 	const std::string partialBody = Body.substr(0, Body.size() - 5);
+	const int size = static_cast<int>(3 + Body.size());
 	const Case cases[] = {
-	    {"connection refused", false, "abc"},
-	    {"connection reset mid-body", true, "abc" + partialBody},
+	    {"connection refused", false, "abc", EHTTPFailure_Connect, -1},
+	    {"connection reset mid-body", true, "abc" + partialBody, EHTTPFailure_Cut, size},
 	};
 	for (const Case& c : cases)
 	{
@@ -875,6 +881,13 @@ TEST_F(HTTPDownload, FailedTransferReportsFailureThenEndsWithoutMoving)
 		EXPECT_EQ(recorder.Events, (std::vector<std::string>{"fail", "progress", "progress", "complete", "progress"}))
 		    << c.Name;
 		EXPECT_EQ(recorder.Statuses(), (std::vector<int>{3, 4, 2})) << c.Name;
+		EXPECT_EQ(recorder.Failure, c.Failure) << c.Name;
+		ASSERT_FALSE(recorder.Reports.empty()) << c.Name;
+		EXPECT_EQ(recorder.Reports.back().Total, c.Total) << c.Name;
+		if (c.Total < 0)
+		{
+			EXPECT_EQ(recorder.Reports.back().Done, 3) << c.Name << ": the part's bytes from before";
+		}
 		EXPECT_TRUE(recorder.bBodyNull) << c.Name;
 		EXPECT_EQ(testsupport::ReadFile(Part()), c.PartAfter) << c.Name << ": the part file stays for a resume";
 		EXPECT_FALSE(testsupport::Exists(Local())) << c.Name;
@@ -900,23 +913,27 @@ TEST_F(HTTPDownload, OnlyAWholeBodyOfTheFileAskedForIsMovedIntoPlace)
 		std::string PartAfter; // when not moved; "-" for no part file
 		int Status;
 		std::string Location;
+		EHTTPFailure Failure = EHTTPFailure_None;
 	};
 	const Case cases[] = {
 	    {"whole body", whole, 0, true, "", 200, ""},
 	    {"closed before Content-Length arrived", whole.substr(0, whole.size() - 10), 0, false,
-	     Body.substr(0, Body.size() - 10), 200, ""},
-	    {"404 page", "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\n\r\nnot found", 0, false, "-", 404, ""},
+	     Body.substr(0, Body.size() - 10), 200, "", EHTTPFailure_Cut},
+	    {"404 page", "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\n\r\nnot found", 0, false, "-", 404, "",
+	     EHTTPFailure_Refused},
 	    {"301 redirect",
 	     "HTTP/1.1 301 Moved Permanently\r\nLocation: http://127.0.0.1/new.bin\r\nContent-Length: 5\r\n\r\nmoved", 0,
-	     false, "-", 301, "http://127.0.0.1/new.bin"},
-	    {"401 page", "HTTP/1.0 401 Unauthorized\r\n\r\nwho are you", 0, false, "-", 401, ""},
-	    {"no status line", "garbage\r\n\r\n" + Body, 0, false, "-", 0, ""},
-	    {"206 of another range", PartialReply(Body, 0, Body.size()), 3, false, Body.substr(0, 3), 206, ""},
+	     false, "-", 301, "http://127.0.0.1/new.bin", EHTTPFailure_Refused},
+	    {"401 page", "HTTP/1.0 401 Unauthorized\r\n\r\nwho are you", 0, false, "-", 401, "", EHTTPFailure_Refused},
+	    {"no status line", "garbage\r\n\r\n" + Body, 0, false, "-", 0, "", EHTTPFailure_Refused},
+	    {"closed within the header", "HTTP/1.1 200 OK\r\nContent-Len", 0, false, "-", 0, "", EHTTPFailure_NoReply},
+	    {"206 of another range", PartialReply(Body, 0, Body.size()), 3, false, Body.substr(0, 3), 206, "",
+	     EHTTPFailure_Refused},
 	    {"206 of the range asked", PartialReply(Body.substr(3), 3, Body.size()), 3, true, "", 206, ""},
 	    {"range ignored: the whole file restarts the part", whole, 3, true, "", 200, ""},
 	    {"chunks with an extension and trailers", chunked, 0, true, "", 200, ""},
 	    {"chunks cut before the last", chunked.substr(0, chunked.size() - 35), 0, false,
-	     Body.substr(0, Body.size() - 10), 200, ""},
+	     Body.substr(0, Body.size() - 10), 200, "", EHTTPFailure_Cut},
 	};
 	for (const Case& c : cases)
 	{
@@ -944,7 +961,14 @@ TEST_F(HTTPDownload, OnlyAWholeBodyOfTheFileAskedForIsMovedIntoPlace)
 		}
 		EXPECT_FALSE(testsupport::Exists(Local())) << c.Name << ": nothing is moved into place";
 		EXPECT_EQ(recorder.Count("fail"), 1) << c.Name << ": reported as a failure";
+		EXPECT_EQ(recorder.Failure, c.Failure) << c.Name << ": and why";
 		EXPECT_EQ(recorder.Events.back(), "progress") << c.Name << ": the end of the transfer still runs";
+		if (c.Failure != EHTTPFailure_Cut)
+		{
+			// No sizes of an error page: the part's bytes from before and an unknown total.
+			EXPECT_EQ(recorder.Reports.back(), (Recorder::Progress{c.ResumeFrom, -1, 2})) << c.Name;
+			EXPECT_EQ(recorder.TotalSize, c.ResumeFrom - 1) << c.Name;
+		}
 		if (c.PartAfter == "-")
 			EXPECT_FALSE(testsupport::Exists(Part())) << c.Name << ": the reply is not written as the file";
 		else
