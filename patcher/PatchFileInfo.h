@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/NString.h"
+#include "data/NHTTPMsg.h"
 
 // One accepted "patchfile" entry of the patch list and what its downloads reported. Owned by the run's
 // file list. While downloads run, only the entry's own request thread writes it.
@@ -33,6 +34,9 @@ struct PatchFileInfo
 	// Whether it failed: no connection, a reply that is not the file, a short body, or a final report
 	// below the size. Counted once in the pass's failures.
 	bool bFailed = false;
+	// Why it failed, as the HTTP client said (EHTTPFailure_None when it did not), and the reply's status.
+	EHTTPFailure Failure = EHTTPFailure_None;
+	int32_t FailureStatus = 0;
 	// Whether its failure (or checksum mismatch) was counted in the pass.
 	bool bCounted = false;
 	// Whether the server answered the resume with 416 for a file as long as the part: the part is whole.

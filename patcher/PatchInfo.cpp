@@ -20,10 +20,22 @@ void TakeAttribute(const NXMLTree* tree, const char* name, NString& out)
 }
 } // namespace
 
-void ReadPatchInfo(char* text, int length, PatchSettings& settings, NUtilVector<PatchFileInfo*>& files)
+bool ReadPatchInfo(char* text, int length, PatchSettings& settings, NUtilVector<PatchFileInfo*>& files)
 {
+	// The reader takes any text, so a file that is no XML (plain text, binary bytes) is told by its start:
+	// XML begins with a tag, after white space and an editor's byte-order mark.
+	bool bStartsWithTag = false;
+	if (text != nullptr && length > 0)
+	{
+		char* cursor = text;
+		if (length >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0)
+			cursor += 3;
+		NXMLFile::AdvancePastWhitespace(cursor);
+		bStartsWithTag = *cursor == '<';
+	}
 	NUtilVector<NXMLTree*> trees;
-	NXMLFile::ParseTreesFromText(trees, text, length, nullptr, true);
+	if (bStartsWithTag)
+		NXMLFile::ParseTreesFromText(trees, text, length, nullptr, true);
 	for (uint32_t i = 0; i < trees.Count; ++i)
 	{
 		const NXMLTree* tree = trees.Data[i];
@@ -50,6 +62,8 @@ void ReadPatchInfo(char* text, int length, PatchSettings& settings, NUtilVector<
 			files.push(file);
 		}
 	}
+	const bool bReadable = trees.Count > 0;
 	for (uint32_t i = 0; i < trees.Count; ++i)
 		delete trees.Data[i];
+	return bReadable;
 }

@@ -22,5 +22,7 @@ struct PatchSettings
 // into settings and files: of the top-level elements, every "patchinfo" sets the attributes it carries
 // (a later one wins), every "patchfile" with a non-empty "local" and "remote" appends a new entry whose
 // row is the count before it. Names are compared exactly; an attribute with an empty value ends its
-// element's attributes. The caller owns the new entries.
-void ReadPatchInfo(char* text, int length, PatchSettings& settings, NUtilVector<PatchFileInfo*>& files);
+// element's attributes. The caller owns the new entries. Returns false, with settings and files
+// untouched, when the text is no XML: it does not begin with a tag (white space and a byte-order mark
+// aside) or holds no element.
+[[nodiscard]] bool ReadPatchInfo(char* text, int length, PatchSettings& settings, NUtilVector<PatchFileInfo*>& files);

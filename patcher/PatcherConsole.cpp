@@ -98,7 +98,38 @@ uint16_t GetVerdictAttributes(int32_t verdict, uint16_t kept)
 	}
 }
 
-void RedrawFile(const PatchFileInfo& file, int32_t done, int32_t total, int code)
+std::string FormatFailureText(EHTTPFailure failure, int32_t status, const char* host)
+{
+	char text[512];
+	switch (failure)
+	{
+	case EHTTPFailure_Connect:
+		std::snprintf(text, sizeof(text), "Download failed: could not connect to the patch server %s.",
+		              host != nullptr ? host : "");
+		break;
+	case EHTTPFailure_NoReply:
+		std::snprintf(text, sizeof(text), "Download failed: the patch server sent no reply.");
+		break;
+	case EHTTPFailure_Refused:
+		// A 206 is refused only when it carries another range than the one asked for.
+		if (status == 206)
+			std::snprintf(text, sizeof(text), "Download failed: the server sent another part of the file.");
+		else if (status == 0)
+			std::snprintf(text, sizeof(text), "Download failed: the server's reply is not HTTP.");
+		else
+			std::snprintf(text, sizeof(text), "Download failed: the server answered HTTP %d.", status);
+		break;
+	case EHTTPFailure_Cut:
+		std::snprintf(text, sizeof(text), "Download failed: the connection ended before the whole file arrived.");
+		break;
+	default:
+		std::snprintf(text, sizeof(text), "Download failed.");
+		break;
+	}
+	return text;
+}
+
+void RedrawFile(const PatchFileInfo& file, int32_t done, int32_t total, int code, const char* failure)
 {
 	WexfoldPlatform::ConsoleInfo info;
 	WexfoldPlatform::GetConsoleInfo(info);
@@ -108,8 +139,15 @@ void RedrawFile(const PatchFileInfo& file, int32_t done, int32_t total, int code
 	WexfoldPlatform::SetCursor(2, row);
 	PrintText(FormatProgressLine(file.Local.getString(), file.Fraction, total).c_str());
 	WexfoldPlatform::SetCursor(4, row + 1);
-	PrintText(GetStatusText(code));
-	if (code == 2)
+	if (code == 2 && failure != nullptr)
+	{
+		// No "Finished." and no verdict: nothing whole arrived to judge.
+		WexfoldPlatform::SetAttributes(GetVerdictAttributes(EPatchVerdict_Failed, kept));
+		PrintText(failure);
+	}
+	else
+		PrintText(GetStatusText(code));
+	if (code == 2 && failure == nullptr)
 	{
 		uint16_t attributes = GetVerdictAttributes(file.Verdict, kept);
 		WexfoldPlatform::SetAttributes(attributes);

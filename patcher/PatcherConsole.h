@@ -23,11 +23,15 @@ std::string FormatProgressLine(const char* local, float fraction, int32_t total)
 const char* GetStatusText(int code);
 // The attributes of a verdict's text over the kept attributes: only the foreground bits change.
 uint16_t GetVerdictAttributes(int32_t verdict, uint16_t kept);
+// The status text of a failed download: "Download failed: " and why, from the HTTP client's failure, the
+// reply's status and the patch server's host.
+std::string FormatFailureText(EHTTPFailure failure, int32_t status, const char* host);
 
 // Redraws a file's two rows for a report (done and total as reported, code the progress code), the
-// verdict's text and colour after "Finished."; the kept attributes are restored at the end. The caller
-// holds the console mutex.
-void RedrawFile(const PatchFileInfo& file, int32_t done, int32_t total, int code);
+// verdict's text and colour after "Finished."; with a failure text, code 2 shows that text in the failed
+// verdict's colour instead. The kept attributes are restored at the end. The caller holds the console
+// mutex.
+void RedrawFile(const PatchFileInfo& file, int32_t done, int32_t total, int code, const char* failure = nullptr);
 // Blanks the summary row of fileCount files and writes text from its column 2.
 void PrintSummaryRow(int32_t fileCount, const char* text);
 // Blanks the action row of fileCount files and puts the cursor at its column 0.

@@ -89,11 +89,20 @@ bool IsGood(const PatchFileInfo& file)
 	return !HasChecksum(file) || file.Verdict == EPatchVerdict_Matched || file.Verdict == EPatchVerdict_Unchanged;
 }
 
+// Whether the file's transfer failed before any of the file arrived (no connection, no reply, a reply
+// that is not the file): the client's verification then judges no download of this transfer.
+bool BroughtNoFile(const PatchFileInfo& file)
+{
+	return file.bFailed && file.Failure != EHTTPFailure_None && file.Failure != EHTTPFailure_Cut;
+}
+
 // Resets what the file's next transfer reports.
 void StartTransfer(PatchFileInfo& file, int64_t partLength)
 {
 	file.bFinished = false;
 	file.bFailed = false;
+	file.Failure = EHTTPFailure_None;
+	file.FailureStatus = 0;
 	file.bCounted = false;
 	file.bWholePart = false;
 	file.Verdict = EPatchVerdict_Unverified;
@@ -321,6 +330,10 @@ void OnDownloadProgress(int done, int total, void* user, int code)
 {
 	PatchFileInfo& file = *static_cast<PatchFileInfo*>(user);
 	NMutexLock hold(Run().ConsoleMutex);
+	// The client verifies whatever part lies there even when this transfer brought none of the file: such
+	// a verdict is not shown, and the final report says why the transfer failed.
+	if (BroughtNoFile(file) && code >= 3)
+		return;
 	// After a 416 for a whole part the reports count the refusal's body: the file is the part.
 	if (file.bWholePart && code >= 2)
 	{
@@ -359,7 +372,13 @@ void OnDownloadProgress(int done, int total, void* user, int code)
 	default:
 		break;
 	}
-	RedrawFile(file, done, total, code);
+	// A failed transfer ends with why, not with a verdict; a cut file whose checksum failed already says
+	// "Checksum failed. File appears incomplete.".
+	const bool bShowFailure =
+	    code == 2 && file.bFailed && !(file.Failure == EHTTPFailure_Cut && file.Verdict == EPatchVerdict_Failed);
+	const std::string failure =
+	    bShowFailure ? FormatFailureText(file.Failure, file.FailureStatus, WEXFOLD_PATCH_HOST) : std::string();
+	RedrawFile(file, done, total, code, bShowFailure ? failure.c_str() : nullptr);
 }
 
 void OnDownloadFailed(void* user)
@@ -368,7 +387,8 @@ void OnDownloadFailed(void* user)
 	// A resume refused with 416 whose Content-Range names the part's length as the file's: the part holds
 	// the whole file (a server answers so every time), and its checksum decides as for any download.
 	int64_t total = -1;
-	if (const NHTTPMsg* request = NHTTPMgr::GetRunningRequest(); request != nullptr && request->ReplyStatus == 416)
+	const NHTTPMsg* request = NHTTPMgr::GetRunningRequest();
+	if (request != nullptr && request->ReplyStatus == 416)
 	{
 		NMutexLock headers(*NHTTPMgr::GetInternalMutex());
 		if (const NHashedString* range = request->ResponseHeaders(NHashedString("Content-Range")))
@@ -384,6 +404,11 @@ void OnDownloadFailed(void* user)
 		file.bWholePart = true;
 		AddPendingFileMove(Run().Moves, file.Local, PartName(file));
 		return;
+	}
+	if (request != nullptr)
+	{
+		file.Failure = request->Failure;
+		file.FailureStatus = request->ReplyStatus;
 	}
 	file.bFailed = true;
 	CountFailure(file);
@@ -450,11 +475,16 @@ int PatcherMain(int argc, char** argv)
 		int length = -1;
 		streams->ReadContentsAllocChar(infoPath, text, length, NStreamMgr::SOURCE_PACKS | NStreamMgr::SOURCE_FOLDERS,
 		                               true);
-		if (text != nullptr && length > 0)
-			ReadPatchInfo(text, length, settings, files);
+		const bool bReadable = text != nullptr && length > 0 && ReadPatchInfo(text, length, settings, files);
 		delete[] text;
 
-		if (settings.IsComplete() && files.Count > 0)
+		if (!bReadable)
+		{
+			// A list that is no XML names no program either: say so and leave the game alone.
+			PrintText(Text("Patch info file \"%s\" is unreadable (not XML).\n", infoPath));
+			bStart = false;
+		}
+		else if (settings.IsComplete() && files.Count > 0)
 		{
 			WexfoldPlatform::SetCurrentFolder(settings.LocalPath.getString());
 			WaitForProcessExit(settings.Exe.getString());
@@ -474,5 +504,6 @@ int PatcherMain(int argc, char** argv)
 		WexfoldPlatform::ShellOpen(program.getString());
 	}
 	ShutDown();
-	return 0;
+	// A run that started nothing because of a fault says so to whoever started it, too.
+	return bStart ? 0 : 1;
 }

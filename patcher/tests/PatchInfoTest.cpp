@@ -21,11 +21,12 @@ struct NReadList
 {
 	PatchSettings Settings;
 	NUtilVector<PatchFileInfo*> Files;
+	bool bReadable = false;
 
 	explicit NReadList(const std::string& text)
 	{
 		std::string copy = text;
-		ReadPatchInfo(copy.data(), static_cast<int>(copy.size()), Settings, Files);
+		bReadable = ReadPatchInfo(copy.data(), static_cast<int>(copy.size()), Settings, Files);
 	}
 	~NReadList()
 	{
@@ -105,7 +106,47 @@ TEST(PatchInfo, LaterSettingsWinAttributeByAttribute)
 	EXPECT_FALSE(missing.Settings.IsComplete()) << "no localpath";
 }
 
-// Every damaged copy of a good list is read without reading past it; what it accepts is whole.
+// A text that does not begin with a tag, or holds no element, is no XML patch list: it is refused whole,
+// settings and entries untouched. A list the reader can take is read, even when it lacks what a run
+// needs (the run decides).
+TEST(PatchInfo, TextsThatAreNotXmlAreRefusedWhole)
+{
+	const struct
+	{
+		const char* Name;
+		std::string Text;
+		bool bReadable;
+	} cases[] = {
+	    {"empty", "", false},
+	    {"white space only", " \r\n\t", false},
+	    {"plain text", "exe=Tavrin.exe remotepath=p1/ localpath=C:\\Game\\\n", false},
+	    {"binary", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR<\x01\x02", 19), false},
+	    {"text before the list", "list: <patchinfo exe='a' remotepath='p/' localpath='l'/>", false},
+	    {"text after the list: read as the reader always has", "<patchinfo exe='a'/> end", true},
+	    {"a declaration and a comment alone", "<?xml version='1.0'?><!-- nothing -->", false},
+	    {"a list", "<patchinfo exe='a' remotepath='p/' localpath='l'/><patchfile local='x' remote='y'/>", true},
+	    {"white space before the list", "\r\n\t <patchinfo exe='a'/>", true},
+	    {"a byte-order mark before the list", "\xEF\xBB\xBF<patchinfo exe='a' remotepath='p/' localpath='l'/>", true},
+	    {"other elements only", "<html><body>not found</body></html>", true},
+	};
+	for (const auto& c : cases)
+	{
+		NReadList list(c.Text);
+		EXPECT_EQ(list.bReadable, c.bReadable) << c.Name;
+		if (!c.bReadable)
+		{
+			EXPECT_EQ(list.Files.Count, 0u) << c.Name;
+			EXPECT_TRUE(list.Settings.Exe.IsEmpty()) << c.Name;
+			EXPECT_TRUE(list.Settings.LocalPath.IsEmpty()) << c.Name;
+		}
+	}
+	EXPECT_EQ(NReadList("\xEF\xBB\xBF<patchinfo exe='a' remotepath='p/' localpath='l'/>").Settings.Exe.getString(),
+	          std::string("a"))
+	    << "a list behind a byte-order mark is read";
+}
+
+// Every damaged copy of a good list is read without reading past it; what it accepts is whole, and a copy
+// refused as unreadable accepts nothing.
 TEST(PatchInfo, DamagedListsAreReadSafely)
 {
 	const std::string good = "<?xml version=\"1.0\"?>\n<patchinfo exe=\"Tavrin.exe\" remotepath=\"p1/\" "
@@ -114,6 +155,10 @@ TEST(PatchInfo, DamagedListsAreReadSafely)
 	for (const testsupport::Mutation& mutation : testsupport::Mutations(good, 71))
 	{
 		NReadList list(mutation.Bytes);
+		if (!list.bReadable)
+		{
+			EXPECT_EQ(list.Files.Count, 0u) << mutation.What;
+		}
 		for (uint32_t i = 0; i < list.Files.Count; ++i)
 		{
 			EXPECT_EQ(list.Files.Data[i]->Row, static_cast<int32_t>(i)) << mutation.What;
@@ -215,6 +260,25 @@ TEST(PatcherConsole, VerdictsChangeOnlyTheForeground)
 	EXPECT_STREQ(GetStatusText(4), "Checksum mismatch.");
 	EXPECT_STREQ(GetStatusText(5), "Okay.");
 	EXPECT_STREQ(GetStatusText(6), "Okay.");
+}
+
+TEST(PatcherConsole, AFailedDownloadSaysWhy)
+{
+	const struct
+	{
+		EHTTPFailure Failure;
+		int32_t Status;
+		const char* Text;
+	} cases[] = {
+	    {EHTTPFailure_Connect, 0, "Download failed: could not connect to the patch server host:80."},
+	    {EHTTPFailure_NoReply, 0, "Download failed: the patch server sent no reply."},
+	    {EHTTPFailure_Refused, 404, "Download failed: the server answered HTTP 404."},
+	    {EHTTPFailure_Refused, 206, "Download failed: the server sent another part of the file."},
+	    {EHTTPFailure_Refused, 0, "Download failed: the server's reply is not HTTP."},
+	    {EHTTPFailure_Cut, 200, "Download failed: the connection ended before the whole file arrived."},
+	};
+	for (const auto& c : cases)
+		EXPECT_EQ(FormatFailureText(c.Failure, c.Status, "host:80"), c.Text) << c.Failure << " " << c.Status;
 }
 
 } // namespace

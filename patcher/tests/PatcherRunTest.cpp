@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -45,13 +46,15 @@ protected:
 		return Root.Write("info.xml", patchertest::PatchList(exe, "p1/", Game(), files));
 	}
 
-	Console RunPatcher(const std::vector<std::string>& arguments)
+	// Runs the patcher and expects its exit status: 0 once it started the game (or printed its usage), 1
+	// when it gave up.
+	Console RunPatcher(const std::vector<std::string>& arguments, int status = 0)
 	{
 		std::vector<std::string> command = {testsupport::BuildPath("patcher/wexfold")};
 		command.insert(command.end(), arguments.begin(), arguments.end());
 		const patchertest::RunResult run = patchertest::Run(
 		    command, {"HOME=" + Root.Path() + "/home", "XDG_DATA_HOME=" + Root.Path() + "/home/data"}, 90.0);
-		EXPECT_EQ(run.Status, 0) << run.Output;
+		EXPECT_EQ(run.Status, status) << run.Output;
 		return patchertest::ParseConsole(run.Output);
 	}
 
@@ -90,10 +93,36 @@ TEST_F(PatcherRun, WithoutAnArgumentPrintsTheUsageUnderTheBanner)
 TEST_F(PatcherRun, AMissingListStartsNothing)
 {
 	const std::string missing = Root.Path() + "/none.xml";
-	const Console console = RunPatcher({missing});
+	const Console console = RunPatcher({missing}, 1);
 	EXPECT_EQ(console.Row(8), "Patch info file \"" + missing + "\" not found.");
 	EXPECT_FALSE(console.Wrote("Launching")) << "no launch line: there is nothing to start";
 	EXPECT_FALSE(Launched(0.3));
+}
+
+TEST_F(PatcherRun, AListThatIsNotXmlIsSaidUnreadableAndStartsNothing)
+{
+	struct NCase
+	{
+		const char* Name;
+		std::string Text;
+	};
+	const NCase cases[] = {
+	    {"empty", ""},
+	    {"plain text", "exe=stubgame.exe remotepath=p1/ localpath=" + Game() + "\n"},
+	    {"binary", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR<\x01\x02", 19)},
+	};
+	Serve("a.bin", "new");
+	PatchServer server(Served(), "{}");
+	ASSERT_TRUE(server.Running());
+	for (const NCase& c : cases)
+	{
+		const std::string list = Root.Write("info.xml", c.Text);
+		const Console console = RunPatcher({list}, 1);
+		EXPECT_EQ(console.Row(8), "Patch info file \"" + list + "\" is unreadable (not XML).") << c.Name;
+		EXPECT_FALSE(console.Wrote("Launching")) << c.Name << ": nothing to start";
+		EXPECT_FALSE(Launched(0.3)) << c.Name;
+	}
+	EXPECT_TRUE(server.Requests().empty());
 }
 
 TEST_F(PatcherRun, AListWithoutEverySettingDownloadsNothing)
@@ -183,16 +212,21 @@ TEST_F(PatcherRun, ACutFileResumesFromItsPartInTheNextPass)
 		ASSERT_TRUE(server.Running());
 		const Console console = RunPatcher({List({{"a.bin", "a.bin", bChecksum ? patchertest::Checksum(bytes) : ""}})});
 		const std::vector<PatchServer::Request> requests = server.Requests();
+		const int retrying = console.Find(Retrying);
 		ASSERT_EQ(requests.size(), 2u) << "checksum " << bChecksum;
 		EXPECT_EQ(requests[1].Range, "bytes=3000-") << "from the part's length";
 		EXPECT_TRUE(InGame("a.bin") == bytes) << "checksum " << bChecksum;
 		EXPECT_TRUE(console.Wrote("1 file did not download correctly. No changes were made yet."));
 		EXPECT_TRUE(console.Wrote(Retrying));
 		EXPECT_EQ(console.Row(11), std::string("  ") + AllGood) << "one file: summary on row 11";
-		if (bChecksum)
-		{
-			EXPECT_TRUE(console.Wrote("Finished. Checksum failed. File appears incomplete."));
-		}
+		// The cut pass says why and shows no verdict of a whole file.
+		const int cut =
+		    console.Find(bChecksum ? "Finished. Checksum failed. File appears incomplete."
+		                           : "Download failed: the connection ended before the whole file arrived.");
+		EXPECT_GE(cut, 0) << "checksum " << bChecksum;
+		EXPECT_LT(cut, retrying) << "checksum " << bChecksum;
+		EXPECT_GT(console.Find(bChecksum ? "Checksum matched." : "No checksum provided."), retrying)
+		    << "checksum " << bChecksum << ": only the resumed pass ends whole";
 		EXPECT_TRUE(Launched()) << "checksum " << bChecksum;
 	}
 }
@@ -230,7 +264,8 @@ TEST_F(PatcherRun, WrongBytesTouchNothingAndStartNothing)
 	ASSERT_TRUE(server.Running());
 	const Console console = RunPatcher({List({{"a.bin", "a.bin", patchertest::Checksum(bytes)},
 	                                          {"b.bin", "b.bin", patchertest::Checksum("beta")},
-	                                          {"c.bin", "c.bin", ""}})});
+	                                          {"c.bin", "c.bin", ""}})},
+	                                   1);
 	EXPECT_EQ(console.Row(15), "  1 file did not download correctly. No changes were made yet.");
 	EXPECT_EQ(console.Row(17), GiveUp);
 	EXPECT_EQ(console.Row(9), "    Finished. Checksum failed.");
@@ -243,17 +278,20 @@ TEST_F(PatcherRun, WrongBytesTouchNothingAndStartNothing)
 	EXPECT_FALSE(Launched(0.3));
 }
 
-TEST_F(PatcherRun, ErrorRepliesAndRefusedConnectionsAreFailures)
+TEST_F(PatcherRun, AFailedDownloadSaysWhyShowsNoVerdictAndStartsNothing)
 {
 	struct NCase
 	{
 		const char* Name;
 		const char* Modes; // null: no server at all
+		std::string Why;
 	};
 	const NCase cases[] = {
-	    {"401", R"({"p1/a.bin": {"status": 401}})"},
-	    {"404", R"({"p1/a.bin": {"status": 404}})"},
-	    {"refused", nullptr},
+	    {"401", R"({"p1/a.bin": {"status": 401}})", "Download failed: the server answered HTTP 401."},
+	    {"404", R"({"p1/a.bin": {"status": 404}})", "Download failed: the server answered HTTP 404."},
+	    {"refused", nullptr,
+	     "Download failed: could not connect to the patch server 127.0.0.1:" + std::to_string(TAVRIN_PATCH_TEST_PORT) +
+	         "."},
 	};
 	Serve("a.bin", "alpha");
 	Serve("b.bin", "beta");
@@ -267,7 +305,21 @@ TEST_F(PatcherRun, ErrorRepliesAndRefusedConnectionsAreFailures)
 			server = std::make_unique<PatchServer>(Served(), c.Modes);
 			ASSERT_TRUE(server->Running()) << c.Name;
 		}
-		const Console console = RunPatcher({List({{"a.bin", "a.bin", ""}, {"b.bin", "b.bin", ""}})});
+		const Console console =
+		    RunPatcher({List({{"a.bin", "a.bin", patchertest::Checksum("alpha")}, {"b.bin", "b.bin", ""}})}, 1);
+		EXPECT_EQ(console.Row(8), "  Downloading a.bin (00.00% of -1 bytes done)")
+		    << c.Name << ": the error page is not the file";
+		EXPECT_EQ(console.Row(9), "    " + c.Why) << c.Name;
+		EXPECT_EQ(console.AttributeOf(9, "Download failed"), 0x0C) << c.Name << ": in red";
+		// Nothing of a file that arrived: no verification's "Okay.", no "Finished." with a verdict.
+		EXPECT_FALSE(console.Wrote("Okay.")) << c.Name;
+		EXPECT_FALSE(console.Wrote("Checksum matched.")) << c.Name;
+		EXPECT_FALSE(console.Wrote("Downloading a.bin (100.00%")) << c.Name;
+		if (c.Modes == nullptr)
+		{
+			EXPECT_EQ(console.Row(11), "    " + c.Why) << c.Name << ": both files";
+			EXPECT_FALSE(console.Wrote("Finished.")) << c.Name;
+		}
 		const std::string failures = c.Modes != nullptr ? "1 file" : "2 files";
 		EXPECT_EQ(console.Row(13), "  " + failures + " did not download correctly. No changes were made yet.")
 		    << c.Name;
@@ -317,7 +369,7 @@ TEST_F(PatcherRun, APassThatAddsNothingEndsTheRun)
 	Serve("a.bin", patchertest::Pattern(5000, 8));
 	PatchServer server(Served(), R"({"p1/a.bin": {"cut_at": 1}})");
 	ASSERT_TRUE(server.Running());
-	const Console console = RunPatcher({List({{"a.bin", "a.bin", ""}})});
+	const Console console = RunPatcher({List({{"a.bin", "a.bin", ""}})}, 1);
 	EXPECT_EQ(server.Requests().size(), 2u) << "the first pass and one retry";
 	EXPECT_EQ(console.Row(13), GiveUp);
 	EXPECT_FALSE(testsupport::Exists(Game() + "a.bin"));
@@ -346,7 +398,7 @@ TEST_F(PatcherRun, ADestinationThatCannotBeReplacedIsKeptAndNothingStarts)
 	Root.Write("game/a.bin/inside.txt", "a folder where the file would go");
 	PatchServer server(Served(), "{}");
 	ASSERT_TRUE(server.Running());
-	const Console console = RunPatcher({List({{"a.bin", "a.bin", ""}})});
+	const Console console = RunPatcher({List({{"a.bin", "a.bin", ""}})}, 1);
 	EXPECT_EQ(console.Row(11), std::string("  ") + AllGood);
 	EXPECT_EQ(console.Row(13), "  Moving a.bin.part to a.bin.");
 	EXPECT_EQ(console.Row(14), GiveUp);
@@ -369,7 +421,8 @@ TEST_F(PatcherRun, ChecksumsOfOtherFormsAreNotMatchedOrNotChecked)
 	ASSERT_TRUE(server.Running());
 	const Console console = RunPatcher({List({{"a.bin", "a.bin", upper},
 	                                          {"b.bin", "b.bin", patchertest::Checksum(bytes).substr(1)},
-	                                          {"c.bin", "c.bin", patchertest::Checksum(bytes) + "0"}})});
+	                                          {"c.bin", "c.bin", patchertest::Checksum(bytes) + "0"}})},
+	                                   1);
 	EXPECT_EQ(console.Row(9), "    Finished. Checksum failed.") << "upper case never matches";
 	EXPECT_EQ(console.Row(11), "    Finished. No checksum provided. File integrity unverified.") << "7 characters";
 	EXPECT_EQ(console.Row(13), "    Finished. No checksum provided. File integrity unverified.") << "9 characters";
@@ -383,8 +436,9 @@ TEST_F(PatcherRun, TwoFailuresAreCountedInThePlural)
 	Serve("b.bin", "beta");
 	PatchServer server(Served(), R"({"p1/a.bin": {"wrong": true}, "p1/b.bin": {"wrong": true}})");
 	ASSERT_TRUE(server.Running());
-	const Console console = RunPatcher({List(
-	    {{"a.bin", "a.bin", patchertest::Checksum("alpha")}, {"b.bin", "b.bin", patchertest::Checksum("beta")}})});
+	const Console console = RunPatcher(
+	    {List({{"a.bin", "a.bin", patchertest::Checksum("alpha")}, {"b.bin", "b.bin", patchertest::Checksum("beta")}})},
+	    1);
 	EXPECT_EQ(console.Row(13), "  2 files did not download correctly. No changes were made yet.");
 	EXPECT_EQ(console.Row(15), GiveUp);
 }

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <glob.h>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,11 +53,12 @@ protected:
 	{
 		return Root.Write("info.xml", patchertest::PatchList("stubgame.exe", "p1/", WindowsPath(Game()), files));
 	}
-	// The patcher's output without the carriage returns of its text-mode output.
-	std::string RunPatcher(const std::string& list)
+	// The patcher's output without the carriage returns of its text-mode output; its exit status is
+	// expected (0 once it started the game, 1 when it gave up).
+	std::string RunPatcher(const std::string& list, int status = 0)
 	{
 		const patchertest::RunResult run = patchertest::Run({Wine, Program, WindowsPath(list)}, Environment(), 240.0);
-		EXPECT_EQ(run.Status, 0) << run.Output;
+		EXPECT_EQ(run.Status, status) << run.Output;
 		std::string text;
 		for (char c : run.Output)
 			if (c != '\r')
@@ -113,7 +115,7 @@ TEST_F(PatcherWine, WrongBytesMoveNothingAndStartNothing)
 	Root.Write("game/a.bin", "old a");
 	PatchServer server(Root.Path() + "/served", R"({"p1/a.bin": {"wrong": true}})");
 	ASSERT_TRUE(server.Running());
-	const std::string output = RunPatcher(List({{"a.bin", "a.bin", patchertest::Checksum(bytes)}}));
+	const std::string output = RunPatcher(List({{"a.bin", "a.bin", patchertest::Checksum(bytes)}}), 1);
 	EXPECT_NE(output.find("1 file did not download correctly. No changes were made yet."), std::string::npos) << output;
 	EXPECT_NE(output.find("Unable to recover from errors. Terminating patcher."), std::string::npos) << output;
 	EXPECT_EQ(testsupport::ReadFile(Game() + "a.bin"), "old a");
@@ -121,10 +123,48 @@ TEST_F(PatcherWine, WrongBytesMoveNothingAndStartNothing)
 	EXPECT_FALSE(Launched(1.0));
 }
 
+TEST_F(PatcherWine, AFailedDownloadSaysWhyAndStartsNothing)
+{
+	struct NCase
+	{
+		const char* Name;
+		const char* Modes; // null: no server at all
+		std::string Why;
+	};
+	const NCase cases[] = {
+	    {"404", R"({"p1/a.bin": {"status": 404}})", "Download failed: the server answered HTTP 404."},
+	    {"refused", nullptr,
+	     "Download failed: could not connect to the patch server 127.0.0.1:" + std::to_string(TAVRIN_PATCH_TEST_PORT) +
+	         "."},
+	};
+	Root.Write("served/p1/a.bin", "alpha");
+	for (const NCase& c : cases)
+	{
+		Root.Write("game/a.bin", "old a");
+		std::unique_ptr<PatchServer> server;
+		if (c.Modes != nullptr)
+		{
+			server = std::make_unique<PatchServer>(Root.Path() + "/served", c.Modes);
+			ASSERT_TRUE(server->Running()) << c.Name;
+		}
+		const std::string output = RunPatcher(List({{"a.bin", "a.bin", patchertest::Checksum("alpha")}}), 1);
+		EXPECT_NE(output.find(c.Why), std::string::npos) << c.Name << "\n" << output;
+		EXPECT_EQ(output.find("Okay."), std::string::npos) << c.Name << "\n" << output;
+		EXPECT_EQ(output.find("Finished."), std::string::npos) << c.Name << "\n" << output;
+		EXPECT_EQ(output.find("100.00%"), std::string::npos) << c.Name << "\n" << output;
+		EXPECT_NE(output.find("1 file did not download correctly. No changes were made yet."), std::string::npos)
+		    << c.Name << "\n"
+		    << output;
+		EXPECT_EQ(testsupport::ReadFile(Game() + "a.bin"), "old a") << c.Name;
+		EXPECT_EQ(output.find("Launching"), std::string::npos) << c.Name << "\n" << output;
+		EXPECT_FALSE(Launched(1.0)) << c.Name;
+	}
+}
+
 TEST_F(PatcherWine, AMissingListIsSaidSoAndStartsNothing)
 {
 	const std::string missing = Root.Path() + "/none.xml";
-	const std::string output = RunPatcher(missing);
+	const std::string output = RunPatcher(missing, 1);
 	EXPECT_NE(output.find("Patch info file \"" + WindowsPath(missing) + "\" not found."), std::string::npos) << output;
 	EXPECT_EQ(output.find("Launching"), std::string::npos) << output;
 	EXPECT_FALSE(Launched(1.0));

@@ -14,8 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	                                                 NStreamMgr::SOURCE_PACKS | NStreamMgr::SOURCE_FOLDERS, true);
 	PatchSettings settings;
 	NUtilVector<PatchFileInfo*> files;
-	if (text != nullptr && length > 0)
-		ReadPatchInfo(text, length, settings, files);
+	// A refused text must accept nothing.
+	if (text != nullptr && length > 0 && !ReadPatchInfo(text, length, settings, files) && files.Count > 0)
+		__builtin_trap();
 	delete[] text;
 	for (uint32_t i = 0; i < files.Count; ++i)
 	{
