@@ -280,22 +280,9 @@ TEST_F(PatcherRun, WrongBytesTouchNothingAndStartNothing)
 
 TEST_F(PatcherRun, AFailedDownloadSaysWhyShowsNoVerdictAndStartsNothing)
 {
-	struct NCase
-	{
-		const char* Name;
-		const char* Modes; // null: no server at all
-		std::string Why;
-	};
-	const NCase cases[] = {
-	    {"401", R"({"p1/a.bin": {"status": 401}})", "Download failed: the server answered HTTP 401."},
-	    {"404", R"({"p1/a.bin": {"status": 404}})", "Download failed: the server answered HTTP 404."},
-	    {"refused", nullptr,
-	     "Download failed: could not connect to the patch server 127.0.0.1:" + std::to_string(TAVRIN_PATCH_TEST_PORT) +
-	         "."},
-	};
 	Serve("a.bin", "alpha");
 	Serve("b.bin", "beta");
-	for (const NCase& c : cases)
+	for (const patchertest::FailedDownload& c : patchertest::FailedDownloads())
 	{
 		Root.Write("game/a.bin", "old a");
 		std::remove((Game() + "b.bin").c_str());

@@ -180,6 +180,17 @@ std::string Pattern(int size, int seed)
 	return bytes;
 }
 
+std::vector<FailedDownload> FailedDownloads()
+{
+	return {
+	    {"401", R"({"p1/a.bin": {"status": 401}})", "Download failed: the server answered HTTP 401."},
+	    {"404", R"({"p1/a.bin": {"status": 404}})", "Download failed: the server answered HTTP 404."},
+	    {"refused", nullptr,
+	     "Download failed: could not connect to the patch server 127.0.0.1:" + std::to_string(TAVRIN_PATCH_TEST_PORT) +
+	         "."},
+	};
+}
+
 RunResult Run(const std::vector<std::string>& command, const std::vector<std::string>& environment, double seconds)
 {
 	// The output goes to a file, not a pipe: programs the run starts (the game, wine's server) may keep

@@ -59,6 +59,16 @@ std::string Checksum(const std::string& bytes);
 // Bytes of every value, so a shifted or cut copy cannot pass.
 std::string Pattern(int size, int seed);
 
+// A download of "p1/a.bin" that fails: the server's modes (null: no server at all) and the status text
+// the patcher then shows for the file. An HTTP error status, and a refused connection.
+struct FailedDownload
+{
+	const char* Name;
+	const char* Modes;
+	std::string Why;
+};
+std::vector<FailedDownload> FailedDownloads();
+
 // A finished run: its standard output and exit status.
 struct RunResult
 {

@@ -125,20 +125,8 @@ TEST_F(PatcherWine, WrongBytesMoveNothingAndStartNothing)
 
 TEST_F(PatcherWine, AFailedDownloadSaysWhyAndStartsNothing)
 {
-	struct NCase
-	{
-		const char* Name;
-		const char* Modes; // null: no server at all
-		std::string Why;
-	};
-	const NCase cases[] = {
-	    {"404", R"({"p1/a.bin": {"status": 404}})", "Download failed: the server answered HTTP 404."},
-	    {"refused", nullptr,
-	     "Download failed: could not connect to the patch server 127.0.0.1:" + std::to_string(TAVRIN_PATCH_TEST_PORT) +
-	         "."},
-	};
 	Root.Write("served/p1/a.bin", "alpha");
-	for (const NCase& c : cases)
+	for (const patchertest::FailedDownload& c : patchertest::FailedDownloads())
 	{
 		Root.Write("game/a.bin", "old a");
 		std::unique_ptr<PatchServer> server;
