@@ -110,6 +110,18 @@ NGodModeComponent* PlayerGodMode(TavrinGame* game)
 	return Resolve<NGodModeComponent>(game->GetPlayerHandle().Get());
 }
 
+// Flips one switch of the player's god-mode component and says its new state in the console; without a
+// player nothing changes and nothing is said.
+void FlipGodModeSwitch(bool NGodModeComponent::*flag, const char* label)
+{
+	TavrinGame* game = TavrinGame::GetInstance();
+	NGodModeComponent* god = PlayerGodMode(game);
+	if (god == nullptr)
+		return;
+	god->*flag = !(god->*flag);
+	game->Console.ConsoleLogf("%s: %s", label, god->*flag ? "on" : "off");
+}
+
 } // namespace
 
 // ---- The share-code packer ----
@@ -325,20 +337,17 @@ void TavrinCommands::CC_Respawn(NUtilVector<char*>&, void*)
 
 void TavrinCommands::CC_GodMode(NUtilVector<char*>&, void*)
 {
-	if (NGodModeComponent* god = PlayerGodMode(TavrinGame::GetInstance()))
-		god->bEnabled = !god->bEnabled;
+	FlipGodModeSwitch(&NGodModeComponent::bEnabled, "God mode");
 }
 
 void TavrinCommands::CC_InfiniteLives(NUtilVector<char*>&, void*)
 {
-	if (NGodModeComponent* god = PlayerGodMode(TavrinGame::GetInstance()))
-		god->bInfiniteLivesEnabled = !god->bInfiniteLivesEnabled;
+	FlipGodModeSwitch(&NGodModeComponent::bInfiniteLivesEnabled, "Infinite lives");
 }
 
 void TavrinCommands::CC_NoGameOver(NUtilVector<char*>&, void*)
 {
-	if (NGodModeComponent* god = PlayerGodMode(TavrinGame::GetInstance()))
-		god->bNoGameOverEnabled = !god->bNoGameOverEnabled;
+	FlipGodModeSwitch(&NGodModeComponent::bNoGameOverEnabled, "No game over");
 }
 
 void TavrinCommands::CC_RefillAll(NUtilVector<char*>&, void*)

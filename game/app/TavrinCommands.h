@@ -35,6 +35,8 @@ public:
 	static void CC_ForceRebuild(NUtilVector<char*>& words, void* userData);
 	static void CC_MultiSynthDebug(NUtilVector<char*>& words, void* userData);
 	static void CC_Respawn(NUtilVector<char*>& words, void* userData);
+	// Each flips its switch of the player's god-mode component and says "on" or "off" in the console;
+	// nothing happens without a player.
 	static void CC_GodMode(NUtilVector<char*>& words, void* userData);
 	static void CC_InfiniteLives(NUtilVector<char*>& words, void* userData);
 	static void CC_NoGameOver(NUtilVector<char*>& words, void* userData);

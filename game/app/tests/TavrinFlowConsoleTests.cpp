@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ConsoleTestSupport.h"
+#include "components/NGodModeComponent.h"
 #include "components/NHealthComponent.h"
 #include "core/NEntity.h"
 #include "data/NHTTPMgr.h"
@@ -187,6 +188,33 @@ TEST_F(FlowConsole, StuckKillsOnlyAPlayer)
 	EXPECT_EQ(otherHealth->Health, 3.0f) << "a player of another class is left alone";
 	Game->playerEntity = nullptr;
 	delete other;
+}
+
+TEST_F(FlowConsole, TheCheatSwitchesSayWhetherTheyAreOnOrOff)
+{
+	Player* player = new Player(EEnforcement_None);
+	NGodModeComponent* god = player->AddComponent<NGodModeComponent>();
+	Game->playerEntity = player;
+	const struct
+	{
+		const char* Word;
+		const char* Label;
+		bool NGodModeComponent::*Flag;
+	} rows[] = {
+	    {"god", "God mode", &NGodModeComponent::bEnabled},
+	    {"godmode", "God mode", &NGodModeComponent::bEnabled},
+	    {"infinitelives", "Infinite lives", &NGodModeComponent::bInfiniteLivesEnabled},
+	    {"nogameover", "No game over", &NGodModeComponent::bNoGameOverEnabled},
+	};
+	for (const auto& row : rows)
+	{
+		EXPECT_EQ(Last(row.Word), std::string(row.Label) + ": on") << row.Word;
+		EXPECT_TRUE(god->*row.Flag) << row.Word;
+		EXPECT_EQ(Last(row.Word), std::string(row.Label) + ": off") << row.Word << ", typed again";
+		EXPECT_FALSE(god->*row.Flag) << row.Word;
+	}
+	Game->playerEntity = nullptr;
+	delete player;
 }
 
 TEST_F(FlowConsole, QuickStartWordsForceTheQuickStartAndCheckTheirArguments)
