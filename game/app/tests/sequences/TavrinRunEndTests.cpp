@@ -461,6 +461,43 @@ TEST_F(RunEndScene, LevelCompleteIntoAMapTheGeneratorRefusesEndsAtTheTitle)
 	NMenuMgr::GetInstance()->CloseAll(MenuNav_Back);
 }
 
+// After the final exit the map index wraps to the session's first map, which nobody will play: when the
+// generator refuses it (its library has not a single room), the run still reaches the ending, which
+// records the win and writes the save.
+TEST_F(RunEndScene, TheFinalExitReachesTheEndingWhenTheWrappedFirstMapIsRefused)
+{
+	ASSERT_NO_FATAL_FAILURE(StartRun());
+	ASSERT_EQ(Game()->world.SessionDetails.Count, 2u);
+	StreakComponent* streak = Game()->sessionEntities.GetSessionEventEntity()->GetComponent<StreakComponent>();
+	ASSERT_NE(streak, nullptr);
+	streak->Streak = 0;
+	NSubroutineMgr* subroutines = NSubroutineMgr::GetInstance();
+	// The City's exit into the Wilderness, the session's last map.
+	subroutines->RunSubroutine(new Staging_LevelComplete(NHashedString("Exit", false), false), gNullStr, -1);
+	Advance(0.65f, 1.0f / 64.0f, 2);
+	ASSERT_EQ(Game()->GetWorldComponent()->CurLoc.Map, NHashedString("Wilderness", false));
+	ASSERT_EQ(Game()->world.SessionMapIndex, 1);
+	subroutines->Free();
+	RemoveDefaultSave();
+
+	Game()->world.SessionDetails.Data[0].mapName = NHashedString("Nowhere");
+	subroutines->RunSubroutine(new Staging_LevelComplete(gNullStr, true), gNullStr, -1);
+	Advance(0.65f, 1.0f / 64.0f, 2);
+	const std::string why =
+	    Game()->world.GenerationRefusal.getString() != nullptr ? Game()->world.GenerationRefusal.getString() : "";
+	EXPECT_NE(why.find("\"Nowhere\""), std::string::npos) << "the wrapped map was refused: " << why;
+	EXPECT_FALSE(Runs(Staging_LevelComplete::Name));
+	auto* ending = static_cast<Staging_Ending*>(subroutines->GetSubroutine(NHashedString(Staging_Ending::Name, false)));
+	ASSERT_NE(ending, nullptr) << "the ending follows the final exit";
+	EXPECT_FALSE(TitleMenuOpenOrOpening()) << "the run is not ended at the title";
+	Advance(ending->timeLimit + 0.5f, 1.0f / 60.0f, 4);
+	EXPECT_FALSE(Runs(Staging_Ending::Name)) << "the ending ran out";
+	EXPECT_EQ(streak->Streak, 1) << "the won run is recorded";
+	EXPECT_TRUE(DefaultSaveWritten()) << "and saved";
+	EXPECT_TRUE(TitleMenuOpenOrOpening());
+	NMenuMgr::GetInstance()->CloseAll(MenuNav_Back);
+}
+
 TEST_F(RunEndScene, LevelCompleteMovesToTheNextMapOrTheEnding)
 {
 	ASSERT_NO_FATAL_FAILURE(StartRun());
