@@ -47,6 +47,8 @@
 #include "sequences/Staging_LevelComplete.h"
 #include "sequences/Staging_LevelTitleCard.h"
 #include "support/TestSupport.h"
+#include "ui/NDefaultMenuHost.h"
+#include "ui/NDefaultPauseMenu.h"
 #include "ui/NGameMenu.h"
 #include "ui/NMenuMgr.h"
 #include "ui/NSubroutineMgr.h"
@@ -802,6 +804,53 @@ TEST_F(RunEndScene, DrawnCardsShowTheSceneTheTextsAndThePages)
 	EXPECT_EQ(LightPixels(end, 0, 116) + LightPixels(end, 132, 240), 0) << "nothing but the end text";
 	subroutines->Free();
 	NMenuMgr::GetInstance()->CloseAll(MenuNav_Back);
+}
+
+// A level's title card stands still under a menu and draws none of its lines there: the menus' boxes are
+// not opaque, and the lines would show through the pause menu, the options hub and the credits opened
+// over it, each in turn. Once the menus close, the lines are back.
+TEST_F(RunEndScene, ATitleCardUnderTheMenusDrawsNoLines)
+{
+	ASSERT_NO_FATAL_FAILURE(StartRun());
+	NSubroutineMgr* subroutines = NSubroutineMgr::GetInstance();
+	NMenuMgr* menus = NMenuMgr::GetInstance();
+	subroutines->RunSubroutine(new Staging_LevelTitleCard(false, -1.0f, false, Staging_LevelTitleCard::PackageMap()),
+	                           gNullStr, -1);
+	Advance(1.0f, 1.0f / 60.0f, 4);
+	Settle(4);
+	const std::vector<NColor8> card = ReadFadedFrame("titlecard");
+	ASSERT_EQ(card.size(), 256u * 240u);
+	ASSERT_GT(LightPixels(card, 50, 170), 100) << "the card's lines with no menu open";
+
+	const struct
+	{
+		const char* Name;
+		NGameMenu* (*Make)();
+	} cases[] = {
+	    {"the pause menu", []() -> NGameMenu* { return new NDefaultPauseMenu(); }},
+	    {"the options hub", []() { return NDefaultMenuHost::CallGetOptionsMenu(); }},
+	    {"the credits", []() -> NGameMenu* { return new CreditsMenu(false); }},
+	};
+	for (const auto& c : cases)
+	{
+		menus->OpenMenu(c.Make(), MenuNav_Forward);
+		for (int i = 1; i <= 4; ++i)
+			menus->Update(static_cast<float>(i));
+		menus->Ready();
+		Settle(4);
+		const std::vector<NColor8> under = ReadFadedFrame(c.Name);
+		ASSERT_EQ(under.size(), 256u * 240u) << c.Name;
+		EXPECT_EQ(LightPixels(under, 0, 240), 0) << "no line of the card under " << c.Name;
+	}
+	EXPECT_TRUE(Runs(Staging_LevelTitleCard::Name)) << "the card waits under the menus";
+	menus->CloseAll(MenuNav_Back);
+	for (int i = 1; i <= 4 && !menus->Empty(); ++i)
+		menus->Update(10.0f + static_cast<float>(i));
+	menus->Ready();
+	ASSERT_TRUE(menus->Empty());
+	Settle(4);
+	EXPECT_GT(LightPixels(ReadFadedFrame("titlecard_again"), 50, 170), 100) << "the lines are back";
+	subroutines->Free();
 }
 
 // ---- Scene pages from damaged files ----
