@@ -183,6 +183,15 @@ protected:
 		Game()->GameTime += Game()->FixedStep;
 		Game()->update_game();
 	}
+	// Gives the player a controller that holds the "Gameplay" control at the value the test sets (0 first).
+	static HeldController* Hold(NEntity* player, const char* control)
+	{
+		HeldController* controls = new HeldController(control);
+		const NHashedString controller = NControllerComponent::StaticGetClassName();
+		player->AdoptComponent(controls, controller);
+		player->ComponentMap[controller] = controls;
+		return controls;
+	}
 
 	const std::string Folder = testsupport::BuildPath("game/app") + "/";
 	scenetest::TavrinSceneRig* Rig = nullptr;
@@ -412,10 +421,7 @@ TEST_F(MovesScene, ANoGameOverRestartStandsWhereThePlayerLastStoodSafely)
 	if (god == nullptr)
 		god = player->AddComponent<NGodModeComponent>();
 	god->bNoGameOverEnabled = true;
-	HeldController* controls = new HeldController("MoveRight");
-	const NHashedString controller = NControllerComponent::StaticGetClassName();
-	player->AdoptComponent(controls, controller);
-	player->ComponentMap[controller] = controls;
+	HeldController* controls = Hold(player, "MoveRight");
 	NSpatialComponent* spatial = player->GetComponent<NSpatialComponent>();
 	NPhysicsComponent* physics = player->GetComponent<NPhysicsComponent>();
 	TavrinWorld& world = Game()->world;
@@ -714,10 +720,7 @@ TEST_F(MovesScene, ThePlayerCrouchesAtTheDoorAsAwayFromIt)
 {
 	PlayerBase* player = EnterYard();
 	ASSERT_NE(player, nullptr) << "Yard entered";
-	HeldController* controls = new HeldController("CrouchOnly");
-	const NHashedString controller = NControllerComponent::StaticGetClassName();
-	player->AdoptComponent(controls, controller);
-	player->ComponentMap[controller] = controls;
+	HeldController* controls = Hold(player, "CrouchOnly");
 	NSpatialComponent* spatial = player->GetComponent<NSpatialComponent>();
 	CrouchComponent* crouch = player->GetComponent<CrouchComponent>();
 	NAnimComponent* anim = player->GetComponent<NAnimComponent>();
