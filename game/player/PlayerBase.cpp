@@ -29,6 +29,7 @@
 #include "base/GameHost.h"
 #include "player/PlayerHost.h"
 #include "world/TavrinTile.h"
+#include "world/TavrinWorld.h"
 #include "world/WorldComponent.h"
 
 #include <cmath>
@@ -161,6 +162,14 @@ void PlayerBase::OnRoomLoad(NUtilVector<NHandle>& starts, NHashedString entry)
 		if (NSpatialComponent* place = Resolve<NSpatialComponent>(starts.Data[0].Get()))
 			position = place->GetPosition();
 	}
+	PlaceAt(position);
+}
+
+void PlayerBase::PlaceAt(NVec3 position)
+{
+	NSpatialComponent* spatial = GetComponent<NSpatialComponent>();
+	if (spatial == nullptr)
+		return;
 	position.z = 0.0f;
 	spatial->Game_Curr.Position = position;
 	spatial->Game_Curr.Velocity = NVec3();
@@ -225,6 +234,7 @@ void PlayerBase::Tick_CommitUpdate(float dt, unsigned char mask)
 			physics->Function7_TickGracePeriods(dt);
 		}
 		CheckTransitionRooms();
+		RememberSafeSpot();
 		UpdateAnims(dt);
 	}
 	if ((mask & RenderedFrameMask) != 0)
@@ -254,6 +264,45 @@ void PlayerBase::Tick_CommitUpdate(float dt, unsigned char mask)
 				door->Render();
 		}
 	}
+}
+
+void PlayerBase::RememberSafeSpot()
+{
+	NSpatialComponent* spatial = GetComponent<NSpatialComponent>();
+	NPhysicsComponent* physics = GetComponent<NPhysicsComponent>();
+	WorldComponent* world = Game() != nullptr ? Game()->GetWorldComponent() : nullptr;
+	const TavrinWorld* tiles = Game() != nullptr ? Game()->GetWorld() : nullptr;
+	if (spatial == nullptr || physics == nullptr || world == nullptr || tiles == nullptr || !physics->bGrounded ||
+	    IsIndisposed())
+		return;
+	// Kill surfaces are never ground for the player (its sweeps pass them and it dies there): the ground
+	// it stands on alive is safe. A ladder and a moving base are not places to start again from.
+	if (const NHealthComponent* health = GetComponent<NHealthComponent>();
+	    health != nullptr && health->Health + health->Shield <= 0.0f)
+		return;
+	if (ClimbComponent* climb = GetComponent<ClimbComponent>(); climb != nullptr && climb->IsClimbing())
+		return;
+	if (const NBasingComponent* basing = GetComponent<NBasingComponent>(); basing != nullptr && basing->Base != nullptr)
+		return;
+	safeSpot.bKnown = true;
+	safeSpot.MapIndex = tiles->SessionMapIndex;
+	safeSpot.Map = world->CurLoc.Map;
+	safeSpot.Room = world->CurLoc.Room;
+	safeSpot.Position = spatial->Game_Curr.Position;
+}
+
+bool PlayerBase::TakeSafeSpot(NPoint& room, NVec3& position)
+{
+	WorldComponent* world = Game() != nullptr ? Game()->GetWorldComponent() : nullptr;
+	const TavrinWorld* tiles = Game() != nullptr ? Game()->GetWorld() : nullptr;
+	const bool known = safeSpot.bKnown && world != nullptr && tiles != nullptr &&
+	                   safeSpot.MapIndex == tiles->SessionMapIndex && safeSpot.Map == world->CurLoc.Map;
+	safeSpot.bKnown = false;
+	if (!known)
+		return false;
+	room = safeSpot.Room;
+	position = safeSpot.Position;
+	return true;
 }
 
 void PlayerBase::OnCollision(NEntity* entity, NCollisionResult const& result)

@@ -52,6 +52,15 @@ public:
 	// and it is grounded (lifted by its box's half height less 4, else 4, and let fall 12 more); then
 	// TryEnterRoomFromTeleport, the follow camera jumps to it and the swimming state is tested anew.
 	virtual void OnRoomLoad(NUtilVector<NHandle>& starts, NHashedString entry);
+	// Puts the player at position in the current room as a room load does: stopped, its spatial state
+	// re-initialised, grounded (lifted by its box's half height less 4, else 4, and let fall 12 more),
+	// TryEnterRoomFromTeleport, the follow camera on it and the swimming state tested anew.
+	void PlaceAt(NVec3 position);
+	// Where the player last stood safely in the level it plays now (the same session map index and
+	// map): on the tile world's ground after a fixed step, alive and free to act, neither climbing nor
+	// standing on another entity. Answers whether there is such a spot, with its room and position in
+	// room pixels, and forgets it: the next answer needs the player to stand safely again.
+	bool TakeSafeSpot(NPoint& room, NVec3& position);
 	// Called by the map commit when it ends at a checkpoint: a room load with the checkpoint as its one
 	// start (OnRoomLoad). A checkpoint that does not resolve leaves the player where it is.
 	void ArriveAtCheckpoint(NHandle checkpoint);
@@ -124,4 +133,19 @@ public:
 	// The position of a player entered without any start point, in room pixels.
 	static constexpr float DefaultStartX = 128.0f;
 	static constexpr float DefaultStartY = 120.0f;
+
+private:
+	// After a fixed step: the player's place becomes its safe spot when it stands safely (TakeSafeSpot).
+	void RememberSafeSpot();
+
+	// The last safe spot, not saved: a loaded game finds its first one on its first step on the ground.
+	struct SafeSpot
+	{
+		bool bKnown = false;
+		int32_t MapIndex = 0;
+		NHashedString Map;
+		NPoint Room;
+		NVec3 Position;
+	};
+	SafeSpot safeSpot;
 };

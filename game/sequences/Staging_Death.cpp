@@ -12,6 +12,12 @@
 #include "sequences/Staging_LevelTitleCard.h"
 #include "ui/NSubroutineMgr.h"
 #include "sequences/StagingHost.h"
+#include "base/GameHost.h"
+#include "base/LoadFlags.h"
+#include "core/NLog.h"
+#include "player/PlayerBase.h"
+#include "world/TavrinWorld.h"
+#include "world/WorldComponent.h"
 
 namespace
 {
@@ -78,8 +84,42 @@ void Staging_Death::Deinit(bool aborted)
 	for (NUtilMapIter<unsigned int, NEntity*> it(NEntityFactory::AllEntities); it.IsValid(); it.next())
 		if (it.GetKey() != nullptr && it.GetKey()->GetComponent<RolloverComponent>() != nullptr)
 			NEntityFactory::SaveEntity(it.GetKey());
-	subroutines->RunSubroutine(new Staging_LevelTitleCard(true, playTime, true, CollectRolloverPackages()), gNullStr,
-	                           -1);
+	const NUtilMap<NSerialDataPackage, unsigned int> packages = CollectRolloverPackages();
+	PlaceForRestart(Cast<PlayerBase>(Resolve<NEntity>(dyingPlayer.Get())));
+	subroutines->RunSubroutine(new Staging_LevelTitleCard(true, playTime, true, packages), gNullStr, -1);
+}
+
+void Staging_Death::PlaceForRestart(PlayerBase* player)
+{
+	GameHost* shared = GameHost::Installed();
+	StagingHost* game = StagingHost::Installed();
+	WorldComponent* world = shared != nullptr ? shared->GetWorldComponent() : nullptr;
+	const TavrinWorld* tiles = shared != nullptr ? shared->GetWorld() : nullptr;
+	if (player == nullptr || game == nullptr || world == nullptr || tiles == nullptr)
+		return;
+	// Where the player died may be the kill surface that killed it: it starts again where it last stood
+	// safely, loading that room when it died in another.
+	const NHashedString map = world->CurLoc.Map;
+	LoadFlags flags;
+	flags.bEarlyBuild = true;
+	flags.bForceReload = true;
+	NPoint room;
+	NVec3 position;
+	if (player->TakeSafeSpot(room, position))
+	{
+		if (room != world->CurLoc.Room)
+			game->PrimaryRoomLoad(NString(map.getString()), room, gNullStr, flags);
+		player->PlaceAt(position);
+		NLogf("Restart: the player stands again where it last stood safely, room (%d, %d) at (%.1f, %.1f)",
+		      static_cast<int>(room.x), static_cast<int>(room.y), static_cast<double>(position.x),
+		      static_cast<double>(position.y));
+		return;
+	}
+	// It stood nowhere safe since the level began or since its last restart: the level's start.
+	const NPoint start(tiles->CurrentDetails.startRoomX, tiles->CurrentDetails.startRoomY);
+	game->PrimaryRoomLoad(NString(map.getString()), start, gNullStr, flags);
+	NLogf("Restart: the player stands again at the level's start, room (%d, %d)", static_cast<int>(start.x),
+	      static_cast<int>(start.y));
 }
 
 NUtilMap<NSerialDataPackage, unsigned int> Staging_Death::CollectRolloverPackages()

@@ -77,11 +77,19 @@ void Staging_LevelComplete::Deinit(bool aborted)
 		flags.bRoomChange = true;
 		flags.bRegenerate = true;
 		(void)world->CommitPending(NString("LevelComplete"), flags);
-		// The next map's level could not be generated: the run ends at the title, saying why.
-		if (shared->GetWorld() != nullptr && !shared->GetWorld()->GenerationRefusal.IsEmpty())
+		// The next map's level could not be generated: the run ends at the title, saying why. After the
+		// final exit the index has wrapped to a map nobody plays: its refusal is only logged, and the
+		// ending (which records the won run) follows all the same.
+		const TavrinWorld* tiles = shared->GetWorld();
+		if (tiles != nullptr && !tiles->GenerationRefusal.IsEmpty())
 		{
-			RunEnd::ReturnToTitleRefused(shared->GetWorld()->GenerationRefusal);
-			return;
+			if (!bFinal)
+			{
+				RunEnd::ReturnToTitleRefused(tiles->GenerationRefusal);
+				return;
+			}
+			NLogf("Level complete: the map after the final exit was not generated (%s); the ending follows.",
+			      tiles->GenerationRefusal.getString());
 		}
 	}
 	NEntity* player = shared->GetPlayer();

@@ -27,6 +27,8 @@ public:
 	// the first start with its background music's auto-play off, the log line "Level complete: ..." naming
 	// the map and room committed, then a "Level Title Card" (false, the run's play time,
 	// false), or with bFinal the "Ending Sequence". A missing world, group manager or player skips its own step.
+	// A map the generator refuses ends the run at the title with the refusal, unless bFinal: nobody plays
+	// the map the index wrapped to, so the ending follows.
 	void Deinit(bool aborted) override;
 	// The base's update (its answer), then past 0 the fade clamp(t / 0.65, 0, 1).
 	bool Update(float time, float dt) override;

@@ -16,6 +16,7 @@
 #include "render/NRenderPass.h"
 #include "render/NRenderer.h"
 #include "sequences/Staging_LevelIntro.h"
+#include "ui/NMenuMgr.h"
 #include "ui/NSubroutineMgr.h"
 #include "base/GameHost.h"
 #include "sequences/StagingHost.h"
@@ -127,7 +128,10 @@ bool Staging_LevelTitleCard::Update(float time, float dt)
 
 	NFont* font = NComponentGameHost::CallGetDefaultInGameFont();
 	StagingHost* game = StagingHost::Installed();
-	if (font == nullptr)
+	// The card stands still under a menu (the game is paused), and the menus' boxes are not opaque: its
+	// texts would show through their pages.
+	const NMenuMgr* menus = NMenuMgr::Instance;
+	if (font == nullptr || (menus != nullptr && !menus->Empty()))
 		return going;
 	const struct
 	{

@@ -44,7 +44,8 @@ public:
 	// scene hidden. The clock is not restarted (it is 0 from construction).
 	void Init() override;
 	// The base's first (its result is the answer); the fade; from 2.15 s the player's music allowed
-	// again; then the texts, when the game has its in-game font.
+	// again; then the texts, when the game has its in-game font and no menu is open or opening over the
+	// card.
 	bool Update(float time, float dt) override;
 	// The scene shown, the picture black; unless ended from outside, "Level Intro" starts.
 	void Deinit(bool endedFromOutside) override;

@@ -22,6 +22,7 @@
 #include "entity/NDataComponent.h"
 #include "components/NFacingComponent.h"
 #include "components/NFrobComponent.h"
+#include "components/NGodModeComponent.h"
 #include "combat/VendorComponent.h"
 #include "components/NDeleteComponent.h"
 #include "components/NEntityFactory.h"
@@ -45,11 +46,14 @@
 #include "player/CrawlComponent.h"
 #include "player/MapPlayer.h"
 #include "player/OverworldComponent.h"
+#include "player/Player.h"
 #include "player/PlayerBase.h"
 #include "player/SwimComponent.h"
 #include "render/NCamera.h"
 #include "render/NRenderGroup.h"
 #include "render/NRenderer.h"
+#include "sequences/Staging_Death.h"
+#include "ui/NSubroutineMgr.h"
 #include "support/TestSupport.h"
 #include "world/WorldComponent.h"
 
@@ -80,24 +84,25 @@ public:
 	float West = 0.0f;
 };
 
-// A controller whose one held control is "Gameplay"'s "CrouchOnly", at the value the test sets.
-class CrouchController : public NControllerComponent
+// A controller whose one held control is a "Gameplay" control ("CrouchOnly", "MoveRight"), at the value
+// the test sets.
+class HeldController : public NControllerComponent
 {
 public:
-	CrouchController() : NControllerComponent(EEnforcement_None) {}
-	NHashedString GetSerialDataTag() override { return NHashedString("CrouchController", false); }
+	explicit HeldController(const char* control) : NControllerComponent(EEnforcement_None), Control(control, false) {}
+	NHashedString GetSerialDataTag() override { return NHashedString("HeldController", false); }
 	void CollateSerialData(NDefFileNode&, NUtilVector<NString>&) override {}
 	float GetValue(NHashedString group, NHashedString control) override
 	{
-		return group == NHashedString("Gameplay", false) && control == NHashedString("CrouchOnly", false) ? Crouch
-		                                                                                                  : 0.0f;
+		return group == NHashedString("Gameplay", false) && control == Control ? Value : 0.0f;
 	}
 	bool IsDown(NHashedString group, NHashedString control) override { return GetValue(group, control) > 0.5f; }
 	bool IsUp(NHashedString group, NHashedString control) override { return !IsDown(group, control); }
 	bool IsDownEdge(NHashedString, NHashedString) override { return false; }
 	bool IsUpEdge(NHashedString, NHashedString) override { return false; }
 	bool IsRepeating(NHashedString, NHashedString) override { return false; }
-	float Crouch = 0.0f;
+	NHashedString Control;
+	float Value = 0.0f;
 };
 
 class MovesScene : public ::testing::Test
@@ -177,6 +182,15 @@ protected:
 	{
 		Game()->GameTime += Game()->FixedStep;
 		Game()->update_game();
+	}
+	// Gives the player a controller that holds the "Gameplay" control at the value the test sets (0 first).
+	static HeldController* Hold(NEntity* player, const char* control)
+	{
+		HeldController* controls = new HeldController(control);
+		const NHashedString controller = NControllerComponent::StaticGetClassName();
+		player->AdoptComponent(controls, controller);
+		player->ComponentMap[controller] = controls;
+		return controls;
 	}
 
 	const std::string Folder = testsupport::BuildPath("game/app") + "/";
@@ -386,6 +400,135 @@ TEST_F(MovesScene, YardsRoomOfSpikesAndThePlatformBelowIt)
 	EXPECT_LT((spatial->Game_Curr.Position - NVec3(128, 120, 0)).length(), 24.5f) << "round its centre";
 }
 
+// Under "nogameover" a death starts the level again behind its title card. The player stands again where
+// it last stood safely, never where it died: walked into the wall of horizontal spikes, it starts
+// beside the wall; dropped from there into the pit of vertical spikes, it starts beside the wall again;
+// dropped into the pit once more before it stood anywhere since, it starts at the level's start.
+TEST_F(MovesScene, ANoGameOverRestartStandsWhereThePlayerLastStoodSafely)
+{
+	Player* player = Cast<Player>(EnterYard());
+	ASSERT_NE(player, nullptr) << "Yard entered";
+	WorldComponent* wc = Game()->GetWorldComponent();
+	const NPoint start = wc->CurLoc.Room;
+	// The level starts in room (0, 0); the player goes on into the room of spikes.
+	LoadFlags flags;
+	flags.bEarlyBuild = true;
+	flags.bForceReload = true;
+	Game()->rooms.PrimaryRoomLoad(NString("Yard"), NPoint(2, 0), gNullStr, flags);
+	ASSERT_EQ(wc->CurLoc.Room, NPoint(2, 0));
+	ASSERT_NE(start, NPoint(2, 0));
+	NGodModeComponent* god = player->GetComponent<NGodModeComponent>();
+	if (god == nullptr)
+		god = player->AddComponent<NGodModeComponent>();
+	god->bNoGameOverEnabled = true;
+	HeldController* controls = Hold(player, "MoveRight");
+	NSpatialComponent* spatial = player->GetComponent<NSpatialComponent>();
+	NPhysicsComponent* physics = player->GetComponent<NPhysicsComponent>();
+	TavrinWorld& world = Game()->world;
+	NSubroutineMgr* subroutines = NSubroutineMgr::GetInstance();
+	const float dt = 1.0f / 64.0f;
+	Game()->FixedStep = dt;
+	// One fixed step and one rendered frame (the title card counts rendered frames).
+	const auto frame = [&]()
+	{
+		Step();
+		subroutines->Update(Game()->GameTime, dt, 4);
+	};
+	// Steps until the player dies (at most four seconds); the last place it stood on the ground alive.
+	const auto untilDeath = [&](NVec3& lastStood)
+	{
+		for (int i = 0; i < 256 && !player->IsDying(); ++i)
+		{
+			frame();
+			if (physics->bGrounded && !player->IsDying())
+				lastStood = spatial->Game_Curr.Position;
+		}
+		return player->IsDying();
+	};
+	// Plays the dying player's fall, the death card, the level's title card and its intro through.
+	const auto restart = [&]()
+	{
+		const NHashedString card(Staging_Death::Name, false);
+		for (int i = 0; i < 640 && !subroutines->IsSubroutineRunning(card); ++i)
+			frame();
+		if (!subroutines->IsSubroutineRunning(card))
+			return false;
+		for (int i = 0; i < 640 && PlayerBase::IsStagingHappening(); ++i)
+			frame();
+		return !PlayerBase::IsStagingHappening();
+	};
+	// Whether the player's box reaches into a killing tile past its kill lines, which lie 2 units inside
+	// the tile's edges (a box standing on a floor only touches it).
+	NCollisionInterface* body = player->GetComponent<NCollisionComponent>()->GetActivePrimitive();
+	ASSERT_TRUE(body != nullptr && body->IsA(NCollisionBox::StaticGetClassName()));
+	const NVec3 half = static_cast<NCollisionBox*>(body)->HalfExtents;
+	const auto onKillTiles = [&]()
+	{
+		const NVec3 p = spatial->Game_Curr.Position;
+		const int left = static_cast<int>(std::floor((p.x - half.x + 2.0f) / 8.0f));
+		const int right = static_cast<int>(std::ceil((p.x + half.x - 2.0f) / 8.0f)) - 1;
+		const int top = static_cast<int>(std::floor((p.y - half.y + 2.0f) / 8.0f));
+		const int bottom = static_cast<int>(std::ceil((p.y + half.y - 2.0f) / 8.0f)) - 1;
+		for (int column = left; column <= right; ++column)
+			for (int row = top; row <= bottom; ++row)
+			{
+				const TavrinTileType type = world.GetCellType(wc->CurLoc.Room.x, wc->CurLoc.Room.y, column, row,
+				                                              RoomSet_Primary, &world.CurrentRect);
+				if (type == TT_HKill || type == TT_VKill || type == TT_Deadly)
+					return true;
+			}
+		return false;
+	};
+	// Two seconds standing still after a restart: the player stays alive.
+	const auto staysAlive = [&]()
+	{
+		for (int i = 0; i < 128 && !player->IsDying(); ++i)
+			frame();
+		return !player->IsDying();
+	};
+
+	// Right held into the wall of horizontal spikes (column 22).
+	controls->Value = 1.0f;
+	NVec3 stood(-1.0f, -1.0f, 0.0f);
+	ASSERT_TRUE(untilDeath(stood)) << "the spikes kill the walking player";
+	controls->Value = 0.0f;
+	ASSERT_GT(stood.x, 0.0f) << "the player walked on the floor first";
+	ASSERT_TRUE(restart()) << "the level starts again";
+	EXPECT_FALSE(player->IsDying());
+	EXPECT_EQ(wc->CurLoc.Room, NPoint(2, 0));
+	EXPECT_NEAR(spatial->Game_Curr.Position.x, stood.x, 0.01f) << "where it last stood safely";
+	EXPECT_NEAR(spatial->Game_Curr.Position.y, stood.y, 0.5f);
+	EXPECT_FALSE(onKillTiles()) << "not on the spikes";
+	EXPECT_TRUE(staysAlive()) << "beside the wall the restarted player lives";
+	const NVec3 beside = spatial->Game_Curr.Position;
+
+	// Dropped over the pit of vertical spikes (columns 26 to 29): it falls in and dies without standing.
+	const auto dropIntoThePit = [&]()
+	{
+		spatial->Game_Curr.Position = NVec3(220.0f, 120.0f, 0.0f);
+		spatial->Game_Curr.Velocity = NVec3();
+		spatial->Init();
+		physics->bGrounded = false;
+	};
+	dropIntoThePit();
+	NVec3 unused(-1.0f, -1.0f, 0.0f);
+	ASSERT_TRUE(untilDeath(unused)) << "the pit kills";
+	EXPECT_LT(unused.x, 0.0f) << "it never stood in the pit";
+	ASSERT_TRUE(restart());
+	EXPECT_NEAR(spatial->Game_Curr.Position.x, beside.x, 0.01f) << "back beside the wall, not in the pit";
+	EXPECT_FALSE(onKillTiles());
+
+	// Into the pit again as soon as the level has started again: it has stood nowhere since its restart,
+	// and starts at the level's start.
+	dropIntoThePit();
+	ASSERT_TRUE(untilDeath(unused)) << "the pit kills again";
+	EXPECT_LT(unused.x, 0.0f) << "it never stood since the restart";
+	ASSERT_TRUE(restart());
+	EXPECT_EQ(wc->CurLoc.Room, start) << "the level's start room";
+	EXPECT_FALSE(onKillTiles());
+	EXPECT_TRUE(staysAlive()) << "at the level's start the player lives";
+}
+
 TEST_F(MovesScene, TheFollowCameraPutsTheMarkerWhereItLooksAcrossYardsTwoCellRegion)
 {
 	PlayerBase* player = EnterYard();
@@ -577,10 +720,7 @@ TEST_F(MovesScene, ThePlayerCrouchesAtTheDoorAsAwayFromIt)
 {
 	PlayerBase* player = EnterYard();
 	ASSERT_NE(player, nullptr) << "Yard entered";
-	CrouchController* controls = new CrouchController();
-	const NHashedString controller = NControllerComponent::StaticGetClassName();
-	player->AdoptComponent(controls, controller);
-	player->ComponentMap[controller] = controls;
+	HeldController* controls = Hold(player, "CrouchOnly");
 	NSpatialComponent* spatial = player->GetComponent<NSpatialComponent>();
 	CrouchComponent* crouch = player->GetComponent<CrouchComponent>();
 	NAnimComponent* anim = player->GetComponent<NAnimComponent>();
@@ -592,17 +732,17 @@ TEST_F(MovesScene, ThePlayerCrouchesAtTheDoorAsAwayFromIt)
 		spatial->Game_Curr.Position = NVec3(x, 160.0f, 0.0f);
 		spatial->Game_Curr.Velocity = NVec3();
 		spatial->Init();
-		controls->Crouch = 0.0f;
+		controls->Value = 0.0f;
 		for (int i = 0; i < 64; ++i)
 			Step();
 		EXPECT_NEAR(spatial->Game_Curr.Position.y, 168.0f, 0.05f) << "on the floor at x " << x;
-		controls->Crouch = 1.0f;
+		controls->Value = 1.0f;
 		for (int i = 0; i < 8; ++i)
 			Step();
 		EXPECT_EQ(crouch->Posture, 1) << "at x " << x;
 		EXPECT_TRUE(anim->IsPlayingSequence(NHashedString("Crouch", false), false)) << "at x " << x;
 		EXPECT_NEAR(spatial->Game_Curr.Position.x, x, 0.01f) << "no step while crouched";
-		controls->Crouch = 0.0f;
+		controls->Value = 0.0f;
 		for (int i = 0; i < 8; ++i)
 			Step();
 		EXPECT_EQ(crouch->Posture, 0) << "let go, at x " << x;

@@ -47,6 +47,8 @@
 #include "sequences/Staging_LevelComplete.h"
 #include "sequences/Staging_LevelTitleCard.h"
 #include "support/TestSupport.h"
+#include "ui/NDefaultMenuHost.h"
+#include "ui/NDefaultPauseMenu.h"
 #include "ui/NGameMenu.h"
 #include "ui/NMenuMgr.h"
 #include "ui/NSubroutineMgr.h"
@@ -461,6 +463,43 @@ TEST_F(RunEndScene, LevelCompleteIntoAMapTheGeneratorRefusesEndsAtTheTitle)
 	NMenuMgr::GetInstance()->CloseAll(MenuNav_Back);
 }
 
+// After the final exit the map index wraps to the session's first map, which nobody will play: when the
+// generator refuses it (its library has not a single room), the run still reaches the ending, which
+// records the win and writes the save.
+TEST_F(RunEndScene, TheFinalExitReachesTheEndingWhenTheWrappedFirstMapIsRefused)
+{
+	ASSERT_NO_FATAL_FAILURE(StartRun());
+	ASSERT_EQ(Game()->world.SessionDetails.Count, 2u);
+	StreakComponent* streak = Game()->sessionEntities.GetSessionEventEntity()->GetComponent<StreakComponent>();
+	ASSERT_NE(streak, nullptr);
+	streak->Streak = 0;
+	NSubroutineMgr* subroutines = NSubroutineMgr::GetInstance();
+	// The City's exit into the Wilderness, the session's last map.
+	subroutines->RunSubroutine(new Staging_LevelComplete(NHashedString("Exit", false), false), gNullStr, -1);
+	Advance(0.65f, 1.0f / 64.0f, 2);
+	ASSERT_EQ(Game()->GetWorldComponent()->CurLoc.Map, NHashedString("Wilderness", false));
+	ASSERT_EQ(Game()->world.SessionMapIndex, 1);
+	subroutines->Free();
+	RemoveDefaultSave();
+
+	Game()->world.SessionDetails.Data[0].mapName = NHashedString("Nowhere");
+	subroutines->RunSubroutine(new Staging_LevelComplete(gNullStr, true), gNullStr, -1);
+	Advance(0.65f, 1.0f / 64.0f, 2);
+	const std::string why =
+	    Game()->world.GenerationRefusal.getString() != nullptr ? Game()->world.GenerationRefusal.getString() : "";
+	EXPECT_NE(why.find("\"Nowhere\""), std::string::npos) << "the wrapped map was refused: " << why;
+	EXPECT_FALSE(Runs(Staging_LevelComplete::Name));
+	auto* ending = static_cast<Staging_Ending*>(subroutines->GetSubroutine(NHashedString(Staging_Ending::Name, false)));
+	ASSERT_NE(ending, nullptr) << "the ending follows the final exit";
+	EXPECT_FALSE(TitleMenuOpenOrOpening()) << "the run is not ended at the title";
+	Advance(ending->timeLimit + 0.5f, 1.0f / 60.0f, 4);
+	EXPECT_FALSE(Runs(Staging_Ending::Name)) << "the ending ran out";
+	EXPECT_EQ(streak->Streak, 1) << "the won run is recorded";
+	EXPECT_TRUE(DefaultSaveWritten()) << "and saved";
+	EXPECT_TRUE(TitleMenuOpenOrOpening());
+	NMenuMgr::GetInstance()->CloseAll(MenuNav_Back);
+}
+
 TEST_F(RunEndScene, LevelCompleteMovesToTheNextMapOrTheEnding)
 {
 	ASSERT_NO_FATAL_FAILURE(StartRun());
@@ -765,6 +804,53 @@ TEST_F(RunEndScene, DrawnCardsShowTheSceneTheTextsAndThePages)
 	EXPECT_EQ(LightPixels(end, 0, 116) + LightPixels(end, 132, 240), 0) << "nothing but the end text";
 	subroutines->Free();
 	NMenuMgr::GetInstance()->CloseAll(MenuNav_Back);
+}
+
+// A level's title card stands still under a menu and draws none of its lines there: the menus' boxes are
+// not opaque, and the lines would show through the pause menu, the options hub and the credits opened
+// over it, each in turn. Once the menus close, the lines are back.
+TEST_F(RunEndScene, ATitleCardUnderTheMenusDrawsNoLines)
+{
+	ASSERT_NO_FATAL_FAILURE(StartRun());
+	NSubroutineMgr* subroutines = NSubroutineMgr::GetInstance();
+	NMenuMgr* menus = NMenuMgr::GetInstance();
+	subroutines->RunSubroutine(new Staging_LevelTitleCard(false, -1.0f, false, Staging_LevelTitleCard::PackageMap()),
+	                           gNullStr, -1);
+	Advance(1.0f, 1.0f / 60.0f, 4);
+	Settle(4);
+	const std::vector<NColor8> card = ReadFadedFrame("titlecard");
+	ASSERT_EQ(card.size(), 256u * 240u);
+	ASSERT_GT(LightPixels(card, 50, 170), 100) << "the card's lines with no menu open";
+
+	const struct
+	{
+		const char* Name;
+		NGameMenu* (*Make)();
+	} cases[] = {
+	    {"the pause menu", []() -> NGameMenu* { return new NDefaultPauseMenu(); }},
+	    {"the options hub", []() { return NDefaultMenuHost::CallGetOptionsMenu(); }},
+	    {"the credits", []() -> NGameMenu* { return new CreditsMenu(false); }},
+	};
+	for (const auto& c : cases)
+	{
+		menus->OpenMenu(c.Make(), MenuNav_Forward);
+		for (int i = 1; i <= 4; ++i)
+			menus->Update(static_cast<float>(i));
+		menus->Ready();
+		Settle(4);
+		const std::vector<NColor8> under = ReadFadedFrame(c.Name);
+		ASSERT_EQ(under.size(), 256u * 240u) << c.Name;
+		EXPECT_EQ(LightPixels(under, 0, 240), 0) << "no line of the card under " << c.Name;
+	}
+	EXPECT_TRUE(Runs(Staging_LevelTitleCard::Name)) << "the card waits under the menus";
+	menus->CloseAll(MenuNav_Back);
+	for (int i = 1; i <= 4 && !menus->Empty(); ++i)
+		menus->Update(10.0f + static_cast<float>(i));
+	menus->Ready();
+	ASSERT_TRUE(menus->Empty());
+	Settle(4);
+	EXPECT_GT(LightPixels(ReadFadedFrame("titlecard_again"), 50, 170), 100) << "the lines are back";
+	subroutines->Free();
 }
 
 // ---- Scene pages from damaged files ----
