@@ -484,6 +484,12 @@ bool Reserve(AssignedOpportunity& opp, NUtilVector<unsigned int>& reserved, NMer
 				const EntityInstance& instance = room.Entities.Data[i];
 				if (!spawnPoints.Fits(instance, opp.spawnTags))
 					continue;
+				// A quarter whose layout has no opening, climb or door is a walled-in pocket (a dead end the
+				// flow layout cut back): nobody reaches what stands there.
+				const NPoint q(instance.QuarterX, instance.QuarterY);
+				if ((rng != nullptr ? TavrinProcGen::SampleLayout(q, board, *rng, boards) : board.GetCell(q.x, q.y)) ==
+				    0)
+					continue;
 				if (Contains(reserved, static_cast<unsigned int>(instance.GUID)))
 					continue;
 				candidates.push(instance);

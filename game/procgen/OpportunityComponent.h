@@ -109,8 +109,9 @@ public:
 	                                NMersenne* rng, const GenBoard& board, const NUtilVector<GenBoard>& boards,
 	                                OpportunityType type, const NUtilVector<OpStruct>& ops,
 	                                const NUtilVector<NHashedString>& extraDefs);
-	// Reserves one free spawn point of board that carries one of opp's tags (in enemy mode none on the
-	// board's open outer edge); false, with nothing changed, when none is left.
+	// Reserves one free spawn point of board that carries one of opp's tags, never one in a walled-in
+	// quarter (layout code 0) and in enemy mode none on the board's open outer edge; false, with nothing
+	// changed, when none is left.
 	static bool AssignOpportunities_Reserve(AssignedOpportunity& opp, NUtilVector<unsigned int>& reserved,
 	                                        NMersenne* rng, const GenBoard& board, const NUtilVector<GenBoard>& boards,
 	                                        OpportunityType type);

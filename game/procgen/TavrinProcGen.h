@@ -177,8 +177,9 @@ public:
 	static const NDefFileNode& GetPrefabMetadata(NPoint cell);
 	// Every other cell of every map region holding cell, region by region, row by row.
 	static NUtilVector<NPoint> GetSiblings(NPoint cell);
-	// Whether the placed cells carry the spawn points board's intent needs; false after an attempt that
-	// found a cell without candidates (this generator's last BuildBoard).
+	// Whether the placed cells carry the spawn points board's intent needs, a walled-in cell's (layout
+	// code 0) not counted; false after an attempt that found a cell without candidates (this generator's
+	// last BuildBoard).
 	bool ValidateBoard(const GenBoard& board, const NUtilVector<const TavrinPrefab*>& prefabs) const;
 	// The layout code of this generator's last attempt that stopped for want of a candidate, or -1 (reset
 	// by BuildBoard): the pipeline names it in its "Dev Error: " line.
@@ -195,6 +196,18 @@ public:
 	// Carries each side opening of a board (its layout's bit 1 or 2) two tiles inward where the inner
 	// column would block it. One GetRand(1, 0) per opening.
 	static void AlignPassages(const NUtilVector<GenBoard>& boards, NMersenne& rng);
+	// Where a player arrives before seeing what lies there no kill surface lies: a player walks 80 pixels
+	// a second, and crossing into another region the view scrolls for half a second (256 pixels at 2 ms
+	// each) while the player keeps walking. The 12 columns next to a room's side edges (96 pixels: the
+	// scroll and about as long again to see and react; the room's middle 8 columns stay free for kill
+	// surfaces), the floor of a door's quarter cell and the 4 columns (a door's width) beside a ladder's
+	// top, where a player steps out of a door's wipe or off a climb.
+	static constexpr int32_t KillFreeEdgeColumns = 12;
+	static constexpr int32_t KillFreeLandingColumns = 4;
+	// Closes every run of kill tiles (Deadly, VKill, HKill) along a row of the boards' rooms that reaches
+	// into those places with the tiles under it (a sunk spike strip becomes the floor it was let into).
+	// Draws nothing.
+	static void ClearUnseenKillSurfaces(const NUtilVector<GenBoard>& boards);
 
 	// ---- Tile dressing (TavrinProcGen_Dressing.cpp) ----
 

@@ -522,5 +522,6 @@ void TavrinProcGen::ProcGenMap(ProcGenDetails& plan, ProcGenStats* stats, ProcGe
 	ResolveQuantumTiles(boards, rng);
 	RepairBoardSeams(boards);
 	AlignPassages(boards, rng);
+	ClearUnseenKillSurfaces(boards);
 	DressBoards(plan, boards, rng);
 }

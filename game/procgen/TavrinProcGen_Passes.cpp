@@ -1,5 +1,6 @@
 // The map tile passes: quantum blocks settled from their decided neighbours, board edges made to agree
-// with the rooms beside them, and side openings carried two tiles inward.
+// with the rooms beside them, side openings carried two tiles inward, and kill surfaces kept out of
+// where a player arrives unseen.
 #include "procgen/TavrinProcGen.h"
 
 #include "core/NLog.h"
@@ -73,6 +74,38 @@ bool PassageSolid(TavrinTileType type, bool branch)
 bool InOpeningRows(int32_t row)
 {
 	return (row >= 4 && row <= 9) || (row >= 16 && row <= 21);
+}
+
+bool IsKillType(TavrinTileType type)
+{
+	return type == TT_Deadly || type == TT_VKill || type == TT_HKill;
+}
+
+// The type of the layer-1 tile at a cell given with any cell coordinates, across the board's bounds (a
+// ladder goes on into the board above); none where there is no room.
+TavrinTileType MainLayerType(TavrinWorld& world, int32_t x, int32_t y, int32_t column, int32_t row)
+{
+	world.WrapCoords(x, y, column, row);
+	if (!world.HasRoom(NPoint(x, y), RoomSet_Primary))
+		return TT_None;
+	return world.UnpackTile(world.Rooms[x](y)->Tiles[1][column][row], RoomExistence_Exists);
+}
+
+// Whether a player arrives at cell (column, row) of room (x, y) of board before seeing it: beside a
+// side edge, on the floor of a door's quarter cell, or beside the top of a ladder.
+bool ArrivesUnseen(TavrinWorld& world, const GenBoard& board, int32_t x, int32_t y, int32_t column, int32_t row)
+{
+	if (column < TavrinProcGen::KillFreeEdgeColumns || column >= RoomColumns - TavrinProcGen::KillFreeEdgeColumns)
+		return true;
+	// The lower quarter cell starts at row 12 (QuarterCells.h).
+	if ((board.GetCell(2 * x + column / (RoomColumns / 2), 2 * y + (row >= 12 ? 1 : 0)) & LayoutBit_Door) != 0)
+		return true;
+	for (int32_t c = column - TavrinProcGen::KillFreeLandingColumns;
+	     c <= column + TavrinProcGen::KillFreeLandingColumns; ++c)
+		for (int32_t r = row - 1; r <= row + 1; ++r)
+			if (MainLayerType(world, x, y, c, r) == TT_Ladder && MainLayerType(world, x, y, c, r - 1) != TT_Ladder)
+				return true;
+	return false;
 }
 
 } // namespace
@@ -295,5 +328,41 @@ void TavrinProcGen::AlignPassages(const NUtilVector<GenBoard>& boards, NMersenne
 									room.Tiles[1][inner + i][row + j] = room.Tiles[1][edge + i][row + j];
 						}
 					}
+	}
+}
+
+void TavrinProcGen::ClearUnseenKillSurfaces(const NUtilVector<GenBoard>& boards)
+{
+	TavrinWorld* world = GameHost::Installed() != nullptr ? GameHost::Installed()->GetWorld() : nullptr;
+	if (world == nullptr)
+		return;
+	for (uint32_t b = 0; b < boards.Count; ++b)
+	{
+		const GenBoard& board = boards.Data[b];
+		for (int32_t x = board.x0; x < board.x1; ++x)
+			for (int32_t y = board.y0; y < board.y1; ++y)
+			{
+				if (!world->HasRoom(NPoint(x, y), RoomSet_Primary))
+					continue;
+				TavrinRoom& room = world->RoomSlot(x, y);
+				// Bottom up, so that a strip two rows deep closes with the floor under both.
+				for (int32_t row = RoomRows - 1; row >= 0; --row)
+					for (int32_t start = 0; start < RoomColumns;)
+					{
+						if (!IsKillType(MainLayerType(*world, x, y, start, row)))
+						{
+							++start;
+							continue;
+						}
+						int32_t end = start;
+						bool unseen = false;
+						for (; end < RoomColumns && IsKillType(MainLayerType(*world, x, y, end, row)); ++end)
+							unseen = unseen || ArrivesUnseen(*world, board, x, y, end, row);
+						const int32_t under = row + 1 < RoomRows ? row + 1 : row - 1;
+						for (int32_t column = start; unseen && column < end; ++column)
+							room.Tiles[1][column][row] = room.Tiles[1][column][under];
+						start = end;
+					}
+			}
 	}
 }

@@ -439,6 +439,9 @@ bool TavrinProcGen::ValidateBoard(const GenBoard& board, const NUtilVector<const
 	for (uint32_t i = 0; i < prefabs.Count; ++i)
 	{
 		const TavrinPrefab& prefab = *prefabs.Data[i];
+		// A walled-in cell's spawn points are never used (OpportunityComponent leaves them out).
+		if (PrefabLayoutCode(prefab.Flags) == 0)
+			continue;
 		enemies += int64_t(prefab.EnemyTags) + prefab.HangingTags + prefab.FlyingTags;
 		npcs += prefab.NPCTags;
 		chests += prefab.ChestTags;

@@ -227,6 +227,11 @@ void MapGenSessionRun::PrintMap(uint32_t index, std::string& out) const
 		::PrintMap(Game->World, Game->World.SessionDetails.Data[index], Game->Generator, out);
 }
 
+TavrinWorld& MapGenSessionRun::World()
+{
+	return Game->World;
+}
+
 bool MapGenSession(const std::string& campaign, uint32_t seed, std::string& out, std::string& error)
 {
 	MapGenSessionRun run;

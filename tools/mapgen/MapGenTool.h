@@ -5,6 +5,7 @@
 #include <string>
 
 class HeadlessGame;
+class TavrinWorld;
 
 // The level generator's developer tool: prints the layout of one map for a seed, a plan and a door list.
 // The text forms of its inputs are described in tools/mapgen/README.md.
@@ -43,6 +44,8 @@ public:
 	[[nodiscard]] bool GenerateMap(uint32_t index, std::string& error);
 	// Prints plan index's map, which the run's last GenerateMap made, into out.
 	void PrintMap(uint32_t index, std::string& out) const;
+	// The run's world: the rooms, regions and links of the last GenerateMap, its map's tile sets loaded.
+	TavrinWorld& World();
 
 private:
 	std::unique_ptr<HeadlessGame> Game;

@@ -118,6 +118,12 @@ protected:
 		Board.y0 = 0;
 		Board.x1 = 1;
 		Board.y1 = 1;
+		// The room's four quarters open into one another (left and right) and not out of the board.
+		for (int32_t qy = 0; qy < 2; ++qy)
+		{
+			Board.cells[0][qy] = LayoutBit_Right;
+			Board.cells[1][qy] = LayoutBit_Left;
+		}
 		Boards.push(Board);
 	}
 	void TearDown() override
@@ -262,6 +268,41 @@ TEST_F(Assignment, RolesByPhaseAndModeAndTheBoardsOpenEdge)
 	EXPECT_TRUE(Assign(OpportunityType_Plain, primary, rng));
 	EXPECT_EQ(Out.Count, 0u);
 	EXPECT_EQ(rng.Extract(), before.Extract());
+}
+
+// A quarter the layout walls in (no opening, climb or door) is a pocket nobody reaches: its spawn points
+// are never taken, for a figure as for an enemy, and the draw among the others is unchanged.
+TEST_F(Assignment, APointInAWalledInQuarterIsNeverTaken)
+{
+	SpawnPoint(1, 0x401, NPoint(0, 1), {"Enemy", "NPC"});
+	SpawnPoint(2, 0x402, NPoint(1, 1), {"Enemy", "NPC"});
+	Board.cells[0][1] = 0;
+	Board.cells[1][1] = 0;
+	// Phase 1's enemies draw their primary templates only.
+	Board.phase = 1;
+	Boards.Data[0] = Board;
+	const struct
+	{
+		OpportunityType Type;
+		ESpawnOpRole Role;
+	} modes[] = {{OpportunityType_Plain, ESpawnOpRole_None}, {OpportunityType_Enemy, ESpawnOpRole_Primary}};
+	for (const auto& mode : modes)
+	{
+		NUtilVector<OpStruct> ops;
+		ops.push(Op(1, mode.Role));
+		NMersenne rng(5);
+		EXPECT_FALSE(Assign(mode.Type, ops, rng)) << "type " << mode.Type << ": both points are walled in";
+		EXPECT_EQ(Out.Count, 0u) << "type " << mode.Type;
+	}
+	// The lower right quarter gets an opening (to its left): its point is the only one taken.
+	Board.cells[1][1] = LayoutBit_Left;
+	Boards.Data[0] = Board;
+	NUtilVector<OpStruct> ops;
+	ops.push(Op(2));
+	NMersenne rng(5);
+	EXPECT_TRUE(Assign(OpportunityType_Plain, ops, rng));
+	ASSERT_EQ(Out.Count, 1u);
+	EXPECT_EQ(Out.Data[0].spawnPoint, 0x402u);
 }
 
 // Each region kind draws from its own option list (or its one figure) and names it when no spawn point

@@ -231,7 +231,8 @@ TEST_F(PrefabChoice, ACellWithoutCandidatesFailsTheAttemptAndNamesItsCode)
 	TavrinProcGen other;
 	NUtilVector<const TavrinPrefab*> filled = Build(Board(0, 1), 1, nullptr, nullptr, &other);
 	EXPECT_EQ(other.LastMissingCode(), -1) << "the other generator filled its board";
-	EXPECT_TRUE(other.ValidateBoard(Board(0, 1), filled));
+	// (A start board asks for no spawn points; the board's cells are walled in, code 0.)
+	EXPECT_TRUE(other.ValidateBoard(Board(0, 1, RoomIntent_StartOrEnd), filled));
 	EXPECT_EQ(Generator.LastMissingCode(), 0) << "the first generator's failure is still its own";
 	EXPECT_FALSE(Generator.ValidateBoard(Board(0, 1, RoomIntent_StartOrEnd), copy));
 }
@@ -242,14 +243,18 @@ TEST_F(PrefabChoice, ValidationAsksForTheSpawnPointsOfTheIntent)
 	{
 		int intent;
 		int enemy, hanging, npc, chest, reward;
+		// The cell has no opening, climb or door (layout code 0): nobody reaches its spawn points.
+		bool walledIn;
 		bool valid;
 	};
 	const Case cases[] = {
-	    {RoomIntent_Ordinary, 0, 0, 0, 0, 0, false},     {RoomIntent_Ordinary, 0, 1, 0, 0, 0, true},
-	    {RoomIntent_Shop, 1, 0, 0, 0, 0, false},         {RoomIntent_Inn, 0, 0, 1, 0, 0, true},
-	    {RoomIntent_OutpostSeeker, 0, 0, 1, 0, 0, true}, {RoomIntent_Challenge, 0, 0, 0, 0, 1, false},
-	    {RoomIntent_Challenge, 1, 0, 0, 0, 1, true},     {RoomIntent_Treasure, 1, 0, 0, 0, 0, false},
-	    {RoomIntent_Treasure, 0, 0, 0, 1, 0, true},      {RoomIntent_Boss, 0, 0, 0, 0, 0, true},
+	    {RoomIntent_Ordinary, 0, 0, 0, 0, 0, false, false},     {RoomIntent_Ordinary, 0, 1, 0, 0, 0, false, true},
+	    {RoomIntent_Shop, 1, 0, 0, 0, 0, false, false},         {RoomIntent_Inn, 0, 0, 1, 0, 0, false, true},
+	    {RoomIntent_OutpostSeeker, 0, 0, 1, 0, 0, false, true}, {RoomIntent_Challenge, 0, 0, 0, 0, 1, false, false},
+	    {RoomIntent_Challenge, 1, 0, 0, 0, 1, false, true},     {RoomIntent_Treasure, 1, 0, 0, 0, 0, false, false},
+	    {RoomIntent_Treasure, 0, 0, 0, 1, 0, false, true},      {RoomIntent_Boss, 0, 0, 0, 0, 0, false, true},
+	    {RoomIntent_Shop, 0, 0, 1, 0, 0, true, false},          {RoomIntent_Ordinary, 1, 0, 0, 0, 0, true, false},
+	    {RoomIntent_Treasure, 0, 0, 0, 1, 0, true, false},      {RoomIntent_Boss, 0, 0, 0, 0, 0, true, true},
 	};
 	AddPrefab(0, 4, 0, 1);
 	Build(Board(0, 1), 1); // a successful attempt: nothing missing
@@ -257,13 +262,16 @@ TEST_F(PrefabChoice, ValidationAsksForTheSpawnPointsOfTheIntent)
 	{
 		NUtilVector<const TavrinPrefab*> prefabs;
 		TavrinPrefab prefab;
+		// Open to the right (flag byte 1: layout code 2) unless walled in.
+		prefab.Flags[1] = c.walledIn ? 0 : 1;
 		prefab.EnemyTags = c.enemy;
 		prefab.HangingTags = c.hanging;
 		prefab.NPCTags = c.npc;
 		prefab.ChestTags = c.chest;
 		prefab.ChallengeRewardTags = c.reward;
 		prefabs.push(&prefab);
-		EXPECT_EQ(Generator.ValidateBoard(Board(0, 1, c.intent), prefabs), c.valid) << "intent " << c.intent;
+		EXPECT_EQ(Generator.ValidateBoard(Board(0, 1, c.intent), prefabs), c.valid)
+		    << "intent " << c.intent << (c.walledIn ? ", walled in" : "");
 	}
 }
 

@@ -1,0 +1,354 @@
+// What a player meets in the generated levels of the shipped campaign, over sessions of many seeds: no
+// kill surface where a player arrives before seeing it, and every shopkeeper within reach of the level's
+// start.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "data/NDefFile.h"
+#include "data/NDefMgr.h"
+#include "data/NStreamMgr.h"
+#include "mapgen/MapGenTool.h"
+#include "procgen/RoomIntent.h"
+#include "support/TestSupport.h"
+#include "world/TavrinRoom.h"
+#include "world/TavrinWorld.h"
+
+namespace
+{
+
+// The sessions swept: the one whose City walled in its branch shop at room (7, 4), and a run of others.
+std::vector<uint32_t> SweptSeeds()
+{
+	std::vector<uint32_t> seeds{0x6b21aaffu};
+	for (uint32_t seed = 1; seed <= 40; ++seed)
+		seeds.push_back(seed);
+	return seeds;
+}
+
+// One cell of one room.
+struct RoomCell
+{
+	NPoint Room;
+	NPoint Cell;
+	bool operator<(const RoomCell& other) const
+	{
+		return std::tie(Room.x, Room.y, Cell.x, Cell.y) <
+		       std::tie(other.Room.x, other.Room.y, other.Cell.x, other.Cell.y);
+	}
+};
+
+std::string Describe(uint32_t seed, const ProcGenDetails& plan, const RoomCell& at)
+{
+	char text[160];
+	std::snprintf(text, sizeof(text), "seed 0x%08x, %s, room (%d, %d) column %d row %d", seed, plan.mapName.getString(),
+	              at.Room.x, at.Room.y, at.Cell.x, at.Cell.y);
+	return text;
+}
+
+// The type of the layer-1 tile at cell of room, the cell taken past the room's sides into the rooms beside
+// it; a room that is not there is solid.
+TavrinTileType TypeAt(TavrinWorld& world, NPoint room, NPoint cell)
+{
+	world.WrapCoords(room.x, room.y, cell.x, cell.y);
+	if (!world.HasRoom(room, RoomSet_Primary))
+		return TT_VoidSolid;
+	return world.UnpackTile(world.Rooms[room.x](room.y)->Tiles[1][cell.x][cell.y], RoomExistence_Exists);
+}
+
+bool IsKill(TavrinTileType type)
+{
+	return type == TT_Deadly || type == TT_VKill || type == TT_HKill;
+}
+
+// A placed instance's template and its position in its room, in pixels (its definition's position is
+// relative to its quarter cell, whose origin lies 128 right and 96 down in the right and lower halves).
+struct PlacedInstance
+{
+	std::string Template;
+	NPoint Room;
+	float X = 0;
+	float Y = 0;
+};
+
+PlacedInstance ReadInstance(NPoint room, const EntityInstance& instance)
+{
+	char file[64];
+	std::snprintf(file, sizeof(file), "XP_EntInst_%08x.ndd", static_cast<uint32_t>(instance.InstanceID));
+	const NDefFileNode& root = NDefMgr::GetInstance()->GetDefMapRef(NHashedString(file));
+	PlacedInstance placed;
+	const NString& name = root.GetChildByName(NHashedString("EntInst")).GetKeyValue(NHashedString("Template"));
+	placed.Template = name.getString() != nullptr ? name.getString() : "";
+	const NDefFileNode& vector = root.GetChildByName(NHashedString("Spatial"))
+	                                 .GetChildByName(NHashedString("Position"))
+	                                 .GetChildByName(NHashedString("Vector"));
+	placed.Room = room;
+	placed.X = static_cast<float>(std::atof(vector.GetKeyValue(NHashedString("X")).getString())) +
+	           static_cast<float>((instance.QuarterX & 1) * 128);
+	placed.Y = static_cast<float>(std::atof(vector.GetKeyValue(NHashedString("Y")).getString())) +
+	           static_cast<float>((instance.QuarterY & 1) * 96);
+	return placed;
+}
+
+template <typename Visit> void ForEachRoom(TavrinWorld& world, Visit visit)
+{
+	for (NUtilMapIter<NUtilMap<TavrinRoom, int>, int> column(world.Rooms); column.IsValid(); column.next())
+		for (NUtilMapIter<TavrinRoom, int> room(column.GetValue()); room.IsValid(); room.next())
+			visit(NPoint(column.GetKey(), room.GetKey()), room.GetValue());
+}
+
+std::vector<PlacedInstance> Doors(TavrinWorld& world)
+{
+	std::vector<PlacedInstance> doors;
+	ForEachRoom(world,
+	            [&](NPoint at, const TavrinRoom& room)
+	            {
+		            for (uint32_t i = 0; i < room.Entities.Count; ++i)
+		            {
+			            const PlacedInstance placed = ReadInstance(at, room.Entities.Data[i]);
+			            if (placed.Template == "DoorProxy")
+				            doors.push_back(placed);
+		            }
+	            });
+	return doors;
+}
+
+// A door stands 32 pixels wide with its proxy 16 above the floor at its centre.
+constexpr float DoorHalfWidth = 16.0f;
+constexpr float DoorProxyAboveFloor = 16.0f;
+
+// The floor cells a player stands on when arriving: before a door, and beside a ladder's top (the ladder
+// cell with no ladder above it), columns [Left, Right] of row Row.
+struct Landing
+{
+	NPoint Room;
+	int Left = 0;
+	int Right = 0;
+	int Row = 0;
+	const char* What = "";
+};
+
+std::vector<Landing> Landings(TavrinWorld& world)
+{
+	std::vector<Landing> landings;
+	for (const PlacedInstance& door : Doors(world))
+		landings.push_back(Landing{door.Room, static_cast<int>((door.X - DoorHalfWidth) / 8.0f),
+		                           static_cast<int>((door.X + DoorHalfWidth) / 8.0f) - 1,
+		                           static_cast<int>((door.Y + DoorProxyAboveFloor) / 8.0f), "a door"});
+	ForEachRoom(world,
+	            [&](NPoint at, const TavrinRoom&)
+	            {
+		            for (int c = 0; c < RoomColumns; ++c)
+			            for (int r = 0; r < RoomRows; ++r)
+				            if (TypeAt(world, at, NPoint(c, r)) == TT_Ladder &&
+				                TypeAt(world, at, NPoint(c, r - 1)) != TT_Ladder)
+					            landings.push_back(Landing{at, c, c, r, "a ladder's top"});
+	            });
+	return landings;
+}
+
+// A player walks at FootSpeed (80 pixels a second); crossing into another region the view scrolls for
+// half a second (256 pixels at 2 ms each) while the player walks on, and the deaths seen were about 80
+// pixels past the edge. Twelve columns (96 pixels, 3/8 of the 32-column screen) past a side edge give the
+// scroll and about as long again to see and react, and leave a room's middle 8 columns for kill surfaces.
+// Four columns (a door's width) beside a door or a ladder's top give a player who steps out of a door's
+// wipe or off a climb half a second before the first kill tile.
+constexpr int EdgeColumns = 12;
+constexpr int LandingColumns = 4;
+
+// Cells a player can pass, bombs and swords aside from nothing: everything but the solid kinds that no
+// weapon breaks. Gravity is left out, so this reaches more than a player does; a room it cannot reach is
+// sealed.
+bool Passable(TavrinTileType type)
+{
+	return type != TT_Solid && type != TT_Ice && type != TT_VoidSolid && type != TT_HintWall;
+}
+
+// The cells reachable from the level's start room over passable cells, through room edges and through
+// the door links (a door leads to every door of its linked room and back).
+class Reach
+{
+public:
+	Reach(TavrinWorld& world, const ProcGenDetails& plan)
+	{
+		const std::vector<PlacedInstance> doors = Doors(world);
+		const auto doorsOf = [&](NPoint room)
+		{
+			std::vector<RoomCell> cells;
+			for (const PlacedInstance& door : doors)
+				if (door.Room == room)
+					cells.push_back(
+					    RoomCell{room, NPoint(static_cast<int>(door.X / 8.0f), static_cast<int>(door.Y / 8.0f))});
+			return cells;
+		};
+		std::deque<RoomCell> open;
+		const NPoint start(plan.startRoomX, plan.startRoomY);
+		if (world.HasRoom(start, RoomSet_Primary))
+			for (int c = 0; c < RoomColumns; ++c)
+				for (int r = 0; r < RoomRows; ++r)
+					if (Passable(TypeAt(world, start, NPoint(c, r))) &&
+					    Seen.insert(RoomCell{start, NPoint(c, r)}).second)
+						open.push_back(RoomCell{start, NPoint(c, r)});
+		while (!open.empty())
+		{
+			const RoomCell at = open.front();
+			open.pop_front();
+			std::vector<RoomCell> next;
+			for (const NPoint step : {NPoint(1, 0), NPoint(-1, 0), NPoint(0, 1), NPoint(0, -1)})
+			{
+				RoomCell n{at.Room, NPoint(at.Cell.x + step.x, at.Cell.y + step.y)};
+				world.WrapCoords(n.Room.x, n.Room.y, n.Cell.x, n.Cell.y);
+				if (world.HasRoom(n.Room, RoomSet_Primary) && Passable(TypeAt(world, n.Room, n.Cell)))
+					next.push_back(n);
+			}
+			for (const RoomCell& door : doorsOf(at.Room))
+				if (door.Cell == at.Cell)
+					for (uint32_t l = 0; l < world.DoorLinks.Count; ++l)
+					{
+						const DoorLink& link = world.DoorLinks.Data[l];
+						const NPoint from(link.fromX, link.fromY);
+						const NPoint to(link.toX, link.toY);
+						if (at.Room == from || at.Room == to)
+							for (const RoomCell& other : doorsOf(at.Room == from ? to : from))
+								next.push_back(other);
+					}
+			for (const RoomCell& n : next)
+				if (Seen.insert(n).second)
+					open.push_back(n);
+		}
+	}
+	bool Reaches(const RoomCell& cell) const { return Seen.count(cell) != 0; }
+
+private:
+	std::set<RoomCell> Seen;
+};
+
+class GeneratedLevelSafety : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		NDefMgr::DestroyInstance();
+		NStreamMgr::DestroyInstance();
+		for (const char* pack : {"Engine.npk", "Tavrin.npk"})
+			NStreamMgr::GetInstance()->AddSourcePack(testsupport::BuildPath(pack).c_str());
+	}
+	void TearDown() override
+	{
+		NDefMgr::DestroyInstance();
+		NStreamMgr::DestroyInstance();
+	}
+
+	// Generates the maps of seed's session in turn and hands each, just made, to check.
+	template <typename Check> void ForEachMap(uint32_t seed, Check check)
+	{
+		MapGenSessionRun run;
+		std::string out;
+		std::string error;
+		ASSERT_TRUE(run.Begin("XP_Tavrin Prefabs.xdd", seed, out, error)) << error;
+		for (uint32_t map = 0; map < run.MapCount(); ++map)
+		{
+			ASSERT_TRUE(run.GenerateMap(map, error)) << "seed " << seed << ": " << error;
+			check(run.World(), run.World().SessionDetails.Data[map]);
+		}
+	}
+};
+
+TEST_F(GeneratedLevelSafety, NoKillSurfaceLiesPastARoomEdgeOrBesideADoorOrALadderTop)
+{
+	int reported = 0;
+	int levels = 0;
+	int levelsWithKills = 0;
+	const auto report = [&](const std::string& message)
+	{
+		if (++reported <= 20)
+			ADD_FAILURE() << message;
+	};
+	for (const uint32_t seed : SweptSeeds())
+		ForEachMap(
+		    seed,
+		    [&](TavrinWorld& world, const ProcGenDetails& plan)
+		    {
+			    const std::vector<Landing> landings = Landings(world);
+			    int kills = 0;
+			    ForEachRoom(
+			        world,
+			        [&](NPoint at, const TavrinRoom&)
+			        {
+				        for (int c = 0; c < RoomColumns; ++c)
+					        for (int r = 0; r < RoomRows; ++r)
+					        {
+						        if (!IsKill(TypeAt(world, at, NPoint(c, r))))
+							        continue;
+						        ++kills;
+						        const std::string where = Describe(seed, plan, RoomCell{at, NPoint(c, r)});
+						        const int fromEdge = c < RoomColumns / 2 ? c : RoomColumns - 1 - c;
+						        if (fromEdge < EdgeColumns)
+							        report(where + ": a kill surface " + std::to_string(fromEdge) +
+							               " columns inside the room's edge");
+						        for (const Landing& landing : landings)
+							        if (landing.Room == at && r >= landing.Row - 1 && r <= landing.Row + 1 &&
+							            c >= landing.Left - LandingColumns && c <= landing.Right + LandingColumns)
+								        report(where + ": a kill surface beside " + landing.What + " (columns " +
+								               std::to_string(landing.Left) + " to " + std::to_string(landing.Right) +
+								               ", row " + std::to_string(landing.Row) + ")");
+					        }
+			        });
+			    ++levels;
+			    levelsWithKills += kills > 0 ? 1 : 0;
+		    });
+	EXPECT_EQ(reported, 0) << "(the first 20 are listed)";
+	// Kill surfaces stay in the levels, in the middles of rooms: most levels hold one.
+	EXPECT_GT(levelsWithKills * 2, levels) << levelsWithKills << " of " << levels << " levels hold a kill surface";
+}
+
+TEST_F(GeneratedLevelSafety, EveryShopkeeperIsWithinReachOfTheLevelsStart)
+{
+	int shopkeepers = 0;
+	for (const uint32_t seed : SweptSeeds())
+		ForEachMap(seed,
+		           [&](TavrinWorld& world, const ProcGenDetails& plan)
+		           {
+			           const Reach reach(world, plan);
+			           for (uint32_t g = 0; g < world.GeneratedRegions.Count; ++g)
+			           {
+				           const ScrollRegion& region = world.GeneratedRegions.Data[g];
+				           if (region.kind != RoomIntent_Shop)
+					           continue;
+				           for (uint32_t o = 0; o < region.opportunities.Count; ++o)
+					           for (int x = region.x0; x < region.x1; ++x)
+						           for (int y = region.y0; y < region.y1; ++y)
+						           {
+							           const TavrinRoom* room = world.Rooms[x](y);
+							           for (uint32_t i = 0; room != nullptr && i < room->Entities.Count; ++i)
+							           {
+								           const EntityInstance& instance = room->Entities.Data[i];
+								           if (static_cast<uint32_t>(instance.GUID) !=
+								               region.opportunities.Data[o].spawnPoint)
+									           continue;
+								           const PlacedInstance keeper = ReadInstance(NPoint(x, y), instance);
+								           RoomCell cell{NPoint(x, y), NPoint(static_cast<int>(keeper.X / 8.0f),
+								                                              static_cast<int>(keeper.Y / 8.0f))};
+								           // A figure spawned into a block (a quantum block settled solid) is
+								           // lifted onto it.
+								           for (int lift = 0;
+								                lift < 4 && !Passable(TypeAt(world, cell.Room, cell.Cell)); ++lift)
+									           --cell.Cell.y;
+								           ++shopkeepers;
+								           EXPECT_TRUE(reach.Reaches(cell))
+								               << Describe(seed, plan, cell) << ": the shopkeeper of region " << g
+								               << " cannot be reached from the start room";
+							           }
+						           }
+			           }
+		           });
+	EXPECT_GT(shopkeepers, 0) << "the sessions hold shops";
+}
+
+} // namespace
