@@ -341,7 +341,7 @@ void NDialogConsumerComponent::DrawContent(const DialogPanelInfo& panel, const N
 		return;
 	float dw = 0.0f;
 	float dh = 0.0f;
-	NString measured(description.getString());
+	NString measured(description);
 	const char* rest = font->MeasureText_Legacy(measured.getString(), measured.GetLength(), dw, dh, 1.0f, 1.0f,
 	                                            w - 32.0f - iconW, iconW, 1.0f, false);
 	const int restAt = rest != nullptr ? static_cast<int>(rest - measured.getString()) : measured.GetLength();
