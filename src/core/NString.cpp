@@ -24,22 +24,27 @@ unsigned char UpperAscii(unsigned char c)
 
 constexpr unsigned char ZeroCode[NString::ImageCodeBytes - 1] = {};
 
-// Length of a zero-terminated text that reads no byte at or past limit (limit < 0: no limit). An image
-// code that fits inside the limit is stepped over whole (its bytes may be zero). One that the limit cuts
-// is damaged text (a fixed-size field whose last bytes begin a code): the text ends at the first zero
-// byte after its 0x7F, or at the limit when there is none, so nothing past the terminating zero is kept.
+// Length of a zero-terminated text. With a limit (limit >= 0) the caller vouches for the first limit bytes (a
+// fixed-size field, a text of known length) and nothing at or past them is read: an image code that fits
+// inside the limit is stepped over whole (its bytes may be zero); one that the limit cuts is damaged text (a
+// field whose last bytes begin a code), which ends at the first zero byte after its 0x7F, or at the limit.
+// Without a limit only the bytes up to the first zero byte are known to be there, and a code is whole only
+// when its bytes are: the text ends at that zero, also inside a code, so no byte past it is read. A code's
+// ids and reserved bytes hold zeros, so a text that carries codes is measured with its length.
 int MeasureBounded(const char* text, int limit)
 {
+	if (limit < 0)
+		return static_cast<int>(std::strlen(text));
 	const unsigned char* t = reinterpret_cast<const unsigned char*>(text);
 	int i = 0;
-	while ((limit < 0 || i < limit) && t[i] != 0)
+	while (i < limit && t[i] != 0)
 	{
 		if (t[i] != NString::ImageCodeByte)
 		{
 			++i;
 			continue;
 		}
-		if (limit >= 0 && limit - i < NString::ImageCodeBytes)
+		if (limit - i < NString::ImageCodeBytes)
 		{
 			int end = i + 1;
 			while (end < limit && t[end] != 0)
@@ -48,16 +53,23 @@ int MeasureBounded(const char* text, int limit)
 		}
 		// Inside a bound (a fixed-size field), a 0x7F followed by twelve zero bytes is taken as the text's
 		// last byte and the field's zero padding rather than a code naming id 0 for set and glyph.
-		if (limit >= 0 && std::memcmp(t + i + 1, ZeroCode, NString::ImageCodeBytes - 1) == 0)
+		if (std::memcmp(t + i + 1, ZeroCode, NString::ImageCodeBytes - 1) == 0)
 			return i + 1;
 		i += NString::ImageCodeBytes;
 	}
-	return (limit >= 0 && i > limit) ? limit : i;
+	return i;
 }
 
-// Zero bytes after every text this file allocates. A measure steps over an image code whole, so a text
-// whose last bytes begin a cut image code (damaged input) is measured over these zeros rather than past
-// the end of its array; well-formed texts never look at them.
+// Whether a zero-terminated text known only by its pointer is n bytes long; reads at most n + 1 bytes and
+// nothing past its zero byte.
+bool HasLength(const char* text, int n)
+{
+	return strnlen(text, static_cast<size_t>(n) + 1) == static_cast<size_t>(n);
+}
+
+// Zero bytes after every text this file allocates. A reader that walks a text by its pointer and steps
+// over an image code whole (the font's) lands on these zeros rather than past the end of the array when
+// the text's last bytes begin a cut code (damaged input); well-formed texts never look at them.
 constexpr int TextSlackBytes = NString::ImageCodeBytes - 1;
 
 // New zero-filled array for n bytes of text, its zero byte and the slack.
@@ -386,10 +398,8 @@ bool NString::operator==(const char* text) const
 {
 	if (text == nullptr)
 		return ByteLength == 0;
-	// The measure needs to look no further than one byte past this string's length.
 	const int32_t own = ByteLength > 0 ? ByteLength : 0;
-	return MeasureBounded(text, own + 1) == own &&
-	       (own == 0 || std::memcmp(TextPtr, text, static_cast<size_t>(own)) == 0);
+	return HasLength(text, own) && (own == 0 || std::memcmp(TextPtr, text, static_cast<size_t>(own)) == 0);
 }
 
 bool NString::operator==(const NHashedString& hashed) const
@@ -426,7 +436,7 @@ bool NString::operator^(const char* text) const
 	if (text == nullptr)
 		return ByteLength == 0;
 	const int32_t own = ByteLength > 0 ? ByteLength : 0;
-	return MeasureBounded(text, own + 1) == own && BytesEqualIgnoringCase(TextPtr, text, own);
+	return HasLength(text, own) && BytesEqualIgnoringCase(TextPtr, text, own);
 }
 
 bool NString::operator^(const NHashedString& hashed) const

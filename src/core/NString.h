@@ -8,8 +8,8 @@
 #include "core/NUtilVector.h"
 #include "core/NVector.h"
 
-// New array (caller frees with delete[]) of the first min(n, StrLen) bytes of the text (n < 0: all) and a
-// zero byte; null for a null text. With n >= 0 nothing at or past byte n is read.
+// New array (caller frees with delete[]) of the text measured within its first n bytes (StrLenBounded; n < 0:
+// up to its first zero byte) and a zero byte; null for a null text. Nothing at or past byte n is read.
 char* StringCopy(const char* text, int n);
 char* StringCopy(char* text, int n);
 // New array of text1's first n1 bytes, text2's first n2 bytes and a zero byte (a length of 0 or less copies
@@ -29,11 +29,14 @@ inline constexpr bool IsTextPointer =
 
 // The engine's owned UTF-8 text. A 0x7F byte begins a 13-byte inline image code: 0x7F, the glyph-set name
 // id and the glyph name id (signed 32-bit little-endian each), a no-override byte and three zero bytes.
-// The 12 bytes after 0x7F are binary and are stepped over whole by every length count, so codes may hold
-// zero bytes. The byte length counts a code as 13; the perceived length counts one character per byte below
-// 0x80, per UTF-8 sequence and per image code. Cutting and searching work on byte positions. Every text
-// array made here (the string's own, StringCopy's, StringCat's) has 12 zero bytes after its zero byte, so
-// measuring it again steps over a code cut short at its end without leaving the array.
+// The 12 bytes after 0x7F are binary and may hold zero bytes: a length count steps over a code whole when
+// the code's bytes are known to be there (inside the string's length, a fixed-size array or a given count).
+// A text known only by its pointer ends at its first zero byte, inside a code too, so no measure reads past
+// the zero that ends a damaged text; a text that carries codes is passed with its length. The byte length
+// counts a code as 13; the perceived length counts one character per byte below 0x80, per UTF-8 sequence
+// and per image code. Cutting and searching work on byte positions. Every text array made here (the
+// string's own, StringCopy's, StringCat's) has 12 zero bytes after its zero byte, so a reader that steps
+// over a code cut short at its end by pointer stays inside the array.
 class NString
 {
 public:
@@ -42,7 +45,8 @@ public:
 
 	// The empty string.
 	NString();
-	// A copy of the first min(n, StrLen) bytes of the text (n < 0: all); a null text gives the empty string.
+	// A copy of the text measured within its first n bytes (StrLenBounded; n < 0: up to its first zero byte);
+	// a null text gives the empty string.
 	NString(const char* text, int n);
 	// A copy of the whole zero-terminated text; a null text gives the empty string.
 	template <typename T, std::enable_if_t<IsTextPointer<T>, int> = 0>
@@ -191,8 +195,9 @@ public:
 	// The operator symbols, longest first. Written at start-up only; read without a lock.
 	static NUtilVector<NString> Symbols;
 
-	// Byte length of a zero-terminated text; a 0x7F byte counts 13 and its 12 following bytes are not
-	// examined, so the text must hold whole image codes. The text must not be null.
+	// Byte length of a zero-terminated text known only by its pointer: the bytes before its first zero byte
+	// (an image code holding a zero byte is cut there; measure a text with codes within its length). The
+	// text must not be null.
 	template <typename T, std::enable_if_t<IsTextPointer<T>, int> = 0> static int StrLen(T&& text)
 	{
 		return StrLenBounded(static_cast<const char*>(text), -1);
@@ -202,8 +207,10 @@ public:
 	{
 		return StrLenBounded(static_cast<const char*>(field), static_cast<int>(N));
 	}
-	// Byte length of a text read at most up to bound bytes (bound < 0: no bound); an image code the bound
-	// cuts ends the text at its first zero byte after the 0x7F, or at the bound.
+	// Byte length of a text whose first bound bytes are there (bound < 0: as the pointer StrLen); nothing at
+	// or past the bound is read. A code inside the bound counts 13; one the bound cuts ends the text at its
+	// first zero byte after the 0x7F, or at the bound; a 0x7F followed by 12 zero bytes ends the text after
+	// the 0x7F (a field's zero padding).
 	static int StrLenBounded(const char* text, int bound);
 	// Frees a text array unless it is null or text_null.
 	static void SafeStringDelete(const char* text);
@@ -211,7 +218,7 @@ public:
 	static char text_null[1];
 
 private:
-	// Replaces the text by a copy of the first min(n, StrLen) bytes of text (n < 0: all); null empties it.
+	// Replaces the text by a copy of the text measured as the constructor does; null empties it.
 	NString& AssignText(const char* text, int n);
 	// Takes ownership of buffer (byteLength bytes and a zero byte) as the new text.
 	void Adopt(char* buffer, int32_t byteLength);

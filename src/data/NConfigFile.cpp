@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
-#include <unistd.h>
 
 #include "core/NAscii.h"
 #include "data/NINIFile.h"
 #include "data/NStreamMgr.h"
+#include "data/NWholeFileWriter.h"
 
 NConfigFile* NConfigFile::Instance = nullptr;
 
@@ -685,9 +685,8 @@ bool NConfigFile::WriteSet(NHashedString set, const char* path)
 		return false;
 	// The text goes to a file beside the target first and replaces it only once it is written whole: a
 	// failed write (a full disk, an I/O error) must not leave the player with a truncated file.
-	NString temporary(path);
-	temporary += ".tmp";
-	FILE* file = std::fopen(temporary.getString(), "wb");
+	NWholeFileWriter writer(path);
+	FILE* file = writer.Create();
 	if (file == nullptr)
 		return false;
 	ConfigFullSet* sections = GetFullSet(set);
@@ -717,14 +716,7 @@ bool NConfigFile::WriteSet(NHashedString set, const char* path)
 		if (std::fwrite(text.getString(), 1, length, file) != length)
 			written = false;
 	}
-	if (std::fflush(file) != 0 || fsync(fileno(file)) != 0)
-		written = false;
-	if (std::fclose(file) != 0)
-		written = false;
-	if (written && std::rename(temporary.getString(), path) == 0)
-		return true;
-	std::remove(temporary.getString());
-	return false;
+	return written && writer.Commit();
 }
 
 void NConfigFile::SaveConfigFile(const char* path)

@@ -6,7 +6,8 @@
 #include "core/NString.h"
 #include "core/NUtilVector.h"
 
-// The file functions' platform part (NFileIO_Posix.cpp, NFileIO_Win32.cpp); only NFileIO.cpp calls it.
+// The file functions' platform part (NFileIO_Posix.cpp, NFileIO_Win32.cpp); only NFileIO.cpp and
+// NWholeFileWriter.cpp call it.
 
 // Whether both paths name the same file on disk (also through another link to it); false when either
 // is empty or missing.
@@ -19,3 +20,8 @@ void ListMatches(const char* root, const char* pattern, NUtilVector<NString>& ou
 bool IsReadablePath(const char* path);
 // ReadFileAt's system part (see NFileIO.h).
 int64_t ReadFileAtPosition(FILE* file, void* buffer, uint32_t bytes, int64_t offset);
+// Has the system put an open file's written bytes on disk (its buffer must be flushed first); false when
+// it reports an error.
+bool SyncFileToDisk(FILE* file);
+// Has the system put a folder's entries on disk, so a rename in it lasts; true where there is no such step.
+bool SyncFolderToDisk(const char* folder);

@@ -1,6 +1,8 @@
-// The file functions' POSIX part: file identity by device and inode, listings by glob, positioned reads.
+// The file functions' POSIX part: file identity by device and inode, listings by glob, positioned reads,
+// syncs of files and folders.
 #include "data/NFileIOPlatform.h"
 
+#include <fcntl.h>
 #include <glob.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +19,21 @@ bool IsSameFileOnDisk(const char* first, const char* second)
 	    stat(second, &b) != 0)
 		return false;
 	return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool SyncFileToDisk(FILE* file)
+{
+	return fsync(fileno(file)) == 0;
+}
+
+bool SyncFolderToDisk(const char* folder)
+{
+	const int descriptor = open(folder, O_RDONLY | O_DIRECTORY);
+	if (descriptor < 0)
+		return false;
+	const bool bSynced = fsync(descriptor) == 0;
+	close(descriptor);
+	return bSynced;
 }
 
 bool IsReadablePath(const char* path)

@@ -1,5 +1,5 @@
 // The file functions' Win32 part: file identity by volume and file index, listings by FindFirstFile,
-// positioned reads.
+// positioned reads, flushes to disk.
 #include "data/NFileIOPlatform.h"
 
 #include <windows.h>
@@ -31,6 +31,17 @@ bool IsSameFileOnDisk(const char* first, const char* second)
 		return false;
 	return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
 	       a.nFileIndexLow == b.nFileIndexLow;
+}
+
+bool SyncFileToDisk(FILE* file)
+{
+	return _commit(_fileno(file)) == 0;
+}
+
+bool SyncFolderToDisk(const char*)
+{
+	// The C library offers no sync of a folder here; the file's own flush is what it has.
+	return true;
 }
 
 bool IsReadablePath(const char* path)

@@ -7,6 +7,7 @@
 #include "core/NAscii.h"
 #include "data/NFileIO.h"
 #include "data/NLittleEndian.h"
+#include "data/NWholeFileWriter.h"
 
 using namespace NLittleEndian;
 
@@ -585,29 +586,24 @@ bool NPackFile::WriteOutFileHeaderAndDirectory()
 	if (!bOk)
 		return false;
 
-	// The pack ends right after its directory. The cut copy goes to a temporary file first and is renamed
-	// over the pack only once it is complete, so a failed write never leaves a broken or empty pack behind.
+	// The pack ends right after its directory. The cut copy goes to a temporary file first and replaces the
+	// pack only once it is complete and on disk, so a failed write never leaves a broken or empty pack behind.
 	const uint32_t newLength = Header.DirectoryOffset + Directory.Count * NPackFileContent::EntryBytes;
 	char* bytes = new char[newLength > 0 ? newLength : 1];
 	bOk = fseek(File, 0, SEEK_SET) == 0 && fread(bytes, 1, newLength, File) == newLength;
 
-	char* tempPath = StringCat(Path, ".tmp");
-	FILE* temp = bOk ? fopen(tempPath, "wb") : nullptr;
+	NWholeFileWriter writer(Path);
+	FILE* temp = bOk ? writer.Create() : nullptr;
 	bOk = temp != nullptr && fwrite(bytes, 1, newLength, temp) == newLength;
-	if (temp != nullptr && fclose(temp) != 0)
-		bOk = false;
 	delete[] bytes;
 	if (bOk)
 	{
 		fclose(File);
 		File = nullptr;
-		bOk = rename(tempPath, Path) == 0;
+		bOk = writer.Commit();
 		File = fopen(Path, "r+b");
 		if (File == nullptr)
 			bOk = false;
 	}
-	if (!bOk)
-		remove(tempPath);
-	NString::SafeStringDelete(tempPath);
 	return bOk;
 }

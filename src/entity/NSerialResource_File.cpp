@@ -14,6 +14,7 @@
 #include "data/NFileIO.h"
 #include "data/NLittleEndian.h"
 #include "data/NPath.h"
+#include "data/NWholeFileWriter.h"
 #include "entity/NLiveEntityHost.h"
 #include "entity/NSaveBuildHost.h"
 
@@ -286,8 +287,8 @@ bool NSerialResource::FillOutNSDFilename(char* destination, const NPlayerProfile
 	// The path must fit the callers' buffers whole; a cut path would name another file.
 	if (path.GetLength() > MaxPathLength)
 	{
-		NLogDevErrorf("Dev Error: save path too long (%d characters, at most %d): %s\n", path.GetLength(),
-		              MaxPathLength, path.getString());
+		NLogDevErrorf("save path too long (%d characters, at most %d): %s", path.GetLength(), MaxPathLength,
+		              path.getString());
 		return false;
 	}
 	std::memcpy(destination, path.getString(), size_t(path.GetLength()) + 1);
@@ -298,13 +299,13 @@ bool NSerialResource::SaveToDisk(const char* path)
 {
 	if (!IsUsablePath(path))
 		return false;
-	// The new file is written beside the old one and renamed over it only once it is complete, so
-	// a failed or interrupted write never costs the last good save.
-	const std::string temporary = std::string(path) + ".new";
-	FILE* file = std::fopen(temporary.c_str(), "wb");
+	// The new file is written beside the old one and replaces it only once it is complete and on disk,
+	// so a failed or interrupted write never costs the last good save.
+	NWholeFileWriter writer(path);
+	FILE* file = writer.Create();
 	if (file == nullptr)
 	{
-		NLogDevErrorf("Dev Error: cannot create save file %s\n", temporary.c_str());
+		NLogDevErrorf("cannot create save file %s", writer.TemporaryPath());
 		return false;
 	}
 	const uint32_t engine = NSaveBuildHost::CallGetEngineChangelist();
@@ -326,15 +327,9 @@ bool NSerialResource::SaveToDisk(const char* path)
 				bOk = WritePackage(file, it.GetKey(), it.GetValue());
 		}
 	}
-	if (std::fflush(file) != 0 || std::ferror(file) != 0)
-		bOk = false;
-	if (std::fclose(file) != 0)
-		bOk = false;
-	// rename replaces the old file in one step; the old file stays whole until then.
-	if (!bOk || std::rename(temporary.c_str(), path) != 0)
+	if (!bOk || !writer.Commit())
 	{
-		NLogDevErrorf("Dev Error: cannot write save file %s; the previous file is kept\n", path);
-		std::remove(temporary.c_str());
+		NLogDevErrorf("cannot write save file %s; the previous file is kept", path);
 		return false;
 	}
 	return true;

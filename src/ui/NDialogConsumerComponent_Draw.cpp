@@ -160,7 +160,7 @@ NVec2 NDialogConsumerComponent::MeasureContent(const DialogPanelInfo& panel, con
 	{
 		// The measure writes the wrapped lines' breaks into the text; what did not fit waits for the next
 		// page.
-		NString measured(MainText.getString());
+		NString measured(MainText);
 		float width = 0.0f;
 		float height = 0.0f;
 		const char* rest = font->MeasureText_Legacy(measured.getString(), measured.GetLength(), width, height, 1.0f,
@@ -168,7 +168,7 @@ NVec2 NDialogConsumerComponent::MeasureContent(const DialogPanelInfo& panel, con
 		const int restAt = rest != nullptr ? static_cast<int>(rest - measured.getString()) : measured.GetLength();
 		OverflowText =
 		    measured.Mid(static_cast<unsigned>(restAt), static_cast<unsigned>(measured.GetLength() - restAt));
-		MainText = NString(measured.getString());
+		MainText = measured;
 		textSize = NVec2(width, height);
 	}
 	if (MainText == " ")
@@ -341,7 +341,7 @@ void NDialogConsumerComponent::DrawContent(const DialogPanelInfo& panel, const N
 		return;
 	float dw = 0.0f;
 	float dh = 0.0f;
-	NString measured(description.getString());
+	NString measured(description);
 	const char* rest = font->MeasureText_Legacy(measured.getString(), measured.GetLength(), dw, dh, 1.0f, 1.0f,
 	                                            w - 32.0f - iconW, iconW, 1.0f, false);
 	const int restAt = rest != nullptr ? static_cast<int>(rest - measured.getString()) : measured.GetLength();

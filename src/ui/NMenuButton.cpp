@@ -82,7 +82,7 @@ void NMenuButton::SetText(const NString& text)
 		const float lineHeight = Font->HeaderWords[0] * Scale;
 		Font->MeasureText_Legacy(copy.data(), length, width, height, Scale, Scale, WrapWidth,
 		                         lineHeight * static_cast<float>(length + 1), 1.0f, true);
-		Text = NString(copy.data());
+		Text = NString(copy.data(), length);
 	}
 	UpdateInternal();
 }

@@ -31,17 +31,16 @@ TEST(NStringMgr, EmptyFormatGivesAOneByteBuffer)
 	NStringMgr::GetInstance()->update();
 }
 
-TEST(NStringMgr, TextEndingInACutImageCodeIsMeasuredInsideItsBuffer)
+TEST(NStringMgr, TextEndingInACutImageCodeIsMeasuredToItsZero)
 {
 	// "%s" stops at the first zero byte, so formatting a text that holds an image code with zero id bytes
-	// leaves the code cut at the end. Rebuilding an NString from the result steps over the code's 12 bytes
-	// whole: they must be zeros inside the buffer.
+	// leaves the code cut at the end. An NString rebuilt from the result ends at that zero byte.
 	const char code[] = {0x7F, 5, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0};
 	const struct
 	{
 		const char* Label;
 		const char* Formatted;
-		std::string Kept; // the bytes before the measure steps onto the zeros
+		std::string Kept; // the bytes before the text's zero byte
 	} cases[] = {
 	    {"a 0x7F as the last byte", Text("%s\x7F", "ab"), "ab\x7F"},
 	    {"a code cut at its first zero byte", Text("[%s", code), "[\x7F\x05"},
@@ -49,11 +48,8 @@ TEST(NStringMgr, TextEndingInACutImageCodeIsMeasuredInsideItsBuffer)
 	for (const auto& c : cases)
 	{
 		const NString rebuilt(c.Formatted);
-		const int codeStart = static_cast<int>(c.Kept.find('\x7F'));
-		ASSERT_EQ(rebuilt.GetLength(), codeStart + NString::ImageCodeBytes) << c.Label;
-		EXPECT_EQ(std::string(rebuilt.getString(), size_t(rebuilt.GetLength())),
-		          c.Kept + std::string(size_t(rebuilt.GetLength()) - c.Kept.size(), '\0'))
-		    << c.Label;
+		ASSERT_EQ(rebuilt.GetLength(), static_cast<int>(c.Kept.size())) << c.Label;
+		EXPECT_EQ(std::string(rebuilt.getString(), size_t(rebuilt.GetLength())), c.Kept) << c.Label;
 	}
 	NStringMgr::GetInstance()->update();
 }

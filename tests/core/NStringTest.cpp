@@ -295,8 +295,9 @@ TEST(NString, ImageCodesWithZeroBytesKeepTheirLengths)
 	EXPECT_EQ(joined.GetLength(), 15);
 	EXPECT_EQ(joined.GetPercLength(), 3);
 	EXPECT_EQ(Bytes(joined.Right(1)), "b");
-	EXPECT_EQ(NString::StrLen(joined.getString()), 15);
-	EXPECT_EQ(NString(joined.getString()).GetLength(), 15) << "building from the raw text steps over the code";
+	EXPECT_EQ(NString::StrLenBounded(joined.getString(), joined.GetLength()), 15);
+	EXPECT_EQ(NString(joined.getString(), joined.GetLength()).GetLength(), 15)
+	    << "building from the raw text within its length steps over the code";
 	EXPECT_EQ(joined.PercToRealLen(2), 14);
 	NString appended("a");
 	appended += code;
@@ -336,42 +337,111 @@ TEST(NString, ImageCodesCutShortNeverReadPastTheText)
 	EXPECT_EQ((tail + "rs").GetPercLength(), 4) << "text after a cut code counts normally";
 }
 
-TEST(NString, RawTextOfACutCodeIsMeasuredInsideItsStorage)
+TEST(NString, RawTextOfACutCodeIsRebuiltToItsOwnLength)
 {
 	// Damaged input can leave a text whose last bytes begin an image code. Other code rebuilds texts from
-	// the raw bytes, and that measure steps over the code whole: it must land on zeros inside the storage.
+	// the raw bytes: the measure ends at the text's zero byte, never in the zeros after it.
 	const char bytes[] = {'a', 'b', 0x7F, 1, 2, 3, 4, 5, 6, 7, 8, 0, 0, 0, 0};
 	const struct
 	{
 		const char* Label;
 		NString Text;
-		int RebuiltLength; // the bytes before the 0x7F and a whole code
 	} cases[] = {
-	    {"cut by Left", NString(bytes, 15).Left(5), 15},
-	    {"built with a count", NString(bytes, 3), 15},
-	    {"joined", NString("q") + NString("\x7F", 1), 14},
+	    {"cut by Left", NString(bytes, 15).Left(5)},
+	    {"built with a count", NString(bytes, 3)},
+	    {"joined", NString("q") + NString("\x7F", 1)},
 	    {"appended",
 	     []
 	     {
 		     NString text("q");
 		     text += NString("\x7F", 1);
 		     return text;
-	     }(),
-	     14},
+	     }()},
+	    {"built from a literal", NString("ab\x7F")},
 	};
 	for (const auto& c : cases)
 	{
-		const int length = c.Text.GetLength();
 		const NString rebuilt(c.Text.getString());
-		EXPECT_EQ(rebuilt.GetLength(), c.RebuiltLength) << c.Label;
-		EXPECT_EQ(Bytes(rebuilt.Left(length)), Bytes(c.Text)) << c.Label;
-		EXPECT_EQ(Bytes(rebuilt.Right(rebuilt.GetLength() - length)),
-		          std::string(size_t(c.RebuiltLength - length), '\0'))
-		    << c.Label << ": zeros after the stored bytes";
-		EXPECT_EQ(NString::StrLen(c.Text.getString()), c.RebuiltLength) << c.Label;
+		EXPECT_EQ(rebuilt.GetLength(), c.Text.GetLength()) << c.Label;
+		EXPECT_EQ(Bytes(rebuilt), Bytes(c.Text)) << c.Label;
+		EXPECT_EQ(NString::StrLen(c.Text.getString()), c.Text.GetLength()) << c.Label;
 		const NHashedString hashed(c.Text.getString(), false);
-		EXPECT_EQ(NString(hashed).GetLength(), c.RebuiltLength) << c.Label << ": through the hashed form";
+		EXPECT_EQ(NString(hashed).GetLength(), c.Text.GetLength()) << c.Label << ": through the hashed form";
 	}
+}
+
+TEST(NString, ImageCodeMeasuresReadNothingPastTheirText)
+{
+	// Each row's bytes sit in an allocation of exactly their size, so the sanitizer build sees any byte read
+	// beyond. By pointer only the bytes up to the first zero are known to be there; within the allocation's
+	// size a code whose bytes are all inside counts whole.
+	struct Case
+	{
+		std::string What;
+		std::string Bytes;
+		int ByPointer; // the length measured from the pointer alone
+		int InSize;    // the length measured within the allocation
+	};
+	// A code's 12 bytes after 0x7F: two ids, the no-override flag and three reserved zero bytes.
+	const std::string code =
+	    std::string("\x7F", 1) + testsupport::U32(0x00000123) + testsupport::U32(0x00000945) + std::string(4, '\0');
+	const std::string noZeros("\x7F\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1A\x1B", 12);
+	std::vector<Case> cases = {
+	    {"plain text", std::string("abc\0", 4), 3, 3},
+	    {"a whole code between letters", "a" + code + std::string("b\0", 2), 4, 15},
+	    {"a code with zero id bytes inside a padded field", "a" + code + "b" + std::string(9, '\0'), 4, 15},
+	    {"a 0x7F before a field's zero padding", std::string("x\x7F", 2) + std::string(14, '\0'), 2, 2},
+	};
+	// The code cut by the text's zero byte at each of its 12 positions after the 0x7F. Within the size, a zero
+	// at the last position completes a code (its reserved bytes are zero), which then counts whole.
+	for (int k = 1; k <= 12; ++k)
+	{
+		const std::string bytes = "ab" + noZeros.substr(0, size_t(k)) + std::string(1, '\0');
+		cases.push_back({"a code cut at byte " + std::to_string(k), bytes, k + 2, k < 12 ? k + 2 : k + 3});
+	}
+	for (const Case& c : cases)
+	{
+		const int size = static_cast<int>(c.Bytes.size());
+		std::unique_ptr<char[]> bytes(new char[size_t(size)]);
+		std::memcpy(bytes.get(), c.Bytes.data(), size_t(size));
+		const char* text = bytes.get();
+
+		EXPECT_EQ(NString::StrLen(text), c.ByPointer) << c.What;
+		const NString byPointer(text);
+		EXPECT_EQ(byPointer.GetLength(), c.ByPointer) << c.What;
+		EXPECT_EQ(Bytes(byPointer), c.Bytes.substr(0, size_t(c.ByPointer))) << c.What;
+		char* copy = StringCopy(text, -1);
+		EXPECT_EQ(std::string(copy, size_t(c.ByPointer) + 1), c.Bytes.substr(0, size_t(c.ByPointer)) + '\0') << c.What;
+		delete[] copy;
+		char* joined = StringCat(text, "z");
+		EXPECT_EQ(std::string(joined, size_t(c.ByPointer) + 2), c.Bytes.substr(0, size_t(c.ByPointer)) + "z" + '\0')
+		    << c.What;
+		delete[] joined;
+		EXPECT_EQ((NString("<") + text).GetLength(), c.ByPointer + 1) << c.What;
+		EXPECT_TRUE(byPointer == text) << c.What;
+		EXPECT_TRUE(byPointer ^ text) << c.What;
+
+		const NString inSize(text, size);
+		EXPECT_EQ(inSize.GetLength(), c.InSize) << c.What;
+		EXPECT_EQ(NString::StrLenBounded(text, size), c.InSize) << c.What;
+		EXPECT_EQ(Bytes(inSize), c.Bytes.substr(0, size_t(c.InSize))) << c.What;
+		// A longer string compared with the shorter text stops at the text's zero byte.
+		EXPECT_FALSE((inSize + "tail") == text) << c.What;
+		EXPECT_FALSE((inSize + "tail") ^ text) << c.What;
+	}
+}
+
+TEST(NString, ACutCodeOfTheReportsIsMeasuredToItsZero)
+{
+	// "ab", 0x7F and its zero byte in an array of four bytes, measured by pointer.
+	std::unique_ptr<char[]> heap(new char[4]{'a', 'b', 0x7F, 0});
+	EXPECT_EQ(NString::StrLen(heap.get()), 3);
+	EXPECT_EQ(NString(heap.get()).GetLength(), 3);
+	// A string rebuilt from another's text that ends in 0x7F.
+	const NString first("ab\x7F");
+	ASSERT_EQ(first.GetLength(), 3);
+	EXPECT_EQ(NString(first.getString()).GetLength(), 3);
+	EXPECT_EQ(NString(first.getString()).GetPercLength(), 3);
 }
 
 TEST(NString, AFixedSizeFieldIsMeasuredWithinItself)
@@ -390,8 +460,8 @@ TEST(NString, AFixedSizeFieldIsMeasuredWithinItself)
 	NString assigned;
 	assigned = field->Name;
 	EXPECT_EQ(assigned.GetLength(), 7);
-	// Through the raw text the copy is measured within its own storage.
-	EXPECT_EQ(NString(assigned.getString()).GetLength(), 19);
+	// Through the raw text the copy is measured to its zero byte.
+	EXPECT_EQ(NString(assigned.getString()).GetLength(), 7);
 
 	struct Case
 	{

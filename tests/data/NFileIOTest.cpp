@@ -227,14 +227,13 @@ TEST(NFileIO, OverlongStringsAreCutAndTheRestDropped)
 
 TEST(NFileIO, StringsEndingInACutImageCodeStayInsideTheBuffer)
 {
-	// The string is measured over the code's 12 bytes, which must be zeros: not the bytes of an earlier,
-	// longer string, not the end of the buffer for a string of the largest length kept.
+	// A string that ends in a 0x7F ends at its zero byte: never in the bytes of an earlier, longer string or
+	// past the end of the buffer for a string of the largest length kept.
 	testsupport::TempDir dir;
 	const std::string longest = std::string(1022, 'y') + "\x7F";
 	const std::string path =
 	    dir.Write("codes.bin", Prefixed(40, std::string(40, 'x')) + Prefixed(3, "ab\x7F") + Prefixed(1023, longest) +
 	                               Prefixed(40, std::string(40, 'x')) + Prefixed(2, "c\x7F"));
-	const std::string zeros(size_t(NString::ImageCodeBytes - 1), '\0');
 	auto bytes = [](const NString& text) { return std::string(text.getString(), size_t(text.GetLength())); };
 	FILE* in = std::fopen(path.c_str(), "rb");
 	ASSERT_NE(in, nullptr);
@@ -243,7 +242,7 @@ TEST(NFileIO, StringsEndingInACutImageCodeStayInsideTheBuffer)
 	EXPECT_EQ(bytes(ReadString(in)), "ab\x7F") << "after a longer string";
 	EXPECT_EQ(bytes(ReadString(in)), longest) << "at the end of the buffer";
 	EXPECT_EQ(bytes(NString(ReadHashedString(in, true))), std::string(40, 'x'));
-	EXPECT_EQ(bytes(NString(ReadHashedString(in, true))), "c\x7F" + zeros) << "the hashed form after a longer string";
+	EXPECT_EQ(bytes(NString(ReadHashedString(in, true))), "c\x7F") << "the hashed form after a longer string";
 	std::fclose(in);
 }
 

@@ -68,10 +68,10 @@ TEST(NINIFileParser, LongItemsParseWhole)
 	EXPECT_EQ(Parse(text), Pairs{longSection + "|" + longName + "|" + longValue});
 }
 
-TEST(NINIFile, ItemsEndingInACutImageCodeStayInsideTheirStorage)
+TEST(NINIFile, ItemsEndingInACutImageCodeEndAtTheirZero)
 {
-	// A damaged file may end an item with a 0x7F byte; the value is measured over the code's 12 bytes, which
-	// must be zeros: not the end of the item's storage, not the bytes of an earlier, longer item.
+	// A damaged file may end an item with a 0x7F byte; the value ends at its zero byte, never reaching the
+	// end of the item's storage or the bytes of an earlier, longer item.
 	const std::string longValue(300, 'v');
 	const struct
 	{
@@ -95,7 +95,7 @@ TEST(NINIFile, ItemsEndingInACutImageCodeStayInsideTheirStorage)
 		NString value;
 		ASSERT_TRUE(ini.GetEntry(NHashedString("S", false), NHashedString(c.Name, false), value)) << c.Label;
 		const std::string bytes(value.getString(), size_t(value.GetLength()));
-		EXPECT_EQ(bytes, c.Prefix + "\x7F" + std::string(size_t(NString::ImageCodeBytes - 1), '\0')) << c.Label;
+		EXPECT_EQ(bytes, c.Prefix + "\x7F") << c.Label;
 	}
 }
 

@@ -17,9 +17,11 @@
 
 #include "core/NEntity.h"
 #include "data/NFileIO.h"
+#include "data/NWholeFileWriter.h"
 #include "entity/FakeSaveBuildHost.h"
 #include "entity/NLiveEntityHost.h"
 #include "support/Bytes.h"
+#include "support/LogCapture.h"
 #include "support/Mutations.h"
 #include "support/TestSupport.h"
 
@@ -153,7 +155,7 @@ TEST_F(SaveFileTest, EmptyStoreWritesTheFortyByteFile)
 	EXPECT_EQ(bytes.substr(12), expected.substr(12)) << "changelists, one set \"NULL\", counter, no packages";
 	EXPECT_GE(U32At(bytes, 8), before);
 	EXPECT_LE(U32At(bytes, 8), after) << "the save time";
-	EXPECT_FALSE(Exists(path + ".new")) << "no temporary file left";
+	EXPECT_FALSE(Exists(path + ".tmp")) << "no temporary file left";
 }
 
 TEST_F(SaveFileTest, PackagesAreWrittenWithTheirBodyLength)
@@ -372,9 +374,68 @@ TEST_F(SaveFileTest, InterruptedSaveKeepsTheOldFile)
 	EXPECT_EQ(WEXITSTATUS(status), 1) << "Save reports the failed write";
 
 	EXPECT_EQ(ReadFile(path), oldBytes) << "the old save file is untouched";
-	EXPECT_FALSE(Exists(std::string(path) + ".new")) << "the partial file is removed";
+	EXPECT_FALSE(Exists(std::string(path) + ".tmp")) << "the partial file is removed";
 	Store().Load(Slot1, Game);
 	EXPECT_EQ(Contents(Store()), old) << "the old save still loads whole";
+}
+
+// The system's file steps, but a flush to disk always fails (a full or failing disk).
+class RefusedFlush final : public NWholeFileSteps
+{
+public:
+	RefusedFlush() { InstallForTests(this); }
+	~RefusedFlush() override { InstallForTests(nullptr); }
+	bool Flush(FILE*) override { return false; }
+};
+
+// The log line holding needle, without the logger's time stamp; empty when there is none.
+std::string LoggedLine(const std::string& log, const std::string& needle)
+{
+	const size_t at = log.find(needle);
+	if (at == std::string::npos)
+		return std::string();
+	const size_t begin = log.rfind("\r\n", at);
+	const size_t start = begin == std::string::npos ? 0 : begin + 2;
+	const size_t stamp = log.find(": ", start);
+	const size_t end = log.find("\r\n", at);
+	return log.substr(stamp + 2, end - stamp - 2);
+}
+
+// A save whose bytes cannot be put on disk before they would replace the old file keeps the old file.
+TEST_F(SaveFileTest, ASaveThatCannotReachTheDiskKeepsTheOldFile)
+{
+	FillStore();
+	ASSERT_TRUE(Store().Save(Slot1, Game));
+	char path[NFILEIO_PATH_SIZE];
+	ASSERT_TRUE(Store().FillOutNSDFilename(path, Slot1, Game, false));
+	const std::string oldBytes = ReadFile(path);
+	Store().SetSerialData(0x30, Package("More", "more"), gNullStr);
+	{
+		RefusedFlush steps;
+		EXPECT_FALSE(Store().SaveToDisk(path)) << "the failed flush is reported";
+	}
+	EXPECT_EQ(ReadFile(path), oldBytes) << "the old save file is untouched";
+	EXPECT_FALSE(Exists(std::string(path) + ".tmp")) << "nothing is left beside it";
+	EXPECT_TRUE(Store().SaveToDisk(path));
+	EXPECT_NE(ReadFile(path), oldBytes) << "written once the flush works";
+}
+
+// Each failed save is one log line with the logger's own prefix.
+TEST_F(SaveFileTest, AFailedSaveSaysSoInOneLine)
+{
+	NLogCapture log;
+	const std::string missing = Home.File("missing/packages.nsd");
+	EXPECT_FALSE(Store().SaveToDisk(missing.c_str())) << "a folder that does not exist";
+	const std::string folder = Home.Write("folder.nsd/inside.txt", "kept");
+	const std::string target = Home.File("folder.nsd");
+	EXPECT_FALSE(Store().SaveToDisk(target.c_str())) << "a target the rename cannot replace";
+	EXPECT_EQ(ReadFile(folder), "kept");
+
+	const std::string text = log.Text();
+	EXPECT_EQ(LoggedLine(text, "cannot create save file"), "Dev Error: cannot create save file " + missing + ".tmp");
+	EXPECT_EQ(LoggedLine(text, "cannot write save file"),
+	          "Dev Error: cannot write save file " + target + "; the previous file is kept");
+	EXPECT_EQ(text.find("Dev Error: Dev Error"), std::string::npos) << text;
 }
 
 // The factory's registry as the store sees it: one living entity, GUID 0x10, whose hot loads are
