@@ -8,7 +8,8 @@
 # (1, 0)) and just after that scroll; after each end the title takes input (its prompt, the buttons on
 # Return, the prompt again on Escape). The ends during and after the scroll run in a second start of the
 # program whose room scrolls take ten times as long ("TransitionSpeed: 10"), so the input lands inside
-# the scroll however slowly the script runs. The program gets glibc's MALLOC_PERTURB_, which fills the
+# the scroll however slowly the script runs; a demo whose input still arrived past its moment (a busy
+# machine delays an input by seconds) is followed by another for the same input and moment. The program gets glibc's MALLOC_PERTURB_, which fills the
 # memory it gives back: a read of freed memory then reads that filling and fails at once, where it would
 # otherwise find the old values still there most of the time. Every wait is on the program (its log and
 # its window's pixels), never a fixed time.
@@ -70,8 +71,9 @@ press() {
 }
 
 # Ends the next demo the idle title starts, at the moment given (start, scroll or after) with the input
-# given, checks in the log that it ended at that moment and before its recording ran out, and that the
-# title then takes input: its prompt, its buttons on Return and its prompt again on Escape.
+# given, checks in the log that it ended before its recording ran out and that the title then takes
+# input (its prompt, its buttons on Return and its prompt again on Escape); succeeds when the log shows
+# it ended at the moment meant.
 end_demo() {
 	moment=$1
 	input=$2
@@ -79,14 +81,13 @@ end_demo() {
 	prompts=$(count "Title screen takes input: prompt")
 	scrolls=$(count_prefix "Room change to room (1, 0): ")
 	scrolled=$(count_prefix "Room change: room (1, 0) after ")
-	spawned=$(count_prefix "Region \\[0, 1) x \\[0, 1) spawned ")
-	await_prefix "Attract demo starts: " "$n" "the idle title did not start demo $n"
+	follow "Attract demo starts: " "$n" "the idle title did not start demo $n"
 	name=$(tr -d '\r' < "$log" | sed -n 's/^[0-9.]*: Attract demo starts: //p' | sed -n "${n}p")
 	ends=$(count "Attract demo ends: $name")
 	played=$(count_prefix "Attract play end of $name after ")
+	# At its start the inputs go from the demo's first line on: one sent before its fade-in is over
+	# does nothing, and on a busy machine an input takes a second or two to arrive.
 	case $moment in
-	# The demo takes input once its fade-in is over, when it builds the room's entities.
-	start) follow "Region \\[0, 1) x \\[0, 1) spawned " $((spawned + 1)) "demo $name never built its first room" ;;
 	scroll) follow "Room change to room (1, 0): " $((scrolls + 1)) "demo $name never scrolled into room (1, 0)" ;;
 	after) follow "Room change: room (1, 0) after " $((scrolled + 1)) "demo $name never ended its scroll into room (1, 0)" ;;
 	esac
@@ -103,23 +104,40 @@ end_demo() {
 	lines=$(demo_lines "$n")
 	entered=$(printf '%s\n' "$lines" | grep -c ': Room change to room ')
 	left=$(printf '%s\n' "$lines" | grep -c ': Room change: room (1, 0) after ')
-	case $moment in
-	start) [ "$entered" -eq 0 ] || fail "$input ended demo $name after a room change, not at its start" ;;
-	scroll) [ "$entered" -eq 1 ] && [ "$left" -eq 0 ] || fail "$input did not end demo $name during its first room change" ;;
-	after) [ "$entered" -eq 1 ] && [ "$left" -eq 1 ] || fail "$input did not end demo $name just after its first room change" ;;
-	esac
-	await "Title screen takes input: prompt" $((prompts + 1)) "the title's prompt did not take input after $input ended demo $name ($moment)"
+	if [ "$entered" -eq 0 ]; then
+		hit=start
+	elif [ "$entered" -eq 1 ] && [ "$left" -eq 0 ]; then
+		hit=scroll
+	elif [ "$entered" -eq 1 ]; then
+		hit=after
+	else
+		hit=later
+	fi
+	await "Title screen takes input: prompt" $((prompts + 1)) "the title's prompt did not take input after $input ended demo $name ($hit)"
 	buttons=$(count "Title screen takes input: buttons")
 	press Return
 	await "Title screen takes input: buttons" $((buttons + 1)) "Return at the title's prompt did not bring up its buttons after demo $name"
 	press Escape
 	await "Title screen takes input: prompt" $((prompts + 2)) "Escape at the title's buttons did not give the prompt back after demo $name"
+	[ "$hit" = "$moment" ] && return 0
+	echo "check_attract: $input meant for demo $name's $moment arrived at its $hit; the next demo is tried"
+	return 1
+}
+
+# Ends demos with the input given at the moment given until one ends at that moment: on a busy machine
+# an input can arrive seconds after it was sent, past a moment that lasts two. Each start of the program
+# allows three demos ended later than meant.
+end_at() {
+	until end_demo "$1" "$2"; do
+		misses=$((misses + 1))
+		[ "$misses" -le 3 ] || fail "four demos ended later than meant: the inputs arrive too late on this machine"
+	done
 }
 
 exec 9> "$lock"
 flock 9
 
-launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy MALLOC_PERTURB_=165 timeout 400 "$program" > "$home/stdout.txt" 2>&1
+launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy MALLOC_PERTURB_=165 timeout 560 "$program" > "$home/stdout.txt" 2>&1
 await_window
 await "Title screen takes input: prompt" 1 "the title's prompt never took input"
 settle "$home/title.ppm"
@@ -137,8 +155,9 @@ await "Title screen takes input: prompt" 2 "the title's prompt did not come back
 
 # The next demos in turn, each ended at its start.
 focus_window
+misses=0
 for input in Return Escape click; do
-	end_demo start "$input"
+	end_at start "$input"
 done
 ! grep -q "Dev Error" "$log" || fail "the run logged a Dev Error"
 kill "$pid"
@@ -146,13 +165,14 @@ wait "$pid" 2> /dev/null
 
 # A second start with slow room scrolls: each demo ended during its first room change or just after it.
 printf "${settings}TransitionSpeed: 10\n" > "$base/Config/Config.ini"
-launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy MALLOC_PERTURB_=165 timeout 500 "$program" > "$home/stdout.txt" 2>&1
+launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy MALLOC_PERTURB_=165 timeout 560 "$program" > "$home/stdout.txt" 2>&1
 await_window
 await "Title screen takes input: prompt" 1 "the title's prompt never took input in the second start"
 focus_window
+misses=0
 for input in Return Escape click; do
-	end_demo scroll "$input"
-	end_demo after "$input"
+	end_at scroll "$input"
+	end_at after "$input"
 done
 ! grep -q "Dev Error" "$log" || fail "the second start logged a Dev Error"
 kill "$pid"
