@@ -71,6 +71,15 @@ template <class V> V& Slot(NUtilMap<NUtilMap<V, int>, int>& map, NUtilMap<V, int
 	return *column(y);
 }
 
+// Whether the region is one of the list's entries.
+bool ListHolds(const NUtilVector<ScrollRegion>& regions, const ScrollRegion* region)
+{
+	for (uint32_t i = 0; i < regions.Count; ++i)
+		if (&regions.Data[i] == region)
+			return true;
+	return false;
+}
+
 } // namespace
 
 TavrinRoom::TavrinRoom()
@@ -366,6 +375,11 @@ void TavrinWorld::Reset()
 	CrumblingTiles.clear();
 	RevivingTiles.clear();
 	DoorLinks.clear();
+	// The current region is an entry of the lists just emptied. Kept, it would be read once more after
+	// its memory is gone: the end of a game (and of the attract demo) resets the world, and that frame
+	// still draws the rooms it showed, whose animated tiles look up the region's sub-palettes, and the
+	// title's opening then ends a room scroll still running, which spawns the region's opportunities.
+	CurrentRegion = nullptr;
 }
 
 TavrinPrefab& TavrinWorld::PrefabSlot(int32_t x, int32_t y)
@@ -381,6 +395,9 @@ TavrinRoom& TavrinWorld::RoomSlot(int32_t x, int32_t y)
 void TavrinWorld::ResetForNewProcGen()
 {
 	KeepNodes(Rooms, SpareRooms);
+	// A generated region goes with its list (see Reset); a region of the map stays.
+	if (ListHolds(GeneratedRegions, CurrentRegion))
+		CurrentRegion = nullptr;
 	GeneratedRegions.clear();
 	DoorLinks.clear();
 }

@@ -104,10 +104,12 @@ public:
 	// generation left, so regenerating allocates nothing).
 	TavrinRoom& RoomSlot(int32_t x, int32_t y);
 
-	// Empties the prefabs, rooms, region lists, tile lists and door links of the loaded map; the palette
-	// data, the session's records, CurrentRect and CurrentRegion stay.
+	// Empties the prefabs, rooms, region lists, tile lists and door links of the loaded map and forgets
+	// CurrentRegion (an entry of those lists); the palette data, the session's records and CurrentRect
+	// stay.
 	void Reset();
-	// Empties what one generation attempt builds: Rooms, GeneratedRegions and DoorLinks.
+	// Empties what one generation attempt builds: Rooms, GeneratedRegions and DoorLinks; forgets
+	// CurrentRegion when it is one of GeneratedRegions.
 	void ResetForNewProcGen();
 	// Frees every palette's collision grid and empties Palettes, tells the dynamic world entity, empties
 	// the tile lists and forgets CurrentRegion.
@@ -161,7 +163,7 @@ public:
 	float CurrentRegionExtent[4] = {};
 	// The region being played in room coordinates, right and bottom exclusive.
 	RECT CurrentRect;
-	// Points into MapRegions or GeneratedRegions; owns nothing.
+	// Points into MapRegions or GeneratedRegions; owns nothing, and is forgotten when its list is emptied.
 	ScrollRegion* CurrentRegion = nullptr;
 	NUtilVector<ProcGenDetails> SessionDetails;
 	// Why the last session planning or map generation refused its inputs (the message shown when a run

@@ -334,6 +334,36 @@ TEST(TavrinWorldReset, ResetDropsPrefabsProcGenResetKeepsThem)
 	EXPECT_EQ(world.CurrentRegion, nullptr);
 }
 
+// The current region points into a region list: whatever empties that list forgets it, or the next
+// frame's world meshes read the sub-palette map of a freed region (the end of a game or of the attract
+// demo resets the world while the rooms it showed are drawn once more).
+TEST(TavrinWorldReset, EmptyingTheRegionListsForgetsTheCurrentRegion)
+{
+	struct Case
+	{
+		const char* Name;
+		bool bGenerated;
+		void (TavrinWorld::*Empty)();
+		bool bForgotten;
+	};
+	const Case cases[] = {
+	    {"Reset, a map's region", false, &TavrinWorld::Reset, true},
+	    {"Reset, a generated region", true, &TavrinWorld::Reset, true},
+	    {"ResetForNewProcGen, a generated region", true, &TavrinWorld::ResetForNewProcGen, true},
+	    {"ResetForNewProcGen, a map's region (the map stays)", false, &TavrinWorld::ResetForNewProcGen, false},
+	};
+	for (const Case& c : cases)
+	{
+		TavrinWorld world;
+		world.MapRegions.push(ScrollRegion());
+		world.GeneratedRegions.push(ScrollRegion());
+		ScrollRegion* region = c.bGenerated ? &world.GeneratedRegions.Data[0] : &world.MapRegions.Data[0];
+		world.CurrentRegion = region;
+		(world.*c.Empty)();
+		EXPECT_EQ(world.CurrentRegion, c.bForgotten ? nullptr : region) << c.Name;
+	}
+}
+
 TEST(TavrinWorldReset, ClearMapDataFreesGridsOnceAndTellsTheDynamicWorld)
 {
 	FakeWorldOnlyHost game;
