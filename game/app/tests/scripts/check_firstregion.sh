@@ -9,18 +9,23 @@
 # The player walks out of the Intro's room into the first region that spawns entities, as the log lists
 # them ("Region [x0, x1) x [y0, y1) spawned n of its n opportunities", each "spawned at (x, y): name");
 # with the seed below, rooms 1 to 3 of the City's first row: two rats, one on the floor coming at the
-# player, one in a pool further on, crates on the way. A small policy plays it from the window's pixels:
-# Right held; a rat on the player's level in sight ahead (its grey body) makes the player stand and, within
-# 100 units, tap E (Interact swings the sword) again and again until a hit knocks it off, stepping after it
-# when it walks away; a rat behind within reach is faced and struck; a pit of spikes ahead (their pale
-# teeth) is crept up to and jumped; when the picture stands still while Right is held (a step, a crate)
-# the player jumps, with a second jump in the air when once is not enough. It ends when every enemy the
-# region spawned has taken its last hit (the log's "Hit: <name>, 0.0 health left" or "gone") and the
-# player has left the region (a room change to a room outside it). The player must not die; the bites it
-# took (the log's "Contact: <name> hurt the player") are reported with the HUD's hearts.
+# player, one in a pool further on, crates on the way. A small policy plays it from the window's pixels
+# and the log. A reading of the window takes seconds on a loaded machine, so the player stands while the
+# script reads it and moves only in presses of a bounded length: walks to the right while nothing is in
+# the way. A rat on the player's level (its grey body) cannot pass the player, so its side holds however
+# long a reading takes: beyond 100 units the player steps towards it; within them it faces the rat and
+# stands, tapping E (Interact swings the sword) again and again, until the log tells of a hit on an
+# enemy or a bite, or of twelve swings ("Player attack: ..." lines, the game's own clock) without either,
+# when it steps after the rat. A pit of spikes ahead (their pale teeth) is crept up to and jumped; when
+# the picture stands still after walks (a step, a crate) the player jumps, with a second jump in the air
+# when once is not enough. It ends when every enemy the region spawned has taken its last hit (the log's
+# "Hit: <name>, 0.0 health left" or "gone") and the player has left the region (a room change to a room
+# outside it). The player must not die; the bites it took (the log's "Contact: <name> hurt the player")
+# are reported with the HUD's hearts.
 # With TAVRIN_FIRSTREGION_SHOTS=<folder> every screenshot the policy reads, its readings and the log are
 # kept there.
-# Every wait is on the program (its log, its window's pixels), never a fixed time.
+# Every wait is on the program (its log, its window's pixels), never a fixed time; the presses' lengths
+# are the only times the script sets.
 # Usage: check_firstregion.sh program defcook lockfile
 set -u
 program=$1
@@ -159,8 +164,9 @@ reads() { [ $(($1)) -ne 0 ]; }
 # What the game has told so far, read from its log in one pass: its swings ("Player attack: ..."), the
 # hits on enemies and the last ones (the log's "Hit: <name>, 0.0 health left" or "gone"), the bites
 # ("Contact: <name> hurt the player"), the player's death, and whether the player has left the region (a
-# room change to a room outside it; the region is known once its spawn line is read).
-x0=0 x1=1 y0=0 y1=1 attacks=0 hits=0 kills=0 bites=0 died=0 out=0
+# room change to a room outside it; the region is known once its spawn line is read), and whether the
+# player is in the region's first column of rooms.
+x0=0 x1=1 y0=0 y1=1 attacks=0 hits=0 kills=0 bites=0 died=0 out=0 first=0
 census() {
 	set -- $(awk -v x0="$x0" -v x1="$x1" -v y0="$y0" -v y1="$y1" '
 		{ sub(/\r$/, "") }
@@ -172,9 +178,10 @@ census() {
 		/^[0-9.]*: Room change: room \(/ {
 			split($0, f, /[(), ]+/)
 			if (f[5] + 0 < x0 || f[5] + 0 >= x1 || f[6] + 0 < y0 || f[6] + 0 >= y1) o = 1
+			first = f[5] + 0 == x0
 		}
-		END { print a + 0, h + 0, k + 0, n + 0, d + 0, o + 0 }' "$log")
-	attacks=$1 hits=$2 kills=$3 bites=$4 died=$5 out=$6
+		END { print a + 0, h + 0, k + 0, n + 0, d + 0, o + 0, first + 0 }' "$log")
+	attacks=$1 hits=$2 kills=$3 bites=$4 died=$5 out=$6 first=$7
 }
 # The program runs and the player has not died; reads the log (census) on the way.
 alive() {
@@ -225,10 +232,12 @@ stand() {
 	stands=$((stands + 1))
 	swinging
 	census
-	a0=$attacks h0=$hits b0=$bites
+	a0=$attacks h0=$hits b0=$bites k0=$kills
 	while :; do
 		alive "while the player stood swinging"
 		if [ "$hits" -gt "$h0" ] || [ "$bites" -gt "$b0" ]; then
+			# A rat killed: no more swings until a reading shows another.
+			[ "$kills" -eq "$k0" ] || calm
 			quiet=0
 			return 0
 		fi
@@ -257,6 +266,9 @@ jump() {
 exec 9> "$lock"
 flock 9
 
+# The player reads the window between its presses, a few seconds a reading on a loaded machine: the run
+# may take longer than the other checks' four minutes.
+run_limit=420
 run_to_first_room "$home/program/$(basename "$program")"
 line() { tr -d '\r' < "$log" | grep "^[0-9.]*: $1" | tail -n 1 | cut -d' ' -f2-; }
 case "$(line 'New game: ')" in
@@ -316,26 +328,30 @@ while :; do
 	last=
 	if reads 'ahead >= 0 && rise > -12 && rise < 12 && !(behind >= 0 && fall > -12 && fall < 12 && behind < ahead)'; then
 		# A rat ahead on the player's level. It cannot pass the player, so it stays on this side however
-		# far it walks while the script reads the window: the player faces it and stands, swinging, until
-		# the game tells of a hit or a bite. When a stand brings neither (the rat walks away), the player
-		# steps after it. Within 40 units the rat is the player's to wait for.
-		turn Right
-		if [ "$quiet" -ge 1 ] && reads 'ahead > 40'; then
+		# far it walks while the script reads the window. Beyond 100 units the player steps towards it;
+		# within them it faces it and stands, swinging, until the game tells of a hit or a bite. When a
+		# stand brings neither (the rat walks away), the player steps after it. Within 40 units the rat
+		# is the player's to wait for. The sword swings only then: a swing that strikes a wall or a crate
+		# and no enemy knocks the player back, towards the region's entrance.
+		# Near the region's entrance (where the view stands still at the room's edge, so the tunic's
+		# place on the screen is its place in the room) the player first steps away from it: a swing's
+		# knock back must not take it out of the region.
+		if reads 'ahead > 100' || { [ "$quiet" -ge 1 ] && reads 'ahead > 40'; } ||
+			{ [ "$first" = 1 ] && reads 'l < 160'; }; then
 			calm
 			step Right 0.3
 			creeps=$((creeps + 1))
 			last=$sig
 		fi
-		stand
+		reads 'ahead > 100' || { turn Right && stand; }
 	elif reads 'behind >= 0 && fall > -12 && fall < 12'; then
 		# A rat behind on the player's level: the same, facing left.
-		turn Left
-		if [ "$quiet" -ge 1 ] && reads 'behind > 40'; then
+		if reads 'behind > 100' || { [ "$quiet" -ge 1 ] && reads 'behind > 40'; }; then
 			calm
 			step Left 0.3
 			creeps=$((creeps + 1))
 		fi
-		stand
+		reads 'behind > 100' || { turn Left && stand; }
 	elif reads 'spike >= 0 && spike <= 100'; then
 		# Spikes ahead: up to them a step at a time, then over them at a jump with a second in the air.
 		calm
@@ -349,11 +365,11 @@ while :; do
 		fi
 		facing=right
 	else
-		# Nothing in the way: a walk, then a new reading. With no spikes in sight a walk of 1.2 s (about
-		# 100 units: a rat beyond the view's 160 units ahead cannot meet the player in it), else 0.6 s.
+		# Nothing in the way: a walk, then a new reading. With no spikes in sight a walk of 1.6 s (about
+		# 130 units, short of the view's 140 ahead of the player), else 0.6 s.
 		calm
 		quiet=0
-		if reads 'spike < 0'; then step Right 1.2; else step Right 0.6; fi
+		if reads 'spike < 0'; then step Right 1.6; else step Right 0.6; fi
 		walks=$((walks + 1))
 		last=$sig
 	fi
