@@ -165,8 +165,8 @@ reads() { [ $(($1)) -ne 0 ]; }
 # hits on enemies and the last ones (the log's "Hit: <name>, 0.0 health left" or "gone"), the bites
 # ("Contact: <name> hurt the player"), the player's death, and whether the player has left the region (a
 # room change to a room outside it; the region is known once its spawn line is read), and whether the
-# player is in the region's first column of rooms.
-x0=0 x1=1 y0=0 y1=1 attacks=0 hits=0 kills=0 bites=0 died=0 out=0 first=0
+# player is in the region's first column of rooms, and the count of room changes.
+x0=0 x1=1 y0=0 y1=1 attacks=0 hits=0 kills=0 bites=0 died=0 out=0 first=0 rooms=0
 census() {
 	set -- $(awk -v x0="$x0" -v x1="$x1" -v y0="$y0" -v y1="$y1" '
 		{ sub(/\r$/, "") }
@@ -176,12 +176,13 @@ census() {
 		/^[0-9.]*: Contact: .* hurt the player/ { n++ }
 		/^[0-9.]*: Death card: the player died/ { d = 1 }
 		/^[0-9.]*: Room change: room \(/ {
+			m++
 			split($0, f, /[(), ]+/)
 			if (f[5] + 0 < x0 || f[5] + 0 >= x1 || f[6] + 0 < y0 || f[6] + 0 >= y1) o = 1
 			first = f[5] + 0 == x0
 		}
-		END { print a + 0, h + 0, k + 0, n + 0, d + 0, o + 0, first + 0 }' "$log")
-	attacks=$1 hits=$2 kills=$3 bites=$4 died=$5 out=$6 first=$7
+		END { print a + 0, h + 0, k + 0, n + 0, d + 0, o + 0, first + 0, m + 0 }' "$log")
+	attacks=$1 hits=$2 kills=$3 bites=$4 died=$5 out=$6 first=$7 rooms=$8
 }
 # The program runs and the player has not died; reads the log (census) on the way.
 alive() {
@@ -228,20 +229,25 @@ calm() {
 # The player stands, swinging, until the game tells of a hit on an enemy or a bite, or of twelve swings
 # (about three seconds of the game's own time, a rat's walk of a hundred units) without either: the
 # wait is on the game's clock, not the script's. quiet counts the stands in a row that brought nothing.
+# With a key given the player leans into it meanwhile (held, so a swing's knock back does not carry the
+# player off; the stand then also ends at a room change).
 stand() {
 	stands=$((stands + 1))
 	swinging
 	census
-	a0=$attacks h0=$hits b0=$bites k0=$kills
+	a0=$attacks h0=$hits b0=$bites k0=$kills r0=$rooms
+	[ -z "${1:-}" ] || xdotool keydown "$1"
 	while :; do
 		alive "while the player stood swinging"
-		if [ "$hits" -gt "$h0" ] || [ "$bites" -gt "$b0" ]; then
+		if [ "$hits" -gt "$h0" ] || [ "$bites" -gt "$b0" ] || [ "$rooms" -gt "$r0" ]; then
+			[ -z "${1:-}" ] || xdotool keyup "$1"
 			# A rat killed: no more swings until a reading shows another.
 			[ "$kills" -eq "$k0" ] || calm
 			quiet=0
 			return 0
 		fi
 		if [ "$attacks" -ge $((a0 + 12)) ]; then
+			[ -z "${1:-}" ] || xdotool keyup "$1"
 			quiet=$((quiet + 1))
 			return 0
 		fi
@@ -332,18 +338,21 @@ while :; do
 		# within them it faces it and stands, swinging, until the game tells of a hit or a bite. When a
 		# stand brings neither (the rat walks away), the player steps after it. Within 40 units the rat
 		# is the player's to wait for. The sword swings only then: a swing that strikes a wall or a crate
-		# and no enemy knocks the player back, towards the region's entrance.
+		# and no enemy knocks the player back.
 		# Near the region's entrance (where the view stands still at the room's edge, so the tunic's
-		# place on the screen is its place in the room) the player first steps away from it: a swing's
-		# knock back must not take it out of the region.
-		if reads 'ahead > 100' || { [ "$quiet" -ge 1 ] && reads 'ahead > 40'; } ||
-			{ [ "$first" = 1 ] && reads 'l < 160'; }; then
+		# place on the screen is its place in the room) the player leans into Right as it stands: the
+		# crates there stand between it and the rat, and a swing that strikes them and no enemy knocks
+		# the player back, out of the region.
+		if reads 'ahead > 100' || { [ "$quiet" -ge 1 ] && reads 'ahead > 40'; }; then
 			calm
 			step Right 0.3
 			creeps=$((creeps + 1))
 			last=$sig
 		fi
-		reads 'ahead > 100' || { turn Right && stand; }
+		if reads 'ahead <= 100'; then
+			turn Right
+			if [ "$first" = 1 ] && reads 'l < 160'; then stand Right; else stand; fi
+		fi
 	elif reads 'behind >= 0 && fall > -12 && fall < 12'; then
 		# A rat behind on the player's level: the same, facing left.
 		if reads 'behind > 100' || { [ "$quiet" -ge 1 ] && reads 'behind > 40'; }; then
