@@ -181,11 +181,11 @@ fresh_home() {
 }
 
 # Starts the program given (with its arguments) on SDL's dummy audio driver with $home as the per-user
-# folder, for at most 240 s, its output in $home/stdout.txt; once the title opens, focuses the window,
+# folder, for at most 240 s (or the caller's run_limit), its output in $home/stdout.txt; once the title opens, focuses the window,
 # starts a new run in the first slot (the title's prompt, Play, Return) and waits until the run has
 # chosen its map and the level's intro has built the first room.
 run_to_first_room() {
-	launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout 240 "$@" > "$home/stdout.txt" 2>&1
+	launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout "${run_limit:-240}" "$@" > "$home/stdout.txt" 2>&1
 	await_window
 	await "Title screen opened" 1 "the title screen never opened"
 	focus_window
