@@ -62,8 +62,8 @@ protected:
 		std::vector<std::pair<std::string, std::string>> names;
 		for (const char* map : {"City", "Wilderness"})
 		{
-			std::istringstream recipe(
-			    testsupport::ReadFile(testsupport::SourcePath(std::string("content/game/world/") + map + ".prefabs.txt")));
+			std::istringstream recipe(testsupport::ReadFile(
+			    testsupport::SourcePath(std::string("content/game/world/") + map + ".prefabs.txt")));
 			std::string line;
 			while (std::getline(recipe, line))
 				for (const char* role : roles)
@@ -359,8 +359,7 @@ TEST_F(CampaignContent, EveryBossAndMinibossHasATitleAndSpawnsAtFullHealth)
 		EXPECT_FALSE(titleBlock.IsDummy) << "no title: no bar and no name over the HUD";
 		TitleComponent title(EEnforcement_None);
 		title.ApplyDefinitionData(titleBlock, NUtilVector<NString>(), false);
-		const std::string shown =
-		    Game.ResolveLocSource("Strings", title.TitleSection, title.TitleKey).getString();
+		const std::string shown = Game.ResolveLocSource("Strings", title.TitleSection, title.TitleKey).getString();
 		EXPECT_EQ(shown, name) << "the title the bar shows";
 
 		NEntity entity(EEnforcement_None);

@@ -1,8 +1,9 @@
 // The world objects in the game's drawn room, built from the game's own templates through its tables:
 // a walker sweeping into "XK_Secret" reveals it within two fixed steps and the read-back picture then
 // shows it; a rider with the up intent on "XK_ElevatorCaller" drives the "Lift1" elevator up at 96 units
-// a second, and a rider on the elevator under a ceiling stops at its top stop still aboard; a flyer chasing a stand-in player stays on its 12-unit bob; the movers of the generated
-// levels' enemies ("XK_Lamplighter Shade", "XK_Gloam Moth", and the children of "XK_Reedwing Roost" and
+// a second; a rider on the elevator under a ceiling stops with it at its top stop, still aboard; a flyer
+// chasing a stand-in player stays on its 12-unit bob; the movers of the generated levels' enemies
+// ("XK_Lamplighter Shade", "XK_Gloam Moth", and the children of "XK_Reedwing Roost" and
 // "XK_Cinder Brazier") fly as their movers say; the bristle pod spits its seeds and the ironback
 // beetle's armour changes every hit; the buried cache is never drawn and bursts under a collector; the
 // tally stones' group pays every third stone. Steps of 1/60 s, each one tick
