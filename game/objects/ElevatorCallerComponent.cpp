@@ -20,13 +20,13 @@ NHashedString ElevatorCallerComponent::GetSerialDataTag()
 
 void ElevatorCallerComponent::CollateSerialData(NDefFileNode&, NUtilVector<NString>&) {}
 
-void ElevatorCallerComponent::Tick_CalcUpdate(float, unsigned char mask)
+void ElevatorCallerComponent::Tick_CalcUpdate(float dt, unsigned char mask)
 {
 	if ((mask & ETickGroup_GameFixed) == 0)
 		return;
 	NRTTIBase* elevator = GetElevator().Get();
 	NSpatialComponent* target = elevator != nullptr ? Resolve<NSpatialComponent>(elevator) : nullptr;
-	ElevatorComponent::Vote(static_cast<NEntity*>(Owner), target);
+	ElevatorComponent::Vote(static_cast<NEntity*>(Owner), target, dt);
 }
 
 bool ElevatorCallerComponent::IsEntityWithinBounds(NEntity* rider, float& walkDirection)

@@ -1,12 +1,16 @@
 #include "objects/ElevatorComponent.h"
 
+#include <algorithm>
+
 #include "core/NEntity.h"
 #include "objects/CrouchComponent.h"
 #include "physics/NBasingComponent.h"
 #include "physics/NCollisionComponent.h"
 #include "physics/NCollisionInterface.h"
 #include "physics/NCollisionResult.h"
+#include "physics/NCollisionSpace.h"
 #include "physics/NSpatialComponent.h"
+#include "physics/NWorkListPool.h"
 
 const NComponentTableRow ElevatorComponent::CreationRow{&NComponentTableRow::Handle<ElevatorComponent>, {"Elevator"}};
 
@@ -23,6 +27,24 @@ NCollisionBox* ActiveBox(NEntity* entity, NSpatialComponent*& spatial)
 	if (active == nullptr || !active->IsA(NCollisionBox::StaticGetClassName()))
 		return nullptr;
 	return static_cast<NCollisionBox*>(active);
+}
+
+// How far rider can rise by at most wanted before its box meets something above it.
+float RiseRoom(NEntity* rider, float wanted)
+{
+	NSpatialComponent* spatial = Resolve<NSpatialComponent>(rider);
+	NCollisionComponent* collision = Resolve<NCollisionComponent>(rider);
+	NCollisionInterface* primitive = collision != nullptr ? collision->GetActivePrimitive() : nullptr;
+	if (spatial == nullptr || primitive == nullptr)
+		return wanted;
+	NWorkListPool<NCollisionResult>::Lease results;
+	const NVec3 from = spatial->Game_Curr.Position;
+	const NVec3 to = from + NPhysicsGlobals::WorldUp * wanted;
+	if (NCollisionSpace::GetInstance()->Sweep(*results, primitive, from, to, 0, collision->SweepFilter) ||
+	    results->Count == 0)
+		return wanted;
+	const float room = (results->Data[results->Count - 1].Position - from).dot(NPhysicsGlobals::WorldUp);
+	return std::clamp(room, 0.0f, wanted);
 }
 } // namespace
 
@@ -43,11 +65,11 @@ NHashedString ElevatorComponent::GetSerialDataTag()
 
 void ElevatorComponent::CollateSerialData(NDefFileNode&, NUtilVector<NString>&) {}
 
-void ElevatorComponent::Tick_CalcUpdate(float, unsigned char mask)
+void ElevatorComponent::Tick_CalcUpdate(float dt, unsigned char mask)
 {
 	if ((mask & ETickGroup_GameFixed) == 0)
 		return;
-	Vote(static_cast<NEntity*>(Owner), Resolve<NSpatialComponent>(Owner));
+	Vote(static_cast<NEntity*>(Owner), Resolve<NSpatialComponent>(Owner), dt);
 }
 
 bool ElevatorComponent::IsEntityWithinBounds(NEntity* rider, float& walkDirection)
@@ -110,7 +132,7 @@ bool ElevatorComponent::WalkSuggestion(NEntity* platform, NEntity* entity, float
 	return false;
 }
 
-void ElevatorComponent::Vote(NEntity* platform, NSpatialComponent* target)
+void ElevatorComponent::Vote(NEntity* platform, NSpatialComponent* target, float dt)
 {
 	NBasingComponent* basing = platform != nullptr ? Resolve<NBasingComponent>(platform) : nullptr;
 	if (target == nullptr || basing == nullptr || basing->Children.Count == 0)
@@ -132,4 +154,24 @@ void ElevatorComponent::Vote(NEntity* platform, NSpatialComponent* target)
 	}
 	if (aboard)
 		target->Game_Curr.Velocity = NPhysicsGlobals::WorldUp * (static_cast<float>(vote) * SpeedPerVote);
+	if (aboard && vote > 0)
+		StopUnderRiders(target, dt);
+}
+
+void ElevatorComponent::StopUnderRiders(NSpatialComponent* elevator, float dt)
+{
+	NBasingComponent* basing = elevator != nullptr ? Resolve<NBasingComponent>(elevator) : nullptr;
+	const float rise = elevator != nullptr ? elevator->Game_Curr.Velocity.dot(NPhysicsGlobals::WorldUp) : 0.0f;
+	if (basing == nullptr || !(rise > 0.0f) || !(dt > 0.0f))
+		return;
+	// The elevator carries its riders after its own move: it rises no further than the lowest room any
+	// of them has above it, and so stops with its riders aboard where the first of them meets a ceiling.
+	float allowed = rise * dt;
+	for (uint32_t i = 0; i < basing->Children.Count; ++i)
+	{
+		if (NEntity* rider = basing->Children.Data[i])
+			allowed = std::min(allowed, RiseRoom(rider, allowed));
+	}
+	if (allowed < rise * dt)
+		elevator->Game_Curr.Velocity = NPhysicsGlobals::WorldUp * (allowed / dt);
 }

@@ -11,8 +11,10 @@ class NSpatialComponent;
 
 // A platform its riders steer: every rider standing within its bounds votes through its crouch
 // posture (down -1, up +1), and each fixed step the platform's velocity becomes the net vote times
-// 96 along WorldUp. Without a rider within bounds the velocity is left as it was. A move stopped by a
-// collision ends on whole units. Saves nothing.
+// 96 along WorldUp. Without a rider within bounds the velocity is left as it was. A platform voted up
+// rises no further than its riders have room above them: its top stop is where a rider meets the
+// ceiling, with the rider still aboard. A move stopped by a collision ends on whole units. Saves
+// nothing.
 class ElevatorComponent : public NSerialComponent, public NTickableGameFixed
 {
 	NRTTI_DECLARE(ElevatorComponent, NSerialComponent)
@@ -44,8 +46,13 @@ public:
 	// The bounds test, the walk suggestion and the vote of a platform entity, shared with the caller.
 	static bool WithinBounds(NEntity* platform, NEntity* rider, float& walkDirection);
 	static bool WalkSuggestion(NEntity* platform, NEntity* entity, float& walkDirection);
-	// The riders of platform within its bounds vote; target's velocity is written when one is aboard.
-	static void Vote(NEntity* platform, NSpatialComponent* target);
+	// The riders of platform within its bounds vote; target's velocity is written when one is aboard,
+	// then cut by StopUnderRiders for this step of dt seconds when the vote is up.
+	static void Vote(NEntity* platform, NSpatialComponent* target, float dt);
+	// Cuts the rising velocity of the elevator whose spatial component is given so that in a step of dt
+	// seconds it rises only as far as each of its riders (its basing children) can rise before its box
+	// meets something above; a velocity that does not rise is left alone.
+	static void StopUnderRiders(NSpatialComponent* elevator, float dt);
 
 	// World units per second per net vote.
 	static constexpr float SpeedPerVote = 96.0f;

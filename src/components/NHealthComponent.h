@@ -107,7 +107,8 @@ public:
 
 	// Events, the definition keys ("Max", "Default", "HurtAnim", "HurtAnimLoop", "StunTime",
 	// "DyingTime", "InvTime", "Freeze", "Boss", "BossDying", "WeakPoint", "Integer", "Threshold"
-	// blocks), then the twenty saved keys, each only when present.
+	// blocks), then the twenty saved keys, each only when present. A block that gives "Health" above
+	// the maximum and no maximum ("Max" or "MaxHealth") raises the maximum to that health.
 	void ApplyDefinitionData(const NDefFileNode& node, const NUtilVector<NString>& templates, bool bFromSave) override;
 	// The base's, then sorts Thresholds from the highest value down.
 	void PostLoad(NHandle handle, bool bHadPackage) override;

@@ -50,8 +50,12 @@ void NHealthComponent::ApplyDefinitionData(const NDefFileNode& node, const NUtil
 		Thresholds.push(threshold);
 	}
 
-	(void)DoEZLoad(node, Key("Health"), Health);
-	(void)DoEZLoad(node, Key("MaxHealth"), MaxHealth);
+	const bool bHealthGiven = DoEZLoad(node, Key("Health"), Health);
+	const bool bMaxGiven = DoEZLoad(node, Key("MaxHealth"), MaxHealth) || node.KeyValues(Key("Max")) != nullptr;
+	// A definition that gives the health and no maximum spawns its entity at full health: the maximum
+	// is raised to that health. Left at 1 it would read as a full bar however hard the entity is hit.
+	if (bHealthGiven && !bMaxGiven && Health > MaxHealth)
+		MaxHealth = Health;
 	(void)DoEZLoad(node, Key("Shield"), Shield);
 	(void)DoEZLoad(node, Key("MyInvDuration"), MyInvDuration);
 	(void)DoEZLoad(node, Key("MyStunDuration"), MyStunDuration);

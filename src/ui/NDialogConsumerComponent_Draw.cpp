@@ -47,11 +47,18 @@ float LineHeightOf(const NFont* font)
 	return font != nullptr ? static_cast<float>(font->HeaderWords[0]) : 0.0f;
 }
 
-// Option rows stand at least one snap step apart (and so do the lines of a wrapped option): a font
-// whose line is no taller than its glyphs still leaves a gap between rows.
+// Lines of the box's texts and option rows stand at least one snap step apart (and so do the lines
+// of a wrapped option): a font whose line is no taller than its glyphs still leaves a gap between rows.
 float RowPitchOf(const NFont* font)
 {
 	return std::max(LineHeightOf(font), SnapGrid);
+}
+
+// The font's line spacing that advances its lines by the row pitch.
+float LineSpacingOf(const NFont* font)
+{
+	const float lineH = LineHeightOf(font);
+	return lineH > 0.0f ? RowPitchOf(font) / lineH : 1.0f;
 }
 
 // The widest an option's text may be: the panel less its margins and the cursor's width.
@@ -75,7 +82,7 @@ int OptionLines(NFont* font, const NString& text, float wrapW)
 	float width = 0.0f;
 	float height = 0.0f;
 	font->MeasureText_Legacy(text.getString(), text.GetLength(), width, height, 1.0f, 1.0f, wrapW,
-	                         lineH + pitch * (MaxOptionLines - 1), pitch / lineH, false);
+	                         lineH + pitch * (MaxOptionLines - 1), LineSpacingOf(font), false);
 	const int lines = 1 + static_cast<int>(std::floor((height - lineH) / pitch + 0.5f));
 	return std::clamp(lines, 1, MaxOptionLines);
 }
@@ -97,7 +104,8 @@ DialogPlacement Collapsed(const DialogPlacement& base, float m)
 
 void DrawPlain(NFont* font, const char* text, int len, float x, float y, float wrapW, float wrapH)
 {
-	font->DrawText_Legacy(text, len, x, y, 1.0f, 1.0f, TextColor, TextColor, false, wrapW, wrapH, 1.0f, false);
+	font->DrawText_Legacy(text, len, x, y, 1.0f, 1.0f, TextColor, TextColor, false, wrapW, wrapH, LineSpacingOf(font),
+	                      false);
 }
 } // namespace
 
@@ -152,9 +160,10 @@ NVec2 NDialogConsumerComponent::MeasureContent(const DialogPanelInfo& panel, con
 		return maxSize;
 	NFont* font = NDialogHost::CallGetDefaultInGameFont();
 	const float lineH = LineHeightOf(font);
+	// The default room is five and a half rows of text.
 	float h = maxSize.y;
 	if (h <= 0.0f)
-		h = lineH * 5.5f + 32.0f;
+		h = RowPitchOf(font) * 5.5f + 32.0f;
 	textSize = NVec2(0.0f, 0.0f);
 	if (font != nullptr && !MainText.IsEmpty())
 	{
@@ -164,7 +173,7 @@ NVec2 NDialogConsumerComponent::MeasureContent(const DialogPanelInfo& panel, con
 		float width = 0.0f;
 		float height = 0.0f;
 		const char* rest = font->MeasureText_Legacy(measured.getString(), measured.GetLength(), width, height, 1.0f,
-		                                            1.0f, maxSize.x - 32.0f, h - 32.0f, 1.0f, true);
+		                                            1.0f, maxSize.x - 32.0f, h - 32.0f, LineSpacingOf(font), true);
 		const int restAt = rest != nullptr ? static_cast<int>(rest - measured.getString()) : measured.GetLength();
 		OverflowText =
 		    measured.Mid(static_cast<unsigned>(restAt), static_cast<unsigned>(measured.GetLength() - restAt));
@@ -247,7 +256,7 @@ void NDialogConsumerComponent::DrawContent(const DialogPanelInfo& panel, const N
 				const int lines = OptionLines(font, text, wrapW);
 				font->DrawText_Legacy(text.getString(), text.GetLength(), std::floor(x + 16.0f + cw), rowY, 1.0f, 1.0f,
 				                      TextColor, TextColor, false, wrapW, lineH + pitch * static_cast<float>(lines - 1),
-				                      lineH > 0.0f ? pitch / lineH : 1.0f, false);
+				                      LineSpacingOf(font), false);
 				rowTop += pitch * static_cast<float>(lines);
 			}
 		}
@@ -343,7 +352,7 @@ void NDialogConsumerComponent::DrawContent(const DialogPanelInfo& panel, const N
 	float dh = 0.0f;
 	NString measured(description);
 	const char* rest = font->MeasureText_Legacy(measured.getString(), measured.GetLength(), dw, dh, 1.0f, 1.0f,
-	                                            w - 32.0f - iconW, iconW, 1.0f, false);
+	                                            w - 32.0f - iconW, iconW, LineSpacingOf(font), false);
 	const int restAt = rest != nullptr ? static_cast<int>(rest - measured.getString()) : measured.GetLength();
 	if (bIcon && restAt < measured.GetLength())
 	{

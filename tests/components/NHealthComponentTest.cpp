@@ -139,6 +139,67 @@ TEST_F(NHealthComponentTest, DefinitionKeysSetHealthAndItsMaximum)
 	}
 }
 
+// The shipped enemies give their health as a saved value ("Health" of an "EZNode" child) and no
+// maximum: each spawns at full health, so the maximum is that health (a boss's bar falls from full).
+// A maximum given beside it, in the same block or an earlier file, stands.
+TEST_F(NHealthComponentTest, AHealthGivenWithoutAMaximumIsTheMaximumAtSpawn)
+{
+	struct Case
+	{
+		const char* name;
+		std::vector<NDefFileNode> files; // applied in order, as a template and then an instance
+		float health;
+		float maxHealth;
+	};
+	const NDefFileNode boss = With(Node("Health"), {Node("EZNode", {{"Health", "30"}})});
+	const Case cases[] = {
+	    {"a boss's 30 alone", {boss}, 30.0f, 30.0f},
+	    {"below the maximum of 1", {With(Node("Health"), {Node("EZNode", {{"Health", "0.5"}})})}, 0.5f, 1.0f},
+	    {"a saved maximum beside it",
+	     {With(Node("Health"), {Node("EZNode", {{"Health", "20"}, {"MaxHealth", "30"}})})},
+	     20.0f,
+	     30.0f},
+	    {"a \"Max\" key beside it",
+	     {With(Node("Health", {{"Max", "6"}}), {Node("EZNode", {{"Health", "4"}})})},
+	     4.0f,
+	     6.0f},
+	    {"a template's maximum above it",
+	     {Node("Health", {{"Max", "6"}}), With(Node("Health"), {Node("EZNode", {{"Health", "3"}})})},
+	     3.0f,
+	     6.0f},
+	    {"a template's maximum below it",
+	     {Node("Health", {{"Max", "6"}}), With(Node("Health"), {Node("EZNode", {{"Health", "10"}})})},
+	     10.0f,
+	     10.0f},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		NEntity entity(EEnforcement_None);
+		NHealthComponent* health = entity.AddComponent<NHealthComponent>();
+		for (const NDefFileNode& file : c.files)
+			health->ApplyDefinitionData(file, kNoTemplates, false);
+		health->PostLoad(NHandle(), false);
+		EXPECT_EQ(health->Health, c.health) << c.name;
+		EXPECT_EQ(health->MaxHealth, c.maxHealth) << c.name;
+	}
+
+	// The boss hit down to 20 of 30 and saved keeps its maximum when built again from the save.
+	NEntity entity(EEnforcement_None);
+	NHealthComponent* health = entity.AddComponent<NHealthComponent>();
+	health->ApplyDefinitionData(boss, kNoTemplates, false);
+	health->SetHealth(20.0f);
+	NDefFileNode saved = Node("Health");
+	NUtilVector<NString> strings;
+	health->CollateSerialData(saved, strings);
+	NEntity again(EEnforcement_None);
+	NHealthComponent* restored = again.AddComponent<NHealthComponent>();
+	restored->ApplyDefinitionData(boss, kNoTemplates, false);
+	restored->ApplyDefinitionData(saved, strings, true);
+	EXPECT_EQ(restored->Health, 20.0f);
+	EXPECT_EQ(restored->MaxHealth, 30.0f);
+}
+
 TEST_F(NHealthComponentTest, BossKeysAndTheOtherSwitches)
 {
 	struct Case

@@ -1,18 +1,26 @@
 // The zero-content campaign as the build packs it: its campaign and kernel files, the master palette
 // its tiles are coloured from, its City map loaded and laid out into rooms of known tiles, and what a
-// plain run needs of its definitions: the playable characters' god-mode switches and ammunition, and
-// chests that hold every secondary weapon and ammunition.
+// plain run needs of its definitions: the playable characters' god-mode switches and ammunition,
+// chests that hold every secondary weapon and ammunition, bosses and minibosses with a title and a
+// health bar that falls, and narrators that each say their own lines.
 #include "app/TavrinGame.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "combat/TitleComponent.h"
+#include "core/NEntity.h"
 #include "data/NDefMgr.h"
+#include "data/NLocMgr.h"
 #include "data/NStreamMgr.h"
 #include "components/NGodModeComponent.h"
+#include "components/NHealthComponent.h"
+#include "ui/NDialogProviderComponent.h"
 #include "procgen/OpportunityComponent.h"
 #include "procgen/TavrinProcGen.h"
 #include "render/NImage.h"
@@ -33,8 +41,39 @@ protected:
 	}
 	void TearDown() override
 	{
+		NLocMgr::DestroyInstance();
 		NDefMgr::DestroyInstance();
 		NStreamMgr::DestroyInstance();
+	}
+
+	// The kernel's and the campaign's string tables from the packs, as the game loads them.
+	static void LoadStrings()
+	{
+		NLocMgr::DestroyInstance();
+		NLocMgr::GetInstance()->AddStringFile("XK_Strings.txt");
+		NLocMgr::GetInstance()->AddStringFile("XP_Strings.txt");
+		NLocMgr::GetInstance()->SetDefaultPath("", false);
+	}
+
+	// The names the maps' prefab recipes give their set pieces of a role ("BossRoom", "Intro", ...), by
+	// map, in the recipes' order.
+	static std::vector<std::pair<std::string, std::string>> SetPieces(std::initializer_list<const char*> roles)
+	{
+		std::vector<std::pair<std::string, std::string>> names;
+		for (const char* map : {"City", "Wilderness"})
+		{
+			std::istringstream recipe(testsupport::ReadFile(
+			    testsupport::SourcePath(std::string("content/game/world/") + map + ".prefabs.txt")));
+			std::string line;
+			while (std::getline(recipe, line))
+				for (const char* role : roles)
+				{
+					const std::string head = std::string("piece ") + role + " \"";
+					if (line.rfind(head, 0) == 0)
+						names.emplace_back(map, line.substr(head.size(), line.find('"', head.size()) - head.size()));
+				}
+		}
+		return names;
 	}
 
 	// The campaign's lists as selection fills them, taken straight from the packed files.
@@ -299,6 +338,84 @@ TEST_F(CampaignContent, ChestsHoldAmmunitionAndEverySecondaryWeapon)
 		                                           std::string("equip Other ") + weapon, "delete Self"};
 		EXPECT_EQ(actions, expected) << "touched, the pickup is not worn";
 	}
+}
+
+// Every boss and miniboss the set pieces name: a title that resolves in the string tables (the target
+// bar shows it, and a weapon's target follows only titled enemies), and health whose maximum is its
+// health at spawn, so the bar falls from full as it is hit.
+TEST_F(CampaignContent, EveryBossAndMinibossHasATitleAndSpawnsAtFullHealth)
+{
+	TakeLists();
+	LoadStrings();
+	const auto named = SetPieces({"BossRoom", "MinibossRoom"});
+	EXPECT_EQ(named.size(), 4u) << "a boss and a miniboss in each map";
+	for (const auto& [map, name] : named)
+	{
+		SCOPED_TRACE(map + ": " + name);
+		const NDefFileNode& def = NDefMgr::GetInstance()->GetDefMapRef(NHashedString(("XP_" + name + ".ndd").c_str()));
+		ASSERT_FALSE(def.IsDummy) << "not packed";
+
+		const NDefFileNode& titleBlock = def.GetChildByName(NHashedString("Title"));
+		EXPECT_FALSE(titleBlock.IsDummy) << "no title: no bar and no name over the HUD";
+		TitleComponent title(EEnforcement_None);
+		title.ApplyDefinitionData(titleBlock, NUtilVector<NString>(), false);
+		const std::string shown = Game.ResolveLocSource("Strings", title.TitleSection, title.TitleKey).getString();
+		EXPECT_EQ(shown, name) << "the title the bar shows";
+
+		NEntity entity(EEnforcement_None);
+		NHealthComponent* health = entity.AddComponent<NHealthComponent>();
+		health->ApplyDefinitionData(def.GetChildByName(NHashedString("Health")), NUtilVector<NString>(), false);
+		health->PostLoad(NHandle(), false);
+		EXPECT_GT(health->Health, 1.0f);
+		EXPECT_EQ(health->MaxHealth, health->Health) << "the bar's maximum is the health at spawn";
+	}
+}
+
+// Every narrator the set pieces name, built as the generator builds it (its definition, then the dialog
+// stub), says lines of its own: each page it shows resolves in the string tables, no page is shared by
+// two narrators, and only the first room's narrator gives the tutorial's advice.
+TEST_F(CampaignContent, EveryNarratorSaysItsOwnLines)
+{
+	LoadStrings();
+	const auto named = SetPieces({"Intro", "Middle", "Outro"});
+	EXPECT_EQ(named.size(), 6u) << "three narrators in each map";
+	std::map<std::string, std::string> saidBy;
+	std::vector<std::string> tutors;
+	for (const auto& [map, name] : named)
+	{
+		SCOPED_TRACE(map + ": " + name);
+		NEntity entity(EEnforcement_None);
+		NDialogProviderComponent* provider = entity.AddComponent<NDialogProviderComponent>();
+		for (const std::string& file : {"XP_" + name + ".ndd", std::string("XK_Vure Dialog Stub.ndd")})
+		{
+			const NDefFileNode& def = NDefMgr::GetInstance()->GetDefMapRef(NHashedString(file.c_str()));
+			ASSERT_FALSE(def.IsDummy) << file << " is not packed";
+			const NDefFileNode& block = def.GetChildByName(NHashedString("DialogProvider"));
+			if (!block.IsDummy)
+				provider->ApplyDefinitionData(block, NUtilVector<NString>(), false);
+		}
+		ASSERT_TRUE(provider->TryInitFromTemplate()) << "says nothing";
+		int pages = 0;
+		bool more = true;
+		while (more && pages < 20)
+		{
+			const std::string page = provider->dialogText.getString();
+			++pages;
+			EXPECT_FALSE(page.empty() || page[0] == '[') << "a page that does not resolve: " << page;
+			const auto [at, fresh] = saidBy.emplace(page, name);
+			EXPECT_TRUE(fresh) << name << " says the line of " << at->second << ": " << page;
+			if (page.find("Stand on a lift") != std::string::npos)
+				tutors.push_back(map + " " + name);
+			bool returned = false;
+			StackedTemplate restored;
+			more = provider->AdvanceDialog(-1, false, returned, restored, false, false);
+		}
+		EXPECT_GE(pages, 1);
+	}
+	const auto intros = SetPieces({"Intro"});
+	ASSERT_FALSE(intros.empty());
+	EXPECT_EQ(tutors, std::vector<std::string>{intros[0].first + " " + intros[0].second})
+	    << "the tutorial's advice belongs to the narrator of the City's first room";
 }
 
 } // namespace

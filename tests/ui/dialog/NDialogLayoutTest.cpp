@@ -1,7 +1,9 @@
-// Laying out and drawing the dialog box with the engine font (an 8-pixel line) in the HUD tests' GL
-// window: content limits, option rows and the stepped opening transition.
+// Laying out and drawing the dialog box with the engine font (an 8-pixel line, and set to the game
+// font's 6 where the rows are pinned) in the HUD tests' GL window: content limits, text lines and option
+// rows, and the stepped opening transition.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +111,122 @@ TEST_F(DialogLayoutTest, ThreeLinesAndTwoOptionsMakeAPanel80High)
 	EXPECT_FLOAT_EQ(placement.x, 8.0f);
 	EXPECT_FLOAT_EQ(placement.y, 8.0f);
 	EXPECT_TRUE(Rig.Box->OverflowText.IsEmpty());
+}
+
+// The game's font draws glyphs of six rows on 8-pixel cells with a 6-pixel line: the box's lines stand
+// 8 pixels apart at that line height as at the engine font's 8, so lines never touch, and the default
+// room still holds five lines.
+TEST_F(DialogLayoutTest, TheMainTextsLinesStandEightPixelsApartAtLineHeights6And8)
+{
+	REQUIRE_HUD_GL();
+	for (const int32_t line : {6, 8})
+	{
+		SCOPED_TRACE(testing::Message() << "line height " << line);
+		Font->HeaderWords[0] = line;
+		Show("one\ntwo\nsix", 0);
+		NVec2 textSize(0.0f, 0.0f);
+		(void)Rig.Box->MeasureContent(DialogPanel(), NVec2(240.0f, 0.0f), textSize);
+		EXPECT_FLOAT_EQ(textSize.y, static_cast<float>(line) + 2.0f * 8.0f) << "three lines, 8 apart";
+
+		Rig.Box->TransitionTimer = 0.0f;
+		Font->QueuedStrings.clear();
+		Font->FrameTextUsed = 0;
+		Rig.Box->Render();
+		const NFont::QueuedString* main = nullptr;
+		for (uint32_t i = 0; i < Font->QueuedStrings.Count; ++i)
+			if (std::string(Font->QueuedStrings.Data[i].Text, (size_t)Font->QueuedStrings.Data[i].Length) ==
+			    "one\ntwo\nsix")
+				main = &Font->QueuedStrings.Data[i];
+		ASSERT_NE(main, nullptr) << "the main text is drawn";
+		EXPECT_FLOAT_EQ(main->LineSpacing * static_cast<float>(line), 8.0f) << "each line 8 below the last";
+		EXPECT_FLOAT_EQ(main->Y, 8.0f + 16.0f + 32.0f);
+
+		Show("l1\nl2\nl3\nl4\nl5\nl6\nl7", 0);
+		(void)Rig.Box->MeasureContent(DialogPanel(), NVec2(240.0f, 0.0f), textSize);
+		EXPECT_FLOAT_EQ(textSize.y, static_cast<float>(line) + 4.0f * 8.0f) << "five lines on the first page";
+		EXPECT_EQ(std::string(Rig.Box->OverflowText.getString()), "l6\nl7") << "the rest waits for the next page";
+	}
+	Font->HeaderWords[0] = 8;
+}
+
+// Option rows at the shipped font's 6-pixel line and at 8: rows at least 8 pixels apart, the lines of
+// a long option 8 apart too, wrapped at the box's right margin over as many rows as it takes (three at
+// most), each row below pushed down by the rows above it, and the box reserving every row.
+TEST_F(DialogLayoutTest, OptionRowsStandEightPixelsApartAndLongOptionsWrapInsideTheBox)
+{
+	REQUIRE_HUD_GL();
+	for (const int32_t line : {6, 8})
+	{
+		SCOPED_TRACE(testing::Message() << "line height " << line);
+		Font->HeaderWords[0] = line;
+		float cursorW = 0.0f;
+		float cursorH = 0.0f;
+		Font->MeasureText_Legacy("\xC2\xBB ", 2, cursorW, cursorH, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, false);
+		const float wrapW = 240.0f - 32.0f - cursorW;
+		// Words until the unwrapped text is as long as the given number of wrap widths and a half.
+		const auto longer = [&](float widths)
+		{
+			std::string text;
+			float w = 0.0f;
+			float h = 0.0f;
+			while (w < wrapW * widths)
+			{
+				text += text.empty() ? "word" : " word";
+				Font->MeasureText_Legacy(text.c_str(), (int)text.size(), w, h, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, false);
+			}
+			return text;
+		};
+		struct Row
+		{
+			std::string text;
+			int rows; // the rows it takes
+		};
+		const std::vector<Row> rows = {{"short", 1}, {longer(1.5f), 2}, {longer(4.5f), 3}, {"after", 1}};
+		Show("pick", 0);
+		for (const Row& row : rows)
+		{
+			DialogOption option;
+			option.text = NString(row.text.c_str());
+			Rig.Provider->options.push(option);
+		}
+
+		NVec2 textSize(0.0f, 0.0f);
+		const NVec2 content = Rig.Box->MeasureContent(DialogPanel(), NVec2(240.0f, 120.0f), textSize);
+		EXPECT_FLOAT_EQ(textSize.y, static_cast<float>(line));
+		EXPECT_FLOAT_EQ(content.y, textSize.y + 8.0f * (1 + 1 + 2 + 3 + 1)) << "a blank row and every option's rows";
+
+		Rig.Box->TransitionTimer = 0.0f;
+		Font->QueuedStrings.clear();
+		Font->FrameTextUsed = 0;
+		Rig.Box->Render();
+		float rowY = std::floor(8.0f + 48.0f + textSize.y + 8.0f);
+		float cursorY = -1.0f;
+		for (uint32_t i = 0; i < Font->QueuedStrings.Count; ++i)
+			if (std::string(Font->QueuedStrings.Data[i].Text, (size_t)Font->QueuedStrings.Data[i].Length) ==
+			    "\xC2\xBB ")
+				cursorY = Font->QueuedStrings.Data[i].Y;
+		EXPECT_FLOAT_EQ(cursorY, rowY) << "the cursor on the first, selected row";
+		for (const Row& row : rows)
+		{
+			SCOPED_TRACE(row.text);
+			const NFont::QueuedString* drawn = nullptr;
+			for (uint32_t i = 0; i < Font->QueuedStrings.Count; ++i)
+				if (std::string(Font->QueuedStrings.Data[i].Text, (size_t)Font->QueuedStrings.Data[i].Length) ==
+				    row.text)
+					drawn = &Font->QueuedStrings.Data[i];
+			ASSERT_NE(drawn, nullptr) << "the option is drawn";
+			EXPECT_FLOAT_EQ(drawn->Y, rowY) << "below the rows of the options above";
+			EXPECT_FLOAT_EQ(drawn->X, std::floor(8.0f + 16.0f + cursorW)) << "after the cursor";
+			EXPECT_FLOAT_EQ(drawn->X + drawn->WrapWidth, std::floor(8.0f + 16.0f + cursorW) + wrapW)
+			    << "wrapped at the box's right margin";
+			EXPECT_LE(drawn->X + drawn->WrapWidth, 8.0f + 240.0f - 16.0f + 1.0f);
+			EXPECT_FLOAT_EQ(drawn->LineSpacing * static_cast<float>(line), 8.0f) << "its lines 8 apart";
+			EXPECT_FLOAT_EQ(drawn->WrapHeight, static_cast<float>(line) + 8.0f * (row.rows - 1))
+			    << "room for its rows and no more";
+			rowY += 8.0f * static_cast<float>(row.rows);
+		}
+	}
+	Font->HeaderWords[0] = 8;
 }
 
 TEST_F(DialogLayoutTest, SevenOptionsShowFiveRowsWithTheCursorOnTheSelectedRow)

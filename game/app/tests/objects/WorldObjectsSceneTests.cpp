@@ -1,8 +1,9 @@
 // The world objects in the game's drawn room, built from the game's own templates through its tables:
 // a walker sweeping into "XK_Secret" reveals it within two fixed steps and the read-back picture then
 // shows it; a rider with the up intent on "XK_ElevatorCaller" drives the "Lift1" elevator up at 96 units
-// a second; a flyer chasing a stand-in player stays on its 12-unit bob; the movers of the generated
-// levels' enemies ("XK_Lamplighter Shade", "XK_Gloam Moth", and the children of "XK_Reedwing Roost" and
+// a second; a rider on the elevator under a ceiling stops with it at its top stop, still aboard; a flyer
+// chasing a stand-in player stays on its 12-unit bob; the movers of the generated levels' enemies
+// ("XK_Lamplighter Shade", "XK_Gloam Moth", and the children of "XK_Reedwing Roost" and
 // "XK_Cinder Brazier") fly as their movers say; the bristle pod spits its seeds and the ironback
 // beetle's armour changes every hit; the buried cache is never drawn and bursts under a collector; the
 // tally stones' group pays every third stone. Steps of 1/60 s, each one tick
@@ -209,6 +210,61 @@ TEST_F(WorldObjectsScene, ARiderOnTheCallerDrivesTheTaggedElevatorUpAt96UnitsASe
 	NEntityFactory::DestroyEntity(rider);
 	NEntityFactory::DestroyEntity(caller);
 	NEntityFactory::DestroyEntity(elevator);
+	NStreamMgr::GetInstance()->RemoveSourceFolder(Dir.Path().c_str());
+	game->world.ClearMapData();
+	game->world.Rooms.clear();
+}
+
+// A rider holding up on "XK_Elevator" under a ceiling: the elevator rises until the rider's head meets
+// the ceiling and stops there, the rider still standing on it (a rider with gravity, who would fall if
+// the elevator rose through it into the ceiling); held down, the rider rides it back down.
+TEST_F(WorldObjectsScene, TheElevatorStopsAtItsTopStopWithItsRiderAboard)
+{
+	scenetest::TavrinSceneRig rig;
+	TavrinGame* game = rig.Game();
+	game->assets.CreateAssets();
+	NStreamMgr::GetInstance()->AddSourceFolder(Dir.Path().c_str());
+	EmptyRoom(game);
+	Cook("SceneRider.ndd", "<Class Name=\"TavrinEntity\"/><Spatial/><Crouch/><Basing Role=\"child\"/>"
+	                       "<Collision><Primitive Name=\"Body\" Type=\"Box\" Default=\"true\" Filter=\"1\">"
+	                       "<Extents><Vector X=\"4\" Y=\"8\"/></Extents></Primitive></Collision>"
+	                       "<Physics><Constants FootSpeed=\"4\" JumpTime=\"0.3\" ShortJumpScalar=\"0.5\">"
+	                       "<Jump Height=\"16\"/></Constants></Physics>");
+	// The ceiling's underside at y 100.
+	Cook("SceneCeiling.ndd", "<Class Name=\"TavrinEntity\"/><Spatial/><Collision Blocker=\"True\">"
+	                         "<Primitive Name=\"Body\" Type=\"Box\" Default=\"true\" Filter=\"1\">"
+	                         "<Extents><Vector X=\"40\" Y=\"8\"/></Extents></Primitive></Collision>");
+	NEntity* ceiling = Build("SceneCeiling.ndd", 60, 92);
+	NEntity* elevator = Build("XK_Elevator.ndd", 60, 180);
+	NEntity* rider = Build("SceneRider.ndd", 60, 168);
+	ASSERT_TRUE(ceiling != nullptr && elevator != nullptr && rider != nullptr);
+	NBasingComponent* basing = rider->GetComponent<NBasingComponent>();
+	basing->TryBaseOn(elevator->GetHandle());
+	ASSERT_EQ(basing->Base, elevator);
+	rider->GetComponent<CrouchComponent>()->Posture = 2;
+
+	// 80 units of rise at 96 a second take under a second; two seconds leave it standing at the top.
+	for (int step = 0; step < 120; ++step)
+		Step(game);
+	const float top = Spatial(elevator)->Game_Curr.Position.y;
+	EXPECT_NEAR(top, 100.0f + 16.0f + 4.0f, 1.0f) << "stopped where the rider's head meets the ceiling";
+	EXPECT_NEAR(Spatial(elevator)->Game_Curr.Velocity.y, 0.0f, 1.0f) << "and stays there";
+	EXPECT_EQ(basing->Base, elevator) << "the rider is still aboard";
+	EXPECT_NEAR(Spatial(rider)->Game_Curr.Position.y, top - 4.0f - 8.0f, 1.0f) << "standing on its top";
+	Step(game);
+	EXPECT_NEAR(Spatial(elevator)->Game_Curr.Position.y, top, 0.01f) << "held up, it rises no further";
+
+	rider->GetComponent<CrouchComponent>()->Posture = 1;
+	for (int step = 0; step < 30; ++step)
+		Step(game);
+	EXPECT_NEAR(Spatial(elevator)->Game_Curr.Position.y, top + 48.0f, 2.0f) << "held down, down 96 a second";
+	EXPECT_EQ(basing->Base, elevator) << "with its rider";
+	EXPECT_NEAR(Spatial(rider)->Game_Curr.Position.y, Spatial(elevator)->Game_Curr.Position.y - 12.0f, 1.0f);
+
+	basing->TryUnbase(true);
+	NEntityFactory::DestroyEntity(rider);
+	NEntityFactory::DestroyEntity(elevator);
+	NEntityFactory::DestroyEntity(ceiling);
 	NStreamMgr::GetInstance()->RemoveSourceFolder(Dir.Path().c_str());
 	game->world.ClearMapData();
 	game->world.Rooms.clear();
