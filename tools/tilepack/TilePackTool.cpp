@@ -953,10 +953,7 @@ public:
 	}
 	// A count of lines the dump prints: the packer writes as many as the text has lines, so a negative
 	// count could not be packed back and the dump refuses it.
-	bool Count(int32_t& v, const char* what)
-	{
-		return I32(v) && (v >= 0 || Fail(what));
-	}
+	bool Count(int32_t& v, const char* what) { return I32(v) && (v >= 0 || Fail(what)); }
 	bool Bytes(std::string& out, int64_t count)
 	{
 		out.clear();
