@@ -16,10 +16,15 @@ shift
 
 xvfb=
 numberFile=
-# Whether process xvfb is still the server this script started: a child of this shell named Xvfb (a
-# number freed by the server's end may belong to any process now).
+# Whether process xvfb is still the server this script started: a child of this shell named Xvfb, or
+# named as this shell while it has not yet become the server (on a loaded machine the child forked for
+# it can wait seconds before it runs Xvfb; taking it for a dead server would leave it running unseen).
+# A number freed by the server's end may belong to any process now, hence the name and the parent.
 ours() {
-	[ -n "$xvfb" ] && [ "$(cat "/proc/$xvfb/comm" 2> /dev/null)" = Xvfb ] &&
+	local comm
+	[ -n "$xvfb" ] || return 1
+	comm=$(cat "/proc/$xvfb/comm" 2> /dev/null)
+	{ [ "$comm" = Xvfb ] || [ "$comm" = "$(cat /proc/$$/comm)" ]; } &&
 		[ "$(awk '{ print $4 }' "/proc/$xvfb/stat" 2> /dev/null)" = "$$" ]
 }
 stop() {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Bytes.h"
 #include "support/Mutations.h"
 #include "support/TestSupport.h"
 #include "tilepack/TilePackTool.h"
@@ -142,6 +143,54 @@ TEST(TilePack, DumpsOfDamagedFilesStopAtTheirEnd)
 		for (const testsupport::Mutation& m : testsupport::Mutations(c.bytes, 38, 60))
 			(void)TilePackDump(c.kind, m.Bytes, text, error); // must neither crash nor read past the copy
 	}
+}
+
+TEST(TilePack, ACountOfLinesBelowZeroIsRefusedNotDumped)
+{
+	// The packer writes as many tiles, frames, states, prefabs, instances, regions and pairs as the text
+	// has lines, so a dump of a negative count could only pack back as zero: the dump refuses it.
+	using testsupport::I32;
+	using testsupport::LenStr;
+	using testsupport::U8;
+	const auto withCountAt = [](std::string bytes, size_t at) { return bytes.replace(at, 4, I32(-1)); };
+	const std::string emptyPrefab = PackOrFail("map 5.1\nprefab 0 0\n");
+	const std::string noPrefab = PackOrFail("map 5.1\n");
+	struct Case
+	{
+		const char* name;
+		const char* kind;
+		std::string bytes;
+		const char* expected;
+	};
+	const Case cases[] = {
+	    {"the fuzzer's animations", "animations", std::string("#\xdd\xe9Tw\xb6", 6),
+	     "a negative animation count (at byte 6)"},
+	    {"animations", "animations", U8(1) + U8(0) + I32(-1), "a negative animation count (at byte 6)"},
+	    {"frames", "animations", U8(1) + U8(0) + I32(1) + LenStr("W") + I32(-2), "a negative frame count (at byte 15)"},
+	    {"customs", "customs", U8(1) + U8(0) + I32(-7), "a negative tile count (at byte 6)"},
+	    {"states", "customs", U8(1) + U8(0) + I32(1) + LenStr("D") + LenStr("") + I32(-1),
+	     "a negative state count (at byte 19)"},
+	    {"prefabs", "map", withCountAt(emptyPrefab, 30), "a negative prefab count (at byte 34)"},
+	    {"instances", "map", withCountAt(emptyPrefab, 42), "a negative instance count (at byte 46)"},
+	    {"regions", "map", withCountAt(noPrefab, 34), "a negative region count (at byte 38)"},
+	    {"pairs", "map", withCountAt(noPrefab, 38), "a negative pair count (at byte 42)"},
+	};
+	for (const Case& c : cases)
+	{
+		std::string text, error;
+		EXPECT_FALSE(TilePackDump(c.kind, c.bytes, text, error)) << c.name << " dumped as:\n" << text;
+		EXPECT_EQ(error, c.expected) << c.name;
+		EXPECT_NE(text.find(std::string("# ") + c.expected), std::string::npos) << c.name << ":\n" << text;
+	}
+
+	// The command line names the file and the count, and fails.
+	testsupport::TempDir dir;
+	const std::string file = dir.Write("negative.anim", cases[0].bytes);
+	const char* dump[] = {"tilepack", "dump", "animations", file.c_str()};
+	testing::internal::CaptureStderr();
+	EXPECT_EQ(TilePackMain(4, dump), 1);
+	const std::string message = testing::internal::GetCapturedStderr();
+	EXPECT_NE(message.find("negative.anim: a negative animation count"), std::string::npos) << message;
 }
 
 TEST(TilePack, APrefabSizeWithoutCellsDumpsNoRowsWhateverItsOtherSides)

@@ -951,6 +951,9 @@ public:
 		v = 0;
 		return Ok = Ok && File.ReadI32LE(v);
 	}
+	// A count of lines the dump prints: the packer writes as many as the text has lines, so a negative
+	// count could not be packed back and the dump refuses it.
+	bool Count(int32_t& v, const char* what) { return I32(v) && (v >= 0 || Fail(what)); }
 	bool Bytes(std::string& out, int64_t count)
 	{
 		out.clear();
@@ -1074,13 +1077,13 @@ void DumpCollision(Dumper& d)
 void DumpAnimations(Dumper& d)
 {
 	int32_t count = 0;
-	if (!d.I32(count))
+	if (!d.Count(count, "a negative animation count"))
 		return;
 	for (int32_t i = 0; i < count; ++i)
 	{
 		std::string name;
 		int32_t frames = 0;
-		if (!d.String(name) || !d.I32(frames))
+		if (!d.String(name) || !d.Count(frames, "a negative frame count"))
 			return;
 		std::string framesText;
 		for (int32_t f = 0; f < frames; ++f)
@@ -1101,20 +1104,18 @@ void DumpAnimations(Dumper& d)
 		d.Print(" random %u\n", random);
 		d.Text += framesText;
 	}
-	if (count < 0)
-		d.Print("# negative count %d\n", count);
 }
 
 void DumpCustoms(Dumper& d)
 {
 	int32_t count = 0;
-	if (!d.I32(count))
+	if (!d.Count(count, "a negative tile count"))
 		return;
 	for (int32_t i = 0; i < count; ++i)
 	{
 		std::string name, meta;
 		int32_t states = 0;
-		if (!d.String(name) || !d.String(meta) || !d.I32(states))
+		if (!d.String(name) || !d.String(meta) || !d.Count(states, "a negative state count"))
 			return;
 		d.Print("tile ");
 		d.Quoted(name);
@@ -1139,7 +1140,8 @@ void DumpMap(Dumper& d, const Version& ver)
 {
 	int32_t width = 0, height = 0, layers = 0, prefabs = 0;
 	std::string reserved;
-	if (!d.I32(width) || !d.I32(height) || !d.I32(layers) || !d.Bytes(reserved, 16) || !d.I32(prefabs))
+	if (!d.I32(width) || !d.I32(height) || !d.I32(layers) || !d.Bytes(reserved, 16) ||
+	    !d.Count(prefabs, "a negative prefab count"))
 		return;
 	d.Print("prefabsize %d %d %d\n", width, height, layers);
 	if (reserved != std::string(16, '\0'))
@@ -1154,7 +1156,7 @@ void DumpMap(Dumper& d, const Version& ver)
 	for (int32_t p = 0; p < prefabs; ++p)
 	{
 		int32_t x = 0, y = 0, instances = 0;
-		if (!d.I32(x) || !d.I32(y) || !d.I32(instances))
+		if (!d.I32(x) || !d.I32(y) || !d.Count(instances, "a negative instance count"))
 			return;
 		d.Print("prefab %d %d\n", x, y);
 		for (int32_t i = 0; i < instances; ++i)
@@ -1286,7 +1288,7 @@ void DumpMap(Dumper& d, const Version& ver)
 		}
 	}
 	int32_t regions = 0;
-	if (!d.I32(regions))
+	if (!d.Count(regions, "a negative region count"))
 		return;
 	for (int32_t r = 0; r < regions; ++r)
 	{
@@ -1309,7 +1311,7 @@ void DumpMap(Dumper& d, const Version& ver)
 	if (ver.AtLeast(4, 4))
 	{
 		int32_t pairs = 0;
-		if (!d.I32(pairs))
+		if (!d.Count(pairs, "a negative pair count"))
 			return;
 		for (int32_t i = 0; i < pairs; ++i)
 		{

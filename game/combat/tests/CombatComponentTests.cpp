@@ -102,6 +102,9 @@ TEST_F(CombatTest, TheHighestLivingDefaultTargetLeadsUntilTheFixedStepPrunesIt)
 
 TEST_F(CombatTest, DefinitionKeysRoleAndTheSavedTargets)
 {
+	// The other role is a word no case names a definition by: a name's first spelling stays interned for
+	// the whole program (the hashed-string table outlives every case), and a definition is found by that
+	// spelling, so a "sword" here left the later cases' "Sword" item without its file.
 	Defs.Add("Alive.ndd", "<GUID GUID=\"00005160\"/>");
 	Defs.Add("Doomed.ndd", "<GUID GUID=\"00005161\"/>");
 	Defs.Add("Gone.ndd", "<GUID GUID=\"00005162\"/>");
@@ -126,7 +129,7 @@ TEST_F(CombatTest, DefinitionKeysRoleAndTheSavedTargets)
 	                            goneGUID +
 	                            "\" Priority=\"7\"/>"
 	                            "</DefTargets></Combat>"
-	                            "<Combat Role=\"sword\"/>");
+	                            "<Combat Role=\"lancer\"/>");
 	NEntity* fighter = Build("Fighter.ndd");
 	ASSERT_NE(fighter, nullptr);
 	CombatComponent* combat = fighter->GetComponent<CombatComponent>();

@@ -35,8 +35,9 @@ PY
 check_page() {
 	cp "$home/shot.ppm" "$home/$1.ppm"
 	python3 "$home/inside.py" "$home/$1.ppm" || {
-		cp "$home/$1.ppm" "${TMPDIR:-/tmp}/check_bindings_page_$1.ppm"
-		fail "the $1 page passes the canvas (picture in ${TMPDIR:-/tmp}/check_bindings_page_$1.ppm)"
+		shots_folder
+		cp "$home/$1.ppm" "$shots/check_bindings_page_$1.ppm"
+		fail "the $1 page passes the canvas (picture in $shots/check_bindings_page_$1.ppm)"
 	}
 	if grep -a "not found" "$log" > /dev/null; then
 		fail "the $1 page misses strings: $(grep -a 'not found' "$log" | head -n 3)"

@@ -3,13 +3,14 @@
 # whole width): title, Options, Credits, then the roll runs to its end by itself. Every text of the roll
 # fits: the program logs no "Dev Error" for a text that runs into the right column or past the screen's
 # edge, and no screenshot taken while the roll moves has a lit pixel in the window's rightmost 16
-# columns. Screenshots: ${TMPDIR:-/tmp}/check_credits_*.png.
+# columns. Screenshots: check_credits_*.png, in a folder of the run's own that it names.
 # Runs on an X server of its own: tools/own-display.sh 1280x720x24 sh check_credits.sh program
 set -u
 name=check_credits
 program=$1
 . "$(dirname "$0")/menukeys.sh"
-out=${TMPDIR:-/tmp}/check_credits
+shots_folder
+out=$shots/check_credits
 
 count_from() { tr -d '\r' < "$log" 2> /dev/null | grep -c "^[0-9.]*: $1"; }
 # One tap of the key, then a wait while the program runs for one more log line beginning with the text.

@@ -6,13 +6,14 @@
 # the edited "User2.ini" as the look of slot 2 (preset 5) and keeps it at exit. A third run rolls the
 # credits from Options and Return closes them. Once a CRT menu shows, the tuner's ball moves, so the
 # window never stands still: each step waits for the log line its menu writes (ready, a selection, a
-# value) instead. Screenshots go to ${TMPDIR:-/tmp}/check_crtmenus_*.png.
+# value) instead. Screenshots go to check_crtmenus_*.png, in a folder of the run's own that it names.
 # Runs on an X server of its own: tools/own-display.sh 1280x720x24 sh check_crtmenus.sh program
 set -u
 name=check_crtmenus
 program=$1
 . "$(dirname "$0")/menukeys.sh"
-out=${TMPDIR:-/tmp}/check_crtmenus
+shots_folder
+out=$shots/check_crtmenus
 
 # Counts the log lines that begin with this text after their time stamp.
 count_from() { tr -d '\r' < "$log" 2> /dev/null | grep -c "^[0-9.]*: $1"; }

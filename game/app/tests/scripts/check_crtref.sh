@@ -4,7 +4,7 @@
 # through the picture chain behind the title menu, and a second "crtref" takes it away again. The
 # window, shrunk by 4 (320 x 180), must match game/app/tests/golden/crtpicture/tavrin_crtref.ppm: at
 # least 99.8 % of its channels within 3/255; a mismatch leaves the actual and the difference picture
-# (each channel's |difference| x 16) in the temporary folder and names them. The golden is rewritten
+# (each channel's |difference| x 16) in a folder of the run's own and names them. The golden is rewritten
 # only by the documented command:
 #   TAVRIN_REWRITE_GOLDENS=1 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" \
 #     sh game/app/tests/scripts/check_crtref.sh build/tavrin
@@ -139,8 +139,13 @@ python3 "$home/picture.py" shrink "$home/crtref.ppm" "$home/crtref_small.ppm"
 if [ -n "${TAVRIN_REWRITE_GOLDENS:-}" ]; then
 	cp "$home/crtref_small.ppm" "$golden" || fail "cannot write $golden"
 else
-	stem="${TMPDIR:-/tmp}/crtpicture_tavrin_crtref"
-	why=$(python3 "$home/picture.py" compare "$home/crtref_small.ppm" "$golden" "$stem") || fail "$why"
+	# A mismatch's pictures are kept in a folder of the run's own.
+	stem="$home/crtpicture_tavrin_crtref"
+	if ! why=$(python3 "$home/picture.py" compare "$home/crtref_small.ppm" "$golden" "$stem"); then
+		shots_folder
+		mv "$stem"_actual.ppm "$stem"_difference.ppm "$shots/" 2> /dev/null
+		fail "$why (both moved to $shots)"
+	fi
 fi
 
 # A second "crtref" takes the card away: the title as it was.

@@ -6,7 +6,7 @@
 # beside the road, its text white below); a tap of Return, once the page shows and so after the
 # intro's lead-in, skips it: the tune stops ("Tune stopped: CutsceneTune"), the title opens and no
 # second page is made. Every wait is on the program (its log, a screenshot), never a fixed time.
-# Screenshots go to ${TMPDIR:-/tmp}/check_intro_*.png.
+# Screenshots go to check_intro_*.png, in a folder of the run's own that it names.
 # Runs on an X server of its own: tools/own-display.sh 1280x720x24 sh check_intro.sh program
 set -u
 name=check_intro
@@ -15,13 +15,14 @@ home=$(mktemp -d) || exit 1
 trap 'rm -rf "$home"' EXIT
 base="$home/Drellwick Games/Varnholt Selvane"
 log="$base/Logs/Log.txt"
-out=${TMPDIR:-/tmp}/check_intro
 mkdir -p "$base/Config"
 printf 'DoLogging: true\nShowInitWarnings: false\n' > "$base/Config/Config.ini"
 
 fail() { echo "$name: $*" >&2; [ -f "$log" ] && tail -n 40 "$log" >&2; exit 1; }
 
 . "$(dirname "$0")/xdrive.sh"
+shots_folder
+out=$shots/check_intro
 
 # The time stamp of the first log line that holds the text after its stamp.
 stamp() { tr -d '\r' < "$log" | grep -m 1 "^[0-9.]*: .*$1" | cut -d: -f1; }

@@ -5,13 +5,14 @@
 # fill, read from the screenshot above and below the card) ends left of it. The title's logo stands
 # clear above its box of buttons, with the fast picture and with the television on, and the tuner page
 # with the longest captions keeps them inside the window's left edge. Each step waits for the log line
-# its menu writes. Screenshots: ${TMPDIR:-/tmp}/check_picture_*.png.
+# its menu writes. Screenshots: check_picture_*.png, in a folder of the run's own that it names.
 # Runs on an X server of its own: tools/own-display.sh 1280x720x24 sh check_picture.sh program
 set -u
 name=check_picture
 program=$1
 . "$(dirname "$0")/menukeys.sh"
-out=${TMPDIR:-/tmp}/check_picture
+shots_folder
+out=$shots/check_picture
 
 count_from() { tr -d '\r' < "$log" 2> /dev/null | grep -c "^[0-9.]*: $1"; }
 # One tap of the key, then a wait while the program runs for one more log line beginning with the text.

@@ -4,13 +4,14 @@
 # 1, whose save the run writes. A second run on the same folder: Play shows slot 1 in use, C asks, Return
 # deletes it: the slot's panel drops its summary and the preview its legacy coins at once, with the
 # cursor still on the slot. Every step waits for the log line the program writes for it; the
-# panels are read from screenshots (${TMPDIR:-/tmp}/check_saveslots_*.png).
+# panels are read from screenshots (check_saveslots_*.png, in a folder of the run's own that it names).
 # Runs on an X server of its own: tools/own-display.sh 1280x720x24 sh check_saveslots.sh program
 set -u
 name=check_saveslots
 program=$1
 . "$(dirname "$0")/menukeys.sh"
-out=${TMPDIR:-/tmp}/check_saveslots
+shots_folder
+out=$shots/check_saveslots
 
 # One quick press of the key, then a wait while the program runs until the log holds n lines that are
 # exactly the text.

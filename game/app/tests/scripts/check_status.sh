@@ -9,13 +9,14 @@
 # sword's, then to "Back", which shows no icon. Each step waits for the program to take the key once (its
 # log: the dialog opened or took one tap, and a new page stood whole), then for the picture to change and
 # stand still.
-# Screenshots: ${TMPDIR:-/tmp}/check_status_*.png.
+# Screenshots: check_status_*.png, in a folder of the run's own that it names.
 # Runs on an X server of its own: tools/own-display.sh 1280x720x24 sh check_status.sh program
 set -u
 name=check_status
 program=$1
 . "$(dirname "$0")/menukeys.sh"
-out=${TMPDIR:-/tmp}/check_status
+shots_folder
+out=$shots/check_status
 
 # Reads the item icon's 24-pixel cell from the screenshot: the description panel stands at (8, 136) of
 # the room's 256 x 208 (the game screen's rows 32 on), its icon 16 pixels in, so the cell spans x 24 to 48

@@ -52,8 +52,9 @@ expect_after() {
 	# shellcheck disable=SC2086
 	got=$(selected "$home/shot.ppm" $rows)
 	[ "$got" = "$2" ] || {
-		cp "$home/shot.ppm" "${TMPDIR:-/tmp}/check_taps_fail.ppm"
-		fail "$4: a $hold s tap of $1 left row $got selected, not row $2 (picture in ${TMPDIR:-/tmp}/check_taps_fail.ppm)"
+		shots_folder
+		cp "$home/shot.ppm" "$shots/check_taps_fail.ppm"
+		fail "$4: a $hold s tap of $1 left row $got selected, not row $2 (picture in $shots/check_taps_fail.ppm)"
 	}
 }
 walk_title() {

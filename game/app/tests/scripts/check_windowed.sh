@@ -48,9 +48,10 @@ tap Up
 tap Up
 row "$home/shot.ppm" "$home/again.ppm"
 [ "$(differing "$home/windowed.ppm" "$home/again.ppm")" -lt 500 ] || {
-	cp "$home/windowed.ppm" "${TMPDIR:-/tmp}/check_windowed_chosen.ppm"
-	cp "$home/shot.ppm" "${TMPDIR:-/tmp}/check_windowed_reopened.ppm"
-	fail "the reopened video page does not show the windowed choice on its Display row (pictures in ${TMPDIR:-/tmp}/check_windowed_*.ppm)"
+	shots_folder
+	cp "$home/windowed.ppm" "$shots/check_windowed_chosen.ppm"
+	cp "$home/shot.ppm" "$shots/check_windowed_reopened.ppm"
+	fail "the reopened video page does not show the windowed choice on its Display row (pictures in $shots/check_windowed_*.ppm)"
 }
 xdotool keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt
 wait "$pid"

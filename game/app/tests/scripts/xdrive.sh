@@ -18,6 +18,14 @@ python=$(python3 -c 'import sys; print(sys.executable)' 2> /dev/null)
 [ -n "$python" ] && [ -x "$python" ] || python=$(command -v python3)
 python3() { "$python" "$@"; }
 
+# Makes a folder of this run's own for the screenshots the script keeps, beside nothing of another
+# run's (two runs at once, or one check beside another, never write over each other's pictures), and
+# names it on standard output; sets shots. The folder stays when the script exits, for a reader.
+shots_folder() {
+	shots=$(mktemp -d "${TMPDIR:-/tmp}/$name.XXXXXX") || exit 1
+	echo "$name: screenshots in $shots"
+}
+
 # Runs the command given in the background; sets pid. The log an earlier run left is removed first
 # (the program truncates it only at its first line), so every wait reads this run's lines.
 launch() {
