@@ -19,6 +19,7 @@
 #include "input/NControlConfig.h"
 #include "sequences/AttractMode.h"
 #include "sequences/AttractStarter.h"
+#include "support/OwnProcess.h"
 #include "support/TestSupport.h"
 #include "ui/NMenuMgr.h"
 #include "ui/NSubroutineMgr.h"
@@ -213,9 +214,7 @@ public:
 	EndSeen Seen[CaseCount];
 };
 
-} // namespace
-
-TEST(TavrinAttractEnd, TheDemoEndedAtItsStartInItsFirstRoomChangeAndJustAfterLeavesTheTitleTakingInput)
+void TheDemoEndedAtItsStartInItsFirstRoomChangeAndJustAfterLeavesTheTitleTakingInput()
 {
 	testsupport::TempDir home;
 	setenv("XDG_DATA_HOME", home.Path().c_str(), 1);
@@ -252,4 +251,13 @@ TEST(TavrinAttractEnd, TheDemoEndedAtItsStartInItsFirstRoomChangeAndJustAfterLea
 		EXPECT_TRUE(s.bButtons) << c.Name << ": Accept at the prompt brings up the buttons";
 		EXPECT_TRUE(s.bPromptAgain) << c.Name << ": Cancel at the buttons gives the prompt back";
 	}
+}
+
+} // namespace
+
+TEST(TavrinAttractEnd, TheDemoEndedAtItsStartInItsFirstRoomChangeAndJustAfterLeavesTheTitleTakingInput)
+{
+	// The program's whole life, start-up to the shutdown that deletes every engine singleton: once a
+	// process.
+	testsupport::RunInOwnProcess(TheDemoEndedAtItsStartInItsFirstRoomChangeAndJustAfterLeavesTheTitleTakingInput);
 }

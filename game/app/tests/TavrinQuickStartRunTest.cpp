@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "support/OwnProcess.h"
 #include "support/TestSupport.h"
 #include "app/TavrinGame.h"
 #include "components/NEntityFactory.h"
@@ -175,9 +176,7 @@ public:
 	std::string SavedCheckpoint;
 };
 
-} // namespace
-
-TEST(TavrinQuickStartRun, TheCommandLineStartsTheTestCampaignsFirstMapAndAQuickLoadRestoresIt)
+void TheCommandLineStartsTheTestCampaignsFirstMapAndAQuickLoadRestoresIt()
 {
 	testsupport::TempDir home;
 	setenv("XDG_DATA_HOME", home.Path().c_str(), 1);
@@ -246,4 +245,13 @@ TEST(TavrinQuickStartRun, TheCommandLineStartsTheTestCampaignsFirstMapAndAQuickL
 	EXPECT_EQ(spriteCameraAt.x, 128.0f);
 	EXPECT_EQ(spriteCameraAt.y, 104.0f);
 	EXPECT_EQ(spriteCameraAt.z, -17.0f);
+}
+
+} // namespace
+
+TEST(TavrinQuickStartRun, TheCommandLineStartsTheTestCampaignsFirstMapAndAQuickLoadRestoresIt)
+{
+	// The program's whole life, start-up to the shutdown that deletes every engine singleton: once a
+	// process.
+	testsupport::RunInOwnProcess(TheCommandLineStartsTheTestCampaignsFirstMapAndAQuickLoadRestoresIt);
 }

@@ -12,6 +12,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "support/OwnProcess.h"
 #include "support/TestSupport.h"
 #include "app/NSplashScreen.h"
 #include "app/TavrinFonts.h"
@@ -105,9 +106,7 @@ public:
 	std::string UnderlayClass;
 };
 
-} // namespace
-
-TEST(TavrinRun, SplashThenTheTitleMenuInTheMenuFont)
+void SplashThenTheTitleMenuInTheMenuFont()
 {
 	testsupport::TempDir home;
 	setenv("XDG_DATA_HOME", home.Path().c_str(), 1);
@@ -137,6 +136,15 @@ TEST(TavrinRun, SplashThenTheTitleMenuInTheMenuFont)
 	EXPECT_GT(buttons, 0);
 	EXPECT_EQ(inMenuFont, buttons) << "every title button uses the game's menu font";
 	EXPECT_EQ(underlay, "TavrinUnderlayMaterial");
+}
+
+} // namespace
+
+TEST(TavrinRun, SplashThenTheTitleMenuInTheMenuFont)
+{
+	// The program's whole life, start-up to the shutdown that deletes every engine singleton: once a
+	// process.
+	testsupport::RunInOwnProcess(SplashThenTheTitleMenuInTheMenuFont);
 }
 
 namespace
@@ -252,12 +260,7 @@ bool WritePPM(const std::string& path, int width, int height, const std::vector<
 	return (bool)out;
 }
 
-} // namespace
-
-// The golden is rewritten only by
-//   TAVRIN_REWRITE_GOLDENS=1 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24"
-//     build/game/app/tavrin_game_run_tests --gtest_filter='TavrinRun.TheMakerLogoSplash*'
-TEST(TavrinRun, TheMakerLogoSplashShowsItsLogoAtThreeSecondsAndHandsOnAtFive)
+void TheMakerLogoSplashShowsItsLogoAtThreeSecondsAndHandsOnAtFive()
 {
 	testsupport::TempDir home;
 	setenv("XDG_DATA_HOME", home.Path().c_str(), 1);
@@ -305,4 +308,16 @@ TEST(TavrinRun, TheMakerLogoSplashShowsItsLogoAtThreeSecondsAndHandsOnAtFive)
 		WritePPM(actual, width, height, pixels);
 		ADD_FAILURE() << share * 100.0 << " % of channels within 3/255 (99.8 % needed); see " << actual;
 	}
+}
+
+} // namespace
+
+// The golden is rewritten only by
+//   TAVRIN_REWRITE_GOLDENS=1 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24"
+//     build/game/app/tavrin_game_run_tests --gtest_filter='TavrinRun.TheMakerLogoSplash*'
+TEST(TavrinRun, TheMakerLogoSplashShowsItsLogoAtThreeSecondsAndHandsOnAtFive)
+{
+	// The program's whole life, start-up to the shutdown that deletes every engine singleton: once a
+	// process.
+	testsupport::RunInOwnProcess(TheMakerLogoSplashShowsItsLogoAtThreeSecondsAndHandsOnAtFive);
 }
