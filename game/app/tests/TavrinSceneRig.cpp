@@ -64,6 +64,18 @@ void ClearTables()
 	NHealthComponent::dModifyDamage.Functions.clear();
 }
 
+// The stream sources the rig's game reads: the two packs alone. Another fixture of the same program may
+// have emptied or replaced the manager (a cooked-definitions folder destroys it when it goes), so each
+// rig starts from a fresh one rather than from what the window's opening left; the definitions read
+// through the earlier sources go with them.
+void UsePacksOnly()
+{
+	NDefMgr::DestroyInstance();
+	NStreamMgr::DestroyInstance();
+	NStreamMgr::GetInstance()->AddSourcePack(testsupport::BuildPath("Engine.npk").c_str());
+	NStreamMgr::GetInstance()->AddSourcePack(testsupport::BuildPath("Tavrin.npk").c_str());
+}
+
 void ClearRenderer()
 {
 	NRenderer* renderer = NRenderer::GetInstance();
@@ -90,6 +102,9 @@ TavrinSceneRig::TavrinSceneRig(bool gamePath, TavrinGame* game)
 		gTimer->init();
 	gTimer->update();
 	NAudioMgr::GetInstance();
+	// The window first (its first opening adds the packs too), then the sources afresh.
+	State();
+	UsePacksOnly();
 
 	Fixture = new apptest::GameFixture(1920, 1080, true, game != nullptr ? game : new TavrinGame());
 	game = Game();

@@ -1,9 +1,10 @@
 #pragma once
 
 // The game on the real renderer: a TavrinGame at a 1280 x 720 test window with "Engine.npk" and
-// "Tavrin.npk" as stream sources, the engine's and the game's callback tables, both render paths
-// applied and the pipeline switch run, the monitor camera made as the framework makes it. The audio
-// manager is a fresh one without a device (SDL's dummy driver). CreateAssets is left to the tests.
+// "Tavrin.npk" as its only stream sources (a fresh manager for each rig), the engine's and the game's
+// callback tables, both render paths applied and the pipeline switch run, the monitor camera made as
+// the framework makes it. The audio manager is a fresh one without a device (SDL's dummy driver).
+// CreateAssets is left to the tests.
 #include <string>
 #include <vector>
 
