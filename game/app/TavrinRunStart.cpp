@@ -75,7 +75,9 @@ void TavrinRunStart::QuickStartAt(const NString& campaign, const NString& map, c
 		FailQuickStart(why);
 		return;
 	}
-	if (!usePrefab && (wc->CurLoc.Map != wanted || wc->CurLoc.Room != room))
+	// A named map other than the first is generated too, with the hint under usePrefab: the run then
+	// starts where the prefab landed. Without usePrefab the run starts in the named room of either map.
+	if (wc->CurLoc.Map != wanted || (!usePrefab && wc->CurLoc.Room != room))
 	{
 		Game.world.SessionMapIndex = index;
 		wc->NextLoc.Map = wanted;
@@ -83,6 +85,10 @@ void TavrinRunStart::QuickStartAt(const NString& campaign, const NString& map, c
 		LoadFlags onward;
 		onward.bEarlyBuild = true;
 		onward.bForceReload = true;
+		onward.bRoomChange = usePrefab;
+		onward.bUseHints = usePrefab;
+		onward.HintX = room.x;
+		onward.HintY = room.y;
 		wc->CommitPending(NString("QuickStart"), onward);
 	}
 	if (!Game.world.HasRoom(wc->CurLoc.Room, RoomSet_Primary))

@@ -23,7 +23,8 @@ public:
 	// Starts the quick-start run: the first character, the campaign, map and room as the new session's
 	// start (with usePrefab, the generator is asked for the prefab at that room), then the first room's
 	// entities and the player. The new session begins at its first map's start room; the run then goes
-	// on to the named map and (without usePrefab) room. The request is kept in LastQuickStart; without a
+	// on to the named map (with usePrefab generated again with the hint, to the room where the prefab
+	// landed) and, without usePrefab, to the named room. The request is kept in LastQuickStart; without a
 	// world component nothing starts (a "Dev Error: " line). A campaign without maps, a map the campaign
 	// lacks or a room the map lacks ends the program with exit code 2 and says why on standard error.
 	void QuickStartAt(const NString& campaign, const NString& map, const NPoint& room, bool usePrefab);

@@ -259,12 +259,15 @@ void WorldComponent::Generate(const LoadFlags& flags, bool planWithHints)
 		useHints = &hints;
 	}
 
+	// Each hinted attempt plans the session again and generates the same map of it: the one the commit
+	// asked for (the first map of a new session, or the map a quick start names).
+	const int32_t mapIndex = world->SessionMapIndex;
 	for (;;)
 	{
 		world->ResetForNewProcGen();
 		if (useHints != nullptr)
 		{
-			world->SessionMapIndex = 0;
+			world->SessionMapIndex = mapIndex;
 			if (Host() != nullptr)
 				Host()->ProcGenSession(world->SessionDetails, nullptr, useHints);
 			world->Reset();

@@ -97,7 +97,7 @@ public:
 	NUtilMap<NUtilMap<NUtilMap<NUtilMap<NUtilMap<bool, int>, int>, int>, int>, NHashedString> DestRec;
 
 private:
-	// Generates the session's current map: with hints, up to 10 planned sessions and generations.
+	// Generates the session's current map: with hints, up to 10 planned sessions and generations of that map.
 	void Generate(const LoadFlags& flags, bool planWithHints);
 	// One generation of the session's current record; false (with a "Dev Error: " line) when the
 	// session holds no record.

@@ -190,6 +190,35 @@ TEST_F(WorldCommitTest, HintsTakeTenAttemptsUnlessPlaced)
 	}
 }
 
+// A session begun at its first map, then a hinted commit of its second (a quick start into the
+// Wilderness with its prefab): every attempt plans the session again and generates the second map, and
+// the run stands where the hint placed the prefab.
+TEST_F(WorldCommitTest, HintsGenerateTheMapTheCommitAsksForAtEveryAttempt)
+{
+	Component.NextLoc.Campaign = NHashedString("XP", false);
+	Component.CommitPending("QuickStart", Flags(true, true, true));
+	ASSERT_EQ(Component.CurLoc.Map, NHashedString("City", false));
+	Calls().clear();
+	Game->Attempts = 0;
+	Game->HintPlacedAt = 3;
+
+	World.SessionMapIndex = 1;
+	Component.NextLoc.Map = NHashedString("Wilderness", false);
+	LoadFlags onward = Flags(true, true);
+	onward.bForceReload = true;
+	onward.bUseHints = true;
+	EXPECT_TRUE(Component.CommitPending("QuickStart", onward));
+	std::vector<std::string> want = {"ClearDynamicEntities", "LoadMap Wilderness"};
+	for (int attempt = 0; attempt < 3; ++attempt)
+		for (const char* call : {"ProcGenSession hints", "LoadMap Wilderness", "ProcGenMap Wilderness"})
+			want.emplace_back(call);
+	want.emplace_back("CompileRoom 5,1 early");
+	EXPECT_EQ(Calls(), want);
+	EXPECT_EQ(World.SessionMapIndex, 1) << "the session stays at its second map";
+	EXPECT_EQ(Component.CurLoc.Map, NHashedString("Wilderness", false));
+	EXPECT_EQ(Component.CurLoc.Room, NPoint(5, 1)) << "the room where the prefab was placed";
+}
+
 TEST_F(WorldCommitTest, AnEmptySessionIsRefusedAndTheRoomStillCompiles)
 {
 	Game->bPlanSession = false;

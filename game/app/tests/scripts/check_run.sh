@@ -4,11 +4,11 @@
 # steps in order, and the settings, bindings, console memory and save folders written. Without a
 # "Config.ini" one is written with logging off, and the log stops where the file is read. The command
 # line answers --help and -h, refuses what it does not know, and its QuickStart enters the map and room
-# it names without the title ("useprefab": the room of a generated level where the prefab named landed),
-# or ends with exit code 2 and says why when the campaign, map or room does not exist. A run that ends
-# before any run began leaves the default save byte for byte; without a sound device the game runs
-# silent and says so once on standard output, logging off or not. Without any display the start ends
-# with exit code 1.
+# it names without the title ("useprefab": the room of the named map's generated level where the prefab
+# named landed), or ends with exit code 2 and says why when the campaign, map or room does not exist. A
+# run that ends before any run began leaves the default save byte for byte; without a sound device the
+# game runs silent and says so once on standard output, logging off or not. Without any display the
+# start ends with exit code 1.
 # Usage: check_run.sh program lockfile
 set -u
 program=$1
@@ -99,32 +99,41 @@ for place in "City 1 0" "City 2 0" "Wilderness 0 0"; do
 	grep -q -E "^[0-9.]+: Quick start: map $1, room \($2, $3\)" "$log" ||
 		fail "the quick start to $place entered $(grep 'Quick start:' "$log")"
 done
-# "useprefab" generates a level and starts where the prefab named landed: the City's boss piece (its
-# top-left cell at prefab (0, 32), the first set piece below the library) holds the plan's boss, so the
-# first try places it.
-run --frames 60 QuickStart "XP_Tavrin Prefabs.xdd" City 0 32 useprefab > "$home/stdout.txt" 2>&1
-code=$?
-[ "$code" = 0 ] || { cat "$home/stdout.txt" >&2; fail "a quick start with useprefab exited with $code"; }
-grep -q -E '^[0-9.]+: #### Generation seed is 0x[0-9a-f]{8}\.' "$log" || fail "the generated level logged no seed"
-placed=$(tr -d '\r' < "$log" | sed -n 's/^[0-9.]*: Editor hint: prefab (0, 32) placed in room (\([-0-9]*\), \([-0-9]*\)), try \([0-9]*\)$/\1 \2 \3/p')
-[ -n "$placed" ] || fail "the hinted prefab was not placed"
-set -- $placed
-[ "$3" -le 10 ] || fail "the hint took $3 tries"
-grep -q -E "^[0-9.]+: Quick start: map City, room \($1, $2\)" "$log" ||
-	fail "the quick start with useprefab did not begin in room ($1, $2): $(grep 'Quick start:' "$log")"
-# A campaign, map or room that does not exist: a clear message, exit code 2, no run.
-for bad in "XP_Nothing.xdd City 0 0|the campaign \"XP_Nothing.xdd\" has no maps" \
-	"XP_Tavrin Prefabs.xdd Nowhere 0 0|the campaign \"XP_Tavrin Prefabs.xdd\" has no map \"Nowhere\"" \
-	"XP_Tavrin Prefabs.xdd City 7 1|the map \"City\" has no room (7, 1)"; do
-	words=${bad%%|*}
-	said=${bad#*|}
-	campaign=${words% * * *}
-	set -- ${words#"$campaign" }
-	run --frames 60 QuickStart "$campaign" "$1" "$2" "$3" > "$home/stdout.txt" 2>&1
+# "useprefab" generates the named map and starts where the prefab named landed: the City's boss piece
+# and the Wilderness's miniboss piece (their top-left cells at prefab (0, 32) and (2, 32), set pieces
+# below the library) hold the plan's boss and miniboss, so the first try places them. The Wilderness is
+# the session's second map: its hinted generation is the last one logged.
+for place in "City 0 32" "Wilderness 2 32"; do
+	set -- $place
+	run --frames 60 QuickStart "XP_Tavrin Prefabs.xdd" "$1" "$2" "$3" useprefab > "$home/stdout.txt" 2>&1
 	code=$?
-	[ "$code" = 2 ] || { cat "$home/stdout.txt" >&2; fail "a quick start to $words exited with $code, not 2"; }
-	grep -qF "tavrin: QuickStart: $said" "$home/stdout.txt" || { cat "$home/stdout.txt" >&2; fail "no clear message for $words"; }
-	grep -q 'Quick start: map' "$log" && fail "a quick start to $words started a run"
+	[ "$code" = 0 ] || { cat "$home/stdout.txt" >&2; fail "a quick start to $place with useprefab exited with $code"; }
+	grep -q -E '^[0-9.]+: #### Generation seed is 0x[0-9a-f]{8}\.' "$log" || fail "the generated $1 logged no seed"
+	placed=$(tr -d '\r' < "$log" |
+		sed -n "s/^[0-9.]*: Editor hint: prefab ($2, $3) placed in room (\([-0-9]*\), \([-0-9]*\)), try \([0-9]*\)\$/\1 \2 \3/p" |
+		tail -n 1)
+	[ -n "$placed" ] || fail "the hinted prefab of $place was not placed"
+	set -- $1 $placed
+	[ "$4" -le 10 ] || fail "the hint of $place took $4 tries"
+	grep -q -E "^[0-9.]+: Quick start: map $1, room \($2, $3\)" "$log" ||
+		fail "the quick start to $place with useprefab did not begin in $1's room ($2, $3): $(grep 'Quick start:' "$log")"
+done
+# A campaign, map or room that does not exist: a clear message, exit code 2, no run; with useprefab too.
+for bad in "XP_Nothing.xdd|City 0 0|the campaign \"XP_Nothing.xdd\" has no maps" \
+	"XP_Tavrin Prefabs.xdd|Nowhere 0 0|the campaign \"XP_Tavrin Prefabs.xdd\" has no map \"Nowhere\"" \
+	"XP_Tavrin Prefabs.xdd|Nowhere 0 32 useprefab|the campaign \"XP_Tavrin Prefabs.xdd\" has no map \"Nowhere\"" \
+	"XP_Tavrin Prefabs.xdd|City 7 1|the map \"City\" has no room (7, 1)"; do
+	campaign=${bad%%|*}
+	said=${bad#*|}
+	words=${said%%|*}
+	said=${said#*|}
+	# shellcheck disable=SC2086
+	run --frames 60 QuickStart "$campaign" $words > "$home/stdout.txt" 2>&1
+	code=$?
+	[ "$code" = 2 ] || { cat "$home/stdout.txt" >&2; fail "a quick start to $campaign $words exited with $code, not 2"; }
+	grep -qF "tavrin: QuickStart: $said" "$home/stdout.txt" ||
+		{ cat "$home/stdout.txt" >&2; fail "no clear message for $campaign $words"; }
+	grep -q 'Quick start: map' "$log" && fail "a quick start to $campaign $words started a run"
 done
 
 # A run that ends with no run in progress (here in the splash or the intro, by its frame count)
