@@ -63,6 +63,13 @@ std::string FormatProgressLine(const char* local, float fraction, int32_t total)
 	return line;
 }
 
+std::string FormatArrivedLine(const char* local, int32_t done)
+{
+	char line[1024];
+	std::snprintf(line, sizeof(line), "Downloading %s (%d bytes arrived)\n", local, done);
+	return line;
+}
+
 const char* GetStatusText(int code)
 {
 	switch (code)
@@ -137,7 +144,12 @@ void RedrawFile(const PatchFileInfo& file, int32_t done, int32_t total, int code
 	const int row = ProgressRow(file);
 	WexfoldPlatform::BlankRows(row, 2);
 	WexfoldPlatform::SetCursor(2, row);
-	PrintText(FormatProgressLine(file.Local.getString(), file.Fraction, total).c_str());
+	// A failed transfer whose reply was not the file, or was cut with no length told, knows no total: its
+	// row gives what arrived.
+	const std::string line = total < 0 && file.bFailed
+	                             ? FormatArrivedLine(file.Local.getString(), done)
+	                             : FormatProgressLine(file.Local.getString(), file.Fraction, total);
+	PrintText(line.c_str());
 	WexfoldPlatform::SetCursor(4, row + 1);
 	if (code == 2 && failure != nullptr)
 	{

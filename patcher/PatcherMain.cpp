@@ -484,6 +484,12 @@ int PatcherMain(int argc, char** argv)
 			PrintText(Text("Patch info file \"%s\" is unreadable (not XML).\n", infoPath));
 			bStart = false;
 		}
+		else if (settings.Exe.IsEmpty())
+		{
+			// A list of other elements, or without "exe", names no program: there is nothing to start.
+			PrintText(Text("Patch info file \"%s\" names no program to start.\n", infoPath));
+			bStart = false;
+		}
 		else if (settings.IsComplete() && files.Count > 0)
 		{
 			WexfoldPlatform::SetCurrentFolder(settings.LocalPath.getString());

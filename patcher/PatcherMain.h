@@ -5,8 +5,8 @@
 // The patcher's run: reads the patch list named by argv[1], waits until the game has ended, downloads
 // every listed file beside its place in passes (resuming cut files), verifies it, puts all of them in
 // place only after a pass in which every file is whole and good, and starts the game. A list that is not
-// found or is no XML is said so and starts nothing. Returns 1 when it started nothing for a fault (the
-// list, or downloads that did not all arrive whole and good), else 0.
+// found, is no XML or names no program (no "exe") is said so and starts nothing. Returns 1 when it
+// started nothing for a fault (the list, or downloads that did not all arrive whole and good), else 0.
 int PatcherMain(int argc, char** argv);
 
 // The HTTP client's callbacks, on the request threads; user is the file's PatchFileInfo.

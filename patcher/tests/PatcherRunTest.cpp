@@ -59,7 +59,9 @@ protected:
 	}
 
 	// Whether the stub game wrote its marker within the time (the patcher has ended when this is asked).
-	bool Launched(double seconds = 3.0) const
+	// A started game is waited for up to a bound that holds on a loaded machine; a short time says that
+	// none was started.
+	bool Launched(double seconds = testsupport::HelperReadySeconds) const
 	{
 		for (double waited = 0.0; waited < seconds; waited += 0.02)
 		{
@@ -127,16 +129,61 @@ TEST_F(PatcherRun, AListThatIsNotXmlIsSaidUnreadableAndStartsNothing)
 
 TEST_F(PatcherRun, AListWithoutEverySettingDownloadsNothing)
 {
+	// The list names the game, so it is started as the list names it, with nothing downloaded.
+	struct NCase
+	{
+		const char* Name;
+		std::string Text;
+	};
+	const NCase cases[] = {
+	    {"no server folder",
+	     "<patchinfo exe='stubgame.exe' localpath='" + Game() + "'/><patchfile local='a.bin' remote='a.bin'/>"},
+	    {"no file", "<patchinfo exe='stubgame.exe' remotepath='p1/' localpath='" + Game() + "'/>"},
+	};
 	Serve("a.bin", "new");
 	Root.Write("game/a.bin", "old");
 	PatchServer server(Served(), "{}");
 	ASSERT_TRUE(server.Running());
-	const std::string list = Root.Write("info.xml", "<patchinfo remotepath='p1/' localpath='" + Game() +
-	                                                    "'/><patchfile local='a.bin' remote='a.bin'/>");
-	const Console console = RunPatcher({list});
+	for (const NCase& c : cases)
+	{
+		std::remove((Game() + "launched.marker").c_str());
+		const Console console = RunPatcher({Root.Write("info.xml", c.Text)});
+		EXPECT_TRUE(console.Wrote("  Launching \"" + Game() + "stubgame.exe\"...")) << c.Name;
+		EXPECT_TRUE(Launched()) << c.Name;
+	}
 	EXPECT_TRUE(server.Requests().empty());
 	EXPECT_EQ(InGame("a.bin"), "old");
-	EXPECT_TRUE(console.Wrote("  Launching \"" + Game() + "\"...")) << "localpath and an empty exe";
+}
+
+TEST_F(PatcherRun, AListNamingNoProgramSaysSoAndStartsNothing)
+{
+	struct NCase
+	{
+		const char* Name;
+		std::string Text;
+	};
+	const NCase cases[] = {
+	    {"other elements only", "<html><body>hi</body></html>"},
+	    {"files without settings", "<patchfile local='a.bin' remote='a.bin'/>"},
+	    {"settings without exe",
+	     "<patchinfo remotepath='p1/' localpath='" + Game() + "'/><patchfile local='a.bin' remote='a.bin'/>"},
+	    {"an empty exe",
+	     "<patchinfo exe='' remotepath='p1/' localpath='" + Game() + "'/><patchfile local='a.bin' remote='a.bin'/>"},
+	};
+	Serve("a.bin", "new");
+	Root.Write("game/a.bin", "old");
+	PatchServer server(Served(), "{}");
+	ASSERT_TRUE(server.Running());
+	for (const NCase& c : cases)
+	{
+		const std::string list = Root.Write("info.xml", c.Text);
+		const Console console = RunPatcher({list}, 1);
+		EXPECT_EQ(console.Row(8), "Patch info file \"" + list + "\" names no program to start.") << c.Name;
+		EXPECT_FALSE(console.Wrote("Launching")) << c.Name;
+		EXPECT_FALSE(Launched(0.3)) << c.Name;
+	}
+	EXPECT_TRUE(server.Requests().empty());
+	EXPECT_EQ(InGame("a.bin"), "old");
 }
 
 TEST_F(PatcherRun, ThreeFilesAreDownloadedVerifiedAndInstalledThenTheGameStarts)
@@ -294,8 +341,9 @@ TEST_F(PatcherRun, AFailedDownloadSaysWhyShowsNoVerdictAndStartsNothing)
 		}
 		const Console console =
 		    RunPatcher({List({{"a.bin", "a.bin", patchertest::Checksum("alpha")}, {"b.bin", "b.bin", ""}})}, 1);
-		EXPECT_EQ(console.Row(8), "  Downloading a.bin (00.00% of -1 bytes done)")
+		EXPECT_EQ(console.Row(8), "  Downloading a.bin (0 bytes arrived)")
 		    << c.Name << ": the error page is not the file";
+		EXPECT_FALSE(console.Wrote("-1 bytes")) << c.Name << ": no total is known";
 		EXPECT_EQ(console.Row(9), "    " + c.Why) << c.Name;
 		EXPECT_EQ(console.AttributeOf(9, "Download failed"), 0x0C) << c.Name << ": in red";
 		// Nothing of a file that arrived: no verification's "Okay.", no "Finished." with a verdict.
@@ -304,6 +352,7 @@ TEST_F(PatcherRun, AFailedDownloadSaysWhyShowsNoVerdictAndStartsNothing)
 		EXPECT_FALSE(console.Wrote("Downloading a.bin (100.00%")) << c.Name;
 		if (c.Modes == nullptr)
 		{
+			EXPECT_EQ(console.Row(10), "  Downloading b.bin (0 bytes arrived)") << c.Name;
 			EXPECT_EQ(console.Row(11), "    " + c.Why) << c.Name << ": both files";
 			EXPECT_FALSE(console.Wrote("Finished.")) << c.Name;
 		}
@@ -450,8 +499,8 @@ TEST_F(PatcherRun, TheGameHoldsTheDownloadsUntilItEnds)
 	EXPECT_FALSE(patchertest::WaitFor(patcher, 1.5)) << "the patcher waits for the game";
 	EXPECT_TRUE(server.Requests().empty());
 	std::remove((Game() + "hold").c_str());
-	EXPECT_TRUE(patchertest::WaitFor(game, 5.0));
-	EXPECT_TRUE(patchertest::WaitFor(patcher, 30.0));
+	EXPECT_TRUE(patchertest::WaitFor(game, testsupport::HelperReadySeconds));
+	EXPECT_TRUE(patchertest::WaitFor(patcher, testsupport::HelperReadySeconds));
 	EXPECT_EQ(server.Requests().size(), 1u) << "downloads once the game has ended";
 	EXPECT_EQ(InGame("a.bin"), "alpha");
 }

@@ -15,6 +15,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 extern char** environ;
 
 namespace patchertest
@@ -101,15 +103,25 @@ PatchServer::PatchServer(const std::string& folder, const std::string& modes)
 {
 	const std::string modesPath = Work.Write("modes.json", modes.empty() ? "{}" : modes);
 	Work.Write("requests.log", "");
-	Pid = Spawn({"python3", testsupport::SourcePath("patcher/tests/PatchServer.py"),
-	             std::to_string(TAVRIN_PATCH_TEST_PORT), folder, Work.File("requests.log"), modesPath, Credentials},
-	            {}, -1);
-	for (int i = 0; i < 400 && Pid > 0 && !bRunning; ++i)
+	const std::string outputPath = Work.File("server.txt");
+	const int outFd = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+	if (outFd >= 0)
 	{
-		bRunning = Connects(TAVRIN_PATCH_TEST_PORT);
-		if (!bRunning)
-			std::this_thread::sleep_for(std::chrono::milliseconds(25));
+		Pid = Spawn({"python3", testsupport::SourcePath("patcher/tests/PatchServer.py"),
+		             std::to_string(TAVRIN_PATCH_TEST_PORT), folder, Work.File("requests.log"), modesPath, Credentials},
+		            {}, outFd);
+		close(outFd);
 	}
+	// The server says "listening" once its port is bound, then the port must answer; what failed is told.
+	const std::string where =
+	    "the patch server (PatchServer.py on 127.0.0.1:" + std::to_string(TAVRIN_PATCH_TEST_PORT) + ")";
+	const std::string why = testsupport::WaitForReadyLine(Pid, outputPath, "listening");
+	if (!why.empty())
+		ADD_FAILURE() << where << ": " << why;
+	else if (!Connects(TAVRIN_PATCH_TEST_PORT))
+		ADD_FAILURE() << where << " said it was listening, but its port does not answer";
+	else
+		bRunning = true;
 }
 
 PatchServer::~PatchServer()

@@ -17,7 +17,9 @@ namespace patchertest
 extern const char* const Credentials;
 
 // PatchServer.py on 127.0.0.1 at the build's test port, serving the folder's files with the given modes
-// (a JSON object by remote name); stopped (by its process id) when the object goes.
+// (a JSON object by remote name); stopped (by its process id) when the object goes. The constructor
+// waits until the server says it listens and its port answers; when it does not, Running() is false and
+// a test failure says which it was.
 class PatchServer
 {
 public:

@@ -99,7 +99,7 @@ TEST_F(PatcherWine, ThreeFilesAreInstalledAndTheGameStarts)
 	EXPECT_TRUE(testsupport::ReadFile(Game() + "b.bin") == large);
 	EXPECT_EQ(testsupport::ReadFile(Game() + "c.bin"), "gamma") << "replaced in place";
 	EXPECT_EQ(server.Requests().size(), 3u);
-	EXPECT_TRUE(Launched(20.0)) << output;
+	EXPECT_TRUE(Launched(testsupport::HelperReadySeconds)) << output;
 
 	glob_t found;
 	const std::string logs =
@@ -140,6 +140,8 @@ TEST_F(PatcherWine, AFailedDownloadSaysWhyAndStartsNothing)
 		EXPECT_EQ(output.find("Okay."), std::string::npos) << c.Name << "\n" << output;
 		EXPECT_EQ(output.find("Finished."), std::string::npos) << c.Name << "\n" << output;
 		EXPECT_EQ(output.find("100.00%"), std::string::npos) << c.Name << "\n" << output;
+		EXPECT_NE(output.find("Downloading a.bin (0 bytes arrived)"), std::string::npos) << c.Name << "\n" << output;
+		EXPECT_EQ(output.find("-1 bytes"), std::string::npos) << c.Name << "\n" << output;
 		EXPECT_NE(output.find("1 file did not download correctly. No changes were made yet."), std::string::npos)
 		    << c.Name << "\n"
 		    << output;
@@ -158,6 +160,17 @@ TEST_F(PatcherWine, AMissingListIsSaidSoAndStartsNothing)
 	EXPECT_FALSE(Launched(1.0));
 }
 
+TEST_F(PatcherWine, AListNamingNoProgramSaysSoAndStartsNothing)
+{
+	const std::string list = Root.Write("info.xml", "<html><body>hi</body></html>");
+	const std::string output = RunPatcher(list, 1);
+	EXPECT_NE(output.find("Patch info file \"" + WindowsPath(list) + "\" names no program to start."),
+	          std::string::npos)
+	    << output;
+	EXPECT_EQ(output.find("Launching"), std::string::npos) << output;
+	EXPECT_FALSE(Launched(1.0));
+}
+
 TEST_F(PatcherWine, TheRunningGameHoldsThePatcherUntilItEnds)
 {
 	Root.Write("served/p1/a.bin", "alpha");
@@ -166,7 +179,7 @@ TEST_F(PatcherWine, TheRunningGameHoldsThePatcherUntilItEnds)
 	Root.Write("game/hold", "");
 	const pid_t game = patchertest::Start({Wine, Game() + "stubgame.exe"}, Environment());
 	ASSERT_GT(game, 0);
-	ASSERT_TRUE(Launched(60.0)) << "the game runs";
+	ASSERT_TRUE(Launched(testsupport::HelperReadySeconds)) << "the game runs";
 	std::remove((Game() + "launched.marker").c_str());
 
 	const pid_t patcher =
@@ -175,8 +188,8 @@ TEST_F(PatcherWine, TheRunningGameHoldsThePatcherUntilItEnds)
 	EXPECT_FALSE(patchertest::WaitFor(patcher, 5.0)) << "the patcher waits for the game";
 	EXPECT_TRUE(server.Requests().empty());
 	std::remove((Game() + "hold").c_str());
-	EXPECT_TRUE(patchertest::WaitFor(game, 30.0));
-	EXPECT_TRUE(patchertest::WaitFor(patcher, 60.0));
+	EXPECT_TRUE(patchertest::WaitFor(game, testsupport::HelperReadySeconds));
+	EXPECT_TRUE(patchertest::WaitFor(patcher, testsupport::HelperReadySeconds));
 	EXPECT_EQ(server.Requests().size(), 1u);
 	EXPECT_EQ(testsupport::ReadFile(Game() + "a.bin"), "alpha");
 }

@@ -18,7 +18,6 @@
 #include "HTTPTestRecorder.h"
 #include "core/NPlatform.h"
 #include "RequestThreads.h"
-#include "support/LoopbackServer.h"
 #include "data/NHTTPMgr.h"
 #include "support/TestSupport.h"
 
@@ -56,8 +55,9 @@ bool Connects(int port)
 	return bConnected;
 }
 
-// Python's static-file server over a folder, for the object's lifetime; Running() is false when
-// python3 is not installed or the server did not come up.
+// Python's static-file server over a folder, for the object's lifetime. Available() is false when
+// python3 or its http.server is not installed; otherwise the constructor waits until the server says it
+// serves and its port answers, and when it does not, Running() is false and a test failure says which.
 class PythonServer
 {
 public:
@@ -66,17 +66,27 @@ public:
 		Port = FreePort();
 		if (Port <= 0 || std::system("python3 -c 'import http.server' >/dev/null 2>&1") != 0)
 			return;
+		bAvailable = true;
+		const std::string output = Work.File("server.txt");
 		Pid = fork();
 		if (Pid == 0)
 		{
 			const std::string port = std::to_string(Port);
-			freopen("/dev/null", "w", stdout);
-			freopen("/dev/null", "w", stderr);
-			execlp("python3", "python3", "-m", "http.server", port.c_str(), "--bind", "127.0.0.1", "--directory",
+			// Unbuffered, so its "Serving HTTP on" line reaches the file as it is printed.
+			freopen(output.c_str(), "w", stdout);
+			dup2(STDOUT_FILENO, STDERR_FILENO);
+			execlp("python3", "python3", "-u", "-m", "http.server", port.c_str(), "--bind", "127.0.0.1", "--directory",
 			       folder.c_str(), static_cast<char*>(nullptr));
 			_exit(127);
 		}
-		bRunning = Pid > 0 && nettest::WaitUntil([this] { return Connects(Port); }, 10.0);
+		const std::string where = "python3 -m http.server on " + Host();
+		const std::string why = testsupport::WaitForReadyLine(Pid, output, "Serving HTTP on ");
+		if (!why.empty())
+			ADD_FAILURE() << where << ": " << why;
+		else if (!Connects(Port))
+			ADD_FAILURE() << where << " said it serves, but its port does not answer";
+		else
+			bRunning = true;
 	}
 	~PythonServer()
 	{
@@ -86,12 +96,15 @@ public:
 			waitpid(Pid, nullptr, 0);
 		}
 	}
+	bool Available() const { return bAvailable; }
 	bool Running() const { return bRunning; }
 	std::string Host() const { return "127.0.0.1:" + std::to_string(Port); }
 
 private:
+	testsupport::TempDir Work;
 	int Port = -1;
 	pid_t Pid = -1;
+	bool bAvailable = false;
 	bool bRunning = false;
 };
 
@@ -107,8 +120,9 @@ protected:
 		Served.Write("hello.txt", "hello from a real server\n");
 		Served.Write("folder/inner.txt", "inner");
 		Server = std::make_unique<PythonServer>(Served.Path());
-		if (!Server->Running())
+		if (!Server->Available())
 			GTEST_SKIP() << "python3's http.server is not available";
+		ASSERT_TRUE(Server->Running());
 		Host = Server->Host();
 	}
 

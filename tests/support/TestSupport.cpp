@@ -1,11 +1,17 @@
 #include "support/TestSupport.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <sstream>
+#include <thread>
+
+#include <sys/wait.h>
 
 #include "core/NMessageBox.h"
 
@@ -96,6 +102,42 @@ bool Exists(const std::string& path)
 {
 	std::error_code ec;
 	return std::filesystem::exists(path, ec);
+}
+
+std::string WaitForReadyLine(pid_t& pid, const std::string& outputPath, const std::string& line, double seconds)
+{
+	if (pid <= 0)
+		return "the helper process did not start";
+	const auto start = std::chrono::steady_clock::now();
+	for (;;)
+	{
+		if (ReadFile(outputPath).find(line) != std::string::npos)
+			return "";
+		int status = 0;
+		if (waitpid(pid, &status, WNOHANG) == pid)
+		{
+			pid = -1;
+			// An ended helper serves nothing, whatever it said before it ended.
+			std::ostringstream why;
+			why << "the helper process ended before it said \"" << line << "\" (";
+			if (WIFEXITED(status))
+				why << "exit status " << WEXITSTATUS(status);
+			else if (WIFSIGNALED(status))
+				why << "signal " << WTERMSIG(status) << ", " << strsignal(WTERMSIG(status));
+			why << "); its output:\n" << ReadFile(outputPath);
+			return why.str();
+		}
+		const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+		if (waited > seconds)
+		{
+			std::ostringstream why;
+			why << "the helper process, still running, had not said \"" << line << "\" after " << seconds
+			    << " s; its output:\n"
+			    << ReadFile(outputPath);
+			return why.str();
+		}
+		std::this_thread::sleep_for(std::chrono::milliseconds(20));
+	}
 }
 
 namespace

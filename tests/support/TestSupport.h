@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 namespace testsupport
 {
 
@@ -63,6 +65,15 @@ std::string BuildPath(const std::string& relative);
 // The checkout the build folder was configured from (its cache's CMAKE_HOME_DIRECTORY) joined with
 // `relative` ("content/engine", "tests/render/fixtures").
 std::string SourcePath(const std::string& relative);
+// How long a test waits for a helper process it started (a server on loopback) to say it is ready: a
+// machine with every core busy can take tens of seconds to start one, and the wait ends as soon as it is.
+constexpr double HelperReadySeconds = 180.0;
+// Waits until the output file of the helper process pid (its standard output) holds line, which the
+// helper prints once it serves; returns "" then. Otherwise returns which of the two it was: the helper
+// ended first (pid, reaped, becomes -1; its exit status and output are told), or it had not said it
+// within seconds.
+std::string WaitForReadyLine(pid_t& pid, const std::string& outputPath, const std::string& line,
+                             double seconds = HelperReadySeconds);
 // A pseudo-language copy of a string table: every value of a "key = value" line has its letters swapped
 // for accented ones and is put between brackets ("Yes" becomes "[\xC5\xB6\xC3\xA9\xC5\xA1]", "[Ŷéš]");
 // section headers, comments and keys stay.
