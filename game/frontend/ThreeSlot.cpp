@@ -247,8 +247,9 @@ bool ThreeSlot::Update(float time, float dt)
 			DrawHUDAt(i, NVec2(56.0f, 80.0f + 40.0f * static_cast<float>(i)));
 	NBaseGame* base = NBaseGame::GetInstance();
 	// The pause control is the cancel key here too: cancel goes back to the title (or answers the
-	// question) and must not also open the pause menu over the screen.
-	if (!bChosen && base != nullptr)
+	// question) and must not also open the pause menu over the screen. Once a slot is chosen there is
+	// still no run to pause: it starts when the screen ends, and a press before then is dropped.
+	if (base != nullptr)
 		base->bSuppressPauseMenu = true;
 	NFont* font = base != nullptr ? base->GetDefaultInGameFont() : nullptr;
 	if (PreviewEntity != nullptr && font != nullptr)

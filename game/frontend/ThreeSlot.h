@@ -59,7 +59,8 @@ public:
 	// profile "etc" current and the picture clear, and after a cancel (not forced) opens the title.
 	void Deinit(bool forced) override;
 	// The base's clock, then panels, preview HUD, prompts, the fades and (after 0.75 s, before an
-	// accept, unpaused) input. Answers the base's result.
+	// accept, unpaused) input; the pause menu is held closed for the next frame, the wind-up included.
+	// Answers the base's result.
 	bool Update(float time, float dt) override;
 
 	// Makes the selected slot's profile current, loads its save into memory (or clears memory), then

@@ -2,7 +2,9 @@
 # Runs the program and drives its menus through the X server with xdotool. The title screen opens
 # (the game pauses under it), and Down, Down, Return, Left, Return (Exit, then Yes) ends the run with
 # exit code 0 and "Exiting" in the log. A second run starts a new game from the title (the game
-# resumes), Escape opens the pause menu (the game pauses again) and Escape resumes; Alt+F4 ends it.
+# resumes) by Return on the save screen with Escape at once after it, which pauses nothing while the
+# chosen slot winds up and leaves the run to start; then Escape opens the pause menu (the game pauses
+# again) and Escape resumes; Alt+F4 ends it.
 # The menus take input only once their fades are over, so after every key the script waits for the
 # window to stand still (three equal screenshots), and for the pause state the log names, instead of
 # sleeping a fixed time; every wait lasts while the program runs, bounded by its own timeout. Keys
@@ -65,8 +67,13 @@ grep -qF 'Exiting' "$log" || fail "log misses: Exiting"
 start
 title_play
 await Unpausing 1 "Play did not close the title screen"
-xdotool keydown Return sleep 0.1 keyup Return
-await_text "New game: map " "Return on the save screen did not start a run"
+# Escape while the chosen slot winds up: no pause menu comes over the screen, and the run starts.
+xdotool keydown Return sleep 0.1 keyup Return keydown Escape sleep 0.1 keyup Escape
+until grep -qF "New game: map " "$log" 2> /dev/null; do
+	[ "$(count Pausing)" -eq 1 ] || fail "Escape just after Return on the save screen paused the game over it"
+	kill -0 "$pid" 2> /dev/null || fail "Return on the save screen did not start a run"
+	sleep 0.1
+done
 # In play the pause control is read every frame: no fade to wait for.
 xdotool key Escape
 await Pausing 2 "Escape did not pause the game"
