@@ -311,11 +311,11 @@ TEST_F(GeneratedLevelSafety, NoKillSurfaceLiesPastARoomEdgeOrBesideADoorOrALadde
 
 // The player as the game makes it: its box 12 by 16 pixels (the playable kernels' half extents 6 and
 // 8), walking at FootSpeed 80 pixels a second. A scroll into another region ends with its middle its
-// reach (half its width and the collision skin: 6.0 pixels measured) inside the side it crossed, still
-// walking; out of a door it stands at the door's middle, off a ladder at the ladder's middle. The view
-// shows the whole room a scroll ends on and follows the player within a region 16 pixels behind it at
-// most (128 of the 256-pixel view ahead of its middle), so whatever lies within a walk of 1.2 s ahead of
-// it is on screen from the moment it can move.
+// reach (half its width and the collision skin: 6.0 pixels measured, as the commit scene's walk out of
+// a room pins) inside the side it crossed, still walking; out of a door it stands at the door's middle,
+// off a ladder at the ladder's middle. The view shows the whole room a scroll ends on and follows the
+// player within a region 16 pixels behind it at most (128 of the 256-pixel view ahead of its middle), so
+// whatever lies within a walk of 1.2 s ahead of it is on screen from the moment it can move.
 constexpr int PlayerHalfWidth = 6;
 constexpr int PlayerHeight = 16;
 constexpr int ScrollReach = 6;
