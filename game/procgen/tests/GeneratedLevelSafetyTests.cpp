@@ -314,8 +314,9 @@ TEST_F(GeneratedLevelSafety, NoKillSurfaceLiesPastARoomEdgeOrBesideADoorOrALadde
 // reach (half its width and the collision skin: 6.0 pixels measured, as the commit scene's walk out of
 // a room pins) inside the side it crossed, still walking; out of a door it stands at the door's middle,
 // off a ladder at the ladder's middle. The view shows the whole room a scroll ends on and follows the
-// player within a region 16 pixels behind it at most (128 of the 256-pixel view ahead of its middle), so
-// whatever lies within a walk of 1.2 s ahead of it is on screen from the moment it can move.
+// player within a region 16 pixels behind it at most, 112 pixels of the 256-pixel view ahead of its
+// middle: more than the 102 that a walk of 1.2 s takes the front of its box, so whatever that walk
+// meets is on screen from the moment the player can move.
 constexpr int PlayerHalfWidth = 6;
 constexpr int PlayerHeight = 16;
 constexpr int ScrollReach = 6;
