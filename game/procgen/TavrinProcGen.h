@@ -198,15 +198,19 @@ public:
 	static void AlignPassages(const NUtilVector<GenBoard>& boards, NMersenne& rng);
 	// Where a player arrives before seeing what lies there no kill surface lies: a player walks 80 pixels
 	// a second, and crossing into another region the view scrolls for half a second (256 pixels at 2 ms
-	// each) while the player keeps walking. The 12 columns next to a room's side edges (96 pixels: the
-	// scroll and about as long again to see and react; the room's middle 8 columns stay free for kill
-	// surfaces), the floor of a door's quarter cell and the 4 columns (a door's width) beside a ladder's
-	// top, where a player steps out of a door's wipe or off a climb.
+	// each). The 12 columns next to a room's side edges, the floor of a door's quarter cell and the 4
+	// columns (a door's width) beside a ladder's top stay free. Beyond those, from where a player first
+	// moves after arriving (6 pixels, its half width, inside a region's side edge once the scroll is
+	// over; the floor under a region's top edge it drops onto; a door; a ladder's top or foot), a walk at
+	// full pace along the floor it stands on, over one-column gaps, down drops and stopped by walls,
+	// meets no kill surface for 1.2 s: 96 pixels, so the front of its box (6 pixels ahead of its
+	// middle) reaches the 13th column past the one it starts in and no further.
 	static constexpr int32_t KillFreeEdgeColumns = 12;
 	static constexpr int32_t KillFreeLandingColumns = 4;
+	static constexpr int32_t KillFreeWalkColumns = 13;
 	// Closes every run of kill tiles (Deadly, VKill, HKill) along a row of the boards' rooms that reaches
 	// into those places with the tiles under it (a sunk spike strip becomes the floor it was let into).
-	// Draws nothing.
+	// Reads the rooms' door proxies' definitions; draws nothing.
 	static void ClearUnseenKillSurfaces(const NUtilVector<GenBoard>& boards);
 
 	// ---- Tile dressing (TavrinProcGen_Dressing.cpp) ----

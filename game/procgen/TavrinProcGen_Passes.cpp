@@ -3,12 +3,18 @@
 // where a player arrives unseen.
 #include "procgen/TavrinProcGen.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "core/NLog.h"
 #include "core/NMersenne.h"
 #include "core/NSort.h"
+#include "data/NDefFileNode.h"
+#include "data/NDefMgr.h"
 #include "procgen/GenBoard.h"
 #include "procgen/QuantumOp.h"
 #include "base/GameHost.h"
+#include "procgen/GenerationHost.h"
 #include "world/TavrinWorld.h"
 
 namespace
@@ -106,6 +112,235 @@ bool ArrivesUnseen(TavrinWorld& world, const GenBoard& board, int32_t x, int32_t
 			if (MainLayerType(world, x, y, c, r) == TT_Ladder && MainLayerType(world, x, y, c, r - 1) != TT_Ladder)
 				return true;
 	return false;
+}
+
+// The main layer of one board's rooms as one grid: column 0 is the left side of its first column of
+// rooms, row 0 the top of its first row. A board is one scroll region: within it the view follows the
+// player, and crossing its sides scrolls to another region.
+class BoardGrid
+{
+public:
+	BoardGrid(TavrinWorld& world, const GenBoard& board)
+	    : World(world), Board(board), Columns((board.x1 - board.x0) * RoomColumns),
+	      Rows((board.y1 - board.y0) * RoomRows)
+	{
+		for (int32_t i = 0; i < Columns * Rows; ++i)
+			Reached.push(0);
+	}
+
+	int32_t Width() const { return Columns; }
+	int32_t Height() const { return Rows; }
+	// Whether the cell lies in a room of the board.
+	bool Inside(int32_t column, int32_t row) const
+	{
+		return column >= 0 && column < Columns && row >= 0 && row < Rows &&
+		       World.HasRoom(NPoint(Board.x0 + column / RoomColumns, Board.y0 + row / RoomRows), RoomSet_Primary);
+	}
+	// Whether the cell lies in a room, of the board or beyond it.
+	bool InARoom(int32_t column, int32_t row) const
+	{
+		int32_t x = Board.x0;
+		int32_t y = Board.y0;
+		World.WrapCoords(x, y, column, row);
+		return World.HasRoom(NPoint(x, y), RoomSet_Primary);
+	}
+	// Whether a player passes between the cell and the one beside it beyond the board's side (step -1
+	// or +1 in columns or rows).
+	bool OpensOut(int32_t column, int32_t row, int32_t stepColumn, int32_t stepRow) const
+	{
+		return Inside(column, row) && !Blocks(column, row) && InARoom(column + stepColumn, row + stepRow) &&
+		       !Blocks(column + stepColumn, row + stepRow);
+	}
+	// The cell's type; past the board's sides, the rooms beside it.
+	TavrinTileType Type(int32_t column, int32_t row) const
+	{
+		return MainLayerType(World, Board.x0, Board.y0, column, row);
+	}
+	// Whether a walker is stopped by the cell: a wall, or a block it would have to break.
+	bool Blocks(int32_t column, int32_t row) const
+	{
+		switch (Type(column, row))
+		{
+		case TT_Solid:
+		case TT_Ice:
+		case TT_Soft:
+		case TT_Hard:
+		case TT_Crumbling:
+		case TT_VoidSolid:
+		case TT_HintWall:
+			return true;
+		default:
+			return false;
+		}
+	}
+	// Whether a walker stands on the cell (a kill surface counts: it is reached there).
+	bool Bears(int32_t column, int32_t row) const
+	{
+		const TavrinTileType type = Type(column, row);
+		return Blocks(column, row) || type == TT_Ledge || type == TT_Ladder || IsKillType(type);
+	}
+	void Mark(int32_t column, int32_t row)
+	{
+		if (column >= 0 && column < Columns && row >= 0 && row < Rows)
+			Reached.Data[column * Rows + row] = 1;
+	}
+	// Whether a walk from an arrival reached the cell at (column, row) of room (x, y).
+	bool WasReached(int32_t x, int32_t y, int32_t column, int32_t row) const
+	{
+		return Reached.Data[((x - Board.x0) * RoomColumns + column) * Rows + (y - Board.y0) * RoomRows + row] != 0;
+	}
+
+	// Falls from row down the columns a player's box spans (column and the next one along direction)
+	// to the first row either bears, marking the cells passed; -1 when it falls out of the board.
+	int32_t Land(int32_t column, int32_t row, int32_t direction)
+	{
+		for (int32_t r = row; r < Rows; ++r)
+		{
+			Mark(column, r);
+			Mark(column + direction, r);
+			if (Bears(column, r) || Bears(column + direction, r))
+				return r;
+		}
+		return -1;
+	}
+
+	// Walks from the column a player's middle stands in, on the floor row given (the row under its feet;
+	// its box fills the two rows above), in direction (+1 right, -1 left), marking what its box meets
+	// until its front has gone 96 pixels: a gap of one column is walked over, a wider one fallen into.
+	// The walk ends at a wall or a step, or where it leaves the board (another arrival).
+	void Walk(int32_t column, int32_t floor, int32_t direction)
+	{
+		for (int32_t k = 0; k <= TavrinProcGen::KillFreeWalkColumns && floor >= 0; ++k)
+		{
+			const int32_t c = column + direction * k;
+			if (!Inside(c, floor - 1))
+				return;
+			if (k > 0 && (Blocks(c, floor - 1) || Blocks(c, floor - 2)))
+				return;
+			Mark(c, floor - 2);
+			Mark(c, floor - 1);
+			Mark(c, floor);
+			if (Bears(c, floor))
+				continue;
+			const bool bridged = Bears(c - direction, floor) && Bears(c + direction, floor);
+			if (!bridged)
+				floor = Land(c, floor, direction);
+		}
+	}
+	// A walk both ways.
+	void WalkBothWays(int32_t column, int32_t floor)
+	{
+		Walk(column, floor, 1);
+		Walk(column, floor, -1);
+	}
+
+private:
+	TavrinWorld& World;
+	const GenBoard& Board;
+	int32_t Columns;
+	int32_t Rows;
+	NUtilVector<uint8_t> Reached;
+};
+
+// A door proxy stands at the middle of the door it builds, this far above the door's floor.
+constexpr int32_t DoorProxyAboveFloor = 16;
+
+// The door proxies of room: each one's middle and the top of the floor under it, in pixels inside the
+// room.
+NUtilVector<NPoint> DoorFeet(const TavrinRoom& room)
+{
+	static const NHashedString entInst("EntInst");
+	static const NHashedString templateKey("Template");
+	static const NHashedString doorProxy("DoorProxy");
+	static const NHashedString spatialKey("Spatial");
+	static const NHashedString positionKey("Position");
+	static const NHashedString vectorKey("Vector");
+	static const NHashedString xKey("X");
+	static const NHashedString yKey("Y");
+	NUtilVector<NPoint> feet;
+	GenerationHost* game = GenerationHost::Installed();
+	const NString prefix = game != nullptr ? game->GetCampaignPrefix() : NString();
+	NDefMgr* defs = NDefMgr::GetInstance();
+	for (uint32_t i = 0; i < room.Entities.Count; ++i)
+	{
+		const EntityInstance& instance = room.Entities.Data[i];
+		char file[512];
+		std::snprintf(file, sizeof(file), "%sEntInst_%08x.ndd", prefix.getString() != nullptr ? prefix.getString() : "",
+		              static_cast<uint32_t>(instance.InstanceID));
+		const NHashedString fileName(file, false);
+		if (!defs->FastFileExists(fileName))
+			continue;
+		const NDefFileNode& root = defs->GetDefMapRef(fileName);
+		const NDefFileNode& block = root.GetChildByName(entInst);
+		if (block.IsDummy || !block.HasKey(templateKey) ||
+		    NHashedString(block.GetKeyValue(templateKey).getString()) != doorProxy)
+			continue;
+		const NDefFileNode& vector =
+		    root.GetChildByName(spatialKey).GetChildByName(positionKey).GetChildByName(vectorKey);
+		// A placed instance's position is relative to its quarter cell's origin.
+		const int32_t x = static_cast<int32_t>(std::atof(vector.GetKeyValue(xKey).getString())) +
+		                  (instance.QuarterX & 1) * QuarterOriginX;
+		const int32_t y = static_cast<int32_t>(std::atof(vector.GetKeyValue(yKey).getString())) +
+		                  (instance.QuarterY & 1) * QuarterOriginY;
+		feet.push(NPoint(x, y + DoorProxyAboveFloor));
+	}
+	return feet;
+}
+
+// Walks from every place of board where a player arrives: its sides and its top where they are open to
+// a room beyond, its doors, and its ladders' tops and feet.
+void WalkFromArrivals(TavrinWorld& world, const GenBoard& board, BoardGrid& grid)
+{
+	const int32_t last = grid.Width() - 1;
+	for (int32_t row = 0; row < grid.Height(); ++row)
+	{
+		// A player crossing a side at any open row lands on the floor under it, its middle in the
+		// side's column once the scroll is over.
+		if (grid.OpensOut(0, row, -1, 0))
+			grid.Walk(0, grid.Land(0, row, 1), 1);
+		if (grid.OpensOut(last, row, 1, 0))
+			grid.Walk(last, grid.Land(last, row, -1), -1);
+	}
+	for (int32_t column = 0; column < grid.Width(); ++column)
+	{
+		if (grid.OpensOut(column, 0, 0, -1))
+		{
+			const int32_t floor = grid.Land(column, 0, 1);
+			if (floor >= 0)
+				grid.WalkBothWays(column, floor);
+		}
+		for (int32_t row = 0; row < grid.Height(); ++row)
+		{
+			if (!grid.Inside(column, row) || grid.Type(column, row) != TT_Ladder)
+				continue;
+			if (grid.Type(column, row - 1) != TT_Ladder)
+				grid.WalkBothWays(column, row);
+			if (grid.Type(column, row + 1) != TT_Ladder)
+			{
+				const int32_t floor = grid.Bears(column, row + 1) ? row + 1 : grid.Land(column, row + 1, 1);
+				if (floor >= 0)
+					grid.WalkBothWays(column, floor);
+			}
+		}
+	}
+	for (int32_t x = board.x0; x < board.x1; ++x)
+		for (int32_t y = board.y0; y < board.y1; ++y)
+		{
+			if (!world.HasRoom(NPoint(x, y), RoomSet_Primary))
+				continue;
+			const NUtilVector<NPoint> doors = DoorFeet(world.RoomSlot(x, y));
+			for (uint32_t d = 0; d < doors.Count; ++d)
+			{
+				const NPoint& foot = doors.Data[d];
+				if (foot.x < 0 || foot.x >= RoomWidth || foot.y < 0 || foot.y >= RoomHeight)
+					continue;
+				const int32_t column = (x - board.x0) * RoomColumns + foot.x / TileSize;
+				const int32_t row = (y - board.y0) * RoomRows + foot.y / TileSize;
+				const int32_t floor = grid.Bears(column, row) ? row : grid.Land(column, row, 1);
+				if (floor >= 0)
+					grid.WalkBothWays(column, floor);
+			}
+		}
 }
 
 } // namespace
@@ -339,6 +574,10 @@ void TavrinProcGen::ClearUnseenKillSurfaces(const NUtilVector<GenBoard>& boards)
 	for (uint32_t b = 0; b < boards.Count; ++b)
 	{
 		const GenBoard& board = boards.Data[b];
+		if (board.x1 <= board.x0 || board.y1 <= board.y0)
+			continue;
+		BoardGrid grid(*world, board);
+		WalkFromArrivals(*world, board, grid);
 		for (int32_t x = board.x0; x < board.x1; ++x)
 			for (int32_t y = board.y0; y < board.y1; ++y)
 			{
@@ -357,7 +596,8 @@ void TavrinProcGen::ClearUnseenKillSurfaces(const NUtilVector<GenBoard>& boards)
 						int32_t end = start;
 						bool unseen = false;
 						for (; end < RoomColumns && IsKillType(MainLayerType(*world, x, y, end, row)); ++end)
-							unseen = unseen || ArrivesUnseen(*world, board, x, y, end, row);
+							unseen = unseen || ArrivesUnseen(*world, board, x, y, end, row) ||
+							         grid.WasReached(x, y, end, row);
 						const int32_t under = row + 1 < RoomRows ? row + 1 : row - 1;
 						for (int32_t column = start; unseen && column < end; ++column)
 							room.Tiles[1][column][row] = room.Tiles[1][column][under];

@@ -3,6 +3,7 @@
 // start.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -305,6 +306,276 @@ TEST_F(GeneratedLevelSafety, NoKillSurfaceLiesPastARoomEdgeOrBesideADoorOrALadde
 		    });
 	EXPECT_EQ(reported, 0) << "(the first 20 are listed)";
 	// Kill surfaces stay in the levels, in the middles of rooms: most levels hold one.
+	EXPECT_GT(levelsWithKills * 2, levels) << levelsWithKills << " of " << levels << " levels hold a kill surface";
+}
+
+// The player as the game makes it: its box 12 by 16 pixels (the playable kernels' half extents 6 and
+// 8), walking at FootSpeed 80 pixels a second. A scroll into another region ends with its middle its
+// reach (half its width and the collision skin: 6.0 pixels measured, as the commit scene's walk out of
+// a room pins) inside the side it crossed, still walking; out of a door it stands at the door's middle,
+// off a ladder at the ladder's middle. The view shows the whole room a scroll ends on and follows the
+// player within a region 16 pixels behind it at most, 112 pixels of the 256-pixel view ahead of its
+// middle: more than the 102 that a walk of 1.2 s takes the front of its box, so whatever that walk
+// meets is on screen from the moment the player can move.
+constexpr int PlayerHalfWidth = 6;
+constexpr int PlayerHeight = 16;
+constexpr int ScrollReach = 6;
+// 1.2 s at 80 pixels a second.
+constexpr int SafeWalk = 96;
+
+int FloorDiv(int value, int size)
+{
+	return value >= 0 ? value / size : -((-value + size - 1) / size);
+}
+
+// Cells that stop a walker (walls, and blocks it would have to break first) and cells it stands on.
+bool Stops(TavrinTileType type)
+{
+	return type == TT_Solid || type == TT_Ice || type == TT_Soft || type == TT_Hard || type == TT_Crumbling ||
+	       type == TT_VoidSolid || type == TT_HintWall;
+}
+bool Bears(TavrinTileType type)
+{
+	return Stops(type) || type == TT_Ledge || type == TT_Ladder || IsKill(type);
+}
+
+// A place where a player first moves after arriving, in pixels of its region (x its middle, y the
+// bottom of its box), and the ways it may walk from there.
+struct Arrival
+{
+	int X = 0;
+	int Y = 0;
+	bool Right = true;
+	bool Left = true;
+	std::string What;
+};
+
+// A kill surface a walk reached: the cell, in the rooms' terms, and how far the player had walked.
+struct KillMet
+{
+	RoomCell At;
+	int Walked = 0;
+};
+
+// One scroll region of a generated level walked pixel by pixel.
+class RegionWalk
+{
+public:
+	RegionWalk(TavrinWorld& world, const ScrollRegion& region) : World(world), Region(region) {}
+
+	int Width() const { return (Region.x1 - Region.x0) * RoomWidth; }
+	int Height() const { return (Region.y1 - Region.y0) * RoomHeight; }
+	TavrinTileType At(int x, int y) const
+	{
+		return TypeAt(World, NPoint(Region.x0, Region.y0), NPoint(FloorDiv(x, 8), FloorDiv(y, 8)));
+	}
+	RoomCell CellAt(int x, int y) const
+	{
+		NPoint room(Region.x0, Region.y0);
+		NPoint cell(FloorDiv(x, 8), FloorDiv(y, 8));
+		World.WrapCoords(room.x, room.y, cell.x, cell.y);
+		return RoomCell{room, cell};
+	}
+	// Whether the box with its middle at x and its bottom at y stands on something.
+	bool Stands(int x, int y) const
+	{
+		for (int px = x - PlayerHalfWidth; px < x + PlayerHalfWidth; px += 2)
+			if (Bears(At(px, y)))
+				return true;
+		return Bears(At(x + PlayerHalfWidth - 1, y));
+	}
+	// Whether the box fits there: no cell it covers stops a walker.
+	bool Fits(int x, int y) const
+	{
+		// Cells are 8 pixels a side: every fourth pixel and the box's last ones find each cell it covers.
+		for (int px = x - PlayerHalfWidth;; px = px + 4 < x + PlayerHalfWidth - 1 ? px + 4 : x + PlayerHalfWidth - 1)
+		{
+			for (int py = y - PlayerHeight;; py = py + 4 < y - 1 ? py + 4 : y - 1)
+			{
+				if (Stops(At(px, py)))
+					return false;
+				if (py == y - 1)
+					break;
+			}
+			if (px == x + PlayerHalfWidth - 1)
+				return true;
+		}
+	}
+	// The bottom of the box fallen from y onto what stands under it; -1 when it falls out of the region.
+	int Drop(int x, int y) const
+	{
+		for (; y < Height(); ++y)
+			if (Stands(x, y))
+				return y;
+		return -1;
+	}
+	// The first kill surface the box touches (its cells and the row under its bottom), if any.
+	bool Touches(int x, int y, RoomCell& out) const
+	{
+		for (int px = x - PlayerHalfWidth; px < x + PlayerHalfWidth; px += px + 4 < x + PlayerHalfWidth - 1 ? 4 : 1)
+			for (int py = y - PlayerHeight; py <= y; py += 4)
+				if (IsKill(At(px, py)))
+				{
+					out = CellAt(px, py);
+					return true;
+				}
+		return false;
+	}
+	// Walks from (x, y) in direction for SafeWalk pixels at most, falling where nothing holds it up
+	// (the fall's time counted as none), stopping at a wall or a step, or where it leaves the region.
+	// Sets met to the first kill surface touched.
+	bool Walk(int x, int y, int direction, KillMet& met) const
+	{
+		for (int walked = 0; walked <= SafeWalk && y >= 0; ++walked)
+		{
+			if (Touches(x, y, met.At))
+			{
+				met.Walked = walked;
+				return true;
+			}
+			if (!Stands(x, y))
+			{
+				const int landed = Drop(x, y);
+				for (int py = y; landed >= 0 && py <= landed; py += 4)
+					if (Touches(x, py, met.At))
+					{
+						met.Walked = walked;
+						return true;
+					}
+				y = landed;
+				continue;
+			}
+			const int next = x + direction;
+			if (next - PlayerHalfWidth < 0 || next + PlayerHalfWidth > Width() || !Fits(next, y))
+				return false;
+			x = next;
+		}
+		return false;
+	}
+
+	// The places a player arrives at: the region's sides and top where a room beyond opens onto them,
+	// its door proxies, and its ladders' tops and feet.
+	std::vector<Arrival> Arrivals(const std::vector<PlacedInstance>& doors) const
+	{
+		std::vector<Arrival> arrivals;
+		const auto opensOut = [&](int x, int y, int beyondX, int beyondY)
+		{
+			const RoomCell beyond = CellAt(beyondX, beyondY);
+			return !Stops(At(x, y)) && World.HasRoom(beyond.Room, RoomSet_Primary) && !Stops(At(beyondX, beyondY));
+		};
+		for (int row = 0; row * 8 < Height(); ++row)
+		{
+			const int y = row * 8 + 7;
+			for (const bool left : {true, false})
+			{
+				const int edge = left ? 0 : Width() - 1;
+				const int x = left ? ScrollReach : Width() - ScrollReach;
+				if (!opensOut(edge, y, left ? -1 : Width(), y) || !Fits(x, y + 1))
+					continue;
+				const int landed = Drop(x, y + 1);
+				if (landed >= 0)
+					arrivals.push_back(Arrival{x, landed, left, !left, left ? "the left side" : "the right side"});
+			}
+		}
+		for (int x = PlayerHalfWidth; x + PlayerHalfWidth <= Width(); x += 8)
+			if (opensOut(x - PlayerHalfWidth, 0, x - PlayerHalfWidth, -1) &&
+			    opensOut(x + PlayerHalfWidth - 1, 0, x + PlayerHalfWidth - 1, -1) && Fits(x, PlayerHeight))
+			{
+				const int landed = Drop(x, PlayerHeight);
+				if (landed >= 0)
+					arrivals.push_back(Arrival{x, landed, true, true, "a drop from the room above"});
+			}
+		for (int column = 0; column * 8 < Width(); ++column)
+			for (int row = 0; row * 8 < Height(); ++row)
+			{
+				const int x = column * 8;
+				const int y = row * 8;
+				// The middle of a ladder two columns wide, or of one column.
+				if (At(x, y) != TT_Ladder || At(x - 8, y) == TT_Ladder)
+					continue;
+				const int middle = At(x + 8, y) == TT_Ladder ? x + 8 : x + 4;
+				if (At(x, y - 8) != TT_Ladder)
+					arrivals.push_back(Arrival{middle, y, true, true, "a ladder's top"});
+				if (At(x, y + 8) != TT_Ladder)
+				{
+					const int landed = Drop(middle, y + 8);
+					if (landed >= 0)
+						arrivals.push_back(Arrival{middle, landed, true, true, "a ladder's foot"});
+				}
+			}
+		for (const PlacedInstance& door : doors)
+			if (Region.Contains(door.Room.x, door.Room.y))
+			{
+				const int x = (door.Room.x - Region.x0) * RoomWidth + static_cast<int>(door.X);
+				const int y = (door.Room.y - Region.y0) * RoomHeight + static_cast<int>(door.Y + DoorProxyAboveFloor);
+				const int landed = Drop(x, y);
+				if (landed >= 0)
+					arrivals.push_back(Arrival{x, landed, true, true, "a door"});
+			}
+		// Rows of a side above one floor arrive on it alike: each place once.
+		std::sort(arrivals.begin(), arrivals.end(),
+		          [](const Arrival& a, const Arrival& b)
+		          { return std::tie(a.X, a.Y, a.Right, a.What) < std::tie(b.X, b.Y, b.Right, b.What); });
+		arrivals.erase(
+		    std::unique(arrivals.begin(), arrivals.end(),
+		                [](const Arrival& a, const Arrival& b)
+		                { return std::tie(a.X, a.Y, a.Right, a.What) == std::tie(b.X, b.Y, b.Right, b.What); }),
+		    arrivals.end());
+		return arrivals;
+	}
+
+private:
+	TavrinWorld& World;
+	const ScrollRegion& Region;
+};
+
+// From every place a player arrives at in a level, walking at full pace either way it can go: no kill
+// surface within 1.2 s of walking. Over the sweep's sessions and the three whose players, holding Right
+// from a region's side or stepping off a ladder, died on a spike pit 96 to 112 pixels into the room.
+TEST_F(GeneratedLevelSafety, NoKillSurfaceLiesWithinAWalkOfOnePointTwoSecondsFromWhereAPlayerArrives)
+{
+	int reported = 0;
+	int levels = 0;
+	int levelsWithKills = 0;
+	std::vector<uint32_t> seeds = SweptSeeds();
+	for (const uint32_t seed : {0x6b2208d9u, 0x6b2205d4u, 0x6b220920u})
+		seeds.push_back(seed);
+	for (const uint32_t seed : seeds)
+		ForEachMap(seed,
+		           [&](TavrinWorld& world, const ProcGenDetails& plan)
+		           {
+			           const std::vector<PlacedInstance> doors = Doors(world);
+			           for (uint32_t g = 0; g < world.GeneratedRegions.Count; ++g)
+			           {
+				           const RegionWalk region(world, world.GeneratedRegions.Data[g]);
+				           for (const Arrival& arrival : region.Arrivals(doors))
+					           for (const int direction : {1, -1})
+					           {
+						           KillMet met;
+						           if ((direction > 0 ? !arrival.Right : !arrival.Left) ||
+						               !region.Walk(arrival.X, arrival.Y, direction, met))
+							           continue;
+						           if (++reported <= 20)
+							           ADD_FAILURE()
+							               << Describe(seed, plan, met.At) << ": a kill surface " << met.Walked
+							               << " pixels' walk (" << met.Walked / 80.0f << " s) "
+							               << (direction > 0 ? "right" : "left") << " of " << arrival.What << " at ("
+							               << arrival.X << ", " << arrival.Y << ") of region " << g;
+					           }
+			           }
+			           int kills = 0;
+			           ForEachRoom(world,
+			                       [&](NPoint at, const TavrinRoom&)
+			                       {
+				                       for (int c = 0; c < RoomColumns; ++c)
+					                       for (int r = 0; r < RoomRows; ++r)
+						                       kills += IsKill(TypeAt(world, at, NPoint(c, r))) ? 1 : 0;
+			                       });
+			           ++levels;
+			           levelsWithKills += kills > 0 ? 1 : 0;
+		           });
+	EXPECT_EQ(reported, 0) << "(the first 20 are listed)";
+	// Kill surfaces stay in the levels, away from where players arrive: most levels hold one.
 	EXPECT_GT(levelsWithKills * 2, levels) << levelsWithKills << " of " << levels << " levels hold a kill surface";
 }
 

@@ -1,5 +1,6 @@
 // The map tile passes on one- to three-room fixtures: quantum blocks settled from their decided
-// neighbours, board seams repaired, side openings carried inward.
+// neighbours, board seams repaired, side openings carried inward, kill surfaces closed where a player
+// arrives.
 #include "RoomFixture.h"
 
 #include "core/NMersenne.h"
@@ -184,6 +185,59 @@ TEST_F(TilePasses, AnOpeningIsCarriedInwardAlongItsLongestOpenRun)
 		TavrinProcGen::AlignPassages(boards, rng);
 		for (int k = 0; k < 5; ++k)
 			EXPECT_EQ(Type(0, 0, 2, 2 * k) == TT_None, c.expectInnerOpen[k]) << c.name << " k " << k;
+	}
+}
+
+// A board of two rooms on a floor (rows 22 and down), open on its left side to a room beyond: a player
+// scrolled in from there first moves with its middle 6 pixels inside, and one stepping off the ladder
+// in the second room stands at its foot. A spike strip two columns wide is closed where that player,
+// walking on at 80 pixels a second, would reach it in under 1.2 s, and kept where a wall stops the walk
+// or the walk is long enough.
+TEST_F(TilePasses, KillSurfacesWithinAWalkOfOnePointTwoSecondsFromAnArrivalAreClosed)
+{
+	struct Case
+	{
+		const char* name;
+		int room;
+		int column;
+		bool wall;
+		bool ladder;
+		bool expectKept;
+	};
+	const Case cases[] = {
+	    {"12 columns in from the side: 85 pixels' walk", 0, 12, false, false, false},
+	    {"14 columns in from the side: 101 pixels' walk", 0, 14, false, false, true},
+	    {"12 columns in, behind a wall the walk stops at", 0, 12, true, false, true},
+	    {"in the middle of the board, no arrival near", 0, 18, false, false, true},
+	    {"two columns past the ladder's foot", 1, 12, false, true, false},
+	    {"in the second room with no ladder", 1, 12, false, false, true},
+	};
+	for (const Case& c : cases)
+	{
+		MakeRoom(-1, 0, Empty());
+		for (int x = 0; x < 2; ++x)
+		{
+			TavrinRoom& room = MakeRoom(x, 0, Empty());
+			for (int column = 0; column < RoomColumns; column += 2)
+				for (int row = 22; row < RoomRows; row += 2)
+					SetBlock(room, column, row, Plain(TT_Solid));
+		}
+		TavrinRoom& first = *World.Rooms[0](0);
+		TavrinRoom& second = *World.Rooms[1](0);
+		if (c.wall)
+			SetBlock(first, 6, 20, Plain(TT_Solid));
+		if (c.ladder)
+			for (int row = 4; row < 22; row += 2)
+				SetBlock(second, 8, row, Plain(TT_Ladder));
+		TavrinRoom& spiked = c.room == 0 ? first : second;
+		for (int column = c.column; column < c.column + 2; ++column)
+			spiked.Tiles[1][column][22] = Plain(TT_Deadly);
+		NUtilVector<GenBoard> boards;
+		boards.push(Board(0, 2));
+		TavrinProcGen::ClearUnseenKillSurfaces(boards);
+		for (int column = c.column; column < c.column + 2; ++column)
+			EXPECT_EQ(static_cast<int>(Type(c.room, 0, column, 22)), c.expectKept ? TT_Deadly : TT_Solid)
+			    << c.name << ", column " << column;
 	}
 }
 
