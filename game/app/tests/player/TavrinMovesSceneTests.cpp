@@ -616,34 +616,48 @@ TEST_F(NoGameOverScene, AWalkAtFullPaceIntoAPitRestartsClearOfThePit)
 }
 
 // Where the player stands still a fixed step long, its place is one to start again from when its box
-// stands wholly on the floor and no kill surface lies within a player's width of it on either side.
+// stands wholly on the floor and no kill surface lies within a player's width of it on either side. Yard's
+// room (4, 0) has its pits of spikes (x 32 to 64 and 192 to 208), room (2, 0) a hole without spikes
+// (x 96 to 112).
 TEST_F(NoGameOverScene, APlaceToStartAgainFromIsAPlayersWidthClearOfKillSurfaces)
 {
 	ASSERT_TRUE(EnterRoom(NPoint(4, 0))) << "Yard's room of pits entered";
 	ASSERT_FLOAT_EQ(half.x, 6.0f) << "the cases are laid out for a box 12 units wide";
 	const struct
 	{
+		NPoint Room;
 		float X;
 		bool Safe;
 		const char* Name;
 	} places[] = {
-	    {128.0f, true, "between the pits, far from both"},
-	    {174.0f, true, "exactly a player's width left of the one-tile pit"},
-	    {174.5f, false, "less than a player's width left of the one-tile pit"},
-	    {82.0f, true, "exactly a player's width right of the two-tile pit"},
-	    {81.5f, false, "less than a player's width right of the two-tile pit"},
-	    {193.0f, false, "the box's left edge on the floor, the rest over the one-tile pit"},
-	    {226.0f, true, "exactly a player's width right of the one-tile pit"},
-	    {225.5f, false, "less than a player's width right of the one-tile pit"},
+	    {NPoint(4, 0), 128.0f, true, "between the pits, far from both"},
+	    {NPoint(4, 0), 174.0f, true, "exactly a player's width left of the one-tile pit"},
+	    {NPoint(4, 0), 174.5f, false, "less than a player's width left of the one-tile pit"},
+	    {NPoint(4, 0), 82.0f, true, "exactly a player's width right of the two-tile pit"},
+	    {NPoint(4, 0), 81.5f, false, "less than a player's width right of the two-tile pit"},
+	    {NPoint(4, 0), 193.0f, false, "the box's left edge on the floor, the rest over the one-tile pit"},
+	    {NPoint(4, 0), 226.0f, true, "exactly a player's width right of the one-tile pit"},
+	    {NPoint(4, 0), 225.5f, false, "less than a player's width right of the one-tile pit"},
+	    {NPoint(2, 0), 118.0f, true, "beside the hole, the box wholly on the floor"},
+	    {NPoint(2, 0), 117.5f, false, "the box's edge over the hole"},
 	};
 	for (const auto& c : places)
 	{
+		if (wc->CurLoc.Room != c.Room)
+		{
+			LoadFlags flags;
+			flags.bEarlyBuild = true;
+			flags.bForceReload = true;
+			Game()->rooms.PrimaryRoomLoad(NString("Yard"), c.Room, gNullStr, flags);
+			ASSERT_EQ(wc->CurLoc.Room, c.Room) << c.Name;
+		}
 		NPoint room;
 		NVec3 position;
 		player->PlaceAt(NVec3(c.X, 160.0f, 0.0f));
 		(void)player->TakeSafeSpot(room, position);
 		Step();
 		ASSERT_NEAR(spatial->Game_Curr.Position.x, c.X, 0.01f) << c.Name << ": it stood still";
+		ASSERT_TRUE(physics->bGrounded) << c.Name << ": on the floor";
 		EXPECT_EQ(player->TakeSafeSpot(room, position), c.Safe) << c.Name;
 	}
 }
