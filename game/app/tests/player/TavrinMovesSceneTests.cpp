@@ -523,7 +523,8 @@ TEST_F(NoGameOverScene, ANoGameOverRestartStandsWhereThePlayerLastStoodSafely)
 	const float wall = 176.0f;
 	const float clearance = wall - (spatial->Game_Curr.Position.x + half.x);
 	EXPECT_GE(clearance, 2.0f * half.x) << "a player's width clear of the wall";
-	EXPECT_LT(clearance, 2.0f * half.x + 80.0f * Dt + 0.01f) << "the last place so clear on its walk";
+	EXPECT_LT(clearance, 2.0f * half.x + physics->MyConstants.FootSpeed * Dt + 0.01f)
+	    << "the last place so clear on its walk";
 	EXPECT_NEAR(spatial->Game_Curr.Position.y, stood.y, 0.5f) << "on the floor it walked";
 	EXPECT_FALSE(OnKillTiles()) << "not on the spikes";
 	EXPECT_TRUE(StaysAlive(2.0f)) << "clear of the wall the restarted player lives";
@@ -559,8 +560,8 @@ TEST_F(NoGameOverScene, ANoGameOverRestartStandsWhereThePlayerLastStoodSafely)
 // Walked at full pace into a pit of spikes, the player's last steps on the ground are at the pit's edge
 // with its box already over the spikes. The restart stands it a player's width clear of the pit, at the
 // last place on its walk that was so clear, and standing still there it lives on. Yard's room (4, 0): a
-// pit 16 units wide (the generated levels' spike strip, one tile of theirs) right of the player, one 32
-// wide left of it.
+// pit 16 units wide right of the player, as wide as the generated levels' spike strips (a pit of 8 units
+// is narrower than the player, who walks over it), and one 32 units wide left of it.
 TEST_F(NoGameOverScene, AWalkAtFullPaceIntoAPitRestartsClearOfThePit)
 {
 	ASSERT_TRUE(EnterRoom(NPoint(4, 0))) << "Yard's room of pits entered";
@@ -573,8 +574,8 @@ TEST_F(NoGameOverScene, AWalkAtFullPaceIntoAPitRestartsClearOfThePit)
 		const char* Control;
 		float PitLeft, PitRight; // x
 	} walks[] = {
-	    {"the one-tile pit, walked into to the right", "MoveRight", 192.0f, 208.0f},
-	    {"the two-tile pit, walked into to the left", "MoveLeft", 32.0f, 64.0f},
+	    {"the pit 16 units wide, walked into to the right", "MoveRight", 192.0f, 208.0f},
+	    {"the pit 32 units wide, walked into to the left", "MoveLeft", 32.0f, 64.0f},
 	};
 	for (const auto& w : walks)
 	{
@@ -631,13 +632,13 @@ TEST_F(NoGameOverScene, APlaceToStartAgainFromIsAPlayersWidthClearOfKillSurfaces
 		const char* Name;
 	} places[] = {
 	    {NPoint(4, 0), 128.0f, true, "between the pits, far from both"},
-	    {NPoint(4, 0), 174.0f, true, "exactly a player's width left of the one-tile pit"},
-	    {NPoint(4, 0), 174.5f, false, "less than a player's width left of the one-tile pit"},
-	    {NPoint(4, 0), 82.0f, true, "exactly a player's width right of the two-tile pit"},
-	    {NPoint(4, 0), 81.5f, false, "less than a player's width right of the two-tile pit"},
-	    {NPoint(4, 0), 193.0f, false, "the box's left edge on the floor, the rest over the one-tile pit"},
-	    {NPoint(4, 0), 226.0f, true, "exactly a player's width right of the one-tile pit"},
-	    {NPoint(4, 0), 225.5f, false, "less than a player's width right of the one-tile pit"},
+	    {NPoint(4, 0), 174.0f, true, "exactly a player's width left of the 16-unit pit"},
+	    {NPoint(4, 0), 174.5f, false, "less than a player's width left of the 16-unit pit"},
+	    {NPoint(4, 0), 82.0f, true, "exactly a player's width right of the 32-unit pit"},
+	    {NPoint(4, 0), 81.5f, false, "less than a player's width right of the 32-unit pit"},
+	    {NPoint(4, 0), 193.0f, false, "the box's left edge on the floor, the rest over the 16-unit pit"},
+	    {NPoint(4, 0), 226.0f, true, "exactly a player's width right of the 16-unit pit"},
+	    {NPoint(4, 0), 225.5f, false, "less than a player's width right of the 16-unit pit"},
 	    {NPoint(2, 0), 118.0f, true, "beside the hole, the box wholly on the floor"},
 	    {NPoint(2, 0), 117.5f, false, "the box's edge over the hole"},
 	};
