@@ -29,6 +29,7 @@
 #include "base/GameHost.h"
 #include "player/PlayerHost.h"
 #include "world/TavrinTile.h"
+#include "world/TavrinTileRules.h"
 #include "world/TavrinWorld.h"
 #include "world/WorldComponent.h"
 
@@ -118,6 +119,44 @@ using RoomCells::Wrap;
 float Clamp(float v, float low, float high)
 {
 	return v < low ? low : (v > high ? high : v);
+}
+
+// The last cell of a span that ends at v (exclusive): ceil(v / size) - 1, saturating as CellOf does.
+int32_t LastCellBefore(float v, float size)
+{
+	return -CellOf(-v, size) - 1;
+}
+
+// Whether a player whose box has those half extents may stand still at position (pixels of room) and
+// live: the cells under its whole width are ground, and no kill surface lies within its own width of its
+// box on either side, from the box's top row down to the row it stands on. Being grounded is not enough:
+// walking at full pace into a pit, the player's last grounded steps are taken with the box already over
+// the spikes, or resting on their kill line.
+bool StandsClearOfKillSurfaces(TavrinWorld& world, NPoint room, const NVec3& position, const NVec3& half)
+{
+	const float cell = static_cast<float>(TileSize);
+	const float width = 2.0f * half.x;
+	// A box resting on a floor ends on its top edge, give or take the sweep's skin.
+	const int32_t groundRow = CellOf(position.y + half.y + 0.5f, cell);
+	const int32_t topRow = CellOf(position.y - half.y, cell);
+	const int32_t left = CellOf(position.x - half.x, cell);
+	const int32_t right = LastCellBefore(position.x + half.x, cell);
+	const int32_t nearLeft = CellOf(position.x - half.x - width, cell);
+	const int32_t nearRight = LastCellBefore(position.x + half.x + width, cell);
+	// A player's box spans a few cells; one grown past a room by damaged values stands nowhere safely.
+	if (!(half.x >= 0.0f) || !(half.y >= 0.0f) || right < left || groundRow < topRow ||
+	    nearRight - nearLeft > RoomColumns || groundRow - topRow > RoomRows)
+		return false;
+	const auto typeAt = [&](int32_t column, int32_t row)
+	{ return world.GetCellType(room.x, room.y, column, row, RoomSet_Primary, &world.CurrentRect); };
+	for (int32_t column = left; column <= right; ++column)
+		if (!TavrinTileRules::IsGround(typeAt(column, groundRow)))
+			return false;
+	for (int32_t column = nearLeft; column <= nearRight; ++column)
+		for (int32_t row = topRow; row <= groundRow; ++row)
+			if (TavrinTileRules::IsKillSurface(typeAt(column, row)))
+				return false;
+	return true;
 }
 
 } // namespace
@@ -271,18 +310,24 @@ void PlayerBase::RememberSafeSpot()
 	NSpatialComponent* spatial = GetComponent<NSpatialComponent>();
 	NPhysicsComponent* physics = GetComponent<NPhysicsComponent>();
 	WorldComponent* world = Game() != nullptr ? Game()->GetWorldComponent() : nullptr;
-	const TavrinWorld* tiles = Game() != nullptr ? Game()->GetWorld() : nullptr;
+	TavrinWorld* tiles = Game() != nullptr ? Game()->GetWorld() : nullptr;
 	if (spatial == nullptr || physics == nullptr || world == nullptr || tiles == nullptr || !physics->bGrounded ||
 	    IsIndisposed())
 		return;
-	// Kill surfaces are never ground for the player (its sweeps pass them and it dies there): the ground
-	// it stands on alive is safe. A ladder and a moving base are not places to start again from.
+	// A place to start again from is one where standing still is safe (StandsClearOfKillSurfaces); a
+	// ladder and a moving base are not such places.
 	if (const NHealthComponent* health = GetComponent<NHealthComponent>();
 	    health != nullptr && health->Health + health->Shield <= 0.0f)
 		return;
 	if (ClimbComponent* climb = GetComponent<ClimbComponent>(); climb != nullptr && climb->IsClimbing())
 		return;
 	if (const NBasingComponent* basing = GetComponent<NBasingComponent>(); basing != nullptr && basing->Base != nullptr)
+		return;
+	NCollisionComponent* collision = GetComponent<NCollisionComponent>();
+	NCollisionInterface* body = collision != nullptr ? collision->GetActivePrimitive() : nullptr;
+	if (body == nullptr || !body->IsA(NCollisionBox::StaticGetClassName()) ||
+	    !StandsClearOfKillSurfaces(*tiles, world->CurLoc.Room, spatial->Game_Curr.Position,
+	                               static_cast<NCollisionBox*>(body)->HalfExtents))
 		return;
 	safeSpot.bKnown = true;
 	safeSpot.MapIndex = tiles->SessionMapIndex;

@@ -58,8 +58,9 @@ public:
 	void PlaceAt(NVec3 position);
 	// Where the player last stood safely in the level it plays now (the same session map index and
 	// map): on the tile world's ground after a fixed step, alive and free to act, neither climbing nor
-	// standing on another entity. Answers whether there is such a spot, with its room and position in
-	// room pixels, and forgets it: the next answer needs the player to stand safely again.
+	// standing on another entity, its whole box over ground and no kill surface within the box's width
+	// of it on either side. Answers whether there is such a spot, with its room and position in room
+	// pixels, and forgets it: the next answer needs the player to stand safely again.
 	bool TakeSafeSpot(NPoint& room, NVec3& position);
 	// Called by the map commit when it ends at a checkpoint: a room load with the checkpoint as its one
 	// start (OnRoomLoad). A checkpoint that does not resolve leaves the player where it is.

@@ -41,6 +41,31 @@ bool TavrinTileRules::NeedsLineDef(TavrinTileType cell, TavrinTileType neighbour
 	return true;
 }
 
+bool TavrinTileRules::IsKillSurface(TavrinTileType type)
+{
+	return type == TT_Deadly || type == TT_VKill || type == TT_HKill;
+}
+
+bool TavrinTileRules::IsGround(TavrinTileType type)
+{
+	switch (type)
+	{
+	case TT_Solid:
+	case TT_Ledge:
+	case TT_Ice:
+	case TT_NoClimb:
+	case TT_NoEffects:
+	case TT_Ladder:
+	case TT_Soft:
+	case TT_Hard:
+	case TT_Crumbling:
+	case TT_VoidSolid:
+		return true;
+	default:
+		return false;
+	}
+}
+
 NPoint TavrinTileRules::ChooseCustomTileState(const CustomTile& tile, const CustomTileSwitch& which)
 {
 	static const NHashedString replaceName("Replace");

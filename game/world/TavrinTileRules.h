@@ -29,6 +29,11 @@ struct TavrinTileRules
 	static TavrinTileType GetLineDefTypeForEdge(TavrinTileType cell, TavrinTileType neighbour);
 	// Whether the side between cell and neighbour, of that orientation, needs a collision line.
 	static bool NeedsLineDef(TavrinTileType cell, TavrinTileType neighbour, TileOrientation orientation);
+	// Whether touching a cell of the type kills the player: Deadly, VKill and HKill.
+	static bool IsKillSurface(TavrinTileType type);
+	// Whether a walker can stand on a cell of the type: the types whose top edge holds it up (ledges and
+	// ladders included). Air, water and kill surfaces are not ground.
+	static bool IsGround(TavrinTileType type);
 	// The (CellU, CellV) of the state of tile chosen for the question; state 0 when the rules name a
 	// state the tile lacks, (-1, -1) for a tile without states.
 	static NPoint ChooseCustomTileState(const CustomTile& tile, const CustomTileSwitch& which);

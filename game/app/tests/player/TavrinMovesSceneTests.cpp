@@ -400,75 +400,81 @@ TEST_F(MovesScene, YardsRoomOfSpikesAndThePlatformBelowIt)
 	EXPECT_LT((spatial->Game_Curr.Position - NVec3(128, 120, 0)).length(), 24.5f) << "round its centre";
 }
 
-// Under "nogameover" a death starts the level again behind its title card. The player stands again where
-// it last stood safely, never where it died: walked into the wall of horizontal spikes, it starts
-// beside the wall; dropped from there into the pit of vertical spikes, it starts beside the wall again;
-// dropped into the pit once more before it stood anywhere since, it starts at the level's start.
-TEST_F(MovesScene, ANoGameOverRestartStandsWhereThePlayerLastStoodSafely)
+// Under "nogameover" a death starts the level again behind its title card. Each step is one fixed step
+// and one rendered frame (the title card counts rendered frames) of 1/64 s.
+class NoGameOverScene : public MovesScene
 {
-	Player* player = Cast<Player>(EnterYard());
-	ASSERT_NE(player, nullptr) << "Yard entered";
-	WorldComponent* wc = Game()->GetWorldComponent();
-	const NPoint start = wc->CurLoc.Room;
-	// The level starts in room (0, 0); the player goes on into the room of spikes.
-	LoadFlags flags;
-	flags.bEarlyBuild = true;
-	flags.bForceReload = true;
-	Game()->rooms.PrimaryRoomLoad(NString("Yard"), NPoint(2, 0), gNullStr, flags);
-	ASSERT_EQ(wc->CurLoc.Room, NPoint(2, 0));
-	ASSERT_NE(start, NPoint(2, 0));
-	NGodModeComponent* god = player->GetComponent<NGodModeComponent>();
-	if (god == nullptr)
-		god = player->AddComponent<NGodModeComponent>();
-	god->bNoGameOverEnabled = true;
-	HeldController* controls = Hold(player, "MoveRight");
-	NSpatialComponent* spatial = player->GetComponent<NSpatialComponent>();
-	NPhysicsComponent* physics = player->GetComponent<NPhysicsComponent>();
-	TavrinWorld& world = Game()->world;
-	NSubroutineMgr* subroutines = NSubroutineMgr::GetInstance();
-	const float dt = 1.0f / 64.0f;
-	Game()->FixedStep = dt;
-	// One fixed step and one rendered frame (the title card counts rendered frames).
-	const auto frame = [&]()
+protected:
+	// Enters Yard at the level's start, room (0, 0), goes on into room and readies the player: "nogameover"
+	// on, a held control (at 0) and its box. False when any of it is missing.
+	bool EnterRoom(NPoint room)
+	{
+		player = Cast<Player>(EnterYard());
+		if (player == nullptr)
+			return false;
+		wc = Game()->GetWorldComponent();
+		start = wc->CurLoc.Room;
+		LoadFlags flags;
+		flags.bEarlyBuild = true;
+		flags.bForceReload = true;
+		Game()->rooms.PrimaryRoomLoad(NString("Yard"), room, gNullStr, flags);
+		if (wc->CurLoc.Room != room || start == room)
+			return false;
+		NGodModeComponent* god = player->GetComponent<NGodModeComponent>();
+		if (god == nullptr)
+			god = player->AddComponent<NGodModeComponent>();
+		god->bNoGameOverEnabled = true;
+		controls = Hold(player, "MoveRight");
+		spatial = player->GetComponent<NSpatialComponent>();
+		physics = player->GetComponent<NPhysicsComponent>();
+		NCollisionComponent* collision = player->GetComponent<NCollisionComponent>();
+		NCollisionInterface* body = collision != nullptr ? collision->GetActivePrimitive() : nullptr;
+		if (spatial == nullptr || physics == nullptr || body == nullptr ||
+		    !body->IsA(NCollisionBox::StaticGetClassName()))
+			return false;
+		half = static_cast<NCollisionBox*>(body)->HalfExtents;
+		Game()->FixedStep = Dt;
+		return true;
+	}
+	void Frame()
 	{
 		Step();
-		subroutines->Update(Game()->GameTime, dt, 4);
-	};
+		NSubroutineMgr::GetInstance()->Update(Game()->GameTime, Dt, 4);
+	}
 	// Steps until the player dies (at most four seconds); the last place it stood on the ground alive.
-	const auto untilDeath = [&](NVec3& lastStood)
+	bool UntilDeath(NVec3& lastStood)
 	{
 		for (int i = 0; i < 256 && !player->IsDying(); ++i)
 		{
-			frame();
+			Frame();
 			if (physics->bGrounded && !player->IsDying())
 				lastStood = spatial->Game_Curr.Position;
 		}
 		return player->IsDying();
-	};
+	}
 	// Plays the dying player's fall, the death card, the level's title card and its intro through.
-	const auto restart = [&]()
+	bool Restart()
 	{
+		NSubroutineMgr* subroutines = NSubroutineMgr::GetInstance();
 		const NHashedString card(Staging_Death::Name, false);
 		for (int i = 0; i < 640 && !subroutines->IsSubroutineRunning(card); ++i)
-			frame();
+			Frame();
 		if (!subroutines->IsSubroutineRunning(card))
 			return false;
 		for (int i = 0; i < 640 && PlayerBase::IsStagingHappening(); ++i)
-			frame();
+			Frame();
 		return !PlayerBase::IsStagingHappening();
-	};
+	}
 	// Whether the player's box reaches into a killing tile past its kill lines, which lie 2 units inside
 	// the tile's edges (a box standing on a floor only touches it).
-	NCollisionInterface* body = player->GetComponent<NCollisionComponent>()->GetActivePrimitive();
-	ASSERT_TRUE(body != nullptr && body->IsA(NCollisionBox::StaticGetClassName()));
-	const NVec3 half = static_cast<NCollisionBox*>(body)->HalfExtents;
-	const auto onKillTiles = [&]()
+	bool OnKillTiles()
 	{
 		const NVec3 p = spatial->Game_Curr.Position;
 		const int left = static_cast<int>(std::floor((p.x - half.x + 2.0f) / 8.0f));
 		const int right = static_cast<int>(std::ceil((p.x + half.x - 2.0f) / 8.0f)) - 1;
 		const int top = static_cast<int>(std::floor((p.y - half.y + 2.0f) / 8.0f));
 		const int bottom = static_cast<int>(std::ceil((p.y + half.y - 2.0f) / 8.0f)) - 1;
+		TavrinWorld& world = Game()->world;
 		for (int column = left; column <= right; ++column)
 			for (int row = top; row <= bottom; ++row)
 			{
@@ -478,28 +484,50 @@ TEST_F(MovesScene, ANoGameOverRestartStandsWhereThePlayerLastStoodSafely)
 					return true;
 			}
 		return false;
-	};
-	// Two seconds standing still after a restart: the player stays alive.
-	const auto staysAlive = [&]()
+	}
+	// Stands still for that many seconds after a restart: whether the player stays alive.
+	bool StaysAlive(float seconds)
 	{
-		for (int i = 0; i < 128 && !player->IsDying(); ++i)
-			frame();
+		for (int i = 0; i < static_cast<int>(seconds / Dt) && !player->IsDying(); ++i)
+			Frame();
 		return !player->IsDying();
-	};
+	}
 
-	// Right held into the wall of horizontal spikes (column 22).
+	static constexpr float Dt = 1.0f / 64.0f;
+	Player* player = nullptr;
+	WorldComponent* wc = nullptr;
+	NPoint start;
+	HeldController* controls = nullptr;
+	NSpatialComponent* spatial = nullptr;
+	NPhysicsComponent* physics = nullptr;
+	NVec3 half;
+};
+
+// The player stands again where it last stood safely, never where it died: walked into the wall of
+// horizontal spikes, it starts a player's width clear of the wall; dropped from there into the pit of
+// vertical spikes, it starts there again; dropped into the pit once more before it stood anywhere since,
+// it starts at the level's start.
+TEST_F(NoGameOverScene, ANoGameOverRestartStandsWhereThePlayerLastStoodSafely)
+{
+	ASSERT_TRUE(EnterRoom(NPoint(2, 0))) << "Yard's room of spikes entered";
+
+	// Right held into the wall of horizontal spikes (column 22, x 176 to 184).
 	controls->Value = 1.0f;
 	NVec3 stood(-1.0f, -1.0f, 0.0f);
-	ASSERT_TRUE(untilDeath(stood)) << "the spikes kill the walking player";
+	ASSERT_TRUE(UntilDeath(stood)) << "the spikes kill the walking player";
 	controls->Value = 0.0f;
 	ASSERT_GT(stood.x, 0.0f) << "the player walked on the floor first";
-	ASSERT_TRUE(restart()) << "the level starts again";
+	ASSERT_TRUE(Restart()) << "the level starts again";
 	EXPECT_FALSE(player->IsDying());
 	EXPECT_EQ(wc->CurLoc.Room, NPoint(2, 0));
-	EXPECT_NEAR(spatial->Game_Curr.Position.x, stood.x, 0.01f) << "where it last stood safely";
-	EXPECT_NEAR(spatial->Game_Curr.Position.y, stood.y, 0.5f);
-	EXPECT_FALSE(onKillTiles()) << "not on the spikes";
-	EXPECT_TRUE(staysAlive()) << "beside the wall the restarted player lives";
+	const float wall = 176.0f;
+	const float clearance = wall - (spatial->Game_Curr.Position.x + half.x);
+	EXPECT_GE(clearance, 2.0f * half.x) << "a player's width clear of the wall";
+	EXPECT_LT(clearance, 2.0f * half.x + physics->MyConstants.FootSpeed * Dt + 0.01f)
+	    << "the last place so clear on its walk";
+	EXPECT_NEAR(spatial->Game_Curr.Position.y, stood.y, 0.5f) << "on the floor it walked";
+	EXPECT_FALSE(OnKillTiles()) << "not on the spikes";
+	EXPECT_TRUE(StaysAlive(2.0f)) << "clear of the wall the restarted player lives";
 	const NVec3 beside = spatial->Game_Curr.Position;
 
 	// Dropped over the pit of vertical spikes (columns 26 to 29): it falls in and dies without standing.
@@ -512,21 +540,127 @@ TEST_F(MovesScene, ANoGameOverRestartStandsWhereThePlayerLastStoodSafely)
 	};
 	dropIntoThePit();
 	NVec3 unused(-1.0f, -1.0f, 0.0f);
-	ASSERT_TRUE(untilDeath(unused)) << "the pit kills";
+	ASSERT_TRUE(UntilDeath(unused)) << "the pit kills";
 	EXPECT_LT(unused.x, 0.0f) << "it never stood in the pit";
-	ASSERT_TRUE(restart());
+	ASSERT_TRUE(Restart());
 	EXPECT_NEAR(spatial->Game_Curr.Position.x, beside.x, 0.01f) << "back beside the wall, not in the pit";
-	EXPECT_FALSE(onKillTiles());
+	EXPECT_FALSE(OnKillTiles());
 
 	// Into the pit again as soon as the level has started again: it has stood nowhere since its restart,
 	// and starts at the level's start.
 	dropIntoThePit();
-	ASSERT_TRUE(untilDeath(unused)) << "the pit kills again";
+	ASSERT_TRUE(UntilDeath(unused)) << "the pit kills again";
 	EXPECT_LT(unused.x, 0.0f) << "it never stood since the restart";
-	ASSERT_TRUE(restart());
+	ASSERT_TRUE(Restart());
 	EXPECT_EQ(wc->CurLoc.Room, start) << "the level's start room";
-	EXPECT_FALSE(onKillTiles());
-	EXPECT_TRUE(staysAlive()) << "at the level's start the player lives";
+	EXPECT_FALSE(OnKillTiles());
+	EXPECT_TRUE(StaysAlive(2.0f)) << "at the level's start the player lives";
+}
+
+// Walked at full pace into a pit of spikes, the player's last steps on the ground are at the pit's edge
+// with its box already over the spikes. The restart stands it a player's width clear of the pit, at the
+// last place on its walk that was so clear, and standing still there it lives on. Yard's room (4, 0): a
+// pit 16 units wide right of the player, as wide as the generated levels' spike strips (a pit of 8 units
+// is narrower than the player, who walks over it), and one 32 units wide left of it.
+TEST_F(NoGameOverScene, AWalkAtFullPaceIntoAPitRestartsClearOfThePit)
+{
+	ASSERT_TRUE(EnterRoom(NPoint(4, 0))) << "Yard's room of pits entered";
+	const float width = 2.0f * half.x;
+	const float pace = physics->MyConstants.FootSpeed;
+	ASSERT_GT(pace, 0.0f);
+	const struct
+	{
+		const char* Name;
+		const char* Control;
+		float PitLeft, PitRight; // x
+	} walks[] = {
+	    {"the pit 16 units wide, walked into to the right", "MoveRight", 192.0f, 208.0f},
+	    {"the pit 32 units wide, walked into to the left", "MoveLeft", 32.0f, 64.0f},
+	};
+	for (const auto& w : walks)
+	{
+		const bool rightward = std::string(w.Control) == "MoveRight";
+		// The player stands where it entered, then walks into the pit.
+		player->PlaceAt(NVec3(128.0f, 160.0f, 0.0f));
+		ASSERT_TRUE(StaysAlive(0.5f)) << w.Name;
+		controls->Control = NHashedString(w.Control, false);
+		controls->Value = 1.0f;
+		float paceAtTheEdge = -1.0f;
+		NVec3 stood(-1.0f, -1.0f, 0.0f);
+		for (int i = 0; i < 256 && !player->IsDying(); ++i)
+		{
+			Frame();
+			const NVec3 p = spatial->Game_Curr.Position;
+			const bool overThePit = rightward ? p.x + half.x > w.PitLeft : p.x - half.x < w.PitRight;
+			if (overThePit && paceAtTheEdge < 0.0f)
+				paceAtTheEdge = std::fabs(spatial->Game_Curr.Velocity.x);
+			if (physics->bGrounded && !player->IsDying())
+				stood = p;
+		}
+		controls->Value = 0.0f;
+		ASSERT_TRUE(player->IsDying()) << w.Name << ": the walk ends in the pit";
+		EXPECT_NEAR(paceAtTheEdge, pace, 0.01f) << w.Name << ": at full pace to the pit's edge";
+		EXPECT_GT(spatial->Game_Curr.Position.x, w.PitLeft) << w.Name << ": it died in the pit";
+		EXPECT_LT(spatial->Game_Curr.Position.x, w.PitRight) << w.Name << ": it died in the pit";
+
+		ASSERT_TRUE(Restart()) << w.Name << ": the level starts again";
+		EXPECT_EQ(wc->CurLoc.Room, NPoint(4, 0)) << w.Name;
+		const NVec3 p = spatial->Game_Curr.Position;
+		const float clearance = rightward ? w.PitLeft - (p.x + half.x) : (p.x - half.x) - w.PitRight;
+		EXPECT_GE(clearance, width) << w.Name << ": a player's width clear of the pit, at x " << p.x
+		                            << " (it last stood on the ground at x " << stood.x << ")";
+		EXPECT_LT(clearance, width + pace * Dt + 0.01f) << w.Name << ": the last place so clear on its walk";
+		EXPECT_NEAR(p.y, 168.0f, 0.5f) << w.Name << ": on the floor";
+		EXPECT_FALSE(OnKillTiles()) << w.Name;
+		EXPECT_TRUE(StaysAlive(8.0f)) << w.Name << ": standing still it lives on, at x " << p.x;
+	}
+}
+
+// Where the player stands still a fixed step long, its place is one to start again from when its box
+// stands wholly on the floor and no kill surface lies within a player's width of it on either side. Yard's
+// room (4, 0) has its pits of spikes (x 32 to 64 and 192 to 208), room (2, 0) a hole without spikes
+// (x 96 to 112).
+TEST_F(NoGameOverScene, APlaceToStartAgainFromIsAPlayersWidthClearOfKillSurfaces)
+{
+	ASSERT_TRUE(EnterRoom(NPoint(4, 0))) << "Yard's room of pits entered";
+	ASSERT_FLOAT_EQ(half.x, 6.0f) << "the cases are laid out for a box 12 units wide";
+	const struct
+	{
+		NPoint Room;
+		float X;
+		bool Safe;
+		const char* Name;
+	} places[] = {
+	    {NPoint(4, 0), 128.0f, true, "between the pits, far from both"},
+	    {NPoint(4, 0), 174.0f, true, "exactly a player's width left of the 16-unit pit"},
+	    {NPoint(4, 0), 174.5f, false, "less than a player's width left of the 16-unit pit"},
+	    {NPoint(4, 0), 82.0f, true, "exactly a player's width right of the 32-unit pit"},
+	    {NPoint(4, 0), 81.5f, false, "less than a player's width right of the 32-unit pit"},
+	    {NPoint(4, 0), 193.0f, false, "the box's left edge on the floor, the rest over the 16-unit pit"},
+	    {NPoint(4, 0), 226.0f, true, "exactly a player's width right of the 16-unit pit"},
+	    {NPoint(4, 0), 225.5f, false, "less than a player's width right of the 16-unit pit"},
+	    {NPoint(2, 0), 118.0f, true, "beside the hole, the box wholly on the floor"},
+	    {NPoint(2, 0), 117.5f, false, "the box's edge over the hole"},
+	};
+	for (const auto& c : places)
+	{
+		if (wc->CurLoc.Room != c.Room)
+		{
+			LoadFlags flags;
+			flags.bEarlyBuild = true;
+			flags.bForceReload = true;
+			Game()->rooms.PrimaryRoomLoad(NString("Yard"), c.Room, gNullStr, flags);
+			ASSERT_EQ(wc->CurLoc.Room, c.Room) << c.Name;
+		}
+		NPoint room;
+		NVec3 position;
+		player->PlaceAt(NVec3(c.X, 160.0f, 0.0f));
+		(void)player->TakeSafeSpot(room, position);
+		Step();
+		ASSERT_NEAR(spatial->Game_Curr.Position.x, c.X, 0.01f) << c.Name << ": it stood still";
+		ASSERT_TRUE(physics->bGrounded) << c.Name << ": on the floor";
+		EXPECT_EQ(player->TakeSafeSpot(room, position), c.Safe) << c.Name;
+	}
 }
 
 TEST_F(MovesScene, TheFollowCameraPutsTheMarkerWhereItLooksAcrossYardsTwoCellRegion)
