@@ -392,18 +392,21 @@ function(tavrin_test name)
 endfunction()
 
 # tavrin_key_check(name LABEL label... TIMEOUT seconds COMMAND command... [ENVIRONMENT var=value...]
-# [RUN_SERIAL] [SCREEN WIDTHxHEIGHTxDEPTH]): a check that drives the program as shipped by keys sent
+# [RUN_SERIAL] [SANITIZED] [SCREEN WIDTHxHEIGHTxDEPTH]): a check that drives the program as shipped by keys sent
 # through the X server (xdotool), a script under game/app/tests/scripts or tests/ with its command line.
 # Each check runs on a virtual X server of its own (tools/own-display.sh; 1280x720x24 unless SCREEN
 # says), so its window has that server's keyboard focus to itself and several checks run at once; a
 # lock file the command names (the scripts hold the lock file they are given around their keys)
 # becomes one of the check's own, as nothing else types on its server. A check counts as two of CTest's parallel jobs
 # (the program and its software renderer keep about two cores busy), and carries the label "keycheck"
-# beside its own: tools/test.sh runs the key checks in the native build only, and leaves them out of
-# the sanitizer build's run (the recorded-run replays and the scene tests run the whole program there).
+# beside its own: tools/test.sh runs every key check in the native build, and in the sanitizer build
+# those marked SANITIZED, which also carry the label "sanitized" (a selection that plays what a player
+# plays in one process: the attract demos, a death and its restart, the first region, a whole run).
+# In the sanitizer build a check runs under tools/sanitizer-reports.sh, so any report of any process it
+# starts fails it, and stays in Testing/sanitizer-reports/<name> of the build folder.
 # A check that presses no key is an add_test of its own.
 function(tavrin_key_check name)
-  cmake_parse_arguments(ARG "RUN_SERIAL" "TIMEOUT;SCREEN" "LABEL;COMMAND;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "RUN_SERIAL;SANITIZED" "TIMEOUT;SCREEN" "LABEL;COMMAND;ENVIRONMENT" ${ARGN})
   if(NOT ARG_LABEL OR NOT ARG_TIMEOUT OR NOT ARG_COMMAND)
     message(FATAL_ERROR "tavrin_key_check(${name}): LABEL, TIMEOUT and COMMAND are needed")
   endif()
@@ -418,8 +421,16 @@ function(tavrin_key_check name)
     list(APPEND command "${argument}")
   endforeach()
   file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/keychecks)
+  if(TAVRIN_SANITIZE)
+    list(PREPEND command bash ${PROJECT_SOURCE_DIR}/tools/sanitizer-reports.sh
+      ${PROJECT_BINARY_DIR}/Testing/sanitizer-reports/${name})
+  endif()
   add_test(NAME ${name} COMMAND bash ${PROJECT_SOURCE_DIR}/tools/own-display.sh ${ARG_SCREEN} ${command})
-  set_property(TEST ${name} PROPERTY LABELS ${ARG_LABEL} keycheck)
+  set(labels ${ARG_LABEL} keycheck)
+  if(ARG_SANITIZED)
+    list(APPEND labels sanitized)
+  endif()
+  set_property(TEST ${name} PROPERTY LABELS ${labels})
   set_property(TEST ${name} PROPERTY TIMEOUT ${ARG_TIMEOUT})
   set_property(TEST ${name} PROPERTY PROCESSORS 2)
   if(ARG_ENVIRONMENT)

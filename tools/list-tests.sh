@@ -33,6 +33,7 @@ listing=$(
   list i386 build-i386 "${tavrin_i386_selection[@]}"
   list sanitizer-leaks build-asan "${tavrin_asan_leak_selection[@]}"
   list sanitizer-rest build-asan "${tavrin_asan_rest_selection[@]}"
+  list sanitizer-keys build-asan "${tavrin_asan_key_selection[@]}"
   exit $status
 )
 status=$?

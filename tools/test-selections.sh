@@ -10,7 +10,10 @@ tavrin_wine_selection=(-L wine)
 tavrin_i386_selection=(-LE '^sweep$')
 # The sanitizer build runs every test but the key checks (label "keycheck", tavrin_key_check in
 # cmake/TavrinTargets.cmake: the program driven by keys, which the native build runs): first those of
-# the areas where only our code allocates, with leak detection, then the rest without.
+# the areas where only our code allocates, with leak detection, then the rest without. Then a selection
+# of the key checks (label "sanitized": the attract demos, a death and its restart, the first region, a
+# whole run), the instrumented program played as a player plays it.
 tavrin_leak_labels="core|data|net|tools|components|entity"
 tavrin_asan_leak_selection=(-L "$tavrin_leak_labels" -LE '^keycheck$')
 tavrin_asan_rest_selection=(-LE "$tavrin_leak_labels|^keycheck\$")
+tavrin_asan_key_selection=(-L '^sanitized$')

@@ -6,7 +6,8 @@
 #      patcher's Windows programs; then their wine tests, a step of their own;
 #   2. the 32-bit x86 build, headless tests but the heavy sweeps, run through qemu's user-mode emulation;
 #   3. the AddressSanitizer + UndefinedBehaviorSanitizer build of the whole tree, every test but the
-#      key checks (the program driven by keys, which step 1 runs);
+#      key checks (the program driven by keys, which step 1 runs), then a selection of the key checks
+#      with the instrumented program, any sanitizer report failing the step;
 #   4. a check that both builds write the same bytes for the same content.
 # Before anything it checks that the disk holds what the whole run writes, and stops, saying so, if not.
 # Each step prints its wall time and its CPU time (user + sys of everything it ran); the run fails when
@@ -156,6 +157,9 @@ sanitize() {
   tavrin_configure build-asan "$tavrin_sanitize_flags" -DTAVRIN_SANITIZE=ON -DTAVRIN_HEADLESS_ONLY=OFF \
     -DTAVRIN_BUILD_BENCH=OFF && part "sanitizer build" cmake --build build-asan -j "$jobs" || return 1
   part "sanitizer tests" sanitize_tests
+  local tests=$?
+  part "sanitizer key checks" sanitize_key_checks || return 1
+  return $tests
 }
 
 sanitize_tests() {
@@ -170,6 +174,27 @@ sanitize_tests() {
       LIBGL_ALWAYS_SOFTWARE=1 bash tools/own-display.sh 1280x720x24 \
       ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 --repeat until-pass:2 \
       "${tavrin_asan_rest_selection[@]}"
+}
+
+sanitize_key_checks() {
+  # The program as a player plays it: the attract demos ended by keys, a death and the level again, the
+  # first region fought, a whole run. Each check runs under tools/sanitizer-reports.sh, which keeps every
+  # report of the check's processes under build-asan/Testing/sanitizer-reports: as in the other runs a
+  # check that fails runs once more, but a report fails the step even when the second run passes.
+  local reports=build-asan/Testing/sanitizer-reports found
+  rm -rf "$reports"
+  ctest_logged build-asan/Testing/keycheck-run.log env UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" --no-tests=error --repeat until-pass:2 \
+    "${tavrin_asan_key_selection[@]}"
+  local status=$?
+  found=$(find "$reports" -type f 2> /dev/null)
+  if [ -n "$found" ]; then
+    echo "==== the sanitizers reported during the key checks (the reports are kept):"
+    echo "$found"
+    return 1
+  fi
+  return $status
 }
 
 fuzz_regression() { # every fuzz target, built without the fuzzing engine in the sanitizer build, over its seeds and reproducers
