@@ -46,12 +46,8 @@ step=0
 # The count of the menus' selection lines in the log ("Title screen: Play selected", "Options: Video
 # selected"): the program writes one for each step it takes.
 navs() { tr -d '\r' < "$log" | grep -c '^[0-9.]*: [A-Za-z ]*: .* selected$'; }
-# The processor time the program's own process has used, in hundredths of a second.
-cpu() { awk '{ print $14 + $15 }' "/proc/$game/stat" 2> /dev/null || echo 0; }
 # One tap of Up or Down for the seconds given, then a wait on the program: its log's line for the step
-# taken, then a tenth of a second of its own processor time (a few frames drawn, however busy the
-# machine), then its window standing still. A picture that merely stands still may be one the program,
-# starved on a busy machine, has not yet drawn anew.
+# taken, then a few frames drawn (run_frames in xdrive.sh), then its window standing still.
 nav_tap() {
 	navs0=$(navs)
 	xdotool keydown "$1" sleep "$2" keyup "$1" || fail "xdotool could not send $1"
@@ -59,11 +55,7 @@ nav_tap() {
 		kill -0 "$pid" 2> /dev/null || fail "$3: the program ended before a $2 s tap of $1 moved the selection"
 		sleep 0.1
 	done
-	used=$(cpu)
-	until [ "$(cpu)" -ge $((used + 10)) ]; do
-		kill -0 "$pid" 2> /dev/null || fail "$3: the program ended after a $2 s tap of $1"
-		sleep 0.05
-	done
+	run_frames
 	settle "$home/shot.ppm"
 }
 # Taps the key and checks that the row given is then the selected one.
@@ -95,8 +87,6 @@ walk_options() {
 }
 
 start 'FixedEngineFPS: 0\n[Video]\nFullscreen: false\nWidthWindowed: 640\nHeightWindowed: 480\n'
-game=$(game_pid)
-[ -n "$game" ] || fail "no program process under $pid"
 [ "$(selected "$home/shot.ppm" $title_rows)" = 0 ] || fail "the title's buttons did not open on Play"
 walk_title "frames at full speed"
 nav_tap Down 0.1 "title, frames at full speed"
