@@ -400,9 +400,7 @@ calm
 xdotool keyup Right
 shot_or_fail "$home/end.ppm"
 hearts=$(python3 "$home/hearts.py" "$home/end.ppm")
-# Held a little: Alt must still be down at the poll that sees F4 go down.
-xdotool keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt
-wait "$pid"
+alt_f4
 code=$?
 [ -z "${TAVRIN_FIRSTREGION_SHOTS:-}" ] || cp "$log" "$TAVRIN_FIRSTREGION_SHOTS/Log.txt"
 [ "$code" = 0 ] || fail "Alt+F4 ended the program with $code"

@@ -107,8 +107,7 @@ settle "$home/shot.ppm"
 nav_tap Up 0.1 "title, five frames a second"
 walk_title "five frames a second"
 speed_up
-xdotool keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt
-wait "$pid"
+alt_f4
 code=$?
 [ "$code" = 0 ] || fail "the run ended by Alt+F4 exited with $code"
 exit 0

@@ -111,6 +111,18 @@ await_text() {
 	done
 }
 
+# Alt+F4, held until the program has ended, then let go; returns the program's exit status. Alt must
+# still be down at the poll that sees F4 go down, and a chord let go after a fixed time can fall
+# between two of a loaded machine's frames (F4's press latched, Alt already up): the program then
+# never sees it.
+alt_f4() {
+	xdotool keydown alt keydown F4
+	wait "$pid"
+	alt_f4_status=$?
+	xdotool keyup F4 keyup alt
+	return $alt_f4_status
+}
+
 # Takes a screenshot of the window with 8-bit samples into the file (PPM or PNG by its extension).
 # On a busy machine ImageMagick's import now and then never returns: each try is bounded, three tries.
 shot() {
