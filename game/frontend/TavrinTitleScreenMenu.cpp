@@ -355,6 +355,8 @@ void TavrinTitleScreenMenu::OnDraw()
 		DemoIdleTimer += delta;
 		if (DemoIdleTimer >= DemoIdleSeconds)
 		{
+			NLogf("Title screen idle: no input at the buttons for %.2f s; back to the prompt",
+			      static_cast<double>(DemoIdleTimer));
 			DemoIdleTimer = -10000.0f;
 			Handle(EMenuMessage(MenuMsg_Cancel), nullptr);
 		}

@@ -131,8 +131,7 @@ if outside != 0:
 PY
 python3 "$home/row.py" "$home/cleared.ppm" "$home/bound.ppm" || fail "the row does not show the new binding"
 
-xdotool keydown alt keydown F4 && sleep 0.3 && xdotool keyup F4 keyup alt
-wait "$pid"
+alt_f4
 code=$?
 [ "$code" = 0 ] || fail "the run ended by Alt+F4 exited with $code"
 

@@ -71,8 +71,7 @@ tap Return
 await "$deinit" 3 "Return on the first \"Utility\" row did not open the capture prompt"
 check_page capture
 tap Escape
-xdotool keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt
-wait "$pid"
+alt_f4
 code=$?
 [ "$code" = 0 ] || fail "the run ended by Alt+F4 exited with $code"
 exit 0

@@ -59,8 +59,7 @@ done
 [ "$shots" -ge 10 ] || fail "only $shots screenshots of the roll were taken"
 grep -a 'Dev Error: Credits' "$log" >&2 && fail "the credits hold texts that do not fit"
 [ "$worst" -eq 0 ] || fail "a text of the roll reached the window's right edge (lit share $worst/1000, $out"_edge.png")"
-xdotool keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt
-wait "$pid"
+alt_f4
 code=$?
 [ "$code" = 0 ] || fail "the run ended by Alt+F4 exited with $code"
 exit 0

@@ -73,10 +73,7 @@ for room in 1 2; do
 	ended=$(tr -d '\r' < "$log" | grep -c "^[0-9.]*: Room change: room ($room, 0) after ")
 	[ "$planned" -ge 1 ] && [ "$ended" -ge 1 ] || fail "the change to room ($room, 0) is not logged planned and ended"
 done
-# Held a little: Alt must still be down at the poll that sees F4 go down, and a chord let go at once can
-# fall across two of a slow frame's polls (F4's press latched in the second, Alt already up).
-xdotool keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt
-wait "$pid"
+alt_f4
 code=$?
 [ "$code" = 0 ] || fail "the run ended by Alt+F4 exited with $code"
 ended=$(tr -d '\r' < "$log" | grep "^[0-9.]*: Run abandoned: " | tail -n 1)

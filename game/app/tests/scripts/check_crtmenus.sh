@@ -42,8 +42,7 @@ top_lit() { convert "$1" -crop 640x16+0+0 +repage -threshold 1% -format '%[fx:in
 bar() { convert "$1" -crop 16x150+421+95 +repage -format '%[fx:int(255*(mean.r-mean.g))]' info: 2> /dev/null; }
 config_value() { tr -d '\r' < "$base/Config/$1" | grep -a "^$2: " | head -n 1 | cut -d' ' -f2; }
 quit() {
-	xdotool keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt
-	wait "$pid"
+	alt_f4
 	code=$?
 	[ "$code" = 0 ] || fail "the run ended by Alt+F4 exited with $code"
 }

@@ -154,8 +154,7 @@ await_change "$home/crtref.ppm" "the program ended before the reference picture 
 still "$home/again.ppm"
 [ "$(python3 "$home/picture.py" same "$home/title.ppm" "$home/again.ppm")" = yes ] ||
 	fail "two \"crtref\" commands did not leave the title as it was"
-xdotool keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt
-wait "$pid"
+alt_f4
 code=$?
 [ "$code" = 0 ] || fail "the run ended by Alt+F4 exited with $code"
 exit 0

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Demo mode in the program as shipped (a fresh per-user folder with "DemoMode: true", SDL's dummy audio
-# driver, keys sent with xdotool): the title's buttons go back to the prompt by themselves after 20.1 s;
+# driver, keys sent with xdotool): the title's buttons go back to the prompt by themselves after 20.1 s
+# (the title's own count, and the log's clock);
 # Play starts the demonstration run, whose level's room is built and shown without an error; then, with
 # no key pressed, the idle watchdog opens its prompt after 45 s of play and the prompt's countdown brings
 # the game back to the title. Every wait is on the program (its log, its window's pixels), never a fixed
@@ -51,10 +52,16 @@ focus_window
 # The buttons, then nothing: the prompt comes back by itself.
 title_buttons
 await "Title screen takes input: prompt" 2 "the title's buttons never went back to the prompt"
-# The 20.1 s count from the buttons' half-second slide in, and the prompt takes input after the half-second
-# slide back: 20.1 s between the two lines, less a frame's rounding.
-at_least "$(stamp 'Title screen takes input: buttons')" "$(stamp 'Title screen takes input: prompt')" 20.0 ||
-	fail "the title went back to its prompt before 20.1 s"
+# The 20.1 s count runs on the game's clock from the buttons' half-second slide in, as the title says
+# when it goes back; the prompt then takes input after the half-second slide back. On the log's stamps
+# the two lines "takes input" stand 20.1 s apart less the slide's last frame, which on a loaded machine
+# lasts half a second or more: a second's slack still tells a count from the wrong moment or at the
+# wrong pace.
+idle=$(tr -d '\r' < "$log" | sed -n 's/^[0-9.]*: Title screen idle: no input at the buttons for \([0-9.]*\) s; back to the prompt$/\1/p' | head -n 1)
+[ -n "$idle" ] || fail "the title went back to its prompt without saying it stood idle"
+awk -v t="$idle" 'BEGIN { exit !(t >= 20.1) }' || fail "the title went back to its prompt after $idle s at its buttons, before 20.1 s"
+at_least "$(stamp 'Title screen takes input: buttons')" "$(stamp 'Title screen takes input: prompt')" 19.1 ||
+	fail "the title went back to its prompt before 20.1 s by the log's clock"
 
 # Play: the demonstration run. Its title card, then the level intro builds the room.
 title_buttons

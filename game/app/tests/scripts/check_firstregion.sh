@@ -59,7 +59,8 @@ sed "s|^<Seed/>\$|<Seed><EZNode FixedTimeSeed=\"$seed\"/></Seed>|" "$session" > 
 # tunic is not found: the tunic's box "left top right bottom"; the gap from its right edge to the nearest
 # spikes' teeth ahead at its feet (-1: none); the gap to the nearest rat ahead and that rat's height
 # above the tunic's middle (negative: higher), then the same for the nearest rat behind (-1 -1: none);
-# a checksum of the rows under the HUD's strip (the ceiling, which scrolls with the view).
+# a checksum of the rows under the HUD's strip (the ceiling, which scrolls with the view); the way the
+# player faces (Right, Left, or - when its face is not found).
 cat > "$home/picture.py" << 'PY'
 import sys
 import zlib
@@ -111,7 +112,12 @@ def read(path):
     ceiling = zlib.crc32(b"".join(px[3 * (w * y + left):3 * (w * y + right)] for y in range(strip + 1, strip + 40)))
     units = (L, T, R, B, spike if spike >= 0 else -unit)
     fields = [round(v / unit) for v in units] + [round(v) for v in ahead + behind]
-    return "%d %d %d %d %d %d %d %d %d %08x" % tuple(fields + [ceiling])
+
+    # The way the player faces: the side of the tunic's middle where the skin above it (the face) lies.
+    span = B - T
+    skin = [x for x, _ in matches(px, w, h, "skin", max(left, L - span), max(strip, T - span), min(right, R + span), T)]
+    face = "-" if not skin else "Right" if sum(skin) / len(skin) > (L + R) / 2.0 else "Left"
+    return "%d %d %d %d %d %d %d %d %d %08x %s" % tuple(fields + [ceiling, face])
 
 
 # One process for the whole run, a screenshot's path a line in, its reading a line out: a process
@@ -143,8 +149,10 @@ exec 7> "$home/ask" 8< "$home/answer"
 
 shots=0
 # A new screenshot read: sets reading to its line (see picture.py), picture to its file, the fields' names
-# below to its fields and sig to the tunic's left edge and the ceiling's checksum.
+# below to its fields, sig to the tunic's left edge and the ceiling's checksum, and face to the way the
+# player faces.
 look() {
+	face=-
 	shots=$((shots + 1))
 	picture="$home/now.ppm"
 	shot_or_fail "$picture"
@@ -154,7 +162,7 @@ look() {
 	set -- $reading
 	[ -z "${TAVRIN_FIRSTREGION_SHOTS:-}" ] || echo "$shots $reading" >> "$TAVRIN_FIRSTREGION_SHOTS/readings.txt"
 	[ "$reading" != none ] || return 0
-	l=$1 t=$2 r=$3 b=$4 spike=$5 ahead=$6 rise=$7 behind=$8 fall=$9 sig="$1 ${10}"
+	l=$1 t=$2 r=$3 b=$4 spike=$5 ahead=$6 rise=$7 behind=$8 fall=$9 sig="$1 ${10}" face=${11}
 }
 # Whether a condition of the shell's arithmetic holds on the reading's fields (l t r b spike ahead rise
 # behind fall), tested without a process of its own: on a busy machine every process started costs
@@ -196,12 +204,18 @@ alive() {
 # window.
 step() {
 	xdotool keydown "$1" sleep "$2" keyup "$1"
-	facing=$1
 }
-# The player turned to face Right or Left: a press of one frame or so.
+# The player turned to face Right or Left, as the window shows it: the swings stop (a swing keeps the
+# player's facing), then a press of a frame or so, longer each time a new reading shows the face still
+# on the other side (a press that falls between two of a loaded machine's frames, or into the stun of
+# a bite, turns nothing). A face the reading does not find is left as it is.
 turn() {
-	[ "$facing" != "$1" ] || return 0
-	step "$1" 0.05
+	for hold in 0.05 0.1 0.15 0.2 0.25; do
+		[ "$face" != "$1" ] && [ "$face" != - ] || return 0
+		calm
+		step "$1" "$hold"
+		look
+	done
 }
 
 # E tapped again and again in the background (a swing, its cool-down and the next), four taps to an
@@ -307,7 +321,7 @@ names=$(tr -d '\r' < "$log" | sed -n "/^[0-9.]*: Region \[$x0, $x1) x \[$y0, $y1
 echo "check_firstregion: region [$x0, $x1) x [$y0, $y1) spawned: $(echo "$names" | tr '\n' ',' | sed 's/,$//')"
 echo "$names" | grep -q "Rat" || fail "the first region holds no rat to fight: $names"
 
-walks=0 creeps=0 stands=0 last= still=0 tries=0 facing=right quiet=0
+walks=0 creeps=0 stands=0 last= still=0 tries=0 quiet=0
 while :; do
 	alive "with $kills of the region's $spawned enemies killed"
 	[ "$kills" -lt "$spawned" ] || [ "$out" = 0 ] || break
@@ -324,7 +338,7 @@ while :; do
 			[ "$tries" -le 12 ] || fail "twelve jumps did not get the player on ($reading)"
 			calm
 			if [ "$tries" -ge 2 ]; then jump twice; else jump; fi
-			facing=right last= still=0
+			last= still=0
 			continue
 		fi
 	else
@@ -372,7 +386,6 @@ while :; do
 		else
 			jump twice
 		fi
-		facing=right
 	else
 		# Nothing in the way: a walk, then a new reading. With no spikes in sight a walk of 1.6 s (about
 		# 130 units, short of the view's 140 ahead of the player), else 0.6 s.
@@ -387,9 +400,7 @@ calm
 xdotool keyup Right
 shot_or_fail "$home/end.ppm"
 hearts=$(python3 "$home/hearts.py" "$home/end.ppm")
-# Held a little: Alt must still be down at the poll that sees F4 go down.
-xdotool keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt
-wait "$pid"
+alt_f4
 code=$?
 [ -z "${TAVRIN_FIRSTREGION_SHOTS:-}" ] || cp "$log" "$TAVRIN_FIRSTREGION_SHOTS/Log.txt"
 [ "$code" = 0 ] || fail "Alt+F4 ended the program with $code"

@@ -46,8 +46,7 @@ until grep -qF 'MemoryLine00: version' "$base/Config/ConsoleMemory.txt" 2>/dev/n
 	kill -0 "$pid" 2> /dev/null || fail "\"version\" did not reach the console ($(cat "$base/Config/ConsoleMemory.txt" 2>/dev/null))"
 	sleep 0.1
 done
-xdotool keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt
-wait "$pid"
+alt_f4
 code=$?
 [ "$code" = 0 ] || fail "the run ended by Alt+F4 exited with $code"
 grep -qF 'Exiting' "$log" || fail "log misses: Exiting"

@@ -80,8 +80,7 @@ until [ "$(hud)" = yes ]; do
 done
 [ -z "${TAVRIN_LEVELEXIT_SHOTS:-}" ] || cp "$home/hud.ppm" "$TAVRIN_LEVELEXIT_SHOTS/wilderness.ppm"
 
-xdotool keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt
-wait "$pid"
+alt_f4
 code=$?
 [ "$code" = 0 ] || fail "Alt+F4 ended the program with $code"
 case "$(line 'Run abandoned: ')" in

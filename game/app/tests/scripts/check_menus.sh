@@ -82,8 +82,7 @@ settle
 xdotool key Escape
 await Unpausing 2 "Escape on the pause menu did not resume the game"
 [ "$(count Pausing)" -eq 2 ] || fail "the game paused again after the pause menu closed"
-xdotool keydown alt keydown F4 && sleep 0.3 && xdotool keyup F4 keyup alt
-wait "$pid"
+alt_f4
 code=$?
 [ "$code" = 0 ] || fail "the run ended by Alt+F4 exited with $code"
 exit 0

@@ -12,11 +12,13 @@
 #               after it swings, and no second throw was logged before that swing).
 #   climb       the quick start enters room (3, 1), the player on the floor at the foot of a ladder: Up
 #               held climbs it (the tunic rises in the picture by more than the player's height).
-#   heath       the quick start enters the overworld map "Heath" at (128, 120): Left held walks the
-#               walker west (the view, at the room's left end, stays put), and let go it comes to rest on
-#               a grid point 8 + 16k (its place read from the picture against the inner edge of the wall
-#               on its left, world x 8, three pixels a unit).
-# Every wait is on the program (its log, its window's pixels), never a fixed time. Keyboard focus is one
+#   heath       the quick start enters the overworld map "Heath" at (128, 120): Left held (a press of
+#               a fifth of a second, longer while it walked nothing) walks the walker west (the view, at
+#               the room's left end, stays put), and let go it comes to rest on a grid point 8 + 16k (its
+#               place read from the picture against the inner edge of the wall on its left, world x 8,
+#               three pixels a unit).
+# Every wait is on the program (its log, its window's pixels), never a fixed time; the presses' lengths
+# are the only times the script sets. Keyboard focus is one
 # per display, so the run holds the lock file it is given.
 # Usage: check_moves.sh program fixturefolder lockfile look-fight|climb|heath
 set -u
@@ -111,16 +113,17 @@ start=$(python3 "$pixels" box "$home/start.ppm" tunic | awk '{ print $2 }')
 if [ "$flow" = heath ]; then
 	x0=$(walker_x)
 	awk -v x="$x0" 'BEGIN { exit !(x > 126.5 && x < 129.5) }' || fail "the walker does not stand at x 128 (at \"$x0\")"
-	xdotool keydown Left
-	while :; do
-		x=$(walker_x)
-		[ -n "$x" ] && awk -v x="$x" -v s="$x0" 'BEGIN { exit !(x <= s - 8) }' && break
-		kill -0 "$pid" 2> /dev/null || fail "Left held did not walk the walker"
-		sleep 0.1
+	# Left held for a fifth of a second in one xdotool process (a step's length whatever the script's
+	# speed: a walk held until a reading showed it could reach the wall on a loaded machine), then the
+	# walker stands still; again, a little longer, while a press that fell between two of a loaded
+	# machine's frames walked nothing.
+	for hold in 0.2 0.3 0.4 0.5; do
+		xdotool keydown Left sleep "$hold" keyup Left
+		settle
+		x1=$(walker_x)
+		[ -n "$x1" ] && awk -v x="$x1" -v s="$x0" 'BEGIN { exit !(x <= s - 8) }' && break
 	done
-	xdotool keyup Left
-	settle
-	x1=$(walker_x)
+	[ -n "$x1" ] && awk -v x="$x1" -v s="$x0" 'BEGIN { exit !(x <= s - 8) }' || fail "Left held did not walk the walker (at \"$x1\")"
 	awk -v x="$x1" 'BEGIN { k = (x - 8) / 16; d = k - int(k + 0.5); exit !(x > 16 && x < 121 && d > -0.1 && d < 0.1) }' ||
 		fail "let go, the walker rests at x \"$x1\", not on a grid point 8 + 16k west of its start"
 	kill "$pid"

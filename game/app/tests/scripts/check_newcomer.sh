@@ -177,8 +177,8 @@ while [ -z "$landed" ]; do
 	[ -n "$now" ] && [ "$now" = "$previous" ] && landed=$now
 	previous=$now
 done
-xdotool keydown space sleep 0.1 keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt
-wait "$pid"
+xdotool keydown space sleep 0.1
+alt_f4
 code=$?
 xdotool keyup space
 [ "$code" = 0 ] || fail "the run ended by Alt+F4 exited with $code"
@@ -225,8 +225,7 @@ case "$(line 'New run in profile ')" in
 *) fail "the run in the emptied slot did not start afresh: $(line 'New run in profile ')" ;;
 esac
 await_text "spawned 1 of its 1 opportunities" "the second run's level intro never built the room"
-xdotool keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt
-wait "$pid"
+alt_f4
 code=$?
 [ "$code" = 0 ] || fail "the second run ended by Alt+F4 exited with $code"
 TAVRIN_PROGRESSION_HOME="$home" TAVRIN_PROGRESSION_PROFILE=slot2 "$summarycheck" --gtest_filter='ProgressionRun.*' \

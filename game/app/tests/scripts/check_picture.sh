@@ -100,8 +100,7 @@ look boxes "640 x 480, television: the CRT menu and the test card overlap" 3_crt
 press Escape 'Options ready'
 press Escape 'Title screen ready'
 look logo "640 x 480, television: the title's box covers its logo" 6_title_tv
-xdotool keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt
-wait "$pid"
+alt_f4
 
 # The wide window with the fast picture (the television's picture in a window this size takes software
 # GL minutes a step).
@@ -111,8 +110,7 @@ press Down 'Title screen: Options selected'
 press Return 'Options ready'
 press Return 'CRT top menu ready'
 look boxes "1280 x 720: the CRT menu and the test card overlap" 8_crt_wide
-xdotool keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt
-wait "$pid"
+alt_f4
 code=$?
 [ "$code" = 0 ] || fail "the run ended by Alt+F4 exited with $code"
 exit 0

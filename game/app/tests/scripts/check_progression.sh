@@ -32,8 +32,7 @@ play_run() {
 	run_to_first_room "$program"
 	await Unpausing 1 "the run did not resume the game"
 	sleep 2
-	xdotool keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt
-	wait "$pid"
+	alt_f4
 	code=$?
 	[ "$code" = 0 ] || fail "the run ended by Alt+F4 exited with $code"
 	[ -n "$(line 'Run abandoned: ')" ] || fail "Alt+F4 did not end the run as abandoned"

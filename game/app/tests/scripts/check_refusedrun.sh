@@ -39,8 +39,7 @@ settle "$home/box.ppm"
 [ "$(count "Title screen takes input: prompt")" -eq "$prompts" ] || fail "the title took input under the message box"
 xdotool keydown Return sleep 0.1 keyup Return
 await "Title screen takes input: prompt" $((prompts + 1)) "the title did not take input after the message box"
-xdotool keydown alt+F4 sleep 0.3 keyup alt+F4
-wait "$pid"
+alt_f4
 status=$?
 [ "$status" -eq 0 ] || fail "the program ended with $status"
 echo "check_refusedrun: the refused run went back to the title with its message"

@@ -99,8 +99,7 @@ echo "the death under \"nogameover\" started the level again behind its lives li
 console "slomo 1" "nogameover" die
 await "Death card: the player died" 2 "the second \"die\" did not start the death card"
 await "Title screen opened" 2 "the game-over card did not end at the title"
-xdotool keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt
-wait "$pid"
+alt_f4
 code=$?
 [ "$code" = 0 ] || fail "Alt+F4 ended the program with $code"
 

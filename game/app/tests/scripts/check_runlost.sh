@@ -82,8 +82,7 @@ start_and_die() {
 
 # Alt+F4 and the process's exit code 0.
 quit() {
-	xdotool keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt
-	wait "$pid"
+	alt_f4
 	code=$?
 	[ "$code" = 0 ] || fail "Alt+F4 ended the program with $code"
 }

@@ -63,8 +63,7 @@ convert "$home/back.ppm" "$out"_2_title.png
 title_play
 xdotool keydown Return sleep 0.1 keyup Return
 await_text "New game: map " "Return on the save screen did not start a run"
-xdotool keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt
-wait "$pid"
+alt_f4
 
 # The second run keeps the per-user folder: slot 1 holds the first run's save.
 launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout 300 "$program" > "$home/stdout2.txt" 2>&1
@@ -94,8 +93,7 @@ await_picture
 convert "$home/deleted.ppm" "$out"_4_deleted.png
 [ "$(coins "$home/deleted.ppm")" = "$fresh_coins" ] || fail "the preview kept the deleted save's legacy coins"
 [ "$(count 'Three slot: slot 1')" -eq 0 ] || fail "the cursor moved during the deletion"
-xdotool keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt
-wait "$pid"
+alt_f4
 code=$?
 [ "$code" = 0 ] || fail "the run ended by Alt+F4 exited with $code"
 exit 0

@@ -85,8 +85,7 @@ step Tab "Tab did not open the status screen"
 step Return "the status screen did not lead to its choice"
 step Return "the items did not open"
 keep items
-xdotool keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt
-wait "$pid"
+alt_f4
 code=$?
 [ "$code" = 0 ] || fail "the run ended by Alt+F4 exited with $code"
 echo "check_shop: E opened the shop, the boomerang cost $price coins ($left left) and the items opened"

@@ -143,8 +143,7 @@ step Down 3_back "the list of items on Back" 3
 icon
 [ "$count" = 0 ] || fail "Back shows an icon: $count bright pixels ($out"_3_back.png")"
 # Leaving the run unfinished loses it, and the next run in the slot is offered the lost run's legacy.
-xdotool keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt
-wait "$pid"
+alt_f4
 
 launch env XDG_DATA_HOME="$home" SDL_AUDIODRIVER=dummy timeout 300 "$program" > "$home/stdout2.txt" 2>&1
 await_window
@@ -160,8 +159,7 @@ settle
 step Tab 4_counters "the counters of the second run" 1
 # The legacy option's text is longer than the box is wide: it wraps to a second row inside the box.
 step Return 5_legacy "the choice with the last run's legacy" 5
-xdotool keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt
-wait "$pid"
+alt_f4
 code=$?
 [ "$code" = 0 ] || fail "the run ended by Alt+F4 exited with $code"
 exit 0

@@ -99,8 +99,7 @@ grep -qF 'Unpausing' "$log" && fail "Escape closed a menu without Cancel (the ga
 press Return
 await_line 'Unpausing'
 
-xdotool keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt
-wait "$pid"
+alt_f4
 code=$?
 [ "$code" = 0 ] || fail "the run ended by Alt+F4 exited with $code"
 exit 0

@@ -110,8 +110,7 @@ title_buttons
 title_play
 settle "$home/slots.ppm"
 [ -z "${TAVRIN_WHOLERUN_SHOTS:-}" ] || cp "$home/slots.ppm" "$TAVRIN_WHOLERUN_SHOTS/slots.ppm"
-xdotool keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt
-wait "$pid"
+alt_f4
 code=$?
 [ "$code" = 0 ] || fail "Alt+F4 ended the program with $code"
 

@@ -53,8 +53,7 @@ row "$home/shot.ppm" "$home/again.ppm"
 	cp "$home/shot.ppm" "$shots/check_windowed_reopened.ppm"
 	fail "the reopened video page does not show the windowed choice on its Display row (pictures in $shots/check_windowed_*.ppm)"
 }
-xdotool keydown alt keydown F4 sleep 0.3 keyup F4 keyup alt
-wait "$pid"
+alt_f4
 code=$?
 [ "$code" = 0 ] || fail "the run ended by Alt+F4 exited with $code"
 grep -a -q '^Fullscreen: false' "$base/Config/Config.ini" ||

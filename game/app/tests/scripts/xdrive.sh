@@ -32,6 +32,26 @@ launch() {
 	rm -f "$log"
 	"$@" &
 	pid=$!
+	game=
+}
+
+# The processor time the program has used so far, in hundredths of a second: its own process (launch's
+# runs it under timeout, whose child it is, or is the program itself), found the first time and kept in
+# game.
+program_cpu() {
+	[ -n "${game:-}" ] || game=$(ps -o pid= --ppid "$pid" 2> /dev/null | tr -d ' ' | head -n 1)
+	awk '{ print $14 + $15 }' "/proc/${game:-$pid}/stat" 2> /dev/null || echo 0
+}
+
+# Waits while the program runs until it has used a tenth of a second of processor time more than when
+# called: a few frames drawn, however busy the machine (a program starved of the processor draws
+# nothing new for seconds, and a picture of it then stands still whatever it is about to show).
+run_frames() {
+	from=$(program_cpu)
+	until [ "$(program_cpu)" -ge $((from + 10)) ]; do
+		kill -0 "$pid" 2> /dev/null || fail "the program ended while the script waited for it to draw"
+		sleep 0.05
+	done
 }
 
 # Counts the log lines that are exactly this text after their time stamp.
@@ -91,6 +111,18 @@ await_text() {
 	done
 }
 
+# Alt+F4, held until the program has ended, then let go; returns the program's exit status. Alt must
+# still be down at the poll that sees F4 go down, and a chord let go after a fixed time can fall
+# between two of a loaded machine's frames (F4's press latched, Alt already up): the program then
+# never sees it.
+alt_f4() {
+	xdotool keydown alt keydown F4
+	wait "$pid"
+	alt_f4_status=$?
+	xdotool keyup F4 keyup alt
+	return $alt_f4_status
+}
+
 # Takes a screenshot of the window with 8-bit samples into the file (PPM or PNG by its extension).
 # On a busy machine ImageMagick's import now and then never returns: each try is bounded, three tries.
 shot() {
@@ -107,14 +139,16 @@ shot_or_fail() {
 	fail "no screenshot"
 }
 
-# Waits while the program runs until three screenshots 0.3 s apart are the same (a fade is over; a slow
-# frame alone does not pass for its end); leaves the last in the file given, when one is. Uses $home.
+# Waits while the program runs until three screenshots 0.3 s apart, with frames drawn between them (see
+# run_frames), are the same (a fade is over; a slow frame alone does not pass for its end); leaves the
+# last in the file given, when one is. Uses $home.
 settle() {
 	shot_or_fail "$home/a.ppm"
 	same=0
 	while [ "$same" -lt 2 ]; do
 		kill -0 "$pid" 2> /dev/null || fail "the program ended while the script waited for its window to stand still"
 		sleep 0.3
+		run_frames
 		shot_or_fail "$home/b.ppm"
 		if cmp -s "$home/a.ppm" "$home/b.ppm"; then
 			same=$((same + 1))
