@@ -15,6 +15,7 @@
 #include "procgen/QuantumOp.h"
 #include "base/GameHost.h"
 #include "procgen/GenerationHost.h"
+#include "world/TavrinTileRules.h"
 #include "world/TavrinWorld.h"
 
 namespace
@@ -80,11 +81,6 @@ bool PassageSolid(TavrinTileType type, bool branch)
 bool InOpeningRows(int32_t row)
 {
 	return (row >= 4 && row <= 9) || (row >= 16 && row <= 21);
-}
-
-bool IsKillType(TavrinTileType type)
-{
-	return type == TT_Deadly || type == TT_VKill || type == TT_HKill;
 }
 
 // The type of the layer-1 tile at a cell given with any cell coordinates, across the board's bounds (a
@@ -177,7 +173,7 @@ public:
 	bool Bears(int32_t column, int32_t row) const
 	{
 		const TavrinTileType type = Type(column, row);
-		return Blocks(column, row) || type == TT_Ledge || type == TT_Ladder || IsKillType(type);
+		return Blocks(column, row) || type == TT_Ledge || type == TT_Ladder || TavrinTileRules::IsKillSurface(type);
 	}
 	void Mark(int32_t column, int32_t row)
 	{
@@ -588,14 +584,16 @@ void TavrinProcGen::ClearUnseenKillSurfaces(const NUtilVector<GenBoard>& boards)
 				for (int32_t row = RoomRows - 1; row >= 0; --row)
 					for (int32_t start = 0; start < RoomColumns;)
 					{
-						if (!IsKillType(MainLayerType(*world, x, y, start, row)))
+						if (!TavrinTileRules::IsKillSurface(MainLayerType(*world, x, y, start, row)))
 						{
 							++start;
 							continue;
 						}
 						int32_t end = start;
 						bool unseen = false;
-						for (; end < RoomColumns && IsKillType(MainLayerType(*world, x, y, end, row)); ++end)
+						for (;
+						     end < RoomColumns && TavrinTileRules::IsKillSurface(MainLayerType(*world, x, y, end, row));
+						     ++end)
 							unseen = unseen || ArrivesUnseen(*world, board, x, y, end, row) ||
 							         grid.WasReached(x, y, end, row);
 						const int32_t under = row + 1 < RoomRows ? row + 1 : row - 1;

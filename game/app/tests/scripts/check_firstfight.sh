@@ -53,24 +53,6 @@ print(hearts)
 ' "$1"
 }
 
-# E tapped again and again in the background (a swing, its cool-down and the next), sixteen taps to an
-# xdotool process, so the taps follow each other however slowly a process starts on a busy machine.
-taps=
-for i in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16; do taps="$taps keydown e sleep 0.1 keyup e sleep 0.25"; done
-swinger=
-swinging() {
-	(while kill -0 "$pid" 2> /dev/null; do xdotool $taps; done) &
-	swinger=$!
-}
-calm() {
-	[ -n "${swinger:-}" ] || return 0
-	pkill -P "$swinger" 2> /dev/null
-	kill "$swinger" 2> /dev/null
-	wait "$swinger" 2> /dev/null
-	swinger=
-	xdotool keyup e 2> /dev/null
-}
-
 # What the game has told of the fight so far, read from its log in one pass: its swings, the hits on the
 # rat, whether one left it no health, and the bites.
 census() {

@@ -218,27 +218,8 @@ turn() {
 	done
 }
 
-# E tapped again and again in the background (a swing, its cool-down and the next), four taps to an
-# xdotool process so the taps follow each other however slowly a process starts. It runs only while a rat
-# is on the player's level (until a reading shows none): a swing that strikes a wall or a step bounces
-# the player back.
-swinger=
-swinging() {
-	[ -z "$swinger" ] || return 0
-	(while kill -0 "$pid" 2> /dev/null; do
-		xdotool keydown e sleep 0.1 keyup e sleep 0.25 keydown e sleep 0.1 keyup e sleep 0.25 \
-			keydown e sleep 0.1 keyup e sleep 0.25 keydown e sleep 0.1 keyup e sleep 0.25
-	done) &
-	swinger=$!
-}
-calm() {
-	[ -n "$swinger" ] || return 0
-	pkill -P "$swinger" 2> /dev/null
-	kill "$swinger" 2> /dev/null
-	wait "$swinger" 2> /dev/null
-	swinger=
-	xdotool keyup e
-}
+# The swings (swinging and calm, xdrive.sh) run only while a rat is on the player's level (until a reading
+# shows none): a swing that strikes a wall or a step bounces the player back.
 
 # The player stands, swinging, until the game tells of a hit on an enemy or a bite, or of twelve swings
 # (about three seconds of the game's own time, a rat's walk of a hundred units) without either: the

@@ -236,3 +236,23 @@ run_to_first_room() {
 	# The intro's end builds the room: the Intro's narrator is spawned.
 	await_text "spawned 1 of its 1 opportunities" "the level intro never built the room"
 }
+
+# E tapped again and again in the background while the program $pid runs (a swing, its cool-down and the
+# next), sixteen taps to an xdotool process, so the taps follow each other however slowly a process starts
+# on a busy machine; calm stops them and lets E go. The fights wait on the game's log, not on these.
+swinger=
+swinging() {
+	[ -z "${swinger:-}" ] || return 0
+	taps=
+	for tap in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16; do taps="$taps keydown e sleep 0.1 keyup e sleep 0.25"; done
+	(while kill -0 "$pid" 2> /dev/null; do xdotool $taps; done) &
+	swinger=$!
+}
+calm() {
+	[ -n "${swinger:-}" ] || return 0
+	pkill -P "$swinger" 2> /dev/null
+	kill "$swinger" 2> /dev/null
+	wait "$swinger" 2> /dev/null
+	swinger=
+	xdotool keyup e 2> /dev/null
+}
