@@ -3,6 +3,7 @@
 // where a player arrives unseen.
 #include "procgen/TavrinProcGen.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -152,28 +153,19 @@ public:
 	{
 		return MainLayerType(World, Board.x0, Board.y0, column, row);
 	}
-	// Whether a walker is stopped by the cell: a wall, or a block it would have to break.
+	// Whether a walker is stopped by the cell: a wall or a block it would have to break (the ground the tile
+	// rules name, less the ledges and ladders it passes through), and the hint wall past the world's edge.
 	bool Blocks(int32_t column, int32_t row) const
 	{
-		switch (Type(column, row))
-		{
-		case TT_Solid:
-		case TT_Ice:
-		case TT_Soft:
-		case TT_Hard:
-		case TT_Crumbling:
-		case TT_VoidSolid:
-		case TT_HintWall:
-			return true;
-		default:
-			return false;
-		}
+		const TavrinTileType type = Type(column, row);
+		return (TavrinTileRules::IsGround(type) && type != TT_Ledge && type != TT_Ladder) || type == TT_HintWall;
 	}
-	// Whether a walker stands on the cell (a kill surface counts: it is reached there).
+	// Whether a walker stands on the cell: ground as the tile rules name it, and a kill surface (it is reached
+	// there).
 	bool Bears(int32_t column, int32_t row) const
 	{
 		const TavrinTileType type = Type(column, row);
-		return Blocks(column, row) || type == TT_Ledge || type == TT_Ladder || TavrinTileRules::IsKillSurface(type);
+		return Blocks(column, row) || TavrinTileRules::IsGround(type) || TavrinTileRules::IsKillSurface(type);
 	}
 	void Mark(int32_t column, int32_t row)
 	{
@@ -241,8 +233,28 @@ private:
 // A door proxy stands at the middle of the door it builds, this far above the door's floor.
 constexpr int32_t DoorProxyAboveFloor = 16;
 
+// One coordinate of a door proxy's foot, in pixels inside its room: the whole part of the number text
+// gives (none reads as 0), plus offset. False, with a Dev Error naming the file and the text, where that
+// is no pixel of a room extent pixels across: damaged content (a huge number, an infinity, not a number)
+// whose door is left out of the walk.
+bool DoorCoordinate(const char* file, const char* axis, const NString& text, int32_t offset, int32_t extent,
+                    int32_t& out)
+{
+	const char* digits = text.getString() != nullptr ? text.getString() : "";
+	const double pixel = std::trunc(std::strtod(digits, nullptr)) + offset;
+	if (!(pixel >= 0.0 && pixel < extent))
+	{
+		NLogDevErrorf("\"%s\": the door's position %s \"%s\" lies outside its room; the door is left out of the walk "
+		              "from where players arrive.",
+		              file, axis, digits);
+		return false;
+	}
+	out = static_cast<int32_t>(pixel);
+	return true;
+}
+
 // The door proxies of room: each one's middle and the top of the floor under it, in pixels inside the
-// room.
+// room. A door whose position lies outside the room is left out, with a Dev Error.
 NUtilVector<NPoint> DoorFeet(const TavrinRoom& room)
 {
 	static const NHashedString entInst("EntInst");
@@ -274,11 +286,12 @@ NUtilVector<NPoint> DoorFeet(const TavrinRoom& room)
 		const NDefFileNode& vector =
 		    root.GetChildByName(spatialKey).GetChildByName(positionKey).GetChildByName(vectorKey);
 		// A placed instance's position is relative to its quarter cell's origin.
-		const int32_t x = static_cast<int32_t>(std::atof(vector.GetKeyValue(xKey).getString())) +
-		                  (instance.QuarterX & 1) * QuarterOriginX;
-		const int32_t y = static_cast<int32_t>(std::atof(vector.GetKeyValue(yKey).getString())) +
-		                  (instance.QuarterY & 1) * QuarterOriginY;
-		feet.push(NPoint(x, y + DoorProxyAboveFloor));
+		NPoint foot;
+		if (DoorCoordinate(file, "X", vector.GetKeyValue(xKey), (instance.QuarterX & 1) * QuarterOriginX, RoomWidth,
+		                   foot.x) &&
+		    DoorCoordinate(file, "Y", vector.GetKeyValue(yKey),
+		                   (instance.QuarterY & 1) * QuarterOriginY + DoorProxyAboveFloor, RoomHeight, foot.y))
+			feet.push(foot);
 	}
 	return feet;
 }
@@ -328,8 +341,6 @@ void WalkFromArrivals(TavrinWorld& world, const GenBoard& board, BoardGrid& grid
 			for (uint32_t d = 0; d < doors.Count; ++d)
 			{
 				const NPoint& foot = doors.Data[d];
-				if (foot.x < 0 || foot.x >= RoomWidth || foot.y < 0 || foot.y >= RoomHeight)
-					continue;
 				const int32_t column = (x - board.x0) * RoomColumns + foot.x / TileSize;
 				const int32_t row = (y - board.y0) * RoomRows + foot.y / TileSize;
 				const int32_t floor = grid.Bears(column, row) ? row : grid.Land(column, row, 1);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <map>
 #include <set>
 #include <string>
 #include <tuple>
@@ -537,6 +538,11 @@ TEST_F(GeneratedLevelSafety, NoKillSurfaceLiesWithinAWalkOfOnePointTwoSecondsFro
 	int reported = 0;
 	int levels = 0;
 	int levelsWithKills = 0;
+	// How many arrivals of each kind were walked from: a finder that found none of a kind would leave
+	// that kind untried.
+	std::map<std::string, int> walkedFrom{
+	    {"the left side", 0}, {"the right side", 0}, {"a drop from the room above", 0},
+	    {"a door", 0},        {"a ladder's top", 0}, {"a ladder's foot", 0}};
 	std::vector<uint32_t> seeds = SweptSeeds();
 	for (const uint32_t seed : {0x6b2208d9u, 0x6b2205d4u, 0x6b220920u})
 		seeds.push_back(seed);
@@ -549,6 +555,8 @@ TEST_F(GeneratedLevelSafety, NoKillSurfaceLiesWithinAWalkOfOnePointTwoSecondsFro
 			           {
 				           const RegionWalk region(world, world.GeneratedRegions.Data[g]);
 				           for (const Arrival& arrival : region.Arrivals(doors))
+				           {
+					           ++walkedFrom[arrival.What];
 					           for (const int direction : {1, -1})
 					           {
 						           KillMet met;
@@ -562,6 +570,7 @@ TEST_F(GeneratedLevelSafety, NoKillSurfaceLiesWithinAWalkOfOnePointTwoSecondsFro
 							               << (direction > 0 ? "right" : "left") << " of " << arrival.What << " at ("
 							               << arrival.X << ", " << arrival.Y << ") of region " << g;
 					           }
+				           }
 			           }
 			           int kills = 0;
 			           ForEachRoom(world,
@@ -575,6 +584,13 @@ TEST_F(GeneratedLevelSafety, NoKillSurfaceLiesWithinAWalkOfOnePointTwoSecondsFro
 			           levelsWithKills += kills > 0 ? 1 : 0;
 		           });
 	EXPECT_EQ(reported, 0) << "(the first 20 are listed)";
+	std::printf("Walked from, over %d levels:", levels);
+	for (const auto& [what, count] : walkedFrom)
+	{
+		std::printf(" %s %d;", what.c_str(), count);
+		EXPECT_GT(count, 0) << "no arrival at " << what << " was found to walk from";
+	}
+	std::printf("\n");
 	// Kill surfaces stay in the levels, away from where players arrive: most levels hold one.
 	EXPECT_GT(levelsWithKills * 2, levels) << levelsWithKills << " of " << levels << " levels hold a kill surface";
 }

@@ -3,8 +3,14 @@
 // arrives.
 #include "RoomFixture.h"
 
+#include <cstdio>
+#include <string>
+
 #include "core/NMersenne.h"
+#include "data/NDefMgr.h"
+#include "data/NStreamMgr.h"
 #include "support/LogCapture.h"
+#include "support/TestSupport.h"
 
 namespace
 {
@@ -191,8 +197,10 @@ TEST_F(TilePasses, AnOpeningIsCarriedInwardAlongItsLongestOpenRun)
 // A board of two rooms on a floor (rows 22 and down), open on its left side to a room beyond: a player
 // scrolled in from there first moves with its middle 6 pixels inside, and one stepping off the ladder
 // in the second room stands at its foot. A spike strip two columns wide is closed where that player,
-// walking on at 80 pixels a second, would reach it in under 1.2 s, and kept where a wall stops the walk
-// or the walk is long enough.
+// walking on at 80 pixels a second, would reach it in under 1.2 s, and kept where a wall stops the walk,
+// where the walk is long enough, or where it lies under the floor the walk stands on. The walls and the
+// first room's top floor rows (22 and 23) may be of any type the tile rules count as ground: the walk
+// takes NoClimb and NoEffects tiles for the walls and floors they are to a player.
 TEST_F(TilePasses, KillSurfacesWithinAWalkOfOnePointTwoSecondsFromAnArrivalAreClosed)
 {
 	struct Case
@@ -200,17 +208,24 @@ TEST_F(TilePasses, KillSurfacesWithinAWalkOfOnePointTwoSecondsFromAnArrivalAreCl
 		const char* name;
 		int room;
 		int column;
-		bool wall;
+		int row;
+		int wall;  // the type of a block standing on the floor at column 6, or TT_None
+		int floor; // the type of the first room's rows 22 and 23
 		bool ladder;
 		bool expectKept;
 	};
 	const Case cases[] = {
-	    {"12 columns in from the side: 85 pixels' walk", 0, 12, false, false, false},
-	    {"14 columns in from the side: 101 pixels' walk", 0, 14, false, false, true},
-	    {"12 columns in, behind a wall the walk stops at", 0, 12, true, false, true},
-	    {"in the middle of the board, no arrival near", 0, 18, false, false, true},
-	    {"two columns past the ladder's foot", 1, 12, false, true, false},
-	    {"in the second room with no ladder", 1, 12, false, false, true},
+	    {"12 columns in from the side: 85 pixels' walk", 0, 12, 22, TT_None, TT_Solid, false, false},
+	    {"14 columns in from the side: 101 pixels' walk", 0, 14, 22, TT_None, TT_Solid, false, true},
+	    {"12 columns in, behind a wall the walk stops at", 0, 12, 22, TT_Solid, TT_Solid, false, true},
+	    {"12 columns in, behind a NoClimb wall", 0, 12, 22, TT_NoClimb, TT_Solid, false, true},
+	    {"12 columns in, behind a NoEffects wall", 0, 12, 22, TT_NoEffects, TT_Solid, false, true},
+	    {"12 columns in, on a NoClimb floor", 0, 12, 22, TT_None, TT_NoClimb, false, false},
+	    {"12 columns in, under a NoClimb floor", 0, 12, 24, TT_None, TT_NoClimb, false, true},
+	    {"12 columns in, under a NoEffects floor", 0, 12, 24, TT_None, TT_NoEffects, false, true},
+	    {"in the middle of the board, no arrival near", 0, 18, 22, TT_None, TT_Solid, false, true},
+	    {"two columns past the ladder's foot", 1, 12, 22, TT_None, TT_Solid, true, false},
+	    {"in the second room with no ladder", 1, 12, 22, TT_None, TT_Solid, false, true},
 	};
 	for (const Case& c : cases)
 	{
@@ -220,25 +235,107 @@ TEST_F(TilePasses, KillSurfacesWithinAWalkOfOnePointTwoSecondsFromAnArrivalAreCl
 			TavrinRoom& room = MakeRoom(x, 0, Empty());
 			for (int column = 0; column < RoomColumns; column += 2)
 				for (int row = 22; row < RoomRows; row += 2)
-					SetBlock(room, column, row, Plain(TT_Solid));
+					SetBlock(room, column, row, Plain(x == 0 && row == 22 ? c.floor : TT_Solid));
 		}
 		TavrinRoom& first = *World.Rooms[0](0);
 		TavrinRoom& second = *World.Rooms[1](0);
-		if (c.wall)
-			SetBlock(first, 6, 20, Plain(TT_Solid));
+		if (c.wall != TT_None)
+			SetBlock(first, 6, 20, Plain(c.wall));
 		if (c.ladder)
 			for (int row = 4; row < 22; row += 2)
 				SetBlock(second, 8, row, Plain(TT_Ladder));
 		TavrinRoom& spiked = c.room == 0 ? first : second;
 		for (int column = c.column; column < c.column + 2; ++column)
-			spiked.Tiles[1][column][22] = Plain(TT_Deadly);
+			spiked.Tiles[1][column][c.row] = Plain(TT_Deadly);
 		NUtilVector<GenBoard> boards;
 		boards.push(Board(0, 2));
 		TavrinProcGen::ClearUnseenKillSurfaces(boards);
+		const int closed = c.row + 1 < RoomRows ? static_cast<int>(Type(c.room, 0, c.column, c.row + 1)) : TT_Solid;
 		for (int column = c.column; column < c.column + 2; ++column)
-			EXPECT_EQ(static_cast<int>(Type(c.room, 0, column, 22)), c.expectKept ? TT_Deadly : TT_Solid)
+			EXPECT_EQ(static_cast<int>(Type(c.room, 0, column, c.row)), c.expectKept ? TT_Deadly : closed)
 			    << c.name << ", column " << column;
 	}
+}
+
+// The board above with a door in the middle of its second room, its position read from the door's
+// instance definition as the campaign writes it: the shipped position stands the door on the floor, and
+// a spike strip four columns along is closed. A position no room holds (too large for any pixel, an
+// infinity, not a number) is damaged content: a Dev Error names the file and the text, the door is
+// left out of the walk, and the pass goes on.
+TEST_F(TilePasses, ADoorsPositionIsReadSafelyAndAPositionOutsideItsRoomLeavesTheDoorOut)
+{
+	struct Case
+	{
+		const char* x;
+		const char* y;
+		const char* damaged; // the text the Dev Error names, or null for a sound position
+	};
+	const Case cases[] = {
+	    {"64", "64", nullptr},          {"1e10", "64", "X \"1e10\""},
+	    {"-1e10", "64", "X \"-1e10\""}, {"nan", "64", "X \"nan\""},
+	    {"inf", "64", "X \"inf\""},     {"2147483647", "64", "X \"2147483647\""},
+	    {"64", "1e10", "Y \"1e10\""},   {"64", "2147483600", "Y \"2147483600\""},
+	    {"64", "-1e10", "Y \"-1e10\""},
+	};
+	const char* file = "XP_EntInst_00000102.ndd";
+	for (const Case& c : cases)
+	{
+		const std::string name = std::string("position ") + c.x + ", " + c.y;
+		testsupport::TempDir dir;
+		NDefMgr::DestroyInstance();
+		NStreamMgr::DestroyInstance();
+		NStreamMgr::GetInstance()->AddSourceFolder(dir.Path().c_str());
+		Game.CampaignPrefix = NString("XP_");
+		NDefFile def;
+		def.GetChildForOutput(NHashedString("EntInst")).SetKeyValue(NHashedString("Template"), "DoorProxy");
+		NDefFileNode& vector = def.GetChildForOutput(NHashedString("Spatial"))
+		                           .GetChildForOutput(NHashedString("Position"))
+		                           .GetChildForOutput(NHashedString("Vector"));
+		vector.SetKeyValue(NHashedString("X"), c.x);
+		vector.SetKeyValue(NHashedString("Y"), c.y);
+		ASSERT_TRUE(def.SaveCooked(dir.File(file).c_str())) << name;
+
+		MakeRoom(-1, 0, Empty());
+		for (int x = 0; x < 2; ++x)
+		{
+			TavrinRoom& room = MakeRoom(x, 0, Empty());
+			room.Entities.clear();
+			for (int column = 0; column < RoomColumns; column += 2)
+				for (int row = 22; row < RoomRows; row += 2)
+					SetBlock(room, column, row, Plain(TT_Solid));
+		}
+		// Its lower left quarter cell: the door's middle 64 pixels right of the room's side, its floor at
+		// row 22 (96 + 64 + 16 = 176 pixels down).
+		TavrinRoom& second = *World.Rooms[1](0);
+		EntityInstance door;
+		door.InstanceID = 0x102;
+		door.QuarterX = 0;
+		door.QuarterY = 1;
+		second.Entities.push(door);
+		for (int column = 12; column < 14; ++column)
+			second.Tiles[1][column][22] = Plain(TT_Deadly);
+
+		NUtilVector<GenBoard> boards;
+		boards.push(Board(0, 2));
+		std::string said;
+		{
+			testsupport::NLogCapture log;
+			TavrinProcGen::ClearUnseenKillSurfaces(boards);
+			said = log.Text();
+		}
+		for (int column = 12; column < 14; ++column)
+			EXPECT_EQ(static_cast<int>(Type(1, 0, column, 22)), c.damaged != nullptr ? TT_Deadly : TT_Solid)
+			    << name << ", column " << column;
+		if (c.damaged == nullptr)
+			EXPECT_EQ(said.find("Dev Error"), std::string::npos) << name << ": " << said;
+		else
+			EXPECT_NE(said.find(std::string("Dev Error: \"") + file + "\": the door's position " + c.damaged),
+			          std::string::npos)
+			    << name << ": " << said;
+		second.Entities.clear();
+	}
+	NDefMgr::DestroyInstance();
+	NStreamMgr::DestroyInstance();
 }
 
 } // namespace
