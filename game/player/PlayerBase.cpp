@@ -274,6 +274,7 @@ void PlayerBase::Tick_CommitUpdate(float dt, unsigned char mask)
 		}
 		CheckTransitionRooms();
 		RememberSafeSpot();
+		LeaveRestartPlace();
 		UpdateAnims(dt);
 	}
 	if ((mask & RenderedFrameMask) != 0)
@@ -336,14 +337,62 @@ void PlayerBase::RememberSafeSpot()
 	safeSpot.Position = spatial->Game_Curr.Position;
 }
 
+void PlayerBase::HoldRestartPlace()
+{
+	NSpatialComponent* spatial = GetComponent<NSpatialComponent>();
+	WorldComponent* world = Game() != nullptr ? Game()->GetWorldComponent() : nullptr;
+	const TavrinWorld* tiles = Game() != nullptr ? Game()->GetWorld() : nullptr;
+	restartPlace.bKnown = spatial != nullptr && world != nullptr && tiles != nullptr;
+	if (!restartPlace.bKnown)
+		return;
+	restartPlace.MapIndex = tiles->SessionMapIndex;
+	restartPlace.Map = world->CurLoc.Map;
+	restartPlace.Room = world->CurLoc.Room;
+	restartPlace.Position = spatial->Game_Curr.Position;
+}
+
+void PlayerBase::LeaveRestartPlace()
+{
+	if (!restartPlace.bKnown)
+		return;
+	NSpatialComponent* spatial = GetComponent<NSpatialComponent>();
+	WorldComponent* world = Game() != nullptr ? Game()->GetWorldComponent() : nullptr;
+	const TavrinWorld* tiles = Game() != nullptr ? Game()->GetWorld() : nullptr;
+	NCollisionComponent* collision = GetComponent<NCollisionComponent>();
+	NCollisionInterface* body = collision != nullptr ? collision->GetActivePrimitive() : nullptr;
+	if (spatial == nullptr || world == nullptr || tiles == nullptr || body == nullptr ||
+	    !body->IsA(NCollisionBox::StaticGetClassName()) || IsIndisposed())
+		return;
+	// Only play moves the player off the place: the dying player and the restart's staging stand it
+	// where it is.
+	if (const NHealthComponent* health = GetComponent<NHealthComponent>();
+	    health != nullptr && health->Health + health->Shield <= 0.0f)
+		return;
+	// The player has left its restart place once its box no longer overlaps the box it had there, or
+	// it is in another room or level: settling on the floor or a nudge leaves it on the place, a few
+	// steps aside, a jump or a room change take it off.
+	const NVec3 half = static_cast<NCollisionBox*>(body)->HalfExtents;
+	const NVec3 moved = spatial->Game_Curr.Position - restartPlace.Position;
+	const bool elsewhere = restartPlace.MapIndex != tiles->SessionMapIndex || restartPlace.Map != world->CurLoc.Map ||
+	                       restartPlace.Room != world->CurLoc.Room;
+	if (elsewhere || !(std::fabs(moved.x) < 2.0f * half.x) || !(std::fabs(moved.y) < 2.0f * half.y))
+		restartPlace.bKnown = false;
+}
+
 bool PlayerBase::TakeSafeSpot(NPoint& room, NVec3& position)
 {
 	WorldComponent* world = Game() != nullptr ? Game()->GetWorldComponent() : nullptr;
 	const TavrinWorld* tiles = Game() != nullptr ? Game()->GetWorld() : nullptr;
 	const bool known = safeSpot.bKnown && world != nullptr && tiles != nullptr &&
 	                   safeSpot.MapIndex == tiles->SessionMapIndex && safeSpot.Map == world->CurLoc.Map;
+	// A player that died at its restart place before it left it has its safe spot there, and whatever
+	// killed it there would kill it there again, restart after restart, without a key pressed: it starts
+	// at the level's start instead, as if it had stood nowhere safe.
+	const bool held = restartPlace.bKnown && world != nullptr && tiles != nullptr &&
+	                  restartPlace.MapIndex == tiles->SessionMapIndex && restartPlace.Map == world->CurLoc.Map;
 	safeSpot.bKnown = false;
-	if (!known)
+	restartPlace.bKnown = false;
+	if (!known || held)
 		return false;
 	room = safeSpot.Room;
 	position = safeSpot.Position;

@@ -60,8 +60,14 @@ public:
 	// map): on the tile world's ground after a fixed step, alive and free to act, neither climbing nor
 	// standing on another entity, its whole box over ground and no kill surface within the box's width
 	// of it on either side. Answers whether there is such a spot, with its room and position in room
-	// pixels, and forgets it: the next answer needs the player to stand safely again.
+	// pixels, and forgets it: the next answer needs the player to stand safely again. A player that has
+	// not left its restart place (HoldRestartPlace) has no such spot: starting it there again would only
+	// repeat a death that came to it where it stood. Lets the restart place go either way.
 	bool TakeSafeSpot(NPoint& room, NVec3& position);
+	// Called by a no-game-over restart once it has put the player at its safe spot: the player's place
+	// now is its restart place until it leaves it (its box clear of the box it has now, or another room
+	// or level).
+	void HoldRestartPlace();
 	// Called by the map commit when it ends at a checkpoint: a room load with the checkpoint as its one
 	// start (OnRoomLoad). A checkpoint that does not resolve leaves the player where it is.
 	void ArriveAtCheckpoint(NHandle checkpoint);
@@ -138,6 +144,8 @@ public:
 private:
 	// After a fixed step: the player's place becomes its safe spot when it stands safely (TakeSafeSpot).
 	void RememberSafeSpot();
+	// After a fixed step: lets the restart place go once the player has left it (HoldRestartPlace).
+	void LeaveRestartPlace();
 
 	// The last safe spot, not saved: a loaded game finds its first one on its first step on the ground.
 	struct SafeSpot
@@ -149,4 +157,6 @@ private:
 		NVec3 Position;
 	};
 	SafeSpot safeSpot;
+	// The place a no-game-over restart stood the player at, while it has not left it; not saved.
+	SafeSpot restartPlace;
 };

@@ -110,12 +110,14 @@ void Staging_Death::PlaceForRestart(PlayerBase* player)
 		if (room != world->CurLoc.Room)
 			game->PrimaryRoomLoad(NString(map.getString()), room, gNullStr, flags);
 		player->PlaceAt(position);
+		player->HoldRestartPlace();
 		NLogf("Restart: the player stands again where it last stood safely, room (%d, %d) at (%.1f, %.1f)",
 		      static_cast<int>(room.x), static_cast<int>(room.y), static_cast<double>(position.x),
 		      static_cast<double>(position.y));
 		return;
 	}
-	// It stood nowhere safe since the level began or since its last restart: the level's start.
+	// It stood nowhere safe since the level began or since its last restart, or it died where its last
+	// restart stood it before it left that place: the level's start.
 	const NPoint start(tiles->CurrentDetails.startRoomX, tiles->CurrentDetails.startRoomY);
 	game->PrimaryRoomLoad(NString(map.getString()), start, gNullStr, flags);
 	NLogf("Restart: the player stands again at the level's start, room (%d, %d)", static_cast<int>(start.x),

@@ -16,13 +16,18 @@
 #include "app/TavrinGame.h"
 #include "components/NAnimComponent.h"
 #include "components/NControllerComponent.h"
+#include "components/NDefaultVocabulary.h"
 #include "ui/NDialogConsumerComponent.h"
 #include "physics/NCollisionInterface.h"
 #include "physics/NCollisionComponent.h"
 #include "entity/NDataComponent.h"
+#include "entity/NDefaultActionCallbacks.h"
+#include "entity/NDefaultQueryCallbacks.h"
+#include "entity/NLogicComponentHost.h"
 #include "components/NFacingComponent.h"
 #include "components/NFrobComponent.h"
 #include "components/NGodModeComponent.h"
+#include "components/NHealthComponent.h"
 #include "combat/VendorComponent.h"
 #include "components/NDeleteComponent.h"
 #include "components/NEntityFactory.h"
@@ -400,6 +405,36 @@ TEST_F(MovesScene, YardsRoomOfSpikesAndThePlatformBelowIt)
 	EXPECT_LT((spatial->Game_Curr.Position - NVec3(128, 120, 0)).length(), 24.5f) << "round its centre";
 }
 
+// The engine's words ("ai", "face") and their logic host, as the game's start-up installs them, while it
+// lives: the creatures of the generated levels act by them. The tables and the host are left as found.
+class EngineVocabulary
+{
+public:
+	EngineVocabulary()
+	    : actions(NDefaultActionCallbacks::RowFillers), queries(NDefaultQueryCallbacks::RowFillers),
+	      host(NLogicComponentHost::Installed())
+	{
+		scenetest::TavrinSceneRig::AddEngineVerbs();
+		InstallDefaultVocabulary();
+	}
+	~EngineVocabulary()
+	{
+		NDefaultActionCallbacks::RowFillers = actions;
+		NDefaultQueryCallbacks::RowFillers = queries;
+		// The tables fill themselves again from the fillers on their next use.
+		NDefaultActionCallbacks::TagMap.clear();
+		NDefaultQueryCallbacks::TagMap.clear();
+		NLogicComponentHost::Install(host);
+	}
+	EngineVocabulary(const EngineVocabulary&) = delete;
+	EngineVocabulary& operator=(const EngineVocabulary&) = delete;
+
+private:
+	const NUtilVector<NDefaultActionCallbacks::RowFiller> actions;
+	const NUtilVector<NDefaultQueryCallbacks::RowFiller> queries;
+	NLogicComponentHost* const host;
+};
+
 // Under "nogameover" a death starts the level again behind its title card. Each step is one fixed step
 // and one rendered frame (the title card counts rendered frames) of 1/64 s.
 class NoGameOverScene : public MovesScene
@@ -661,6 +696,70 @@ TEST_F(NoGameOverScene, APlaceToStartAgainFromIsAPlayersWidthClearOfKillSurfaces
 		ASSERT_TRUE(physics->bGrounded) << c.Name << ": on the floor";
 		EXPECT_EQ(player->TakeSafeSpot(room, position), c.Safe) << c.Name;
 	}
+}
+
+// A creature that kills the player standing still where a restart stood it would kill it there again at
+// every restart, no key pressed: a player that dies at its restart place before it has left it starts at
+// the level's start. One that walked on and stood safely elsewhere starts again where it last stood, and
+// that place is its restart place in turn. Yard's room (4, 0) between its pits (x 64 to 192), the
+// generated levels' rat ("XK_Gutter Rat", 32 units a second) coming at the player, one hit from death.
+TEST_F(NoGameOverScene, APlayerKilledAtItsRestartPlaceBeforeItLeftItStartsAtTheLevelsStart)
+{
+	const EngineVocabulary words;
+	ASSERT_TRUE(EnterRoom(NPoint(4, 0))) << "Yard's room of pits entered";
+	NHealthComponent* health = player->GetComponent<NHealthComponent>();
+	ASSERT_NE(health, nullptr);
+	// A rat set down on the floor 24 units right of the player, walking left at it, the player at 1 health:
+	// steps until the player dies (four seconds at most), then takes the rat away.
+	const auto killedByARat = [&]()
+	{
+		NUtilVector<NHashedString> defs;
+		defs.push(NHashedString("XK_Gutter Rat.ndd", false));
+		NEntity* rat = NEntityFactory::BuildEntity<NEntity>(defs, NHandle(), 0xFFFFFFFFu);
+		if (rat == nullptr)
+			return false;
+		const NVec3 p = spatial->Game_Curr.Position;
+		NSpatialComponent* at = rat->GetComponent<NSpatialComponent>();
+		at->Game_Curr.Position = NVec3(p.x + 24.0f, p.y + half.y - 6.0f, 0.0f);
+		at->Init();
+		health->Health = 1.0f;
+		NVec3 unused;
+		const bool died = UntilDeath(unused);
+		NEntityFactory::DestroyEntity(rat);
+		return died;
+	};
+
+	// It stands between the pits; the rat kills it there: it starts again where it stood.
+	controls->Value = 0.0f;
+	player->PlaceAt(NVec3(128.0f, 160.0f, 0.0f));
+	ASSERT_TRUE(StaysAlive(0.5f));
+	const NVec3 stood = spatial->Game_Curr.Position;
+	ASSERT_TRUE(killedByARat()) << "the rat kills the standing player";
+	ASSERT_TRUE(Restart()) << "the level starts again";
+	EXPECT_EQ(wc->CurLoc.Room, NPoint(4, 0));
+	EXPECT_NEAR(spatial->Game_Curr.Position.x, stood.x, 0.01f) << "where it last stood safely";
+
+	// It walks on, clear of that place, and stands; the rat kills it there: it starts again there.
+	controls->Value = 1.0f;
+	for (int i = 0; i < 128 && spatial->Game_Curr.Position.x < stood.x + 4.0f * half.x; ++i)
+		Frame();
+	controls->Value = 0.0f;
+	ASSERT_TRUE(StaysAlive(0.5f));
+	const NVec3 movedOn = spatial->Game_Curr.Position;
+	ASSERT_GE(movedOn.x - stood.x, 4.0f * half.x) << "its box well clear of the place it started again at";
+	ASSERT_LE(movedOn.x + 3.0f * half.x, 192.0f) << "a player's width clear of the right pit";
+	ASSERT_TRUE(killedByARat()) << "the rat kills the player where it walked to";
+	ASSERT_TRUE(Restart());
+	EXPECT_EQ(wc->CurLoc.Room, NPoint(4, 0));
+	EXPECT_NEAR(spatial->Game_Curr.Position.x, movedOn.x, 0.01f) << "where it walked to and stood safely";
+
+	// It stands still where it started again; the rat kills it there: the level's start, not the rat again.
+	ASSERT_TRUE(killedByARat()) << "the rat kills the idle player at its restart place";
+	EXPECT_NEAR(spatial->Game_Curr.Position.x, movedOn.x, 0.01f) << "it died where it started again";
+	ASSERT_TRUE(Restart());
+	EXPECT_EQ(wc->CurLoc.Room, start) << "the level's start room, not room (4, 0) beside the rat";
+	EXPECT_FALSE(player->IsDying());
+	EXPECT_TRUE(StaysAlive(2.0f)) << "at the level's start the player lives";
 }
 
 TEST_F(MovesScene, TheFollowCameraPutsTheMarkerWhereItLooksAcrossYardsTwoCellRegion)
