@@ -13,6 +13,7 @@
 #include "InputTestSupport.h"
 #include "TavrinSceneRig.h"
 #include "app/TavrinGame.h"
+#include "combat/CombatComponent.h"
 #include "combat/EquipmentComponent.h"
 #include "combat/LootComponent.h"
 #include "components/NAnimComponent.h"
@@ -22,6 +23,7 @@
 #include "data/NDefMgr.h"
 #include "components/NControllerComponent.h"
 #include "components/NFrobComponent.h"
+#include "components/NFacingComponent.h"
 #include "entity/NDataComponent.h"
 #include "input/NControlConfig.h"
 #include "input/NInputHandler.h"
@@ -35,6 +37,7 @@
 #include "presentation/NSubPalMgr.h"
 #include "sequences/InstantTransition.h"
 #include "ui/NSubroutineMgr.h"
+#include "ui/NDialogConsumerComponent.h"
 #include "world/DoorWiring.h"
 #include "world/WorldComponent.h"
 
@@ -592,6 +595,62 @@ TEST_F(PlayerScene, AVirtualControllerWalksJumpsAndLooksUp)
 	pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTY, 0);
 	step(2);
 	inputtest::ResetInput();
+}
+
+// The City's inn of seed 0x6b22562e, room (5, 0): the Innkeeper upstairs. The player stood over him, facing
+// him and facing away, is prompted for him and the Interact press talks to him without a swing: a
+// frobber already overlapping a frobbable entity finds it through the overlap test whichever way it
+// faces. Just beyond his body, facing away, nothing is prompted and the press swings.
+TEST_F(PlayerScene, StandingOverTheInnkeeperEitherWayPromptsForHimAndThePressTalks)
+{
+	NLogicApplicator::AddActionCallback(&NDefaultActionCallbacks::DefaultAction);
+	Player* player = StartGeneratedLevel(0x6b22562eu);
+	ASSERT_NE(player, nullptr);
+	EnterRoom(NPoint(5, 0));
+	Step(4);
+	NEntity* keeper = Built("XK_Innkeeper.ndd");
+	ASSERT_NE(keeper, nullptr) << "the inn's keeper";
+	NSpatialComponent* body = player->GetComponent<NSpatialComponent>();
+	NFrobComponent* frob = player->GetComponent<NFrobComponent>();
+	NFacingComponent* facing = player->GetComponent<NFacingComponent>();
+	NDialogConsumerComponent* dialog = player->GetComponent<NDialogConsumerComponent>();
+	CombatComponent* combat = player->GetComponent<CombatComponent>();
+	ASSERT_TRUE(body != nullptr && frob != nullptr && facing != nullptr && dialog != nullptr && combat != nullptr);
+
+	const struct
+	{
+		float Dx; // the player's x from the keeper's
+		int Facing;
+		bool Talks;
+	} cases[] = {
+	    {-4.0f, NFacingComponent::Facing_Right, true}, {-4.0f, NFacingComponent::Facing_Left, true},
+	    {0.0f, NFacingComponent::Facing_Right, true},  {0.0f, NFacingComponent::Facing_Left, true},
+	    {4.0f, NFacingComponent::Facing_Right, true},  {4.0f, NFacingComponent::Facing_Left, true},
+	    {9.0f, NFacingComponent::Facing_Left, true},   {9.0f, NFacingComponent::Facing_Right, false},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(
+		    testing::Message() << "dx " << c.Dx
+		                       << (c.Facing == NFacingComponent::Facing_Right ? " facing right" : " facing left"));
+		body->Game_Curr.Position = At(keeper) + NVec3(c.Dx, 0.0f, 0.0f);
+		body->Game_Curr.Velocity = NVec3();
+		body->Init();
+		facing->Facing = c.Facing;
+		Step(16);
+		ASSERT_NEAR(At(player).x - At(keeper).x, c.Dx, 0.01f) << "the player stands where placed";
+		const bool prompted = Resolve<NEntity>(frob->BestFrobbable.Get()) == keeper;
+		EXPECT_EQ(prompted, c.Talks) << "the prompt over the keeper";
+		Tap("Interact");
+		EXPECT_EQ(dialog->MainText.GetLength() > 0, c.Talks) << "the press talks";
+		EXPECT_EQ(combat->IsAttacking(), !c.Talks) << "the press swings";
+		if (dialog->MainText.GetLength() > 0)
+		{
+			dialog->BeginCloseDialog();
+			dialog->EndCloseDialog();
+		}
+		// The swing (last) bounces the player off the wall behind him; nothing follows it.
+	}
 }
 
 } // namespace
