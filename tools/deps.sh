@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev googletest libbenchmark-dev
   libsdl2-dev libglew-dev libvorbis-dev libgl1-mesa-dri mesa-utils
-  xvfb xauth xdotool clang-format ccache sox imagemagick python3 lld
+  xvfb xauth xdotool x11-utils clang-format ccache sox imagemagick python3 lld
   # The patcher's Windows programs (mingw-w64, win32 thread model) and the wine64 its tests run them in.
   g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 wine wine64
 )

@@ -1,6 +1,7 @@
 #include "sequences/Staging_LevelIntro.h"
 
 #include "core/NEntity.h"
+#include "core/NLog.h"
 #include "presentation/NRenderableComponent.h"
 #include "sequences/Staging_LevelTitleCard.h"
 #include "base/GameHost.h"
@@ -39,4 +40,9 @@ void Staging_LevelIntro::Deinit(bool endedFromOutside)
 	if (NRenderableComponent* renderables =
 	        Resolve<NRenderableComponent>(shared != nullptr ? shared->GetPlayer() : nullptr))
 		renderables->SetVisibility(true);
+	// From the next frame on the run is play: the pause control opens the pause menu (the save screen held
+	// it closed until its own last frame) and the player's controls move the player. An intro ended from
+	// outside hands over to whatever ended it.
+	if (!endedFromOutside)
+		NLog("Level intro over: play takes input");
 }

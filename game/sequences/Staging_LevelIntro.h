@@ -16,6 +16,7 @@ public:
 	// The base's first (its result is the answer), then the fade 1 - clamp(t / 0.65, 0, 1).
 	bool Update(float time, float dt) override;
 	// The full picture, the pending entities built (CreatePendingEntities(false)), the player visible.
+	// At its natural end it logs "Level intro over: play takes input" (the key checks wait for it).
 	void Deinit(bool endedFromOutside) override;
 
 	static constexpr float Duration = 0.65f;

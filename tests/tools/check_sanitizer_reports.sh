@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # tools/sanitizer-reports.sh, the sanitizer build's key checks' wrapper, with real sanitizer reports: a
 # small program compiled here with AddressSanitizer reads freed memory, or leaks, or does neither, and
-# is run the way a key check runs the game (in the background, its output thrown away, the script's
-# own status whatever it is). A report of any process fails the run and is printed and kept; a run
-# without one keeps the command's status and leaves nothing behind; the sanitizer options the caller
-# set still hold.
+# one compiled with UndefinedBehaviorSanitizer overflows a signed sum, going on after the report or
+# halted by it, or does not; each is run the way a key check runs the game (in the background, its
+# output thrown away, the script's own status whatever it is). A report of any process fails the run
+# and is printed and kept; a run without one keeps the command's status and leaves nothing behind;
+# the sanitizer options the caller set still hold.
 # Usage: check_sanitizer_reports.sh SOURCE_ROOT C_COMPILER
 set -u
 source=$1
@@ -38,6 +39,28 @@ C
 "$compiler" -g -fsanitize=address -fno-omit-frame-pointer -o "$work/fault" "$work/fault.c" ||
 	{ echo "the test program did not compile"; exit 1; }
 
+# With "overflow" the sum passes INT_MAX; the operands come from the command line, so no compiler folds it.
+cat > "$work/undefined.c" << 'C'
+#include <limits.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+int main(int argc, char** argv)
+{
+	int big = INT_MAX;
+	if (argc < 2 || strcmp(argv[1], "overflow") != 0)
+		big -= 1;
+	const int sum = big + 1; /* the signed overflow, for "overflow" */
+	printf("%d\n", sum);
+	return 0;
+}
+C
+# The report goes on by default; with -fno-sanitize-recover (as the sanitizer build compiles) it ends the
+# program.
+"$compiler" -g -fsanitize=undefined -o "$work/undefined" "$work/undefined.c" &&
+	"$compiler" -g -fsanitize=undefined -fno-sanitize-recover=all -o "$work/undefined-halts" "$work/undefined.c" ||
+	{ echo "the undefined-behaviour test programs did not compile"; exit 1; }
+
 # Each case: its name, the ASAN_OPTIONS the caller sets, the command's script, the status the wrapper
 # must end with, and a text its output must hold ("-" for none). The scripts end the way a check ends:
 # the program's output goes to a file nobody reads, and the script's status is its own.
@@ -50,15 +73,27 @@ cases=(
 	"a clean program, the command failing|detect_leaks=1|$work/fault; exit 3|3|-"
 	"no options set||$work/fault freed > /dev/null 2>&1; exit 0|1|heap-use-after-free"
 )
+# The same for UndefinedBehaviorSanitizer, the options being UBSAN_OPTIONS. Its reports go to a file of
+# their own ("ubsan.<pid>"); the program that goes on ends with status 0, so only the kept report tells.
+ubsan_cases=(
+	"signed overflow, the program going on|print_stacktrace=1|$work/undefined overflow > /dev/null 2>&1 & wait; exit 0|1|signed integer overflow"
+	"signed overflow, the program halted|print_stacktrace=1:halt_on_error=1|$work/undefined-halts overflow > /dev/null 2>&1; exit 0|1|signed integer overflow"
+	"signed overflow, the command failing too|halt_on_error=1|$work/undefined-halts overflow > /dev/null 2>&1; exit 3|1|signed integer overflow"
+	"signed overflow, no options set||$work/undefined overflow > /dev/null 2>&1; exit 0|1|signed integer overflow"
+	"no overflow|print_stacktrace=1:halt_on_error=1|$work/undefined-halts > /dev/null 2>&1; exit 0|0|-"
+	"no overflow, the command failing|print_stacktrace=1|$work/undefined; exit 3|3|-"
+)
 n=0
-for entry in "${cases[@]}"; do
+for entry in "${cases[@]}" "${ubsan_cases[@]}"; do
 	IFS='|' read -r name options script want text <<< "$entry"
 	n=$((n + 1))
 	folder="$work/reports$n"
+	variable=ASAN_OPTIONS
+	[ "$n" -le "${#cases[@]}" ] || variable=UBSAN_OPTIONS
 	if [ -n "$options" ]; then
-		ASAN_OPTIONS=$options bash "$source/tools/sanitizer-reports.sh" "$folder" sh -c "$script" > "$work/out$n" 2>&1
+		env "$variable=$options" bash "$source/tools/sanitizer-reports.sh" "$folder" sh -c "$script" > "$work/out$n" 2>&1
 	else
-		env -u ASAN_OPTIONS bash "$source/tools/sanitizer-reports.sh" "$folder" sh -c "$script" > "$work/out$n" 2>&1
+		env -u "$variable" bash "$source/tools/sanitizer-reports.sh" "$folder" sh -c "$script" > "$work/out$n" 2>&1
 	fi
 	got=$?
 	[ "$got" = "$want" ] || fail "$name: ended with $got, not $want: $(cat "$work/out$n")"

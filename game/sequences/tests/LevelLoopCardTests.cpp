@@ -22,6 +22,7 @@
 #include "sequences/Staging_LevelIntro.h"
 #include "sequences/Staging_LevelTitleCard.h"
 #include "sequences/tests/FakeStagingHost.h"
+#include "support/LogCapture.h"
 #include "support/TestSupport.h"
 #include "ui/NSubroutineMgr.h"
 
@@ -169,6 +170,42 @@ TEST_F(LevelCards, AnIntroEndedFromOutsideStillBuildsTheRoomAndShowsThePlayer)
 	Subroutines->FinishSubroutine(IntroName);
 	EXPECT_EQ(Fade(), 0.0f);
 	EXPECT_TRUE(Renderables->bPreservedVis);
+}
+
+// The key checks send a run's first key once the log says "Level intro over: play takes input": the save
+// screen holds the pause menu closed through its last frame, and a key sent on an earlier line was lost.
+// The line comes once, at the intro's own end; an intro ended from outside hands over to what ended it.
+TEST_F(LevelCards, OnlyAnIntroAtItsOwnEndSaysPlayTakesInput)
+{
+	const struct
+	{
+		const char* Name;
+		bool FromOutside;
+		size_t Lines;
+	} cases[] = {{"ended at 0.65 s", false, 1}, {"ended from outside at 0.325 s", true, 0}};
+	const std::string line = "Level intro over: play takes input";
+	for (const auto& c : cases)
+	{
+		testsupport::NLogCapture log;
+		const auto count = [&]()
+		{
+			const std::string text = log.Text();
+			size_t n = 0;
+			for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+				++n;
+			return n;
+		};
+		Subroutines->RunSubroutine(new Staging_LevelIntro(), gNullStr, -1);
+		Subroutines->Update(0.0f, 0.325f, 2);
+		EXPECT_EQ(count(), 0u) << c.Name << ": not while the fade runs";
+		if (c.FromOutside)
+			Subroutines->FinishSubroutine(IntroName);
+		else
+			Subroutines->Update(0.0f, 0.325f, 2);
+		ASSERT_FALSE(Running(IntroName)) << c.Name;
+		Subroutines->Update(0.0f, 0.325f, 2);
+		EXPECT_EQ(count(), c.Lines) << c.Name;
+	}
 }
 
 TEST_F(LevelCards, LivesLineFillsTheNumberBeforeTheWordAndTheSingularOnlyForOne)

@@ -3,8 +3,8 @@
 # (the game pauses under it), and Down, Down, Return, Left, Return (Exit, then Yes) ends the run with
 # exit code 0 and "Exiting" in the log. A second run starts a new game from the title (the game
 # resumes) by Return on the save screen with Escape at once after it, which pauses nothing while the
-# chosen slot winds up and leaves the run to start; then Escape opens the pause menu (the game pauses
-# again) and Escape resumes; Alt+F4 ends it.
+# chosen slot winds up and leaves the run to start; once the level intro says play takes input, Escape
+# opens the pause menu (the game pauses again) and Escape resumes; Alt+F4 ends it.
 # The menus take input only once their fades are over, so after every key the script waits for the
 # window to stand still (three equal screenshots), and for the pause state the log names, instead of
 # sleeping a fixed time; every wait lasts while the program runs, bounded by its own timeout. Keys
@@ -74,7 +74,11 @@ until grep -qF "New game: map " "$log" 2> /dev/null; do
 	kill -0 "$pid" 2> /dev/null || fail "Return on the save screen did not start a run"
 	sleep 0.1
 done
-# In play the pause control is read every frame: no fade to wait for.
+# The save screen holds the pause menu closed through its last frame, which a loaded machine draws after
+# the run's first line: Escape goes once the level intro has ended and play takes input. In play the
+# pause control is read every frame: no fade to wait for.
+await "Level intro over: play takes input" 1 "the run's level intro never ended"
+[ "$(count Pausing)" -eq 1 ] || fail "the game paused during the run's title card or level intro"
 xdotool key Escape
 await Pausing 2 "Escape did not pause the game"
 # The pause menu takes input once its fade-in is over.

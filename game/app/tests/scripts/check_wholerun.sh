@@ -105,10 +105,11 @@ done
 [ -z "${TAVRIN_WHOLERUN_SHOTS:-}" ] || cp "$home/picture.ppm" "$TAVRIN_WHOLERUN_SHOTS/ending.ppm"
 await "Title screen opened" 2 "the ending did not end at the title"
 
-# Play on the title: the save screen, slot1's summary beside it.
+# Play on the title: the save screen, slot1's summary beside it, pictured once the screen says it takes
+# input (its fade-in over). The slot's preview walks there, so the picture never stands still.
 title_buttons
 title_play
-settle "$home/slots.ppm"
+shot_or_fail "$home/slots.ppm"
 [ -z "${TAVRIN_WHOLERUN_SHOTS:-}" ] || cp "$home/slots.ppm" "$TAVRIN_WHOLERUN_SHOTS/slots.ppm"
 alt_f4
 code=$?
