@@ -330,25 +330,26 @@ void PlayerBase::RememberSafeSpot()
 	    !StandsClearOfKillSurfaces(*tiles, world->CurLoc.Room, spatial->Game_Curr.Position,
 	                               static_cast<NCollisionBox*>(body)->HalfExtents))
 		return;
-	safeSpot.bKnown = true;
-	safeSpot.MapIndex = tiles->SessionMapIndex;
-	safeSpot.Map = world->CurLoc.Map;
-	safeSpot.Room = world->CurLoc.Room;
-	safeSpot.Position = spatial->Game_Curr.Position;
+	RecordPlace(safeSpot);
 }
 
-void PlayerBase::HoldRestartPlace()
+void PlayerBase::RecordPlace(SafeSpot& place)
 {
 	NSpatialComponent* spatial = GetComponent<NSpatialComponent>();
 	WorldComponent* world = Game() != nullptr ? Game()->GetWorldComponent() : nullptr;
 	const TavrinWorld* tiles = Game() != nullptr ? Game()->GetWorld() : nullptr;
-	restartPlace.bKnown = spatial != nullptr && world != nullptr && tiles != nullptr;
-	if (!restartPlace.bKnown)
+	place.bKnown = spatial != nullptr && world != nullptr && tiles != nullptr;
+	if (!place.bKnown)
 		return;
-	restartPlace.MapIndex = tiles->SessionMapIndex;
-	restartPlace.Map = world->CurLoc.Map;
-	restartPlace.Room = world->CurLoc.Room;
-	restartPlace.Position = spatial->Game_Curr.Position;
+	place.MapIndex = tiles->SessionMapIndex;
+	place.Map = world->CurLoc.Map;
+	place.Room = world->CurLoc.Room;
+	place.Position = spatial->Game_Curr.Position;
+}
+
+void PlayerBase::HoldRestartPlace()
+{
+	RecordPlace(restartPlace);
 }
 
 void PlayerBase::LeaveRestartPlace()

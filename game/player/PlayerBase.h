@@ -157,6 +157,8 @@ private:
 		NVec3 Position;
 	};
 	SafeSpot safeSpot;
+	// Sets place to the player's level, room and position now; unknown without a world or a position.
+	void RecordPlace(SafeSpot& place);
 	// The place a no-game-over restart stood the player at, while it has not left it; not saved.
 	SafeSpot restartPlace;
 };
