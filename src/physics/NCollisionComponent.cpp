@@ -11,6 +11,19 @@
 #include "physics/NSpatialComponent.h"
 #include "physics/NWorkListPool.h"
 
+namespace
+{
+// Whether twice the half extent, taken to its whole part, is odd. Only a width a 32-bit integer holds is
+// converted: a definition's nan, infinity or huge number is no odd width.
+bool HasOddWholeWidth(float halfExtent)
+{
+	const float twice = halfExtent * 2.0f;
+	if (!(twice > 0.0f && twice < 2147483648.0f))
+		return false;
+	return static_cast<int32_t>(twice) % 2 == 1;
+}
+} // namespace
+
 const NComponentTableRow NCollisionComponent::CreationRow{&NComponentTableRow::Handle<NCollisionComponent>,
                                                           {"Coll", "Collision", "Collide"}};
 
@@ -279,11 +292,9 @@ void NCollisionComponent::ApplyDefinitionData(const NDefFileNode& node, const NU
 			NVec3 extents = NDefinedComponent::GetVector(block.GetChildByName(ExtentsName).GetChildByName(VectorName));
 			NVec3 offset = NDefinedComponent::GetVector(block.GetChildByName(OffsetName).GetChildByName(VectorName));
 			// A box of odd whole width gets its edges on whole units.
-			const int32_t twiceX = static_cast<int32_t>(extents.x * 2.0f);
-			const int32_t twiceY = static_cast<int32_t>(extents.y * 2.0f);
-			if (twiceX > 0 && twiceX % 2 == 1)
+			if (HasOddWholeWidth(extents.x))
 				offset.x += 0.5f;
-			if (twiceY > 0 && twiceY % 2 == 1)
+			if (HasOddWholeWidth(extents.y))
 				offset.y += 0.5f;
 			if (!(extents.z > 0.0f))
 				extents.z = 1.0f;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,6 +96,20 @@ TEST_F(PhysicsTest, BoxBlocksReadExtentsOffsetsFiltersAndResponses)
 	ASSERT_NE(feet, nullptr);
 	EXPECT_EQ(feet->GetCollisionFilterType(), 0u);
 	EXPECT_FALSE(feet->GetPrimary());
+
+	// Extents a definition gives that no 32-bit width holds: the box is built, its offset left alone, and
+	// its width never converted (the sanitizer build checks float-to-integer conversions).
+	const float infinity = std::numeric_limits<float>::infinity();
+	for (const float extent :
+	     {std::numeric_limits<float>::quiet_NaN(), infinity, -infinity, 1e30f, -1e30f, 1073741824.0f, 3e9f})
+	{
+		std::unique_ptr<NEntity> huge =
+		    BuildEntity({SpatialBlock(NVec3()), CollisionBlock({}, {BoxPrimitive("Huge", NVec3(extent, extent, 1))})});
+		NCollisionBox* box = Cast<NCollisionBox>(Collision(huge)->GetPrimitiveByName(Name("Huge")));
+		ASSERT_NE(box, nullptr) << extent;
+		EXPECT_FLOAT_EQ(box->GetLocalOffset().x, 0.0f) << extent;
+		EXPECT_FLOAT_EQ(box->GetLocalOffset().y, 0.0f) << extent;
+	}
 
 	const NUtilVector<NString> none;
 	struct Word
