@@ -26,8 +26,9 @@ void DoorProxyComponent::PostLoad(NHandle creator, bool hadSavedData)
 	NPoint room(0, 0);
 	if (!WorldComponent::CurrentMapAndRoom(map, room))
 		room = NPoint(0, 0);
-	if (spatial != nullptr)
-		room = GetDoorProxyRoom(room, at);
+	// A position in no room is damaged content: the proxy goes all the same, without a door.
+	if (spatial != nullptr && !GetDoorProxyRoom(room, at, Resolve<NEntity>(this), "unbuilt", room))
+		return;
 	const NUtilVector<DoorLink>* links = WorldComponent::WorldDoorLinks();
 	NUtilVector<NHashedString> definitions;
 	definitions.push(links != nullptr ? DoorDefinitionFor(*links, room) : gNullStr);

@@ -28,8 +28,10 @@ void TeleportHelperComponent::PostLoad(NHandle builder, bool bHadPackage)
 	NRTTIBase* proxy = builder.Get();
 	if (proxy == nullptr || !proxy->IsA("DoorProxyComponent"))
 		return;
+	// A proxy whose position lies in no room leaves its door without a destination and a name.
 	if (NSpatialComponent* spatial = Resolve<NSpatialComponent>(proxy))
-		room = GetDoorProxyRoom(room, spatial->GetPosition());
+		if (!GetDoorProxyRoom(room, spatial->GetPosition(), Resolve<NEntity>(proxy), "unwired", room))
+			return;
 	const NUtilVector<DoorLink>* links = WorldComponent::WorldDoorLinks();
 	const DoorWiring wiring = links != nullptr ? WireDoor(*links, room) : DoorWiring();
 	if (teleport != nullptr)

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/NLog.h"
 #include "world/TavrinTile.h"
 
 namespace
@@ -17,10 +18,26 @@ NString DoorName(int link, const char* side)
 
 } // namespace
 
-NPoint GetDoorProxyRoom(const NPoint& currentRoom, const NVec3& proxyPosition)
+bool GetDoorProxyRoom(const NPoint& currentRoom, const NVec3& proxyPosition, const NEntity* proxy, const char* leftOut,
+                      NPoint& room)
 {
-	return NPoint(currentRoom.x + static_cast<int32_t>(std::floor(proxyPosition.x / RoomWidth)),
-	              currentRoom.y + static_cast<int32_t>(std::floor(proxyPosition.y / RoomHeight)));
+	// The whole rooms the position lies away (divided in float, as the position is held), added to the
+	// current cell in double, where the sum is exact: a cell past the int32 range, or none for a position
+	// not a number, is told before anything is converted.
+	const double x = static_cast<double>(currentRoom.x) + std::floor(proxyPosition.x / RoomWidth);
+	const double y = static_cast<double>(currentRoom.y) + std::floor(proxyPosition.y / RoomHeight);
+	const auto isCell = [](double cell) { return cell >= -2147483648.0 && cell <= 2147483647.0; };
+	if (!isCell(x) || !isCell(y))
+	{
+		const char* file =
+		    proxy != nullptr && proxy->DefFiles.Count > 0 ? proxy->DefFiles.Data[0].getString() : nullptr;
+		NLogDevErrorf("\"%s\": the door's position %s \"%.9g\" lies in no room; the door is left %s.",
+		              file != nullptr ? file : "", isCell(x) ? "Y" : "X",
+		              static_cast<double>(isCell(x) ? proxyPosition.y : proxyPosition.x), leftOut);
+		return false;
+	}
+	room = NPoint(static_cast<int32_t>(x), static_cast<int32_t>(y));
+	return true;
 }
 
 DoorWiring WireDoor(const NUtilVector<DoorLink>& links, const NPoint& room)

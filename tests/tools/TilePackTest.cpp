@@ -210,6 +210,36 @@ TEST(TilePack, APrefabSizeWithoutCellsDumpsNoRowsWhateverItsOtherSides)
 	}
 }
 
+TEST(TilePack, AMapOfNoPrefabKeepsAnyPrefabSizeAndOnlyAPrefabOfTooManyCellsIsRefused)
+{
+	// The header's prefab size is any three int32: with no prefab there are no cells to hold, so what the
+	// dump prints, the packer takes back. Only a prefab line is refused (with its line) when its cells
+	// would pass the 2^24 the tool holds in memory.
+	using testsupport::I32;
+	using testsupport::U8;
+	const int32_t sizes[][3] = {
+	    {16777217, 1, 1}, {1, 1, 16777217}, {4097, 4097, 1}, {2147483647, 2147483647, 2147483647}, {-5, 2147483647, 3}};
+	for (const auto& size : sizes)
+	{
+		const std::string name =
+		    std::to_string(size[0]) + " " + std::to_string(size[1]) + " " + std::to_string(size[2]);
+		const std::string bytes = U8(5) + U8(1) + I32(size[0]) + I32(size[1]) + I32(size[2]) + std::string(16, '\0') +
+		                          I32(0) + I32(0) + I32(0);
+		std::string text, again, error;
+		ASSERT_TRUE(TilePackDump("map", bytes, text, error)) << name << ": " << error;
+		EXPECT_NE(text.find("prefabsize " + name + "\n"), std::string::npos) << name << ":\n" << text;
+		ASSERT_TRUE(TilePackText(text, "dump.txt", "", again, error)) << name << ": " << error;
+		EXPECT_EQ(again, bytes) << name;
+
+		const bool bTooMany = size[0] > 0 && size[1] > 0 && size[2] > 0;
+		EXPECT_EQ(TilePackText(text + "prefab 0 0\n", "dump.txt", "", again, error), !bTooMany) << name;
+		if (bTooMany)
+		{
+			EXPECT_NE(error.find(":3: prefab size too large for the tool"), std::string::npos) << name << ": " << error;
+		}
+	}
+}
+
 TEST(TilePack, DamagedCopiesOfTheWorldFixturesArePackedWholeOrRefusedWithTheirLine)
 {
 	struct Case

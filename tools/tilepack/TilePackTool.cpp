@@ -660,11 +660,10 @@ private:
 			{
 				if (!prefabs.empty())
 					return In.Fail(line.Number, "\"prefabsize\" must come before the first prefab");
+				// Any size: a map of no prefab has no cells, whatever its header says.
 				if (!Count(line, 4) || !I32(line, 1, width, "width") || !I32(line, 2, height, "height") ||
 				    !I32(line, 3, layers, "layer count"))
 					return false;
-				if (CellCount(width, height, layers, 1 << 24) < 0)
-					return In.Fail(line.Number, "prefab size too large for the tool");
 			}
 			else if (word == "reserved")
 			{
@@ -676,6 +675,9 @@ private:
 				PrefabText next;
 				if (!Count(line, 3) || !I32(line, 1, next.X, "x") || !I32(line, 2, next.Y, "y"))
 					return false;
+				// The tool holds each prefab's cells in memory.
+				if (CellCount(width, height, layers, 1 << 24) < 0)
+					return In.Fail(line.Number, "prefab size too large for the tool");
 				next.Cells.assign(cellCount(), CellBytes());
 				next.Edges.assign(4, EdgeText());
 				prefabs.push_back(next);

@@ -22,6 +22,7 @@
 #include "input/NControlConfig.h"
 #include "render/NCamera.h"
 #include "render/NFont.h"
+#include "support/LogCapture.h"
 #include "support/TestSupport.h"
 #include "components/NDeleteComponent.h"
 #include "components/NFacingComponent.h"
@@ -355,6 +356,72 @@ TEST_F(Proxies, AProxyGoesForGoodAndItsLinkedDoorStandsInItsPlace)
 		ASSERT_NE(name, nullptr) << c.Name;
 		EXPECT_EQ(std::string(name->MyName.getString()).rfind("_AUTO_DOOR_", 0), 0u)
 		    << c.Name << ": its helper saw the proxy as its builder";
+		NEntityFactory::DestroyEntity(proxy);
+	}
+}
+
+// A proxy's position as an edited instance definition may give it. A room cell lies 2^31 rooms away at
+// most: x -2^39 is still one (the link's side A, 2^31 rooms left of (2, 5)), and so is y -2^31 * 208
+// (side B). A position that is no room cell (not a number, infinite, past the cells' range) is damaged
+// content: a Dev Error names the file and the value, no door is built, the proxy goes all the same.
+TEST_F(Proxies, APositionInNoRoomBuildsNoDoorAndSaysSo)
+{
+	const struct
+	{
+		const char* X;
+		const char* Y;
+		const char* Door;    // the built door's definition, null for none
+		const char* Damaged; // what the Dev Error names, null for a sound position
+	} cases[] = {
+	    {"-549755813888", "10", "XK_Oak.ndd", nullptr},
+	    {"40", "-446676598784", "XK_Elm.ndd", nullptr},
+	    {"549755813888", "10", nullptr, "X \"5.49755814e+11\""},
+	    {"-549755879424", "10", nullptr, "X \"-5.49755879e+11\""},
+	    {"nan", "10", nullptr, "X \"nan\""},
+	    {"inf", "10", nullptr, "X \"inf\""},
+	    {"-inf", "10", nullptr, "X \"-inf\""},
+	    {"1e308", "10", nullptr, "X \"inf\""},
+	    {"40", "nan", nullptr, "Y \"nan\""},
+	    {"40", "1e308", nullptr, "Y \"inf\""},
+	    {"40", "-1e12", nullptr, "Y \"-9.99999996e+11\""},
+	    {"40", "446676598784", nullptr, "Y \"4.46676599e+11\""},
+	};
+	Tiles->DoorLinks.clear();
+	Tiles->DoorLinks.push(Link({2 - 2147483647 - 1, 5}, {2, 5 - 2147483647 - 1}, "Oak", "Elm"));
+	int n = 0;
+	for (const auto& c : cases)
+	{
+		const std::string name = std::string("position ") + c.X + ", " + c.Y;
+		const std::string proxyFile = "XP_EntInst_" + std::to_string(n++) + ".ndd";
+		Defs.Add(proxyFile, std::string("<Spatial><Position><Vector X=\"") + c.X + "\" Y=\"" + c.Y +
+		                        "\" Z=\"0\"/></Position></Spatial><Delete/><DoorProxy/>");
+		const size_t before = Host.Added.size();
+		NEntity* proxy = nullptr;
+		std::string said;
+		{
+			testsupport::NLogCapture log;
+			proxy = Build(proxyFile);
+			said = log.Text();
+		}
+		ASSERT_NE(proxy, nullptr) << name;
+		NDeleteComponent* deletion = proxy->GetComponent<NDeleteComponent>();
+		EXPECT_TRUE(deletion->Deleted && deletion->Permanent) << name << ": the proxy deleted for good";
+		ASSERT_EQ(Host.Added.size(), before + (c.Door != nullptr ? 1 : 0)) << name << ": a door or none";
+		if (c.Door != nullptr)
+		{
+			EXPECT_STREQ(Host.Added[before]->DefFiles.Data[0].getString(), c.Door) << name;
+		}
+		if (c.Damaged == nullptr)
+		{
+			EXPECT_EQ(said.find("Dev Error"), std::string::npos) << name << ": " << said;
+		}
+		else
+		{
+			EXPECT_NE(said.find("Dev Error: \"" + proxyFile + "\": the door's position " + c.Damaged +
+			                    " lies in no room; the door is left unbuilt."),
+			          std::string::npos)
+			    << name << ": " << said;
+		}
 		NEntityFactory::DestroyEntity(proxy);
 	}
 }

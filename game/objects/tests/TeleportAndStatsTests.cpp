@@ -18,6 +18,7 @@
 #include "objects/TeleportHelperComponent.h"
 #include "physics/NSpatialComponent.h"
 #include "procgen/LayoutStats.h"
+#include "support/LogCapture.h"
 #include "support/TestSupport.h"
 #include "world/DoorWiring.h"
 #include "world/TavrinWorld.h"
@@ -114,7 +115,29 @@ TEST(TeleportEntry, UpkeepPullsTheValueWithAFadingWeight)
 
 TEST(DoorWiring, ProxyRoomAndTheLastMatchingLinkWins)
 {
-	EXPECT_EQ(GetDoorProxyRoom(NPoint(2, 3), NVec3(300.0f, -10.0f, 0.0f)), NPoint(3, 2));
+	// The rooms a position lies away, added to the current cell: the sum is a room while it is an int32.
+	const struct
+	{
+		NPoint Current;
+		NVec3 At;
+		bool IsRoom;
+		NPoint Room;
+	} rooms[] = {
+	    {{2, 3}, {300.0f, -10.0f, 0.0f}, true, {3, 2}},
+	    {{127, 0}, {549755781120.0f, 0.0f, 0.0f}, true, {2147483647, 0}},
+	    {{128, 0}, {549755781120.0f, 0.0f, 0.0f}, false, {}},
+	    {{0, 0}, {-549755813888.0f, 0.0f, 0.0f}, true, {-2147483647 - 1, 0}},
+	    {{-1, 0}, {-549755813888.0f, 0.0f, 0.0f}, false, {}},
+	    {{0, 0}, {0.0f, -446676598784.0f, 0.0f}, true, {0, -2147483647 - 1}},
+	    {{0, -1}, {0.0f, -446676598784.0f, 0.0f}, false, {}},
+	};
+	for (const auto& c : rooms)
+	{
+		NPoint room(-7, -7);
+		EXPECT_EQ(GetDoorProxyRoom(c.Current, c.At, nullptr, "unwired", room), c.IsRoom)
+		    << c.Current.x << "," << c.Current.y << " + " << c.At.x << "," << c.At.y;
+		EXPECT_EQ(room, c.IsRoom ? c.Room : NPoint(-7, -7)) << c.Current.x << "," << c.Current.y;
+	}
 	NUtilVector<DoorLink> links;
 	links.push(Link(NPoint(3, 2), NPoint(4, 2)));
 	links.push(Link(NPoint(5, 5), NPoint(3, 2)));
@@ -223,6 +246,38 @@ TEST(TeleportHelper, DoorOfAProxyIsNamedAndTargetsTheOtherSide)
 	EXPECT_STREQ(destination.Entity.getString(), "_AUTO_DOOR_1_SideA");
 	EXPECT_STREQ(destination.Map.getString(), "TestMap");
 	EXPECT_TRUE(destination.Wipe) << "the door's destination wipes";
+
+	// A proxy whose position lies in no room: a Dev Error names its file and the value, and its door is
+	// left with the components only, like a door built by something that is no proxy.
+	proxyEntity.DefFiles.push(NHashedString("XP_EntInst_00000202.ndd", false));
+	const struct
+	{
+		NVec3 At;
+		const char* Said;
+	} damaged[] = {
+	    {NVec3(std::nanf(""), -10.0f, 0.0f), "position X \"nan\""},
+	    {NVec3(300.0f, -INFINITY, 0.0f), "position Y \"-inf\""},
+	    {NVec3(6e11f, -10.0f, 0.0f), "position X \"5.99999971e+11\""},
+	};
+	for (const auto& c : damaged)
+	{
+		spatial->Game_Curr.Position = c.At;
+		NEntity unwired(EEnforcement_None);
+		std::string said;
+		{
+			testsupport::NLogCapture log;
+			unwired.AddComponent<TeleportHelperComponent>()->PostLoad(proxy->GetHandle(), false);
+			said = log.Text();
+		}
+		ASSERT_NE(unwired.GetComponent<TeleportComponent>(), nullptr) << c.Said;
+		EXPECT_EQ(unwired.GetComponent<TeleportComponent>()->Destinations.Count, 0u) << c.Said << ": no destination";
+		ASSERT_NE(unwired.GetComponent<NNameComponent>(), nullptr) << c.Said;
+		EXPECT_EQ(unwired.GetComponent<NNameComponent>()->MyName, gNullStr) << c.Said << ": no name";
+		EXPECT_NE(said.find(std::string("Dev Error: \"XP_EntInst_00000202.ndd\": the door's ") + c.Said +
+		                    " lies in no room; the door is left unwired."),
+		          std::string::npos)
+		    << c.Said << ": " << said;
+	}
 
 	// Built by something that is not a door proxy: the components only.
 	NEntity other(EEnforcement_None);

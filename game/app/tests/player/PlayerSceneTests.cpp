@@ -195,11 +195,18 @@ protected:
 		const NUtilVector<NEntity*>& built = Game()->DynamicEntities;
 		for (uint32_t i = 0; i < built.Count; ++i)
 			if (built.Data[i] != nullptr && built.Data[i]->GetComponent<DoorComponent>() != nullptr &&
-			    GetDoorProxyRoom(NPoint(0, 0), At(built.Data[i])) == NPoint(0, 0))
+			    RoomOf(built.Data[i]) == NPoint(0, 0))
 				return built.Data[i];
 		return nullptr;
 	}
 	static NVec3 At(NEntity* entity) { return entity->GetComponent<NSpatialComponent>()->Game_Curr.Position; }
+	// The room an entity stands in, counted from the current one as a door proxy's room is.
+	static NPoint RoomOf(NEntity* entity)
+	{
+		NPoint room(0, 0);
+		EXPECT_TRUE(GetDoorProxyRoom(NPoint(0, 0), At(entity), entity, "unbuilt", room)) << "a room's entity";
+		return room;
+	}
 	// Puts the player at the door and lets it settle on the floor.
 	void StandAt(Player* player, NEntity* door)
 	{
@@ -469,7 +476,7 @@ TEST_F(PlayerScene, AChestOfEachMapsGeneratedLevelOpensOnceUsedAndDropsItsLoot)
 					if (built.Data[i] == nullptr || built.Data[i]->DefFiles.Count == 0 ||
 					    !isChest(built.Data[i]->DefFiles.Data[0]))
 						continue;
-					const NPoint offset = GetDoorProxyRoom(NPoint(0, 0), At(built.Data[i]));
+					const NPoint offset = RoomOf(built.Data[i]);
 					if (x + offset.x >= treasure->x0 && x + offset.x < treasure->x1 && y + offset.y >= treasure->y0 &&
 					    y + offset.y < treasure->y1)
 						chest = built.Data[i];
