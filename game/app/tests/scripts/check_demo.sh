@@ -82,7 +82,13 @@ idle=$(tr -d '\r' < "$log" | sed -n 's/^[0-9.]*: Demo idle: no input for \([0-9.
 awk -v t="$idle" 'BEGIN { exit !(t >= 45) }' || fail "the idle prompt opened after $idle s of play"
 await_text "Demo idle: the prompt ran out; back to the title" "the idle prompt never ran out"
 await "Title screen opened" 2 "the idle prompt's end did not open the title"
-at_least "$(stamp 'Demo idle: no input for ')" "$(stamp 'Demo idle: the prompt ran out')" 15.99 ||
+# The prompt counts its 15.99 s down by the frames' lengths, so on the log's clock its two lines stand
+# 15.99 s apart plus however much of the last frame the count did not need: a frame boundary can fall
+# a ten-thousandth of a second past the count's end. The stamps are rounded to a ten-thousandth from a
+# single-precision clock and the count is single precision too, so the two lines may read a little
+# short of 15.99 s: 5 ms of slack (less than a frame drawn by software, so a count that also took the
+# frame it opened in still fails).
+at_least "$(stamp 'Demo idle: no input for ')" "$(stamp 'Demo idle: the prompt ran out')" 15.985 ||
 	fail "the idle prompt ran out before its 15.99 s"
 echo "the idle prompt opened after $idle s without input and returned to the title"
 kill "$pid" 2> /dev/null

@@ -92,7 +92,9 @@ nav_tap() {
 		kill -0 "$pid" 2> /dev/null || fail "$3: the program ended before a $2 s tap of $1 moved the selection"
 		sleep 0.1
 	done
+	# A window gone with its program gets no release: the wait watches the program as well as xev.
 	until [ "$(count_taps "$1")" -gt "$taps0" ]; do
+		kill -0 "$pid" 2> /dev/null || fail "$3: the program ended during a $2 s tap of $1, before xev saw the tap end"
 		kill -0 "$listener" 2> /dev/null || fail "$3: xev ended before it saw the $2 s tap of $1 end"
 		sleep 0.1
 	done
