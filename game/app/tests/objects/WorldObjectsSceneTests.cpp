@@ -614,7 +614,8 @@ TEST_F(WorldObjectsScene, TheIronbackBeetleTakesAHitOnlyWhileItsShellIsLifted)
 }
 
 // The buried cache, as shipped: built hidden (nothing drawn where it lies); a collector walking onto it
-// digs it up within a few steps: five coins and a heart join the dynamic entities and the cache is gone.
+// digs it up within a few steps: five coins and a heart join the dynamic entities and the cache is gone
+// for good.
 TEST_F(WorldObjectsScene, TheBuriedCacheIsNeverDrawnAndBurstsIntoCoinsAndAHeartUnderACollector)
 {
 	scenetest::TavrinSceneRig rig;
@@ -647,6 +648,10 @@ TEST_F(WorldObjectsScene, TheBuriedCacheIsNeverDrawnAndBurstsIntoCoinsAndAHeartU
 	}
 	ASSERT_GE(dugUp, 0) << "the walker dug it up";
 	EXPECT_EQ(game->DynamicEntities.Count, before + 6) << "five coins and a heart";
+	NEntity* dug = Cast<NEntity>(handle.Get());
+	ASSERT_NE(dug, nullptr) << "still standing the step it was dug up";
+	EXPECT_TRUE(dug->GetComponent<NDeleteComponent>()->Permanent)
+	    << "gone for good: the room it was dug up in never builds it again";
 	Step(game);
 	NEntity* left = Cast<NEntity>(handle.Get());
 	EXPECT_TRUE(left == nullptr || left->GetComponent<NDeleteComponent>()->Deleted) << "and it is gone";
@@ -701,6 +706,8 @@ TEST_F(WorldObjectsScene, EveryThirdTallyStoneOfTheGroupPaysANewSpecialWeaponThe
 		NCollisionComponent* touch = entity->GetComponent<NCollisionComponent>();
 		touch->RunEvent(NHashedString("OnTouch"), touch->GetHandle(), player->GetHandle());
 		EXPECT_TRUE(entity->GetComponent<NDeleteComponent>()->Deleted) << "a found stone sinks away";
+		EXPECT_TRUE(entity->GetComponent<NDeleteComponent>()->Permanent)
+		    << "for good: the room it was found in never builds it again";
 		const bool pays = stone % 3 == 0;
 		EXPECT_EQ(game->DynamicEntities.Count, before + (pays ? 1u : 0u));
 		EXPECT_EQ(groupCount(), stone % 3) << "the group's count";

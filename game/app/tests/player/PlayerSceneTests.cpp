@@ -2,7 +2,7 @@
 // controller by the game's "Gameplay" controls at fixed steps of 1/64 s: Up at a door of a generated
 // room wipes to the linked room and back; a thrown bomb arcs, lands and blasts a Soft block; the
 // boomerang flies out and back; a chest of a generated level of each map opens once, used, and drops
-// its loot.
+// its loot; what a region spawned is there again when the player comes back.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,12 +16,16 @@
 #include "combat/CombatComponent.h"
 #include "combat/EquipmentComponent.h"
 #include "combat/LootComponent.h"
+#include "combat/VendorComponent.h"
 #include "components/NAnimComponent.h"
 #include "core/NEntity.h"
 #include "entity/NDefaultActionCallbacks.h"
 #include "entity/NLogicCore.h"
 #include "data/NDefMgr.h"
 #include "components/NControllerComponent.h"
+#include "components/NDeleteComponent.h"
+#include "components/NGUIDComponent.h"
+#include "components/NHealthComponent.h"
 #include "components/NFrobComponent.h"
 #include "components/NFacingComponent.h"
 #include "entity/NDataComponent.h"
@@ -33,6 +37,7 @@
 #include "physics/NSpatialComponent.h"
 #include "player/Player.h"
 #include "presentation/NRenderableComponent.h"
+#include "procgen/RoomIntent.h"
 #include "procgen/SeedComponent.h"
 #include "presentation/NSubPalMgr.h"
 #include "sequences/InstantTransition.h"
@@ -657,6 +662,228 @@ TEST_F(PlayerScene, StandingOverTheInnkeeperEitherWayPromptsForHimAndThePressTal
 			dialog->EndCloseDialog();
 		}
 		// The swing (last) bounces the player off the wall behind him; nothing follows it.
+	}
+}
+
+// What a region of a generated level spawned is there again when the player comes back in the same
+// run: the City of seed 0x6b22562e, its inn, its shop, its first narrator and an ordinary board's
+// creatures, each left for a room beside the region and come back to. The keepers and the narrator
+// stand where they stood and talk; the creature wounded keeps the health it had left, the one killed
+// and the good bought stay gone; each comes back once, and once more after a restart.
+TEST_F(PlayerScene, WhatARegionSpawnedIsThereAgainWhenThePlayerComesBack)
+{
+	NLogicApplicator::AddActionCallback(&NDefaultActionCallbacks::DefaultAction);
+	Player* player = StartGeneratedLevel(0x6b22562eu);
+	ASSERT_NE(player, nullptr);
+	TavrinGame* game = Game();
+	NDialogConsumerComponent* dialog = player->GetComponent<NDialogConsumerComponent>();
+	ASSERT_NE(dialog, nullptr);
+	const NUtilVector<ScrollRegion>& regions = game->world.GeneratedRegions;
+
+	// The live entities the region's opportunities built: their definitions are an opportunity's.
+	const auto spawnedOf = [&](const ScrollRegion& region)
+	{
+		std::vector<NEntity*> found;
+		const NUtilVector<NEntity*>& built = game->DynamicEntities;
+		for (uint32_t i = 0; i < built.Count; ++i)
+		{
+			NEntity* entity = built.Data[i];
+			NDeleteComponent* deletion = entity != nullptr ? entity->GetComponent<NDeleteComponent>() : nullptr;
+			if (entity == nullptr || (deletion != nullptr && deletion->Deleted))
+				continue;
+			for (uint32_t o = 0; o < region.opportunities.Count; ++o)
+				if (region.opportunities.Data[o].defs.Count > 0 &&
+				    entity->DefFiles.Count == region.opportunities.Data[o].defs.Count &&
+				    entity->DefFiles.Data[0] == region.opportunities.Data[o].defs.Data[0])
+				{
+					found.push_back(entity);
+					break;
+				}
+		}
+		return found;
+	};
+	const auto guidOf = [](NEntity* entity) { return NGUIDComponent::GetGUID(entity->GetComponent<NGUIDComponent>()); };
+	const auto liveWithGUID = [&](uint32_t guid)
+	{
+		std::vector<NEntity*> found;
+		const NUtilVector<NEntity*>& built = game->DynamicEntities;
+		for (uint32_t i = 0; i < built.Count; ++i)
+			if (built.Data[i] != nullptr && guidOf(built.Data[i]) == guid)
+				found.push_back(built.Data[i]);
+		return found;
+	};
+	// A room of the map beside the region, outside it.
+	const auto besideOf = [&](const ScrollRegion& region)
+	{
+		for (int32_t y = region.y0; y < region.y1; ++y)
+			for (const NPoint p : {NPoint(region.x0 - 1, y), NPoint(region.x1, y)})
+				if (game->world.HasRoom(p, RoomSet_Primary) && !region.Contains(p.x, p.y))
+					return p;
+		for (int32_t x = region.x0; x < region.x1; ++x)
+			for (const NPoint p : {NPoint(x, region.y0 - 1), NPoint(x, region.y1)})
+				if (game->world.HasRoom(p, RoomSet_Primary) && !region.Contains(p.x, p.y))
+					return p;
+		return NPoint(-1, -1);
+	};
+	const auto regionOf = [&](int32_t intent) -> const ScrollRegion*
+	{
+		for (uint32_t i = 0; i < regions.Count; ++i)
+			if (regions.Data[i].kind == intent && regions.Data[i].opportunities.Count > 0)
+				return &regions.Data[i];
+		return nullptr;
+	};
+	// Whether a press of Interact over entity opens a conversation.
+	const auto talks = [&](NEntity* entity)
+	{
+		NSpatialComponent* body = player->GetComponent<NSpatialComponent>();
+		body->Game_Curr.Position = At(entity);
+		body->Game_Curr.Velocity = NVec3();
+		body->Init();
+		Step(16);
+		Tap("Interact");
+		const bool opened = dialog->MainText.GetLength() > 0;
+		if (opened)
+		{
+			dialog->BeginCloseDialog();
+			dialog->EndCloseDialog();
+		}
+		return opened;
+	};
+
+	const struct
+	{
+		int32_t Intent;
+		const char* Name;
+		bool Talks;
+	} boards[] = {
+	    {RoomIntent_Inn, "the inn", true},
+	    {RoomIntent_Shop, "the shop", true},
+	    {RoomIntent_FirstNarrator, "the first narrator", true},
+	    {RoomIntent_Ordinary, "an ordinary board", false},
+	};
+	for (const auto& board : boards)
+	{
+		SCOPED_TRACE(board.Name);
+		const ScrollRegion* region = regionOf(board.Intent);
+		ASSERT_NE(region, nullptr) << "the level holds the board";
+		const NPoint inside(region->x0, region->y0);
+		const NPoint beside = besideOf(*region);
+		ASSERT_TRUE(game->world.HasRoom(beside, RoomSet_Primary)) << "a room beside the board";
+
+		EnterRoom(inside);
+		Step(4);
+		std::vector<NEntity*> met = spawnedOf(*region);
+		ASSERT_FALSE(met.empty()) << "the board's opportunities built";
+		struct Kept
+		{
+			uint32_t GUID;
+			NVec3 Position;
+			float Health;
+		};
+		std::vector<Kept> kept;
+		uint32_t killed = NGUIDComponent::NoGUID;
+		int32_t stockLeft = -2;
+		for (NEntity* entity : met)
+		{
+			const uint32_t guid = guidOf(entity);
+			ASSERT_NE(guid, NGUIDComponent::NoGUID) << "a spawned entity has a GUID of its own";
+			NHealthComponent* health = entity->GetComponent<NHealthComponent>();
+			if (health != nullptr && killed == NGUIDComponent::NoGUID && met.size() > 1)
+			{
+				// Deleted for good, as a death deletes it.
+				killed = guid;
+				entity->GetComponent<NDeleteComponent>()->TryDelete(true);
+				continue;
+			}
+			if (health != nullptr)
+				health->SetHealth(health->Health - 1.0f);
+			if (VendorComponent* vendor = entity->GetComponent<VendorComponent>())
+				for (uint32_t i = 0; i < vendor->Stock.Count; ++i)
+					if (vendor->Stock.Data[i].Count > 0 && stockLeft == -2)
+					{
+						vendor->TryDecrement(vendor->Stock.Data[i].Name);
+						stockLeft = vendor->Stock.Data[i].Count;
+					}
+			kept.push_back({guid, At(entity), health != nullptr ? health->Health : 0.0f});
+		}
+		if (board.Intent == RoomIntent_Shop)
+		{
+			EXPECT_EQ(stockLeft, 0) << "a good of the shop bought";
+		}
+
+		// Where each stood at the last step before the room change took it away.
+		EnterRoom(beside);
+		for (int i = 0; i < 4; ++i)
+		{
+			for (Kept& k : kept)
+				if (const std::vector<NEntity*> live = liveWithGUID(k.GUID); !live.empty())
+					k.Position = At(live[0]);
+			Step();
+		}
+		ASSERT_EQ(game->GetWorldComponent()->CurLoc.Room, beside);
+		for (const Kept& k : kept)
+			EXPECT_TRUE(liveWithGUID(k.GUID).empty()) << "gone while the player is away";
+
+		for (int visit = 0; visit < 2; ++visit)
+		{
+			SCOPED_TRACE(visit == 0 ? "come back" : "after a restart in the board");
+			if (visit == 0)
+				EnterRoom(inside);
+			else
+			{
+				// The room reloaded as a restart without game over reloads it, and built when its card ends.
+				LoadFlags flags;
+				flags.bEarlyBuild = true;
+				flags.bForceReload = true;
+				game->rooms.PrimaryRoomLoad(NString(game->GetWorldComponent()->CurLoc.Map.getString()), inside,
+				                            gNullStr, flags);
+				game->rooms.CreatePendingEntities(false);
+			}
+			ASSERT_EQ(game->GetWorldComponent()->CurLoc.Room, inside);
+			for (const Kept& k : kept)
+			{
+				if (visit == 0)
+				{
+					// Built at the end of the transition, before anything moved it.
+					while (NSubroutineMgr::GetInstance()->IsSubroutineRunning(
+					           NHashedString("Instant Transition", false)) &&
+					       liveWithGUID(k.GUID).empty())
+						Step();
+				}
+				const std::vector<NEntity*> back = liveWithGUID(k.GUID);
+				ASSERT_EQ(back.size(), 1u) << "built again, once";
+				if (visit == 0)
+				{
+					EXPECT_NEAR(At(back[0]).x, k.Position.x, 2.0f) << "where it stood";
+					EXPECT_NEAR(At(back[0]).y, k.Position.y, 2.0f) << "where it stood";
+				}
+				if (NHealthComponent* health = back[0]->GetComponent<NHealthComponent>())
+				{
+					EXPECT_EQ(health->Health, k.Health) << "the health it had left";
+				}
+				if (VendorComponent* vendor = back[0]->GetComponent<VendorComponent>();
+				    vendor != nullptr && stockLeft == 0)
+				{
+					bool soldOut = false;
+					for (uint32_t i = 0; i < vendor->Stock.Count; ++i)
+						soldOut = soldOut || vendor->Stock.Data[i].Count == 0;
+					EXPECT_TRUE(soldOut) << "the good bought stays gone";
+				}
+			}
+			if (killed != NGUIDComponent::NoGUID)
+			{
+				EXPECT_TRUE(liveWithGUID(killed).empty()) << "the creature killed stays gone";
+			}
+			Step(4);
+			EXPECT_EQ(spawnedOf(*region).size(), kept.size()) << "nothing of the board built twice";
+			if (board.Talks && visit == 0)
+			{
+				for (const Kept& k : kept)
+					EXPECT_TRUE(talks(liveWithGUID(k.GUID).at(0))) << "it talks";
+			}
+		}
+		EnterRoom(beside);
+		Step(4);
 	}
 }
 
