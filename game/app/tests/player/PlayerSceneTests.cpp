@@ -2,7 +2,8 @@
 // controller by the game's "Gameplay" controls at fixed steps of 1/64 s: Up at a door of a generated
 // room wipes to the linked room and back; a thrown bomb arcs, lands and blasts a Soft block; the
 // boomerang flies out and back; a chest of a generated level of each map opens once, used, and drops
-// its loot; what a region spawned is there again when the player comes back.
+// its loot; what a region spawned is there again when the player comes back; a bomb pressed on a ladder
+// is thrown and paid for there.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "InputTestSupport.h"
 #include "TavrinSceneRig.h"
 #include "app/TavrinGame.h"
+#include "base/TileSizes.h"
 #include "combat/CombatComponent.h"
 #include "combat/EquipmentComponent.h"
 #include "combat/LootComponent.h"
@@ -35,6 +37,7 @@
 #include "objects/DoorComponent.h"
 #include "physics/NPhysicsComponent.h"
 #include "physics/NSpatialComponent.h"
+#include "player/ClimbComponent.h"
 #include "player/Player.h"
 #include "presentation/NRenderableComponent.h"
 #include "procgen/RoomIntent.h"
@@ -885,6 +888,67 @@ TEST_F(PlayerScene, WhatARegionSpawnedIsThereAgainWhenThePlayerComesBack)
 		EnterRoom(beside);
 		Step(4);
 	}
+}
+
+// The City's inn of seed 0x6b22562e, room (5, 0), has a ladder up to the Innkeeper's floor. A bomb
+// pressed while climbing it is thrown there and then: the bomb appears and costs one bomb while the
+// player still climbs, and stepping off the ladder afterwards spends nothing more.
+TEST_F(PlayerScene, ABombPressedOnTheInnsLadderIsThrownThereAndSpentOnce)
+{
+	Player* player = StartGeneratedLevel(0x6b22562eu);
+	ASSERT_NE(player, nullptr);
+	EnterRoom(NPoint(5, 0));
+	Step(4);
+	// The lowest ladder cell of the room, scanned from the left.
+	int column = -1;
+	int row = -1;
+	for (int cx = 0; cx < RoomColumns && column < 0; ++cx)
+		for (int cy = RoomRows - 1; cy >= 0 && column < 0; --cy)
+			if (Cell(cx, cy) == TT_Ladder)
+			{
+				column = cx;
+				row = cy;
+			}
+	ASSERT_GE(column, 0) << "the inn has a ladder";
+	ClimbComponent* climb = player->GetComponent<ClimbComponent>();
+	NSpatialComponent* body = player->GetComponent<NSpatialComponent>();
+	ASSERT_TRUE(climb != nullptr && body != nullptr);
+
+	// Onto the ladder's foot, then up it a little, held still on it.
+	body->Game_Curr.Position = NVec3(column * 8.0f + 4.0f, row * 8.0f, 0.0f);
+	body->Game_Curr.Velocity = NVec3();
+	body->Init();
+	Step(16);
+	Set("Enter", 1.0f);
+	Step(8);
+	Set("Enter", 0.0f);
+	Step(2);
+	ASSERT_TRUE(climb->IsClimbing()) << "on the ladder";
+	ASSERT_EQ(Built("XK_Bomb.ndd"), nullptr);
+	const int32_t bombs = Counter(player, "Bombs");
+	ASSERT_GT(bombs, 0);
+
+	Tap("Bomb");
+	NEntity* bomb = nullptr;
+	for (int i = 0; i < 32 && bomb == nullptr; ++i)
+	{
+		Step();
+		bomb = Built("XK_Bomb.ndd");
+	}
+	EXPECT_NE(bomb, nullptr) << "the throw's hand frame spawned the bomb on the ladder";
+	EXPECT_TRUE(climb->IsClimbing()) << "still climbing";
+	const int32_t onLadder = Counter(player, "Bombs");
+	EXPECT_EQ(onLadder, bombs - 1) << "the bomb paid for as it appeared";
+
+	// Down the ladder and off it onto the floor.
+	Set("JumpDown", 1.0f);
+	for (int i = 0; i < 128 && climb->IsClimbing(); ++i)
+		Step();
+	Set("JumpDown", 0.0f);
+	ASSERT_FALSE(climb->IsClimbing()) << "stepped off the ladder";
+	Step(32);
+	EXPECT_EQ(Counter(player, "Bombs"), onLadder) << "nothing spent once off the ladder";
+	EXPECT_EQ(Counter(player, "Bombs"), bombs - 1);
 }
 
 } // namespace
