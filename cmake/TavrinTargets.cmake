@@ -41,11 +41,21 @@ function(tavrin_target_options target)
     endif()
   endif()
   if(TAVRIN_SANITIZE)
-    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    # GCC's "undefined" leaves out the float-to-integer conversions out of the integer's range: they are
+    # asked for by name.
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined,float-cast-overflow
+      -fno-sanitize-recover=all -fno-omit-frame-pointer)
     # Every check's record holds pointers: in a position-independent program each becomes a load-time
     # relocation, a third of each instrumented test program's size on disk (2 GB over the build).
     # Linked at a fixed address they cost nothing, and the checks are the same.
-    target_link_options(${target} PUBLIC -fsanitize=address,undefined -no-pie)
+    target_link_options(${target} PUBLIC -no-pie)
+    # The two runtimes are linked into each program, not into the shared libraries, which leave their
+    # checks' calls for the program to answer (all it defines is exported for that). Linked as shared
+    # libraries themselves, the two runtimes share one report file setting, the address sanitizer's, and
+    # the undefined-behaviour reports ignore UBSAN_OPTIONS' log_path and go to the program's error output.
+    set(program "$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>")
+    target_link_options(${target} PUBLIC $<${program}:-fsanitize=address> $<${program}:-fsanitize=undefined>
+      $<${program}:-static-libasan> $<${program}:-static-libubsan> $<${program}:-rdynamic>)
     # The line tables in the programs compressed (the sanitizers' reports still name files and lines):
     # a tenth of each test program's size, for a little more link time.
     target_link_options(${target} PUBLIC -Wl,--compress-debug-sections=zlib)
@@ -138,7 +148,7 @@ function(tavrin_test_header target mode)
   # checked arithmetic and casts); the libraries under test keep both, and the test programs link both
   # runtimes. Every target that shares the compiled header is compiled so, as the header must match.
   if(TAVRIN_SANITIZE)
-    target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
+    target_compile_options(${target} PRIVATE -fno-sanitize=undefined,float-cast-overflow)
   endif()
   if(mode STREQUAL "OWN")
     target_precompile_headers(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:<gtest/gtest.h$<ANGLE-R>>")
