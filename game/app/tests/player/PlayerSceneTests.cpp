@@ -196,6 +196,18 @@ protected:
 		Step();
 		Set(control, 0.0f);
 	}
+	// Bomb tapped, then up to 32 steps until the thrown bomb is built; null when none is.
+	NEntity* TapBombAndAwaitIt()
+	{
+		Tap("Bomb");
+		NEntity* bomb = nullptr;
+		for (int i = 0; i < 32 && bomb == nullptr; ++i)
+		{
+			Step();
+			bomb = Built("XK_Bomb.ndd");
+		}
+		return bomb;
+	}
 	// The built door standing in the current room (a board of several rooms builds the doors of all),
 	// null for none.
 	NEntity* DoorHere() const
@@ -356,13 +368,7 @@ TEST_F(PlayerScene, AThrownBombArcsLandsAndItsBlastBreaksASoftBlock)
 	ASSERT_GT(bombs, 0);
 	const NVec3 from = At(player);
 
-	Tap("Bomb");
-	NEntity* bomb = nullptr;
-	for (int i = 0; i < 32 && bomb == nullptr; ++i)
-	{
-		Step();
-		bomb = Built("XK_Bomb.ndd");
-	}
+	NEntity* bomb = TapBombAndAwaitIt();
 	ASSERT_NE(bomb, nullptr) << "the throw's hand frame spawned the bomb";
 	EXPECT_EQ(Counter(player, "Bombs"), bombs - 1);
 	const NHandle handle = bomb->GetHandle();
@@ -928,13 +934,7 @@ TEST_F(PlayerScene, ABombPressedOnTheInnsLadderIsThrownThereAndSpentOnce)
 	const int32_t bombs = Counter(player, "Bombs");
 	ASSERT_GT(bombs, 0);
 
-	Tap("Bomb");
-	NEntity* bomb = nullptr;
-	for (int i = 0; i < 32 && bomb == nullptr; ++i)
-	{
-		Step();
-		bomb = Built("XK_Bomb.ndd");
-	}
+	NEntity* bomb = TapBombAndAwaitIt();
 	EXPECT_NE(bomb, nullptr) << "the throw's hand frame spawned the bomb on the ladder";
 	EXPECT_TRUE(climb->IsClimbing()) << "still climbing";
 	const int32_t onLadder = Counter(player, "Bombs");
