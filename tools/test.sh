@@ -7,7 +7,7 @@
 #   2. the 32-bit x86 build, headless tests but the heavy sweeps, run through qemu's user-mode emulation;
 #   3. the AddressSanitizer + UndefinedBehaviorSanitizer build of the whole tree, every test but the
 #      key checks (the program driven by keys, which step 1 runs), then a selection of the key checks
-#      with the instrumented program, any sanitizer report failing the step;
+#      with the instrumented program, any sanitizer report failing the step (at a test's second run too);
 #   4. a check that both builds write the same bytes for the same content.
 # Before anything it checks that the disk holds what the whole run writes, and stops, saying so, if not.
 # Each step prints its wall time and its CPU time (user + sys of everything it ran); the run fails when
@@ -167,11 +167,17 @@ sanitize_tests() {
   # Leaks are checked where only our code allocates; the GL driver, the X libraries and SDL's
   # audio keep allocations of their own to the end of the process, so those tests run without.
   # The instrumented program runs its key checks several times slower than the native one: as in
-  # the native step, a window test that fails runs once more.
+  # the native step, a window test that fails runs once more. That second run must not hide a report
+  # that stopped the first, nor one of a process whose end a test does not look at: the rest run goes
+  # under tools/sanitizer-reports.sh, as each key check does, so every report of its processes is kept
+  # in build-asan/Testing/test-run-reports and fails the step, whatever CTest made of the test. The
+  # folder is named from the root: each test runs in a folder of its own.
+  local reports=$PWD/build-asan/Testing/test-run-reports
+  rm -rf "$reports"
   ctest_logged build-asan/Testing/leak-run.log env $sanitizers ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 "${tavrin_asan_leak_selection[@]}" &&
     ctest_logged build-asan/Testing/test-run.log env $sanitizers ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
-      LIBGL_ALWAYS_SOFTWARE=1 bash tools/own-display.sh 1280x720x24 \
+      LIBGL_ALWAYS_SOFTWARE=1 bash tools/sanitizer-reports.sh "$reports" bash tools/own-display.sh 1280x720x24 \
       ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 --repeat until-pass:2 \
       "${tavrin_asan_rest_selection[@]}"
 }

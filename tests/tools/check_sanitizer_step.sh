@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# tools/test.sh's sanitizer step fails on every sanitizer report of its tests, also when the test that
+# stopped on it passes at its second run. tools/test.sh itself runs on a scratch tree whose project is a
+# planted one: in its sanitizer build it registers one test of the step's rest run (a label of neither
+# the leak run nor the key checks) and one passing key check; the planted test runs small programs
+# compiled here with AddressSanitizer and with UndefinedBehaviorSanitizer as each case says. The steps
+# the planted tree has nothing for (format, layers, the other builds, fuzzing) are stubbed or fail
+# harmlessly; only the sanitizer step's verdict is judged.
+# Usage: check_sanitizer_step.sh SOURCE_ROOT C_COMPILER
+set -u
+source=$1
+compiler=$2
+work=$(mktemp -d) || exit 1
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+	echo "FAIL: $*"
+	failures=$((failures + 1))
+}
+
+# "freed" reads freed memory, "overflow" overflows a signed sum (its operands from the command line, so
+# no compiler folds it); without an argument each does neither.
+cat > "$work/fault.c" << 'C'
+#include <limits.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+int main(int argc, char** argv)
+{
+	char* block = malloc(16);
+	strcpy(block, "fine");
+	free(block);
+	if (argc > 1 && strcmp(argv[1], "freed") == 0)
+		return block[1] == 'i' ? 0 : 1;
+	int big = INT_MAX - 1;
+	if (argc > 1 && strcmp(argv[1], "overflow") == 0)
+		big += 1;
+	printf("%d\n", big + 1);
+	return 0;
+}
+C
+# Both runtimes linked into the program, as the sanitizer build links its programs: each sanitizer then
+# writes its reports where its own options say.
+"$compiler" -g -fsanitize=address,undefined -fno-sanitize-recover=all -static-libasan -static-libubsan \
+	-o "$work/fault" "$work/fault.c" ||
+	{ echo "the test program did not compile"; exit 1; }
+
+tree=$work/tree
+mkdir -p "$tree/tools"
+for tool in test.sh build-flags.sh test-selections.sh sanitizer-reports.sh own-display.sh; do
+	cp "$source/tools/$tool" "$tree/tools/" || exit 1
+done
+# The steps that check or install what the planted tree does not hold.
+for tool in deps.sh check-format.sh check-layers.sh check-readme.sh fuzz.sh compare-builds.sh; do
+	echo 'exit 0' > "$tree/tools/$tool"
+done
+# The planted test runs the case's script: its first line at the test's first run, its second at any later.
+cat > "$work/planted.sh" << SCRIPT
+if mkdir "$work/ran" 2> /dev/null; then
+	eval "\$(sed -n 1p "$work/case")"
+else
+	eval "\$(sed -n 2p "$work/case")"
+fi
+SCRIPT
+cat > "$tree/CMakeLists.txt" << CMAKE
+cmake_minimum_required(VERSION 3.25)
+project(PlantedStep NONE)
+option(TAVRIN_SANITIZE "" OFF)
+if(TAVRIN_SANITIZE)
+  enable_testing()
+  add_test(NAME planted COMMAND sh $work/planted.sh)
+  set_tests_properties(planted PROPERTIES LABELS gl)
+  add_test(NAME planted_key_check COMMAND true)
+  set_tests_properties(planted_key_check PROPERTIES LABELS "keycheck;sanitized")
+endif()
+CMAKE
+
+# Each case: its name, the planted test's first run and its later runs, the sanitizer step's verdict
+# ("passed" or "FAILED"), and a text the run's output must hold ("-" for none).
+cases=(
+	"freed memory read at the first run, a pass at the second|exec $work/fault freed|exec $work/fault|FAILED|heap-use-after-free"
+	"a signed overflow at the first run, a pass at the second|exec $work/fault overflow|exec $work/fault|FAILED|signed integer overflow"
+	"a report in a process whose end the test ignores|$work/fault freed > /dev/null 2>&1; exit 0|$work/fault freed > /dev/null 2>&1; exit 0|FAILED|heap-use-after-free"
+	"a failure without a report at the first run, a pass at the second|exit 1|exec $work/fault|passed|-"
+)
+n=0
+for entry in "${cases[@]}"; do
+	IFS='|' read -r name first later want text <<< "$entry"
+	n=$((n + 1))
+	printf '%s\n%s\n' "$first" "$later" > "$work/case"
+	rm -rf "$work/ran"
+	bash "$tree/tools/test.sh" > "$work/out$n" 2>&1
+	verdict=$(sed -n 's/^==== sanitizer build and every test: \([A-Za-z]*\).*/\1/p' "$work/out$n")
+	if [ "$verdict" != "$want" ]; then
+		fail "$name: the sanitizer step ${verdict:-gave no verdict}, not $want:"
+		cat "$work/out$n"
+		continue
+	fi
+	[ "$text" = - ] || grep -q "$text" "$work/out$n" || fail "$name: the run's output does not show the report: $(cat "$work/out$n")"
+	[ -d "$work/ran" ] || fail "$name: the planted test did not run: $(cat "$work/out$n")"
+	# The reports stay for a reader; a run without one keeps none.
+	kept=$(find "$tree/build-asan/Testing/test-run-reports" -type f 2> /dev/null | wc -l)
+	if [ "$want" = FAILED ]; then
+		[ "$kept" -ge 1 ] || fail "$name: no report kept under build-asan/Testing/test-run-reports"
+	else
+		[ "$kept" = 0 ] || fail "$name: $kept report file(s) kept without a report"
+	fi
+done
+
+[ "$failures" = 0 ] && echo "sanitizer step: every report of its tests fails it, at a second run's pass too" || exit 1
