@@ -44,19 +44,24 @@ TEST(HelperProcess, TheWaitEndsAtTheReadyLineOrSaysWhyNot)
 	{
 		const char* Name;
 		const char* Script;
+		// What the helper has printed before the wait starts ("" for nothing awaited): a loaded machine
+		// can take longer than a short wait to start the shell, and only output already there is certain
+		// to be in the answer.
+		const char* Printed;
 		double Seconds;
 		// What the answer holds ("" for ready) and whether the helper still runs after the wait.
 		std::vector<std::string> Why;
 		bool bRunning;
 	} cases[] = {
-	    {"ready after other output", "echo starting; sleep 1; echo ready; exec sleep 60", 60.0, {}, true},
+	    {"ready after other output", "echo starting; sleep 1; echo ready; exec sleep 60", "", 60.0, {}, true},
 	    {"ended first",
 	     "echo 'bind: address in use' >&2; exit 3",
+	     "",
 	     60.0,
 	     {"ended before it said \"ready\"", "exit status 3", "bind: address in use"},
 	     false},
-	    {"killed", "echo partial; kill -9 $$", 60.0, {"ended before", "signal 9", "partial"}, false},
-	    {"silent", "echo starting; exec sleep 60", 0.5, {"still running", "after 0.5 s", "starting"}, true},
+	    {"killed", "echo partial; kill -9 $$", "", 60.0, {"ended before", "signal 9", "partial"}, false},
+	    {"silent", "echo starting; exec sleep 60", "starting", 0.5, {"still running", "after 0.5 s", "starting"}, true},
 	};
 	for (const auto& c : cases)
 	{
@@ -65,6 +70,16 @@ TEST(HelperProcess, TheWaitEndsAtTheReadyLineOrSaysWhyNot)
 		pid_t pid = StartHelperScript(c.Script, output);
 		ASSERT_GT(pid, 0) << c.Name;
 		const pid_t started = pid;
+		if (*c.Printed != '\0')
+		{
+			const std::string printed = testsupport::WaitForReadyLine(pid, output, c.Printed);
+			if (!printed.empty())
+			{
+				ADD_FAILURE() << c.Name << ": " << printed;
+				StopHelper(pid);
+				continue;
+			}
+		}
 		const std::string why = testsupport::WaitForReadyLine(pid, output, "ready", c.Seconds);
 		if (c.Why.empty())
 		{
