@@ -125,3 +125,9 @@ void NHandleTable::TryClaimHandleReservation(NRTTIBase* object, uint32_t guid)
 	object->SelfHandle.Key = reserved;
 	Records[reserved].Object = object;
 }
+
+void NHandleTable::ClearReservations()
+{
+	ReservedKeys.clear();
+	ReservedGUIDs.clear();
+}

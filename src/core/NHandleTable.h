@@ -51,6 +51,10 @@ public:
 	// Moves object to the key reserved for guid and drops the reservation; the object's old key
 	// is dead from then on. Does nothing for a null object or an unreserved guid.
 	void TryClaimHandleReservation(NRTTIBase* object, uint32_t guid);
+	// Drops every reservation, for when the GUIDs they name start to be handed out afresh to other
+	// objects. No key is given back: a handle made from a dropped reservation stays null for good,
+	// and registered objects keep their keys.
+	void ClearReservations();
 
 	NUtilMap<NHandleRecord, unsigned int> Records;
 	// GUID -> reserved key, and the reverse pairs.

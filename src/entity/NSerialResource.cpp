@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/NHandleTable.h"
 #include "data/NFileIO.h"
 #include "data/NPath.h"
 
@@ -196,6 +197,10 @@ void NSerialResource::ClearMemory()
 {
 	DataSets.clear();
 	DataSets.insert(NSerialDataSet(), gNullStr);
+	// The counter starts again, so the GUIDs reserved so far will name other entities: a reservation
+	// kept from before would refuse theirs and hand a rebuilt one a key no handle of theirs holds.
+	if (NHandleTable::Instance != nullptr)
+		NHandleTable::Instance->ClearReservations();
 }
 
 void NSerialResource::HACK_TAVRIN_ClearMemoryForNewGamePlus()

@@ -120,7 +120,8 @@ public:
 	void CopyLiveDataSet(const NHashedString& source, const NHashedString& destination);
 	// Removes the whole set when it exists.
 	void ClearLiveDataSet(const NHashedString& set);
-	// Removes every set, then makes the empty live set; profiles and saved-game lists stay.
+	// Removes every set, then makes the empty live set, and drops the handle table's GUID
+	// reservations; profiles and saved-game lists stay.
 	virtual void ClearMemory();
 	// Removes every package of every set; the sets and their counters stay.
 	virtual void HACK_TAVRIN_ClearMemoryForNewGamePlus();

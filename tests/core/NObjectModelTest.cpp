@@ -245,6 +245,41 @@ TEST(NHandleTable, DestroyedSavedEntityRebuiltWithItsGUIDKeepsItsKey)
 	delete rebuilt;
 }
 
+// The GUIDs named by reservations are handed out afresh (a new run): once the reservations are
+// dropped, the GUID's next entity reserves and reclaims a key of its own, while the dropped keys stay
+// dead and live objects keep theirs.
+TEST(NHandleTable, ClearedReservationsFreeTheirGUIDsAndLeaveTheirKeysDead)
+{
+	NHandleTable* table = NHandleTable::GetInstance();
+	const uint32_t guid = 0xC4000001u;
+	NEntity* earlier = new NEntity(EEnforcement_None);
+	const NHandle earlierHandle = earlier->GetHandle();
+	table->ReserveHandle(guid, earlierHandle.Key);
+	delete earlier;
+	const NHandle referenced(table->LookUpReservationFromGUID(0xC4000002u));
+	NEntity live(EEnforcement_None);
+	const uint32_t next = NHandleTable::NextKey;
+
+	table->ClearReservations();
+	EXPECT_EQ(table->LookUpReservationFromKey(earlierHandle.Key), 0xFFFFFFFFu);
+	EXPECT_EQ(table->LookUpReservationFromKey(referenced.Key), 0xFFFFFFFFu);
+	EXPECT_EQ(live.GetHandle().Get(), &live) << "a registered object keeps its key";
+	EXPECT_EQ(NHandleTable::NextKey, next) << "no key is given back";
+
+	NEntity* later = new NEntity(EEnforcement_None);
+	table->TryClaimHandleReservation(later, guid);
+	const NHandle held = later->GetHandle();
+	EXPECT_NE(held.Key, earlierHandle.Key) << "nothing is left to claim";
+	EXPECT_EQ(table->ReserveHandle(guid, held.Key).Key, held.Key) << "the GUID takes a new reservation";
+	delete later;
+	NEntity* rebuilt = new NEntity(EEnforcement_None);
+	table->TryClaimHandleReservation(rebuilt, guid);
+	EXPECT_EQ(held.Get(), rebuilt) << "the handle held before the destroy reaches the rebuilt entity";
+	EXPECT_EQ(earlierHandle.Get(), nullptr);
+	EXPECT_EQ(referenced.Get(), nullptr);
+	delete rebuilt;
+}
+
 TEST(NHandle, EqualityComparesTheResolvedObjects)
 {
 	NEntity entity(EEnforcement_None);

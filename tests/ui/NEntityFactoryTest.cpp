@@ -339,6 +339,48 @@ TEST_F(NEntityFactoryTest, DestroyingADeletedEntityDependsOnDeathAndOnWhereItsGU
 	EXPECT_EQ(handles->LookUpReservationFromKey(key), 0xFFFFFFFFu);
 }
 
+// Assigned GUIDs are handed out from the start again by each run: a new run clears the store, and a
+// loaded save brings back the counter it was written with. The second run's entity, destroyed and built
+// again with its GUID as a room change does, is reached through the handle taken before it went; the
+// first run's entity of the same GUID, gone when that run ended, has no say in it.
+TEST_F(NEntityFactoryTest, ASecondRunsRebuiltEntityIsReachedThroughTheHandleTakenBeforeItWent)
+{
+	Defs.Add("Assigned.ndd", "<GUID GUID=\"assign\"/><Class Name=\"NPlainEntity\"/>");
+	testsupport::TempDir dir;
+	const std::string save = dir.File("packages.nsd");
+	const struct
+	{
+		const char* Name;
+		void (*Start)(const std::string& save);
+	} starts[] = {
+	    {"a new run", [](const std::string&) { NSerialResource::GetInstance()->ClearMemory(); }},
+	    {"a save loaded",
+	     [](const std::string& path) { NSerialResource::GetInstance()->LoadFromDisk(path.c_str(), nullptr); }},
+	};
+	for (const auto& start : starts)
+	{
+		SCOPED_TRACE(start.Name);
+		NSerialResource* store = NSerialResource::GetInstance();
+		store->ClearMemory();
+		ASSERT_TRUE(store->SaveToDisk(save.c_str()));
+		NEntity* first = NEntityFactory::BuildEntity<NEntity>(One("Assigned.ndd"), NHandle(), 0xFFFFFFFFu);
+		ASSERT_NE(first, nullptr);
+		const unsigned int guid = NEntityFactory::AllEntities[first];
+		NEntityFactory::DestroyEntity(first);
+
+		start.Start(save);
+		NEntity* second = NEntityFactory::BuildEntity<NEntity>(One("Assigned.ndd"), NHandle(), 0xFFFFFFFFu);
+		ASSERT_NE(second, nullptr);
+		ASSERT_EQ(NEntityFactory::AllEntities[second], guid) << "the same GUID handed out again";
+		const NHandle held = second->GetHandle();
+		NEntityFactory::DestroyEntity(second);
+		NEntity* rebuilt = NEntityFactory::BuildEntity<NEntity>(One("Assigned.ndd"), NHandle(), guid);
+		ASSERT_NE(rebuilt, nullptr);
+		EXPECT_EQ(held.Get(), rebuilt);
+		NEntityFactory::DestroyEntity(rebuilt);
+	}
+}
+
 TEST_F(NEntityFactoryTest, AGUIDTextReadsAsTheLivingEntityThatCarriesIt)
 {
 	Defs.Add("Fixed.ndd", "<GUID GUID=\"00006666\"/><Class Name=\"NPlainEntity\"/>");

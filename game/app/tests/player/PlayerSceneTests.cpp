@@ -2,7 +2,8 @@
 // controller by the game's "Gameplay" controls at fixed steps of 1/64 s: Up at a door of a generated
 // room wipes to the linked room and back; a thrown bomb arcs, lands and blasts a Soft block; the
 // boomerang flies out and back; a chest of a generated level of each map opens once, used, and drops
-// its loot; what a region spawned is there again when the player comes back; a bomb pressed on a ladder
+// its loot; what a region spawned is there again when the player comes back, and in each of two runs a
+// creature carried out and back is reached through the handle taken before; a bomb pressed on a ladder
 // is thrown and paid for there.
 #include <gtest/gtest.h>
 
@@ -277,6 +278,70 @@ protected:
 		value.Type = GenDataType_Int;
 		value.Data.Int = count;
 		ASSERT_TRUE(entity->GetComponent<NDataComponent>()->SetValue(NHashedString(name), value)) << name;
+	}
+
+	// The live entities the region's opportunities built: their definitions are an opportunity's.
+	std::vector<NEntity*> SpawnedOf(const ScrollRegion& region) const
+	{
+		std::vector<NEntity*> found;
+		const NUtilVector<NEntity*>& built = Game()->DynamicEntities;
+		for (uint32_t i = 0; i < built.Count; ++i)
+		{
+			NEntity* entity = built.Data[i];
+			NDeleteComponent* deletion = entity != nullptr ? entity->GetComponent<NDeleteComponent>() : nullptr;
+			if (entity == nullptr || (deletion != nullptr && deletion->Deleted))
+				continue;
+			for (uint32_t o = 0; o < region.opportunities.Count; ++o)
+				if (region.opportunities.Data[o].defs.Count > 0 &&
+				    entity->DefFiles.Count == region.opportunities.Data[o].defs.Count &&
+				    entity->DefFiles.Data[0] == region.opportunities.Data[o].defs.Data[0])
+				{
+					found.push_back(entity);
+					break;
+				}
+		}
+		return found;
+	}
+	static uint32_t GUIDOf(NEntity* entity) { return NGUIDComponent::GetGUID(entity->GetComponent<NGUIDComponent>()); }
+	std::vector<NEntity*> LiveWithGUID(uint32_t guid) const
+	{
+		std::vector<NEntity*> found;
+		const NUtilVector<NEntity*>& built = Game()->DynamicEntities;
+		for (uint32_t i = 0; i < built.Count; ++i)
+			if (built.Data[i] != nullptr && GUIDOf(built.Data[i]) == guid)
+				found.push_back(built.Data[i]);
+		return found;
+	}
+	// LiveWithGUID once the entity is built, stepping while a room change runs and it is not.
+	std::vector<NEntity*> AwaitLiveWithGUID(uint32_t guid)
+	{
+		while (NSubroutineMgr::GetInstance()->IsSubroutineRunning(NHashedString("Instant Transition", false)) &&
+		       LiveWithGUID(guid).empty())
+			Step();
+		return LiveWithGUID(guid);
+	}
+	// A room of the map beside the region, outside it; (-1, -1) for none.
+	NPoint BesideOf(const ScrollRegion& region) const
+	{
+		const TavrinWorld& world = Game()->world;
+		for (int32_t y = region.y0; y < region.y1; ++y)
+			for (const NPoint p : {NPoint(region.x0 - 1, y), NPoint(region.x1, y)})
+				if (world.HasRoom(p, RoomSet_Primary) && !region.Contains(p.x, p.y))
+					return p;
+		for (int32_t x = region.x0; x < region.x1; ++x)
+			for (const NPoint p : {NPoint(x, region.y0 - 1), NPoint(x, region.y1)})
+				if (world.HasRoom(p, RoomSet_Primary) && !region.Contains(p.x, p.y))
+					return p;
+		return NPoint(-1, -1);
+	}
+	// The first generated region of the intent with opportunities, null for none.
+	const ScrollRegion* RegionOf(int32_t intent) const
+	{
+		const NUtilVector<ScrollRegion>& regions = Game()->world.GeneratedRegions;
+		for (uint32_t i = 0; i < regions.Count; ++i)
+			if (regions.Data[i].kind == intent && regions.Data[i].opportunities.Count > 0)
+				return &regions.Data[i];
+		return nullptr;
 	}
 
 	scenetest::TavrinSceneRig* Rig = nullptr;
@@ -618,6 +683,50 @@ TEST_F(PlayerScene, AVirtualControllerWalksJumpsAndLooksUp)
 	inputtest::ResetInput();
 }
 
+// Two runs of one seed in one process, each ended as a return to the title ends it and begun as the
+// save screen begins one, its save store cleared. In each, a creature of an ordinary board, carried out of
+// its room (destroyed on the room change) and built again on return, is reached through the handle the
+// player's combat took before it left, as the HUD's bar of the enemy last struck finds it.
+TEST_F(PlayerScene, EachRunsCarriedCreatureIsReachedThroughTheHandleTakenBeforeItLeft)
+{
+	TavrinGame* game = Game();
+	for (const char* run : {"a first run", "a second run"})
+	{
+		SCOPED_TRACE(run);
+		game->ResetGame(true);
+		game->OnTitleScreenOpened(nullptr);
+		game->ResetGame(false);
+		NSerialResource::GetInstance()->ClearMemory();
+		game->OnNewGameStart();
+		Player* player = StartGeneratedLevel(0x6b22562eu, false);
+		ASSERT_NE(player, nullptr);
+		const ScrollRegion* region = RegionOf(RoomIntent_Ordinary);
+		ASSERT_NE(region, nullptr) << "the level holds an ordinary board";
+		const NPoint inside(region->x0, region->y0);
+		const NPoint beside = BesideOf(*region);
+		EnterRoom(inside);
+		Step(4);
+		NEntity* creature = nullptr;
+		for (NEntity* entity : SpawnedOf(*region))
+			if (creature == nullptr && entity->GetComponent<NHealthComponent>() != nullptr)
+				creature = entity;
+		ASSERT_NE(creature, nullptr) << "the board built a creature";
+		const uint32_t guid = GUIDOf(creature);
+		CombatComponent* combat = player->GetComponent<CombatComponent>();
+		ASSERT_NE(combat, nullptr);
+		combat->SetTargetEnemy(creature->GetHandle());
+
+		EnterRoom(beside);
+		Step(4);
+		ASSERT_EQ(game->GetWorldComponent()->CurLoc.Room, beside);
+		ASSERT_TRUE(LiveWithGUID(guid).empty()) << "gone while the player is away";
+		EnterRoom(inside);
+		const std::vector<NEntity*> back = AwaitLiveWithGUID(guid);
+		ASSERT_EQ(back.size(), 1u) << "built again, once";
+		EXPECT_EQ(combat->GetTargetEnemy().Get(), back[0]) << "the handle taken before it left reaches it";
+	}
+}
+
 // The City's inn of seed 0x6b22562e, room (5, 0): the Innkeeper upstairs. The player stood over him, facing
 // him and facing away, is prompted for him and the Interact press talks to him without a swing: a
 // frobber already overlapping a frobbable entity finds it through the overlap test whichever way it
@@ -687,60 +796,7 @@ TEST_F(PlayerScene, WhatARegionSpawnedIsThereAgainWhenThePlayerComesBack)
 	TavrinGame* game = Game();
 	NDialogConsumerComponent* dialog = player->GetComponent<NDialogConsumerComponent>();
 	ASSERT_NE(dialog, nullptr);
-	const NUtilVector<ScrollRegion>& regions = game->world.GeneratedRegions;
 
-	// The live entities the region's opportunities built: their definitions are an opportunity's.
-	const auto spawnedOf = [&](const ScrollRegion& region)
-	{
-		std::vector<NEntity*> found;
-		const NUtilVector<NEntity*>& built = game->DynamicEntities;
-		for (uint32_t i = 0; i < built.Count; ++i)
-		{
-			NEntity* entity = built.Data[i];
-			NDeleteComponent* deletion = entity != nullptr ? entity->GetComponent<NDeleteComponent>() : nullptr;
-			if (entity == nullptr || (deletion != nullptr && deletion->Deleted))
-				continue;
-			for (uint32_t o = 0; o < region.opportunities.Count; ++o)
-				if (region.opportunities.Data[o].defs.Count > 0 &&
-				    entity->DefFiles.Count == region.opportunities.Data[o].defs.Count &&
-				    entity->DefFiles.Data[0] == region.opportunities.Data[o].defs.Data[0])
-				{
-					found.push_back(entity);
-					break;
-				}
-		}
-		return found;
-	};
-	const auto guidOf = [](NEntity* entity) { return NGUIDComponent::GetGUID(entity->GetComponent<NGUIDComponent>()); };
-	const auto liveWithGUID = [&](uint32_t guid)
-	{
-		std::vector<NEntity*> found;
-		const NUtilVector<NEntity*>& built = game->DynamicEntities;
-		for (uint32_t i = 0; i < built.Count; ++i)
-			if (built.Data[i] != nullptr && guidOf(built.Data[i]) == guid)
-				found.push_back(built.Data[i]);
-		return found;
-	};
-	// A room of the map beside the region, outside it.
-	const auto besideOf = [&](const ScrollRegion& region)
-	{
-		for (int32_t y = region.y0; y < region.y1; ++y)
-			for (const NPoint p : {NPoint(region.x0 - 1, y), NPoint(region.x1, y)})
-				if (game->world.HasRoom(p, RoomSet_Primary) && !region.Contains(p.x, p.y))
-					return p;
-		for (int32_t x = region.x0; x < region.x1; ++x)
-			for (const NPoint p : {NPoint(x, region.y0 - 1), NPoint(x, region.y1)})
-				if (game->world.HasRoom(p, RoomSet_Primary) && !region.Contains(p.x, p.y))
-					return p;
-		return NPoint(-1, -1);
-	};
-	const auto regionOf = [&](int32_t intent) -> const ScrollRegion*
-	{
-		for (uint32_t i = 0; i < regions.Count; ++i)
-			if (regions.Data[i].kind == intent && regions.Data[i].opportunities.Count > 0)
-				return &regions.Data[i];
-		return nullptr;
-	};
 	// Whether a press of Interact over entity opens a conversation.
 	const auto talks = [&](NEntity* entity)
 	{
@@ -773,15 +829,15 @@ TEST_F(PlayerScene, WhatARegionSpawnedIsThereAgainWhenThePlayerComesBack)
 	for (const auto& board : boards)
 	{
 		SCOPED_TRACE(board.Name);
-		const ScrollRegion* region = regionOf(board.Intent);
+		const ScrollRegion* region = RegionOf(board.Intent);
 		ASSERT_NE(region, nullptr) << "the level holds the board";
 		const NPoint inside(region->x0, region->y0);
-		const NPoint beside = besideOf(*region);
+		const NPoint beside = BesideOf(*region);
 		ASSERT_TRUE(game->world.HasRoom(beside, RoomSet_Primary)) << "a room beside the board";
 
 		EnterRoom(inside);
 		Step(4);
-		std::vector<NEntity*> met = spawnedOf(*region);
+		std::vector<NEntity*> met = SpawnedOf(*region);
 		ASSERT_FALSE(met.empty()) << "the board's opportunities built";
 		struct Kept
 		{
@@ -794,7 +850,7 @@ TEST_F(PlayerScene, WhatARegionSpawnedIsThereAgainWhenThePlayerComesBack)
 		int32_t stockLeft = -2;
 		for (NEntity* entity : met)
 		{
-			const uint32_t guid = guidOf(entity);
+			const uint32_t guid = GUIDOf(entity);
 			ASSERT_NE(guid, NGUIDComponent::NoGUID) << "a spawned entity has a GUID of its own";
 			NHealthComponent* health = entity->GetComponent<NHealthComponent>();
 			if (health != nullptr && killed == NGUIDComponent::NoGUID && met.size() > 1)
@@ -825,13 +881,13 @@ TEST_F(PlayerScene, WhatARegionSpawnedIsThereAgainWhenThePlayerComesBack)
 		for (int i = 0; i < 4; ++i)
 		{
 			for (Kept& k : kept)
-				if (const std::vector<NEntity*> live = liveWithGUID(k.GUID); !live.empty())
+				if (const std::vector<NEntity*> live = LiveWithGUID(k.GUID); !live.empty())
 					k.Position = At(live[0]);
 			Step();
 		}
 		ASSERT_EQ(game->GetWorldComponent()->CurLoc.Room, beside);
 		for (const Kept& k : kept)
-			EXPECT_TRUE(liveWithGUID(k.GUID).empty()) << "gone while the player is away";
+			EXPECT_TRUE(LiveWithGUID(k.GUID).empty()) << "gone while the player is away";
 
 		for (int visit = 0; visit < 2; ++visit)
 		{
@@ -851,15 +907,8 @@ TEST_F(PlayerScene, WhatARegionSpawnedIsThereAgainWhenThePlayerComesBack)
 			ASSERT_EQ(game->GetWorldComponent()->CurLoc.Room, inside);
 			for (const Kept& k : kept)
 			{
-				if (visit == 0)
-				{
-					// Built at the end of the transition, before anything moved it.
-					while (NSubroutineMgr::GetInstance()->IsSubroutineRunning(
-					           NHashedString("Instant Transition", false)) &&
-					       liveWithGUID(k.GUID).empty())
-						Step();
-				}
-				const std::vector<NEntity*> back = liveWithGUID(k.GUID);
+				// Built at the end of the transition, before anything moved it.
+				const std::vector<NEntity*> back = visit == 0 ? AwaitLiveWithGUID(k.GUID) : LiveWithGUID(k.GUID);
 				ASSERT_EQ(back.size(), 1u) << "built again, once";
 				if (visit == 0)
 				{
@@ -881,14 +930,14 @@ TEST_F(PlayerScene, WhatARegionSpawnedIsThereAgainWhenThePlayerComesBack)
 			}
 			if (killed != NGUIDComponent::NoGUID)
 			{
-				EXPECT_TRUE(liveWithGUID(killed).empty()) << "the creature killed stays gone";
+				EXPECT_TRUE(LiveWithGUID(killed).empty()) << "the creature killed stays gone";
 			}
 			Step(4);
-			EXPECT_EQ(spawnedOf(*region).size(), kept.size()) << "nothing of the board built twice";
+			EXPECT_EQ(SpawnedOf(*region).size(), kept.size()) << "nothing of the board built twice";
 			if (board.Talks && visit == 0)
 			{
 				for (const Kept& k : kept)
-					EXPECT_TRUE(talks(liveWithGUID(k.GUID).at(0))) << "it talks";
+					EXPECT_TRUE(talks(LiveWithGUID(k.GUID).at(0))) << "it talks";
 			}
 		}
 		EnterRoom(beside);
