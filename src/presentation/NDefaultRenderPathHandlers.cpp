@@ -1,5 +1,6 @@
 #include "presentation/NDefaultRenderPathHandlers.h"
 
+#include <cmath>
 #include <cstdint>
 
 #include "core/NColor.h"
@@ -17,6 +18,7 @@
 #include "render/NRenderGroup.h"
 #include "render/NRenderPass.h"
 #include "render/NRenderTarget.h"
+#include "render/NRenderViewport.h"
 #include "render/NRenderer.h"
 #include "render/NTexMgr.h"
 #include "render/NTexture.h"
@@ -78,6 +80,12 @@ NString SizeText(const NDefFileNode& node, const NHashedString& key)
 {
 	const NString& text = node.GetKeyValue(key);
 	return text.IsEmpty() ? NString("100%") : text;
+}
+
+// Whether value can be a viewport's X, Y, W, H, N or F: finite and within NRenderViewport::MaxFraction.
+bool IsViewportFraction(float value)
+{
+	return std::fabs(value) <= NRenderViewport::MaxFraction;
 }
 
 bool IsPercentage(const NString& text)
@@ -299,8 +307,22 @@ NRenderPathAsset* NDefaultRenderPathHandlers::Handle_SetViewport(const NDefFileN
 	} fields[] = {{keys.X, pass->Viewport.X},      {keys.Y, pass->Viewport.Y},    {keys.W, pass->Viewport.Width},
 	              {keys.H, pass->Viewport.Height}, {keys.N, pass->Viewport.Near}, {keys.F, pass->Viewport.Far}};
 	for (const auto& field : fields)
-		if (node.HasKey(field.Key))
-			field.Field = node.GetKeyValue(field.Key).GetPercent();
+	{
+		if (!node.HasKey(field.Key))
+			continue;
+		const NString& text = node.GetKeyValue(field.Key);
+		const float value = text.GetPercent();
+		// A value refused is passed over as an absent key is, so the pass keeps a viewport it can draw.
+		if (!IsViewportFraction(value))
+		{
+			NLogDevErrorf("\"%s\", viewport \"%s\": %s \"%s\" is no fraction of a target; %s stays %g.",
+			              NRenderPathApplicator::ApplyingPath(), NameText(pass->Name), NameText(field.Key),
+			              text.getString() != nullptr ? text.getString() : "", NameText(field.Key),
+			              static_cast<double>(field.Field));
+			continue;
+		}
+		field.Field = value;
+	}
 	return pass;
 }
 

@@ -13,6 +13,7 @@
 #include "render/NRenderer.h"
 
 NUtilVector<NRenderPathApplicator::Handler> NRenderPathApplicator::Handlers;
+const char* NRenderPathApplicator::CurrentPath = "";
 
 namespace
 {
@@ -139,7 +140,10 @@ void NRenderPathApplicator::LoadAndApplyRenderPathData(const char* path)
 {
 	NDefFile root;
 	root.LoadCooked(path);
+	const char* const outerPath = CurrentPath;
+	CurrentPath = path != nullptr ? path : "";
 	const AssetList top = RecHandleNode(root, AssetList());
+	CurrentPath = outerPath;
 	NRenderPass_Subpasses* rootPass = NRenderer::GetInstance()->RootPass;
 	for (uint32_t i = 0; i < top.Count; ++i)
 	{
@@ -150,6 +154,11 @@ void NRenderPathApplicator::LoadAndApplyRenderPathData(const char* path)
 		if (rootPass != nullptr)
 			rootPass->Subpasses.pushUniqueElement(pass);
 	}
+}
+
+const char* NRenderPathApplicator::ApplyingPath()
+{
+	return CurrentPath;
 }
 
 void NRenderPathApplicator::ClearHandlers()

@@ -36,6 +36,9 @@ public:
 	// every top-level pass that is not anchored joins the renderer's root pass once. A missing or
 	// unreadable file makes nothing.
 	static void LoadAndApplyRenderPathData(const char* path);
+	// The path of the file LoadAndApplyRenderPathData is applying, for the handlers' messages; ""
+	// outside it.
+	static const char* ApplyingPath();
 
 	// Whether making pass a sub-pass of parent would close a loop: parent is pass itself or lies
 	// somewhere in pass's sub-pass tree.
@@ -44,4 +47,7 @@ public:
 	static void ClearHandlers();
 
 	static NUtilVector<Handler> Handlers;
+
+private:
+	static const char* CurrentPath;
 };

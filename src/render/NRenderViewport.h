@@ -2,6 +2,15 @@
 
 #include <cmath>
 
+// A viewport in pixels as GL takes it: left and bottom edges (y up) and size.
+struct NViewportPixels
+{
+	int Left = 0;
+	int Bottom = 0;
+	int Width = 0;
+	int Height = 0;
+};
+
 // A viewport as fractions of the render size (y measured from the top edge) and a depth range.
 struct NRenderViewport
 {
@@ -12,6 +21,11 @@ struct NRenderViewport
 	float Near = 0.0f;
 	float Far = 1.0f;
 
+	// The largest magnitude a viewport value read from a file may have. Beyond it a viewport lies
+	// thousands of target sides away, which no picture means, and its pixels on a large target pass
+	// the int range GL takes.
+	static constexpr float MaxFraction = 32768.0f;
+
 	// True when any of the six fields differs by more than a hundred-thousandth of the smaller
 	// magnitude (so zero differs from every non-zero value), or when a comparison involves a NaN.
 	bool operator!=(const NRenderViewport& other) const
@@ -20,6 +34,10 @@ struct NRenderViewport
 		       Differ(Near, other.Near) || Differ(Far, other.Far);
 	}
 	bool operator==(const NRenderViewport& other) const { return !(*this != other); }
+
+	// X, Y, W and H on a target of the given size in pixels, each rounded half up; a value past half
+	// the int range is held there and one not a number counts as 0.
+	NViewportPixels ToPixels(int targetWidth, int targetHeight) const;
 
 private:
 	static bool Differ(float a, float b)

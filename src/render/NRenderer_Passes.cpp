@@ -1,7 +1,6 @@
 // The frame walk over the pass tree, the range drawing of render groups and the draw calls.
 #include "render/NRenderer.h"
 
-#include <cmath>
 #include <vector>
 
 #include <GL/glew.h>
@@ -41,11 +40,6 @@ NTechnique* TechniqueOf(NRenderableInterface* r, NHashedString passName)
 {
 	NMaterialInterface* material = r ? r->GetMaterial() : nullptr;
 	return material ? material->GetTechniqueForPass(passName) : nullptr;
-}
-
-int RoundHalfUp(double v)
-{
-	return (int)std::floor(v + 0.5);
 }
 
 } // namespace
@@ -210,13 +204,9 @@ void NRenderer::RA_SetTarget(NRenderTarget* target)
 
 void NRenderer::RA_UpdateViewport(NRenderViewport viewport)
 {
-	const double w = RenderWidth, h = RenderHeight;
-	const int left = RoundHalfUp((double)viewport.X * w);
-	const int bottom = RoundHalfUp((1.0 - ((double)viewport.Y + (double)viewport.Height)) * h);
-	const int width = RoundHalfUp((double)viewport.Width * w);
-	const int height = RoundHalfUp((double)viewport.Height * h);
-	glViewport(left, bottom, width, height);
-	glScissor(left, bottom, width, height);
+	const NViewportPixels pixels = viewport.ToPixels(RenderWidth, RenderHeight);
+	glViewport(pixels.Left, pixels.Bottom, pixels.Width, pixels.Height);
+	glScissor(pixels.Left, pixels.Bottom, pixels.Width, pixels.Height);
 	glDepthRange(viewport.Near, viewport.Far);
 	CurrentViewport = viewport;
 }

@@ -1,12 +1,16 @@
 // The render-path applicator and the engine's handlers, applied to cooked files on the renderer.
 #include <gtest/gtest.h>
 
+#include <GL/glew.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "RenderPathTestSupport.h"
 #include "core/NColor.h"
+#include "core/NString.h"
 #include "core/NVector.h"
 #include "data/NConfigFile.h"
 #include "data/NDefFile.h"
@@ -394,4 +398,113 @@ TEST_F(RenderPathTest, TargetSizesAreKeptBuildable)
 	EXPECT_EQ(tiny->Width, Renderer->MaxRenderTargetSize);
 	EXPECT_EQ(tiny->Height, 1);
 	EXPECT_EQ(DevErrors(), 3);
+}
+
+// A viewport over a 64 x 32 target, its sound values X 0.25, Y 0.25, W 0.5, H 0.5, N 0.25, F 0.75 with
+// one key changed, its rectangle cleared red after a black clear of the whole target. A value that is
+// no fraction of a target (not a number, infinite, beyond 32768 either way) is damaged content: a
+// Dev Error names the file, the pass, the key and the value, the key is passed over as an absent one
+// (its field keeps 0, 0, 1, 1, 0 or 1), and the frame draws that viewport without a GL error. A
+// finite fraction within the bound is taken as it is, however far off the target it lies.
+TEST_F(RenderPathTest, AViewportValueThatIsNoFractionIsPassedOverAndSaidOnce)
+{
+	struct Rect
+	{
+		int X0, Y0, X1, Y1; // the red pixels, rows counted from the bottom; all 0 for none
+	};
+	const Rect sound{16, 8, 48, 24};
+	const struct
+	{
+		const char* Key;
+		Rect Kept; // the red pixels when the key is passed over
+	} keys[] = {
+	    {"X", {0, 8, 32, 24}}, {"Y", {16, 16, 48, 32}}, {"W", {16, 8, 64, 24}}, {"H", {16, 0, 48, 24}}, {"N", sound},
+	    {"F", sound},
+	};
+	const char* const damaged[] = {"nan", "inf", "-inf", "1e30", "3e9", "-3e9", "32769", "-4000000%"};
+	const struct
+	{
+		const char* Key;
+		const char* Value;
+		Rect Drawn;
+	} taken[] = {
+	    {"X", "-0.25", {0, 8, 16, 24}},  {"W", "150%", {16, 8, 64, 24}}, {"Y", "32768", {0, 0, 0, 0}},
+	    {"X", "-32768", {0, 0, 0, 0}},   {"H", "0", {0, 0, 0, 0}},       {"N", "1", sound},
+	    {"X", "3276800%", {0, 0, 0, 0}},
+	};
+	const struct
+	{
+		const char* Key;
+		const char* Sound;
+		float Default;
+	} fields[] = {{"X", "0.25", 0.0f}, {"Y", "25%", 0.0f},  {"W", "0.5", 1.0f},
+	              {"H", "0.5", 1.0f},  {"N", "0.25", 0.0f}, {"F", "75%", 1.0f}};
+
+	// Applies the path with key at value and draws a frame; checks the pass's six values, the red
+	// rectangle and the GL error state, and returns what the log said.
+	auto run = [&](const std::string& key, const std::string& value, const Rect& expected, bool refused)
+	{
+		const std::string what = key + "=\"" + value + "\"";
+		ResetRenderer(Renderer);
+		LogStart = Log.Text().size();
+		std::string attributes;
+		for (const auto& field : fields)
+			attributes += std::string(" ") + field.Key + "=\"" + (field.Key == key ? value : field.Sound) + "\"";
+		const std::string file = "RenderPath_" + std::to_string(FileCounter) + ".ndd";
+		Apply("<rendertarget Name=\"Canvas\" Width=\"64\" Height=\"32\" Format=\"ARGB8\" />"
+		      "<settarget Name=\"Onto\" Target=\"Canvas\"><clear Name=\"Ground\" Color=\"#000000FF\" />"
+		      "<setviewport Name=\"V\"" +
+		      attributes + "><clear Name=\"Paint\" Color=\"#FF0000FF\" /></setviewport></settarget>");
+		const std::string said = Log.Text().substr(LogStart);
+		const std::string line = "Dev Error: \"" + file + "\", viewport \"V\": " + key + " \"" + value + "\"";
+		EXPECT_EQ(DevErrors(), refused ? 1 : 0) << what << ": " << said;
+		if (refused)
+		{
+			EXPECT_NE(said.find(line), std::string::npos)
+			    << what << ": the line names the file, pass, key and value: " << said;
+		}
+
+		NRenderPass_SetViewport* pass = Renderer->GetRenderPass<NRenderPass_SetViewport>(H("V"));
+		ASSERT_NE(pass, nullptr) << what;
+		const float got[] = {pass->Viewport.X,      pass->Viewport.Y,    pass->Viewport.Width,
+		                     pass->Viewport.Height, pass->Viewport.Near, pass->Viewport.Far};
+		for (size_t i = 0; i < 6; ++i)
+		{
+			const NString text(fields[i].Key == key ? value.c_str() : fields[i].Sound);
+			const float want = fields[i].Key == key && refused ? fields[i].Default : text.GetPercent();
+			EXPECT_FLOAT_EQ(got[i], want) << what << ": " << fields[i].Key;
+		}
+
+		while (glGetError() != GL_NO_ERROR)
+		{
+		}
+		Renderer->RenderAll();
+		EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << what << ": the frame's viewport is one GL takes";
+		NTexture* canvas = NTexMgr::GetInstance()->get(H("Canvas"));
+		ASSERT_NE(canvas, nullptr) << what;
+		std::vector<NColor8> pixels(64 * 32);
+		canvas->Target->CopyToBuffer(pixels.data(), static_cast<unsigned>(pixels.size() * 4));
+		Rect red{64, 32, 0, 0};
+		int count = 0;
+		for (int y = 0; y < 32; ++y)
+			for (int x = 0; x < 64; ++x)
+				if (pixels[static_cast<size_t>(y) * 64 + x].r + pixels[static_cast<size_t>(y) * 64 + x].b > 128)
+				{
+					++count;
+					red = {std::min(red.X0, x), std::min(red.Y0, y), std::max(red.X1, x + 1), std::max(red.Y1, y + 1)};
+				}
+		if (count == 0)
+			red = {0, 0, 0, 0};
+		EXPECT_EQ(count, (red.X1 - red.X0) * (red.Y1 - red.Y0)) << what << ": the red pixels make one rectangle";
+		EXPECT_TRUE(red.X0 == expected.X0 && red.Y0 == expected.Y0 && red.X1 == expected.X1 && red.Y1 == expected.Y1)
+		    << what << ": red over x " << red.X0 << ".." << red.X1 << ", y " << red.Y0 << ".." << red.Y1
+		    << "; expected x " << expected.X0 << ".." << expected.X1 << ", y " << expected.Y0 << ".." << expected.Y1;
+	};
+
+	run("", "", sound, false);
+	for (const auto& k : keys)
+		for (const char* value : damaged)
+			run(k.Key, value, k.Kept, true);
+	for (const auto& t : taken)
+		run(t.Key, t.Value, t.Drawn, false);
 }

@@ -267,3 +267,49 @@ TEST(NRenderViewport, FieldsCompareWithARelativeTolerance)
 		EXPECT_EQ(c.B != c.A, !c.bEqual) << c.Name << ", compared the other way";
 	}
 }
+
+// A viewport's pixels as a frame sets them: rounded half up as ever where they fit; past half the int
+// range (GL adds a size to an edge) held at it, and not a number taken as 0, never converted out of
+// range. The reader refuses such values in a file; code may still set them.
+TEST(NRenderViewport, PixelsAreRoundedAndHeldWithinHalfTheIntRange)
+{
+	constexpr int half = 1073741823;
+	struct Case
+	{
+		const char* Name;
+		NRenderViewport V;
+		int TargetWidth, TargetHeight;
+		NViewportPixels Expected;
+	};
+	auto with = [](float x, float y, float w, float h)
+	{
+		NRenderViewport v;
+		v.X = x;
+		v.Y = y;
+		v.Width = w;
+		v.Height = h;
+		return v;
+	};
+	const Case cases[] = {
+	    {"a quarter in", with(0.25f, 0.0f, 0.5f, 0.5f), 800, 600, {200, 300, 400, 300}},
+	    {"halves round up", with(0.5f, 0.0f, 0.5f, 1.0f), 3, 600, {2, 0, 2, 600}},
+	    {"left of the target", with(-0.25f, 0.0f, 1.0f, 1.0f), 800, 600, {-200, 0, 800, 600}},
+	    {"the last edge that fits", with(32767.0f, 0.0f, 1.0f, 1.0f), 32768, 1, {1073709056, 0, 32768, 1}},
+	    {"one past it", with(32768.0f, 0.0f, 1.0f, 1.0f), 32768, 1, {half, 0, 32768, 1}},
+	    {"x not a number", with(NAN, 0.0f, 1.0f, 1.0f), 800, 600, {0, 0, 800, 600}},
+	    {"y not a number", with(0.0f, NAN, 1.0f, 1.0f), 800, 600, {0, 0, 800, 600}},
+	    {"width infinite", with(0.0f, 0.0f, INFINITY, 1.0f), 800, 600, {0, 0, half, 600}},
+	    {"width minus infinite", with(0.0f, 0.0f, -INFINITY, 1.0f), 800, 600, {0, 0, -half, 600}},
+	    {"x 1e30", with(1e30f, 0.0f, 1.0f, 1.0f), 800, 600, {half, 0, 800, 600}},
+	    {"height 3e9", with(0.0f, 0.0f, 1.0f, 3e9f), 800, 600, {0, -half, 800, half}},
+	    {"y -3e9", with(0.0f, -3e9f, 1.0f, 1.0f), 800, 600, {0, half, 800, 600}},
+	};
+	for (const Case& c : cases)
+	{
+		const NViewportPixels got = c.V.ToPixels(c.TargetWidth, c.TargetHeight);
+		EXPECT_EQ(got.Left, c.Expected.Left) << c.Name;
+		EXPECT_EQ(got.Bottom, c.Expected.Bottom) << c.Name;
+		EXPECT_EQ(got.Width, c.Expected.Width) << c.Name;
+		EXPECT_EQ(got.Height, c.Expected.Height) << c.Name;
+	}
+}
