@@ -4,7 +4,7 @@
 // boomerang flies out and back; a chest of a generated level of each map opens once, used, and drops
 // its loot; what a region spawned is there again when the player comes back, and in each of two runs a
 // creature carried out and back is reached through the handle taken before; a bomb pressed on a ladder
-// is thrown and paid for there.
+// is thrown and paid for there; a bomb thrown against a wall stays out of the brick until it blasts.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -36,6 +36,8 @@
 #include "input/NInputHandler.h"
 #include "entity/NSerialResource.h"
 #include "objects/DoorComponent.h"
+#include "physics/NCollisionComponent.h"
+#include "physics/NCollisionInterface.h"
 #include "physics/NPhysicsComponent.h"
 #include "physics/NSpatialComponent.h"
 #include "player/ClimbComponent.h"
@@ -255,6 +257,35 @@ protected:
 		TavrinWorld& world = Game()->world;
 		const NPoint room = Game()->GetWorldComponent()->CurLoc.Room;
 		return world.GetCellType(room.x, room.y, column, row, RoomSet_Primary, &world.CurrentRect);
+	}
+	// A cell of the current room that a box of half extents half centred on centre overlaps by more than
+	// the sweeps' skin and that stops boxes from every side (as the tile world's lines of those types
+	// do), or one outside the room; (-1, -1) when the box lies clear of them all.
+	NPoint BrickUnder(const NVec3& centre, const NVec3& half)
+	{
+		const float give = 0.05f;
+		const auto cell = [](float at) { return static_cast<int>(std::floor(at / 8.0f)); };
+		for (int cx = cell(centre.x - half.x + give); cx <= cell(centre.x + half.x - give); ++cx)
+			for (int cy = cell(centre.y - half.y + give); cy <= cell(centre.y + half.y - give); ++cy)
+			{
+				if (cx < 0 || cx >= RoomColumns || cy < 0 || cy >= RoomRows)
+					return NPoint(cx, cy);
+				switch (Cell(cx, cy))
+				{
+				case TT_Solid:
+				case TT_Ice:
+				case TT_NoClimb:
+				case TT_NoEffects:
+				case TT_Soft:
+				case TT_Hard:
+				case TT_VoidSolid:
+				case TT_Crumbling:
+					return NPoint(cx, cy);
+				default:
+					break;
+				}
+			}
+		return NPoint(-1, -1);
 	}
 	// The first dynamic entity built from file, null for none.
 	NEntity* Built(const char* file) const
@@ -998,6 +1029,129 @@ TEST_F(PlayerScene, ABombPressedOnTheInnsLadderIsThrownThereAndSpentOnce)
 	Step(32);
 	EXPECT_EQ(Counter(player, "Bombs"), onLadder) << "nothing spent once off the ladder";
 	EXPECT_EQ(Counter(player, "Bombs"), bombs - 1);
+}
+
+// The City's inn of seed 0x6b22562e, room (5, 0): its upper floor (rows 2 to 9) stands on a brick floor
+// four cells thick (rows 10 to 13) that a ladder two cells wide (columns 23 and 24) passes through; the
+// room's right wall begins at column 30 and a brick pillar fills columns 14 to 17 above the floor.
+// Pressed against a wall and facing it, or on the ladder within the floor facing its side, the player's
+// hand holds the bomb partly inside the brick. Thrown, dropped or thrown from the ladder there, the bomb
+// stays out of the brick and in the room, is paid for once and blasts at the end of its fuse.
+TEST_F(PlayerScene, ABombThrownAgainstAWallStaysOutOfItUntilItBlasts)
+{
+	enum class Stand
+	{
+		Floor,
+		Crouched,
+		Ladder
+	};
+	const struct
+	{
+		const char* Name;
+		Stand How;
+		float X;
+		bool Right;
+	} cases[] = {
+	    {"on the upper floor against the room's right wall", Stand::Floor, 228.0f, true},
+	    {"on the upper floor against the pillar, facing left", Stand::Floor, 152.0f, false},
+	    {"crouched against the room's right wall: a drop", Stand::Crouched, 228.0f, true},
+	    {"on the ladder where it passes the floor, facing the brick on the right", Stand::Ladder, 0.0f, true},
+	    {"on the ladder where it passes the floor, facing the brick on the left", Stand::Ladder, 0.0f, false},
+	};
+	const NVec3 bombHalf(4.0f, 4.0f, 0.0f);
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.Name);
+		Player* player = StartGeneratedLevel(0x6b22562eu);
+		ASSERT_NE(player, nullptr);
+		EnterRoom(NPoint(5, 0));
+		Step(4);
+		ASSERT_EQ(Cell(30, 5), TT_Solid) << "the inn's layout";
+		ASSERT_EQ(Cell(14, 5), TT_Solid);
+		ASSERT_EQ(Cell(22, 11), TT_Solid);
+		ASSERT_EQ(Cell(23, 11), TT_Ladder);
+		ASSERT_EQ(Cell(25, 11), TT_Solid);
+		NSpatialComponent* body = player->GetComponent<NSpatialComponent>();
+		NFacingComponent* facing = player->GetComponent<NFacingComponent>();
+		ClimbComponent* climb = player->GetComponent<ClimbComponent>();
+		ASSERT_TRUE(body != nullptr && facing != nullptr && climb != nullptr);
+
+		if (c.How == Stand::Ladder)
+		{
+			// Onto the ladder's foot, then up it until the body is within the floor, held still there.
+			body->Game_Curr.Position = NVec3(23 * 8.0f + 4.0f, 21 * 8.0f, 0.0f);
+			body->Game_Curr.Velocity = NVec3();
+			body->Init();
+			Step(16);
+			Set("Enter", 1.0f);
+			for (int i = 0; i < 256 && At(player).y > 100.0f; ++i)
+				Step();
+			Set("Enter", 0.0f);
+			Step(2);
+			ASSERT_TRUE(climb->IsClimbing()) << "on the ladder";
+			facing->Facing = c.Right ? NFacingComponent::Facing_Right : NFacingComponent::Facing_Left;
+		}
+		else
+		{
+			// Onto the upper floor, then walked into the wall until it stops the player.
+			body->Game_Curr.Position = NVec3(c.X, 72.0f, 0.0f);
+			body->Game_Curr.Velocity = NVec3();
+			body->Init();
+			Step(16);
+			const char* toward = c.Right ? "MoveRight" : "MoveLeft";
+			Set(toward, 1.0f);
+			float before = -1.0f;
+			for (int i = 0; i < 128 && At(player).x != before; ++i)
+			{
+				before = At(player).x;
+				Step(4);
+			}
+			Set(toward, 0.0f);
+			if (c.How == Stand::Crouched)
+				Set("JumpDown", 1.0f);
+			Step(4);
+		}
+		// The hand of the throw ("Throw" and "AIR_Throw") or of the drop, mirrored when facing left.
+		const NVec3 hand = c.How == Stand::Crouched ? NVec3(6.0f, 4.0f, 0.0f) : NVec3(8.0f, -4.0f, 0.0f);
+		const NVec3 held = At(player) + NVec3(c.Right ? hand.x : -hand.x, hand.y, 0.0f);
+		ASSERT_NE(BrickUnder(held, bombHalf), NPoint(-1, -1)) << "the hand's bomb would lie in the brick";
+		ASSERT_EQ(Built("XK_Bomb.ndd"), nullptr);
+		const int32_t bombs = Counter(player, "Bombs");
+		ASSERT_GT(bombs, 0);
+
+		NEntity* bomb = TapBombAndAwaitIt();
+		Set("JumpDown", 0.0f);
+		ASSERT_NE(bomb, nullptr) << "the throw's hand frame spawned the bomb";
+		EXPECT_EQ(Counter(player, "Bombs"), bombs - 1) << "paid for once";
+		NCollisionInterface* box = bomb->GetComponent<NCollisionComponent>()->GetActivePrimitive();
+		ASSERT_NE(box, nullptr);
+		const NHandle handle = bomb->GetHandle();
+		NVec3 last;
+		int steps = 0;
+		bool clear = true;
+		for (; steps < 128 && handle.Get() != nullptr && clear; ++steps)
+		{
+			// The bomb's box as the sweeps place it.
+			const NVec3 p = box->GetStandardPosition();
+			const NAABB area = box->GetStandardTraversalAABB(p, p, 0);
+			const NPoint brick = BrickUnder((area.Min + area.Max) * 0.5f, (area.Max - area.Min) * 0.5f);
+			clear = brick == NPoint(-1, -1);
+			EXPECT_TRUE(clear) << "step " << steps << ": the bomb at (" << p.x << ", " << p.y << ") overlaps cell ("
+			                   << brick.x << ", " << brick.y << ")";
+			last = At(bomb);
+			Step();
+		}
+		if (clear)
+		{
+			EXPECT_EQ(handle.Get(), nullptr) << "its fuse ended it";
+			EXPECT_GT(steps, 64) << "it lived out its fuse of 1.25 s (80 steps) less the throw's wait";
+			NEntity* blast = Built("XK_Bomb Blast.ndd");
+			ASSERT_NE(blast, nullptr) << "it blasted";
+			EXPECT_NEAR(At(blast).x, last.x, 4.0f) << "where it was last seen, give or take a step's fall";
+			EXPECT_NEAR(At(blast).y, last.y, 4.0f);
+		}
+		NewGame();
+	}
 }
 
 } // namespace
