@@ -45,6 +45,23 @@ const NHashedString& Tag(const char* text)
 	return *found;
 }
 
+// Why a gathered record is not built: an entity under its GUID is already among the view's pending
+// ones, a placed instance or a record queued before it; null when it is built. The recorder never
+// records a placed instance's GUID and keeps one record a GUID a room, so only a damaged save gets here.
+const char* AlreadyPending(uint32_t guid, const NUtilVector<EntityInstance>& instances,
+                           const NUtilVector<DynEntRecord>& records)
+{
+	if (guid == NGUIDComponent::NoGUID)
+		return nullptr;
+	for (uint32_t i = 0; i < instances.Count; ++i)
+		if (static_cast<uint32_t>(instances.Data[i].GUID) == guid)
+			return "the room already places";
+	for (uint32_t i = 0; i < records.Count; ++i)
+		if (records.Data[i].GUID == guid)
+			return "another record of the view already builds";
+	return nullptr;
+}
+
 // The game whose entity hooks run: only the one TavrinGame installs them, and it is the framework's
 // object while it lives.
 TavrinGame* HookedGame()
@@ -240,6 +257,10 @@ bool TavrinRooms::CompileRoom(NPoint room, bool earlyPass)
 
 	WorldComponent* wc = Game.GetWorldComponent();
 	DynEntRecComponent* records = Game.GetDynEntRecComponent();
+	// The view's records with their rooms' quarter cells, queued once every placed instance of the view
+	// is known.
+	NUtilVector<DynEntRecord> gathered;
+	NUtilVector<NPoint> gatheredCells;
 	for (int64_t x = view.left; x < view.right; ++x)
 	{
 		for (int64_t y = view.top; y < view.bottom; ++y)
@@ -255,9 +276,32 @@ bool TavrinRooms::CompileRoom(NPoint room, bool earlyPass)
 				guidQCells[static_cast<uint32_t>(inst.GUID)] = NPoint(inst.QuarterX, inst.QuarterY);
 			}
 			if (wc != nullptr && records != nullptr)
-				records->GatherDynamicEntitiesForSpawning(wc->CurLoc.Campaign, wc->CurLoc.Map, at, guidQCells,
-				                                          pendingDynEntRecords);
+			{
+				NUtilMap<NPoint, unsigned int> cells;
+				const uint32_t first = gathered.Count;
+				records->GatherDynamicEntitiesForSpawning(wc->CurLoc.Campaign, wc->CurLoc.Map, at, cells, gathered);
+				for (uint32_t i = first; i < gathered.Count; ++i)
+					gatheredCells.push(*cells(gathered.Data[i].GUID));
+			}
 		}
+	}
+	// One entity a GUID: a record under the GUID of an entity the view already builds is not built
+	// again, and leaves that entity's quarter cell as it is.
+	const char* mapName = wc != nullptr ? wc->CurLoc.Map.getString() : nullptr;
+	for (uint32_t i = 0; i < gathered.Count; ++i)
+	{
+		const DynEntRecord& record = gathered.Data[i];
+		if (const char* why = AlreadyPending(record.GUID, pendingInstances, pendingDynEntRecords))
+		{
+			NPoint from, half;
+			UnpackQCoords(gatheredCells.Data[i], from, half);
+			NLogDevErrorf("the saved room records of room (%d, %d) of map \"%s\" name GUID %08x, which %s; that "
+			              "record is not built",
+			              from.x, from.y, mapName != nullptr ? mapName : "", record.GUID, why);
+			continue;
+		}
+		pendingDynEntRecords.push(record);
+		guidQCells[record.GUID] = gatheredCells.Data[i];
 	}
 	CreatePendingEntities(earlyPass);
 	return true;

@@ -2,9 +2,10 @@
 
 #include "entity/NSerialResource.h"
 #include "base/QuarterCells.h"
+#include "core/NAscii.h"
+#include "core/NLog.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace
 {
@@ -44,6 +45,33 @@ NDefFileNode Named(int which)
 	return node;
 }
 
+bool Holds(const NUtilVector<DynEntRecord>& list, uint32_t guid)
+{
+	for (uint32_t i = 0; i < list.Count; ++i)
+		if (list.Data[i].GUID == guid)
+			return true;
+	return false;
+}
+
+// The GUID a record's text names: one to eight hexadecimal digits, as the save block writes it.
+// Anything else names no saved entity: "assign", a definition's request for a fresh GUID (which has
+// no saved state), an empty text, or digits among other characters.
+bool ReadRecordGUID(const char* text, uint32_t& guid)
+{
+	if (text == nullptr || *text == '\0')
+		return false;
+	uint32_t value = 0;
+	for (int digits = 0; *text != '\0'; ++text, ++digits)
+	{
+		const int digit = NAsciiHexValue(*text);
+		if (digit < 0 || digits == 8)
+			return false;
+		value = (value << 4) | static_cast<uint32_t>(digit);
+	}
+	guid = value;
+	return true;
+}
+
 } // namespace
 
 const NComponentTableRow DynEntRecComponent::CreationRow{&NComponentTableRow::Handle<DynEntRecComponent>,
@@ -61,10 +89,8 @@ void DynEntRecComponent::AddDynEntRecordForRoom(const NHashedString& campaign, c
                                                 const NPoint& room, const DynEntRecord& record)
 {
 	NUtilVector<DynEntRecord>& list = ListFor(campaign, map, room);
-	for (uint32_t i = 0; i < list.Count; ++i)
-		if (list.Data[i].GUID == record.GUID)
-			return;
-	list.push(record);
+	if (!Holds(list, record.GUID))
+		list.push(record);
 }
 
 void DynEntRecComponent::GatherDynamicEntitiesForSpawning(const NHashedString& campaign, const NHashedString& map,
@@ -93,6 +119,7 @@ void DynEntRecComponent::ApplyDefinitionData(const NDefFileNode& block, const NU
 {
 	NDefinedComponent::ApplyDefinitionData(block, strings, bFromSave);
 	NSerialResource* store = NSerialResource::GetInstance();
+	const char* source = bFromSave ? "the save's" : "the definition's";
 	for (NDefFileNodeIterator c = block.IterBegin(Name(N_Campaign)); c; c.Advance())
 	{
 		const NHashedString campaign(c.Get().GetKeyValue(Name(K_Name)).getString(), false);
@@ -106,11 +133,29 @@ void DynEntRecComponent::ApplyDefinitionData(const NDefFileNode& block, const NU
 				{
 					DynEntRecord record;
 					const char* guidText = e.Get().GetKeyValue(Name(K_GUID)).getString();
-					record.GUID = static_cast<uint32_t>(std::strtoul(guidText != nullptr ? guidText : "", nullptr, 16));
+					if (!ReadRecordGUID(guidText, record.GUID))
+					{
+						NLogDevErrorf("%s room records of room (%d, %d) of map \"%s\" of campaign \"%s\" name the GUID "
+						              "\"%s\", which no saved entity has; the record is dropped",
+						              source, room.x, room.y, TextOf(map), TextOf(campaign),
+						              guidText != nullptr ? guidText : "");
+						continue;
+					}
+					if (store == nullptr || !store->HasSerialData(record.GUID, gNullStr))
+						continue;
+					// One record a GUID in a room, as the recorder keeps them: a room rebuilds an entity
+					// once per record.
+					NUtilVector<DynEntRecord>& list = ListFor(campaign, map, room);
+					if (Holds(list, record.GUID))
+					{
+						NLogDevErrorf("%s room records of room (%d, %d) of map \"%s\" of campaign \"%s\" name GUID "
+						              "%08x more than once; the first record stands",
+						              source, room.x, room.y, TextOf(map), TextOf(campaign), record.GUID);
+						continue;
+					}
 					for (NDefFileNodeIterator d = e.Get().IterBegin(Name(N_DefFile)); d; d.Advance())
 						record.DefFiles.push(NHashedString(d.Get().GetKeyValue(Name(N_DefFile)).getString(), false));
-					if (store != nullptr && store->HasSerialData(record.GUID, gNullStr))
-						ListFor(campaign, map, room).push(record);
+					list.push(record);
 				}
 			}
 		}

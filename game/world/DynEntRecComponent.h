@@ -42,7 +42,10 @@ public:
 	// Empties the whole store.
 	void ClearAllRecords();
 
-	// Appends the block's records whose GUID has a package in the live data set (no duplicate check).
+	// Appends the block's records whose GUID has a package in the live data set, one a GUID in a room
+	// as AddDynEntRecordForRoom keeps them: a record whose GUID the room's list already holds, or whose
+	// GUID text is not one to eight hexadecimal digits (such as "assign"), is dropped with a
+	// "Dev Error: " line naming the block's source (the save or the definition) and the GUID.
 	void ApplyDefinitionData(const NDefFileNode& block, const NUtilVector<NString>& strings, bool bFromSave) override;
 	// "DynEntRec".
 	NHashedString GetSerialDataTag() override;

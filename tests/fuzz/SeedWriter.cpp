@@ -101,6 +101,49 @@ bool WriteSaveFile()
 	return bOk;
 }
 
+// A save whose world package holds a place and the room records of that room, as the restore target
+// reads it: room (1, 0) of "City" names one GUID twice, "assign" twice and a GUID without a package.
+bool WriteRoomRecordsSave()
+{
+	NSerialResource* store = NSerialResource::GetInstance();
+	auto node = [](const char* name, std::initializer_list<std::pair<const char*, const char*>> keys)
+	{
+		NDefFileNode out;
+		out.Name = NHashedString(name, false);
+		for (const auto& key : keys)
+			out.SetKeyValue(NHashedString(key.first, false), key.second);
+		return out;
+	};
+	NDefFileNode world = node("World", {});
+	world.AddChild(
+	    node("EZNode",
+	         {{"NextLoc.Campaign", "XP"}, {"NextLoc.Map", "City"}, {"NextLoc.Room.x", "1"}, {"NextLoc.Room.y", "0"}}));
+	NDefFileNode room = node("Room", {{"X", "1"}, {"Y", "0"}});
+	for (const char* guid : {"c0000000", "c0000000", "assign", "assign", "c0000002"})
+	{
+		NDefFileNode record = node("DynEnt", {{"GUID", guid}});
+		record.AddChild(node("DefFile", {{"DefFile", "Moth.ndd"}}));
+		room.AddChild(record);
+	}
+	NDefFileNode map = node("Map", {{"Name", "City"}});
+	map.AddChild(room);
+	NDefFileNode campaign = node("Campaign", {{"Name", "XP"}});
+	campaign.AddChild(map);
+	NDefFileNode records = node("DynEntRec", {});
+	records.AddChild(campaign);
+	NSerialDataPackage package;
+	package.TopNode.AddChild(world);
+	package.TopNode.AddChild(records);
+	store->SetSerialData(0x80000002u, package, gNullStr);
+	store->SetSerialData(0xC0000000u, NSerialDataPackage(), gNullStr);
+	const std::string path = Corpus + "/fuzz_saverestore/room-records.nsd";
+	const bool bOk = store->SaveToDisk(path.c_str());
+	NSerialResource::DestroyInstance();
+	if (!bOk)
+		std::fprintf(stderr, "tavrin_fuzz_seeds: cannot write %s\n", path.c_str());
+	return bOk;
+}
+
 // A profile's default save as the end of a run writes it: the player's, the world's and the session
 // event entity's packages in "set_persistent_metadata", by a build new enough to be summarised.
 class SummaryBuild final : public NSaveBuildHost
@@ -232,6 +275,8 @@ int main(int argc, char** argv)
 	bOk = WriteText("fuzz_collisionm3d", "square", CollisionMesh()) && bOk;
 	if (std::filesystem::is_directory(Corpus + "/fuzz_savesummary"))
 		bOk = WriteSummarySave() && bOk;
+	if (std::filesystem::is_directory(Corpus + "/fuzz_saverestore"))
+		bOk = WriteRoomRecordsSave() && bOk;
 	bOk = WriteText("fuzz_pcstune", "scale", "T120 L8 O4 CDEFGAB>C") && bOk;
 	bOk = WriteText("fuzz_pcstune", "dotted", "MFT200L4CC#D.D#P8<B-") && bOk;
 	// A patch list, as the patcher reads it (its target exists where the patcher is built).

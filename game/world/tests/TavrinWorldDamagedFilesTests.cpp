@@ -1,14 +1,20 @@
 // Damaged copies of the four tile files, each read by its loader: no crash, no hang, nothing read past
-// the copy, and nothing made larger than the copy's bytes could describe.
+// the copy, and nothing made larger than the copy's bytes could describe. Damaged copies of a save
+// whose room records the world entity reads.
 #include "world/TavrinWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
 #include "TileFixtures.h"
 #include "data/NDefMgr.h"
 #include "data/NStreamMgr.h"
+#include "entity/NSerialResource.h"
+#include "world/DynEntRecComponent.h"
+#include "world/tests/RoomRecordsBlocks.h"
 #include "support/LogCapture.h"
 #include "support/Mutations.h"
 #include "support/TestSupport.h"
@@ -155,3 +161,81 @@ TEST_F(TileDamagedFilesTest, CellsOffTheTileSheetShowTheFallbackCell)
 }
 
 } // namespace
+
+namespace
+{
+
+// A save whose world package (GUID 80000002) holds the records of rooms (0, 0) and (-1, 2) of "City",
+// each naming c0000000 twice, and packages for each recorded GUID.
+std::string RoomRecordsSave(const testsupport::TempDir& dir)
+{
+	using roomrecords::Record;
+	NSerialResource* store = NSerialResource::GetInstance();
+	std::vector<roomrecords::Room> rooms;
+	for (const NPoint at : {NPoint(0, 0), NPoint(-1, 2)})
+		rooms.push_back({at.x,
+		                 at.y,
+		                 {Record("c0000000", "Moth.ndd"), Record("c0000001", "Moth.ndd"),
+		                  Record("80010003", "Moth.ndd"), Record("c0000000", "Moth.ndd")}});
+	NSerialDataPackage world;
+	world.TopNode.AddChild(roomrecords::Block("XP", "City", rooms));
+	store->SetSerialData(0x80000002u, world, gNullStr);
+	// A package with no block is not written; each creature's holds its health.
+	NSerialDataPackage creature;
+	creature.TopNode.AddChild(roomrecords::Node("Health", {{"Value", "3"}}));
+	for (uint32_t guid : {0xc0000000u, 0xc0000001u, 0x80010003u})
+		store->SetSerialData(guid, creature, gNullStr);
+	const std::string path = dir.File("packages.nsd");
+	const bool bSaved = store->SaveToDisk(path.c_str());
+	NSerialResource::DestroyInstance();
+	return bSaved ? testsupport::ReadFile(path) : std::string();
+}
+
+} // namespace
+
+// Whatever a damaged save's packages hold, every room's records name each GUID once, and only GUIDs
+// whose package the save holds.
+TEST_F(TileDamagedFilesTest, DamagedSavesGiveRoomRecordsOfOneGUIDEach)
+{
+	const std::string original = RoomRecordsSave(Dir);
+	ASSERT_GT(original.size(), 64u);
+	{
+		// The undamaged save keeps three records a room.
+		NSerialResource* store = NSerialResource::GetInstance();
+		store->LoadFromDisk(Dir.Write("whole.nsd", original).c_str(), nullptr);
+		DynEntRecComponent records(EEnforcement_None);
+		records.LoadFromSerialData(store->GetSerialData(0x80000002u, nullptr, gNullStr));
+		NUtilVector<DynEntRecord> gathered;
+		NUtilMap<NPoint, unsigned int> cells;
+		records.GatherDynamicEntitiesForSpawning(NHashedString("XP", false), NHashedString("City", false),
+		                                         NPoint(-1, 2), cells, gathered);
+		EXPECT_EQ(gathered.Count, 3u);
+		NSerialResource::DestroyInstance();
+	}
+	int index = 0;
+	for (const testsupport::Mutation& m : testsupport::Mutations(original, 385))
+	{
+		SCOPED_TRACE(m.What);
+		const std::string path = Dir.Write("damaged" + std::to_string(index++) + ".nsd", m.Bytes);
+		NSerialResource* store = NSerialResource::GetInstance();
+		store->LoadFromDisk(path.c_str(), nullptr);
+		DynEntRecComponent records(EEnforcement_None);
+		const NSerialDataSet live = store->GetDataSet(gNullStr);
+		for (NUtilMapIter<NSerialDataPackage, unsigned int> p(live.Packages); p.IsValid(); p.next())
+			records.LoadFromSerialData(p.GetValue());
+		for (NUtilMapIter c(records.Records); c.IsValid(); c.next())
+			for (NUtilMapIter mp(c.GetValue()); mp.IsValid(); mp.next())
+				for (NUtilMapIter x(mp.GetValue()); x.IsValid(); x.next())
+					for (NUtilMapIter y(x.GetValue()); y.IsValid(); y.next())
+					{
+						std::set<uint32_t> seen;
+						const NUtilVector<DynEntRecord>& list = y.GetValue();
+						for (uint32_t i = 0; i < list.Count; ++i)
+						{
+							EXPECT_TRUE(seen.insert(list.Data[i].GUID).second) << std::hex << list.Data[i].GUID;
+							EXPECT_TRUE(store->HasSerialData(list.Data[i].GUID, gNullStr));
+						}
+					}
+		NSerialResource::DestroyInstance();
+	}
+}

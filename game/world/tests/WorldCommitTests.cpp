@@ -6,6 +6,7 @@
 #include "world/EventLockComponent.h"
 #include "world/TavrinWorld.h"
 #include "world/tests/FakeWorldOnlyHost.h"
+#include "world/tests/RoomRecordsBlocks.h"
 #include "world/WorldComponent.h"
 #include "support/LogCapture.h"
 
@@ -15,6 +16,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -603,18 +605,91 @@ TEST(DynEntRecords, AddGatherSaveAndLoad)
 	ASSERT_EQ(second.Children.Count, 1u);
 	EXPECT_EQ(second.Children.Data[0].Children.Count, 1u);
 
-	// Loading keeps only GUIDs with a live package, and appends without a duplicate check.
+	// Loading keeps only GUIDs with a live package, and a room's GUID once: the same block read twice
+	// adds nothing the second time.
 	NSerialResource::GetInstance()->SetSerialData(0x80010000u, NSerialDataPackage(), gNullStr);
 	DynEntRecComponent loaded(EEnforcement_None);
 	loaded.ApplyDefinitionData(block, strings, true);
 	loaded.ApplyDefinitionData(block, strings, true);
 	NUtilVector<DynEntRecord> got;
 	loaded.GatherDynamicEntitiesForSpawning(xp, city, NPoint(4, 5), cells, got);
-	EXPECT_EQ(got.Count, 2u);
+	EXPECT_EQ(got.Count, 1u);
 	got.clear();
 	loaded.GatherDynamicEntitiesForSpawning(xp, other, NPoint(-2, 0), cells, got);
 	EXPECT_EQ(got.Count, 0u);
 	NSerialResource::DestroyInstance();
+}
+
+// A damaged save names a GUID more than once in a room: the first record stands, each later one is
+// dropped with one line naming the save and the GUID, and the room's other records stay. "assign" (the
+// definitions' word for a fresh GUID) names no saved entity: neither the 0xa strtoul would read from it
+// nor the 0xa00000 atox would make of it becomes a record.
+TEST(DynEntRecords, ADamagedSaveKeepsOneRecordAGUIDInARoom)
+{
+	struct Case
+	{
+		const char* what;
+		std::vector<std::string> guids; // the records in order; record i names "Def<i>.ndd"
+		std::vector<std::pair<uint32_t, std::string>> kept;
+		size_t errors;                     // "Dev Error: " lines
+		std::vector<std::string> reported; // each in the log
+	};
+	const std::string room = "Dev Error: the save's room records of room (3, 5) of map \"City\" of campaign \"XP\" ";
+	std::vector<std::string> copies(64, "c0000000");
+	copies.push_back("c0000001");
+	const Case cases[] = {
+	    {"two records of one GUID",
+	     {"c0000000", "c0000001", "c0000000"},
+	     {{0xc0000000u, "Def0.ndd"}, {0xc0000001u, "Def1.ndd"}},
+	     1,
+	     {room + "name GUID c0000000 more than once"}},
+	    {"64 copies",
+	     copies,
+	     {{0xc0000000u, "Def0.ndd"}, {0xc0000001u, "Def64.ndd"}},
+	     63,
+	     {room + "name GUID c0000000 more than once"}},
+	    {"upper-case digits name the same GUID",
+	     {"C0000000", "c0000000"},
+	     {{0xc0000000u, "Def0.ndd"}},
+	     1,
+	     {room + "name GUID c0000000 more than once"}},
+	    {"the text assign twice",
+	     {"assign", "c0000001", "ASSIGN"},
+	     {{0xc0000001u, "Def1.ndd"}},
+	     2,
+	     {room + "name the GUID \"assign\"", room + "name the GUID \"ASSIGN\""}},
+	};
+	const NHashedString xp("XP", false), city("City", false);
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		NSerialResource* store = NSerialResource::GetInstance();
+		for (uint32_t guid : {0xc0000000u, 0xc0000001u, 0xau, 0xa00000u})
+			store->SetSerialData(guid, NSerialDataPackage(), gNullStr);
+		std::vector<NDefFileNode> records;
+		for (size_t i = 0; i < c.guids.size(); ++i)
+			records.push_back(roomrecords::Record(c.guids[i], "Def" + std::to_string(i) + ".ndd"));
+		DynEntRecComponent loaded(EEnforcement_None);
+		std::string text;
+		{
+			testsupport::NLogCapture log;
+			loaded.ApplyDefinitionData(roomrecords::Block("XP", "City", {{3, 5, records}}), NUtilVector<NString>(),
+			                           true);
+			text = log.Text();
+		}
+		NUtilMap<NPoint, unsigned int> cells;
+		NUtilVector<DynEntRecord> got;
+		loaded.GatherDynamicEntitiesForSpawning(xp, city, NPoint(3, 5), cells, got);
+		std::vector<std::pair<uint32_t, std::string>> kept;
+		for (uint32_t i = 0; i < got.Count; ++i)
+			kept.emplace_back(got.Data[i].GUID,
+			                  got.Data[i].DefFiles.Count == 1 ? got.Data[i].DefFiles.Data[0].getString() : "");
+		EXPECT_EQ(kept, c.kept);
+		EXPECT_EQ(roomrecords::CountOf(text, "Dev Error: "), c.errors) << text;
+		for (const std::string& line : c.reported)
+			EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+		NSerialResource::DestroyInstance();
+	}
 }
 
 // The world's queries answer from the game's live world entity and tile world: the event lock on the

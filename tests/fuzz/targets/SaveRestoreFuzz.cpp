@@ -1,10 +1,11 @@
 // A save file restored into a running world: the fuzzed "packages.nsd" is read into the save store,
-// the saved world block and the saved physics block reach the world entity (its world component) and a
-// player-like actor (spatial, collision, physics) through the entity factory's restore, the world
-// component commits the restored place over a generated three-by-two-room map, and the actor then takes
-// thirty fixed steps over the rooms' tile collision. A save whose player package holds no physics block
-// but a crawl block restores that package instead: the follow camera, crawl and teleport blocks then
-// reach the actor, which crawls (its camera following) through the same steps.
+// the saved world block, room records block and physics block reach the world entity (its world and
+// room record components) and a player-like actor (spatial, collision, physics) through the entity
+// factory's restore, the world component commits the restored place over a generated three-by-two-room
+// map, whose room compilation gathers the room's records, and the actor then takes thirty fixed steps
+// over the rooms' tile collision; the records left are written back as the next save writes them. A save whose player
+// package holds no physics block but a crawl block restores that package instead: the follow camera, crawl and teleport
+// blocks then reach the actor, which crawls (its camera following) through the same steps.
 //
 // The world, its rooms' tiles, the tile collision, the actor's definition and the game's stand-in are
 // made once per process; per input only the two entities are built, restored and destroyed, and the
@@ -36,6 +37,7 @@
 #include "player/TavrinEntity.h"
 #include "render/NCamera.h"
 #include "world/CollisionDynamic.h"
+#include "world/DynEntRecComponent.h"
 #include "world/TavrinWorld.h"
 #include "world/WorldComponent.h"
 #include "player/tests/FakePlayerHost.h"
@@ -155,7 +157,8 @@ void GenerateMap(ProcGenDetails&, ProcGenStats*, ProcGenEditorHints*)
 }
 
 // The game as the commit sees it: the map is the one laid out above, the generator's steps are the
-// two functions above, and a room compilation takes the room as the region being played.
+// two functions above, and a room compilation takes the room as the region being played and gathers
+// its records.
 class FuzzGame : public FakeWorldHost
 {
 public:
@@ -171,8 +174,16 @@ public:
 	bool CompileRoom(NPoint room, bool) override
 	{
 		World->CurrentRect = RECT{room.x, room.y, room.x + 1, room.y + 1};
+		if (Records != nullptr && Component != nullptr)
+		{
+			NUtilMap<NPoint, unsigned int> cells;
+			NUtilVector<DynEntRecord> gathered;
+			Records->GatherDynamicEntitiesForSpawning(Component->CurLoc.Campaign, Component->CurLoc.Map, room, cells,
+			                                          gathered);
+		}
 		return true;
 	}
+	DynEntRecComponent* Records = nullptr;
 };
 
 struct Setup
@@ -253,6 +264,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	std::unique_ptr<NEntity> worldEntity(new NEntity(EEnforcement_None));
 	worldEntity->AddComponent<NGUIDComponent>()->SetGUID(SavedGUIDWith(*store, "World"));
 	setup.Game.Component = static_cast<WorldComponent*>(WorldComponent::CreationRow.Make(worldEntity.get()));
+	setup.Game.Records = static_cast<DynEntRecComponent*>(DynEntRecComponent::CreationRow.Make(worldEntity.get()));
 	NEntityFactory::PostBuildEntity(worldEntity.get(), NUtilVector<NHashedString>(), NHandle());
 
 	// The actor: built from its definition, restored from the saved physics (and spatial) blocks.
@@ -282,6 +294,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 			camera->Update(dt);
 	}
 	actor.reset();
+	NDefFileNode records;
+	NUtilVector<NString> strings;
+	setup.Game.Records->CollateSerialData(records, strings);
+	setup.Game.Records = nullptr;
 	setup.Game.Component = nullptr;
 	worldEntity.reset();
 	NTickableManager::DestroyInstance();
