@@ -305,8 +305,7 @@ void TavrinCommands::CC_ForceRebuild(NUtilVector<char*>& words, void* userData)
 	TavrinGame* game = TavrinGame::GetInstance();
 	game->ReloadTearDown();
 	CC_ForceLoad(words, userData);
-	if (game->worldEntity != nullptr)
-		NEntityFactory::PostBuildEntity(game->worldEntity, NUtilVector<NHashedString>(), NHandle());
+	game->RebuildFromLoadedSave();
 }
 
 // ---- Audio ----
@@ -408,8 +407,7 @@ void TavrinCommands::CC_Attract(NUtilVector<char*>& words, void*)
 		recorder->LoadFromDisk(path.getString() != nullptr ? path.getString() : "");
 		game->ReloadTearDown();
 		store->Load(profile, SavedGame(profile, saveName));
-		if (game->worldEntity != nullptr)
-			NEntityFactory::PostBuildEntity(game->worldEntity, NUtilVector<NHashedString>(), NHandle());
+		game->RebuildFromLoadedSave();
 		recorder->TogglePlayback();
 		game->replays.attractName = NString(words.Data[2]);
 		game->replays.attractEndLogged = false;

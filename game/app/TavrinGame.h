@@ -431,6 +431,10 @@ public:
 	// Before a save is loaded into the running game: the dynamic entities, the room records, the tile
 	// data, the player and the session entities go, and the world component is cleared.
 	void ReloadTearDown();
+	// After a save was loaded into the torn-down game: the world entity's components read it back (the
+	// world component rebuilds the saved location) and the rest of the room's entities are built, as at
+	// the end of a room change. Nothing without a world entity.
+	void RebuildFromLoadedSave();
 
 	// ---- Console commands and command line (TavrinCommands) ----
 

@@ -100,6 +100,16 @@ void TavrinGame::ReloadTearDown()
 		wc->Clear();
 }
 
+void TavrinGame::RebuildFromLoadedSave()
+{
+	if (worldEntity == nullptr)
+		return;
+	NEntityFactory::PostBuildEntity(worldEntity, NUtilVector<NHashedString>(), NHandle());
+	// The post-load compiles the room's early entities only: without this the room's creatures and
+	// keepers (and the region's spawning) would wait for the next room change.
+	rooms.CreatePendingEntities(false);
+}
+
 void TavrinGame::DoQuickSave()
 {
 	TavrinGame* game = GetInstance();
@@ -114,8 +124,7 @@ void TavrinGame::DoQuickLoad()
 	ReloadTearDown();
 	const NPlayerProfile profile(saveProfile);
 	NSerialResource::GetInstance()->Load(profile, QuickSaveOf(profile));
-	if (worldEntity != nullptr)
-		NEntityFactory::PostBuildEntity(worldEntity, NUtilVector<NHashedString>(), NHandle());
+	RebuildFromLoadedSave();
 }
 
 // ---- Title screen, new game, end and quit ----

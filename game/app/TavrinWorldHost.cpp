@@ -5,6 +5,7 @@
 #include "components/NEntityFactory.h"
 #include "components/NGUIDComponent.h"
 #include "core/NEntity.h"
+#include "core/NMersenne.h"
 #include "core/NTickableManager.h"
 #include "physics/NSpatialComponent.h"
 #include "player/PlayerBase.h"
@@ -53,6 +54,24 @@ bool TavrinWorldHost::PlacePlayerAtCheckpoint(NHandle checkpoint)
 NString TavrinWorldHost::GetCampaignPrefix()
 {
 	return Game.campaignPrefix;
+}
+
+bool TavrinWorldHost::GetGenerationStreamPosition(uint32_t& seed, int32_t& regenerations, int32_t& index)
+{
+	const NMersenne* stream = Game.generationHost.GetGenerationStream();
+	if (stream == nullptr)
+		return false;
+	stream->GetInitializers(seed, regenerations, index);
+	return true;
+}
+
+bool TavrinWorldHost::SetGenerationStreamPosition(uint32_t seed, int32_t regenerations, int32_t index)
+{
+	NMersenne* stream = Game.generationHost.GetGenerationStream();
+	if (stream == nullptr)
+		return false;
+	*stream = NMersenne(seed, regenerations, index);
+	return true;
 }
 
 void TavrinWorldHost::OnBlockDestroyed(const NVec2& centre, uint8_t type)

@@ -1,7 +1,9 @@
 #include "world/WorldComponent.h"
 
+#include "components/NRNGComponent.h"
 #include "core/NEntity.h"
 #include "core/NLog.h"
+#include "core/NMersenne.h"
 #include "world/EventLockComponent.h"
 #include "world/TavrinWorld.h"
 #include "base/GameHost.h"
@@ -16,11 +18,26 @@ namespace
 const NHashedString& Key(int which)
 {
 	static const NHashedString keys[] = {
-	    NHashedString("NextLoc.Campaign", false),   NHashedString("NextLoc.Map", false),
-	    NHashedString("NextLoc.Room.x", false),     NHashedString("NextLoc.Room.y", false),
-	    NHashedString("NextLoc.Checkpoint", false), NHashedString("bAddRoomChangeFlagToNextCommit", false),
-	    NHashedString("SessionMapIndex", false),
+	    NHashedString("NextLoc.Campaign", false),        NHashedString("NextLoc.Map", false),
+	    NHashedString("NextLoc.Room.x", false),          NHashedString("NextLoc.Room.y", false),
+	    NHashedString("NextLoc.Checkpoint", false),      NHashedString("bAddRoomChangeFlagToNextCommit", false),
+	    NHashedString("SessionMapIndex", false),         NHashedString("MapStream.Seed", false),
+	    NHashedString("MapStream.Regenerations", false), NHashedString("MapStream.Index", false),
 	};
+	return keys[which];
+}
+
+const NHashedString& SpawnedRegionName()
+{
+	static const NHashedString name("SpawnedRegion", false);
+	return name;
+}
+
+// The keys of a "SpawnedRegion" child: its rectangle in rooms.
+const NHashedString& RectKey(int which)
+{
+	static const NHashedString keys[] = {NHashedString("x0", false), NHashedString("y0", false),
+	                                     NHashedString("x1", false), NHashedString("y1", false)};
 	return keys[which];
 }
 
@@ -149,6 +166,8 @@ void WorldComponent::Clear()
 	CurLoc = WorldLocation();
 	NextLoc = WorldLocation();
 	DestRec.clear();
+	// The stream position describes the map now gone.
+	bHasMapStream = false;
 }
 
 bool WorldComponent::CommitPending(const NString&, LoadFlags flags)
@@ -211,6 +230,9 @@ bool WorldComponent::GenerateOnce(ProcGenEditorHints* hints, bool roomChange)
 	}
 	const uint32_t index = static_cast<uint32_t>(world->SessionMapIndex) % count;
 	ProcGenDetails& record = world->SessionDetails.Data[index];
+	// Where this map's draws begin: saved, it lets a reload draw the same map again.
+	bHasMapStream = Host() != nullptr &&
+	                Host()->GetGenerationStreamPosition(MapStream.Seed, MapStream.Regenerations, MapStream.Index);
 	if (Host() != nullptr)
 		Host()->ProcGenMap(record, nullptr, hints);
 	// A refused map is left unfinished: the caller ends the run with the refusal's message.
@@ -294,11 +316,8 @@ void WorldComponent::Generate(const LoadFlags& flags, bool planWithHints)
 	ApplyDestructionRecordsForCurrentMap();
 }
 
-void WorldComponent::PostLoad(NHandle handle, bool bHadPackage)
+void WorldComponent::RestoreSessionMapIndex()
 {
-	NSerialComponent::PostLoad(handle, bHadPackage);
-	const bool roomChange = bAddRoomChangeFlagToNextCommit;
-	bAddRoomChangeFlagToNextCommit = false;
 	// Without a planned session there is no map to pick: a new session starts at its first map anyway.
 	if (bHasSavedSessionMapIndex && World() != nullptr && World()->SessionDetails.Count > 0)
 	{
@@ -313,11 +332,23 @@ void WorldComponent::PostLoad(NHandle handle, bool bHadPackage)
 			              SavedSessionMapIndex, count);
 	}
 	bHasSavedSessionMapIndex = false;
+}
+
+void WorldComponent::PostLoad(NHandle handle, bool bHadPackage)
+{
+	NSerialComponent::PostLoad(handle, bHadPackage);
+	const bool roomChange = bAddRoomChangeFlagToNextCommit;
+	bAddRoomChangeFlagToNextCommit = false;
+	const bool savedStream = bHasSavedMapStream;
+	bHasSavedMapStream = false;
+	const NUtilVector<RECT> spawned = SavedSpawnedRegions;
+	SavedSpawnedRegions.clear();
 	const bool campaignChanged = NextLoc.Campaign != CurLoc.Campaign;
 	const bool mapChanged = campaignChanged || NextLoc.Map != CurLoc.Map;
 
 	if (!mapChanged && NextLoc.Room == CurLoc.Room)
 	{
+		RestoreSessionMapIndex();
 		CurLoc = NextLoc;
 	}
 	else
@@ -328,6 +359,13 @@ void WorldComponent::PostLoad(NHandle handle, bool bHadPackage)
 		if (campaignChanged && Host() != nullptr)
 			Host()->SelectCampaign(NString(TextOf(CurLoc.Campaign)));
 		TavrinWorld* world = World();
+		// The campaign selection has just built the session entities again from the save, so the
+		// generator's stream starts where the run's own planning started: planned again, the session is
+		// the one saved (the session list held now may be another run's, or none).
+		const bool replay = savedStream && mapChanged && campaignChanged && world != nullptr && Host() != nullptr;
+		if (replay)
+			Host()->ProcGenSession(world->SessionDetails, nullptr, nullptr);
+		RestoreSessionMapIndex();
 		if (mapChanged && world != nullptr && world->SessionDetails.Count == 0)
 			NLogDevErrorf("no session map to generate; the map is left as it is.");
 		else if (mapChanged && world != nullptr)
@@ -340,8 +378,15 @@ void WorldComponent::PostLoad(NHandle handle, bool bHadPackage)
 			if (Host() != nullptr)
 				Host()->LoadMap(NString(TextOf(CurLoc.Map)));
 			world->ResetForNewProcGen();
+			if (replay &&
+			    !Host()->SetGenerationStreamPosition(MapStream.Seed, MapStream.Regenerations, MapStream.Index))
+				NLogDevErrorf("the game has no generation stream; the saved map \"%s\" is generated anew.",
+				              TextOf(CurLoc.Map));
 			if (GenerateOnce(nullptr, roomChange))
+			{
 				ApplyDestructionRecordsForCurrentMap();
+				MarkRegionsSpawned(spawned);
+			}
 		}
 		KeepRoomOnMap();
 		if (Host() != nullptr)
@@ -350,6 +395,25 @@ void WorldComponent::PostLoad(NHandle handle, bool bHadPackage)
 
 	if (Host() != nullptr && Host()->PlacePlayerAtCheckpoint(CurLoc.Checkpoint))
 		NextLoc.Checkpoint = NHandle();
+}
+
+void WorldComponent::MarkRegionsSpawned(const NUtilVector<RECT>& spawned)
+{
+	TavrinWorld* world = World();
+	if (world == nullptr)
+		return;
+	// The entities those regions spawned come back from the dynamic-entity records; spawned again they
+	// would stand beside them.
+	for (uint32_t s = 0; s < spawned.Count; ++s)
+	{
+		const RECT& rect = spawned.Data[s];
+		for (uint32_t i = 0; i < world->GeneratedRegions.Count; ++i)
+		{
+			ScrollRegion& region = world->GeneratedRegions.Data[i];
+			if (region.x0 == rect.left && region.y0 == rect.top && region.x1 == rect.right && region.y1 == rect.bottom)
+				region.regionFlag = 1;
+		}
+	}
 }
 
 void WorldComponent::KeepRoomOnMap()
@@ -408,6 +472,53 @@ void WorldComponent::ApplyDefinitionData(const NDefFileNode& block, const NUtilV
 		SavedSessionMapIndex = value;
 		bHasSavedSessionMapIndex = true;
 	}
+	// The stream position counts only whole: a part of it would generate some other map.
+	int seed = 0;
+	int regenerations = 0;
+	int index = 0;
+	const bool hasSeed = DoEZLoad(block, Key(7), seed);
+	const bool hasRegenerations = DoEZLoad(block, Key(8), regenerations);
+	const bool hasIndex = DoEZLoad(block, Key(9), index);
+	if (hasSeed && hasRegenerations && hasIndex)
+	{
+		// A damaged count would replay the stream for hours; an index past the state means nothing.
+		if (regenerations < 0 || regenerations > NRNGComponent::MaxSavedSets)
+			NLogDevErrorf("the saved map stream's regenerations %d are not from 0 to %d; the map is generated anew.",
+			              regenerations, NRNGComponent::MaxSavedSets);
+		else if (index < 0 || index >= NMersenne::StateSize)
+			NLogDevErrorf("the saved map stream's index %d is not from 0 to %d; the map is generated anew.", index,
+			              NMersenne::StateSize - 1);
+		else
+		{
+			MapStream.Seed = static_cast<uint32_t>(seed);
+			MapStream.Regenerations = regenerations;
+			MapStream.Index = index;
+			bHasMapStream = true;
+			bHasSavedMapStream = true;
+		}
+	}
+	else if (hasSeed || hasRegenerations || hasIndex)
+		NLogDevErrorf("the saved map stream lacks its %s; the map is generated anew.",
+		              !hasSeed ? "seed" : (!hasRegenerations ? "regenerations" : "index"));
+
+	for (uint32_t i = 0; i < block.Children.Count; ++i)
+	{
+		const NDefFileNode& spawned = block.Children.Data[i];
+		if (spawned.Name != SpawnedRegionName())
+			continue;
+		RECT rect;
+		int32_t* const sides[] = {&rect.left, &rect.top, &rect.right, &rect.bottom};
+		bool whole = true;
+		for (int k = 0; k < 4; ++k)
+		{
+			int side = 0;
+			whole = DoEZLoad(spawned, RectKey(k), side) && whole;
+			*sides[k] = side;
+		}
+		// A rectangle without all four sides names no region.
+		if (whole)
+			SavedSpawnedRegions.push(rect);
+	}
 
 	for (uint32_t i = 0; i < block.Children.Count; ++i)
 	{
@@ -452,6 +563,26 @@ void WorldComponent::CollateSerialData(NDefFileNode& block, NUtilVector<NString>
 	DoEZSave(block, Key(5), bAddRoomChangeFlagToNextCommit);
 	if (const TavrinWorld* world = World())
 		DoEZSave(block, Key(6), static_cast<int>(world->SessionMapIndex));
+	if (bHasMapStream)
+	{
+		// The seed in the int's bits: a seed with the top bit set reads negative and back the same.
+		DoEZSave(block, Key(7), static_cast<int>(MapStream.Seed));
+		DoEZSave(block, Key(8), static_cast<int>(MapStream.Regenerations));
+		DoEZSave(block, Key(9), static_cast<int>(MapStream.Index));
+	}
+	if (const TavrinWorld* world = World())
+		for (uint32_t i = 0; i < world->GeneratedRegions.Count; ++i)
+		{
+			const ScrollRegion& region = world->GeneratedRegions.Data[i];
+			if (region.regionFlag == 0)
+				continue;
+			NDefFileNode node;
+			node.Name = SpawnedRegionName();
+			const int32_t sides[] = {region.x0, region.y0, region.x1, region.y1};
+			for (int k = 0; k < 4; ++k)
+				DoEZSave(node, RectKey(k), static_cast<int>(sides[k]));
+			block.AddChild(node);
+		}
 
 	static const NHashedString destKey("Dest", false);
 	for (NUtilMapIter m(DestRec); m.IsValid(); m.next())

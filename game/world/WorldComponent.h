@@ -14,6 +14,7 @@
 #include "core/NVector.h"
 #include "entity/NDefinitionApplicator.h"
 #include "entity/NSerialComponent.h"
+#include "world/TavrinWorld.h"
 
 #include <cstdint>
 
@@ -38,15 +39,19 @@ public:
 	explicit WorldComponent(EEnforcement);
 	~WorldComponent() override = default;
 
-	// Both locations default and the destruction records emptied; the room-change flag stays.
+	// Both locations default, the destruction records emptied and the map's stream position forgotten;
+	// the room-change flag stays.
 	void Clear();
 	// Moves to NextLoc: reloads and generates as much as the change and flags ask for, then compiles
 	// the room. True when a room was compiled. reason names the requester and is not read.
 	bool CommitPending(const NString& reason, LoadFlags flags);
-	// After the world entity's data was applied: commits NextLoc without planning a session, consuming
-	// the room-change flag and the saved session map index (the session's map it regenerates), and places
-	// the player at a saved checkpoint. A restored room the map does not hold (a damaged save) is reported
-	// and replaced by the map's start room before it is compiled.
+	// After the world entity's data was applied: commits NextLoc, consuming the room-change flag and the
+	// saved session map index (the session's map it regenerates), and places the player at a saved
+	// checkpoint. A save that carries its map's stream position and was loaded into a torn-down world
+	// (the campaign selected anew) has its session planned again and its map generated from that
+	// position, with the regions it had spawned marked spawned: the level saved comes back. Any other
+	// load generates without planning, from where the stream stands. A restored room the map does not
+	// hold (a damaged save) is reported and replaced by the map's start room before it is compiled.
 	void PostLoad(NHandle handle, bool bHadPackage) override;
 	// Adds (CurLoc.Map, room, tile) to the destruction records.
 	void RecordDestructionForCurrentMap(int roomX, int roomY, int tileX, int tileY);
@@ -56,8 +61,10 @@ public:
 	// start room of the current map's details.
 	void KeepRoomOnMap();
 
-	// Reads NextLoc, the flag and the session map index from "EZNode" (a missing key keeps its member; a
-	// save without the index leaves the session's index as it is) and merges "DestRec".
+	// Reads NextLoc, the flag, the session map index and the map's stream position from "EZNode" (a
+	// missing key keeps its member; a save without the index leaves the session's index as it is, one
+	// without the whole position, or with a damaged one (reported), loads without planning a session),
+	// merges "DestRec" and adds each "SpawnedRegion" rectangle to the regions PostLoad marks spawned.
 	void ApplyDefinitionData(const NDefFileNode& block, const NUtilVector<NString>& strings, bool bFromSave) override;
 	// "World".
 	NHashedString GetSerialDataTag() override;
@@ -79,8 +86,9 @@ public:
 	// Whether the world holds a room at cell; when it does, out is the room's record of edge (0 top,
 	// 1 bottom, 2 left, 3 right).
 	static bool GetRoomEdge(NPoint cell, int edge, EdgeTransition& out);
-	// NextLoc, the flag and the tile world's session map index into "EZNode", the destruction records into
-	// "DestRec" (only when any).
+	// NextLoc, the flag, the tile world's session map index and the map's stream position (when a
+	// generation captured one) into "EZNode", the destruction records into "DestRec" (only when any), and
+	// one "SpawnedRegion" child per generated region whose opportunities were spawned.
 	void CollateSerialData(NDefFileNode& block, NUtilVector<NString>& strings) override;
 
 	// The game's creation-table row: "World".
@@ -93,6 +101,21 @@ public:
 	// session's map count; any other is reported and left out).
 	bool bHasSavedSessionMapIndex = false;
 	int32_t SavedSessionMapIndex = 0;
+	// Where the level generator's stream stood when the current map's generation began (seed,
+	// regenerations, index), captured by every generation: the place a reload generates the map from.
+	struct StreamPosition
+	{
+		uint32_t Seed = 0;
+		int32_t Regenerations = 0;
+		int32_t Index = 0;
+	};
+	bool bHasMapStream = false;
+	StreamPosition MapStream;
+	// Set by a loaded save whose position was whole and sound, until PostLoad has used it.
+	bool bHasSavedMapStream = false;
+	// The rectangles of the regions a loaded save had spawned, until PostLoad marks them in the map it
+	// generates.
+	NUtilVector<RECT> SavedSpawnedRegions;
 	// Map name, room x, room y, tile x, tile y: destroyed (always true).
 	NUtilMap<NUtilMap<NUtilMap<NUtilMap<NUtilMap<bool, int>, int>, int>, int>, NHashedString> DestRec;
 
@@ -102,4 +125,9 @@ private:
 	// One generation of the session's current record; false (with a "Dev Error: " line) when the
 	// session holds no record.
 	bool GenerateOnce(ProcGenEditorHints* hints, bool roomChange);
+	// Makes the saved session map index the tile world's (when the save held one and the session has
+	// that map).
+	void RestoreSessionMapIndex();
+	// Marks spawned each generated region of the world with one of those rectangles.
+	void MarkRegionsSpawned(const NUtilVector<RECT>& spawned);
 };

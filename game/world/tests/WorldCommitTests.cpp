@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -328,6 +329,154 @@ TEST_F(WorldCommitTest, TheSavedSessionMapIndexPicksTheMapALoadRegenerates)
 	EXPECT_EQ(World.SessionMapIndex, 0);
 	EXPECT_FALSE(Component.bHasSavedSessionMapIndex);
 	EXPECT_EQ(log.Text().find("saved session map index"), std::string::npos) << log.Text();
+}
+
+// The commit's fake with a generation stream: each generation notes where the stream stood, draws from
+// it and lays out two regions, [0, 1) x [0, 1) and [1, 3) x [0, 1).
+class StreamFake : public CommitFake
+{
+public:
+	void ProcGenMap(ProcGenDetails& record, ProcGenStats* stats, ProcGenEditorHints* hints) override
+	{
+		CommitFake::ProcGenMap(record, stats, hints);
+		uint32_t seed = 0;
+		int32_t regenerations = 0;
+		int32_t index = 0;
+		Stream.GetInitializers(seed, regenerations, index);
+		MapStreams.push_back(std::to_string(seed) + "/" + std::to_string(regenerations) + "/" + std::to_string(index));
+		for (int i = 0; i < 3; ++i)
+			Stream.Extract();
+		World->GeneratedRegions.clear();
+		for (const int32_t x : {0, 1})
+		{
+			ScrollRegion region;
+			region.x0 = x;
+			region.x1 = x == 0 ? 1 : 3;
+			region.y1 = 1;
+			World->GeneratedRegions.push(region);
+		}
+	}
+	NMersenne* PositionedStream() override { return &Stream; }
+
+	NMersenne Stream{7u};
+	// "seed/regenerations/index" of the stream at each generation, in order.
+	std::vector<std::string> MapStreams;
+};
+
+// A save carries the stream position its map was generated from and the regions it had spawned. Loaded
+// into a torn-down world (the campaign selected anew) it plans the session again, generates the map from
+// that position and marks those regions spawned; a save without the position, or with a damaged one,
+// loads without planning, the map generated from where the stream stands.
+TEST(WorldCommitStream, ASavedMapStreamPlansAgainAndGeneratesTheSameMap)
+{
+	TavrinWorld world;
+	WorldComponent component(EEnforcement_None);
+	StreamFake game;
+	game.World = &world;
+	game.Component = &component;
+	// The run drew before its map: the map's position is not the stream's start.
+	for (int i = 0; i < 700; ++i)
+		game.Stream.Extract();
+	component.NextLoc.Campaign = NHashedString("XP", false);
+	component.CommitPending("QuickStart", Flags(false, false, true));
+	ASSERT_EQ(game.MapStreams.size(), 1u);
+	const std::string generatedAt = game.MapStreams.back();
+	ASSERT_NE(generatedAt, "7/0/0");
+	world.GeneratedRegions.Data[1].regionFlag = 1;
+	NDefFileNode saved;
+	NUtilVector<NString> strings;
+	component.CollateSerialData(saved, strings);
+	const NDefFileNode& savedEZ = saved.GetChildByName(NHashedString("EZNode", false));
+	const std::string savedAt = std::string(savedEZ.GetKeyValue(NHashedString("MapStream.Seed", false)).getString()) +
+	                            "/" + savedEZ.GetKeyValue(NHashedString("MapStream.Regenerations", false)).getString() +
+	                            "/" + savedEZ.GetKeyValue(NHashedString("MapStream.Index", false)).getString();
+	EXPECT_EQ(savedAt, generatedAt) << "the position its map was generated from, not where the stream is now";
+	const NDefFileNode& region = saved.GetChildByName(NHashedString("SpawnedRegion", false));
+	ASSERT_FALSE(region.IsDummy) << "the spawned region is saved";
+	EXPECT_EQ(saved.GetChildByName(NHashedString("SpawnedRegion", false), 1).IsDummy, true) << "only that one";
+	const std::vector<std::string> planned = {"ClearDynamicEntities", "SelectCampaign XP", "ProcGenSession",
+	                                          "LoadMap City",         "ProcGenMap City",   "CompileRoom 2,1 early"};
+	const std::vector<std::string> unplanned = {"ClearDynamicEntities", "SelectCampaign XP", "LoadMap City",
+	                                            "ProcGenMap City", "CompileRoom 2,1 early"};
+
+	const struct
+	{
+		const char* what;
+		// Seed, regenerations and index as saved (nullptr: the key is missing); "=" keeps the saved text.
+		const char* position[3];
+		bool replans;
+		const char* error; // what the Dev Error line says, or nullptr for none
+	} cases[] = {
+	    {"the position saved", {"=", "=", "="}, true, nullptr},
+	    {"an older save without it", {nullptr, nullptr, nullptr}, false, nullptr},
+	    {"the index missing", {"=", "=", nullptr}, false, "the saved map stream lacks its index"},
+	    {"the seed alone", {"=", nullptr, nullptr}, false, "the saved map stream lacks its regenerations"},
+	    {"negative regenerations",
+	     {"=", "-1", "="},
+	     false,
+	     "the saved map stream's regenerations -1 are not from 0 to 1048576"},
+	    {"regenerations past the limit",
+	     {"=", "1048577", "="},
+	     false,
+	     "the saved map stream's regenerations 1048577 are not from 0"},
+	    {"an index past the state", {"=", "=", "624"}, false, "the saved map stream's index 624 is not from 0 to 623"},
+	    {"a negative index", {"=", "=", "-5"}, false, "the saved map stream's index -5 is not from 0 to 623"},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		NDefFileNode block;
+		NDefFileNode& ez = block.GetChildForOutput(NHashedString("EZNode", false));
+		ez.SetKeyValue(NHashedString("NextLoc.Campaign", false), "XP");
+		ez.SetKeyValue(NHashedString("NextLoc.Map", false), "City");
+		ez.SetKeyValue(NHashedString("NextLoc.Room.x", false), "2");
+		ez.SetKeyValue(NHashedString("NextLoc.Room.y", false), "1");
+		const char* const keys[] = {"MapStream.Seed", "MapStream.Regenerations", "MapStream.Index"};
+		for (int k = 0; k < 3; ++k)
+			if (c.position[k] != nullptr)
+				ez.SetKeyValue(NHashedString(keys[k], false), std::string(c.position[k]) == "="
+				                                                  ? savedEZ.GetKeyValue(NHashedString(keys[k], false))
+				                                                  : NString(c.position[k]));
+		block.AddChild(region);
+		// A rectangle without its last side names no region: the first stays unspawned.
+		NDefFileNode part;
+		part.Name = NHashedString("SpawnedRegion", false);
+		NDefFileNode& sides = part.GetChildForOutput(NHashedString("EZNode", false));
+		for (const char* side : {"x0", "y0", "x1"})
+			sides.SetKeyValue(NHashedString(side, false), side[0] == 'x' && side[1] == '1' ? "1" : "0");
+		block.AddChild(part);
+
+		// The reload's tear-down: the world component cleared and the stream built again at its start.
+		component.Clear();
+		game.Stream = NMersenne(7u);
+		game.Calls.clear();
+		game.MapStreams.clear();
+		testsupport::NLogCapture log;
+		component.ApplyDefinitionData(block, strings, true);
+		component.PostLoad(NHandle(), true);
+		EXPECT_EQ(game.Calls, c.replans ? planned : unplanned);
+		ASSERT_EQ(game.MapStreams.size(), 1u);
+		EXPECT_EQ(game.MapStreams.back(), c.replans ? generatedAt : "7/0/0") << "where the map was generated from";
+		ASSERT_EQ(world.GeneratedRegions.Count, 2u);
+		EXPECT_EQ(world.GeneratedRegions.Data[0].regionFlag, 0) << "the region of the damaged rectangle";
+		EXPECT_EQ(world.GeneratedRegions.Data[1].regionFlag, 1) << "the region saved as spawned";
+		EXPECT_FALSE(component.bHasSavedMapStream) << "consumed";
+		EXPECT_EQ(component.SavedSpawnedRegions.Count, 0u) << "consumed";
+		const std::string said = log.Text();
+		if (c.error == nullptr)
+			EXPECT_EQ(said.find("Dev Error"), std::string::npos) << said;
+		else
+			EXPECT_NE(said.find(std::string("Dev Error: ") + c.error), std::string::npos) << said;
+	}
+
+	// Loaded without a tear-down (the campaign the same), the session is not planned again: the stream
+	// is not at its start, and the session held is the run's own.
+	game.Calls.clear();
+	component.ApplyDefinitionData(saved, strings, true);
+	component.CurLoc.Map = NHashedString("Wilderness", false);
+	component.PostLoad(NHandle(), true);
+	EXPECT_EQ(std::count(game.Calls.begin(), game.Calls.end(), "ProcGenMap City"), 1) << "the map generated";
+	EXPECT_EQ(std::count(game.Calls.begin(), game.Calls.end(), "ProcGenSession"), 0) << "no planning";
 }
 
 TEST_F(WorldCommitTest, ASavedRoomOffTheMapResumesAtItsStartRoom)

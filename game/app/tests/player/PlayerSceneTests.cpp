@@ -7,9 +7,12 @@
 // is thrown and paid for there; a bomb thrown against a wall stays out of the brick until it blasts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "FakeInputHost.h"
 #include "InputTestSupport.h"
@@ -47,6 +50,8 @@
 #include "procgen/SeedComponent.h"
 #include "presentation/NSubPalMgr.h"
 #include "sequences/InstantTransition.h"
+#include "core/NLogger.h"
+#include "support/TestSupport.h"
 #include "ui/NSubroutineMgr.h"
 #include "ui/NDialogConsumerComponent.h"
 #include "world/DoorWiring.h"
@@ -974,6 +979,182 @@ TEST_F(PlayerScene, WhatARegionSpawnedIsThereAgainWhenThePlayerComesBack)
 		EnterRoom(beside);
 		Step(4);
 	}
+}
+
+// A run saved and rebuilt through the console ("forcesave", then "forcerebuild") goes on in the level it
+// saved: the same rooms and regions, the player in its room, every entity of the boards met once and as
+// it was, nothing a board spawned spawned a second time, and not one "Dev Error: " line.
+TEST_F(PlayerScene, AForcedSaveAndRebuildGoesOnInTheSavedLevelWithEachEntityOnce)
+{
+	// The saves and the log go to a data folder of the test's own; the log's "Dev Error: " lines are kept.
+	testsupport::TempDataHome home;
+	NLogger::DestroyInstance();
+	static std::vector<std::string> devErrors;
+	devErrors.clear();
+	NLogger::GetInstance()->SetConsoleFilter(
+	    [](const char* line)
+	    {
+		    if (std::strstr(line, "Dev Error: ") != nullptr)
+			    devErrors.push_back(line);
+		    return false;
+	    });
+	TavrinGame* game = Game();
+	game->SetDoLogging(true);
+	struct LogBack
+	{
+		TavrinGame* Game;
+		~LogBack()
+		{
+			Game->SetDoLogging(false);
+			NLogger::DestroyInstance();
+		}
+	} logBack{game};
+	ASSERT_NE(StartGeneratedLevel(0x6b22562eu), nullptr);
+	WorldComponent* wc = game->GetWorldComponent();
+	const NUtilVector<ScrollRegion>& regions = game->world.GeneratedRegions;
+	const auto guidOf = [](NEntity* entity) { return NGUIDComponent::GetGUID(entity->GetComponent<NGUIDComponent>()); };
+	const auto live = [&]()
+	{
+		std::map<uint32_t, std::vector<NEntity*>> byGUID;
+		const NUtilVector<NEntity*>& built = game->DynamicEntities;
+		for (uint32_t i = 0; i < built.Count; ++i)
+		{
+			NEntity* entity = built.Data[i];
+			const NDeleteComponent* deletion = entity != nullptr ? entity->GetComponent<NDeleteComponent>() : nullptr;
+			if (entity != nullptr && (deletion == nullptr || !deletion->Deleted))
+				byGUID[guidOf(entity)].push_back(entity);
+		}
+		return byGUID;
+	};
+	// The level as its rooms, their edges and tiles, and its regions with their spawned flags.
+	const auto layout = [&]()
+	{
+		std::string text;
+		for (NUtilMapIter x(game->world.Rooms); x.IsValid(); x.next())
+			for (NUtilMapIter y(x.GetValue()); y.IsValid(); y.next())
+			{
+				const TavrinRoom& room = y.GetValue();
+				uint64_t sum = 0;
+				for (const auto& layer : room.Tiles)
+					for (const auto& column : layer)
+						for (const TavrinTile& tile : column)
+							sum = sum * 1000003u +
+							      static_cast<uint64_t>(tile.CellU * 7919 + tile.CellV * 31 + tile.Source * 7 +
+							                            tile.Palette * 3 + tile.SubPalette);
+				text += "room " + std::to_string(x.GetKey()) + "," + std::to_string(y.GetKey()) + " edges";
+				for (const EdgeTransition& edge : room.Edges)
+					text += " " + std::to_string(static_cast<int>(edge.TransType));
+				text += " tiles " + std::to_string(sum) + "\n";
+			}
+		for (uint32_t i = 0; i < regions.Count; ++i)
+		{
+			const ScrollRegion& r = regions.Data[i];
+			text += "region [" + std::to_string(r.x0) + ", " + std::to_string(r.x1) + ") x [" + std::to_string(r.y0) +
+			        ", " + std::to_string(r.y1) + ") kind " + std::to_string(r.kind) + " spawned " +
+			        std::to_string(r.regionFlag) + "\n";
+		}
+		return text;
+	};
+	// The GUIDs that entering room built, beside those already there.
+	const auto meet = [&](NPoint room)
+	{
+		const std::map<uint32_t, std::vector<NEntity*>> before = live();
+		EnterRoom(room);
+		Step(4);
+		std::vector<uint32_t> met;
+		for (const auto& [guid, entities] : live())
+			if (before.count(guid) == 0)
+				met.push_back(guid);
+		return met;
+	};
+
+	// The inn with its keeper, and an ordinary board with a creature, which is wounded there.
+	const ScrollRegion* inn = nullptr;
+	for (uint32_t i = 0; i < regions.Count && inn == nullptr; ++i)
+		if (regions.Data[i].kind == RoomIntent_Inn && regions.Data[i].opportunities.Count > 0)
+			inn = &regions.Data[i];
+	ASSERT_NE(inn, nullptr) << "the level has an inn";
+	const NPoint innRoom(inn->x0, inn->y0);
+	const std::vector<uint32_t> innMet = meet(innRoom);
+	ASSERT_FALSE(innMet.empty()) << "the inn's keeper is there";
+	uint32_t wounded = NGUIDComponent::NoGUID;
+	float woundedHealth = 0.0f;
+	NPoint board;
+	for (uint32_t i = 0; i < regions.Count && wounded == NGUIDComponent::NoGUID; ++i)
+	{
+		if (regions.Data[i].kind != RoomIntent_Ordinary || regions.Data[i].opportunities.Count == 0)
+			continue;
+		for (uint32_t guid : meet(NPoint(regions.Data[i].x0, regions.Data[i].y0)))
+		{
+			NHealthComponent* health = live()[guid].front()->GetComponent<NHealthComponent>();
+			if (health == nullptr || wounded != NGUIDComponent::NoGUID)
+				continue;
+			health->SetHealth(health->Health - 1.0f);
+			wounded = guid;
+			woundedHealth = health->Health;
+			board = NPoint(regions.Data[i].x0, regions.Data[i].y0);
+		}
+	}
+	ASSERT_NE(wounded, NGUIDComponent::NoGUID) << "an ordinary board with a creature";
+	ASSERT_EQ(wc->CurLoc.Room, board);
+
+	const std::string savedLayout = layout();
+	std::map<uint32_t, NVec3> savedAt;
+	for (const auto& [guid, entities] : live())
+		if (entities.front()->GetComponent<NSpatialComponent>() != nullptr)
+			savedAt[guid] = At(entities.front());
+	// The controller the test gave the player goes with it.
+	Controls = nullptr;
+	game->RegisterConsoleCommands();
+	// The lines of the start (the test's data lacks some of the game's strings) are not the reload's.
+	devErrors.clear();
+	game->consoleCommand("forcesave");
+	game->consoleCommand("forcerebuild");
+	Step();
+
+	EXPECT_EQ(layout(), savedLayout) << "the saved level, room for room";
+	EXPECT_EQ(wc->CurLoc.Room, board) << "the room the run was saved in";
+	ASSERT_NE(Cast<Player>(game->playerEntity), nullptr) << "the player is back";
+	const std::map<uint32_t, std::vector<NEntity*>> back = live();
+	for (const auto& [guid, entities] : back)
+	{
+		EXPECT_EQ(entities.size(), 1u) << std::hex << "entity 0x" << guid << " is there once";
+		if (const NSpatialComponent* spatial = entities.front()->GetComponent<NSpatialComponent>())
+		{
+			EXPECT_FALSE(spatial->Game_Curr.Position.x == 0.0f && spatial->Game_Curr.Position.y == 0.0f)
+			    << std::hex << "entity 0x" << guid << " stands at (0, 0)";
+		}
+	}
+	for (const auto& [guid, at] : savedAt)
+	{
+		const auto found = back.find(guid);
+		ASSERT_NE(found, back.end()) << std::hex << "entity 0x" << guid << " is back";
+		EXPECT_NEAR(At(found->second.front()).x, at.x, 2.0f) << std::hex << "entity 0x" << guid << " where it stood";
+		EXPECT_NEAR(At(found->second.front()).y, at.y, 2.0f) << std::hex << "entity 0x" << guid << " where it stood";
+	}
+	ASSERT_NE(back.find(wounded), back.end()) << "the wounded creature is back";
+	EXPECT_EQ(back.at(wounded).front()->GetComponent<NHealthComponent>()->Health, woundedHealth)
+	    << "with the health it had left";
+
+	// The inn, visited before the save, keeps its keeper once and spawns nothing more.
+	const std::vector<uint32_t> innAgain = meet(innRoom);
+	EXPECT_EQ(wc->CurLoc.Room, innRoom);
+	const std::map<uint32_t, std::vector<NEntity*>> atInn = live();
+	for (uint32_t guid : innMet)
+	{
+		const auto found = atInn.find(guid);
+		ASSERT_NE(found, atInn.end()) << std::hex << "the inn's entity 0x" << guid << " is back";
+		EXPECT_EQ(found->second.size(), 1u) << std::hex << "the inn's entity 0x" << guid << " is there once";
+	}
+	std::vector<uint32_t> innBefore = innMet;
+	std::sort(innBefore.begin(), innBefore.end());
+	std::vector<uint32_t> innAfter = innAgain;
+	std::sort(innAfter.begin(), innAfter.end());
+	EXPECT_EQ(innAfter, innBefore) << "the inn's own entities, and nothing of it spawned a second time";
+	std::string said;
+	for (const std::string& line : devErrors)
+		said += line + "\n";
+	EXPECT_EQ(said, "") << "no Dev Error line";
 }
 
 // The City's inn of seed 0x6b22562e, room (5, 0), has a ladder up to the Innkeeper's floor. A bomb
