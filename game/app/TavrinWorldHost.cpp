@@ -5,7 +5,6 @@
 #include "components/NEntityFactory.h"
 #include "components/NGUIDComponent.h"
 #include "core/NEntity.h"
-#include "core/NMersenne.h"
 #include "core/NTickableManager.h"
 #include "physics/NSpatialComponent.h"
 #include "player/PlayerBase.h"
@@ -56,22 +55,9 @@ NString TavrinWorldHost::GetCampaignPrefix()
 	return Game.campaignPrefix;
 }
 
-bool TavrinWorldHost::GetGenerationStreamPosition(uint32_t& seed, int32_t& regenerations, int32_t& index)
+NMersenne* TavrinWorldHost::GetGenerationStream()
 {
-	const NMersenne* stream = Game.generationHost.GetGenerationStream();
-	if (stream == nullptr)
-		return false;
-	stream->GetInitializers(seed, regenerations, index);
-	return true;
-}
-
-bool TavrinWorldHost::SetGenerationStreamPosition(uint32_t seed, int32_t regenerations, int32_t index)
-{
-	NMersenne* stream = Game.generationHost.GetGenerationStream();
-	if (stream == nullptr)
-		return false;
-	*stream = NMersenne(seed, regenerations, index);
-	return true;
+	return Game.generationHost.GetGenerationStream();
 }
 
 void TavrinWorldHost::OnBlockDestroyed(const NVec2& centre, uint8_t type)

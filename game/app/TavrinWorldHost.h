@@ -21,8 +21,7 @@ public:
 	bool PlacePlayerAtCheckpoint(NHandle checkpoint) override;
 	NString GetCampaignPrefix() override;
 	// The stream "nondet" of the proc-gen entity (TavrinGenerationHost::GetGenerationStream).
-	bool GetGenerationStreamPosition(uint32_t& seed, int32_t& regenerations, int32_t& index) override;
-	bool SetGenerationStreamPosition(uint32_t seed, int32_t regenerations, int32_t index) override;
+	NMersenne* GetGenerationStream() override;
 	// The world loot entity's drop for the tile ("Soft", "Hard", else the unnamed table) and the sparkle
 	// "Subdued Sparkle.ndd", a dynamic entity at centre. While the tick manager adopts a step's new
 	// members (a blast's first update breaks blocks there) both wait until the game's step has ended.

@@ -231,8 +231,10 @@ bool WorldComponent::GenerateOnce(ProcGenEditorHints* hints, bool roomChange)
 	const uint32_t index = static_cast<uint32_t>(world->SessionMapIndex) % count;
 	ProcGenDetails& record = world->SessionDetails.Data[index];
 	// Where this map's draws begin: saved, it lets a reload draw the same map again.
-	bHasMapStream = Host() != nullptr &&
-	                Host()->GetGenerationStreamPosition(MapStream.Seed, MapStream.Regenerations, MapStream.Index);
+	const NMersenne* stream = Host() != nullptr ? Host()->GetGenerationStream() : nullptr;
+	bHasMapStream = stream != nullptr;
+	if (stream != nullptr)
+		stream->GetInitializers(MapStream.Seed, MapStream.Regenerations, MapStream.Index);
 	if (Host() != nullptr)
 		Host()->ProcGenMap(record, nullptr, hints);
 	// A refused map is left unfinished: the caller ends the run with the refusal's message.
@@ -378,10 +380,14 @@ void WorldComponent::PostLoad(NHandle handle, bool bHadPackage)
 			if (Host() != nullptr)
 				Host()->LoadMap(NString(TextOf(CurLoc.Map)));
 			world->ResetForNewProcGen();
-			if (replay &&
-			    !Host()->SetGenerationStreamPosition(MapStream.Seed, MapStream.Regenerations, MapStream.Index))
-				NLogDevErrorf("the game has no generation stream; the saved map \"%s\" is generated anew.",
-				              TextOf(CurLoc.Map));
+			if (replay)
+			{
+				if (NMersenne* stream = Host()->GetGenerationStream())
+					*stream = NMersenne(MapStream.Seed, MapStream.Regenerations, MapStream.Index);
+				else
+					NLogDevErrorf("the game has no generation stream; the saved map \"%s\" is generated anew.",
+					              TextOf(CurLoc.Map));
+			}
 			if (GenerateOnce(nullptr, roomChange))
 			{
 				ApplyDestructionRecordsForCurrentMap();

@@ -13,6 +13,7 @@
 #include "core/NUtilVector.h"
 #include "core/NVector.h"
 
+class NMersenne;
 struct ProcGenDetails;
 struct ProcGenEditorHints;
 struct ProcGenStats;
@@ -43,12 +44,8 @@ public:
 	virtual bool PlacePlayerAtCheckpoint(NHandle checkpoint) = 0;
 	// The selected campaign's prefix (its ID followed by "_"), which names the instance definitions.
 	virtual NString GetCampaignPrefix() = 0;
-	// Where the level generator's random stream stands (seed, regenerations, index, as
-	// NMersenne::GetInitializers gives them); false when the game has no generation stream.
-	virtual bool GetGenerationStreamPosition(uint32_t& seed, int32_t& regenerations, int32_t& index) = 0;
-	// Moves the generator's stream to a position GetGenerationStreamPosition gave; false when the game has
-	// no generation stream.
-	virtual bool SetGenerationStreamPosition(uint32_t seed, int32_t regenerations, int32_t index) = 0;
+	// The level generator's random stream, whose position a save keeps; null when the game has none.
+	virtual NMersenne* GetGenerationStream() = 0;
 
 	// ---- The world's requests ----
 

@@ -71,16 +71,6 @@ public:
 	void OnPaletteDataCleared() override {}
 	void EndCycleMeshes() override {}
 	NMersenne* GetGenerationStream() override { return &Stream; }
-	bool GetGenerationStreamPosition(uint32_t& seed, int32_t& regenerations, int32_t& index) override
-	{
-		Stream.GetInitializers(seed, regenerations, index);
-		return true;
-	}
-	bool SetGenerationStreamPosition(uint32_t seed, int32_t regenerations, int32_t index) override
-	{
-		Stream = NMersenne(seed, regenerations, index);
-		return true;
-	}
 	NString ResolveLocSource(const char*, NHashedString, NHashedString) override { return NString(""); }
 	NString ResolveSource(const NString& name) override
 	{

@@ -33,7 +33,6 @@ public:
 	NString GetCampaignPrefix() override { return FakeWorldOnlyHost::GetCampaignPrefix(); }
 	const NUtilVector<NDefFileNode>* GetCampaignMaps() override { return CampaignMaps; }
 	NMersenne* GetGenerationStream() override { return GenerationStream; }
-	NMersenne* PositionedStream() override { return GenerationStream; }
 
 	const NUtilVector<NDefFileNode>* CampaignMaps = nullptr;
 	NMersenne* GenerationStream = nullptr;

@@ -8,7 +8,6 @@
 // in Arrivals, not in Calls, and answers whether the game has a player. A test derives from it to
 // answer a step its own way.
 #include "base/tests/FakeGameHost.h"
-#include "core/NMersenne.h"
 #include "world/WorldHost.h"
 #include "world/WorldComponent.h"
 
@@ -55,25 +54,8 @@ public:
 
 	// ---- The campaign: the prefix is FakeGameHost's member ----
 	NString GetCampaignPrefix() override { return CampaignPrefix; }
-	// ---- The generator's stream: the one PositionedStream answers (none here) ----
-	bool GetGenerationStreamPosition(uint32_t& seed, int32_t& regenerations, int32_t& index) override
-	{
-		const NMersenne* stream = PositionedStream();
-		if (stream == nullptr)
-			return false;
-		stream->GetInitializers(seed, regenerations, index);
-		return true;
-	}
-	bool SetGenerationStreamPosition(uint32_t seed, int32_t regenerations, int32_t index) override
-	{
-		NMersenne* stream = PositionedStream();
-		if (stream == nullptr)
-			return false;
-		*stream = NMersenne(seed, regenerations, index);
-		return true;
-	}
-	// The stream whose position the two calls above read and move; null: the game has none.
-	virtual NMersenne* PositionedStream() { return nullptr; }
+	// ---- The generator's stream: none here ----
+	NMersenne* GetGenerationStream() override { return nullptr; }
 
 	// ---- Requests: recorded ----
 	void OnBlockDestroyed(const NVec2& centre, uint8_t type) override

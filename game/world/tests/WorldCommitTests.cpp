@@ -2,6 +2,7 @@
 // world's destruction, crumbling and revival, over recording steps and a fake clock.
 #include "entity/NSerialResource.h"
 #include "core/NEntity.h"
+#include "core/NMersenne.h"
 #include "world/DynEntRecComponent.h"
 #include "world/EventLockComponent.h"
 #include "world/TavrinWorld.h"
@@ -356,7 +357,7 @@ public:
 			World->GeneratedRegions.push(region);
 		}
 	}
-	NMersenne* PositionedStream() override { return &Stream; }
+	NMersenne* GetGenerationStream() override { return &Stream; }
 
 	NMersenne Stream{7u};
 	// "seed/regenerations/index" of the stream at each generation, in order.
