@@ -562,6 +562,8 @@ bool WriteCreaturesSheet(const std::string& path)
 	OpenChest(ironOpen, Grey1, Grey0, Grey2);
 	Sprite gildedOpen(sheet, 13 * 16, 16, 16, 16);
 	OpenChest(gildedOpen, Yellow2, Orange2, Snow);
+	Sprite rewardOpen(sheet, 14 * 16, 16, 16, 16);
+	OpenChest(rewardOpen, Rose1, Yellow2, Azure3);
 	// The second row's first cells: two frames each of the Bristle Pod (12 x 12) and the Ironback Beetle
 	// (14 x 10), then the Tally Stone (8 x 12), the Buried Cache (10 x 8) and the Ledge Mite clinging to
 	// each of the four sides (10 x 10).

@@ -12,8 +12,8 @@
 // "creatures_sheet.dds" (256 x 32, 16 x 16 cells): two frames each of the Gutter Rat (12 x 10), the
 // Bramble Crawler (14 x 10), the Cinder Wisp (8 x 8), the Gloam Moth (10 x 10), the Reedwing (12 x 8)
 // and the Lamplighter Shade (12 x 12), then the iron chest, the gilded chest and the challenge reward
-// (16 x 16 each) and the bullet (4 x 4); on the second row, under the iron and the gilded chest, the
-// same chests opened, and in its first cells two frames each of the Bristle Pod (12 x 12) and the
+// (16 x 16 each) and the bullet (4 x 4); on the second row, under each of the three chests, the same
+// chest opened, and in its first cells two frames each of the Bristle Pod (12 x 12) and the
 // Ironback Beetle (14 x 10), then the Tally Stone (8 x 12), the Buried Cache (10 x 8) and the Ledge
 // Mite (10 x 10) clinging to a floor, a wall on its left, a ceiling and a wall on its right.
 // "bosses_sheet.dds" (256 x 32, 32 x 32 cells): two frames each of Ironmaw and the Thornmother

@@ -1,10 +1,11 @@
 // The side-view player in the game's generated level on the real renderer, driven through its own
 // controller by the game's "Gameplay" controls at fixed steps of 1/64 s: Up at a door of a generated
 // room wipes to the linked room and back; a thrown bomb arcs, lands and blasts a Soft block; the
-// boomerang flies out and back; a chest of a generated level of each map opens once, used, and drops
-// its loot; what a region spawned is there again when the player comes back, and in each of two runs a
-// creature carried out and back is reached through the handle taken before; a bomb pressed on a ladder
-// is thrown and paid for there; a bomb thrown against a wall stays out of the brick until it blasts.
+// boomerang flies out and back; a chest of a generated level of each map and a challenge room's reward
+// open once, used, and drop their loot; what a region spawned is there again when the player comes
+// back, and in each of two runs a creature carried out and back is reached through the handle taken
+// before; a bomb pressed on a ladder is thrown and paid for there; a bomb thrown against a wall stays
+// out of the brick until it blasts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -380,6 +381,113 @@ protected:
 		return nullptr;
 	}
 
+	// The first entity the opportunities of a generated region of the current map built whose first
+	// definition isDef accepts, found by entering each room of the first region assigned such an
+	// opportunity (of the region that holds room within, when given); null for none.
+	template <class Accept> NEntity* SpawnedOnBoard(const Accept& isDef, const NPoint* within = nullptr)
+	{
+		TavrinGame* game = Game();
+		const ScrollRegion* board = nullptr;
+		for (uint32_t r = 0; r < game->world.GeneratedRegions.Count && board == nullptr; ++r)
+		{
+			const ScrollRegion& region = game->world.GeneratedRegions.Data[r];
+			if (within != nullptr && !region.Contains(within->x, within->y))
+				continue;
+			for (uint32_t o = 0; o < region.opportunities.Count; ++o)
+				if (region.opportunities.Data[o].defs.Count > 0 && isDef(region.opportunities.Data[o].defs.Data[0]))
+					board = &region;
+		}
+		EXPECT_NE(board, nullptr) << "the level has a board assigned it";
+		if (board == nullptr)
+			return nullptr;
+		for (int x = board->x0; x < board->x1; ++x)
+			for (int y = board->y0; y < board->y1; ++y)
+			{
+				EnterRoom(NPoint(x, y));
+				Step();
+				// The board's rooms are built together on entering one of them: the entity may lie in another
+				// room of the board than the one entered (and is not built again when that one is entered
+				// before the board revives).
+				const NUtilVector<NEntity*>& built = game->DynamicEntities;
+				for (uint32_t i = 0; i < built.Count; ++i)
+				{
+					if (built.Data[i] == nullptr || built.Data[i]->DefFiles.Count == 0 ||
+					    !isDef(built.Data[i]->DefFiles.Data[0]))
+						continue;
+					const NPoint offset = RoomOf(built.Data[i]);
+					if (board->Contains(x + offset.x, y + offset.y))
+						return built.Data[i];
+				}
+			}
+		return nullptr;
+	}
+	// Whether the file is one a chest's tables drop: a coin, a heart, ammunition or a weapon lying in
+	// the world.
+	static bool IsLoot(const std::string& file)
+	{
+		return file == "Coin.ndd" || file == "Heart.ndd" || file == "Ammo.ndd" || file.rfind("Pickup (", 0) == 0;
+	}
+	// The chest used (Interact) from beside it, the player facing it: it drops once a pickup for every
+	// roll of its loot tables, shows its open picture and, used again, drops nothing. The files of its
+	// drops.
+	std::vector<std::string> ExpectOpensOnceAndDropsItsLoot(Player* player, NEntity* chest)
+	{
+		std::vector<std::string> drops;
+		LootComponent* loot = chest->GetComponent<LootComponent>();
+		NFrobComponent* use = chest->GetComponent<NFrobComponent>();
+		EXPECT_NE(loot, nullptr) << "the chest holds loot";
+		EXPECT_NE(use, nullptr) << "the chest can be used";
+		if (loot == nullptr || use == nullptr)
+			return drops;
+		int32_t rolls = 0;
+		for (NUtilMapIter<LootOpportunity, NHashedString> it(loot->Opportunities); it.IsValid(); it.next())
+		{
+			EXPECT_GT(it.GetValue().Entries.Count, 0u) << "a table of the chest is empty";
+			rolls += it.GetValue().Rolls;
+		}
+
+		// Beside the chest, facing it.
+		NSpatialComponent* body = player->GetComponent<NSpatialComponent>();
+		body->Game_Curr.Position = At(chest) - NVec3(20.0f, 0.0f, 0.0f);
+		body->Game_Curr.Velocity = NVec3();
+		body->Init();
+		Set("MoveRight", 1.0f);
+		Step();
+		Set("MoveRight", 0.0f);
+		Step(32);
+		TavrinGame* game = Game();
+		const uint32_t before = game->DynamicEntities.Count;
+		Tap("Interact");
+		for (uint32_t i = before; i < game->DynamicEntities.Count; ++i)
+		{
+			NEntity* drop = game->DynamicEntities.Data[i];
+			const std::string file =
+			    drop != nullptr && drop->DefFiles.Count > 0 ? drop->DefFiles.Data[0].getString() : "(nothing)";
+			EXPECT_TRUE(IsLoot(file)) << file << " dropped from the chest";
+			drops.push_back(file);
+		}
+		EXPECT_EQ((int32_t)drops.size(), rolls) << "one drop a roll of every table";
+		EXPECT_FALSE(use->bFrobbable) << "an opened chest is not used again";
+		NAnimComponent* anim = chest->GetComponent<NAnimComponent>();
+		EXPECT_TRUE(anim != nullptr && anim->IsPlayingSequence(NHashedString("Open", false), true))
+		    << "it shows its open picture";
+
+		Step(16);
+		const uint32_t after = game->DynamicEntities.Count;
+		Tap("Interact");
+		uint32_t again = 0;
+		for (uint32_t i = after; i < game->DynamicEntities.Count; ++i)
+		{
+			const std::string file =
+			    game->DynamicEntities.Data[i] != nullptr && game->DynamicEntities.Data[i]->DefFiles.Count > 0
+			        ? game->DynamicEntities.Data[i]->DefFiles.Data[0].getString()
+			        : "";
+			again += IsLoot(file) ? 1u : 0u;
+		}
+		EXPECT_EQ(again, 0u) << "used again, the open chest drops nothing";
+		return drops;
+	}
+
 	scenetest::TavrinSceneRig* Rig = nullptr;
 	TestController* Controls = nullptr;
 	uint32_t (*const Clock)() = SeedComponent::Clock;
@@ -566,94 +674,42 @@ TEST_F(PlayerScene, AChestOfEachMapsGeneratedLevelOpensOnceUsedAndDropsItsLoot)
 		}
 		ASSERT_EQ(wc->CurLoc.Map, NHashedString(map, false));
 
-		// The first treasure board's chest, found in the room of its board that holds it.
-		const ScrollRegion* treasure = nullptr;
-		for (uint32_t r = 0; r < game->world.GeneratedRegions.Count && treasure == nullptr; ++r)
-		{
-			const ScrollRegion& region = game->world.GeneratedRegions.Data[r];
-			for (uint32_t o = 0; o < region.opportunities.Count; ++o)
-				if (region.opportunities.Data[o].defs.Count > 0 && isChest(region.opportunities.Data[o].defs.Data[0]))
-					treasure = &region;
-		}
-		ASSERT_NE(treasure, nullptr) << "the level has a treasure board";
-		NEntity* chest = nullptr;
-		for (int x = treasure->x0; x < treasure->x1 && chest == nullptr; ++x)
-			for (int y = treasure->y0; y < treasure->y1 && chest == nullptr; ++y)
-			{
-				EnterRoom(NPoint(x, y));
-				Step();
-				// The board's rooms are built together on entering one of them: its chest may lie in another
-				// room of the board than the one entered (and is not built again when that one is entered
-				// before the board revives).
-				const NUtilVector<NEntity*>& built = game->DynamicEntities;
-				for (uint32_t i = 0; i < built.Count && chest == nullptr; ++i)
-				{
-					if (built.Data[i] == nullptr || built.Data[i]->DefFiles.Count == 0 ||
-					    !isChest(built.Data[i]->DefFiles.Data[0]))
-						continue;
-					const NPoint offset = RoomOf(built.Data[i]);
-					if (x + offset.x >= treasure->x0 && x + offset.x < treasure->x1 && y + offset.y >= treasure->y0 &&
-					    y + offset.y < treasure->y1)
-						chest = built.Data[i];
-				}
-			}
+		NEntity* chest = SpawnedOnBoard(isChest);
 		ASSERT_NE(chest, nullptr) << "the treasure board spawned its chest";
 		LootComponent* loot = chest->GetComponent<LootComponent>();
-		NFrobComponent* use = chest->GetComponent<NFrobComponent>();
 		ASSERT_NE(loot, nullptr) << "the chest holds loot";
-		ASSERT_NE(use, nullptr) << "the chest can be used";
-		int32_t rolls = 0;
-		for (NUtilMapIter<LootOpportunity, NHashedString> it(loot->Opportunities); it.IsValid(); it.next())
-		{
-			EXPECT_GT(it.GetValue().Entries.Count, 0u) << "a table of the chest is empty";
-			rolls += it.GetValue().Rolls;
-		}
 		EXPECT_EQ(loot->Opportunities.Count, chest->DefFiles.Count)
 		    << "the chest's own table and one table per option definition";
-
-		// Beside the chest, facing it.
-		NSpatialComponent* body = player->GetComponent<NSpatialComponent>();
-		body->Game_Curr.Position = At(chest) - NVec3(20.0f, 0.0f, 0.0f);
-		body->Game_Curr.Velocity = NVec3();
-		body->Init();
-		Set("MoveRight", 1.0f);
-		Step();
-		Set("MoveRight", 0.0f);
-		Step(32);
-		const uint32_t before = game->DynamicEntities.Count;
-		Tap("Interact");
-		int32_t dropped = 0;
-		for (uint32_t i = before; i < game->DynamicEntities.Count; ++i)
-		{
-			NEntity* drop = game->DynamicEntities.Data[i];
-			ASSERT_NE(drop, nullptr);
-			ASSERT_GT(drop->DefFiles.Count, 0u);
-			const std::string file = drop->DefFiles.Data[0].getString();
-			const bool known =
-			    file == "Coin.ndd" || file == "Heart.ndd" || file == "Ammo.ndd" || file.rfind("Pickup (", 0) == 0;
-			EXPECT_TRUE(known) << file << " dropped from the chest";
-			++dropped;
-		}
-		EXPECT_EQ(dropped, rolls) << "one drop a roll of every table";
-		EXPECT_FALSE(use->bFrobbable) << "an opened chest is not used again";
-		NAnimComponent* anim = chest->GetComponent<NAnimComponent>();
-		ASSERT_NE(anim, nullptr);
-		EXPECT_TRUE(anim->IsPlayingSequence(NHashedString("Open", false), true)) << "it shows its open picture";
-
-		Step(16);
-		const uint32_t after = game->DynamicEntities.Count;
-		Tap("Interact");
-		uint32_t again = 0;
-		for (uint32_t i = after; i < game->DynamicEntities.Count; ++i)
-		{
-			const std::string file =
-			    game->DynamicEntities.Data[i] != nullptr && game->DynamicEntities.Data[i]->DefFiles.Count > 0
-			        ? game->DynamicEntities.Data[i]->DefFiles.Data[0].getString()
-			        : "";
-			again += file == "Coin.ndd" || file == "Heart.ndd" || file == "Ammo.ndd" ? 1u : 0u;
-		}
-		EXPECT_EQ(again, 0u) << "used again, the open chest drops nothing";
+		(void)ExpectOpensOnceAndDropsItsLoot(player, chest);
 	}
+}
+
+// The challenge room of seed 0x6b23632d behind the iron door of room (2, 0) (its rooms [-110, -108) x
+// [30, 31), a Bramble Crawler and an Ironback Beetle in them), its reward used from beside it as a chest
+// is: it opens once, drops its loot (coins, ammunition or hearts and one secondary weapon) and, used
+// again, drops nothing.
+TEST_F(PlayerScene, TheChallengeRoomsRewardOpensOnceUsedAndDropsItsLoot)
+{
+	const NHashedString reward("XK_Challenge Reward.ndd", false);
+	NLogicApplicator::AddActionCallback(&NDefaultActionCallbacks::DefaultAction);
+	Player* player = StartGeneratedLevel(0x6b23632du);
+	ASSERT_NE(player, nullptr);
+	const NPoint room(-110, 30);
+	const NUtilVector<ScrollRegion>& regions = Game()->world.GeneratedRegions;
+	const ScrollRegion* challenge = nullptr;
+	for (uint32_t r = 0; r < regions.Count; ++r)
+		if (regions.Data[r].Contains(room.x, room.y))
+			challenge = &regions.Data[r];
+	ASSERT_NE(challenge, nullptr);
+	ASSERT_EQ(challenge->kind, RoomIntent_Challenge);
+
+	NEntity* chest = SpawnedOnBoard([&](const NHashedString& def) { return def == reward; }, &room);
+	ASSERT_NE(chest, nullptr) << "the challenge room spawned its reward";
+	const std::vector<std::string> drops = ExpectOpensOnceAndDropsItsLoot(player, chest);
+	EXPECT_EQ(std::count_if(drops.begin(), drops.end(),
+	                        [](const std::string& file) { return file.rfind("Pickup (", 0) == 0; }),
+	          1)
+	    << "one secondary weapon among the drops";
 }
 
 TEST_F(PlayerScene, AVirtualControllerWalksJumpsAndLooksUp)
