@@ -34,6 +34,16 @@ char CounterIconText[32];
 char CounterNumberText[32];
 char WeaponText[256];
 
+// The HUD's glyph set holds eight weapon glyphs, each named after the weapon that shows it. A weapon of
+// the game whose name is none of them shows, in its place, one of the eight that no weapon of the game
+// is named after, drawn for it on the HUD's atlas: the boomerang shows "radial".
+struct WeaponGlyph
+{
+	const char* Weapon; // the item's name, without regard to case
+	const char* Glyph;
+};
+constexpr WeaponGlyph WeaponGlyphs[] = {{"boomerang", "radial"}};
+
 // The float cut to an int: NaN is 0, values beyond the int range stop at its ends.
 int TruncatedInt(float value)
 {
@@ -218,6 +228,9 @@ void HUDComponent::DrawSecondaryWeapon(NFont& font, const char* name, const NVec
 {
 	if (name == nullptr || name[0] == 0)
 		return;
+	for (const WeaponGlyph& weapon : WeaponGlyphs)
+		if (NHashedString(name) == NHashedString(weapon.Weapon))
+			name = weapon.Glyph;
 	const int written = std::snprintf(WeaponText, sizeof(WeaponText), "<img>hud:%s<img>", name);
 	if (written < 0 || written >= (int)sizeof(WeaponText))
 		return;

@@ -74,7 +74,9 @@ public:
 	// The four counters from the data component's "CoinsCap" ... "Ammo" keys; without a data
 	// component (or without a key) the caps 9999 for coins and 99 for the others, and 0.
 	static void DrawCounters(NFont& font, NDataComponent* data, const NVec2& offset = NVec2());
-	// The glyph "hud:<name in lower case>" at (160, 16); nothing when the text would not fit its buffer.
+	// The glyph "hud:<name in lower case>" at (160, 16), or for a weapon that no glyph is named after the
+	// weapon glyph it shows in its place (the boomerang "radial"); nothing when the text would not fit
+	// its buffer.
 	static void DrawSecondaryWeapon(NFont& font, const char* name, const NVec2& offset = NVec2());
 	// The target's health bar between its caps at y 24 and its title above it, while its Health is
 	// above 0 or it is still hurt.

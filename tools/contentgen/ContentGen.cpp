@@ -354,10 +354,12 @@ bool WriteHUDAtlas(const std::string& path)
 	p.Disc(4, 4, 24, 20, 3.5f, 0, orange);
 	p.Disc(6, 4, 16, 16, 12, 6, steel); // spindisc
 	p.Disc(6, 4, 16, 16, 3, 0, blue);
-	const float rays[8][2] = {{1, 0},  {0.7f, 0.7f},   {0, 1},  {-0.7f, 0.7f},
-	                          {-1, 0}, {-0.7f, -0.7f}, {0, -1}, {0.7f, -0.7f}};
-	for (const auto& ray : rays) // radial
-		p.Line(0, 6, 16, 16, 16 + 13 * ray[0], 16 + 13 * ray[1], 2.5f, gold);
+	// "radial" is the boomerang's glyph (the HUD shows it for the boomerang, which no glyph is named
+	// after): two arms meeting at a rounded elbow, a light edge along their leading side.
+	p.Line(0, 6, 5, 12, 23, 7, 6, brown);
+	p.Line(0, 6, 23, 7, 19, 27, 6, brown);
+	p.Line(0, 6, 5, 10, 22, 5, 1.5f, orange);
+	p.Line(0, 6, 25, 7, 21, 26, 1.5f, orange);
 	p.Line(2, 6, 3, 16, 24, 16, 3, steel); // lancer
 	canvas.Arrow(2 * 16 + 18, 6 * 16 + 10, 12, 3, steel);
 	for (int k = 0; k < 4; ++k) // wave: four arcs, alternately up and down

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
+#include <map>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,8 +22,10 @@
 #include "components/NHealthComponent.h"
 #include "core/NEntity.h"
 #include "crt/HUDComponent.h"
+#include "crt/HUDGlyphs.h"
 #include "entity/NDataComponent.h"
 #include "render/NFont.h"
+#include "support/TestSupport.h"
 
 namespace
 {
@@ -380,6 +386,50 @@ TEST_F(HUD, TheSecondaryWeaponIsItsGlyphInLowerCaseWhenTheNameFits)
 	HUDComponent::DrawSecondaryWeapon(*Font, "");
 	HUDComponent::DrawSecondaryWeapon(*Font, nullptr);
 	EXPECT_TRUE(Texts().empty()) << "a name that does not fit draws nothing";
+}
+
+// Every secondary weapon of the shipped content (each definition worn in "Secondary", found by its
+// item name as the equip verb and the shops give it) shows beside the counters one of the weapon
+// glyphs the HUD's glyph set holds, two character cells square, and no two weapons the same one.
+TEST_F(HUD, EveryShippedSecondaryWeaponShowsAWeaponGlyphOfItsOwn)
+{
+	HUDGlyphs glyphs(EEnforcement_None);
+	const std::regex secondary(R"re(<Salable\b[^>]*\bLocation="Secondary")re");
+	std::set<std::string> weapons;
+	std::map<int32_t, std::string> shown;
+	for (const auto& entry : std::filesystem::directory_iterator(testsupport::SourcePath("content/game/defs")))
+	{
+		if (!std::regex_search(testsupport::ReadFile(entry.path().string()), secondary))
+			continue;
+		// The kernel's file of the item's name: "XK_Boomerang.xml" is the item "Boomerang".
+		std::string name = entry.path().stem().string();
+		if (name.rfind("XK_", 0) == 0)
+			name = name.substr(3);
+		weapons.insert(name);
+
+		Font->Tick_CommitUpdate(0.0f, 1);
+		HUDComponent::DrawSecondaryWeapon(*Font, name.c_str());
+		const std::vector<Queued> texts = Texts();
+		ASSERT_EQ(texts.size(), 1u) << name;
+		// The queued image code: its marker byte, the set's name and the glyph's name (little-endian ids).
+		const std::string& code = texts[0].Text;
+		ASSERT_EQ(code.size(), (size_t)NString::ImageCodeBytes) << name;
+		const auto id = [&](size_t at)
+		{
+			uint32_t v = 0;
+			for (size_t b = 0; b < 4; ++b)
+				v |= (uint32_t)(unsigned char)code[at + b] << (8 * b);
+			return (int32_t)v;
+		};
+		EXPECT_EQ(id(1), NHashedString("hud").getID()) << name;
+		const NGlyph glyph = glyphs.GetGlyph(NHashedString::FromID(id(5)));
+		EXPECT_TRUE(glyph.WidthScale == 2.0f && glyph.HeightScale == 2.0f)
+		    << name << " shows no weapon glyph of the HUD's glyph set";
+		const auto [at, added] = shown.emplace(id(5), name);
+		EXPECT_TRUE(added) << name << " shows the glyph of " << at->second;
+	}
+	for (const char* expected : {"Axe", "Knife", "SpinDisc", "Boomerang"})
+		EXPECT_EQ(weapons.count(expected), 1u) << expected << " is a secondary weapon of the shipped content";
 }
 
 // The titles of the game's string tables: the key itself, so a title shows as it was written.
