@@ -1,11 +1,13 @@
 // The side-view player in the game's generated level on the real renderer, driven through its own
 // controller by the game's "Gameplay" controls at fixed steps of 1/64 s: Up at a door of a generated
 // room wipes to the linked room and back; a thrown bomb arcs, lands and blasts a Soft block; the
-// boomerang flies out and back; a chest of a generated level of each map and a challenge room's reward
-// open once, used, and drop their loot; what a region spawned is there again when the player comes
+// boomerang flies out and back; each secondary weapon, thrown by the character who carries it, flies as
+// its definition gives, hurts a rat in its path and costs one "Ammo"; a weapon swapped for a pickup is
+// thrown behind the player and lands; a chest of a generated level of each map and a challenge room's
+// reward open once, used, and drop their loot; what a region spawned is there again when the player comes
 // back, and in each of two runs a creature carried out and back is reached through the handle taken
-// before; a bomb pressed on a ladder is thrown and paid for there; a bomb thrown against a wall stays
-// out of the brick until it blasts.
+// before; a bomb pressed on a ladder is thrown and paid for there; a bomb or a secondary weapon thrown
+// against a wall stays out of the brick.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,6 +33,7 @@
 #include "data/NDefMgr.h"
 #include "components/NControllerComponent.h"
 #include "components/NDeleteComponent.h"
+#include "components/NEntityFactory.h"
 #include "components/NGUIDComponent.h"
 #include "components/NHealthComponent.h"
 #include "components/NFrobComponent.h"
@@ -147,17 +150,18 @@ protected:
 
 	// A generated level of the game's campaign, entered as a run from the title enters it, without its
 	// cards: the player stands on the first room's start with the room built.
-	// With ownControls false the player keeps the controller of its definition.
-	Player* StartGeneratedLevel(uint32_t seed, bool ownControls = true)
+	// With ownControls false the player keeps the controller of its definition; character is the
+	// definition the save screen's choice of character gives the run.
+	Player* StartGeneratedLevel(uint32_t seed, bool ownControls = true, const char* character = "XK_Vireo.ndd")
 	{
 		static uint32_t Seed = 0;
 		Seed = seed;
 		SeedComponent::Clock = []() { return Seed; };
 		TavrinGame* game = Game();
 		game->introFinished = true;
-		game->playerKernelFile = NString("XK_Vireo.ndd");
-		game->mapPlayerKernelFile = NString("XK_Mapfarer.ndd");
 		game->PreSelectZeroContent();
+		game->playerKernelFile = NString(character);
+		game->mapPlayerKernelFile = NString("XK_Mapfarer.ndd");
 		WorldComponent* wc = game->GetWorldComponent();
 		if (wc == nullptr)
 			return nullptr;
@@ -216,6 +220,33 @@ protected:
 			bomb = Built("XK_Bomb.ndd");
 		}
 		return bomb;
+	}
+	// AltWeapon tapped, then up to 32 steps until the thrown weapon of the definition file is built; null
+	// when none is.
+	NEntity* TapAltWeaponAndAwait(const char* file)
+	{
+		Tap("AltWeapon");
+		NEntity* thrown = nullptr;
+		for (int i = 0; i < 32 && thrown == nullptr; ++i)
+		{
+			Step();
+			thrown = Built(file);
+		}
+		return thrown;
+	}
+	// An entity of the definition file (of the class it names) among the game's dynamic entities, at.
+	NEntity* BuildAt(const char* file, const NVec3& at)
+	{
+		NUtilVector<NHashedString> files;
+		files.push(NHashedString(file));
+		NEntity* entity = NEntityFactory::BuildEntity<NEntity>(files, NHandle(), NGUIDComponent::NoGUID);
+		if (entity == nullptr)
+			return nullptr;
+		Game()->DynamicEntities.push(entity);
+		NSpatialComponent* body = entity->GetComponent<NSpatialComponent>();
+		body->Game_Curr.Position = at;
+		body->Init();
+		return entity;
 	}
 	// The built door standing in the current room (a board of several rooms builds the doors of all),
 	// null for none.
@@ -639,6 +670,130 @@ TEST_F(PlayerScene, TheBoomerangFliesOutAndComesBackAndNeedsItsAmmo)
 	Step(32);
 	EXPECT_EQ(Built("XK_Boomerang.ndd"), nullptr) << "nothing thrown at Ammo 0";
 	EXPECT_FALSE(player->GetComponent<NAnimComponent>()->IsPlayingSequence(NHashedString("Throw"), false));
+}
+
+// Each secondary weapon thrown on the open floor at the start of a generated level by the character who
+// carries it (the boomerang, which no character starts with, by Vireo wearing it): it leaves the hand at
+// its definition's "Normal" throw speed, slows against its facing at its "Boomerang" acceleration, turns
+// v^2 / 2a ahead of where it left the hand and comes back past there; a rat in its path is hurt, and the
+// throw costs one "Ammo".
+TEST_F(PlayerScene, EachSecondaryWeaponFliesAsItsDefinitionGivesHurtsWhatItMeetsAndCostsOneAmmo)
+{
+	const struct
+	{
+		const char* Character;
+		const char* Weapon;
+		const char* File;
+	} weapons[] = {
+	    {"XK_Starling (Playable).ndd", "Knife", "XK_Knife.ndd"},
+	    {"XK_Grackle (Playable).ndd", "Axe", "XK_Axe.ndd"},
+	    {"XK_Thrush (Playable).ndd", "SpinDisc", "XK_SpinDisc.ndd"},
+	    {"XK_Vireo.ndd", "Boomerang", "XK_Boomerang.ndd"},
+	};
+	for (const auto& w : weapons)
+	{
+		SCOPED_TRACE(w.Weapon);
+		Player* player = StartGeneratedLevel(0x6b1edbf5u, true, w.Character);
+		ASSERT_NE(player, nullptr);
+		Step(10);
+		EquipmentComponent* equipment = player->GetComponent<EquipmentComponent>();
+		if (std::strcmp(w.Weapon, "Boomerang") == 0)
+			equipment->Equip(NString(w.Weapon));
+		const EquipmentLocation& secondary = equipment->GetEquipmentList(NHashedString("Secondary"));
+		ASSERT_EQ(secondary.Items.Count, 1u);
+		ASSERT_STREQ(secondary.Items.Data[0].getString(), w.Weapon) << "the weapon the character carries";
+
+		// The flight its definition gives: the "Normal" throw's speed and the "Boomerang" block's acceleration.
+		const NDefFileNode& definition = NDefMgr::GetInstance()->GetDefMapRef(NHashedString(w.File));
+		float speed = 0.0f, acc = 0.0f;
+		ASSERT_TRUE(definition.GetChildByName(NHashedString("Throw"))
+		                .GetChildByName(NHashedString("InitialVelocity"))
+		                .GetChildByName(NHashedString("Normal"))
+		                .GetChildByName(NHashedString("Vector"))
+		                .ReadKey(NHashedString("X"), speed));
+		ASSERT_TRUE(definition.GetChildByName(NHashedString("Boomerang")).ReadKey(NHashedString("Acc"), acc));
+		ASSERT_GT(speed, 0.0f);
+		ASSERT_LT(acc, 0.0f);
+		const float reach = speed * speed / (-2.0f * acc);
+		const float turn = speed / -acc;
+
+		// A rat on the floor in the weapon's path, a little ahead of the hand.
+		NEntity* rat = BuildAt("XK_Gutter Rat.ndd", At(player) + NVec3(std::fmin(24.0f, reach), 0.0f, 0.0f));
+		ASSERT_NE(rat, nullptr);
+		NHealthComponent* ratHealth = rat->GetComponent<NHealthComponent>();
+		ASSERT_NE(ratHealth, nullptr);
+		const float ratWhole = ratHealth->Health;
+		const int32_t ammo = Counter(player, "Ammo");
+		ASSERT_GT(ammo, 0);
+
+		NEntity* thrown = TapAltWeaponAndAwait(w.File);
+		ASSERT_NE(thrown, nullptr) << "thrown";
+		EXPECT_EQ(Counter(player, "Ammo"), ammo - 1) << "one throw, one \"Ammo\"";
+		const NHandle handle = thrown->GetHandle();
+		const float start = At(thrown).x;
+		float farthest = start;
+		float back = start;
+		int farthestStep = 0;
+		const int steps = static_cast<int>(2.0f * turn / Dt) + 8;
+		for (int i = 1; i <= steps && handle.Get() != nullptr; ++i)
+		{
+			Step();
+			back = At(thrown).x;
+			if (back > farthest)
+			{
+				farthest = back;
+				farthestStep = i;
+			}
+		}
+		ASSERT_NE(handle.Get(), nullptr) << "it lives through its flight";
+		EXPECT_NEAR(farthest - start, reach, 4.0f) << "out until its speed is spent";
+		EXPECT_NEAR(farthestStep * Dt, turn, 3.0f * Dt) << "it turns when its speed is spent";
+		EXPECT_LT(back, start) << "and comes back past where it left the hand";
+		EXPECT_LT(ratHealth->Health, ratWhole) << "the rat in its path is hurt";
+		NewGame();
+	}
+}
+
+// Starling, who wears the knife, walks into a boomerang lying on the floor: she wears the boomerang, and
+// the knife drops as a pickup of its own thrown up and behind her, lands on the floor there and is taken
+// again when she walks back into it.
+TEST_F(PlayerScene, AWeaponSwappedForAPickupIsThrownBehindThePlayerAndLands)
+{
+	Player* player = StartGeneratedLevel(0x6b1edbf5u, true, "XK_Starling (Playable).ndd");
+	ASSERT_NE(player, nullptr);
+	Step(10);
+	ASSERT_NE(BuildAt("Pickup (Boomerang).ndd", At(player) + NVec3(24.0f, 0.0f, 0.0f)), nullptr);
+	const EquipmentLocation& secondary =
+	    player->GetComponent<EquipmentComponent>()->GetEquipmentList(NHashedString("Secondary"));
+	const auto worn = [&]()
+	{ return std::string(secondary.Items.Count > 0 ? secondary.Items.Data[0].getString() : ""); };
+	ASSERT_EQ(worn(), "Knife");
+
+	Set("MoveRight", 1.0f);
+	for (int i = 0; i < 64 && worn() != "Boomerang"; ++i)
+		Step();
+	Set("MoveRight", 0.0f);
+	ASSERT_EQ(worn(), "Boomerang") << "taken by the touch";
+	NEntity* dropped = Built("Pickup (Knife).ndd");
+	ASSERT_NE(dropped, nullptr) << "the knife dropped as a pickup";
+	const NVec3 from = At(dropped);
+	float highest = from.y;
+	for (int i = 0; i < 96; ++i)
+	{
+		Step();
+		highest = std::fmin(highest, At(dropped).y);
+	}
+	const NVec3 landed = At(dropped);
+	EXPECT_LT(highest, from.y - 16.0f) << "thrown up";
+	EXPECT_LT(landed.x, from.x - 16.0f) << "behind the player, who faced right";
+	EXPECT_NEAR(landed.y, At(player).y + 8.0f - 6.0f, 0.5f) << "it lies on the floor (its half height 6)";
+	EXPECT_NEAR(dropped->GetComponent<NSpatialComponent>()->Game_Curr.Velocity.x, 0.0f, 0.01f) << "at rest";
+
+	Set("MoveLeft", 1.0f);
+	for (int i = 0; i < 128 && worn() != "Knife"; ++i)
+		Step();
+	Set("MoveLeft", 0.0f);
+	EXPECT_EQ(worn(), "Knife") << "taken again where it lies";
 }
 
 // An SDL virtual game controller through the game's default bindings and the player's own controller:
@@ -1272,9 +1427,11 @@ TEST_F(PlayerScene, ABombPressedOnTheInnsLadderIsThrownThereAndSpentOnce)
 // four cells thick (rows 10 to 13) that a ladder two cells wide (columns 23 and 24) passes through; the
 // room's right wall begins at column 30 and a brick pillar fills columns 14 to 17 above the floor.
 // Pressed against a wall and facing it, or on the ladder within the floor facing its side, the player's
-// hand holds the bomb partly inside the brick. Thrown, dropped or thrown from the ladder there, the bomb
-// stays out of the brick and in the room, is paid for once and blasts at the end of its fuse.
-TEST_F(PlayerScene, ABombThrownAgainstAWallStaysOutOfItUntilItBlasts)
+// hand holds what it throws partly inside the brick. A bomb thrown, dropped or thrown from the ladder
+// there stays out of the brick and in the room, is paid for once and blasts at the end of its fuse. Each
+// secondary weapon, thrown or dropped there by the character who carries it, is paid for once and stays
+// out of the brick and in the room while it lives: stopped at the wall's face, it comes back from there.
+TEST_F(PlayerScene, AThrowAgainstAWallStaysOutOfTheBrick)
 {
 	enum class Stand
 	{
@@ -1282,24 +1439,45 @@ TEST_F(PlayerScene, ABombThrownAgainstAWallStaysOutOfItUntilItBlasts)
 		Crouched,
 		Ladder
 	};
-	const struct
+	struct Case
 	{
 		const char* Name;
 		Stand How;
 		float X;
 		bool Right;
-	} cases[] = {
-	    {"on the upper floor against the room's right wall", Stand::Floor, 228.0f, true},
-	    {"on the upper floor against the pillar, facing left", Stand::Floor, 152.0f, false},
-	    {"crouched against the room's right wall: a drop", Stand::Crouched, 228.0f, true},
-	    {"on the ladder where it passes the floor, facing the brick on the right", Stand::Ladder, 0.0f, true},
-	    {"on the ladder where it passes the floor, facing the brick on the left", Stand::Ladder, 0.0f, false},
+		// The secondary weapon thrown with the character who carries it; the bomb when null.
+		const char* Weapon;
+		const char* Character;
 	};
-	const NVec3 bombHalf(4.0f, 4.0f, 0.0f);
-	for (const auto& c : cases)
+	std::vector<Case> cases = {
+	    {"on the upper floor against the room's right wall", Stand::Floor, 228.0f, true, nullptr, "XK_Vireo.ndd"},
+	    {"on the upper floor against the pillar, facing left", Stand::Floor, 152.0f, false, nullptr, "XK_Vireo.ndd"},
+	    {"crouched against the room's right wall: a drop", Stand::Crouched, 228.0f, true, nullptr, "XK_Vireo.ndd"},
+	    {"on the ladder where it passes the floor, facing the brick on the right", Stand::Ladder, 0.0f, true, nullptr,
+	     "XK_Vireo.ndd"},
+	    {"on the ladder where it passes the floor, facing the brick on the left", Stand::Ladder, 0.0f, false, nullptr,
+	     "XK_Vireo.ndd"},
+	};
+	const struct
+	{
+		const char* Weapon;
+		const char* Character;
+	} carried[] = {{"Knife", "XK_Starling (Playable).ndd"},
+	               {"Axe", "XK_Grackle (Playable).ndd"},
+	               {"SpinDisc", "XK_Thrush (Playable).ndd"},
+	               {"Boomerang", "XK_Vireo.ndd"}};
+	for (const auto& c : carried)
+	{
+		cases.push_back({"a weapon thrown on the upper floor against the room's right wall", Stand::Floor, 228.0f, true,
+		                 c.Weapon, c.Character});
+		cases.push_back({"a weapon dropped crouched against the room's right wall", Stand::Crouched, 228.0f, true,
+		                 c.Weapon, c.Character});
+	}
+	for (const Case& c : cases)
 	{
 		SCOPED_TRACE(c.Name);
-		Player* player = StartGeneratedLevel(0x6b22562eu);
+		SCOPED_TRACE(c.Weapon != nullptr ? c.Weapon : "Bomb");
+		Player* player = StartGeneratedLevel(0x6b22562eu, true, c.Character);
 		ASSERT_NE(player, nullptr);
 		EnterRoom(NPoint(5, 0));
 		Step(4);
@@ -1312,6 +1490,8 @@ TEST_F(PlayerScene, ABombThrownAgainstAWallStaysOutOfItUntilItBlasts)
 		NFacingComponent* facing = player->GetComponent<NFacingComponent>();
 		ClimbComponent* climb = player->GetComponent<ClimbComponent>();
 		ASSERT_TRUE(body != nullptr && facing != nullptr && climb != nullptr);
+		if (c.Weapon != nullptr && std::strcmp(c.Weapon, "Boomerang") == 0)
+			player->GetComponent<EquipmentComponent>()->Equip(NString(c.Weapon));
 
 		if (c.How == Stand::Ladder)
 		{
@@ -1348,37 +1528,51 @@ TEST_F(PlayerScene, ABombThrownAgainstAWallStaysOutOfItUntilItBlasts)
 				Set("JumpDown", 1.0f);
 			Step(4);
 		}
-		// The hand of the throw ("Throw" and "AIR_Throw") or of the drop, mirrored when facing left.
+		// The thrown thing's box, and the hand of the throw ("Throw" and "AIR_Throw") or of the drop,
+		// mirrored when facing left.
+		const std::string fileName = std::string("XK_") + (c.Weapon != nullptr ? c.Weapon : "Bomb") + ".ndd";
+		const char* file = fileName.c_str();
+		const NVec3 half = c.Weapon != nullptr ? NVec3(5.0f, 5.0f, 0.0f) : NVec3(4.0f, 4.0f, 0.0f);
 		const NVec3 hand = c.How == Stand::Crouched ? NVec3(6.0f, 4.0f, 0.0f) : NVec3(8.0f, -4.0f, 0.0f);
+		// A dropped weapon's box reaches 1 unit into the floor it is dropped along (the drop's hand is 4
+		// below the body's centre, the box's half height 5), on open ground too: the wall is looked for
+		// above that unit.
+		const float sunk = c.Weapon != nullptr && c.How == Stand::Crouched ? 1.0f : 0.0f;
+		const auto brickUnder = [&](const NVec3& centre, const NVec3& extents)
+		{ return BrickUnder(centre - NVec3(0.0f, sunk * 0.5f, 0.0f), extents - NVec3(0.0f, sunk * 0.5f, 0.0f)); };
 		const NVec3 held = At(player) + NVec3(c.Right ? hand.x : -hand.x, hand.y, 0.0f);
-		ASSERT_NE(BrickUnder(held, bombHalf), NPoint(-1, -1)) << "the hand's bomb would lie in the brick";
-		ASSERT_EQ(Built("XK_Bomb.ndd"), nullptr);
-		const int32_t bombs = Counter(player, "Bombs");
-		ASSERT_GT(bombs, 0);
+		ASSERT_NE(brickUnder(held, half), NPoint(-1, -1)) << "the hand's throw would lie in the brick";
+		ASSERT_EQ(Built(file), nullptr);
+		const char* counter = c.Weapon != nullptr ? "Ammo" : "Bombs";
+		const int32_t count = Counter(player, counter);
+		ASSERT_GT(count, 0);
 
-		NEntity* bomb = TapBombAndAwaitIt();
+		NEntity* thrown = c.Weapon == nullptr ? TapBombAndAwaitIt() : TapAltWeaponAndAwait(file);
 		Set("JumpDown", 0.0f);
-		ASSERT_NE(bomb, nullptr) << "the throw's hand frame spawned the bomb";
-		EXPECT_EQ(Counter(player, "Bombs"), bombs - 1) << "paid for once";
-		NCollisionInterface* box = bomb->GetComponent<NCollisionComponent>()->GetActivePrimitive();
+		ASSERT_NE(thrown, nullptr) << "the throw's hand frame spawned it";
+		EXPECT_EQ(Counter(player, counter), count - 1) << "paid for once";
+		NCollisionInterface* box = thrown->GetComponent<NCollisionComponent>()->GetActivePrimitive();
 		ASSERT_NE(box, nullptr);
-		const NHandle handle = bomb->GetHandle();
+		const NHandle handle = thrown->GetHandle();
+		const NVec3 first = At(thrown);
 		NVec3 last;
+		float back = 0.0f;
 		int steps = 0;
 		bool clear = true;
-		for (; steps < 128 && handle.Get() != nullptr && clear; ++steps)
+		for (; steps < 256 && handle.Get() != nullptr && clear; ++steps)
 		{
-			// The bomb's box as the sweeps place it.
+			// The box as the sweeps place it.
 			const NVec3 p = box->GetStandardPosition();
 			const NAABB area = box->GetStandardTraversalAABB(p, p, 0);
-			const NPoint brick = BrickUnder((area.Min + area.Max) * 0.5f, (area.Max - area.Min) * 0.5f);
+			const NPoint brick = brickUnder((area.Min + area.Max) * 0.5f, (area.Max - area.Min) * 0.5f);
 			clear = brick == NPoint(-1, -1);
-			EXPECT_TRUE(clear) << "step " << steps << ": the bomb at (" << p.x << ", " << p.y << ") overlaps cell ("
+			EXPECT_TRUE(clear) << "step " << steps << ": at (" << p.x << ", " << p.y << ") it overlaps cell ("
 			                   << brick.x << ", " << brick.y << ")";
-			last = At(bomb);
+			last = At(thrown);
+			back = std::fmax(back, c.Right ? first.x - last.x : last.x - first.x);
 			Step();
 		}
-		if (clear)
+		if (clear && c.Weapon == nullptr)
 		{
 			EXPECT_EQ(handle.Get(), nullptr) << "its fuse ended it";
 			EXPECT_GT(steps, 64) << "it lived out its fuse of 1.25 s (80 steps) less the throw's wait";
@@ -1386,6 +1580,12 @@ TEST_F(PlayerScene, ABombThrownAgainstAWallStaysOutOfItUntilItBlasts)
 			ASSERT_NE(blast, nullptr) << "it blasted";
 			EXPECT_NEAR(At(blast).x, last.x, 4.0f) << "where it was last seen, give or take a step's fall";
 			EXPECT_NEAR(At(blast).y, last.y, 4.0f);
+		}
+		else if (clear)
+		{
+			EXPECT_EQ(handle.Get(), nullptr) << "its lifetime ended it";
+			EXPECT_GT(steps, 180) << "it lived out its lifetime of 3 s (192 steps) in the room";
+			EXPECT_GT(back, 32.0f) << "it came back from the wall into the room";
 		}
 		NewGame();
 	}
