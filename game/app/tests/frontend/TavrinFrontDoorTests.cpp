@@ -140,7 +140,8 @@ TEST_F(Sources, PlayableCharactersAreTheFilesWithAPlayerController)
 }
 
 // The save screen's characters are whole players of their own: each must carry every part the first
-// one has (a part added to one and not the others left them unable to ride lifts or collect coins).
+// one has, in its order (a part added to one and not the others left them unable to ride lifts or
+// collect coins); a part of a character's own (Grackle's damage rules) may stand among them.
 TEST(ShippedCharacters, EveryPlayableCharacterHasThePartsOfTheFirst)
 {
 	// The top-level parts of a definition in order: its unindented elements, comments left out.
@@ -162,9 +163,19 @@ TEST(ShippedCharacters, EveryPlayableCharacterHasThePartsOfTheFirst)
 	    parts(testsupport::ReadFile(testsupport::SourcePath("content/game/defs/XK_Vireo.xml")));
 	ASSERT_GT(first.size(), 20u);
 	for (const char* name : {"XK_Starling (Playable).xml", "XK_Grackle (Playable).xml", "XK_Thrush (Playable).xml"})
-		EXPECT_EQ(parts(testsupport::ReadFile(testsupport::SourcePath(std::string("content/game/defs/") + name))),
-		          first)
-		    << name;
+	{
+		const std::vector<std::string> own =
+		    parts(testsupport::ReadFile(testsupport::SourcePath(std::string("content/game/defs/") + name)));
+		auto at = own.begin();
+		for (const std::string& part : first)
+		{
+			at = std::find(at, own.end(), part);
+			EXPECT_TRUE(at != own.end()) << name << " lacks the part <" << part << "> (or has it out of order)";
+			if (at == own.end())
+				break;
+			++at;
+		}
+	}
 }
 
 // Health takes damage only from the other side: a shipped creature with health and no side could

@@ -105,9 +105,9 @@ done
 until shot_or_fail "$home/tunic.ppm" && [ -n "$(python3 "$(dirname "$0")/xpixels.py" box "$home/tunic.ppm" grackle 2> /dev/null)" ]; do
 	kill -0 "$pid" 2> /dev/null || fail "the program ended before the player was shown"
 done
-# Right held: the player walks from its start under the blocks to the right edge (128 pixels at its
-# foot speed of 80 a second). The key goes up once the scroll has begun, so the player stays on the
-# brick at the entered room's left side.
+# Right held: the player walks from its start under the blocks to the right edge (128 pixels at
+# Grackle's foot speed of 72 a second). The key goes up once the scroll has begun, so the player stays
+# on the brick at the entered room's left side.
 xdotool keydown Right
 await_text "Room change to room (1, 0): " "holding Right did not take the player out of room (0, 0)"
 xdotool keyup Right
