@@ -2,7 +2,9 @@
 // The frame texture cut in nine: its outer TexSplit of each side makes the corners and edges, drawn
 // CornerScale of the panel's height wide on every side (the width in the panel's own proportion,
 // AspectRatio), and its centre fills the rest, repeated CenterScale times. Texels in the mask colour are
-// the box's fill: a dark blue, translucent unless BackdropOpacity makes it opaque.
+// the box's fill: the backdrop's dark blue, or black when BackdropOpacity is 1. The fill is solid either
+// way: a blend of the room behind would show the room's bright tiles through the box in some rooms and
+// vanish in others once the picture is snapped to the palette.
 uniform sampler2D FrameSampler;
 uniform vec4 MaskColor;
 uniform float BackdropOpacity;
@@ -32,6 +34,6 @@ void main()
 	texel = (floor(texel * TexSize) + 0.5) / TexSize;
 	vec4 colour = texture2D(FrameSampler, texel);
 	if (distance(colour.rgb, MaskColor.rgb) < 0.1)
-		colour = vec4(0.06, 0.06, 0.16, mix(0.8, 1.0, BackdropOpacity));
+		colour = vec4(mix(vec3(0.06, 0.06, 0.16), vec3(0.0), BackdropOpacity), 1.0);
 	gl_FragColor = colour;
 }

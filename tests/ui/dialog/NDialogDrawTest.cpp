@@ -1,6 +1,8 @@
 // The dialog box on the real renderer: "initdialog" opens it, Return pressed through the X server
 // advances it as the player does, and a read-back shows the framed panel, the text, the cursor and the
-// prompt; a popup's strip stands at the screen's foot.
+// prompt; a popup's strip stands at the screen's foot; the panel's fill is one colour over every room.
+#include <array>
+
 #include <SDL.h>
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include "DialogTestSupport.h"
 #include "HUDTestSupport.h"
 #include "InputTestSupport.h"
+#include "data/NConfigFile.h"
 #include "data/NLocMgr.h"
 #include "entity/NLogicCore.h"
 #include "input/NControlConfig.h"
@@ -15,6 +18,7 @@
 #include "input/NInputHandler.h"
 #include "presentation/NRenderableComponent.h"
 #include "render/NRenderGroup.h"
+#include "render/NRenderable.h"
 #include "render/NRenderer.h"
 #include "ui/NDefaultFont.h"
 #include "ui/NDefaultFontMaterials.h"
@@ -193,4 +197,78 @@ TEST_F(DialogDrawTest, ReturnAdvancesTheOpenedBoxAndTheReadBackShowsItsPanelText
 	NControlConfig::DestroyInstance();
 	NLocMgr::DestroyInstance();
 	inputtest::ResetInput();
+}
+
+// The box's panel over the rooms its dialogs open in: the inn's and the shop's bricks, a narrator's grass,
+// the room's back colour, a white sky. In either setting of "OpaqueDialogBoxes" its fill is one colour
+// over all of them (nothing of the room shows through): the backdrop's dark blue, or black when opaque.
+TEST_F(DialogDrawTest, ThePanelsFillIsOneColourOverEveryRoomAKeeperOrANarratorTalksIn)
+{
+	REQUIRE_HUD_GL();
+	// A fresh set of variables: a draw before this test read the setting, which left an untyped
+	// placeholder of that name in the old set.
+	NConfigFile::DestroyInstance();
+	NConfigFile* config = NConfigFile::GetInstance();
+	config->RegisterConfigVariable(gNullStr, NHashedString("OpaqueDialogBoxes"), false, nullptr);
+	{
+		NDialogBackdrop backdrop(EEnforcement_None);
+		backdrop.InitializeForRenderGroup(NHashedString("HUD Backdrop Group"));
+		NRenderableInterface* piece =
+		    backdrop.GetComponent<NRenderableComponent>()->GetRenderableByName(NHashedString("Dialog"));
+		ASSERT_NE(piece, nullptr);
+		piece->bVisible = true;
+		// A keeper's question and its three options: a panel of 240 x 104 at (8, 8) of the room.
+		DialogPlacement& p = backdrop.Placements[NHashedString("Dialog")];
+		p.w = 240.0f / 256.0f;
+		p.h = 104.0f / 208.0f;
+		p.x = 8.0f / 256.0f;
+		p.y = 8.0f / 208.0f;
+		const int x0 = (int)(p.x * 1280.0f), x1 = (int)((p.x + p.w) * 1280.0f);
+		const int y0 = (int)(p.y * 720.0f), y1 = (int)((p.y + p.h) * 720.0f);
+		const struct
+		{
+			const char* Name;
+			int X, Y;
+		} points[] = {
+		    {"the middle", (x0 + x1) / 2, (y0 + y1) / 2},
+		    {"inside the left rim", x0 + 24, (y0 + y1) / 2},
+		    {"under the top rim", (x0 + x1) / 2, y0 + 24},
+		    {"above the bottom rim", x1 - 40, y1 - 24},
+		};
+		const struct
+		{
+			const char* Name;
+			NColor8 Colour;
+		} grounds[] = {
+		    {"the inn's and the shop's bricks", NColor8(200, 120, 64, 255)},
+		    {"a narrator's grass", NColor8(72, 152, 40, 255)},
+		    {"the room's back colour", NColor8(24, 40, 56, 255)},
+		    {"a white sky", NColor8(248, 248, 248, 255)},
+		};
+		// A pixel's colour channels, which the assertions print.
+		const auto rgb = [](NColor8 c) { return std::array<int, 3>{c.r, c.g, c.b}; };
+		NColor8 fills[2];
+		for (const bool opaque : {false, true})
+		{
+			const char* setting = opaque ? "opaque" : "not opaque";
+			ASSERT_TRUE(
+			    config->SetVariableValue(gNullStr, NHashedString("OpaqueDialogBoxes"), opaque ? "true" : "false"));
+			const NColor8 fill =
+			    hudtest::DrawGroups({BackdropGroup}, 1280, 720, grounds[0].Colour).At(points[0].X, points[0].Y);
+			fills[opaque ? 1 : 0] = fill;
+			for (const auto& ground : grounds)
+			{
+				const hudtest::Picture picture = hudtest::DrawGroups({BackdropGroup}, 1280, 720, ground.Colour);
+				for (const auto& at : points)
+				{
+					EXPECT_EQ(rgb(picture.At(at.X, at.Y)), rgb(fill))
+					    << setting << ", over " << ground.Name << ", " << at.Name << " (right: the middle over "
+					    << grounds[0].Name << ")";
+				}
+			}
+		}
+		EXPECT_EQ(rgb(fills[1]), (std::array<int, 3>{0, 0, 0})) << "the opaque fill is black";
+		EXPECT_GT(fills[0].b, fills[0].r + 8) << "the fill that is not opaque is the backdrop's blue";
+	}
+	NConfigFile::DestroyInstance();
 }
