@@ -153,6 +153,9 @@ void TavrinSceneRig::EndRun()
 TavrinSceneRig::~TavrinSceneRig()
 {
 	TavrinGame* game = Game();
+	// The running subroutines end first, as the program's quit ends them before its teardown: what they
+	// own goes with them (the boss intro's banner, whose sprite needs the renderer's materials when it goes).
+	NSubroutineMgr::GetInstance()->Free();
 	// An open title owns its logo entity, whose sprite needs the renderer's materials when it goes.
 	NMenuMgr::DestroyInstance();
 	game->assets.DeleteAssets();

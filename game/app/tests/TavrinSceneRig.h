@@ -30,7 +30,8 @@ public:
 	// gamePath false applies only the engine's render path. game (null: a new TavrinGame) is the game the
 	// rig runs and deletes.
 	explicit TavrinSceneRig(bool gamePath = true, TavrinGame* game = nullptr);
-	// DeleteAssets, the persistent entities, the hooks, the tables and the renderer's assets go.
+	// The running subroutines end (as the program's quit ends them), then DeleteAssets, the persistent
+	// entities, the hooks, the tables and the renderer's assets go.
 	~TavrinSceneRig();
 	TavrinSceneRig(const TavrinSceneRig&) = delete;
 	TavrinSceneRig& operator=(const TavrinSceneRig&) = delete;

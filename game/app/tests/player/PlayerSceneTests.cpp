@@ -7,7 +7,8 @@
 // reward open once, used, and drop their loot; what a region spawned is there again when the player comes
 // back, and in each of two runs a creature carried out and back is reached through the handle taken
 // before; a bomb pressed on a ladder is thrown and paid for there; a bomb or a secondary weapon thrown
-// against a wall stays out of the brick.
+// against a wall stays out of the brick; a run ended while the boss's intro runs, each way a run ends,
+// ends the intro with nothing of it left.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include "combat/LootComponent.h"
 #include "combat/VendorComponent.h"
 #include "components/NAnimComponent.h"
+#include "core/NCore.h"
 #include "core/NEntity.h"
 #include "entity/NDefaultActionCallbacks.h"
 #include "entity/NLogicCore.h"
@@ -47,12 +49,14 @@
 #include "physics/NCollisionInterface.h"
 #include "physics/NPhysicsComponent.h"
 #include "physics/NSpatialComponent.h"
+#include "player/Cam2DComponent.h"
 #include "player/ClimbComponent.h"
 #include "player/Player.h"
 #include "presentation/NRenderableComponent.h"
 #include "procgen/RoomIntent.h"
 #include "procgen/SeedComponent.h"
 #include "presentation/NSubPalMgr.h"
+#include "sequences/BossIntro.h"
 #include "sequences/InstantTransition.h"
 #include "core/NLogger.h"
 #include "support/TestSupport.h"
@@ -1588,6 +1592,110 @@ TEST_F(PlayerScene, AThrowAgainstAWallStaysOutOfTheBrick)
 			EXPECT_GT(back, 32.0f) << "it came back from the wall into the room";
 		}
 		NewGame();
+	}
+}
+
+// Ironmaw's room of seed 0x6b1edbf5 entered and its intro run into its presentation (the game at a tenth of
+// its speed, the camera on the boss, the banner shown), frames as the program runs them: the intro on the
+// frame pass, the game's steps at the dilated time. Then the run is ended each way a run ends while the
+// intro runs: the pause menu's quit to the title (the run abandoned, the game reset, the title's opening),
+// the program's quit (Alt+F4, the window's close and a quit request: the run abandoned, then the quit)
+// and a scene's end (the run ended, the game and the renderer torn down). Each ends the intro while the
+// renderer stands, its banner destroyed and the game's time at full speed; after the title the next run
+// plays with no intro, at full speed, its camera on the player.
+TEST_F(PlayerScene, ARunEndedDuringTheBossIntroEndsTheIntroWithNothingOfItLeft)
+{
+	enum class Way
+	{
+		PauseMenuQuitToTitle,
+		ProgramQuit,
+		SceneEnd,
+	};
+	const struct
+	{
+		const char* Name;
+		Way How;
+	} ways[] = {
+	    {"the pause menu's quit to the title", Way::PauseMenuQuitToTitle},
+	    {"the program's quit (Alt+F4, the window's close, a quit request)", Way::ProgramQuit},
+	    {"a scene's end: the run ended, the game and the renderer torn down", Way::SceneEnd},
+	};
+	// The abandoned runs' saves go to a data folder of the test's own.
+	testsupport::TempDataHome home;
+	const NHashedString introName(BossIntro::Name, false);
+	for (const auto& way : ways)
+	{
+		SCOPED_TRACE(way.Name);
+		NewGame();
+		NSubroutineMgr* subroutines = NSubroutineMgr::GetInstance();
+		Player* player = StartGeneratedLevel(0x6b1edbf5u);
+		ASSERT_NE(player, nullptr);
+		const ScrollRegion* bossRoom = RegionOf(RoomIntent_Boss);
+		ASSERT_NE(bossRoom, nullptr) << "the level has a boss board";
+		EnterRoom(NPoint(bossRoom->x0, bossRoom->y0));
+		for (int i = 0; i < 64 && !subroutines->IsSubroutineRunning(introName); ++i)
+			Step();
+		BossIntro* intro = static_cast<BossIntro*>(subroutines->GetSubroutine(introName));
+		ASSERT_NE(intro, nullptr) << "the boss's first build started its intro";
+		// 2.5 s of frames: the intro on the frame time, the game's steps on the dilated time.
+		float owed = 0.0f;
+		for (int frame = 0; frame < 160; ++frame)
+		{
+			subroutines->Update(0.0f, Dt, 1);
+			for (owed += Game()->GetTimeDilation() * Dt; owed >= Dt; owed -= Dt)
+				Step();
+		}
+		ASSERT_EQ(subroutines->GetSubroutine(introName), intro) << "the intro still runs";
+		const NHandle banner = intro->IntroEntity;
+		const NRenderableComponent* shown = Resolve<NRenderableComponent>(banner);
+		ASSERT_NE(shown, nullptr) << "the banner was built from \"BossIntro.ndd\"";
+		ASSERT_TRUE(shown->bPreservedVis) << "the banner shows";
+		ASSERT_NEAR(Game()->GetTimeDilation(), 0.1f, 1e-6f) << "the game at a tenth of its speed";
+		ASSERT_NE(player->GetComponent<Cam2DComponent>()->IdentifiedEntity.Get(), nullptr) << "the camera on the boss";
+
+		TavrinGame* game = Game();
+		switch (way.How)
+		{
+		case Way::PauseMenuQuitToTitle:
+			game->TerminateGameInProgress();
+			game->ResetGame(true);
+			game->OnTitleScreenOpened(nullptr);
+			break;
+		case Way::ProgramQuit:
+			game->TerminateGameInProgress();
+			game->QuitGame();
+			NCore::WantsToQuit = false;
+			break;
+		case Way::SceneEnd:
+			Rig->EndRun();
+			delete Rig;
+			Rig = nullptr;
+			break;
+		}
+		// A scene's end deletes the manager with the rig.
+		subroutines = NSubroutineMgr::GetInstance();
+		EXPECT_FALSE(subroutines->IsSubroutineRunning(introName)) << "the intro ended with the run";
+		EXPECT_EQ(banner.Get(), nullptr) << "its banner destroyed";
+		if (way.How == Way::SceneEnd)
+			continue;
+		EXPECT_EQ(game->GetTimeDilation(), 1.0f) << "the game's time at full speed";
+		if (way.How != Way::PauseMenuQuitToTitle)
+			continue;
+
+		// The next run, begun as the save screen begins one.
+		game->ResetGame(false);
+		NSerialResource::GetInstance()->ClearMemory();
+		game->OnNewGameStart();
+		Player* next = StartGeneratedLevel(0x6b1edbf5u);
+		ASSERT_NE(next, nullptr);
+		for (int frame = 0; frame < 64; ++frame)
+		{
+			subroutines->Update(0.0f, Dt, 1);
+			Step();
+		}
+		EXPECT_FALSE(subroutines->IsSubroutineRunning(introName)) << "no intro in the next run's first room";
+		EXPECT_EQ(game->GetTimeDilation(), 1.0f) << "the next run at full speed";
+		EXPECT_EQ(next->GetComponent<Cam2DComponent>()->IdentifiedEntity.Get(), nullptr) << "its camera on the player";
 	}
 }
 
