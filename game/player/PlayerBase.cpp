@@ -316,13 +316,16 @@ void PlayerBase::RememberSafeSpot()
 	    IsIndisposed())
 		return;
 	// A place to start again from is one where standing still is safe (StandsClearOfKillSurfaces); a
-	// ladder and a moving base are not such places.
+	// ladder, a moving base and toxic water are not such places.
 	if (const NHealthComponent* health = GetComponent<NHealthComponent>();
 	    health != nullptr && health->Health + health->Shield <= 0.0f)
 		return;
 	if (ClimbComponent* climb = GetComponent<ClimbComponent>(); climb != nullptr && climb->IsClimbing())
 		return;
 	if (const NBasingComponent* basing = GetComponent<NBasingComponent>(); basing != nullptr && basing->Base != nullptr)
+		return;
+	// Toxic water hurts the player standing still in it, however firm the ground under it.
+	if (const SwimComponent* swim = GetComponent<SwimComponent>(); swim != nullptr && swim->InToxicWater())
 		return;
 	NCollisionComponent* collision = GetComponent<NCollisionComponent>();
 	NCollisionInterface* body = collision != nullptr ? collision->GetActivePrimitive() : nullptr;

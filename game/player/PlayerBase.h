@@ -58,11 +58,12 @@ public:
 	void PlaceAt(NVec3 position);
 	// Where the player last stood safely in the level it plays now (the same session map index and
 	// map): on the tile world's ground after a fixed step, alive and free to act, neither climbing nor
-	// standing on another entity, its whole box over ground and no kill surface within the box's width
-	// of it on either side. Answers whether there is such a spot, with its room and position in room
-	// pixels, and forgets it: the next answer needs the player to stand safely again. A player that has
-	// not left its restart place (HoldRestartPlace) has no such spot: starting it there again would only
-	// repeat a death that came to it where it stood. Lets the restart place go either way.
+	// standing on another entity nor swimming in toxic water, its whole box over ground and no kill
+	// surface within the box's width of it on either side. Answers whether there is such a spot, with
+	// its room and position in room pixels, and forgets it: the next answer needs the player to stand
+	// safely again. A player that has not left its restart place (HoldRestartPlace) has no such spot:
+	// starting it there again would only repeat a death that came to it where it stood. Lets the
+	// restart place go either way.
 	bool TakeSafeSpot(NPoint& room, NVec3& position);
 	// Called by a no-game-over restart once it has put the player at its safe spot: the player's place
 	// now is its restart place until it leaves it (its box clear of the box it has now, or another room

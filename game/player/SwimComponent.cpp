@@ -3,6 +3,7 @@
 #include "components/DamageInstance.h"
 #include "components/NHealthComponent.h"
 #include "core/NEntity.h"
+#include "core/NLog.h"
 #include "physics/NCollisionComponent.h"
 #include "physics/NCollisionInterface.h"
 #include "physics/NCollisionSpace.h"
@@ -137,7 +138,7 @@ void SwimComponent::PlaySplashEffects(bool bEntering)
 
 void SwimComponent::TryToxicDamage()
 {
-	if (!bSwimming || !(bLineDefToxic || bRegionToxic))
+	if (!InToxicWater())
 		return;
 	NHealthComponent* health = Resolve<NHealthComponent>(Owner);
 	if (health == nullptr)
@@ -153,6 +154,8 @@ void SwimComponent::TryToxicDamage()
 	hit.Damage = 1.0f;
 	hit.Type = toxic;
 	health->Damage(hit);
+	if (hit.bApplied)
+		NLogf("Toxic water hurt the player, %.1f health left", static_cast<double>(health->Health));
 }
 
 void SwimComponent::Tick_CommitUpdate(float dt, unsigned char groups)

@@ -37,8 +37,10 @@ public:
 	// Plays "splash.nm2" when entering, else "splashup.nm2", as "SplashAudio".
 	void PlaySplashEffects(bool bEntering);
 	// One "Toxic" hit of 1.0 from the game's world entity when swimming in toxic water and the owner has
-	// a health component.
+	// a health component; a hit that lands is logged.
 	void TryToxicDamage();
+	// Whether the entity swims in toxic water: what TryToxicDamage hurts.
+	bool InToxicWater() const { return bSwimming && (bLineDefToxic || bRegionToxic); }
 
 	// Nothing.
 	void Tick_CalcUpdate(float, unsigned char) override {}

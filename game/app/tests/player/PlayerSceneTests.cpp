@@ -4,11 +4,12 @@
 // boomerang flies out and back; each secondary weapon, thrown by the character who carries it, flies as
 // its definition gives, hurts a rat in its path and costs one "Ammo"; a weapon swapped for a pickup is
 // thrown behind the player and lands; a chest of a generated level of each map and a challenge room's
-// reward open once, used, and drop their loot; what a region spawned is there again when the player comes
-// back, and in each of two runs a creature carried out and back is reached through the handle taken
-// before; a bomb pressed on a ladder is thrown and paid for there; a bomb or a secondary weapon thrown
-// against a wall stays out of the brick; a run ended while the boss's intro runs, each way a run ends,
-// ends the intro with nothing of it left.
+// reward open once, used, and drop their loot; a shipped toxic pit hurts at the player's pace and plain
+// water does not; what a region spawned is there again when the player comes back, and in each of two
+// runs a creature carried out and back is reached through the handle taken before; a bomb pressed on a
+// ladder is thrown and paid for there; a bomb or a secondary weapon thrown against a wall stays out of
+// the brick; a run ended while the boss's intro runs, each way a run ends, ends the intro with nothing of
+// it left.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,6 +53,7 @@
 #include "player/Cam2DComponent.h"
 #include "player/ClimbComponent.h"
 #include "player/Player.h"
+#include "player/SwimComponent.h"
 #include "presentation/NRenderableComponent.h"
 #include "procgen/RoomIntent.h"
 #include "procgen/SeedComponent.h"
@@ -77,6 +79,22 @@ NString GuessFilename(const NString& name)
 	return game != nullptr ? game->GuessFilename(name) : name;
 }
 const NHashedString DoorTransitionName("Door Transition", false);
+
+// The hits that landed on the player, as its health component reports them: the step each came in (the
+// test counts its steps in HitStep), its causer, amount and type.
+struct TakenHit
+{
+	int Step;
+	NHandle Causer;
+	float Amount;
+	NHashedString Type;
+};
+std::vector<TakenHit> TakenHits;
+int HitStep = 0;
+void RecordTakenHit(NEntity*, NHandle causer, float amount, bool, NHashedString type)
+{
+	TakenHits.push_back({HitStep, causer, amount, type});
+}
 
 // The player's controls as the test sets them, "Gameplay" only: a control's value now, and a press is a
 // value above 0.5 that was not at the step before (Advance ends a step).
@@ -932,6 +950,109 @@ TEST_F(PlayerScene, AVirtualControllerWalksJumpsAndLooksUp)
 	pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTY, 0);
 	step(2);
 	inputtest::ResetInput();
+}
+
+// A shipped toxic pit hurts: seed 0x6b2361d9's room (2, 0) has on its middle floor (top at y 80) a toxic
+// pit a tile deep (columns 3 to 5) and a pool of plain water two tiles deep (columns 19 to 28, a ladder
+// through its columns 23 and 24). Standing in the pit, dropped into it or walked into it, the player is
+// hit at once and then every time its invulnerability after a hit runs out: 1 health each, type
+// "Toxic", from the world entity. In the plain pool, reached the same ways, it swims unhurt.
+TEST_F(PlayerScene, AShippedToxicPitHurtsThePlayerAtItsPaceAndPlainWaterDoesNot)
+{
+	Player* player = StartGeneratedLevel(0x6b2361d9u);
+	ASSERT_NE(player, nullptr);
+	EnterRoom(NPoint(2, 0));
+	Step(4);
+	ASSERT_EQ(Game()->GetWorldComponent()->CurLoc.Room, NPoint(2, 0));
+	NSpatialComponent* body = player->GetComponent<NSpatialComponent>();
+	NHealthComponent* health = player->GetComponent<NHealthComponent>();
+	SwimComponent* swim = player->GetComponent<SwimComponent>();
+	NCollisionComponent* collision = player->GetComponent<NCollisionComponent>();
+	NCollisionInterface* box = collision != nullptr ? collision->GetActivePrimitive() : nullptr;
+	ASSERT_TRUE(body != nullptr && health != nullptr && swim != nullptr && box != nullptr &&
+	            box->IsA(NCollisionBox::StaticGetClassName()));
+	const NVec3 half = static_cast<NCollisionBox*>(box)->HalfExtents;
+	const NHandle world = Game()->GetWorldComponent()->Owner->GetHandle();
+	const int pace = static_cast<int>(std::lround(health->MyInvDuration / Dt));
+	ASSERT_GT(pace, 0) << "the player is invulnerable for a while after a hit";
+
+	const struct
+	{
+		const char* Name;
+		TavrinTileType Type;
+		int Left, Right, Bottom; // columns of the water, its lowest row
+		bool Hurts;
+	} waters[] = {{"the toxic pit", TT_Toxic, 3, 5, 10, true}, {"the plain pool", TT_Water, 25, 28, 11, false}};
+	enum Way
+	{
+		Standing,
+		Dropped,
+		Walked
+	};
+	const char* wayNames[] = {"standing in", "dropped into", "walked into"};
+	constexpr int SurfaceRow = 10;
+	const float surface = 8.0f * SurfaceRow;
+	health->dOnDamaged.Functions.push(&RecordTakenHit);
+	for (const auto& w : waters)
+	{
+		for (int column = w.Left; column <= w.Right; ++column)
+			for (int row = SurfaceRow; row <= w.Bottom; ++row)
+				ASSERT_EQ(Cell(column, row), w.Type) << w.Name << " at (" << column << ", " << row << ")";
+		ASSERT_EQ(Cell(w.Right + 1, SurfaceRow), TT_Solid) << w.Name << ": the floor right of it";
+		ASSERT_EQ(Cell(w.Right + 1, SurfaceRow - 1), TT_None) << w.Name << ": the air over that floor";
+		const float centre = 4.0f * static_cast<float>(w.Left + w.Right + 1);
+		const float floorX = 8.0f * static_cast<float>(w.Right + 1) + 2.0f * half.x;
+		const float bottom = 8.0f * static_cast<float>(w.Bottom + 1);
+		for (const Way way : {Standing, Dropped, Walked})
+		{
+			SCOPED_TRACE(testing::Message() << wayNames[way] << " " << w.Name);
+			// Whole and dry on the floor beside the water first.
+			player->PlaceAt(NVec3(floorX, surface - half.y, 0.0f));
+			Step(16);
+			ASSERT_FALSE(swim->bSwimming) << "dry beside the water";
+			health->Health = health->MaxHealth;
+			health->RemInvTime = 0.0f;
+			TakenHits.clear();
+			HitStep = 0;
+			if (way == Standing)
+				player->PlaceAt(NVec3(centre, bottom - half.y, 0.0f));
+			else if (way == Dropped)
+				player->PlaceAt(NVec3(centre, surface - 3.0f * half.y, 0.0f));
+			// Two of the player's paces and a little more: the hit on entering and two more in toxic water.
+			const int steps = 2 * pace + 32;
+			for (HitStep = 1; HitStep <= steps; ++HitStep)
+			{
+				Set("MoveLeft", way == Walked && body->Game_Curr.Position.x > centre ? 1.0f : 0.0f);
+				Step();
+			}
+			Set("MoveLeft", 0.0f);
+			EXPECT_NEAR(body->Game_Curr.Position.x, centre, 2.0f) << "over the water's middle";
+			EXPECT_NEAR(body->Game_Curr.Position.y, bottom - half.y, 0.5f) << "on the water's floor";
+			EXPECT_TRUE(swim->bSwimming) << "in the water";
+			EXPECT_EQ(swim->InToxicWater(), w.Hurts);
+			if (!w.Hurts)
+			{
+				EXPECT_TRUE(TakenHits.empty()) << "plain water hurts nobody: " << TakenHits.size() << " hits";
+				EXPECT_FLOAT_EQ(health->Health, health->MaxHealth);
+				continue;
+			}
+			ASSERT_EQ(TakenHits.size(), 3u) << "a hit on entering, then one a pace";
+			EXPECT_LE(TakenHits[0].Step, 32) << "hit on entering";
+			for (size_t i = 0; i < TakenHits.size(); ++i)
+			{
+				EXPECT_EQ(TakenHits[i].Type, NHashedString("Toxic", false)) << "hit " << i;
+				EXPECT_FLOAT_EQ(TakenHits[i].Amount, 1.0f) << "hit " << i;
+				EXPECT_EQ(TakenHits[i].Causer, world) << "hit " << i << " by the world entity";
+				if (i > 0)
+				{
+					EXPECT_GE(TakenHits[i].Step - TakenHits[i - 1].Step, pace) << "hit " << i << " not before the pace";
+					EXPECT_LE(TakenHits[i].Step - TakenHits[i - 1].Step, pace + 1) << "hit " << i << " at the pace";
+				}
+			}
+			EXPECT_FLOAT_EQ(health->Health, health->MaxHealth - 3.0f);
+		}
+	}
+	health->dOnDamaged.Functions.eraseElement(&RecordTakenHit);
 }
 
 // Two runs of one seed in one process, each ended as a return to the title ends it and begun as the

@@ -698,6 +698,73 @@ TEST_F(NoGameOverScene, APlaceToStartAgainFromIsAPlayersWidthClearOfKillSurfaces
 	}
 }
 
+// Toxic water hurts the player standing still in it, however firm the floor under it: standing in a
+// toxic pool is no place to start again from, standing in a plain one is. A player that walked into the
+// toxic pool and stood there until it died starts again where it last stood out of it, and lives on
+// standing there. Yard's room (0, 0): a plain pool (x 16 to 64) and a toxic pool (x 72 to 104) let a tile
+// deep into its floor (top at y 176).
+TEST_F(NoGameOverScene, APlayerThatDiedStandingInToxicWaterStartsAgainOutOfIt)
+{
+	ASSERT_TRUE(EnterRoom(NPoint(1, 0))) << "Yard entered";
+	LoadFlags flags;
+	flags.bEarlyBuild = true;
+	flags.bForceReload = true;
+	Game()->rooms.PrimaryRoomLoad(NString("Yard"), NPoint(0, 0), gNullStr, flags);
+	ASSERT_EQ(wc->CurLoc.Room, NPoint(0, 0)) << "Yard's room of pools";
+	for (int column = 2; column <= 7; ++column)
+		ASSERT_EQ(Cell(column, 22), TT_Water);
+	for (int column = 9; column <= 12; ++column)
+		ASSERT_EQ(Cell(column, 22), TT_Toxic);
+	NHealthComponent* health = player->GetComponent<NHealthComponent>();
+	SwimComponent* swim = player->GetComponent<SwimComponent>();
+	ASSERT_TRUE(health != nullptr && swim != nullptr);
+	const float pace = physics->MyConstants.FootSpeed;
+	controls->Value = 0.0f;
+
+	const struct
+	{
+		float X;
+		bool Toxic;
+		const char* Name;
+	} pools[] = {{40.0f, false, "standing in the plain pool"}, {88.0f, true, "standing in the toxic pool"}};
+	for (const auto& c : pools)
+	{
+		NPoint room;
+		NVec3 position;
+		player->PlaceAt(NVec3(c.X, 176.0f, 0.0f));
+		(void)player->TakeSafeSpot(room, position);
+		Frame();
+		ASSERT_NEAR(spatial->Game_Curr.Position.y, 176.0f, 0.5f) << c.Name << ": on the pool's floor";
+		ASSERT_TRUE(physics->bGrounded) << c.Name;
+		ASSERT_TRUE(swim->bSwimming) << c.Name;
+		EXPECT_EQ(player->TakeSafeSpot(room, position), !c.Toxic) << c.Name;
+	}
+
+	// Whole again on the floor right of the toxic pool, then left into it, two hits from death.
+	health->Health = health->MaxHealth;
+	health->RemInvTime = 0.0f;
+	player->PlaceAt(NVec3(128.0f, 168.0f, 0.0f));
+	ASSERT_TRUE(StaysAlive(0.5f));
+	health->Health = 2.0f;
+	controls->Control = NHashedString("MoveLeft", false);
+	controls->Value = 1.0f;
+	for (int i = 0; i < 128 && spatial->Game_Curr.Position.x > 88.0f; ++i)
+		Frame();
+	controls->Value = 0.0f;
+	ASSERT_TRUE(swim->InToxicWater()) << "in the toxic pool";
+	NVec3 stood(-1.0f, -1.0f, 0.0f);
+	ASSERT_TRUE(UntilDeath(stood)) << "the toxic water kills the player standing in it";
+	ASSERT_NEAR(stood.y, 176.0f, 0.5f) << "it stood in the pool";
+	ASSERT_TRUE(Restart()) << "the level starts again";
+	EXPECT_EQ(wc->CurLoc.Room, NPoint(0, 0));
+	const NVec3 p = spatial->Game_Curr.Position;
+	EXPECT_NEAR(p.y, 168.0f, 0.5f) << "on the floor, not in the pool, at x " << p.x;
+	EXPECT_GE(p.x - half.x, 104.0f) << "its box wholly right of the pool";
+	EXPECT_LT(p.x - half.x, 104.0f + pace * Dt + 0.01f) << "the last place so clear on its walk";
+	EXPECT_FALSE(swim->bSwimming);
+	EXPECT_TRUE(StaysAlive(4.0f)) << "standing still there it lives on";
+}
+
 // A creature that kills the player standing still where a restart stood it would kill it there again at
 // every restart, no key pressed: a player that dies at its restart place before it has left it starts at
 // the level's start. One that walked on and stood safely elsewhere starts again where it last stood, and
