@@ -94,6 +94,18 @@ void DrawOverlay(NFont* font, const char* text, int length, int k, NColor8 top, 
 	font->DrawShadowedText_Legacy(text, length, 8.0f, y, 1.0f, 1.0f, top, bottom, false, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f);
 }
 
+// A quit request of the player or the session: the run in progress is abandoned, then the program quits,
+// once. Closing the last window brings the window's close event and then SDL_QUIT, both in the same drain,
+// and a quit key or command may come before either: a request while the program already quits is the
+// one it is answering, and the run it ended (recorded as lost, its player gone) must not end again.
+void AbandonRunAndQuit(NBaseGame& game)
+{
+	if (NCore::WantsToQuit)
+		return;
+	game.TerminateGameInProgress();
+	game.QuitGame();
+}
+
 } // namespace
 
 bool NBaseGame::isRunning()
@@ -121,8 +133,7 @@ bool NBaseGame::isRunning()
 				resize = true;
 				break;
 			case SDL_WINDOWEVENT_CLOSE:
-				TerminateGameInProgress();
-				QuitGame();
+				AbandonRunAndQuit(*this);
 				running = false;
 				break;
 			default:
@@ -143,8 +154,7 @@ bool NBaseGame::isRunning()
 		}
 		case SDL_QUIT:
 			// A quit request of the session (or a signal) ends the run as closing the window does.
-			TerminateGameInProgress();
-			QuitGame();
+			AbandonRunAndQuit(*this);
 			running = false;
 			break;
 		case SDL_TEXTEDITING:
@@ -429,10 +439,7 @@ void NBaseGame::update_engine()
 
 	NInputHandler* input = NInputHandler::GetInstance();
 	if (AltHeld(input) && KeyPressed(input, SDL_SCANCODE_F4))
-	{
-		TerminateGameInProgress();
-		QuitGame();
-	}
+		AbandonRunAndQuit(*this);
 
 	const bool devMode = RootBool("DevMode");
 	const bool ctrl = CtrlHeld(input);
