@@ -91,6 +91,16 @@ WorldComponent* LiveComponent()
 	return Game() != nullptr ? Game()->GetWorldComponent() : nullptr;
 }
 
+// The room's creatures went with its dynamic entities, and so do the locks they held on it: the
+// creatures of the room compiled next raise their own as they are built. A lock left behind would
+// hold a room no creature of it can open, and be counted again by the creature built once more.
+void ReleaseRoomEventLocks(WorldComponent& wc)
+{
+	if (EventLockComponent* lock = Resolve<EventLockComponent>(&wc))
+		while (lock->IsLocked())
+			lock->SetLocked(false);
+}
+
 } // namespace
 
 bool WorldComponent::IsEventLocked()
@@ -194,6 +204,7 @@ bool WorldComponent::CommitPending(const NString&, LoadFlags flags)
 	{
 		if (Game() != nullptr)
 			Game()->ClearDynamicEntities();
+		ReleaseRoomEventLocks(*this);
 		CurLoc = NextLoc;
 	}
 	if (reload && campaignChanged && Host() != nullptr)
@@ -357,6 +368,8 @@ void WorldComponent::PostLoad(NHandle handle, bool bHadPackage)
 	{
 		if (Game() != nullptr)
 			Game()->ClearDynamicEntities();
+		// After the saved counter was read: the reloaded room's creatures raise their locks again.
+		ReleaseRoomEventLocks(*this);
 		CurLoc = NextLoc;
 		if (campaignChanged && Host() != nullptr)
 			Host()->SelectCampaign(NString(TextOf(CurLoc.Campaign)));

@@ -54,6 +54,7 @@
 #include "player/Player.h"
 #include "player/PlayerBase.h"
 #include "player/SwimComponent.h"
+#include "player/tests/HeldController.h"
 #include "render/NCamera.h"
 #include "render/NRenderGroup.h"
 #include "render/NRenderer.h"
@@ -87,27 +88,6 @@ public:
 	bool IsRepeating(NHashedString, NHashedString) override { return false; }
 	float East = 0.0f;
 	float West = 0.0f;
-};
-
-// A controller whose one held control is a "Gameplay" control ("CrouchOnly", "MoveRight"), at the value
-// the test sets.
-class HeldController : public NControllerComponent
-{
-public:
-	explicit HeldController(const char* control) : NControllerComponent(EEnforcement_None), Control(control, false) {}
-	NHashedString GetSerialDataTag() override { return NHashedString("HeldController", false); }
-	void CollateSerialData(NDefFileNode&, NUtilVector<NString>&) override {}
-	float GetValue(NHashedString group, NHashedString control) override
-	{
-		return group == NHashedString("Gameplay", false) && control == Control ? Value : 0.0f;
-	}
-	bool IsDown(NHashedString group, NHashedString control) override { return GetValue(group, control) > 0.5f; }
-	bool IsUp(NHashedString group, NHashedString control) override { return !IsDown(group, control); }
-	bool IsDownEdge(NHashedString, NHashedString) override { return false; }
-	bool IsUpEdge(NHashedString, NHashedString) override { return false; }
-	bool IsRepeating(NHashedString, NHashedString) override { return false; }
-	NHashedString Control;
-	float Value = 0.0f;
 };
 
 class MovesScene : public ::testing::Test
@@ -191,11 +171,7 @@ protected:
 	// Gives the player a controller that holds the "Gameplay" control at the value the test sets (0 first).
 	static HeldController* Hold(NEntity* player, const char* control)
 	{
-		HeldController* controls = new HeldController(control);
-		const NHashedString controller = NControllerComponent::StaticGetClassName();
-		player->AdoptComponent(controls, controller);
-		player->ComponentMap[controller] = controls;
-		return controls;
+		return HeldController::Install(player, control);
 	}
 
 	const std::string Folder = testsupport::BuildPath("game/app") + "/";

@@ -1,0 +1,286 @@
+// The fights that hold the room, on the shipped content: City's boss room of seed 0x1092 (the quick
+// start's "useprefab" of the boss piece, room (21, 2), Ironmaw) is held while the boss lives (the
+// room beside it answers as solid and a player walking out through the open floor is kept in) and
+// open once it died; the lock the boss holds goes with it when the room is left, comes back once when
+// it is built again (also from a save), and a death under "nogameover" leaves none held, the boss
+// killed afterwards lowering nothing it no longer holds. Two enemies of a challenge room hold it as a
+// count. Each step is one fixed step and one rendered frame of 1/64 s.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "sequences/GameSceneTest.h"
+#include "app/TavrinGame.h"
+#include "components/DamageInstance.h"
+#include "components/NEntityFactory.h"
+#include "components/NGUIDComponent.h"
+#include "components/NGodModeComponent.h"
+#include "components/NHealthComponent.h"
+#include "components/NNameComponent.h"
+#include "core/NEntity.h"
+#include "physics/NSpatialComponent.h"
+#include "player/Player.h"
+#include "player/tests/HeldController.h"
+#include "procgen/SeedComponent.h"
+#include "sequences/BossIntro.h"
+#include "ui/NSubroutineMgr.h"
+#include "world/EventLockComponent.h"
+#include "world/TavrinWorld.h"
+#include "world/WorldComponent.h"
+
+namespace eventlockscene
+{
+
+constexpr float Dt = 1.0f / 64.0f;
+const NPoint BossRoom(21, 2);
+const NPoint RoomBeside(22, 2);
+// The boss room's floor (tile row 22); its right wall is open from row 16 down to it.
+constexpr float FloorTop = 176.0f;
+
+uint32_t BossSeed()
+{
+	return 0x1092u;
+}
+
+class EventLockScene : public scenetest::GameSceneTest
+{
+protected:
+	void SetUp() override
+	{
+		scenetest::GameSceneTest::SetUp();
+		if (Rig == nullptr)
+			return;
+		SavedClock = SeedComponent::Clock;
+		SeedComponent::Clock = &BossSeed;
+	}
+	void TearDown() override
+	{
+		if (SavedClock != nullptr)
+			SeedComponent::Clock = SavedClock;
+		scenetest::GameSceneTest::TearDown();
+	}
+
+	void Frame()
+	{
+		Game()->GameTime += Dt;
+		Game()->update_game();
+		// The rendered frame's two passes: the engine's clock (the boss intro) and the scaled game clock.
+		NSubroutineMgr::GetInstance()->Update(Game()->GameTime, Dt, 1);
+		NSubroutineMgr::GetInstance()->Update(Game()->GameTime, Dt, 4);
+	}
+	static bool Runs(const char* name)
+	{
+		return NSubroutineMgr::GetInstance()->IsSubroutineRunning(NHashedString(name, false));
+	}
+	// Frames while the subroutine runs, at most seconds long; whether it ended.
+	bool PlayThrough(const char* name, float seconds)
+	{
+		for (int i = 0; i < static_cast<int>(seconds / Dt) && Runs(name); ++i)
+			Frame();
+		return !Runs(name);
+	}
+
+	// Starts the run in the boss room as the quick start does, with the boss's intro played through and
+	// the player unhurt by the boss ("god"). False when any of it is missing.
+	bool EnterBossRoom()
+	{
+		Game()->FixedStep = Dt;
+		Game()->runStart.QuickStartAt(NString("XP_Tavrin Prefabs.xdd"), NString("City"), NPoint(0, 32), true);
+		wc = Game()->GetWorldComponent();
+		player = Cast<Player>(Game()->playerEntity);
+		if (wc == nullptr || player == nullptr || wc->CurLoc.Room != BossRoom)
+			return false;
+		NGodModeComponent* god = player->GetComponent<NGodModeComponent>();
+		if (god == nullptr)
+			god = player->AddComponent<NGodModeComponent>();
+		god->bEnabled = true;
+		// The intro starts with the first step.
+		Frame();
+		return Runs(BossIntro::Name) && PlayThrough(BossIntro::Name, 30.0f);
+	}
+	static EventLockComponent* Lock()
+	{
+		TavrinGame* game = TavrinGame::GetInstance();
+		return Resolve<EventLockComponent>(game != nullptr ? game->GetWorldComponent() : nullptr);
+	}
+	int Counter() const { return Lock() != nullptr ? Lock()->LockCounter : -999; }
+	uint32_t CountNamed(const char* name) const
+	{
+		uint32_t count = 0;
+		for (uint32_t i = 0; i < Game()->DynamicEntities.Count; ++i)
+			if (NEntity* entity = Game()->DynamicEntities.Data[i])
+				if (NNameComponent* named = entity->GetComponent<NNameComponent>())
+					count += named->MyName == NHashedString(name, false) ? 1u : 0u;
+		return count;
+	}
+	NEntity* FindNamed(const char* name) const
+	{
+		for (uint32_t i = 0; i < Game()->DynamicEntities.Count; ++i)
+			if (NEntity* entity = Game()->DynamicEntities.Data[i])
+				if (NNameComponent* named = entity->GetComponent<NNameComponent>())
+					if (named->MyName == NHashedString(name, false))
+						return entity;
+		return nullptr;
+	}
+	// Kills the creature as the player's blow would and plays frames until it is gone (at most 5 s).
+	bool KillAndWait(NEntity* creature)
+	{
+		NHealthComponent* health = creature != nullptr ? creature->GetComponent<NHealthComponent>() : nullptr;
+		if (health == nullptr)
+			return false;
+		const NHandle gone = creature->GetHandle();
+		DamageInstance hit;
+		hit.Instigator = Game()->GetPlayerHandle();
+		hit.Causer = Game()->GetPlayerHandle();
+		hit.Target = gone;
+		health->Kill(hit);
+		for (int i = 0; i < static_cast<int>(5.0f / Dt) && gone.Get() != nullptr; ++i)
+			Frame();
+		return gone.Get() == nullptr;
+	}
+	// How many of the rows of the first column of the room beside answer as solid void, read from the
+	// boss room.
+	int VoidRowsBeside() const
+	{
+		int rows = 0;
+		TavrinWorld& world = Game()->world;
+		const int column = (RoomBeside.x - BossRoom.x) * RoomColumns;
+		for (int row = 0; row < RoomRows; ++row)
+			rows += world.GetCellType(BossRoom.x, BossRoom.y, column, row, RoomSet_Primary, &world.CurrentRect) ==
+			                TT_VoidSolid
+			            ? 1
+			            : 0;
+		return rows;
+	}
+	// Stands the player on the floor a step short of the room's right edge and holds right for half a
+	// second: the room it is in afterwards.
+	NPoint WalkOverTheRightEdge()
+	{
+		PlayerRoomContext room;
+		NSpatialComponent* spatial = player->GetComponent<NSpatialComponent>();
+		if (!WorldComponent::GetPlayerRoom(room) || spatial == nullptr)
+			return NPoint(-1, -1);
+		spatial->Game_Curr.Position = NVec3(room.Right - 12.0f, FloorTop - 8.0f, 0.0f);
+		spatial->Game_Curr.Velocity = NVec3();
+		spatial->Init();
+		HeldController* controls = HeldController::Install(player, "MoveRight");
+		controls->Value = 1.0f;
+		for (int i = 0; i < static_cast<int>(0.5f / Dt) && wc->CurLoc.Room == BossRoom; ++i)
+			Frame();
+		controls->Value = 0.0f;
+		return wc->CurLoc.Room;
+	}
+
+	uint32_t (*SavedClock)() = nullptr;
+	WorldComponent* wc = nullptr;
+	Player* player = nullptr;
+};
+
+TEST_F(EventLockScene, TheBossRoomIsHeldWhileTheBossLivesAndOpenAfterItDies)
+{
+	ASSERT_TRUE(EnterBossRoom()) << "the run starts in City's boss room (21, 2) and the intro ends";
+	ASSERT_EQ(CountNamed("Ironmaw"), 1u) << "the boss piece's boss";
+	ASSERT_NE(Lock(), nullptr) << "World.ndd carries the EventLock block";
+	EXPECT_EQ(Counter(), 1) << "the boss holds one lock";
+	EXPECT_EQ(VoidRowsBeside(), RoomRows) << "the room beside answers as solid while the boss lives";
+	EXPECT_EQ(WalkOverTheRightEdge(), BossRoom) << "the player is kept in the room";
+	EXPECT_FALSE(Runs("Room Transition"));
+
+	ASSERT_TRUE(KillAndWait(FindNamed("Ironmaw"))) << "the boss dies";
+	EXPECT_EQ(Counter(), 0) << "its death lowers its lock";
+	EXPECT_LT(VoidRowsBeside(), RoomRows) << "the room beside is open again";
+	EXPECT_EQ(WalkOverTheRightEdge(), RoomBeside) << "the player walks out of the room";
+}
+
+TEST_F(EventLockScene, TheBossLockGoesWithTheRoomAndComesBackOnce)
+{
+	ASSERT_TRUE(EnterBossRoom());
+	ASSERT_EQ(Counter(), 1);
+
+	// Left while the boss lives (a door, a teleport or a drop take the player out as this load does).
+	LoadFlags flags;
+	flags.bEarlyBuild = true;
+	flags.bForceReload = true;
+	Game()->rooms.PrimaryRoomLoad(NString("City"), RoomBeside, gNullStr, flags);
+	Game()->rooms.CreatePendingEntities(false);
+	Frame();
+	ASSERT_EQ(wc->CurLoc.Room, RoomBeside);
+	EXPECT_EQ(CountNamed("Ironmaw"), 0u);
+	EXPECT_EQ(Counter(), 0) << "the room left behind holds nothing";
+
+	Game()->rooms.PrimaryRoomLoad(NString("City"), BossRoom, gNullStr, flags);
+	Game()->rooms.CreatePendingEntities(false);
+	Frame();
+	ASSERT_EQ(CountNamed("Ironmaw"), 1u) << "the boss is built again where it was left";
+	EXPECT_EQ(Counter(), 1) << "one boss, one lock";
+
+	// A save and a reload of it: the saved counter and the boss built again from the save.
+	TavrinGame::DoQuickSave();
+	Game()->DoQuickLoad();
+	Frame();
+	ASSERT_EQ(CountNamed("Ironmaw"), 1u) << "the reload builds the boss again";
+	EXPECT_EQ(Counter(), 1) << "the reloaded boss holds one lock";
+
+	ASSERT_TRUE(KillAndWait(FindNamed("Ironmaw")));
+	EXPECT_EQ(Counter(), 0);
+}
+
+TEST_F(EventLockScene, ADeathUnderNoGameOverLeavesNoLockHeld)
+{
+	ASSERT_TRUE(EnterBossRoom());
+	ASSERT_EQ(Counter(), 1);
+	NGodModeComponent* god = player->GetComponent<NGodModeComponent>();
+	god->bEnabled = false;
+	god->bNoGameOverEnabled = true;
+
+	NHealthComponent* health = player->GetComponent<NHealthComponent>();
+	ASSERT_NE(health, nullptr);
+	NEntity* boss = FindNamed("Ironmaw");
+	ASSERT_NE(boss, nullptr);
+	DamageInstance hit;
+	hit.Instigator = boss->GetHandle();
+	hit.Causer = boss->GetHandle();
+	hit.Target = player->GetHandle();
+	health->Kill(hit);
+	for (int i = 0; i < static_cast<int>(10.0f / Dt) && !Runs("Death"); ++i)
+		Frame();
+	for (int i = 0; i < static_cast<int>(20.0f / Dt) && PlayerBase::IsStagingHappening(); ++i)
+		Frame();
+	ASSERT_FALSE(PlayerBase::IsStagingHappening()) << "the level starts again";
+	EXPECT_EQ(Counter(), 0) << "the restart holds no lock";
+
+	// A boss still standing dies afterwards: it lowers no lock it no longer holds.
+	if (NEntity* standing = FindNamed("Ironmaw"))
+	{
+		ASSERT_TRUE(KillAndWait(standing));
+		EXPECT_EQ(Counter(), 0) << "the counter does not go below 0";
+	}
+}
+
+TEST_F(EventLockScene, AChallengeRoomsEnemiesHoldItAsACount)
+{
+	ASSERT_TRUE(EnterBossRoom());
+	ASSERT_TRUE(KillAndWait(FindNamed("Ironmaw")));
+	ASSERT_EQ(Counter(), 0);
+
+	// Two creatures as a challenge board gets them: the generator adds the enemy's event lock.
+	NEntity* rats[2] = {};
+	for (NEntity*& rat : rats)
+	{
+		NUtilVector<NHashedString> defs;
+		defs.push(NHashedString("XK_Gutter Rat.ndd", false));
+		defs.push(NHashedString("XK_Event Lock Enemy.ndd", false));
+		rat = NEntityFactory::BuildEntity<NEntity>(defs, Game()->GetPlayerHandle(), NGUIDComponent::NoGUID);
+		ASSERT_NE(rat, nullptr);
+		Game()->DynamicEntities.push(rat);
+	}
+	// Each raises its lock at the end of the step it was built in.
+	Frame();
+	EXPECT_EQ(Counter(), 2) << "each enemy holds one lock";
+	ASSERT_TRUE(KillAndWait(rats[0]));
+	EXPECT_EQ(Counter(), 1) << "held while one lives";
+	ASSERT_TRUE(KillAndWait(rats[1]));
+	EXPECT_EQ(Counter(), 0) << "open when the last dies";
+}
+
+} // namespace eventlockscene
