@@ -18,6 +18,7 @@
 #include "objects/SuccessionComponent.h"
 #include "player/PlayerBase.h"
 #include "sequences/RunEnd.h"
+#include "sequences/Staging_Ending.h"
 #include "sequences/Staging_GameOver.h"
 #include "ui/NSubroutineMgr.h"
 
@@ -145,6 +146,16 @@ void TavrinSaves::TerminateGameInProgress()
 	if (subroutines != nullptr && subroutines->IsSubroutineRunning(NHashedString(Staging_GameOver::Name, false)))
 	{
 		subroutines->FinishSubroutine(NHashedString(Staging_GameOver::Name, false));
+		return;
+	}
+	// The ending plays only once the campaign is won: leaving during it ends the run as won, not lost.
+	// Finishing it here, told to record the win, writes the won run once and returns to the title.
+	const NHashedString endingName(Staging_Ending::Name, false);
+	if (auto* ending =
+	        subroutines != nullptr ? dynamic_cast<Staging_Ending*>(subroutines->GetSubroutine(endingName)) : nullptr)
+	{
+		ending->recordsWinWhenForced = true;
+		subroutines->FinishSubroutine(endingName);
 		return;
 	}
 	// Quitting from the splash, the intro or the title ends no run: the saves stay as they were.

@@ -131,7 +131,7 @@ void Staging_Ending::Deinit(bool aborted)
 	StagingFrame::ShowScene();
 	StagingFrame::SetFade(1.0f);
 	StagingHost* game = StagingHost::Installed();
-	if (!aborted)
+	if (!aborted || recordsWinWhenForced)
 	{
 		NEntity* player = StagingFrame::GetPlayer();
 		if (Player* side = Cast<Player>(player))

@@ -39,9 +39,10 @@ public:
 	// Clock 0, fade 1, the scene hidden, the card built, one Update(0, 0) so page 0's picture is the
 	// texture before the first frame, and "bigdeal.nm2" started as "CutsceneTune" unless one plays.
 	void Init() override;
-	// The scene shown, fade 1; unless aborted the run-completion steps (the win recorded and the
-	// persistent package written as "defaultsave"); in every case the game reset to the title menu,
-	// "CutsceneTune" stopped, the music held, the card destroyed and "Texture_Intro" released.
+	// The scene shown, fade 1; unless aborted (and recordsWinWhenForced not set) the run-completion
+	// steps (the win recorded and the persistent package written as "defaultsave"); in every case the
+	// game reset to the title menu, "CutsceneTune" stopped, the music held, the card destroyed and
+	// "Texture_Intro" released.
 	void Deinit(bool aborted) override;
 	// The base's update (its answer); the camera effects pass switched; then the page or end-card phase.
 	bool Update(float time, float dt) override;
@@ -70,6 +71,10 @@ public:
 	int32_t currentPage = -1;
 	// The card entity between Init and Deinit (null without one).
 	NEntity* card = nullptr;
+	// Set when the run is abandoned while the ending plays (the program quits, or the player leaves for
+	// the title): the campaign was won, so the end forced from outside that follows records the win and
+	// writes the save as a natural end does, once, instead of nothing.
+	bool recordsWinWhenForced = false;
 
 private:
 	// Makes "Texture_Intro" from page index's picture, releasing the previous one first.

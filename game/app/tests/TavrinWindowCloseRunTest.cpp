@@ -3,7 +3,8 @@
 // window manager's close button sends (WM_DELETE_WINDOW through the X server to the game's own window).
 // SDL answers it with the window's close event and then, the game's window being its last, SDL_QUIT.
 // The run is abandoned once: the profile's default save, read as the save screen reads a slot, holds one
-// loss, and the session events of that run are what the next run inherits.
+// loss, and the session events of that run are what the next run inherits. Closed while the ending plays
+// (the campaign won), the run ends as the ending's own end ends it: the save holds one win.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -19,8 +20,10 @@
 #include "entity/NSerialResource.h"
 #include "objects/SaveResolution.h"
 #include "player/PlayerBase.h"
+#include "sequences/Staging_Ending.h"
 #include "support/OwnProcess.h"
 #include "support/TestSupport.h"
+#include "ui/NSubroutineMgr.h"
 #include "world/WorldComponent.h"
 
 // Last: the X headers define macros (None, Status, Bool...) that would rename the game's own words.
@@ -64,8 +67,9 @@ int WatchQuitRequests(void* seen, SDL_Event* event)
 	return 1;
 }
 
-// The game without its intro queue, asking for its window's close a few frames into the quick start, and
-// reading its profile's default save from disk before it shuts down.
+// The game without its intro queue, asking for its window's close a few frames into the quick start (with
+// bEnding, a few frames into the ending started there, as the last level's end starts it), and reading its
+// profile's default save from disk before it shuts down.
 class WindowCloseGame : public TavrinGame
 {
 public:
@@ -74,11 +78,20 @@ public:
 	void render() override
 	{
 		TavrinGame::render();
-		if (++Frames != 5)
-			return;
-		WorldComponent* wc = GetWorldComponent();
-		bInRun = Cast<PlayerBase>(playerEntity) != nullptr && wc != nullptr && wc->CurLoc.Map != gNullStr;
-		bCloseSent = SendWindowManagerClose(Window != nullptr ? Window->Window : nullptr);
+		++Frames;
+		if (Frames == 5)
+		{
+			WorldComponent* wc = GetWorldComponent();
+			bInRun = Cast<PlayerBase>(playerEntity) != nullptr && wc != nullptr && wc->CurLoc.Map != gNullStr;
+			if (bEnding)
+				NSubroutineMgr::GetInstance()->RunSubroutine(new Staging_Ending(), gNullStr, -1);
+		}
+		if (Frames == (bEnding ? 10 : 5))
+		{
+			bEndingAtClose =
+			    NSubroutineMgr::GetInstance()->IsSubroutineRunning(NHashedString(Staging_Ending::Name, false));
+			bCloseSent = SendWindowManagerClose(Window != nullptr ? Window->Window : nullptr);
+		}
 	}
 
 	int deinit() override
@@ -105,15 +118,18 @@ public:
 		return TavrinGame::deinit();
 	}
 
+	bool bEnding = false;
 	int Frames = 0;
 	int FramesAtEnd = 0;
 	bool bInRun = false;
+	bool bEndingAtClose = false;
 	bool bCloseSent = false;
 	SnoopedData Slot;
 	std::map<std::string, int> PreviousEvents;
 };
 
-void ClosingTheWindowAbandonsTheRunOnce()
+// Closes the window in the quick start's run, or with ending, while the ending plays.
+void CloseTheWindow(bool ending)
 {
 	testsupport::TempDir home;
 	setenv("XDG_DATA_HOME", home.Path().c_str(), 1);
@@ -123,11 +139,12 @@ void ClosingTheWindowAbandonsTheRunOnce()
 	std::string requests;
 	SDL_AddEventWatch(&WatchQuitRequests, &requests);
 	WindowCloseGame* game = new WindowCloseGame();
+	game->bEnding = ending;
 	game->MaxFrames = 600;
 	char commandLine[] = "QuickStart XP_Test.xdd TestMap 0 0";
 	game->run(nullptr, nullptr, commandLine, 1);
 	SDL_DelEventWatch(&WatchQuitRequests, &requests);
-	const bool inRun = game->bInRun, closeSent = game->bCloseSent;
+	const bool inRun = game->bInRun, closeSent = game->bCloseSent, endingAtClose = game->bEndingAtClose;
 	const int end = game->FramesAtEnd;
 	const SnoopedData slot = game->Slot;
 	const std::map<std::string, int> previousEvents = game->PreviousEvents;
@@ -136,14 +153,26 @@ void ClosingTheWindowAbandonsTheRunOnce()
 	NMessageBox::SetSink(previous);
 
 	ASSERT_TRUE(inRun) << "the quick start's run was under way at frame 5";
+	ASSERT_EQ(endingAtClose, ending) << "the ending played when the close came, or not";
 	ASSERT_TRUE(closeSent) << "the close request went through the X server";
 	EXPECT_EQ(requests, "close;quit;") << "SDL answers a close of its last window with both requests";
 	EXPECT_LT(end, 600) << "the close ended the program, not the frame limit";
 
-	ASSERT_TRUE(slot.bValid) << "the abandoned run wrote the profile's default save";
-	EXPECT_EQ(slot.streak, -1) << "one run, one loss";
+	ASSERT_TRUE(slot.bValid) << "the end of the run wrote the profile's default save";
+	// During the ending the campaign is won: the close ends the run as the ending's own end does.
+	EXPECT_EQ(slot.streak, ending ? 1 : -1) << (ending ? "one run, won once" : "one run, one loss");
 	const std::map<std::string, int> ranOnce{{"RunEnded", 1}};
 	EXPECT_EQ(previousEvents, ranOnce) << "the next run inherits the events of the run that was closed";
+}
+
+void ClosingTheWindowAbandonsTheRunOnce()
+{
+	CloseTheWindow(false);
+}
+
+void ClosingTheWindowDuringTheEndingRecordsTheWinOnce()
+{
+	CloseTheWindow(true);
 }
 
 } // namespace
@@ -153,4 +182,9 @@ TEST(TavrinWindowCloseRun, ClosingTheWindowAbandonsTheRunOnce)
 	// The program's whole life, start-up to the shutdown that deletes every engine singleton: once a
 	// process.
 	testsupport::RunInOwnProcess(ClosingTheWindowAbandonsTheRunOnce);
+}
+
+TEST(TavrinWindowCloseRun, ClosingTheWindowDuringTheEndingRecordsTheWinOnce)
+{
+	testsupport::RunInOwnProcess(ClosingTheWindowDuringTheEndingRecordsTheWinOnce);
 }

@@ -4,6 +4,7 @@
 // game's render path, and the scene pages read from damaged files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -704,6 +705,42 @@ TEST_F(RunEndScene, AnEndingForcedFromOutsideRecordsNothing)
 	EXPECT_EQ(NTexMgr::GetInstance()->get(NHashedString(IntroCardMaterial::TextureName, false)), nullptr);
 	ExpectTheTitlesOpeningReleasesTheMusic();
 	NMenuMgr::GetInstance()->CloseAll(MenuNav_Back);
+}
+
+// The program quits while the ending plays (the window closed, Alt+F4, a signal, the console's quit): the
+// run is abandoned, then every subroutine is finished from outside, as the quit does. The campaign was
+// won: the win is recorded once and saved, in the dark lead-in (no skip yet) as on a page or the end card.
+TEST_F(RunEndScene, QuittingDuringTheEndingRecordsTheWinOnce)
+{
+	for (const float played : {0.5f, 3.0f, 100.0f})
+	{
+		SCOPED_TRACE("quit " + std::to_string(played) + " s into the ending");
+		ASSERT_NO_FATAL_FAILURE(StartRun());
+		StreakComponent* streak = Game()->sessionEntities.GetSessionEventEntity()->GetComponent<StreakComponent>();
+		ASSERT_NE(streak, nullptr);
+		streak->Streak = -2;
+		NSerialResource::GetInstance()->MergeSerialData(0xC0000055u, NSerialDataPackage(), gNullStr);
+		Staging_Ending* ending = new Staging_Ending();
+		const float atMost = ending->timeLimit - 0.1f;
+		NSubroutineMgr::GetInstance()->RunSubroutine(ending, gNullStr, -1);
+		Advance(std::min(played, atMost), 1.0f / 60.0f, 4);
+		ASSERT_TRUE(Runs(Staging_Ending::Name));
+		Game()->TerminateGameInProgress();
+		NSubroutineMgr::GetInstance()->FinishAllSubroutines(true);
+		EXPECT_FALSE(Runs(Staging_Ending::Name));
+		EXPECT_EQ(streak->Streak, 1) << "the won run counted once, as a win";
+		EXPECT_TRUE(OnlyPersistent(RunEnd::PersistentSetName));
+		EXPECT_TRUE(SaveHoldsOnlyThePersistentPackage()) << "the won run was written";
+		EXPECT_EQ(Game()->playerEntity, nullptr) << "the game is reset";
+		EXPECT_TRUE(TitleMenuOpenOrOpening());
+		ExpectTheTitlesOpeningReleasesTheMusic();
+		// The run is over: a second termination once the title has opened writes nothing.
+		RemoveDefaultSave();
+		Game()->TerminateGameInProgress();
+		EXPECT_FALSE(DefaultSaveWritten()) << "no second end of the run";
+		EXPECT_EQ(streak->Streak, 1);
+		NMenuMgr::GetInstance()->CloseAll(MenuNav_Back);
+	}
 }
 
 TEST_F(RunEndScene, ClosingTheCreditsStopsOnlyTheCutsceneTuneAndReleasesTheMusic)
