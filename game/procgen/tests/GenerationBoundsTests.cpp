@@ -1,9 +1,11 @@
 // The generator's inputs, damaged the ways that once stalled a new run, each in place of its shipped file
 // (a folder in front of the build's packs, as loose files beside the program are): a whole session of
-// mapgen's session command finishes within two seconds of CPU, and the log names the file, the entry and
-// the value, or the session is refused with the generator's message.
+// mapgen's session command finishes within two seconds of CPU (or four times a session of the shipped files,
+// where the build runs slower), and the log names the file, the entry and the value, or the session is
+// refused with the generator's message.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <set>
@@ -187,8 +189,22 @@ const Reproducer Reproducers[] = {
       "offer no boss and miniboss for each map without repeats"}},
 };
 
+// The CPU seconds of one session of the shipped files, as the reproducers time theirs.
+double ShippedSessionSeconds()
+{
+	NDefMgr::DestroyInstance();
+	std::string out;
+	std::string error;
+	const std::clock_t start = std::clock();
+	EXPECT_TRUE(MapGenSession("XP_Tavrin Prefabs.xdd", 7, out, error)) << error;
+	return double(std::clock() - start) / CLOCKS_PER_SEC;
+}
+
 TEST_F(GenerationBounds, EachStallingInputEndsWithinTwoSecondsWithItsMessage)
 {
+	// Two seconds, or four sessions of the shipped files where those alone take more than half a second
+	// (the 32-bit build under its emulator, a sanitizer, a loaded machine): a stall runs for minutes.
+	const double bound = std::max(2.0, 4.0 * ShippedSessionSeconds());
 	for (const Reproducer& r : Reproducers)
 	{
 		SCOPED_TRACE(r.name);
@@ -207,7 +223,7 @@ TEST_F(GenerationBounds, EachStallingInputEndsWithinTwoSecondsWithItsMessage)
 			said = log.Text();
 		}
 		const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
-		EXPECT_LT(seconds, 2.0) << "CPU seconds for the whole session";
+		EXPECT_LT(seconds, bound) << "CPU seconds for the whole session";
 		EXPECT_EQ(generated, !r.refused) << error;
 		for (const char* part : r.said)
 			EXPECT_TRUE(said.find(part) != std::string::npos || error.find(part) != std::string::npos)
