@@ -742,6 +742,7 @@ TEST_F(PlayerScene, EachSecondaryWeaponFliesAsItsDefinitionGivesHurtsWhatItMeets
 		// A rat on the floor in the weapon's path, a little ahead of the hand.
 		NEntity* rat = BuildAt("XK_Gutter Rat.ndd", At(player) + NVec3(std::fmin(24.0f, reach), 0.0f, 0.0f));
 		ASSERT_NE(rat, nullptr);
+		const NHandle ratHandle = rat->GetHandle();
 		NHealthComponent* ratHealth = rat->GetComponent<NHealthComponent>();
 		ASSERT_NE(ratHealth, nullptr);
 		const float ratWhole = ratHealth->Health;
@@ -771,7 +772,10 @@ TEST_F(PlayerScene, EachSecondaryWeaponFliesAsItsDefinitionGivesHurtsWhatItMeets
 		EXPECT_NEAR(farthest - start, reach, 4.0f) << "out until its speed is spent";
 		EXPECT_NEAR(farthestStep * Dt, turn, 3.0f * Dt) << "it turns when its speed is spent";
 		EXPECT_LT(back, start) << "and comes back past where it left the hand";
-		EXPECT_LT(ratHealth->Health, ratWhole) << "the rat in its path is hurt";
+		// A heavy hitter's weapon, out and back, can kill the rat, which is then gone from the room.
+		NEntity* ratNow = Cast<NEntity>(ratHandle.Get());
+		EXPECT_TRUE(ratNow == nullptr || ratNow->GetComponent<NHealthComponent>()->Health < ratWhole)
+		    << "the rat in its path is hurt";
 		NewGame();
 	}
 }
