@@ -428,8 +428,8 @@ public:
 	// Where the monitor camera looks from at the title: (-2.35, 0, 0) along +x.
 	static NVec3 GetMonitorCameraHome() { return NVec3(-2.35f, 0.0f, 0.0f); }
 
-	// Before a save is loaded into the running game: the dynamic entities, the room records, the tile
-	// data, the player and the session entities go, and the world component is cleared.
+	// Before a save is loaded into the running game: the dynamic entities, the room records, the entities still
+	// queued to be built, the tile data, the player and the session entities go, and the world component is cleared.
 	void ReloadTearDown();
 	// After a save was loaded into the torn-down game: the world entity's components read it back (the
 	// world component rebuilds the saved location) and the rest of the room's entities are built, as at

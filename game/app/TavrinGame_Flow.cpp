@@ -93,6 +93,11 @@ void TavrinGame::ReloadTearDown()
 {
 	ClearDynamicEntities(false);
 	ClearRoomRecords(*this);
+	// What a room change left queued (an early pass keeps its late entities for the change's end)
+	// belongs to the room being torn down: the rebuild builds the loaded room's queue, and a stale entry
+	// would be built in the loaded room as well.
+	rooms.pendingInstances.clear();
+	rooms.pendingDynEntRecords.clear();
 	world.ClearMapData();
 	DestroyPlayer();
 	DestroySessionEntities();

@@ -1497,6 +1497,71 @@ TEST_F(PlayerScene, AForcedSaveAndRebuildGoesOnInTheSavedLevelWithEachEntityOnce
 	EXPECT_EQ(said, "") << "no Dev Error line";
 }
 
+// A rebuild through the console ("forcerebuild") while another room's entities wait to be built: the
+// City of seed 0x6b22562e saved ("forcesave") in its board room (1, 0) after a visit to the inn, then a
+// room change into the inn begun (its early pass commits the room and leaves the Innkeeper queued for
+// the end of the change). The rebuilt room holds each entity it was saved with once, and nothing of the
+// inn.
+TEST_F(PlayerScene, ARebuildBuildsNothingAnotherRoomLeftQueued)
+{
+	testsupport::TempDataHome home;
+	ASSERT_NE(StartGeneratedLevel(0x6b22562eu), nullptr);
+	TavrinGame* game = Game();
+	WorldComponent* wc = game->GetWorldComponent();
+	const auto live = [&]()
+	{
+		std::map<uint32_t, int> counts;
+		const NUtilVector<NEntity*>& built = game->DynamicEntities;
+		for (uint32_t i = 0; i < built.Count; ++i)
+		{
+			NEntity* entity = built.Data[i];
+			const NDeleteComponent* deletion = entity != nullptr ? entity->GetComponent<NDeleteComponent>() : nullptr;
+			if (entity != nullptr && (deletion == nullptr || !deletion->Deleted))
+				++counts[GUIDOf(entity)];
+		}
+		return counts;
+	};
+
+	const ScrollRegion* inn = RegionOf(RoomIntent_Inn);
+	ASSERT_NE(inn, nullptr) << "the level has an inn";
+	const NPoint innRoom(inn->x0, inn->y0);
+	const NPoint board(1, 0);
+	ASSERT_TRUE(game->world.HasRoom(board, RoomSet_Primary) && !inn->Contains(board.x, board.y))
+	    << "a room of the level outside the inn";
+	EnterRoom(innRoom);
+	Step(4);
+	const std::map<uint32_t, int> atInn = live();
+	ASSERT_FALSE(atInn.empty()) << "the inn's keeper is there";
+	EnterRoom(board);
+	Step(4);
+	ASSERT_EQ(wc->CurLoc.Room, board);
+	const std::map<uint32_t, int> saved = live();
+
+	// The controller the test gave the player goes with it.
+	Controls = nullptr;
+	game->RegisterConsoleCommands();
+	game->consoleCommand("forcesave");
+	wc->NextLoc.Room = innRoom;
+	LoadFlags early;
+	early.bEarlyBuild = true;
+	wc->CommitPending(NString("Transition"), early);
+	ASSERT_GT(game->rooms.pendingInstances.Count + game->rooms.pendingDynEntRecords.Count, 0u)
+	    << "the inn's early pass leaves entities queued";
+	game->consoleCommand("forcerebuild");
+	Step();
+
+	EXPECT_EQ(wc->CurLoc.Room, board) << "the room the run was saved in";
+	const std::map<uint32_t, int> back = live();
+	for (const auto& [guid, count] : back)
+	{
+		EXPECT_EQ(count, 1) << std::hex << "entity 0x" << guid << " is there once";
+		EXPECT_TRUE(saved.count(guid) != 0) << std::hex << "entity 0x" << guid << " is one the room was saved with"
+		                                    << (atInn.count(guid) != 0 ? ", not the inn's" : "");
+	}
+	for (const auto& [guid, count] : saved)
+		EXPECT_TRUE(back.count(guid) != 0) << std::hex << "the saved room's entity 0x" << guid << " is back";
+}
+
 // The City's inn of seed 0x6b22562e, room (5, 0), has a ladder up to the Innkeeper's floor. A bomb
 // pressed while climbing it is thrown there and then: the bomb appears and costs one bomb while the
 // player still climbs, and stepping off the ladder afterwards spends nothing more.
