@@ -131,3 +131,16 @@ void NHandleTable::ClearReservations()
 	ReservedKeys.clear();
 	ReservedGUIDs.clear();
 }
+
+void NHandleTable::DropReservation(uint32_t guid)
+{
+	const unsigned int* found = ReservedKeys(guid);
+	if (found == nullptr)
+		return;
+	const uint32_t key = *found;
+	ReservedKeys.remove(guid);
+	// A later reservation of the same key for another GUID owns the reverse entry; it stays.
+	const unsigned int* reverse = ReservedGUIDs(key);
+	if (reverse != nullptr && *reverse == guid)
+		ReservedGUIDs.remove(key);
+}

@@ -55,6 +55,9 @@ public:
 	// objects. No key is given back: a handle made from a dropped reservation stays null for good,
 	// and registered objects keep their keys.
 	void ClearReservations();
+	// Drops guid's reservation (nothing when it has none), as ClearReservations drops them all: its key
+	// is not given back.
+	void DropReservation(uint32_t guid);
 
 	NUtilMap<NHandleRecord, unsigned int> Records;
 	// GUID -> reserved key, and the reverse pairs.

@@ -203,6 +203,45 @@ void NSerialResource::ClearMemory()
 		NHandleTable::Instance->ClearReservations();
 }
 
+void NSerialResource::ClearMemoryForLoad()
+{
+	// A save read within a run names the running game's entities by the GUIDs their keys are reserved
+	// for, so a handle held to one carried away must reach it when it is built again from the loaded
+	// data: the reservations ClearMemory drops for a new run are put back.
+	if (NHandleTable::Instance == nullptr)
+	{
+		ClearMemory();
+		return;
+	}
+	const NUtilMap<unsigned int, unsigned int> keys(NHandleTable::Instance->ReservedKeys);
+	const NUtilMap<unsigned int, unsigned int> guids(NHandleTable::Instance->ReservedGUIDs);
+	ClearMemory();
+	NHandleTable::Instance->ReservedKeys = keys;
+	NHandleTable::Instance->ReservedGUIDs = guids;
+}
+
+void NSerialResource::DropReservationsHandedOutAgain()
+{
+	NHandleTable* table = NHandleTable::Instance;
+	if (table == nullptr)
+		return;
+	const NSerialDataSet& live = FindOrCreateSet(gNullStr);
+	NUtilVector<unsigned int> stale;
+	for (NUtilMapIter<unsigned int, unsigned int> it(table->ReservedKeys); it.IsValid(); it.next())
+	{
+		// A fixed GUID always names its definition's entity. An assigned one below the loaded counter, or
+		// holding a package (the counter skips it), was handed out before the save was written and names
+		// the entity the save knows by it; any other the counter hands to a new entity, whose own
+		// reservation a kept one would refuse.
+		const uint32_t guid = it.GetKey();
+		if (guid >= NGUID_FIRST_ASSIGNED && guid != NGUID_NONE && guid >= live.NextAssignedGUID &&
+		    !live.Packages.exists(guid))
+			stale.push(guid);
+	}
+	for (uint32_t i = 0; i < stale.Count; ++i)
+		table->DropReservation(stale.Data[i]);
+}
+
 void NSerialResource::HACK_TAVRIN_ClearMemoryForNewGamePlus()
 {
 	for (NUtilMapIter<NSerialDataSet, NHashedString> it(DataSets); it.IsValid(); it.next())

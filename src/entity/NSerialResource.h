@@ -139,7 +139,8 @@ public:
 	// Writes every data set to the saved game's file; the old file is replaced only once the new
 	// one is complete. False when the file could not be written (the old one then stays).
 	[[nodiscard]] virtual bool Save(const NPlayerProfile& profile, const NSavedGame& save);
-	// Empties the store and reads the saved game's file into it.
+	// Empties the store and reads the saved game's file into it. The handle table's GUID reservations
+	// stay, but for the assigned GUIDs the loaded live set's counter hands out again.
 	virtual void Load(const NPlayerProfile& profile, const NSavedGame& save);
 	// Deletes the saved game's file; its folder stays.
 	virtual void Delete(const NPlayerProfile& profile, const NSavedGame& save);
@@ -162,7 +163,8 @@ public:
 	// touching the store; false (out untouched) when the file holds none. Fills comparison.
 	virtual bool SnoopAtDisk(NSerialDataPackage& out, unsigned int guid, const NPlayerProfile& profile,
 	                         const NSavedGame& save, const NHashedString& set, NVersionComparison* comparison);
-	// Empties the store and reads the file found through the stream sources (packs and folders).
+	// Empties the store and reads the file found through the stream sources (packs and folders);
+	// reservations as for Load.
 	virtual void LoadFromPackage(const NString& path, NVersionComparison* comparison);
 	// The profile's folder (created), ending in '/'; "Saves/temp/" for the profile gNullStr.
 	virtual NString GetPathForProfile(const NPlayerProfile& profile);
@@ -174,6 +176,7 @@ public:
 	                                              const NSavedGame& save, bool backup);
 	// Empties the store and reads the file at path; a missing file, one without the ".nsd" magic
 	// or a path over 259 characters leaves only the empty live set. comparison may be null.
+	// Reservations as for Load.
 	virtual void LoadFromDisk(const char* path, NVersionComparison* comparison);
 	// Writes the whole store to path; false when the file could not be created, written or closed.
 	[[nodiscard]] virtual bool SaveToDisk(const char* path);
@@ -192,4 +195,9 @@ private:
 	NSerialDataPackage MissingPackage;
 	// Reads a file's data into the store (after ClearMemory); the reader is open at its start.
 	void ReadFile(NBinaryReader& reader, NVersionComparison* comparison);
+	// ClearMemory, with the handle table's GUID reservations as they were before it.
+	void ClearMemoryForLoad();
+	// Drops the reservations of the assigned GUIDs the live set's counter will hand out again: those at
+	// or past the counter that hold no package.
+	void DropReservationsHandedOutAgain();
 };

@@ -357,28 +357,29 @@ bool NSerialResource::Save(const NPlayerProfile& profile, const NSavedGame& save
 
 void NSerialResource::Load(const NPlayerProfile& profile, const NSavedGame& save)
 {
-	ClearMemory();
+	ClearMemoryForLoad();
 	char path[NFILEIO_PATH_SIZE];
 	if (FillOutNSDFilename(path, profile, save, false))
 		LoadFromDisk(path, nullptr);
+	DropReservationsHandedOutAgain();
 }
 
 void NSerialResource::LoadFromDisk(const char* path, NVersionComparison* comparison)
 {
-	ClearMemory();
+	ClearMemoryForLoad();
 	NBinaryReader reader;
-	if (!IsUsablePath(path) || !reader.OpenPath(path))
-		return;
-	ReadFile(reader, comparison);
+	if (IsUsablePath(path) && reader.OpenPath(path))
+		ReadFile(reader, comparison);
+	DropReservationsHandedOutAgain();
 }
 
 void NSerialResource::LoadFromPackage(const NString& path, NVersionComparison* comparison)
 {
-	ClearMemory();
+	ClearMemoryForLoad();
 	NBinaryReader reader;
-	if (path.GetLength() == 0 || !reader.Open(path.getString(), 3))
-		return;
-	ReadFile(reader, comparison);
+	if (path.GetLength() > 0 && reader.Open(path.getString(), 3))
+		ReadFile(reader, comparison);
+	DropReservationsHandedOutAgain();
 }
 
 void NSerialResource::ReadFile(NBinaryReader& reader, NVersionComparison* comparison)

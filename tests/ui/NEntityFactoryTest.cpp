@@ -381,6 +381,76 @@ TEST_F(NEntityFactoryTest, ASecondRunsRebuiltEntityIsReachedThroughTheHandleTake
 	}
 }
 
+// A save read within a run, by each of the store's loads, names the run's entities by their GUIDs. An
+// entity it knows, destroyed before the load as a room change carries it away, is saved meanwhile under
+// its GUID and reached on its rebuild through the handle taken before it went. An entity built after
+// the save was written has a GUID the loaded counter hands out again: the handle to it reaches nothing
+// and saves as none, and the new entity of that GUID is reached through its own handle.
+TEST_F(NEntityFactoryTest, AHandleHeldThroughALoadReachesTheEntityTheSaveKnowsByItsGUID)
+{
+	Defs.Add("Assigned.ndd", "<GUID GUID=\"assign\"/><Class Name=\"NPlainEntity\"/>");
+	testsupport::TempDataHome home;
+	// The loads read the run's save as the console's, a copy of it beside the definitions (a stream source).
+	const std::string copy = Defs.Path("Run.nsd");
+	const struct
+	{
+		const char* Name;
+		void (*Load)(const std::string& copy);
+	} loads[] = {
+	    {"Load",
+	     [](const std::string&)
+	     {
+		     NSerialResource* store = NSerialResource::GetInstance();
+		     const NPlayerProfile profile(NHashedString("slot1", false));
+		     store->Load(profile, store->GetSavedGame(profile, NHashedString("Run", false)));
+	     }},
+	    {"LoadFromDisk",
+	     [](const std::string& path) { NSerialResource::GetInstance()->LoadFromDisk(path.c_str(), nullptr); }},
+	    {"LoadFromPackage",
+	     [](const std::string&) { NSerialResource::GetInstance()->LoadFromPackage(NString("Run.nsd"), nullptr); }},
+	};
+	for (const auto& load : loads)
+	{
+		SCOPED_TRACE(load.Name);
+		NSerialResource* store = NSerialResource::GetInstance();
+		store->ClearMemory();
+		NEntity* known = NEntityFactory::BuildEntity<NEntity>(One("Assigned.ndd"), NHandle(), 0xFFFFFFFFu);
+		ASSERT_NE(known, nullptr);
+		const unsigned int knownGUID = NEntityFactory::AllEntities[known];
+		const NHandle knownHeld = known->GetHandle();
+		NEntityFactory::DestroyEntity(known);
+		const NPlayerProfile profile(NHashedString("slot1", false));
+		ASSERT_TRUE(store->Save(profile, store->GetSavedGame(profile, NHashedString("Run", false))));
+		ASSERT_TRUE(store->SaveToDisk(copy.c_str()));
+		NEntity* later = NEntityFactory::BuildEntity<NEntity>(One("Assigned.ndd"), NHandle(), 0xFFFFFFFFu);
+		ASSERT_NE(later, nullptr);
+		const unsigned int laterGUID = NEntityFactory::AllEntities[later];
+		const NHandle laterHeld = later->GetHandle();
+		NEntityFactory::DestroyEntity(later);
+
+		load.Load(copy);
+		EXPECT_EQ(std::string(NSerialComponent::HandleToString(knownHeld).getString()), Text("%08x", knownGUID))
+		    << "the handle to the entity the save knows saves as its GUID";
+		EXPECT_EQ(std::string(NSerialComponent::HandleToString(laterHeld).getString()), "ffffffff")
+		    << "the handle to the entity built after the save saves as none";
+		NEntity* rebuilt = NEntityFactory::BuildEntity<NEntity>(One("Assigned.ndd"), NHandle(), knownGUID);
+		ASSERT_NE(rebuilt, nullptr);
+		EXPECT_EQ(knownHeld.Get(), rebuilt) << "the handle taken before it went reaches the entity built again";
+
+		NEntity* fresh = NEntityFactory::BuildEntity<NEntity>(One("Assigned.ndd"), NHandle(), 0xFFFFFFFFu);
+		ASSERT_NE(fresh, nullptr);
+		ASSERT_EQ(NEntityFactory::AllEntities[fresh], laterGUID) << "the loaded counter hands the GUID out again";
+		const NHandle freshHeld = fresh->GetHandle();
+		NEntityFactory::DestroyEntity(fresh);
+		NEntity* again = NEntityFactory::BuildEntity<NEntity>(One("Assigned.ndd"), NHandle(), laterGUID);
+		ASSERT_NE(again, nullptr);
+		EXPECT_EQ(freshHeld.Get(), again) << "the new entity of the GUID is reached through its own handle";
+		EXPECT_EQ(laterHeld.Get(), nullptr) << "the entity built after the save is not the new one";
+		NEntityFactory::DestroyEntity(again);
+		NEntityFactory::DestroyEntity(rebuilt);
+	}
+}
+
 TEST_F(NEntityFactoryTest, AGUIDTextReadsAsTheLivingEntityThatCarriesIt)
 {
 	Defs.Add("Fixed.ndd", "<GUID GUID=\"00006666\"/><Class Name=\"NPlainEntity\"/>");

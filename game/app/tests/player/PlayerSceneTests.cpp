@@ -5,8 +5,9 @@
 // its definition gives, hurts a rat in its path and costs one "Ammo"; a weapon swapped for a pickup is
 // thrown behind the player and lands; a chest of a generated level of each map and a challenge room's
 // reward open once, used, and drop their loot; a shipped toxic pit hurts at the player's pace and plain
-// water does not; what a region spawned is there again when the player comes back, and in each of two
-// runs a creature carried out and back is reached through the handle taken before; a bomb pressed on a
+// water does not; what a region spawned is there again when the player comes back, and in each of three
+// runs a creature carried out and back is reached through the handle taken before, the third loading its
+// save through the console while the creature is away; a bomb pressed on a
 // ladder is thrown and paid for there; a bomb or a secondary weapon thrown against a wall stays out of
 // the brick; a run ended while the boss's intro runs, each way a run ends, ends the intro with nothing of
 // it left.
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -44,6 +46,7 @@
 #include "entity/NDataComponent.h"
 #include "input/NControlConfig.h"
 #include "input/NInputHandler.h"
+#include "entity/NSerialComponent.h"
 #include "entity/NSerialResource.h"
 #include "objects/DoorComponent.h"
 #include "physics/NCollisionComponent.h"
@@ -1059,16 +1062,31 @@ TEST_F(PlayerScene, AShippedToxicPitHurtsThePlayerAtItsPaceAndPlainWaterDoesNot)
 	health->dOnDamaged.Functions.eraseElement(&RecordTakenHit);
 }
 
-// Two runs of one seed in one process, each ended as a return to the title ends it and begun as the
+// Three runs of one seed in one process, each ended as a return to the title ends it and begun as the
 // save screen begins one, its save store cleared. In each, a creature of an ordinary board, carried out of
 // its room (destroyed on the room change) and built again on return, is reached through the handle the
-// player's combat took before it left, as the HUD's bar of the enemy last struck finds it.
+// player's combat took before it left, as the HUD's bar of the enemy last struck finds it. In the third
+// the run is saved through the console ("forcesave") in the creature's room and its save read again
+// ("forceload") while the creature is away and the player lives: meanwhile the handle saves as the
+// creature's GUID.
 TEST_F(PlayerScene, EachRunsCarriedCreatureIsReachedThroughTheHandleTakenBeforeItLeft)
 {
+	// The console's test save goes to a data folder of the test's own.
+	testsupport::TempDataHome home;
 	TavrinGame* game = Game();
-	for (const char* run : {"a first run", "a second run"})
+	game->RegisterConsoleCommands();
+	const struct
 	{
-		SCOPED_TRACE(run);
+		const char* Name;
+		bool bForceLoad;
+	} runs[] = {
+	    {"a first run", false},
+	    {"a second run", false},
+	    {"a run whose save is loaded through the console while the creature is away", true},
+	};
+	for (const auto& run : runs)
+	{
+		SCOPED_TRACE(run.Name);
 		game->ResetGame(true);
 		game->OnTitleScreenOpened(nullptr);
 		game->ResetGame(false);
@@ -1088,14 +1106,25 @@ TEST_F(PlayerScene, EachRunsCarriedCreatureIsReachedThroughTheHandleTakenBeforeI
 				creature = entity;
 		ASSERT_NE(creature, nullptr) << "the board built a creature";
 		const uint32_t guid = GUIDOf(creature);
+		const NHandle held = creature->GetHandle();
 		CombatComponent* combat = player->GetComponent<CombatComponent>();
 		ASSERT_NE(combat, nullptr);
-		combat->SetTargetEnemy(creature->GetHandle());
+		combat->SetTargetEnemy(held);
+		if (run.bForceLoad)
+			game->consoleCommand("forcesave");
 
 		EnterRoom(beside);
 		Step(4);
 		ASSERT_EQ(game->GetWorldComponent()->CurLoc.Room, beside);
 		ASSERT_TRUE(LiveWithGUID(guid).empty()) << "gone while the player is away";
+		if (run.bForceLoad)
+		{
+			game->consoleCommand("forceload");
+			char text[16];
+			std::snprintf(text, sizeof(text), "%08x", guid);
+			EXPECT_EQ(std::string(NSerialComponent::HandleToString(held).getString()), text)
+			    << "a save made now writes the handle as the creature's GUID";
+		}
 		EnterRoom(inside);
 		const std::vector<NEntity*> back = AwaitLiveWithGUID(guid);
 		ASSERT_EQ(back.size(), 1u) << "built again, once";
