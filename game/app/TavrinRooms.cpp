@@ -45,14 +45,20 @@ const NHashedString& Tag(const char* text)
 	return *found;
 }
 
-// Why a gathered record is not built: an entity under its GUID is already among the view's pending
-// ones, a placed instance or a record queued before it; null when it is built. The recorder never
-// records a placed instance's GUID and keeps one record a GUID a room, so only a damaged save gets here.
+// Why a gathered record is not built: its GUID is one the game keeps outside every room, or an entity
+// under it is already among the view's pending ones, a placed instance or a record queued before it;
+// null when it is built. The recorder never records a placed instance's GUID or one below its range and
+// keeps one record a GUID a room, so only a damaged save gets here.
 const char* AlreadyPending(uint32_t guid, const NUtilVector<EntityInstance>& instances,
                            const NUtilVector<DynEntRecord>& records)
 {
 	if (guid == NGUIDComponent::NoGUID)
 		return nullptr;
+	// The fixed GUIDs just below the recorder's range are those of the entities that live outside every
+	// room (the player, the world, the session entities): each has its saved package, so a record of one
+	// would build a second entity under its GUID.
+	if (guid >= 0x80000000u && !TavrinRooms::IsEligibleForDynEntRec(guid))
+		return "the game keeps outside every room";
 	for (uint32_t i = 0; i < instances.Count; ++i)
 		if (static_cast<uint32_t>(instances.Data[i].GUID) == guid)
 			return "the room already places";
@@ -285,8 +291,8 @@ bool TavrinRooms::CompileRoom(NPoint room, bool earlyPass)
 			}
 		}
 	}
-	// One entity a GUID: a record under the GUID of an entity the view already builds is not built
-	// again, and leaves that entity's quarter cell as it is.
+	// One entity a GUID: a record under the GUID of an entity the view already builds, or of one the game
+	// keeps outside every room, is not built again, and leaves that entity's quarter cell as it is.
 	const char* mapName = wc != nullptr ? wc->CurLoc.Map.getString() : nullptr;
 	for (uint32_t i = 0; i < gathered.Count; ++i)
 	{

@@ -9,6 +9,7 @@
 #include "base/GameHost.h"
 #include "world/WorldHost.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -75,6 +76,52 @@ int NumberAfterPrefix(const NHashedString& name)
 	if (text.GetLength() <= 3)
 		return 0;
 	return text.Mid(3, static_cast<unsigned>(text.GetLength() - 3)).GetInt();
+}
+
+// A saved integer key as its Dev Error line names it, the verb that name takes ("is", "are") and the
+// range of its values.
+struct WholeKey
+{
+	const char* Name;
+	const char* Verb;
+	int32_t Least;
+	int32_t Most;
+};
+
+// Reads a saved integer key whole into value: its text (null when the node lacks the key) must be an
+// optional sign and decimal digits, blanks around them aside, of a number from the key's least to its
+// most. Anything else leaves value alone and gives one Dev Error line, "<owner> lacks its <key>",
+// "<owner>'s <key> "7x" is not a whole number" or "<owner>'s <key> 4294967919 is not from <least> to
+// <most>", then "; <outcome>.": read as a plain int, "7x" would count as 7 and "4294967919" as 623.
+bool ReadWholeKey(const NString* text, const WholeKey& key, const char* owner, const char* outcome, int32_t& value)
+{
+	if (text == nullptr)
+	{
+		NLogDevErrorf("%s lacks its %s; %s.", owner, key.Name, outcome);
+		return false;
+	}
+	const NString trimmed = text->Trimmed();
+	const char* number = trimmed.getString() != nullptr ? trimmed.getString() : "";
+	const char* digit = *number == '-' || *number == '+' ? number + 1 : number;
+	bool whole = *digit != '\0';
+	for (; whole && *digit != '\0'; ++digit)
+		whole = *digit >= '0' && *digit <= '9';
+	if (!whole)
+	{
+		NLogDevErrorf("%s's %s \"%s\" %s not a whole number; %s.", owner, key.Name,
+		              text->getString() != nullptr ? text->getString() : "", key.Verb, outcome);
+		return false;
+	}
+	// Past 64 bits strtoll gives its nearest end, which lies outside every 32-bit range.
+	const long long read = std::strtoll(number, nullptr, 10);
+	if (read < key.Least || read > key.Most)
+	{
+		NLogDevErrorf("%s's %s %s %s not from %d to %d; %s.", owner, key.Name, number, key.Verb, key.Least, key.Most,
+		              outcome);
+		return false;
+	}
+	value = static_cast<int32_t>(read);
+	return true;
 }
 
 NHashedString NumberedName(const char* prefix, int value)
@@ -491,50 +538,55 @@ void WorldComponent::ApplyDefinitionData(const NDefFileNode& block, const NUtilV
 		SavedSessionMapIndex = value;
 		bHasSavedSessionMapIndex = true;
 	}
-	// The stream position counts only whole: a part of it would generate some other map.
-	int seed = 0;
-	int regenerations = 0;
-	int index = 0;
-	const bool hasSeed = DoEZLoad(block, Key(7), seed);
-	const bool hasRegenerations = DoEZLoad(block, Key(8), regenerations);
-	const bool hasIndex = DoEZLoad(block, Key(9), index);
-	if (hasSeed && hasRegenerations && hasIndex)
+	// The stream position counts only whole, and so does each of its keys: a part of it, or a text that
+	// is not a number of its key's range, would generate some other map. The seed is saved in an int's
+	// bits; a damaged count would replay the stream for hours; an index past the state means nothing.
+	const WholeKey streamKeys[] = {
+	    {"seed", "is", INT32_MIN, INT32_MAX},
+	    {"regenerations", "are", 0, NRNGComponent::MaxSavedSets},
+	    {"index", "is", 0, NMersenne::StateSize - 1},
+	};
+	NString streamTexts[3];
+	bool hasStreamKey[3];
+	for (int k = 0; k < 3; ++k)
+		hasStreamKey[k] = DoEZLoad(block, Key(7 + k), streamTexts[k]);
+	if (hasStreamKey[0] || hasStreamKey[1] || hasStreamKey[2])
 	{
-		// A damaged count would replay the stream for hours; an index past the state means nothing.
-		if (regenerations < 0 || regenerations > NRNGComponent::MaxSavedSets)
-			NLogDevErrorf("the saved map stream's regenerations %d are not from 0 to %d; the map is generated anew.",
-			              regenerations, NRNGComponent::MaxSavedSets);
-		else if (index < 0 || index >= NMersenne::StateSize)
-			NLogDevErrorf("the saved map stream's index %d is not from 0 to %d; the map is generated anew.", index,
-			              NMersenne::StateSize - 1);
-		else
+		int32_t position[3] = {};
+		bool whole = true;
+		for (int k = 0; whole && k < 3; ++k)
+			whole = ReadWholeKey(hasStreamKey[k] ? &streamTexts[k] : nullptr, streamKeys[k], "the saved map stream",
+			                     "the map is generated anew", position[k]);
+		if (whole)
 		{
-			MapStream.Seed = static_cast<uint32_t>(seed);
-			MapStream.Regenerations = regenerations;
-			MapStream.Index = index;
+			MapStream.Seed = static_cast<uint32_t>(position[0]);
+			MapStream.Regenerations = position[1];
+			MapStream.Index = position[2];
 			bHasMapStream = true;
 			bHasSavedMapStream = true;
 		}
 	}
-	else if (hasSeed || hasRegenerations || hasIndex)
-		NLogDevErrorf("the saved map stream lacks its %s; the map is generated anew.",
-		              !hasSeed ? "seed" : (!hasRegenerations ? "regenerations" : "index"));
 
+	// A rectangle without four whole sides names no region, and the region it stood for spawns again: the
+	// line says which child it was.
+	uint32_t rectangles = 0;
 	for (uint32_t i = 0; i < block.Children.Count; ++i)
 	{
 		const NDefFileNode& spawned = block.Children.Data[i];
 		if (spawned.Name != SpawnedRegionName())
 			continue;
+		char owner[48];
+		std::snprintf(owner, sizeof(owner), "the saved spawned region %u", static_cast<unsigned>(++rectangles));
 		RECT rect;
 		int32_t* const sides[] = {&rect.left, &rect.top, &rect.right, &rect.bottom};
 		bool whole = true;
-		for (int k = 0; k < 4; ++k)
+		for (int k = 0; whole && k < 4; ++k)
 		{
-			int side = 0;
-			whole = DoEZLoad(spawned, RectKey(k), side) && whole;
-			*sides[k] = side;
+			NString text;
+			const bool has = DoEZLoad(spawned, RectKey(k), text);
+			whole = ReadWholeKey(has ? &text : nullptr, WholeKey{TextOf(RectKey(k)), "is", INT32_MIN, INT32_MAX}, owner,
+			                     "the rectangle marks no region spawned", *sides[k]);
 		}
-		// A rectangle without all four sides names no region.
 		if (whole)
 			SavedSpawnedRegions.push(rect);
 	}

@@ -63,8 +63,9 @@ public:
 
 	// Reads NextLoc, the flag, the session map index and the map's stream position from "EZNode" (a
 	// missing key keeps its member; a save without the index leaves the session's index as it is, one
-	// without the whole position, or with a damaged one (reported), loads without planning a session),
-	// merges "DestRec" and adds each "SpawnedRegion" rectangle to the regions PostLoad marks spawned.
+	// without the whole position, or with a damaged one (a key missing or not a whole number of its
+	// range; reported), loads without planning a session), merges "DestRec" and adds each "SpawnedRegion"
+	// rectangle of four whole sides to the regions PostLoad marks spawned (a damaged one is reported).
 	void ApplyDefinitionData(const NDefFileNode& block, const NUtilVector<NString>& strings, bool bFromSave) override;
 	// "World".
 	NHashedString GetSerialDataTag() override;

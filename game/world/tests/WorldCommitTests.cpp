@@ -366,8 +366,10 @@ public:
 
 // A save carries the stream position its map was generated from and the regions it had spawned. Loaded
 // into a torn-down world (the campaign selected anew) it plans the session again, generates the map from
-// that position and marks those regions spawned; a save without the position, or with a damaged one,
-// loads without planning, the map generated from where the stream stands.
+// that position and marks those regions spawned; a save without the position, or with a damaged one (a
+// key missing, or a text that is not a whole number of its key's range), loads without planning, the
+// map generated from where the stream stands, and a damaged rectangle marks no region; each damaged
+// part gets one line.
 TEST(WorldCommitStream, ASavedMapStreamPlansAgainAndGeneratesTheSameMap)
 {
 	TavrinWorld world;
@@ -406,22 +408,118 @@ TEST(WorldCommitStream, ASavedMapStreamPlansAgainAndGeneratesTheSameMap)
 		// Seed, regenerations and index as saved (nullptr: the key is missing); "=" keeps the saved text.
 		const char* position[3];
 		bool replans;
-		const char* error; // what the Dev Error line says, or nullptr for none
+		const char* error; // what the map stream's Dev Error line says, or nullptr for none
+		// x0, y0, x1 and y1 of the second "SpawnedRegion" child (nullptr: the key is missing); whole, it is
+		// the rectangle of the first region, [0, 1) x [0, 1).
+		const char* sides[4];
+		const char* damaged; // what the damaged rectangle's Dev Error line says, or nullptr when it is whole
 	} cases[] = {
-	    {"the position saved", {"=", "=", "="}, true, nullptr},
-	    {"an older save without it", {nullptr, nullptr, nullptr}, false, nullptr},
-	    {"the index missing", {"=", "=", nullptr}, false, "the saved map stream lacks its index"},
-	    {"the seed alone", {"=", nullptr, nullptr}, false, "the saved map stream lacks its regenerations"},
+	    {"the position saved", {"=", "=", "="}, true, nullptr, {"0", "0", "1", "1"}, nullptr},
+	    {"an older save without it", {nullptr, nullptr, nullptr}, false, nullptr, {"0", "0", "1", "1"}, nullptr},
+	    {"the index missing",
+	     {"=", "=", nullptr},
+	     false,
+	     "the saved map stream lacks its index",
+	     {"0", "0", "1", "1"},
+	     nullptr},
+	    {"the seed alone",
+	     {"=", nullptr, nullptr},
+	     false,
+	     "the saved map stream lacks its regenerations",
+	     {"0", "0", "1", "1"},
+	     nullptr},
 	    {"negative regenerations",
 	     {"=", "-1", "="},
 	     false,
-	     "the saved map stream's regenerations -1 are not from 0 to 1048576"},
+	     "the saved map stream's regenerations -1 are not from 0 to 1048576",
+	     {"0", "0", "1", "1"},
+	     nullptr},
 	    {"regenerations past the limit",
 	     {"=", "1048577", "="},
 	     false,
-	     "the saved map stream's regenerations 1048577 are not from 0"},
-	    {"an index past the state", {"=", "=", "624"}, false, "the saved map stream's index 624 is not from 0 to 623"},
-	    {"a negative index", {"=", "=", "-5"}, false, "the saved map stream's index -5 is not from 0 to 623"},
+	     "the saved map stream's regenerations 1048577 are not from 0",
+	     {"0", "0", "1", "1"},
+	     nullptr},
+	    {"an index past the state",
+	     {"=", "=", "624"},
+	     false,
+	     "the saved map stream's index 624 is not from 0 to 623",
+	     {"0", "0", "1", "1"},
+	     nullptr},
+	    {"a negative index",
+	     {"=", "=", "-5"},
+	     false,
+	     "the saved map stream's index -5 is not from 0 to 623",
+	     {"0", "0", "1", "1"},
+	     nullptr},
+	    // Each key is read whole: a text that is no number, or a number beyond the int's range, is no position.
+	    {"a seed that is no number",
+	     {"seven", "=", "="},
+	     false,
+	     "the saved map stream's seed \"seven\" is not a whole number",
+	     {"0", "0", "1", "1"},
+	     nullptr},
+	    {"a seed beyond the int's range",
+	     {"4294967303", "=", "="},
+	     false,
+	     "the saved map stream's seed 4294967303 is not from -2147483648 to 2147483647",
+	     {"0", "0", "1", "1"},
+	     nullptr},
+	    {"a seed beyond 64 bits",
+	     {"-99999999999999999999999", "=", "="},
+	     false,
+	     "the saved map stream's seed -99999999999999999999999 is not from -2147483648 to 2147483647",
+	     {"0", "0", "1", "1"},
+	     nullptr},
+	    {"regenerations beyond the int's range",
+	     {"=", "4294967919", "="},
+	     false,
+	     "the saved map stream's regenerations 4294967919 are not from 0 to 1048576",
+	     {"0", "0", "1", "1"},
+	     nullptr},
+	    {"empty regenerations",
+	     {"=", "", "="},
+	     false,
+	     "the saved map stream's regenerations \"\" are not a whole number",
+	     {"0", "0", "1", "1"},
+	     nullptr},
+	    {"an index with text after it",
+	     {"=", "=", "12abc"},
+	     false,
+	     "the saved map stream's index \"12abc\" is not a whole number",
+	     {"0", "0", "1", "1"},
+	     nullptr},
+	    {"a sign alone",
+	     {"=", "=", "-"},
+	     false,
+	     "the saved map stream's index \"-\" is not a whole number",
+	     {"0", "0", "1", "1"},
+	     nullptr},
+	    // A damaged rectangle names no region: the first stays unspawned, and the line says which.
+	    {"a rectangle without its last side",
+	     {"=", "=", "="},
+	     true,
+	     nullptr,
+	     {"0", "0", "1", nullptr},
+	     "the saved spawned region 2 lacks its y1"},
+	    {"a side that is no number",
+	     {"=", "=", "="},
+	     true,
+	     nullptr,
+	     {"0", "zero", "1", "1"},
+	     "the saved spawned region 2's y0 \"zero\" is not a whole number"},
+	    {"a side beyond the int's range",
+	     {"=", "=", "="},
+	     true,
+	     nullptr,
+	     {"0", "0", "4294967297", "1"},
+	     "the saved spawned region 2's x1 4294967297 is not from -2147483648 to 2147483647"},
+	    {"a side with text after it",
+	     {"=", "=", "="},
+	     true,
+	     nullptr,
+	     {"0", "0", "1", "1 1"},
+	     "the saved spawned region 2's y1 \"1 1\" is not a whole number"},
 	};
 	for (const auto& c : cases)
 	{
@@ -439,13 +537,14 @@ TEST(WorldCommitStream, ASavedMapStreamPlansAgainAndGeneratesTheSameMap)
 				                                                  ? savedEZ.GetKeyValue(NHashedString(keys[k], false))
 				                                                  : NString(c.position[k]));
 		block.AddChild(region);
-		// A rectangle without its last side names no region: the first stays unspawned.
-		NDefFileNode part;
-		part.Name = NHashedString("SpawnedRegion", false);
-		NDefFileNode& sides = part.GetChildForOutput(NHashedString("EZNode", false));
-		for (const char* side : {"x0", "y0", "x1"})
-			sides.SetKeyValue(NHashedString(side, false), side[0] == 'x' && side[1] == '1' ? "1" : "0");
-		block.AddChild(part);
+		NDefFileNode second;
+		second.Name = NHashedString("SpawnedRegion", false);
+		NDefFileNode& sides = second.GetChildForOutput(NHashedString("EZNode", false));
+		const char* const sideNames[] = {"x0", "y0", "x1", "y1"};
+		for (int k = 0; k < 4; ++k)
+			if (c.sides[k] != nullptr)
+				sides.SetKeyValue(NHashedString(sideNames[k], false), c.sides[k]);
+		block.AddChild(second);
 
 		// The reload's tear-down: the world component cleared and the stream built again at its start.
 		component.Clear();
@@ -459,15 +558,22 @@ TEST(WorldCommitStream, ASavedMapStreamPlansAgainAndGeneratesTheSameMap)
 		ASSERT_EQ(game.MapStreams.size(), 1u);
 		EXPECT_EQ(game.MapStreams.back(), c.replans ? generatedAt : "7/0/0") << "where the map was generated from";
 		ASSERT_EQ(world.GeneratedRegions.Count, 2u);
-		EXPECT_EQ(world.GeneratedRegions.Data[0].regionFlag, 0) << "the region of the damaged rectangle";
+		EXPECT_EQ(world.GeneratedRegions.Data[0].regionFlag, c.damaged == nullptr ? 1 : 0)
+		    << "the region of the second rectangle";
 		EXPECT_EQ(world.GeneratedRegions.Data[1].regionFlag, 1) << "the region saved as spawned";
 		EXPECT_FALSE(component.bHasSavedMapStream) << "consumed";
 		EXPECT_EQ(component.SavedSpawnedRegions.Count, 0u) << "consumed";
 		const std::string said = log.Text();
-		if (c.error == nullptr)
-			EXPECT_EQ(said.find("Dev Error"), std::string::npos) << said;
-		else
-			EXPECT_NE(said.find(std::string("Dev Error: ") + c.error), std::string::npos) << said;
+		EXPECT_EQ(roomrecords::CountOf(said, "Dev Error"),
+		          (c.error != nullptr ? 1u : 0u) + (c.damaged != nullptr ? 1u : 0u))
+		    << said;
+		for (const char* line : {c.error, c.damaged})
+		{
+			if (line != nullptr)
+			{
+				EXPECT_NE(said.find(std::string("Dev Error: ") + line), std::string::npos) << said;
+			}
+		}
 	}
 
 	// Loaded without a tear-down (the campaign the same), the session is not planned again: the stream

@@ -58,8 +58,12 @@ protected:
 		Game.worldEntity = World;
 		NSerialResource* store = NSerialResource::GetInstance();
 		// The creatures' saved state, the keeper's, and packages under the GUIDs that "assign" read
-		// as a number would give (strtoul's 0xa, atox's 0xa00000).
-		for (uint32_t guid : {0xc0000000u, 0xc0000001u, KeeperGUID, 0xau, 0xa00000u})
+		// as a number would give (strtoul's 0xa, atox's 0xa00000). The entities the game keeps outside
+		// every room (the player, the world, the session entities) always have one, and so may the
+		// edges of the recorder's range.
+		for (uint32_t guid : {0xc0000000u, 0xc0000001u, KeeperGUID, 0xau, 0xa00000u, 0x8000ffffu, 0x80010000u})
+			store->SetSerialData(guid, NSerialDataPackage(), gNullStr);
+		for (uint32_t guid = 0x80000001u; guid <= 0x80000008u; ++guid)
 			store->SetSerialData(guid, NSerialDataPackage(), gNullStr);
 	}
 	void TearDown() override
@@ -113,8 +117,9 @@ protected:
 };
 
 // Each damaged block: after the load's compile, and again after a room change out and back, one
-// entity stands under each GUID, the placed keeper under its own, and each dropped record has its
-// line naming the save and the GUID.
+// entity stands under each GUID, the placed keeper under its own, none under the GUID of an entity
+// the game keeps outside every room, and each dropped record has its line naming the save and the
+// GUID.
 TEST_F(RoomRecords, ADamagedSaveBuildsOneEntityAGUID)
 {
 	struct Case
@@ -128,6 +133,7 @@ TEST_F(RoomRecords, ADamagedSaveBuildsOneEntityAGUID)
 	std::vector<NDefFileNode> copies(64, Record("c0000000", "Moth.ndd"));
 	copies.push_back(Record("c0000001", "Rat.ndd"));
 	const std::string room = "Dev Error: the save's room records of room (0, 0) of map \"City\" of campaign \"XP\" ";
+	const std::string kept = "Dev Error: the saved room records of room (0, 0) of map \"City\" name GUID ";
 	const std::vector<Case> cases = {
 	    {"two records of one GUID",
 	     {Record("c0000000", "Moth.ndd"), Record("c0000000", "Moth.ndd")},
@@ -149,6 +155,23 @@ TEST_F(RoomRecords, ADamagedSaveBuildsOneEntityAGUID)
 	     {{KeeperGUID, "Keeper"}},
 	     2,
 	     room + "name the GUID \"assign\""},
+	    {"the player's GUID",
+	     {Record("80000001", "Moth.ndd"), Record("c0000001", "Rat.ndd")},
+	     {{KeeperGUID, "Keeper"}, {0xc0000001u, "Rat"}},
+	     1,
+	     kept + "80000001, which the game keeps outside every room; that record is not built"},
+	    {"the world's and the session entities' GUIDs",
+	     {Record("80000002", "Moth.ndd"), Record("80000003", "Moth.ndd"), Record("80000004", "Moth.ndd"),
+	      Record("80000005", "Moth.ndd"), Record("80000006", "Moth.ndd"), Record("80000007", "Moth.ndd"),
+	      Record("80000008", "Moth.ndd")},
+	     {{KeeperGUID, "Keeper"}},
+	     7,
+	     kept + "80000008, which the game keeps outside every room"},
+	    {"the edges of the recorder's range",
+	     {Record("8000ffff", "Moth.ndd"), Record("80010000", "Rat.ndd")},
+	     {{KeeperGUID, "Keeper"}, {0x80010000u, "Rat"}},
+	     1,
+	     kept + "8000ffff, which the game keeps outside every room"},
 	};
 	for (const Case& c : cases)
 	{
