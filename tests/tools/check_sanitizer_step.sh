@@ -5,7 +5,8 @@
 # the leak run nor the key checks) and one passing key check; the planted test runs small programs
 # compiled here with AddressSanitizer and with UndefinedBehaviorSanitizer as each case says. The steps
 # the planted tree has nothing for (format, layers, the other builds, fuzzing) are stubbed or fail
-# harmlessly; only the sanitizer step's verdict is judged.
+# harmlessly; only the sanitizer step's verdict is judged, and the disk check before the run asks for
+# what the planted run writes, not the whole project's gigabytes.
 # Usage: check_sanitizer_step.sh SOURCE_ROOT C_COMPILER
 set -u
 source=$1
@@ -50,6 +51,16 @@ mkdir -p "$tree/tools"
 for tool in test.sh build-flags.sh test-selections.sh sanitizer-reports.sh own-display.sh; do
 	cp "$source/tools/$tool" "$tree/tools/" || exit 1
 done
+# The disk check before the run asks for what the run writes: the project's figures are gigabytes of
+# builds and compiler cache, the planted run's three build folders hold a configure and a test log each
+# and it compiles nothing. Checked below against what the runs wrote.
+planted_needed=(build:2 build-i386:2 build-asan:2)
+planted_line="disk_needed=(${planted_needed[*]})"
+planted_total=0
+for entry in "${planted_needed[@]}"; do planted_total=$((planted_total + ${entry#*:})); done
+sed -i -e "s/^disk_needed=(.*)\$/$planted_line/" -e 's/^cache_needed=.*/cache_needed=0/' "$tree/tools/test.sh"
+grep -qx "$planted_line" "$tree/tools/test.sh" && grep -qx cache_needed=0 "$tree/tools/test.sh" ||
+	{ echo "tools/test.sh no longer names its disk figures as disk_needed=(DIR:MB ...) and cache_needed=MB"; exit 1; }
 # The steps that check or install what the planted tree does not hold.
 for tool in deps.sh check-format.sh check-layers.sh check-readme.sh fuzz.sh compare-builds.sh; do
 	echo 'exit 0' > "$tree/tools/$tool"
@@ -90,6 +101,9 @@ for entry in "${cases[@]}"; do
 	printf '%s\n%s\n' "$first" "$later" > "$work/case"
 	rm -rf "$work/ran"
 	bash "$tree/tools/test.sh" > "$work/out$n" 2>&1
+	need=$(sed -n 's/^==== disk space: .*the run needs about \([0-9]*\) MB$/\1/p' "$work/out$n")
+	[ -n "$need" ] && [ "$need" -le "$planted_total" ] ||
+		fail "$name: the disk check asks for ${need:-an unknown number of} MB, not the planted run's $planted_total at most"
 	verdict=$(sed -n 's/^==== sanitizer build and every test: \([A-Za-z]*\).*/\1/p' "$work/out$n")
 	if [ "$verdict" != "$want" ]; then
 		fail "$name: the sanitizer step ${verdict:-gave no verdict}, not $want:"
@@ -105,6 +119,12 @@ for entry in "${cases[@]}"; do
 	else
 		[ "$kept" = 0 ] || fail "$name: $kept report file(s) kept without a report"
 	fi
+done
+
+# The planted figures hold what the runs wrote, so the check above asks for no less than is used.
+for entry in "${planted_needed[@]}"; do
+	used=$(du -sm "$tree/${entry%%:*}" | cut -f1)
+	[ "$used" -le "${entry#*:}" ] || fail "the planted ${entry%%:*} holds $used MB, more than its ${entry#*:} MB"
 done
 
 [ "$failures" = 0 ] && echo "sanitizer step: every report of its tests fails it, at a second run's pass too" || exit 1
