@@ -168,13 +168,16 @@ sanitize_tests() {
   # audio keep allocations of their own to the end of the process, so those tests run without.
   # The instrumented program runs its key checks several times slower than the native one: as in
   # the native step, a window test that fails runs once more. That second run must not hide a report
-  # that stopped the first, nor one of a process whose end a test does not look at: the rest run goes
-  # under tools/sanitizer-reports.sh, as each key check does, so every report of its processes is kept
-  # in build-asan/Testing/test-run-reports and fails the step, whatever CTest made of the test. The
-  # folder is named from the root: each test runs in a folder of its own.
+  # that stopped the first, nor may any test hide one of a process whose end it does not look at: both
+  # runs go under tools/sanitizer-reports.sh, as each key check does, so every report of their
+  # processes is kept in build-asan/Testing/test-run-reports and fails the step, whatever CTest made of
+  # the test. The folder is named from the root: each test runs in a folder of its own.
+  # The leak run lists no matched suppressions: a leak a test's suppressions file passes over is no
+  # report, but its listing would be written to the reports folder as one.
   local reports=$PWD/build-asan/Testing/test-run-reports
   rm -rf "$reports"
-  ctest_logged build-asan/Testing/leak-run.log env $sanitizers ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+  ctest_logged build-asan/Testing/leak-run.log env $sanitizers \
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:print_suppressions=0 bash tools/sanitizer-reports.sh "$reports" \
     ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 "${tavrin_asan_leak_selection[@]}" &&
     ctest_logged build-asan/Testing/test-run.log env $sanitizers ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
       LIBGL_ALWAYS_SOFTWARE=1 bash tools/sanitizer-reports.sh "$reports" bash tools/own-display.sh 1280x720x24 \
