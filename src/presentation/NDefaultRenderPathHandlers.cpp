@@ -82,10 +82,11 @@ NString SizeText(const NDefFileNode& node, const NHashedString& key)
 	return text.IsEmpty() ? NString("100%") : text;
 }
 
-// Whether value can be a viewport's X, Y, W, H, N or F: finite and within NRenderViewport::MaxFraction.
-bool IsViewportFraction(float value)
+// Whether value can be a viewport's X, Y, W, H, N or F: finite and within NRenderViewport::MaxFraction;
+// a size (W or H) also not below zero, since GL refuses a negative viewport width or height.
+bool IsViewportFraction(float value, bool bSize)
 {
-	return std::fabs(value) <= NRenderViewport::MaxFraction;
+	return std::fabs(value) <= NRenderViewport::MaxFraction && !(bSize && value < 0.0f);
 }
 
 bool IsPercentage(const NString& text)
@@ -304,8 +305,10 @@ NRenderPathAsset* NDefaultRenderPathHandlers::Handle_SetViewport(const NDefFileN
 	{
 		const NHashedString& Key;
 		float& Field;
-	} fields[] = {{keys.X, pass->Viewport.X},      {keys.Y, pass->Viewport.Y},    {keys.W, pass->Viewport.Width},
-	              {keys.H, pass->Viewport.Height}, {keys.N, pass->Viewport.Near}, {keys.F, pass->Viewport.Far}};
+		bool bSize;
+	} fields[] = {{keys.X, pass->Viewport.X, false},    {keys.Y, pass->Viewport.Y, false},
+	              {keys.W, pass->Viewport.Width, true}, {keys.H, pass->Viewport.Height, true},
+	              {keys.N, pass->Viewport.Near, false}, {keys.F, pass->Viewport.Far, false}};
 	for (const auto& field : fields)
 	{
 		if (!node.HasKey(field.Key))
@@ -313,7 +316,7 @@ NRenderPathAsset* NDefaultRenderPathHandlers::Handle_SetViewport(const NDefFileN
 		const NString& text = node.GetKeyValue(field.Key);
 		const float value = text.GetPercent();
 		// A value refused is passed over as an absent key is, so the pass keeps a viewport it can draw.
-		if (!IsViewportFraction(value))
+		if (!IsViewportFraction(value, field.bSize))
 		{
 			NLogDevErrorf("\"%s\", viewport \"%s\": %s \"%s\" is no fraction of a target; %s stays %g.",
 			              NRenderPathApplicator::ApplyingPath(), NameText(pass->Name), NameText(field.Key),

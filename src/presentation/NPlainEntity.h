@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/NHashedString.h"
+#include "core/NUtilVector.h"
 #include "entity/NDefinitionApplicator.h"
 #include "presentation/NActorEntity.h"
 
@@ -14,8 +15,10 @@ class NRenderableInterface;
 // component; moves only by the spatial component's integration on fixed steps. Without a renderer
 // (headless builds) it has no renderable component and AddRenderable does nothing.
 //
-// Ownership: the renderables stay with the code that made them. Destruction takes them out of every
-// render group and out of the renderable component, and deletes none.
+// Ownership: the renderables handed to AddRenderable stay with the code that made them. Destruction
+// takes them out of every render group and out of the renderable component, and deletes none. What the
+// entity's own components register with the renderable component (a sprite component's sprite, when
+// the entity is built from definitions) is theirs and the renderable component's, and goes with them.
 class NPlainEntity : public NActorEntity
 {
 	NRTTI_DECLARE(NPlainEntity, NActorEntity)
@@ -39,4 +42,8 @@ public:
 	NHashedString GroupName;
 	// The running number of generated renderable names.
 	static int PlainEntityRenderableNum;
+
+private:
+	// The generated names of the renderables handed to AddRenderable, the only ones destruction takes out.
+	NUtilVector<NHashedString> HandedNames;
 };

@@ -15,15 +15,24 @@ NPlainEntity::NPlainEntity(EEnforcement) : NActorEntity(EEnforcement_None)
 
 NPlainEntity::~NPlainEntity()
 {
-	if (NRenderableComponent* renderables = GetComponent<NRenderableComponent>())
+	NRenderableComponent* renderables = GetComponent<NRenderableComponent>();
+	if (renderables == nullptr)
+		return;
+	// Only what was handed to AddRenderable goes back to the code that made it. Anything else in the
+	// renderable component was registered there by one of the entity's own components (the sprite of
+	// an entity built from definitions) and belongs to it: left there, it is deleted with the
+	// components, where taking it out would leave it to nobody.
+	for (uint32_t i = 0; i < HandedNames.Count; ++i)
 	{
+		NRenderableInterface* renderable = renderables->GetRenderableByName(HandedNames.Data[i]);
+		if (renderable == nullptr)
+			continue;
 		// Renderables made by the game may outlive this entity: they must not ask it for parameters.
-		for (NUtilMapIter<NRenderableInterface*, NHashedString> it(renderables->Renderables); it.IsValid(); it.next())
-		{
-			if (it.GetValue() != nullptr && it.GetValue()->GetDeferredSPI() == this)
-				it.GetValue()->SetDeferredSPI(nullptr);
-		}
-		renderables->RemoveRenderables();
+		if (renderable->GetDeferredSPI() == this)
+			renderable->SetDeferredSPI(nullptr);
+		if (NRenderer::Instance != nullptr)
+			NRenderer::Instance->RemoveRenderableFromAll(renderable);
+		renderables->Renderables.remove(HandedNames.Data[i]);
 	}
 }
 
@@ -38,5 +47,8 @@ void NPlainEntity::AddRenderable(NRenderableInterface* renderable, NMaterialInte
 	std::snprintf(name, sizeof(name), "__PLAIN_%d", PlainEntityRenderableNum);
 	++PlainEntityRenderableNum;
 	if (NRenderableComponent* renderables = GetComponent<NRenderableComponent>())
+	{
 		renderables->AddRenderable(renderable, NHashedString(name));
+		HandedNames.push(NHashedString(name));
+	}
 }

@@ -402,10 +402,11 @@ TEST_F(RenderPathTest, TargetSizesAreKeptBuildable)
 
 // A viewport over a 64 x 32 target, its sound values X 0.25, Y 0.25, W 0.5, H 0.5, N 0.25, F 0.75 with
 // one key changed, its rectangle cleared red after a black clear of the whole target. A value that is
-// no fraction of a target (not a number, infinite, beyond 32768 either way) is damaged content: a
-// Dev Error names the file, the pass, the key and the value, the key is passed over as an absent one
-// (its field keeps 0, 0, 1, 1, 0 or 1), and the frame draws that viewport without a GL error. A
-// finite fraction within the bound is taken as it is, however far off the target it lies.
+// no fraction of a target (not a number, infinite, beyond 32768 either way, or a negative W or H, a
+// size GL refuses) is damaged content: a Dev Error names the file, the pass, the key and the value,
+// the key is passed over as an absent one (its field keeps 0, 0, 1, 1, 0 or 1), and the frame draws
+// that viewport without a GL error. A finite fraction within the bound is taken as it is, however far
+// off the target it lies.
 TEST_F(RenderPathTest, AViewportValueThatIsNoFractionIsPassedOverAndSaidOnce)
 {
 	struct Rect
@@ -422,6 +423,8 @@ TEST_F(RenderPathTest, AViewportValueThatIsNoFractionIsPassedOverAndSaidOnce)
 	    {"F", sound},
 	};
 	const char* const damaged[] = {"nan", "inf", "-inf", "1e30", "3e9", "-3e9", "32769", "-4000000%"};
+	// Finite and within the bound, but no size: damaged as W or H only (a negative X is taken, below).
+	const char* const negativeSizes[] = {"-0.5", "-1", "-25%", "-0.001", "-32768"};
 	const struct
 	{
 		const char* Key;
@@ -505,6 +508,10 @@ TEST_F(RenderPathTest, AViewportValueThatIsNoFractionIsPassedOverAndSaidOnce)
 	for (const auto& k : keys)
 		for (const char* value : damaged)
 			run(k.Key, value, k.Kept, true);
+	for (const auto& k : keys)
+		if (std::string(k.Key) == "W" || std::string(k.Key) == "H")
+			for (const char* value : negativeSizes)
+				run(k.Key, value, k.Kept, true);
 	for (const auto& t : taken)
 		run(t.Key, t.Value, t.Drawn, false);
 }

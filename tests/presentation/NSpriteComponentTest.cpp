@@ -6,6 +6,7 @@
 #include "DrawTestSupport.h"
 #include "core/NEntity.h"
 #include "data/NDefFileNode.h"
+#include "presentation/NPlainEntity.h"
 #include "presentation/NPresentationLinks.h"
 #include "presentation/NRenderableComponent.h"
 #include "presentation/NSPIComponent.h"
@@ -15,8 +16,10 @@
 #include "render/NCamera.h"
 #include "render/NImage.h"
 #include "render/NRenderGroup.h"
+#include "render/NRenderable.h"
 #include "render/NRenderer.h"
 #include "render/NSprite.h"
+#include "render/NTexMgr.h"
 #include "support/Bytes.h"
 
 using posttest::NRecordingMapping;
@@ -268,6 +271,37 @@ TEST_F(SpriteComponentTest, SpriteIsMadeUnderTheNullNameAndLoadsOnlyWithRenderab
 	EXPECT_EQ(renderables->GetRenderableByName(gNullStr), component->MySprite);
 	EXPECT_EQ(NRenderer::GetInstance()->GetRenderGroup(Group)->Renderables.Count, 1u);
 	EXPECT_TRUE(InGroup(component->MySprite, Group));
+}
+
+// A plain entity with a sprite component of its own, as one built from definitions that name the class
+// (the save screen's character preview): the sprite the component registered belongs to the renderable
+// component and goes with the entity, its sheet unloaded with it; a renderable handed to the entity
+// stays with the code that made it, out of every group and asking the entity for nothing.
+TEST_F(SpriteComponentTest, APlainEntityTakesItsSpriteAlongAndHandsBackWhatItWasHanded)
+{
+	REQUIRE_DRAW_GL();
+	drawtest::SourceFolder folder;
+	folder.Put("indexed_sheet.bmp", IndexedSheet());
+	NRenderer::GetInstance()->CreateRenderGroup(Group);
+	const NHashedString sheet("__PlainEntitySheet");
+	NRenderableInst* handed = new NRenderableInst(EEnforcement_None);
+	{
+		NPlainEntity entity(EEnforcement_None);
+		NSpriteComponent* component = entity.AddComponent<NSpriteComponent>();
+		component->ApplyDefinitionData(
+		    Block({{"Name", "__PlainEntitySheet"}, {"Sheet", "indexed_sheet.bmp"}, {"Group", "SpriteTestGroup"}}),
+		    NUtilVector<NString>(), false);
+		ASSERT_NE(component->MySprite, nullptr);
+		ASSERT_NE(NTexMgr::GetInstance()->get(sheet), nullptr) << "the sprite loaded its sheet";
+		entity.AddRenderable(handed, nullptr, Group);
+		EXPECT_EQ(NRenderer::GetInstance()->GetRenderGroup(Group)->Renderables.Count, 2u);
+	}
+	EXPECT_EQ(NTexMgr::GetInstance()->get(sheet), nullptr)
+	    << "the entity's sprite was deleted with it, which unloads its sheet";
+	EXPECT_EQ(NRenderer::GetInstance()->GetRenderGroup(Group)->Renderables.Count, 0u)
+	    << "neither the sprite nor the handed renderable is left in the group";
+	EXPECT_EQ(handed->GetDeferredSPI(), nullptr) << "the handed renderable no longer asks the entity";
+	delete handed;
 }
 
 TEST_F(SpriteComponentTest, AtlasLookupAndOverride)
