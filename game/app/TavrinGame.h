@@ -458,7 +458,8 @@ public:
 	// with bCopyGenerator the copy generator's CopySession and CopyMap (the library's rooms as they are).
 	void ProcGenSession(NUtilVector<ProcGenDetails>& session, ProcGenStats* stats, ProcGenEditorHints* hints);
 	void ProcGenMap(ProcGenDetails& record, ProcGenStats* stats, ProcGenEditorHints* hints);
-	// Set by the plain QuickStart (and by tests after the game's construction), cleared by New Game.
+	// Set by the plain QuickStart (and by tests after the game's construction), cleared by New Game; a
+	// reload sets it as the level it restores was generated.
 	bool bCopyGenerator = false;
 	// The game's level generator (its state lives as long as the game).
 	TavrinProcGen Generator;

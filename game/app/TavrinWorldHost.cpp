@@ -31,6 +31,16 @@ void TavrinWorldHost::ProcGenMap(ProcGenDetails& record, ProcGenStats* stats, Pr
 	Game.ProcGenMap(record, stats, hints);
 }
 
+bool TavrinWorldHost::UsesCopyGenerator()
+{
+	return Game.bCopyGenerator;
+}
+
+void TavrinWorldHost::UseCopyGenerator(bool copy)
+{
+	Game.bCopyGenerator = copy;
+}
+
 bool TavrinWorldHost::CompileRoom(NPoint room, bool earlyPass)
 {
 	return Game.rooms.CompileRoom(room, earlyPass);

@@ -15,6 +15,9 @@ public:
 	bool LoadMap(const NString& map) override;
 	void ProcGenSession(NUtilVector<ProcGenDetails>& session, ProcGenStats* stats, ProcGenEditorHints* hints) override;
 	void ProcGenMap(ProcGenDetails& record, ProcGenStats* stats, ProcGenEditorHints* hints) override;
+	// The game's bCopyGenerator.
+	bool UsesCopyGenerator() override;
+	void UseCopyGenerator(bool copy) override;
 	bool CompileRoom(NPoint room, bool earlyPass) override;
 	void CreatePendingEntities(bool earlyPass) override;
 	// The game's player, when it is one (a PlayerBase), arrives at the checkpoint.

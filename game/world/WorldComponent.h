@@ -39,8 +39,8 @@ public:
 	explicit WorldComponent(EEnforcement);
 	~WorldComponent() override = default;
 
-	// Both locations default, the destruction records emptied and the map's stream position forgotten;
-	// the room-change flag stays.
+	// Both locations default, the destruction records emptied and the map's stream position and the
+	// session's origin forgotten; the room-change flag stays.
 	void Clear();
 	// Moves to NextLoc: reloads and generates as much as the change and flags ask for, then compiles
 	// the room. True when a room was compiled. reason names the requester and is not read.
@@ -48,10 +48,13 @@ public:
 	// After the world entity's data was applied: commits NextLoc, consuming the room-change flag and the
 	// saved session map index (the session's map it regenerates), and places the player at a saved
 	// checkpoint. A save that carries its map's stream position and was loaded into a torn-down world
-	// (the campaign selected anew) has its session planned again and its map generated from that
-	// position, with the regions it had spawned marked spawned: the level saved comes back. Any other
-	// load generates without planning, from where the stream stands. A restored room the map does not
-	// hold (a damaged save) is reported and replaced by the map's start room before it is compiled.
+	// (the campaign selected anew) has its session planned again from the start of the saved seed, with
+	// the generator and short levels the save names (a save without them: the process's), and its map
+	// generated from that position, with the regions it had spawned marked spawned: the level saved
+	// comes back. A save whose session was not planned from that seed says so in a "Dev Error: " line
+	// and is planned from it all the same. Any other load generates without planning, from where the
+	// stream stands. A restored room the map does not hold (a damaged save) is reported and replaced by
+	// the map's start room before it is compiled.
 	void PostLoad(NHandle handle, bool bHadPackage) override;
 	// Adds (CurLoc.Map, room, tile) to the destruction records.
 	void RecordDestructionForCurrentMap(int roomX, int roomY, int tileX, int tileY);
@@ -61,11 +64,12 @@ public:
 	// start room of the current map's details.
 	void KeepRoomOnMap();
 
-	// Reads NextLoc, the flag, the session map index and the map's stream position from "EZNode" (a
-	// missing key keeps its member; a save without the index leaves the session's index as it is, one
-	// without the whole position, or with a damaged one (a key missing or not a whole number of its
-	// range; reported), loads without planning a session), merges "DestRec" and adds each "SpawnedRegion"
-	// rectangle of four whole sides to the regions PostLoad marks spawned (a damaged one is reported).
+	// Reads NextLoc, the flag, the session map index, the map's stream position and how that map came to
+	// be from "EZNode" (a missing key keeps its member; a save without the index leaves the session's
+	// index as it is, one without the whole position, or with a damaged one (a key missing or not a whole
+	// number of its range; reported), loads without planning a session), merges "DestRec" and adds each
+	// "SpawnedRegion" rectangle of four whole sides to the regions PostLoad marks spawned (a damaged one
+	// is reported).
 	void ApplyDefinitionData(const NDefFileNode& block, const NUtilVector<NString>& strings, bool bFromSave) override;
 	// "World".
 	NHashedString GetSerialDataTag() override;
@@ -87,9 +91,10 @@ public:
 	// Whether the world holds a room at cell; when it does, out is the room's record of edge (0 top,
 	// 1 bottom, 2 left, 3 right).
 	static bool GetRoomEdge(NPoint cell, int edge, EdgeTransition& out);
-	// NextLoc, the flag, the tile world's session map index and the map's stream position (when a
-	// generation captured one) into "EZNode", the destruction records into "DestRec" (only when any), and
-	// one "SpawnedRegion" child per generated region whose opportunities were spawned.
+	// NextLoc, the flag, the tile world's session map index and the map's stream position and how that
+	// map came to be (when a generation captured one) into "EZNode", the destruction records into
+	// "DestRec" (only when any), and one "SpawnedRegion" child per generated region whose opportunities
+	// were spawned.
 	void CollateSerialData(NDefFileNode& block, NUtilVector<NString>& strings) override;
 
 	// The game's creation-table row: "World".
@@ -112,8 +117,37 @@ public:
 	};
 	bool bHasMapStream = false;
 	StreamPosition MapStream;
+	// Captured with MapStream: how that map came to be, which a reload needs whatever its own process
+	// chose. The copy generator or the level generator; the record's short level; and whether its
+	// session was planned by this component at the start of the stream seeded MapStream.Seed, with the
+	// same generator and without hints (only then does planning again from that seed give it back).
+	bool bMapCopyGenerator = false;
+	bool bMapShortLevel = false;
+	bool bMapSessionFromSeed = false;
 	// Set by a loaded save whose position was whole and sound, until PostLoad has used it.
 	bool bHasSavedMapStream = false;
+	// The three above as a loaded save held them (each missing from older saves), until PostLoad has used
+	// them with its position.
+	struct SavedMaking
+	{
+		bool bHasCopyGenerator = false;
+		bool bCopyGenerator = false;
+		bool bHasShortLevel = false;
+		bool bShortLevel = false;
+		bool bHasSessionFromSeed = false;
+		bool bSessionFromSeed = false;
+	};
+	SavedMaking SavedMapMaking;
+	// Where the session held was planned by this component's commit or reload (unknown after Clear, or
+	// when the session was planned elsewhere): at the start of a stream (no draw before it) of that seed,
+	// without hints, with the copy generator or the level generator.
+	struct SessionOrigin
+	{
+		bool bAtSeedStart = false;
+		uint32_t Seed = 0;
+		bool bCopyGenerator = false;
+	};
+	SessionOrigin PlannedSession;
 	// The rectangles of the regions a loaded save had spawned, until PostLoad marks them in the map it
 	// generates.
 	NUtilVector<RECT> SavedSpawnedRegions;
@@ -121,6 +155,11 @@ public:
 	NUtilMap<NUtilMap<NUtilMap<NUtilMap<NUtilMap<bool, int>, int>, int>, int>, NHashedString> DestRec;
 
 private:
+	// Plans the session into the tile world's list through the host, noting where it was planned from.
+	void PlanSession(ProcGenEditorHints* hints);
+	// A reload's planning of the saved session: the saved generator chosen, the stream started again at
+	// the saved seed, the session planned and the saved short level given to its records.
+	void PlanSavedSession(const SavedMaking& saved);
 	// Generates the session's current map: with hints, up to 10 planned sessions and generations of that map.
 	void Generate(const LoadFlags& flags, bool planWithHints);
 	// One generation of the session's current record; false (with a "Dev Error: " line) when the

@@ -34,6 +34,11 @@ public:
 	                            ProcGenEditorHints* hints) = 0;
 	// Generates one record's map into the tile world (the level generator's TavrinProcGen::ProcGenMap).
 	virtual void ProcGenMap(ProcGenDetails& record, ProcGenStats* stats, ProcGenEditorHints* hints) = 0;
+	// Whether the two steps above run the copy generator (the library's rooms as they are) in place of
+	// the level generator.
+	virtual bool UsesCopyGenerator() = 0;
+	// The copy generator (true) or the level generator for the plans and maps from now on.
+	virtual void UseCopyGenerator(bool copy) = 0;
 	// Builds the room's entities (with earlyPass only those that may appear during a transition, the
 	// others queued); false when there is no such room.
 	virtual bool CompileRoom(NPoint room, bool earlyPass) = 0;

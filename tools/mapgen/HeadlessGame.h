@@ -49,6 +49,9 @@ public:
 	{
 		Generator.ProcGenMap(record, stats, hints);
 	}
+	// The level generator only: a choice of the copy generator is not taken.
+	bool UsesCopyGenerator() override { return false; }
+	void UseCopyGenerator(bool) override {}
 	bool CompileRoom(NPoint, bool) override { return false; }
 	void CreatePendingEntities(bool) override {}
 	bool PlacePlayerAtCheckpoint(NHandle) override { return false; }

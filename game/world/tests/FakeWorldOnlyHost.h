@@ -36,6 +36,9 @@ public:
 		Calls.push_back("ProcGenMap " +
 		                std::string(record.mapName.getString() != nullptr ? record.mapName.getString() : ""));
 	}
+	// The generator's choice: the member below, not recorded.
+	bool UsesCopyGenerator() override { return bCopyGenerator; }
+	void UseCopyGenerator(bool copy) override { bCopyGenerator = copy; }
 	bool CompileRoom(NPoint room, bool earlyPass) override
 	{
 		Calls.push_back("CompileRoom " + std::to_string(room.x) + "," + std::to_string(room.y) +
@@ -69,6 +72,7 @@ public:
 
 	using FakeGameHost::Text;
 
+	bool bCopyGenerator = false;
 	std::vector<std::pair<NVec2, int>> Blocks;
 	// The checkpoint of every arrival asked for, in order.
 	std::vector<NHandle> Arrivals;

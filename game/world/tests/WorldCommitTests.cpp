@@ -586,6 +586,130 @@ TEST(WorldCommitStream, ASavedMapStreamPlansAgainAndGeneratesTheSameMap)
 	EXPECT_EQ(std::count(game.Calls.begin(), game.Calls.end(), "ProcGenSession"), 0) << "no planning";
 }
 
+// The stream fake whose planning draws from the stream, notes where it began and with which generator,
+// and gives its records the process's short levels, as the game's planning does.
+class PlanFake : public StreamFake
+{
+public:
+	void ProcGenSession(NUtilVector<ProcGenDetails>& session, ProcGenStats* stats, ProcGenEditorHints* hints) override
+	{
+		uint32_t seed = 0;
+		int32_t regenerations = 0;
+		int32_t index = 0;
+		Stream.GetInitializers(seed, regenerations, index);
+		Plans.push_back(std::to_string(seed) + "/" + std::to_string(regenerations) + "/" + std::to_string(index) +
+		                (bCopyGenerator ? " copy" : ""));
+		StreamFake::ProcGenSession(session, stats, hints);
+		for (uint32_t i = 0; i < session.Count; ++i)
+			session.Data[i].shortLevel = bShortLevels;
+		Stream.Extract();
+	}
+
+	bool bShortLevels = false;
+	// "seed/regenerations/index" of the stream at each planning, and " copy" on the copy generator.
+	std::vector<std::string> Plans;
+};
+
+// A save names, beside its stream position, the generator and short levels its level was made with and
+// whether its session was planned at the start of that seed's stream. A reload into a process that
+// chose otherwise, its stream of another seed, plans from the start of the saved seed with the saved
+// generator and short levels; a session planned anywhere else is reported once. A save without those
+// keys reloads as it did: the process's choices, nothing reported.
+TEST(WorldCommitStream, ASaveNamesHowItsLevelWasMadeAndAReloadMakesItSo)
+{
+	const struct
+	{
+		const char* what;
+		bool copy;
+		bool shortLevels;
+		int drawsBefore; // drawn from the stream before the commit plans
+		bool hints;
+		const char* sessionFromSeed; // the saved text
+	} cases[] = {
+	    {"the level generator, at the stream's start", false, false, 0, false, "true"},
+	    {"the copy generator, short levels", true, true, 0, false, "true"},
+	    {"planned after the stream was drawn from", false, false, 700, false, "false"},
+	    {"planned with editor hints", false, false, 0, true, "false"},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		TavrinWorld world;
+		WorldComponent component(EEnforcement_None);
+		PlanFake game;
+		game.World = &world;
+		game.Component = &component;
+		game.HintPlacedAt = 1;
+		game.bCopyGenerator = c.copy;
+		game.bShortLevels = c.shortLevels;
+		for (int i = 0; i < c.drawsBefore; ++i)
+			game.Stream.Extract();
+		component.NextLoc.Campaign = NHashedString("XP", false);
+		LoadFlags flags = Flags(false, false, true);
+		flags.bUseHints = c.hints;
+		component.CommitPending("QuickStart", flags);
+		ASSERT_FALSE(game.MapStreams.empty());
+		const std::string generatedAt = game.MapStreams.back();
+		NDefFileNode saved;
+		NUtilVector<NString> strings;
+		component.CollateSerialData(saved, strings);
+		const NDefFileNode& ez = saved.GetChildByName(NHashedString("EZNode", false));
+		const auto savedText = [&](const char* key)
+		{ return std::string(ez.GetKeyValue(NHashedString(key, false)).getString()); };
+		EXPECT_EQ(savedText("MapStream.CopyGenerator"), c.copy ? "true" : "false");
+		EXPECT_EQ(savedText("MapStream.ShortLevel"), c.shortLevels ? "true" : "false");
+		EXPECT_EQ(savedText("MapStream.SessionFromSeed"), c.sessionFromSeed);
+
+		// A new process: the other generator, long levels, and a stream of another seed.
+		component.Clear();
+		game.Stream = NMersenne(99u);
+		game.bCopyGenerator = !c.copy;
+		game.bShortLevels = false;
+		game.Plans.clear();
+		game.MapStreams.clear();
+		std::string said;
+		{
+			testsupport::NLogCapture log;
+			component.ApplyDefinitionData(saved, strings, true);
+			component.PostLoad(NHandle(), true);
+			said = log.Text();
+		}
+		EXPECT_EQ(game.bCopyGenerator, c.copy) << "the saved generator";
+		EXPECT_EQ(game.Plans, std::vector<std::string>{std::string("7/0/0") + (c.copy ? " copy" : "")})
+		    << "planned once, at the start of the saved seed";
+		ASSERT_EQ(world.SessionDetails.Count, 2u);
+		EXPECT_EQ(world.SessionDetails.Data[0].shortLevel, c.shortLevels);
+		EXPECT_EQ(world.SessionDetails.Data[1].shortLevel, c.shortLevels);
+		ASSERT_EQ(game.MapStreams.size(), 1u);
+		EXPECT_EQ(game.MapStreams.back(), generatedAt) << "the map from its saved position";
+		const size_t reported = said.find("Dev Error: the saved map \"City\" is of a session not planned at the "
+		                                  "start of its stream (seed 0x00000007)");
+		EXPECT_EQ(reported != std::string::npos, std::string(c.sessionFromSeed) == "false") << said;
+		EXPECT_EQ(said.find("Dev Error", reported == std::string::npos ? 0 : reported + 1), std::string::npos)
+		    << "one line at most: " << said;
+
+		// The same save as it was written before those keys: the process's generator and short levels.
+		NDefFileNode older = saved;
+		NDefFileNode& olderEZ = older.GetChildForOutput(NHashedString("EZNode", false));
+		for (const char* key : {"MapStream.CopyGenerator", "MapStream.ShortLevel", "MapStream.SessionFromSeed"})
+			olderEZ.KeyValues.remove(NHashedString(key, false));
+		component.Clear();
+		game.Stream = NMersenne(7u);
+		game.bCopyGenerator = !c.copy;
+		game.Plans.clear();
+		{
+			testsupport::NLogCapture log;
+			component.ApplyDefinitionData(older, strings, true);
+			component.PostLoad(NHandle(), true);
+			said = log.Text();
+		}
+		EXPECT_EQ(game.bCopyGenerator, !c.copy) << "the process's generator";
+		EXPECT_EQ(world.SessionDetails.Data[0].shortLevel, false) << "the process's short levels";
+		EXPECT_EQ(game.Plans.size(), 1u);
+		EXPECT_EQ(said.find("Dev Error"), std::string::npos) << said;
+	}
+}
+
 TEST_F(WorldCommitTest, ASavedRoomOffTheMapResumesAtItsStartRoom)
 {
 	// City's generated rooms are (0..2, 0..1), its start room (2, 1).
