@@ -13,6 +13,7 @@
 
 class NRenderer;
 class TavrinGame;
+class TavrinWorld;
 
 namespace scenetest
 {
@@ -23,6 +24,10 @@ constexpr int WindowHeight = 720;
 // The renderer on the shared hidden window (made on first use); null when there is none.
 NRenderer* Renderer();
 const char* GLFailure();
+
+// The world's level as text, a line each: its rooms with their edges and a sum of their tiles, then its
+// generated regions with their kinds and spawned flags. Two levels alike give the same text.
+std::string LevelText(const TavrinWorld& world);
 
 class TavrinSceneRig
 {

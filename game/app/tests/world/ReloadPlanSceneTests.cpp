@@ -143,30 +143,7 @@ std::string Layout(TavrinGame& game)
 	for (const NString& narrator : plan.narratorFile)
 		text += " " + Text(narrator);
 	text += "\n";
-	for (NUtilMapIter x(game.world.Rooms); x.IsValid(); x.next())
-		for (NUtilMapIter y(x.GetValue()); y.IsValid(); y.next())
-		{
-			const TavrinRoom& room = y.GetValue();
-			uint64_t sum = 0;
-			for (const auto& layer : room.Tiles)
-				for (const auto& column : layer)
-					for (const TavrinTile& tile : column)
-						sum = sum * 1000003u +
-						      static_cast<uint64_t>(tile.CellU * 7919 + tile.CellV * 31 + tile.Source * 7 +
-						                            tile.Palette * 3 + tile.SubPalette);
-			text += "room " + std::to_string(x.GetKey()) + "," + std::to_string(y.GetKey()) + " edges";
-			for (const EdgeTransition& edge : room.Edges)
-				text += " " + std::to_string(static_cast<int>(edge.TransType));
-			text += " tiles " + std::to_string(sum) + "\n";
-		}
-	const NUtilVector<ScrollRegion>& regions = game.world.GeneratedRegions;
-	for (uint32_t i = 0; i < regions.Count; ++i)
-	{
-		const ScrollRegion& r = regions.Data[i];
-		text += "region [" + std::to_string(r.x0) + ", " + std::to_string(r.x1) + ") x [" + std::to_string(r.y0) +
-		        ", " + std::to_string(r.y1) + ") kind " + std::to_string(r.kind) + " spawned " +
-		        std::to_string(r.regionFlag) + "\n";
-	}
+	text += scenetest::LevelText(game.world);
 	return text;
 }
 
