@@ -119,6 +119,53 @@ public:
 	std::vector<Colour> Pixels;
 };
 
+// One picture of a sheet: drawing clipped to its rectangle, coordinates from its top-left corner.
+class Sprite
+{
+public:
+	Sprite(Canvas& sheet, int x0, int y0, int w, int h) : Sheet(sheet), X0(x0), Y0(y0), W(w), H(h) {}
+
+	void Dot(int x, int y, Colour c)
+	{
+		if (x >= 0 && y >= 0 && x < W && y < H)
+			Sheet.Set(X0 + x, Y0 + y, c);
+	}
+	void Rect(int x, int y, int w, int h, Colour c)
+	{
+		for (int j = y; j < y + h; ++j)
+			for (int i = x; i < x + w; ++i)
+				Dot(i, j, c);
+	}
+	void Disc(float cx, float cy, float r, Colour c)
+	{
+		for (int y = 0; y < H; ++y)
+			for (int x = 0; x < W; ++x)
+			{
+				const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
+				if (dx * dx + dy * dy <= r * r)
+					Dot(x, y, c);
+			}
+	}
+	// Fills every clear pixel beside a drawn one (left, right, above or below) with c: the dark edge
+	// that keeps a figure readable on any backdrop. Shapes leave the picture's border for it.
+	void Outline(Colour c)
+	{
+		std::vector<int> edge;
+		for (int y = 0; y < H; ++y)
+			for (int x = 0; x < W; ++x)
+				if (!Drawn(x, y) && (Drawn(x - 1, y) || Drawn(x + 1, y) || Drawn(x, y - 1) || Drawn(x, y + 1)))
+					edge.push_back(y * W + x);
+		for (const int at : edge)
+			Dot(at % W, at / W, c);
+	}
+
+private:
+	bool Drawn(int x, int y) const { return x >= 0 && y >= 0 && x < W && y < H && Sheet.Get(X0 + x, Y0 + y).A != 0; }
+
+	Canvas& Sheet;
+	int X0, Y0, W, H;
+};
+
 inline void Put32(std::string& out, uint32_t v)
 {
 	for (int i = 0; i < 4; ++i)

@@ -126,10 +126,12 @@ void DrawAttackRow(Canvas& sheet, int y0)
 	sheet.FillRect(3 * Cell + 15, y0 + 11, 1, 2, Steel);
 }
 
-// The items' sprites, 64 x 16: the bomb (a black ball in a pale rim, with a lit fuse), the blast (a
-// yellow and red starburst) and the boomerang (a bent bar of wood), one 16 x 16 cell each; the last cell
-// is empty. The bomb's black and its rim lie at the two ends of the brightness scale, so one of them
-// stands out against every colour a room is drawn in, dark or light, whatever its hue.
+// The items' sprites, 64 x 32 in 16 x 16 cells. The first row: the bomb (a black ball in a pale rim,
+// with a lit fuse), the blast (a yellow and red starburst), the boomerang and the knife; the second: the
+// axe and the spin disc, then two empty cells. A secondary weapon shows one picture thrown and lying on
+// the floor. The bomb's black and its rim lie at the two ends of the brightness scale, so one of them
+// stands out against every colour a room is drawn in, dark or light, whatever its hue; each weapon, in
+// the same way, shows pale steel or wood inside a black outline.
 bool WriteItemsSheet(const std::string& path)
 {
 	const Colour rim{248, 240, 224, 255};
@@ -138,9 +140,17 @@ bool WriteItemsSheet(const std::string& path)
 	const Colour fuse{160, 128, 88, 255};
 	const Colour spark{252, 224, 64, 255};
 	const Colour flame{232, 72, 32, 255};
-	const Colour wood{176, 112, 48, 255};
-	const Colour grain{120, 72, 24, 255};
-	Canvas sheet(4 * Cell, Cell);
+	// The weapons' colours, cells of the master palette: steel and its shade, the pale wood of the
+	// boomerang and its shade, the dark wood of a grip or a haft, light and dark brass, a blue hub.
+	const Colour edge{250, 250, 250, 255};
+	const Colour steel{190, 190, 190, 255};
+	const Colour paleWood{255, 217, 178, 255};
+	const Colour wood{204, 143, 82, 255};
+	const Colour darkWood{140, 84, 28, 255};
+	const Colour brass{255, 255, 178, 255};
+	const Colour darkBrass{204, 204, 82, 255};
+	const Colour hub{82, 82, 204, 255};
+	Canvas sheet(4 * Cell, 2 * Cell);
 	// The ball's rows 5 to 14, each 2 x half wide about x 8; the black fills the rows one pixel in from
 	// the rim: a row's black is as wide as the narrowest of it and its neighbours, less one pixel a side.
 	const auto half = [](int y) { return y < 0 || y > 9 ? 0 : (y < 5 ? 2 + y : 11 - y); };
@@ -162,12 +172,62 @@ bool WriteItemsSheet(const std::string& path)
 		sheet.Set(Cell + 7, i, spark);
 	}
 	sheet.FillRect(Cell + 5, 5, 6, 6, spark);
-	for (int i = 0; i < 8; ++i)
+
+	// The boomerang: two arms of pale wood meeting at a rounded elbow at the top, spread wide and reaching
+	// down to either side, each shaded along its underside.
+	Sprite boomerang(sheet, 2 * Cell, 0, Cell, Cell);
+	for (int i = 0; i < 7; ++i)
 	{
-		sheet.FillRect(2 * Cell + 2 + i, 4 + i / 2, 2, 2, wood);
-		sheet.FillRect(2 * Cell + 9 + i / 2, 11 - i, 2, 2, wood);
+		const int top = 5 + (2 * i + 1) / 3;
+		boomerang.Rect(7 - i, top, 1, 2, paleWood);
+		boomerang.Rect(8 + i, top, 1, 2, paleWood);
+		boomerang.Rect(7 - i, top + 2, 1, 1, wood);
+		boomerang.Rect(8 + i, top + 2, 1, 1, wood);
 	}
-	sheet.Set(2 * Cell + 6, 6, grain);
+	boomerang.Rect(7, 4, 2, 1, paleWood);
+	boomerang.Rect(6, 8, 4, 1, wood);
+	boomerang.Dot(1, 11, Clear);
+	boomerang.Dot(14, 11, Clear);
+	boomerang.Outline(shell);
+
+	// The knife, point up and to the right: a broad steel blade with a bright edge along its lower side,
+	// narrowing to the point, a brass guard across it, a dark wooden grip and a brass pommel.
+	Sprite knife(sheet, 3 * Cell, 0, Cell, Cell);
+	for (int t = 1; t <= 6; ++t)
+	{
+		knife.Dot(6 + t, 8 - t, steel);
+		knife.Rect(7 + t, 8 - t, t < 6 ? 2 : 1, 1, edge);
+	}
+	knife.Dot(14, 1, edge);
+	for (int k = 0; k < 5; ++k)
+		knife.Dot(4 + k, 6 + k, brass);
+	for (int t = 0; t < 3; ++t)
+		knife.Rect(3 + t, 12 - t, 2, 1, darkWood);
+	knife.Rect(1, 13, 2, 2, brass);
+	knife.Outline(shell);
+
+	// The axe: a steel head, a half disc with a bright edge round its rim, on a slanted dark wooden haft.
+	Sprite axe(sheet, 0, Cell, Cell, Cell);
+	axe.Disc(8.5f, 6.0f, 5.5f, edge);
+	axe.Disc(8.5f, 6.0f, 4.0f, steel);
+	axe.Rect(0, 0, 7, Cell, Clear);
+	axe.Rect(5, 4, 2, 4, steel);
+	for (int i = 0; i < 12; ++i)
+		axe.Rect(3 + i / 2, 14 - i, 2, 1, darkWood);
+	axe.Outline(shell);
+
+	// The spin disc: a steel ring with a bright rim, notched in four places, round a brass plate and a
+	// blue hub.
+	Sprite disc(sheet, Cell, Cell, Cell, Cell);
+	disc.Disc(8.0f, 8.0f, 6.5f, edge);
+	disc.Disc(8.0f, 8.0f, 5.0f, steel);
+	disc.Disc(8.0f, 8.0f, 3.5f, darkBrass);
+	disc.Disc(8.0f, 8.0f, 1.5f, hub);
+	disc.Rect(7, 1, 2, 3, Clear);
+	disc.Rect(7, 12, 2, 3, Clear);
+	disc.Rect(1, 7, 3, 2, Clear);
+	disc.Rect(12, 7, 3, 2, Clear);
+	disc.Outline(shell);
 	return WriteDDS(path, sheet);
 }
 

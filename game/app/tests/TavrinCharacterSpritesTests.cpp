@@ -1,7 +1,8 @@
 // The generated levels' characters as the build packs them: each is drawn from a sheet the pack holds,
 // every frame inside that sheet and at the size of the collision box (what the player sees is what
 // hits), a grounded one standing on the box's lower edge (a crawler on the edge of the side it clings to),
-// and no two characters share a picture.
+// and no two characters share a picture. The secondary weapons, thrown and lying on the floor, each show
+// a picture of their own, and they and the bomb stand out against every room's colours.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -100,6 +101,37 @@ protected:
 		return NDefMgr::GetInstance()->GetDefMapRef(NHashedString((name + ".ndd").c_str()));
 	}
 
+	// The first frame of a definition's first sequence, cut from its sheet: its size and its pixels
+	// (blue, green, red, alpha, top row first) in one text. Empty, with a failure, when the definition
+	// has no frame or the frame does not lie wholly inside its sheet.
+	std::string FirstPicture(const std::string& name)
+	{
+		const NDefFileNode& def = Def(name);
+		const NDefFileNode& frame = def.GetChildByName(NHashedString("Anim"))
+		                                .GetChildByName(NHashedString("Sequence"))
+		                                .GetChildByName(NHashedString("Frame"));
+		if (frame.IsDummy)
+		{
+			ADD_FAILURE() << name << " has no frame";
+			return {};
+		}
+		const std::string sheetName =
+		    def.GetChildByName(NHashedString("Sprite")).GetKeyValue(NHashedString("Sheet")).getString();
+		const Sheet& sheet = Read(sheetName);
+		const int x = Int(frame, "X"), y = Int(frame, "Y"), w = Int(frame, "W"), h = Int(frame, "H");
+		if (sheet.Pixels.empty() || x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > sheet.Width || y + h > sheet.Height)
+		{
+			ADD_FAILURE() << name << "'s frame (" << x << ", " << y << ", " << w << " x " << h << ") is not inside "
+			              << sheetName;
+			return {};
+		}
+		std::string picture = std::to_string(w) + "x" + std::to_string(h) + ":";
+		for (int j = 0; j < h; ++j)
+			picture.append(reinterpret_cast<const char*>(&sheet.Pixels[((size_t)(y + j) * sheet.Width + x) * 4]),
+			               (size_t)w * 4);
+		return picture;
+	}
+
 	std::map<std::string, Sheet> Sheets;
 };
 
@@ -175,58 +207,88 @@ TEST_F(CharacterSprites, NoTwoCharactersShareAPicture)
 	std::map<std::string, std::string> seen;
 	for (const char* name : Characters)
 	{
-		const NDefFileNode& def = Def(name);
-		const NDefFileNode& frame = def.GetChildByName(NHashedString("Anim"))
-		                                .GetChildByName(NHashedString("Sequence"))
-		                                .GetChildByName(NHashedString("Frame"));
-		ASSERT_FALSE(frame.IsDummy) << name;
-		const Sheet& sheet =
-		    Read(def.GetChildByName(NHashedString("Sprite")).GetKeyValue(NHashedString("Sheet")).getString());
-		const int x = Int(frame, "X"), y = Int(frame, "Y"), w = Int(frame, "W"), h = Int(frame, "H");
-		if (sheet.Pixels.empty() || x < 0 || y < 0 || x + w > sheet.Width || y + h > sheet.Height)
-			continue; // reported by the test above
-		std::string picture = std::to_string(w) + "x" + std::to_string(h) + ":";
-		for (int j = 0; j < h; ++j)
-			picture.append(reinterpret_cast<const char*>(&sheet.Pixels[((size_t)(y + j) * sheet.Width + x) * 4]),
-			               (size_t)w * 4);
+		const std::string picture = FirstPicture(name);
+		if (picture.empty())
+			continue;
 		const auto [at, added] = seen.emplace(picture, name);
 		EXPECT_TRUE(added) << name << " looks the same as " << at->second;
 	}
 }
 
-// The thrown bomb reads against whatever a room is drawn in: over every background brightness from black
-// to white, twenty or more of its pixels (a rim or a body, not a fuse's spark) differ from the background
-// by at least 100 of 255 in brightness. Its black and its pale rim lie at the two ends of the scale; a
-// dark blue-grey ball vanishes against a room of its own brightness, as against the City's blue.
-TEST_F(CharacterSprites, TheBombStandsOutAgainstEveryBackgroundBrightness)
+// The secondary weapons: each thrown, and lying in the world as the pickup that gives it.
+const struct
 {
-	const NDefFileNode& def = Def("XK_Bomb");
-	ASSERT_FALSE(def.IsDummy);
-	const NDefFileNode& frame = def.GetChildByName(NHashedString("Anim"))
-	                                .GetChildByName(NHashedString("Sequence"))
-	                                .GetChildByName(NHashedString("Frame"));
-	const Sheet& sheet =
-	    Read(def.GetChildByName(NHashedString("Sprite")).GetKeyValue(NHashedString("Sheet")).getString());
-	ASSERT_FALSE(sheet.Pixels.empty());
-	const int x = Int(frame, "X"), y = Int(frame, "Y"), w = Int(frame, "W"), h = Int(frame, "H");
-	ASSERT_TRUE(x >= 0 && y >= 0 && x + w <= sheet.Width && y + h <= sheet.Height);
-	// Brightness of each opaque pixel (Rec. 601 weights; the sheet holds blue, green, red, alpha).
-	std::vector<int> shades;
-	for (int j = 0; j < h; ++j)
-		for (int i = 0; i < w; ++i)
+	const char* Thrown;
+	const char* Pickup;
+} Weapons[] = {
+    {"XK_Knife", "Pickup (Knife)"},
+    {"XK_Axe", "Pickup (Axe)"},
+    {"XK_SpinDisc", "Pickup (SpinDisc)"},
+    {"XK_Boomerang", "Pickup (Boomerang)"},
+};
+
+// Each weapon is drawn as itself: in flight and on the floor it shows one picture, a drawn one, and no
+// two weapons (nor a weapon and the bomb or its blast, which share their sheet) look the same.
+TEST_F(CharacterSprites, EachWeaponShowsItsOwnPictureThrownAndOnTheFloor)
+{
+	std::map<std::string, std::string> seen;
+	for (const char* other : {"XK_Bomb", "XK_Bomb Blast"})
+		seen.emplace(FirstPicture(other), other);
+	for (const auto& weapon : Weapons)
+	{
+		const std::string thrown = FirstPicture(weapon.Thrown);
+		if (thrown.empty())
+			continue;
+		// The pixels after the size: a picture is drawn when 40 or more of them are opaque.
+		const size_t pixels = thrown.find(':') + 1;
+		int opaque = 0;
+		for (size_t at = pixels + 3; at < thrown.size(); at += 4)
+			opaque += static_cast<uint8_t>(thrown[at]) == 255;
+		EXPECT_GE(opaque, 40) << weapon.Thrown << " is not drawn";
+		EXPECT_EQ(FirstPicture(weapon.Pickup), thrown)
+		    << weapon.Pickup << " lying on the floor does not show the picture " << weapon.Thrown << " flies as";
+		const auto [at, added] = seen.emplace(thrown, weapon.Thrown);
+		EXPECT_TRUE(added) << weapon.Thrown << " looks the same as " << at->second;
+	}
+}
+
+// What is thrown reads against whatever a room is drawn in: over every background brightness from black
+// to white, twenty or more of its pixels (a rim, an outline or a body, not a fuse's spark) differ from
+// the background by at least 100 of 255 in brightness. The bomb's black and its pale rim lie at the two
+// ends of the scale, as a weapon's dark outline and its pale body do; a dark blue-grey ball vanishes
+// against a room of its own brightness, as against the City's blue, and a brown boomerang on olive walls.
+// A weapon's pickup shows the same picture (above).
+TEST_F(CharacterSprites, WhatIsThrownStandsOutAgainstEveryBackgroundBrightness)
+{
+	for (const char* name : {"XK_Bomb", "XK_Knife", "XK_Axe", "XK_SpinDisc", "XK_Boomerang"})
+	{
+		const std::string picture = FirstPicture(name);
+		if (picture.empty())
+			continue;
+		// Brightness of each opaque pixel (Rec. 601 weights; the sheet holds blue, green, red, alpha).
+		std::vector<int> shades;
+		for (size_t at = picture.find(':') + 1; at + 4 <= picture.size(); at += 4)
 		{
-			const uint8_t* p = &sheet.Pixels[((size_t)(y + j) * sheet.Width + x + i) * 4];
+			const auto* p = reinterpret_cast<const uint8_t*>(&picture[at]);
 			if (p[3] == 255)
 				shades.push_back((299 * p[2] + 587 * p[1] + 114 * p[0]) / 1000);
 		}
-	ASSERT_GE(shades.size(), 40u) << "the bomb is drawn";
-	for (int background = 0; background <= 255; ++background)
-	{
-		int standing = 0;
-		for (const int shade : shades)
-			standing += std::abs(shade - background) >= 100;
-		EXPECT_GE(standing, 20) << "against a background of brightness " << background
-		                        << " only a spark of the bomb shows";
+		EXPECT_GE(shades.size(), 40u) << name << " is drawn";
+		// The backgrounds against which no more than a spark of it shows, as a range and a count.
+		int lowest = -1, highest = -1, count = 0;
+		for (int background = 0; background <= 255; ++background)
+		{
+			int standing = 0;
+			for (const int shade : shades)
+				standing += std::abs(shade - background) >= 100;
+			if (standing >= 20)
+				continue;
+			lowest = lowest < 0 ? background : lowest;
+			highest = background;
+			++count;
+		}
+		EXPECT_EQ(count, 0) << "against " << count << " background brightnesses from " << lowest << " to " << highest
+		                    << " only a spark of " << name << " shows";
 	}
 }
 
