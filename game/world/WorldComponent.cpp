@@ -104,12 +104,12 @@ WorldComponent* LiveComponent()
 
 // The room's creatures went with its dynamic entities, and so do the locks they held on it: the
 // creatures of the room compiled next raise their own as they are built. A lock left behind would
-// hold a room no creature of it can open, and be counted again by the creature built once more.
+// hold a room no creature of it can open, and be counted again by the creature built once more; a
+// count below 0 would swallow the next creature's lock.
 void ReleaseRoomEventLocks(WorldComponent& wc)
 {
 	if (EventLockComponent* lock = Resolve<EventLockComponent>(&wc))
-		while (lock->IsLocked())
-			lock->SetLocked(false);
+		lock->ReleaseAll();
 }
 
 } // namespace

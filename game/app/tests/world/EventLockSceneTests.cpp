@@ -2,12 +2,16 @@
 // start's "useprefab" of the boss piece, room (21, 2), Ironmaw) is held while the boss lives (the
 // room beside it answers as solid and a player walking out through the open floor is kept in) and
 // open once it died; the lock the boss holds goes with it when the room is left, comes back once when
-// it is built again (also from a save), and a death under "nogameover" leaves none held, the boss
-// killed afterwards lowering nothing it no longer holds. Two enemies of a challenge room hold it as a
-// count. Each step is one fixed step and one rendered frame of 1/64 s.
+// it is built again (also from a save, whose damaged count loads as none), and a death under
+// "nogameover" leaves none held, the boss killed afterwards lowering nothing it no longer holds. Two
+// enemies of a challenge room hold it as a count. Each step is one fixed step and one rendered frame of
+// 1/64 s.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "sequences/GameSceneTest.h"
 #include "app/TavrinGame.h"
@@ -18,6 +22,8 @@
 #include "components/NHealthComponent.h"
 #include "components/NNameComponent.h"
 #include "core/NEntity.h"
+#include "core/NLogger.h"
+#include "entity/NSerialResource.h"
 #include "physics/NSpatialComponent.h"
 #include "player/Player.h"
 #include "player/tests/HeldController.h"
@@ -41,6 +47,9 @@ uint32_t BossSeed()
 {
 	return 0x1092u;
 }
+
+// The event lock's "Dev Error: " lines logged while the console filter below is installed.
+std::vector<std::string> DevErrors;
 
 class EventLockScene : public scenetest::GameSceneTest
 {
@@ -254,6 +263,63 @@ TEST_F(EventLockScene, ADeathUnderNoGameOverLeavesNoLockHeld)
 	{
 		ASSERT_TRUE(KillAndWait(standing));
 		EXPECT_EQ(Counter(), 0) << "the counter does not go below 0";
+	}
+}
+
+// A quick save beside the boss whose lock count is damaged: a count the room's creatures cannot have
+// raised (the int's most, below 0, or -1 written in 32 bits) loads at once with one Dev Error line as
+// no lock, and the boss built again from the save holds its room.
+TEST_F(EventLockScene, ADamagedSavedCountLoadsAsNoneAndTheBossHoldsItsRoomAgain)
+{
+	ASSERT_TRUE(EnterBossRoom());
+	ASSERT_EQ(Counter(), 1);
+	NSerialResource* store = NSerialResource::GetInstance();
+	const NPlayerProfile profile(Game()->saveProfile);
+	const uint32_t worldGUID = NGUIDComponent::GetGUID(Game()->worldEntity->GetComponent<NGUIDComponent>());
+	ASSERT_NE(worldGUID, NGUIDComponent::NoGUID) << "the world entity is saved";
+	for (const char* count : {"2147483647", "-1", "4294967295"})
+	{
+		SCOPED_TRACE(count);
+		// The quick save, its world package's count replaced.
+		NEntityFactory::ForceSaveAllEntities();
+		NSerialDataPackage package = store->GetDataSetRef(gNullStr).Packages[worldGUID];
+		package.TopNode.GetChildForOutput(NHashedString("EventLock", false))
+		    .GetChildForOutput(NHashedString("EZNode", false))
+		    .SetKeyValue(NHashedString("LockCounter", false), count);
+		store->SetSerialData(worldGUID, package, gNullStr);
+		ASSERT_TRUE(store->Save(profile, store->GetSavedGame(profile, NHashedString("quicksave"))));
+
+		DevErrors.clear();
+		NLogger::GetInstance()->SetConsoleFilter(
+		    [](const char* line)
+		    {
+			    if (std::strstr(line, "Dev Error: ") != nullptr && std::strstr(line, "event lock") != nullptr)
+				    DevErrors.push_back(line);
+			    return true;
+		    });
+		Game()->DoQuickLoad();
+		NLogger::GetInstance()->SetConsoleFilter(nullptr);
+		std::string said;
+		for (const std::string& line : DevErrors)
+			said += line + "\n";
+		EXPECT_EQ(DevErrors.size(), 1u) << said;
+		EXPECT_NE(said.find(std::string("Dev Error: the event lock's LockCounter ") + count +
+		                    " is not from 0 to 65536; it counts as 0."),
+		          std::string::npos)
+		    << said;
+		Frame();
+		player = Cast<Player>(Game()->playerEntity);
+		wc = Game()->GetWorldComponent();
+		ASSERT_NE(player, nullptr);
+		ASSERT_EQ(wc->CurLoc.Room, BossRoom);
+		ASSERT_EQ(CountNamed("Ironmaw"), 1u) << "the boss built again from the save";
+		EXPECT_EQ(Counter(), 1) << "it holds its room";
+		EXPECT_EQ(VoidRowsBeside(), RoomRows);
+		NGodModeComponent* god = player->GetComponent<NGodModeComponent>();
+		if (god == nullptr)
+			god = player->AddComponent<NGodModeComponent>();
+		god->bEnabled = true;
+		EXPECT_EQ(WalkOverTheRightEdge(), BossRoom) << "the player is kept in the room";
 	}
 }
 
