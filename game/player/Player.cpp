@@ -204,6 +204,5 @@ void Player::OnInitialLevelLoad(bool reset, float playTime, bool)
 		return;
 	WorldComponent* world = game->GetWorldComponent();
 	if (EventLockComponent* lock = world != nullptr ? Resolve<EventLockComponent>(world) : nullptr)
-		while (lock->LockCounter > 0)
-			lock->SetLocked(false);
+		lock->ReleaseAll();
 }

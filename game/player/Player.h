@@ -65,7 +65,8 @@ public:
 	// speed. Answers whether ground was found; without it the player keeps its position.
 	bool TryGround(float lift, float reach) override;
 	// Faces right, refills health when reset, grounds the player (4, 12), writes a positive play time
-	// into the session's PlayTimeComponent and releases every event lock of the world entity.
+	// into the session's PlayTimeComponent and releases every event lock of the world entity in one step
+	// (EventLockComponent::ReleaseAll).
 	void OnInitialLevelLoad(bool reset, float playTime, bool ignored) override;
 
 	// ---- Surfaces and physics callbacks (Player_Surfaces.cpp) ----

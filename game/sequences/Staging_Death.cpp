@@ -4,6 +4,7 @@
 #include "components/NGUIDComponent.h"
 #include "components/NGodModeComponent.h"
 #include "core/NEntity.h"
+#include "entity/NLogicCore.h"
 #include "entity/NSerialResource.h"
 #include "objects/RolloverComponent.h"
 #include "player/PlayTimeComponent.h"
@@ -16,6 +17,7 @@
 #include "base/LoadFlags.h"
 #include "core/NLog.h"
 #include "player/PlayerBase.h"
+#include "world/EventLockComponent.h"
 #include "world/TavrinWorld.h"
 #include "world/WorldComponent.h"
 
@@ -41,6 +43,17 @@ NSerialDataPackage FilteredCopy(const NSerialDataPackage& package)
 				children.erase(i - 1, 1);
 	}
 	return copy;
+}
+
+// A restart in the room the player died in keeps the room's creatures, and the locks they hold on it.
+// The level's load that follows in this step (the title card's) releases every lock, as the creatures
+// of a room built anew raise theirs at the end of the step they were built in: the locks held now are
+// raised again the same way, so the room stays held exactly while the creatures holding it live.
+void HoldKeptRoomAgain(WorldComponent& world)
+{
+	const EventLockComponent* lock = Resolve<EventLockComponent>(&world);
+	for (int32_t i = 0; lock != nullptr && i < lock->LockCounter; ++i)
+		NLogicCore::DeferAction(NString("eventlock true"), NHandle(), NHandle());
 }
 } // namespace
 
@@ -109,6 +122,8 @@ void Staging_Death::PlaceForRestart(PlayerBase* player)
 	{
 		if (room != world->CurLoc.Room)
 			game->PrimaryRoomLoad(NString(map.getString()), room, gNullStr, flags);
+		else
+			HoldKeptRoomAgain(*world);
 		player->PlaceAt(position);
 		player->HoldRestartPlace();
 		NLogf("Restart: the player stands again where it last stood safely, room (%d, %d) at (%.1f, %.1f)",

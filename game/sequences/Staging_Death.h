@@ -39,8 +39,9 @@ public:
 	static float GetRunPlayTime();
 	// Where the level starts again after a death under the no-game-over setting: the player's last
 	// safe spot in this level (PlayerBase::TakeSafeSpot), its room loaded when it is not the current
-	// one; without one, the level's start room loaded and the player on its first start. Nothing without
-	// a player, the game or its world.
+	// one, else the locks the current room's creatures hold raised again at the end of the step, after
+	// the level's load releases them; without one, the level's start room loaded and the player on its
+	// first start. Nothing without a player, the game or its world.
 	static void PlaceForRestart(PlayerBase* player);
 
 	NHandle dyingPlayer;

@@ -7,11 +7,11 @@
 #include "world/EventLockComponent.h"
 #include "world/TavrinWorld.h"
 #include "base/GameHost.h"
+#include "world/WholeKey.h"
 #include "world/WorldHost.h"
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 
 namespace
 {
@@ -88,52 +88,6 @@ int NumberAfterPrefix(const NHashedString& name)
 	return text.Mid(3, static_cast<unsigned>(text.GetLength() - 3)).GetInt();
 }
 
-// A saved integer key as its Dev Error line names it, the verb that name takes ("is", "are") and the
-// range of its values.
-struct WholeKey
-{
-	const char* Name;
-	const char* Verb;
-	int32_t Least;
-	int32_t Most;
-};
-
-// Reads a saved integer key whole into value: its text (null when the node lacks the key) must be an
-// optional sign and decimal digits, blanks around them aside, of a number from the key's least to its
-// most. Anything else leaves value alone and gives one Dev Error line, "<owner> lacks its <key>",
-// "<owner>'s <key> "7x" is not a whole number" or "<owner>'s <key> 4294967919 is not from <least> to
-// <most>", then "; <outcome>.": read as a plain int, "7x" would count as 7 and "4294967919" as 623.
-bool ReadWholeKey(const NString* text, const WholeKey& key, const char* owner, const char* outcome, int32_t& value)
-{
-	if (text == nullptr)
-	{
-		NLogDevErrorf("%s lacks its %s; %s.", owner, key.Name, outcome);
-		return false;
-	}
-	const NString trimmed = text->Trimmed();
-	const char* number = trimmed.getString() != nullptr ? trimmed.getString() : "";
-	const char* digit = *number == '-' || *number == '+' ? number + 1 : number;
-	bool whole = *digit != '\0';
-	for (; whole && *digit != '\0'; ++digit)
-		whole = *digit >= '0' && *digit <= '9';
-	if (!whole)
-	{
-		NLogDevErrorf("%s's %s \"%s\" %s not a whole number; %s.", owner, key.Name,
-		              text->getString() != nullptr ? text->getString() : "", key.Verb, outcome);
-		return false;
-	}
-	// Past 64 bits strtoll gives its nearest end, which lies outside every 32-bit range.
-	const long long read = std::strtoll(number, nullptr, 10);
-	if (read < key.Least || read > key.Most)
-	{
-		NLogDevErrorf("%s's %s %s %s not from %d to %d; %s.", owner, key.Name, number, key.Verb, key.Least, key.Most,
-		              outcome);
-		return false;
-	}
-	value = static_cast<int32_t>(read);
-	return true;
-}
-
 NHashedString NumberedName(const char* prefix, int value)
 {
 	char buffer[32];
@@ -150,12 +104,12 @@ WorldComponent* LiveComponent()
 
 // The room's creatures went with its dynamic entities, and so do the locks they held on it: the
 // creatures of the room compiled next raise their own as they are built. A lock left behind would
-// hold a room no creature of it can open, and be counted again by the creature built once more.
+// hold a room no creature of it can open, and be counted again by the creature built once more; a
+// count below 0 would swallow the next creature's lock.
 void ReleaseRoomEventLocks(WorldComponent& wc)
 {
 	if (EventLockComponent* lock = Resolve<EventLockComponent>(&wc))
-		while (lock->IsLocked())
-			lock->SetLocked(false);
+		lock->ReleaseAll();
 }
 
 } // namespace

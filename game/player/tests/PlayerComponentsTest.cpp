@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "components/NAnimComponent.h"
@@ -15,8 +16,10 @@
 #include "player/Player.h"
 #include "world/EventLockComponent.h"
 #include "world/TavrinWorld.h"
+#include "world/tests/RoomRecordsBlocks.h"
 #include "player/tests/FakePlayerHost.h"
 #include "procgen/tests/FakeWorldHost.h"
+#include "support/LogCapture.h"
 
 namespace
 {
@@ -85,6 +88,55 @@ TEST_F(EventLockTest, ASavedCounterLoadsAsSaved)
 	untouched.LockCounter = 3;
 	untouched.ApplyDefinitionData(NDefFileNode(), NUtilVector<NString>(), false);
 	EXPECT_EQ(untouched.LockCounter, 3) << "a block without the key keeps the counter";
+}
+
+// A saved counter is read whole, from 0 to the most locks a room's creatures can hold; any other text is
+// a damaged save: one Dev Error line, and the counter is 0 (read as a plain int, "4294967295" was -1,
+// which the boss built again from the save raised only to 0, and 2147483647 a count released one lock
+// at a time).
+TEST_F(EventLockTest, ASavedCounterIsReadWholeFromZeroToTheMostLocksARoomHolds)
+{
+	const struct
+	{
+		const char* Name;
+		const char* Text;
+		int Counter;
+		const char* Error; // the Dev Error line, or nullptr for none
+	} cases[] = {
+	    {"a lock", "1", 1, nullptr},
+	    {"none", "0", 0, nullptr},
+	    {"blanks around it", " 2 ", 2, nullptr},
+	    {"the most", "65536", 65536, nullptr},
+	    {"past the most", "65537", 0, "the event lock's LockCounter 65537 is not from 0 to 65536; it counts as 0."},
+	    {"the int's most", "2147483647", 0,
+	     "the event lock's LockCounter 2147483647 is not from 0 to 65536; it counts as 0."},
+	    {"below 0", "-1", 0, "the event lock's LockCounter -1 is not from 0 to 65536; it counts as 0."},
+	    {"-1 in 32 bits", "4294967295", 0,
+	     "the event lock's LockCounter 4294967295 is not from 0 to 65536; it counts as 0."},
+	    {"beyond 64 bits", "99999999999999999999999", 0,
+	     "the event lock's LockCounter 99999999999999999999999 is not from 0 to 65536; it counts as 0."},
+	    {"text after it", "3x", 0, "the event lock's LockCounter \"3x\" is not a whole number; it counts as 0."},
+	    {"no number", "", 0, "the event lock's LockCounter \"\" is not a whole number; it counts as 0."},
+	    {"a sign alone", "+", 0, "the event lock's LockCounter \"+\" is not a whole number; it counts as 0."},
+	};
+	for (const auto& c : cases)
+	{
+		NDefFileNode block;
+		block.GetChildForOutput(NHashedString("EZNode", false))
+		    .SetKeyValue(NHashedString("LockCounter", false), c.Text);
+		EventLockComponent loaded(EEnforcement_None);
+		loaded.LockCounter = 5;
+		testsupport::NLogCapture log;
+		loaded.ApplyDefinitionData(block, NUtilVector<NString>(), true);
+		EXPECT_EQ(loaded.LockCounter, c.Counter) << c.Name;
+		const std::string said = log.Text();
+		const size_t lines = roomrecords::CountOf(said, "Dev Error");
+		EXPECT_EQ(lines, c.Error != nullptr ? 1u : 0u) << c.Name << ": " << said;
+		if (c.Error != nullptr)
+		{
+			EXPECT_NE(said.find(std::string("Dev Error: ") + c.Error), std::string::npos) << c.Name << ": " << said;
+		}
+	}
 }
 
 TEST(FlyingComponentTest, ActiveUntilItsSavedSwitchSaysOtherwise)

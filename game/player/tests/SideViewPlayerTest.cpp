@@ -494,9 +494,12 @@ TEST_F(SideViewTest, EnteringALevelFacesRightGroundsAndReleasesTheLocks)
 	EXPECT_EQ(Lock->LockCounter, 0);
 	EXPECT_EQ(Health->Health, 2.0f);
 	EXPECT_EQ(time->PlayTime, 7.0f);
+	// A count below 0 (more unlocks than locks) goes too: it would swallow the next fight's lock.
+	Lock->LockCounter = -2;
 	Body->OnInitialLevelLoad(true, 42.0f, false);
 	EXPECT_EQ(Health->Health, 6.0f);
 	EXPECT_EQ(time->PlayTime, 42.0f);
+	EXPECT_EQ(Lock->LockCounter, 0) << "released from below 0 as well";
 }
 
 // ---- Surfaces ----

@@ -170,6 +170,41 @@ TEST_F(WorldCommitTest, CasesByWhatChanged)
 	EXPECT_EQ(Calls(), (std::vector<std::string>{"ClearDynamicEntities", "CompileRoom 1,0 early"}));
 }
 
+// A room change takes the room's creatures and the locks they held: every lock goes in one step, a count
+// below 0 as well (it would swallow the lock of the next room's first creature), and the world is asked
+// for a rebuild only when the room was held.
+TEST_F(WorldCommitTest, ARoomChangeReleasesEveryLockInOneStep)
+{
+	NEntity* owner = new NEntity(EEnforcement_None);
+	WorldComponent* live = owner->AddComponent<WorldComponent>();
+	EventLockComponent* lock = owner->AddComponent<EventLockComponent>();
+	Game->Component = live;
+	live->NextLoc.Campaign = NHashedString("XP", false);
+	live->CommitPending("QuickStart", Flags(false, false, true));
+	const struct
+	{
+		const char* Name;
+		int Counter;
+		bool Rebuild;
+	} cases[] = {
+	    {"one lock", 1, true},  {"the int's most", std::numeric_limits<int>::max(), true},   {"none", 0, false},
+	    {"below 0", -1, false}, {"the int's least", std::numeric_limits<int>::min(), false},
+	};
+	int x = 0;
+	for (const auto& c : cases)
+	{
+		lock->LockCounter = c.Counter;
+		World.RebuildRequested = false;
+		x = (x + 1) % 3;
+		live->NextLoc.Room = NPoint(x, 0);
+		ASSERT_TRUE(live->CommitPending("Transition", Flags(true))) << c.Name;
+		EXPECT_EQ(lock->LockCounter, 0) << c.Name;
+		EXPECT_EQ(World.RebuildRequested, c.Rebuild) << c.Name;
+	}
+	Game->Component = &Component;
+	delete owner;
+}
+
 TEST_F(WorldCommitTest, HintsTakeTenAttemptsUnlessPlaced)
 {
 	for (int placedAt : {-1, 1, 4})

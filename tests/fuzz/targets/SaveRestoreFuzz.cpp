@@ -1,11 +1,12 @@
 // A save file restored into a running world: the fuzzed "packages.nsd" is read into the save store,
-// the saved world block, room records block and physics block reach the world entity (its world and
-// room record components) and a player-like actor (spatial, collision, physics) through the entity
-// factory's restore, the world component commits the restored place over a generated three-by-two-room
-// map, whose room compilation gathers the room's records, and the actor then takes thirty fixed steps
-// over the rooms' tile collision; the records left are written back as the next save writes them. A save whose player
-// package holds no physics block but a crawl block restores that package instead: the follow camera, crawl and teleport
-// blocks then reach the actor, which crawls (its camera following) through the same steps.
+// the saved world block, room records block, event lock block and physics block reach the world entity
+// (its world, room record and event lock components) and a player-like actor (spatial, collision,
+// physics) through the entity factory's restore, the world component commits the restored place over a
+// generated three-by-two-room map, whose room compilation gathers the room's records, and the actor
+// then takes thirty fixed steps over the rooms' tile collision; the records left are written back as
+// the next save writes them. A save whose player package holds no physics block but a crawl block
+// restores that package instead: the follow camera, crawl and teleport blocks then reach the actor,
+// which crawls (its camera following) through the same steps.
 //
 // The world, its rooms' tiles, the tile collision, the actor's definition and the game's stand-in are
 // made once per process; per input only the two entities are built, restored and destroyed, and the
@@ -38,6 +39,7 @@
 #include "render/NCamera.h"
 #include "world/CollisionDynamic.h"
 #include "world/DynEntRecComponent.h"
+#include "world/EventLockComponent.h"
 #include "world/TavrinWorld.h"
 #include "world/WorldComponent.h"
 #include "player/tests/FakePlayerHost.h"
@@ -265,6 +267,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	worldEntity->AddComponent<NGUIDComponent>()->SetGUID(SavedGUIDWith(*store, "World"));
 	setup.Game.Component = static_cast<WorldComponent*>(WorldComponent::CreationRow.Make(worldEntity.get()));
 	setup.Game.Records = static_cast<DynEntRecComponent*>(DynEntRecComponent::CreationRow.Make(worldEntity.get()));
+	(void)EventLockComponent::CreationRow.Make(worldEntity.get());
 	NEntityFactory::PostBuildEntity(worldEntity.get(), NUtilVector<NHashedString>(), NHandle());
 
 	// The actor: built from its definition, restored from the saved physics (and spatial) blocks.
