@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "components/NEntityFactory.h"
+#include "components/NGUIDComponent.h"
 #include "components/NGodModeComponent.h"
 #include "core/NBaseCodes.h"
 #include "core/NBitPacker.h"
@@ -18,7 +19,10 @@
 #include "core/NMersenne.h"
 #include "data/NConfigFile.h"
 #include "data/NFileIO.h"
+#include "data/NDefFileNode.h"
 #include "entity/NDataComponent.h"
+#include "entity/NSerialComponent.h"
+#include "entity/NSerialDataPackage.h"
 #include "entity/NSerialResource.h"
 #include "input/NInputRecorder.h"
 #include "audio/NStreamingAudio_NMS.h"
@@ -27,6 +31,7 @@
 #include "presentation/NRenderableComponent.h"
 #include "render/NRenderable.h"
 #include "render/NCamera.h"
+#include "world/WorldComponent.h"
 
 namespace
 {
@@ -294,17 +299,75 @@ void TavrinCommands::CC_ForceSave(NUtilVector<char*>&, void*)
 		NLogDevError("forcesave: the test save could not be written");
 }
 
+namespace
+{
+
+// Why the profile's test save cannot be loaded into the game, or null when it can. A load empties the
+// store before it reads the file, and a rebuild tears the world down before that, so the file is looked
+// at first, without touching the store: it must be there, readable, and hold the world entity's package
+// with the campaign and map of a run. A save written at the title names neither, and a rebuild from it
+// would build no level and no player.
+const char* WhyTestSaveIsUnusable(const NPlayerProfile& profile)
+{
+	static const NHashedString name("CC_Test_Save");
+	static const NHashedString campaignKey("NextLoc.Campaign", false);
+	static const NHashedString mapKey("NextLoc.Map", false);
+	TavrinGame* game = TavrinGame::GetInstance();
+	NSerialResource* store = NSerialResource::GetInstance();
+	if (!store->HasSavedGame(profile, name))
+		return "the profile has no test save (\"forcesave\" writes one)";
+	WorldComponent* wc = game->GetWorldComponent();
+	const NGUIDComponent* guid =
+	    game->worldEntity != nullptr ? game->worldEntity->GetComponent<NGUIDComponent>() : nullptr;
+	if (wc == nullptr || guid == nullptr)
+		return "the game has no world entity to load the test save into";
+	NSerialDataPackage world;
+	if (!store->SnoopAtDisk(world, guid->GetGUID(), profile, store->GetSavedGame(profile, name), gNullStr, nullptr))
+		return "the test save is unreadable or holds no world";
+	const NDefFileNode& block = world.TopNode.GetChildByName(wc->GetSerialDataTag());
+	// A location's names are saved as their texts, the null name as "NULL".
+	const auto names = [&block](const NHashedString& key)
+	{
+		NHashedString name;
+		if (!NSerialComponent::DoEZLoad(block, key, name) || name == gNullStr)
+			return false;
+		const char* text = name.getString();
+		return text != nullptr && text[0] != '\0';
+	};
+	if (!names(campaignKey) || !names(mapKey))
+		return "the test save holds no run (it was written outside one)";
+	return nullptr;
+}
+
+// Whether the test save can be loaded; when not, the console and the log say why and nothing changes.
+bool CanLoadTestSave(const char* command, const NPlayerProfile& profile)
+{
+	const char* why = WhyTestSaveIsUnusable(profile);
+	if (why == nullptr)
+		return true;
+	TavrinGame::GetInstance()->Console.ConsoleLogf("%s: %s; nothing is loaded", command, why);
+	NLogDevErrorf("%s: %s; nothing is loaded", command, why);
+	return false;
+}
+
+} // namespace
+
 void TavrinCommands::CC_ForceLoad(NUtilVector<char*>&, void*)
 {
 	const NPlayerProfile profile = CurrentProfile();
+	if (!CanLoadTestSave("forceload", profile))
+		return;
 	NSerialResource::GetInstance()->Load(profile, SavedGame(profile, "CC_Test_Save"));
 }
 
-void TavrinCommands::CC_ForceRebuild(NUtilVector<char*>& words, void* userData)
+void TavrinCommands::CC_ForceRebuild(NUtilVector<char*>&, void*)
 {
 	TavrinGame* game = TavrinGame::GetInstance();
+	const NPlayerProfile profile = CurrentProfile();
+	if (!CanLoadTestSave("forcerebuild", profile))
+		return;
 	game->ReloadTearDown();
-	CC_ForceLoad(words, userData);
+	NSerialResource::GetInstance()->Load(profile, SavedGame(profile, "CC_Test_Save"));
 	game->RebuildFromLoadedSave();
 }
 

@@ -7,12 +7,15 @@
 
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "TavrinSceneRig.h"
 #include "app/TavrinGame.h"
+#include "components/NEntityFactory.h"
 #include "core/NLogger.h"
+#include "data/NFileIO.h"
 #include "entity/NSerialResource.h"
 #include "frontend/CharSelMenu.h"
 #include "procgen/SeedComponent.h"
@@ -242,6 +245,91 @@ TEST_F(ReloadPlanScene, AReloadByANewProcessBringsBackTheSavedLevelOrSaysWhyNot)
 		}
 		EXPECT_EQ(game->GetFixedTimeSeed(), start.SeedAfter) << "the session's seed after the reload";
 	}
+}
+
+// The console's loads look at the test save before they change anything. With none in the run's profile,
+// with a file that is no save, and with a save written at the title (which holds no run), "forceload" and
+// "forcerebuild" each say why on the console and in one "Dev Error: " line, and the run goes on as it was:
+// its level and room, its player, and the store's live packages.
+TEST_F(ReloadPlanScene, AConsoleLoadOfATestSaveItCannotUseChangesNothingAndSaysWhy)
+{
+	testsupport::TempDataHome home;
+	const NHashedString testSave("CC_Test_Save", false);
+	const struct
+	{
+		const char* Name;
+		// Leaves the profile's test save as the row has it.
+		void (*Make)(TavrinGame& game, const NHashedString& save);
+		// Whether the profile then holds a file for it.
+		bool File;
+	} saves[] = {
+	    {"no test save",
+	     [](TavrinGame& game, const NHashedString& save)
+	     {
+		     NSerialResource* store = NSerialResource::GetInstance();
+		     const NPlayerProfile profile(game.saveProfile);
+		     store->Delete(profile, store->GetSavedGame(profile, save));
+	     },
+	     false},
+	    {"a file that is no save",
+	     [](TavrinGame& game, const NHashedString& save)
+	     {
+		     NSerialResource* store = NSerialResource::GetInstance();
+		     const NPlayerProfile profile(game.saveProfile);
+		     char path[NFILEIO_PATH_SIZE];
+		     ASSERT_TRUE(store->FillOutNSDFilename(path, profile, store->GetSavedGame(profile, save), false));
+		     std::ofstream(path, std::ios::binary) << "not a save";
+	     },
+	     true},
+	    {"a save written at the title",
+	     [](TavrinGame& game, const NHashedString&) { game.consoleCommand("forcesave"); }, true},
+	};
+	// The GUIDs of the store's live packages.
+	const auto livePackages = []()
+	{
+		std::vector<uint32_t> guids;
+		const NSerialDataSet& live = NSerialResource::GetInstance()->GetDataSetRef(gNullStr);
+		for (NUtilMapIter<NSerialDataPackage, unsigned int> it(live.Packages); it.IsValid(); it.next())
+			guids.push_back(it.GetKey());
+		return guids;
+	};
+	for (const auto& save : saves)
+		for (const char* command : {"forceload", "forcerebuild"})
+		{
+			SCOPED_TRACE(testing::Message() << command << " with " << save.Name);
+			TavrinGame* game = NewProcess();
+			save.Make(*game, testSave);
+			ASSERT_EQ(NSerialResource::GetInstance()->HasSavedGame(NPlayerProfile(game->saveProfile), testSave),
+			          save.File)
+			    << "the test save is there, or not, as the row has it";
+
+			game = NewProcess();
+			ASSERT_TRUE(RunFromSlot(*game)) << "the run begins in a level";
+			const std::string level = Layout(*game);
+			NEntity* const player = game->playerEntity;
+			ASSERT_NE(player, nullptr);
+			NEntityFactory::ForceSaveAllEntities();
+			const std::vector<uint32_t> packages = livePackages();
+			ASSERT_FALSE(packages.empty()) << "the run's store holds its packages";
+			DevErrors.clear();
+			std::memset(game->Console.OutputLines, 0, sizeof(game->Console.OutputLines));
+			game->consoleCommand(command);
+
+			EXPECT_EQ(Layout(*game), level) << "the run's level and room, as they were";
+			EXPECT_EQ(game->playerEntity, player) << "the run's player";
+			EXPECT_TRUE(game->saves.IsRunInProgress()) << "the run goes on";
+			EXPECT_EQ(livePackages(), packages) << "the store's live packages";
+			std::string said;
+			for (const auto& line : game->Console.OutputLines)
+				if (line[0] != '\0')
+					said = line;
+			EXPECT_EQ(said.rfind(std::string(command) + ": ", 0), 0u) << "the console says why: " << said;
+			std::string logged;
+			for (const std::string& line : DevErrors)
+				logged += line + "\n";
+			EXPECT_EQ(DevErrors.size(), 1u) << "one Dev Error line: " << logged;
+			EXPECT_NE(logged.find(std::string(command) + ": "), std::string::npos) << "the log says why: " << logged;
+		}
 }
 
 } // namespace reloadplanscene
