@@ -3,6 +3,7 @@
 #include "components/NAnimComponent.h"
 #include "components/NFacingComponent.h"
 #include "core/NEntity.h"
+#include "core/NStringMgr.h"
 #include "data/NDefMgr.h"
 #include "physics/NSpatialComponent.h"
 
@@ -53,17 +54,25 @@ NVec3 AttachmentInformantComponent::GetVelocityFromEntityDefinition(const NStrin
 	static const NHashedString TypeBlocks[] = {NHashedString("Normal", false), NHashedString("Upwards", false),
 	                                           NHashedString("Drop", false)};
 
-	const NDefFileNode& root = NDefMgr::GetInstance()->GetDefByName(name.GetHashed());
+	NDefMgr* defs = NDefMgr::GetInstance();
+	const NHashedString file = defs->GetMappedFilename(name.GetHashed());
+	const NDefFileNode& root = defs->GetDefMapRef(file);
 	const NDefFileNode& initial = root.GetChildByName(ThrowBlock()).GetChildByName(InitialVelocityBlock);
 	if (initial.IsDummy)
 		return NVec3();
-	Inherit = initial.GetKeyValue(InheritKey).GetFloat();
+	// The thrown thing leaves the hand at this speed, plus this share of the thrower's: a number that is
+	// not finite would take it to no place at its first step, so it is left out as a missing key is.
+	float inherit = 0.0f;
+	(void)ReadFiniteKey(initial, InheritKey, inherit,
+	                    Text("\"%s\": the throw's \"InitialVelocity\"", file.getString()));
+	Inherit = inherit;
 	if (type < Normal || type > Drop)
 		return NVec3();
 	const NDefFileNode& vector = initial.GetChildByName(TypeBlocks[type]).GetChildByName(VectorBlock);
 	if (vector.IsDummy)
 		return NVec3();
-	return GetVector(vector);
+	return GetFiniteVector(vector,
+	                       Text("\"%s\": the throw's \"%s\" velocity", file.getString(), TypeBlocks[type].getString()));
 }
 
 bool AttachmentInformantComponent::GetAngleFromEntityDefinition(float& out, const NString& file, NHandle, ThrowType)

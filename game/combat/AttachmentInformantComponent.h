@@ -36,7 +36,8 @@ public:
 	void SetNextEntity(const NString& name, NHandle thrower, ThrowType type);
 	// The "Vector" of the type's block of the named definition's "Throw" › "InitialVelocity"; zero when
 	// the block or the type's child is missing. Inherit takes the block's "Inherit" (0 when missing)
-	// whenever the block exists. The handle plays no part.
+	// whenever the block exists. A key whose number is not finite reads as missing, with a "Dev Error: "
+	// line. The handle plays no part.
 	NVec3 GetVelocityFromEntityDefinition(const NString& name, NHandle thrower, ThrowType type);
 	// "Throw" › "Angle" key "Angle" of the definition file into out; false, out untouched, when absent.
 	static bool GetAngleFromEntityDefinition(float& out, const NString& file, NHandle thrower, ThrowType type);

@@ -93,7 +93,8 @@ public:
 	// the default name.
 	void CollateSerialData(NDefFileNode& block, NUtilVector<NString>& strings) override;
 	// A new frame from a "Frame" block on a texture of that size in texels (a size of 0 gives that
-	// axis's texture fields 0), its points taking their templates from temps; owned by the caller.
+	// axis's texture fields 0), its points taking their templates from temps; owned by the caller. A
+	// point's location key whose number is not finite reads as missing, with a "Dev Error: " line.
 	static NAnimFrame* ReadFrame(const NDefFileNode& node, const NVec2& texture,
 	                             const NUtilVector<NAttachmentPointTemplate>& temps);
 	// 1 when a's priority is greater than b's, else -1.

@@ -4,6 +4,7 @@
 
 #include "components/NAnimServices.h"
 #include "core/NSort.h"
+#include "core/NStringMgr.h"
 #include "data/NDefFileNode.h"
 
 namespace
@@ -67,7 +68,8 @@ NAnimFrame* NAnimComponent::ReadFrame(const NDefFileNode& node, const NVec2& tex
 		const NDefFileNode& inst = it.Get();
 		NAttachmentPointInstance point;
 		NHashedString name;
-		if (inst.ReadKey("Template", name))
+		const bool bNamed = inst.ReadKey("Template", name);
+		if (bNamed)
 		{
 			for (uint32_t k = 0; k < temps.Count; ++k)
 			{
@@ -75,8 +77,11 @@ NAnimFrame* NAnimComponent::ReadFrame(const NDefFileNode& node, const NVec2& tex
 					point.Template = temps.Data[k];
 			}
 		}
-		point.Location = NDefinedComponent::GetVector(
-		    inst.GetChildByName(NHashedString("Location")).GetChildByName(NHashedString("Vector")));
+		// What spawns here is placed there (a thrown thing at the hand): a number that is not finite is
+		// left out as a missing key is.
+		point.Location = NDefinedComponent::GetFiniteVector(
+		    inst.GetChildByName(NHashedString("Location")).GetChildByName(NHashedString("Vector")),
+		    Text("attachment \"%s\"'s location", bNamed ? name.getString() : ""));
 		point.Play = NHashedString("");
 		inst.ReadKey("Inherit", point.Inherit);
 		inst.ReadKey("Play", point.Play);

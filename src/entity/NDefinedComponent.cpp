@@ -1,5 +1,8 @@
 #include "entity/NDefinedComponent.h"
 
+#include <cmath>
+
+#include "core/NLog.h"
 #include "entity/NComponentParking.h"
 #include "entity/NLogicCore.h"
 
@@ -137,6 +140,34 @@ void NDefinedComponent::AppendVector(const NDefFileNode& node, NVec3& vector)
 		vector.y = y->GetFloat();
 	if (const NString* z = node.KeyValues(ZKey))
 		vector.z = z->GetFloat();
+}
+
+bool NDefinedComponent::ReadFiniteKey(const NDefFileNode& node, const NHashedString& key, float& value,
+                                      const char* what)
+{
+	const NString* text = node.KeyValues(key);
+	if (text == nullptr)
+		return false;
+	const float read = text->GetFloat();
+	if (!std::isfinite(read))
+	{
+		NLogDevErrorf("%s %s \"%s\" is not a finite number; it is left out.", what, key.getString(), text->getString());
+		return false;
+	}
+	value = read;
+	return true;
+}
+
+NVec3 NDefinedComponent::GetFiniteVector(const NDefFileNode& node, const char* what)
+{
+	static const NHashedString XKey("X", false);
+	static const NHashedString YKey("Y", false);
+	static const NHashedString ZKey("Z", false);
+	NVec3 vector;
+	(void)ReadFiniteKey(node, XKey, vector.x, what);
+	(void)ReadFiniteKey(node, YKey, vector.y, what);
+	(void)ReadFiniteKey(node, ZKey, vector.z, what);
+	return vector;
 }
 
 NQuat NDefinedComponent::GetQuaternion(const NDefFileNode& node)

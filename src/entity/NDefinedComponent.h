@@ -56,6 +56,13 @@ public:
 	static NVec3 GetVector(const NDefFileNode& node);
 	// Overwrites the components of vector whose key the node has.
 	static void AppendVector(const NDefFileNode& node, NVec3& vector);
+	// The key's float into value when it reads as a finite number. One that does not (an infinity, not a
+	// number, a number beyond the float range) is refused with a "Dev Error: " line naming what, the key
+	// and its text, and value is left as it is, as when the key is missing. True when value was taken.
+	// For numbers that place or move something: no step takes it on from an infinity.
+	static bool ReadFiniteKey(const NDefFileNode& node, const NHashedString& key, float& value, const char* what);
+	// (X, Y, Z) of the node's keys through ReadFiniteKey: a key missing or refused gives 0.
+	static NVec3 GetFiniteVector(const NDefFileNode& node, const char* what);
 	// The rotation by the node's "Angle" (radians, 0 when missing) about the vector of its first
 	// "Axis" child (normalised; a zero or missing axis gives a zero vector part).
 	static NQuat GetQuaternion(const NDefFileNode& node);

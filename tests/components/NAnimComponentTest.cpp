@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "physics/NBasingComponent.h"
 #include "physics/NPhysicsComponent.h"
 #include "physics/NSpatialComponent.h"
+#include "support/LogCapture.h"
 
 using entitytest::ActionLog;
 using entitytest::ActionNode;
@@ -556,6 +558,75 @@ TEST(AnimDefinitionTest, AttachmentPointsTakeTheirBlocksTemplates)
 	EXPECT_EQ(f->Attachments.Data[0].Play, NHashedString("Glint"));
 	EXPECT_EQ(f->Attachments.Data[1].Template.Name, NHashedString()) << "an undeclared template is the default";
 	delete f;
+}
+
+// An attachment point's location given a number that is not finite (an infinity, not a number, a number
+// beyond the float range), as a loose or damaged definition may give a hand: the location reads as
+// without that key, and one Dev Error line names the point and the text; a finite number, however large,
+// is taken.
+TEST(AnimDefinitionTest, ALocationNumberThatIsNotFiniteReadsAsTheKeyLeftOut)
+{
+	const struct
+	{
+		const char* Text;
+		bool Finite;
+	} texts[] = {{"inf", false}, {"-inf", false}, {"nan", false}, {"1e65", false}, {"-1e65", false}, {"1e30", true}};
+	NUtilVector<NAttachmentPointTemplate> temps;
+	NAttachmentPointTemplate hand;
+	hand.Name = NHashedString("Hand");
+	temps.push(hand);
+	const auto frameWith = [](std::vector<std::pair<const char*, const char*>> location)
+	{
+		NDefFileNode vector = Node("Vector");
+		for (const auto& [key, text] : location)
+			vector.SetKeyValue(NHashedString(key, false), text);
+		NDefFileNode frame = Node("Frame");
+		frame.AddChild(With(Node("AttachInst", {{"Template", "Hand"}}), {With(Node("Location"), {vector})}));
+		return frame;
+	};
+	for (const char* key : {"X", "Y", "Z"})
+	{
+		std::vector<std::pair<const char*, const char*>> others;
+		for (const auto& [other, text] : {std::pair{"X", "8"}, std::pair{"Y", "-4"}, std::pair{"Z", "2"}})
+			if (std::string(other) != key)
+				others.emplace_back(other, text);
+		NAnimFrame* without = NAnimComponent::ReadFrame(frameWith(others), NVec2(256, 128), temps);
+		ASSERT_EQ(without->Attachments.Count, 1u);
+		const NVec3 leftOut = without->Attachments.Data[0].Location;
+		delete without;
+		for (const auto& t : texts)
+		{
+			const std::string what = std::string(key) + " \"" + t.Text + "\"";
+			std::vector<std::pair<const char*, const char*>> location = others;
+			location.emplace_back(key, t.Text);
+			std::string said;
+			NAnimFrame* f = nullptr;
+			{
+				testsupport::NLogCapture log;
+				f = NAnimComponent::ReadFrame(frameWith(location), NVec2(256, 128), temps);
+				said = log.Text();
+			}
+			ASSERT_EQ(f->Attachments.Count, 1u) << what;
+			const NVec3 at = f->Attachments.Data[0].Location;
+			delete f;
+			EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z)) << what;
+			size_t lines = 0;
+			for (size_t p = said.find("Dev Error: "); p != std::string::npos; p = said.find("Dev Error: ", p + 1))
+				++lines;
+			if (t.Finite)
+			{
+				const float parts[] = {at.x, at.y, at.z};
+				EXPECT_EQ(parts[key[0] - 'X'], 1e30f) << what << ": taken";
+				EXPECT_EQ(lines, 0u) << what << ": " << said;
+				continue;
+			}
+			EXPECT_EQ(at, leftOut) << what << ": the location as without the key";
+			EXPECT_EQ(lines, 1u) << what << ": " << said;
+			EXPECT_NE(said.find("\"Hand\""), std::string::npos) << what << ": the line names the point: " << said;
+			EXPECT_NE(said.find(std::string("\"") + t.Text + "\""), std::string::npos)
+			    << what << ": and the text: " << said;
+		}
+	}
 }
 
 TEST(AnimDefinitionTest, BlocksOfOneNameMergeAndTheDefaultStarts)

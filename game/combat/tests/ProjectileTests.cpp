@@ -19,6 +19,7 @@
 #include "data/NDefMgr.h"
 #include "entity/NDataComponent.h"
 #include "physics/NSpatialComponent.h"
+#include "support/LogCapture.h"
 
 namespace
 {
@@ -222,6 +223,156 @@ TEST_F(ProjectileTest, TheSpawnerThrowsTheBombOnlyWhenTheCostIsPaid)
 		EXPECT_EQ(thrown->GetComponent<NSpatialComponent>()->Game_Curr.Velocity, NVec3(100, -50, 0));
 	}
 	NEntityFactory::DestroyEntity(bomber);
+}
+
+// The texts a loose or damaged definition may give a throw's number: those that read as no finite float
+// (an infinity, not a number, a number beyond the float range) and a finite one however large.
+struct NumberText
+{
+	const char* Text;
+	bool Finite;
+};
+const NumberText NumberTexts[] = {{"inf", false},  {"-inf", false},  {"nan", false},
+                                  {"1e65", false}, {"-1e65", false}, {"1e30", true}};
+
+// The "Dev Error: " lines of a log.
+int DevErrorLines(const std::string& log)
+{
+	int lines = 0;
+	for (size_t at = log.find("Dev Error: "); at != std::string::npos; at = log.find("Dev Error: ", at + 1))
+		++lines;
+	return lines;
+}
+
+// Each key of a throw's "InitialVelocity" given a number that is not finite: the throw reads as the same
+// definition without that key, and one Dev Error line says so; a finite number, however large, is taken.
+TEST_F(ProjectileTest, AThrowsNumberThatIsNotFiniteReadsAsTheKeyLeftOut)
+{
+	struct Key
+	{
+		const char* Name;
+		ThrowType Type;
+		// The definition with the key's text (for the '%'), and without the key.
+		const char* With;
+		const char* Without;
+		// Where the key's number goes: Inherit (0) or the velocity's x, y or z (1 to 3).
+		int Part;
+	};
+	const Key keys[] = {
+	    {"Inherit", Normal, "<Throw><InitialVelocity Inherit=\"%\"><Normal><Vector X=\"100\" Y=\"-50\"/></Normal>",
+	     "<Throw><InitialVelocity><Normal><Vector X=\"100\" Y=\"-50\"/></Normal>", 0},
+	    {"Normal X", Normal, "<Throw><InitialVelocity Inherit=\"0.5\"><Normal><Vector X=\"%\" Y=\"-50\"/></Normal>",
+	     "<Throw><InitialVelocity Inherit=\"0.5\"><Normal><Vector Y=\"-50\"/></Normal>", 1},
+	    {"Upwards Y", Upwards, "<Throw><InitialVelocity Inherit=\"0.5\"><Upwards><Vector X=\"20\" Y=\"%\"/></Upwards>",
+	     "<Throw><InitialVelocity Inherit=\"0.5\"><Upwards><Vector X=\"20\"/></Upwards>", 2},
+	    {"Drop Z", Drop, "<Throw><InitialVelocity Inherit=\"0.5\"><Drop><Vector X=\"7\" Z=\"%\"/></Drop>",
+	     "<Throw><InitialVelocity Inherit=\"0.5\"><Drop><Vector X=\"7\"/></Drop>", 3},
+	};
+	Defs.Add("Thrower.ndd", "<Throw/>");
+	NEntity* thrower = Build("Thrower.ndd");
+	AttachmentInformantComponent* informant = InformantOf(thrower);
+	ASSERT_NE(informant, nullptr);
+	int n = 0;
+	for (const Key& k : keys)
+	{
+		const std::string ending = "</InitialVelocity></Throw>";
+		const std::string without = "Without" + std::to_string(n);
+		Defs.Add(without + ".ndd", std::string(k.Without) + ending);
+		informant->Inherit = 3.0f;
+		informant->SetNextEntity(NString((without + ".ndd").c_str()), thrower->GetHandle(), k.Type);
+		const NVec3 leftOut = informant->NextVelocity;
+		const float leftOutInherit = informant->Inherit;
+		for (const NumberText& t : NumberTexts)
+		{
+			const std::string what = std::string(k.Name) + " \"" + t.Text + "\"";
+			std::string text = k.With;
+			text.replace(text.find('%'), 1, t.Text);
+			const std::string file = "With" + std::to_string(n++) + ".ndd";
+			Defs.Add(file, text + ending);
+			informant->Inherit = 3.0f;
+			std::string said;
+			{
+				testsupport::NLogCapture log;
+				informant->SetNextEntity(NString(file.c_str()), thrower->GetHandle(), k.Type);
+				said = log.Text();
+			}
+			const NVec3& v = informant->NextVelocity;
+			EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) << what;
+			EXPECT_TRUE(std::isfinite(informant->Inherit)) << what;
+			if (t.Finite)
+			{
+				EXPECT_EQ(DevErrorLines(said), 0) << what << ": " << said;
+				const float parts[] = {informant->Inherit, v.x, v.y, v.z};
+				EXPECT_EQ(parts[k.Part], 1e30f) << what << ": taken";
+				continue;
+			}
+			EXPECT_EQ(v, leftOut) << what << ": the velocity as without the key";
+			EXPECT_EQ(informant->Inherit, leftOutInherit) << what << ": Inherit as without the key";
+			EXPECT_EQ(DevErrorLines(said), 1) << what << ": " << said;
+			EXPECT_NE(said.find(file), std::string::npos) << what << ": the line names the file: " << said;
+		}
+	}
+	NEntityFactory::DestroyEntity(thrower);
+}
+
+// The hand of a throw, or the thrown definition's speed, given a number that is not finite: the spawner
+// throws from the hand and at the speed of the definitions without that key, each read with one Dev Error
+// line; a finite number, however large, is taken.
+TEST_F(ProjectileTest, AHandOrASpeedThatIsNotFiniteThrowsAsWithoutTheKey)
+{
+	int n = 0;
+	for (const NumberText& t : NumberTexts)
+	{
+		for (const bool hand : {true, false})
+		{
+			const std::string what = std::string(hand ? "hand X \"" : "speed X \"") + t.Text + "\"";
+			const std::string id = std::to_string(n++);
+			Defs.Add("Rock" + id + ".ndd", std::string("<Spatial/><Throw><InitialVelocity><Normal><Vector X=\"") +
+			                                   (hand ? "100" : t.Text) +
+			                                   "\" Y=\"-50\"/></Normal></InitialVelocity></Throw>");
+			Defs.Add("Thrower" + id + ".ndd",
+			         std::string("<Spatial><Position><Vector X=\"40\" Y=\"60\"/></Position></Spatial>"
+			                     "<Facing Facing=\"right\"/>"
+			                     "<Sprite Name=\"BomberSheet\" Sheet=\"bomber.dds\" NoPalette=\"true\"/>"
+			                     "<Anim><AttachTemp Name=\"Hand\" QueryCallback=\"true\"/>"
+			                     "<Sequence Name=\"Throw\" Duration=\"3\"><Frame/><Frame><AttachInst Template=\"Hand\">"
+			                     "<Location><Vector X=\"") +
+			             (hand ? t.Text : "10") +
+			             "\" Y=\"-4\"/></Location></AttachInst></Frame><Frame/></Sequence></Anim>"
+			             "<Throw NextEnt=\"Rock" +
+			             id + ".ndd\"/>");
+			std::string said;
+			NEntity* thrower = nullptr;
+			{
+				testsupport::NLogCapture log;
+				thrower = Build("Thrower" + id + ".ndd");
+				said = log.Text();
+			}
+			ASSERT_NE(thrower, nullptr) << what;
+			EXPECT_EQ(DevErrorLines(said), t.Finite ? 0 : 1) << what << ": " << said;
+			NAnimComponent* anim = thrower->GetComponent<NAnimComponent>();
+			ASSERT_NE(anim, nullptr) << what;
+			const size_t before = gDynamic.size();
+			anim->Play(NHashedString("Throw"), true);
+			anim->DoAnimUpdate(0.5f);
+			anim->DoAnimUpdate(1.0f);
+			ASSERT_EQ(gDynamic.size(), before + 1) << what << ": thrown";
+			const NSpatialState& thrown = gDynamic.back()->GetComponent<NSpatialComponent>()->Game_Curr;
+			if (t.Finite)
+			{
+				EXPECT_EQ(hand ? thrown.Position.x : thrown.Velocity.x, hand ? 40.0f + 1e30f : 1e30f)
+				    << what << ": taken";
+			}
+			else
+			{
+				EXPECT_EQ(thrown.Position, NVec3(hand ? 40.0f : 50.0f, 56.0f, 0.0f))
+				    << what << ": from the hand, its X left out";
+				EXPECT_EQ(thrown.Velocity, NVec3(hand ? 100.0f : 0.0f, -50.0f, 0.0f))
+				    << what << ": at the speed, its X left out";
+			}
+			NEntityFactory::DestroyEntity(thrower);
+		}
+	}
 }
 
 TEST_F(ProjectileTest, StreamsCountDownFireAndCarryOverTheOvershoot)

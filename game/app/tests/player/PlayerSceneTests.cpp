@@ -35,6 +35,7 @@
 #include "core/NEntity.h"
 #include "entity/NDefaultActionCallbacks.h"
 #include "entity/NLogicCore.h"
+#include "data/NDefFile.h"
 #include "data/NDefMgr.h"
 #include "components/NControllerComponent.h"
 #include "components/NDeleteComponent.h"
@@ -1783,6 +1784,70 @@ TEST_F(PlayerScene, AThrowAgainstAWallStaysOutOfTheBrick)
 			EXPECT_GT(steps, 180) << "it lived out its lifetime of 3 s (192 steps) in the room";
 			EXPECT_GT(back, 32.0f) << "it came back from the wall into the room";
 		}
+		NewGame();
+	}
+}
+
+// A loose definition beside the program in place of the shipped one, its throw's speed or the player's
+// hand given a number that is not finite: Vireo throws the bomb or the boomerang on the open floor at the
+// start of a generated level, and the thrown thing is built, and stays at a finite place through its
+// first second, its box too.
+TEST_F(PlayerScene, AThrowFromALooseDefinitionWithANumberThatIsNotFiniteStaysAtAFinitePlace)
+{
+	const struct
+	{
+		const char* File;
+		const char* Shipped; // the text of the shipped definition replaced, every time it appears
+		const char* Loose;
+		const char* Thrown;
+	} cases[] = {
+	    {"XK_Bomb", "<Normal><Vector X=\"96\" Y=\"-96\"/>", "<Normal><Vector X=\"inf\" Y=\"-96\"/>", "XK_Bomb.ndd"},
+	    {"XK_Bomb", "Inherit=\"0.5\"", "Inherit=\"nan\"", "XK_Bomb.ndd"},
+	    {"XK_Boomerang", "<Normal><Vector X=\"200\" Y=\"0\"/>", "<Normal><Vector X=\"-1e65\" Y=\"0\"/>",
+	     "XK_Boomerang.ndd"},
+	    {"XK_Vireo", "<Location><Vector X=\"8\" Y=\"-4\"/>", "<Location><Vector X=\"1e65\" Y=\"-4\"/>", "XK_Bomb.ndd"},
+	    {"XK_Vireo", "<Location><Vector X=\"8\" Y=\"-4\"/>", "<Location><Vector X=\"8\" Y=\"-inf\"/>",
+	     "XK_Boomerang.ndd"},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(std::string(c.File) + ": " + c.Loose + ", " + c.Thrown);
+		testsupport::TempDir folder;
+		std::string text =
+		    testsupport::ReadFile(testsupport::SourcePath(std::string("content/game/defs/") + c.File + ".xml"));
+		ASSERT_NE(text.find(c.Shipped), std::string::npos) << "the shipped definition's text";
+		for (size_t at = text.find(c.Shipped); at != std::string::npos; at = text.find(c.Shipped, at))
+			text.replace(at, std::strlen(c.Shipped), c.Loose);
+		NDefFile loose;
+		loose.BuildFromXMLFile(folder.Write(std::string(c.File) + ".xml", text).c_str(), true);
+		ASSERT_TRUE(loose.SaveCooked(folder.File(std::string(c.File) + ".ndd").c_str()));
+		scenetest::TavrinSceneRig::PutSourceFolderFirst(folder.Path());
+
+		Player* player = StartGeneratedLevel(0x6b1edbf5u);
+		ASSERT_NE(player, nullptr);
+		Step(10);
+		const bool bomb = std::strcmp(c.Thrown, "XK_Bomb.ndd") == 0;
+		if (!bomb)
+		{
+			player->GetComponent<EquipmentComponent>()->Equip(NString("Boomerang"));
+			SetCounter(player, "Ammo", 1);
+		}
+		NEntity* thrown = bomb ? TapBombAndAwaitIt() : TapAltWeaponAndAwait(c.Thrown);
+		ASSERT_NE(thrown, nullptr) << "thrown";
+		NCollisionInterface* box = thrown->GetComponent<NCollisionComponent>()->GetActivePrimitive();
+		ASSERT_NE(box, nullptr);
+		const NHandle handle = thrown->GetHandle();
+		bool finite = true;
+		for (int step = 0; step < 64 && handle.Get() != nullptr && finite; ++step)
+		{
+			const NVec3 at = At(thrown);
+			const NVec3 p = box->GetStandardPosition();
+			finite = std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(p.x) && std::isfinite(p.y);
+			EXPECT_TRUE(finite) << "step " << step << ": at (" << at.x << ", " << at.y << "), its box at (" << p.x
+			                    << ", " << p.y << ")";
+			Step();
+		}
+		// A new game reads the packs alone again.
 		NewGame();
 	}
 }
