@@ -59,6 +59,14 @@ PlayerHost* Host()
 	return PlayerHost::Installed();
 }
 
+// Whether entity is the game's one player. Room changes are its alone: another entity of the player's
+// class built into a room (from a loose or damaged definition) is one of the room's dynamic entities,
+// which a room change destroys, and must not empty the room it stands in, itself with it.
+bool IsTheGamesPlayer(const NEntity* entity)
+{
+	return entity != nullptr && Game() != nullptr && Game()->GetPlayer() == entity;
+}
+
 bool SubroutineRunning(const NHashedString& name)
 {
 	return Host() != nullptr && Host()->IsSubroutineRunning(name);
@@ -498,7 +506,7 @@ void PlayerBase::CheckTransitionRooms()
 {
 	NSpatialComponent* spatial = GetComponent<NSpatialComponent>();
 	PlayerRoomContext room;
-	if (spatial == nullptr || !WorldComponent::GetPlayerRoom(room))
+	if (!IsTheGamesPlayer(this) || spatial == nullptr || !WorldComponent::GetPlayerRoom(room))
 		return;
 	static const NHashedString holding[] = {NHashedString("Door Transition", false),
 	                                        NHashedString("Level Complete Outro", false)};
@@ -602,7 +610,7 @@ void PlayerBase::TransitionRooms(NPoint dest, NPoint delta, NVec3 const& pos, NV
 {
 	NSpatialComponent* spatial = GetComponent<NSpatialComponent>();
 	PlayerRoomContext room;
-	if (spatial == nullptr || !WorldComponent::GetPlayerRoom(room))
+	if (!IsTheGamesPlayer(this) || spatial == nullptr || !WorldComponent::GetPlayerRoom(room))
 		return;
 
 	if (edge.bLoadMap && edge.bHasRoom && edge.bHasEntrance)

@@ -27,9 +27,9 @@ public:
 
 	// The commit pass. Fixed steps (mask bit 2): physics upkeep, knockback upkeep (not while
 	// indisposed), climbing upkeep, the integration (not while indisposed or held by a hurt state),
-	// terminal velocity and grace periods, the room-exit test, UpdateAnims. Rendered frames (bit 4): the
-	// follow camera (held extended while transitioning), the dialog box, the interaction prompts, the
-	// popups. Every component is skipped when missing.
+	// terminal velocity and grace periods, the room-exit test (the game's player's alone), UpdateAnims.
+	// Rendered frames (bit 4): the follow camera (held extended while transitioning), the dialog box,
+	// the interaction prompts, the popups. Every component is skipped when missing.
 	void Tick_CommitUpdate(float dt, unsigned char mask) override;
 	// Whether the player may not act now (its control step does nothing and the commit pass neither
 	// integrates nor knocks back). False here.
@@ -89,13 +89,15 @@ public:
 	// The room-exit test, after every fixed-step integration: when the step carried the player over an
 	// edge of the current room (and nothing holds it back) it calls TransitionRooms with the cell
 	// beyond, the player's position brought into that cell and the crossed edge's record. Nothing
-	// without a spatial component or a current room (WorldComponent::GetPlayerRoom).
+	// without a spatial component or a current room (WorldComponent::GetPlayerRoom), nor for any entity
+	// but the game's player (GameHost::GetPlayer): another entity of the class stays where it went.
 	void CheckTransitionRooms();
 	// Carries out a decided exit into cell dest, delta cells from the current one. An edge that loads a
 	// map with a room and an entrance runs a door transition or, completing the level, the level's
 	// outro. Otherwise: stores the step's start in the TransitionComponent, places the player at pos
 	// with vel, loads the room (an edge that loads a map alone defers an instant transition instead),
-	// arrives at the entrance, shifts the camera and runs "Room Transition".
+	// arrives at the entrance, shifts the camera and runs "Room Transition". Nothing for any entity but
+	// the game's player.
 	void TransitionRooms(NPoint dest, NPoint delta, NVec3 const& pos, NVec3 const& vel, EdgeTransition const& edge);
 	// The offset from v to the centre of the cell the player (or, with useStored, the position its
 	// TransitionComponent holds) is in, both wrapped into one 256 x 208 cell: (128 - a, 104 - b, v.z);

@@ -78,6 +78,8 @@ protected:
 		           physicstest::CollisionBlock(
 		               {}, {physicstest::BoxPrimitive("Body", NVec3(4.0f, 4.0f, 1.0f), {{"Default", "True"}})})});
 		Spatial = Body->GetComponent<NSpatialComponent>();
+		// The body is the game's player: the room changes are its own.
+		Game.Player = Body;
 		Walker = Body->AddComponent<OverworldComponent>();
 		Anim = Body->AddComponent<NAnimComponent>();
 		// The first sequence plays whenever nothing else does.

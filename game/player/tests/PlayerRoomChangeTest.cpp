@@ -3,6 +3,7 @@
 // the offset query of the scroll.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -59,6 +60,8 @@ protected:
 		Body = new Player(EEnforcement_None);
 		Spatial = Body->AddComponent<NSpatialComponent>();
 		Saved = Body->AddComponent<TransitionComponent>();
+		// The body is the game's player unless a test says otherwise.
+		Game.Player = Body;
 		AddRoom(0, 0);
 	}
 	void TearDown() override
@@ -386,6 +389,52 @@ TEST_F(PlayerRoomChange, WithinARoomOfTwoCellsTheViewStaysAndTheCoordinatesShift
 	EXPECT_EQ(Rec.Runs[0].Scroll, NPoint(0, 0)) << "the player left from the cell it enters: no scroll";
 	ASSERT_EQ(Rec.Shifts.size(), 1u);
 	EXPECT_EQ(Rec.Shifts[0], NVec3(256.0f, 0.0f, 0.0f)) << "the picture stays while the coordinates change";
+}
+
+// Only the game's player changes rooms: another entity of the player's class (or any, while the game has
+// no player) that steps into the room below or is handed a door's exit is left where it went, and the
+// game is asked for nothing, the dynamic entities it is one of kept.
+TEST_F(PlayerRoomChange, OnlyTheGamesPlayerLeavesTheRoom)
+{
+	Player other(EEnforcement_None);
+	struct Case
+	{
+		const char* Name;
+		NEntity* GamesPlayer;
+		bool Leaves;
+	};
+	const Case cases[] = {
+	    {"the game's player", Body, true},
+	    {"another entity of the player's class", &other, false},
+	    {"no player in the game", nullptr, false},
+	};
+	for (const Case& c : cases)
+	{
+		Game.Player = c.GamesPlayer;
+		Rec = Recorder();
+		AddRoom(0, 0);
+		AddRoom(0, 1);
+		Step(NVec3(100, 204, 0), NVec3(100, 212, 0));
+		EXPECT_EQ(Rec.Loaded.size(), c.Leaves ? 1u : 0u) << c.Name << ": into the room below";
+		EXPECT_EQ(Rec.Runs.size(), c.Leaves ? 1u : 0u) << c.Name;
+		if (!c.Leaves)
+		{
+			EXPECT_EQ(Spatial->Game_Curr.Position, NVec3(100, 212, 0)) << c.Name << ": left where it went";
+		}
+
+		Game.Calls.clear();
+		EdgeTransition door;
+		door.bLoadMap = true;
+		door.Map = NHashedString("Wilds", false);
+		door.bHasRoom = true;
+		door.Room = NPoint(2, 1);
+		door.bHasEntrance = true;
+		door.Entrance = NHashedString("Gate", false);
+		TransitionRooms(NPoint(1, 0), NPoint(1, 0), NVec3(0, 100, 0), NVec3(), door);
+		const bool cleared =
+		    std::find(Game.Calls.begin(), Game.Calls.end(), "ClearDynamicEntities") != Game.Calls.end();
+		EXPECT_EQ(cleared, c.Leaves) << c.Name << ": through a door";
+	}
 }
 
 TEST_F(PlayerRoomChange, DeltaToTheNearestAxis)

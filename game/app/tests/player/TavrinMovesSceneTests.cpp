@@ -26,6 +26,7 @@
 #include "entity/NLogicComponentHost.h"
 #include "components/NFacingComponent.h"
 #include "components/NFrobComponent.h"
+#include "components/NGUIDComponent.h"
 #include "components/NGodModeComponent.h"
 #include "components/NHealthComponent.h"
 #include "combat/VendorComponent.h"
@@ -379,6 +380,68 @@ TEST_F(MovesScene, YardsRoomOfSpikesAndThePlatformBelowIt)
 		Step();
 	EXPECT_GT((spatial->Game_Curr.Position - before).length(), 4.0f) << "it moves";
 	EXPECT_LT((spatial->Game_Curr.Position - NVec3(128, 120, 0)).length(), 24.5f) << "round its centre";
+}
+
+// Only the game's player changes rooms. A second entity of the player's class, built from the player's
+// own definition with a loose definition that places it just past the bottom edge of Yard's room (2, 0)
+// (room (2, 1) lies below), falls on past the edge at every step: the room stays, and the entity lives
+// on. The game's player set down at the same place falls into room (2, 1), the room's entities going
+// with the room it left and the player, none of them, stepping on.
+TEST_F(MovesScene, OnlyTheGamesPlayerFallsIntoTheRoomBelow)
+{
+	PlayerBase* player = EnterYard();
+	ASSERT_NE(player, nullptr) << "Yard entered";
+	WorldComponent* wc = Game()->GetWorldComponent();
+	LoadFlags flags;
+	flags.bEarlyBuild = true;
+	flags.bForceReload = true;
+	Game()->rooms.PrimaryRoomLoad(NString("Yard"), NPoint(2, 0), gNullStr, flags);
+	ASSERT_EQ(wc->CurLoc.Room, NPoint(2, 0));
+	PlayerRoomContext room;
+	ASSERT_TRUE(WorldComponent::GetPlayerRoom(room));
+	const NVec3 pastTheEdge(104.0f, room.Bottom + 4.0f, 0.0f);
+
+	testsupport::TempDir dir;
+	{
+		const std::string text = "<Spatial><Position><Vector X=\"" + std::to_string(pastTheEdge.x) + "\" Y=\"" +
+		                         std::to_string(pastTheEdge.y) + "\" Z=\"0\"/></Position></Spatial>";
+		NDefFile def;
+		NDefFile::BuildFromXMLText(def, text.data(), static_cast<int>(text.size()));
+		ASSERT_TRUE(def.SaveCooked(dir.File("PlayerPastTheBottomEdge.ndd").c_str()));
+	}
+	NStreamMgr::GetInstance()->AddSourceFolder(dir.Path().c_str());
+	NUtilVector<NHashedString> defs;
+	defs.push(NHashedString("XK_Vireo.ndd", false));
+	defs.push(NHashedString("PlayerPastTheBottomEdge.ndd", false));
+	NEntity* second = NEntityFactory::BuildEntity<NEntity>(defs, NHandle(), NGUIDComponent::NoGUID);
+	NStreamMgr::GetInstance()->RemoveSourceFolder(dir.Path().c_str());
+	ASSERT_NE(second, nullptr);
+	Game()->DynamicEntities.push(second);
+	ASSERT_TRUE(second->IsA(PlayerBase::StaticGetClassName())) << "an entity of the player's class";
+	ASSERT_NE(second, Game()->playerEntity);
+	NSpatialComponent* secondSpatial = second->GetComponent<NSpatialComponent>();
+	ASSERT_NE(secondSpatial, nullptr);
+	ASSERT_GT(secondSpatial->Game_Curr.Position.y, room.Bottom) << "built past the bottom edge";
+	const NHandle secondHandle = second->GetHandle();
+
+	Game()->FixedStep = 1.0f / 64.0f;
+	for (int i = 0; i < 16 && wc->CurLoc.Room == NPoint(2, 0); ++i)
+		Step();
+	ASSERT_EQ(wc->CurLoc.Room, NPoint(2, 0)) << "the second entity took the room change";
+	EXPECT_FALSE(PlayerBase::IsTransitioning());
+	ASSERT_EQ(secondHandle.Get(), second) << "the second entity lives on";
+	EXPECT_GT(secondSpatial->Game_Curr.Position.y, pastTheEdge.y) << "it fell on past the edge";
+
+	const NHandle playerHandle = player->GetHandle();
+	NSpatialComponent* spatial = player->GetComponent<NSpatialComponent>();
+	spatial->Game_Curr.Position = pastTheEdge;
+	spatial->Game_Curr.Velocity = NVec3();
+	spatial->Init();
+	for (int i = 0; i < 16 && wc->CurLoc.Room == NPoint(2, 0); ++i)
+		Step();
+	EXPECT_EQ(wc->CurLoc.Room, NPoint(2, 1)) << "the game's player falls into the room below";
+	EXPECT_EQ(secondHandle.Get(), nullptr) << "the second entity went with the room it was built into";
+	EXPECT_EQ(playerHandle.Get(), player) << "the game's player is not one of the room's entities";
 }
 
 // The engine's words ("ai", "face") and their logic host, as the game's start-up installs them, while it
