@@ -2,7 +2,8 @@
 // every frame inside that sheet and at the size of the collision box (what the player sees is what
 // hits), a grounded one standing on the box's lower edge (a crawler on the edge of the side it clings to),
 // and no two characters share a picture. The secondary weapons, thrown and lying on the floor, each show
-// a picture of their own, and they and the bomb stand out against every room's colours.
+// a picture of their own, and they and the bomb stand out against every room's colours; what is thrown
+// or shot shows steadily through its flight and blinks only just before it vanishes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "components/NLifetimeComponent.h"
+#include "core/NEntity.h"
 #include "data/NDefMgr.h"
 #include "data/NStreamMgr.h"
 #include "render/NDDSHeader.h"
@@ -289,6 +292,40 @@ TEST_F(CharacterSprites, WhatIsThrownStandsOutAgainstEveryBackgroundBrightness)
 		}
 		EXPECT_EQ(count, 0) << "against " << count << " background brightnesses from " << lowest << " to " << highest
 		                    << " only a spark of " << name << " shows";
+	}
+}
+
+// A thrown weapon or a turret's shot lives a few seconds and blinks when about to vanish. Its lifetime,
+// read from the packed definition, counted down in the game's steps of 1/64 s, with the flicker looked
+// at in a frame of 1/240 s: in the first three quarters of its life it is drawn in every frame, and in
+// its last half second it is left out of some.
+TEST_F(CharacterSprites, WhatIsThrownShowsSteadilyThroughItsFlightAndBlinksOnlyBeforeItVanishes)
+{
+	for (const char* name : {"XK_Knife", "XK_Axe", "XK_SpinDisc", "XK_Boomerang", "Bullet"})
+	{
+		const NDefFileNode& block = Def(name).GetChildByName(NHashedString("Lifetime"));
+		ASSERT_FALSE(block.IsDummy) << name << " has a lifetime";
+		NEntity entity(EEnforcement_None);
+		NLifetimeComponent& lifetime = *entity.AddComponent<NLifetimeComponent>();
+		lifetime.ApplyDefinitionData(block, NUtilVector<NString>(), false);
+		const float life = lifetime.LifetimeRemaining;
+		ASSERT_GT(life, 1.0f) << name << " flies for more than a second";
+		int hiddenInFlight = 0, hiddenAtTheEnd = 0;
+		for (int step = 0; lifetime.LifetimeRemaining > 0.0f; ++step)
+		{
+			for (int frame = 0; frame < 4; ++frame)
+			{
+				const bool shown = lifetime.FlickerVisibleAt(static_cast<float>(step * 4 + frame) / 256.0f);
+				if (lifetime.LifetimeRemaining > life / 4.0f)
+					hiddenInFlight += !shown;
+				else if (lifetime.LifetimeRemaining < 0.5f)
+					hiddenAtTheEnd += !shown;
+			}
+			lifetime.LifetimeRemaining -= 1.0f / 64.0f;
+		}
+		EXPECT_EQ(hiddenInFlight, 0) << name << " is left out of frames in the first three quarters of its " << life
+		                             << " s";
+		EXPECT_GT(hiddenAtTheEnd, 0) << name << " does not blink in its last half second";
 	}
 }
 
