@@ -1,12 +1,14 @@
 // The main of a fuzz target built without the fuzzing engine: runs every file named on the command
 // line, and every file in every folder named there, through LLVMFuzzerTestOneInput once, in name
-// order. Under the sanitizers any report ends the run with a failure; a clean run prints its count.
+// order. Under the sanitizers any report ends the run with a failure, and so does an input that takes
+// more than InputSeconds of processor time (a stall); a clean run prints its count.
 #include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace
 {
+
+// The processor time one input may take. The slowest seed of any target takes under a second in the
+// sanitizer build; a reproducer of a stall that comes back takes many times this. Processor time, not
+// wall time: a machine loaded past its cores delays the replay but leaves its processor time nearly
+// as it is.
+constexpr double InputSeconds = 5.0;
 
 bool ReadWhole(const std::string& path, std::vector<uint8_t>& out)
 {
@@ -72,7 +80,15 @@ int main(int argc, char** argv)
 		}
 		// A distinct empty buffer keeps the data pointer valid for an empty input.
 		static const uint8_t empty = 0;
+		const std::clock_t start = std::clock();
 		LLVMFuzzerTestOneInput(bytes.empty() ? &empty : bytes.data(), bytes.size());
+		const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+		if (seconds > InputSeconds)
+		{
+			std::fprintf(stderr, "%s took %.1f s of processor time, more than the %.0f s an input may take\n",
+			             path.c_str(), seconds, InputSeconds);
+			return 1;
+		}
 	}
 	std::printf("%s: %zu inputs ran\n", argc > 0 ? argv[0] : "fuzz", files.size());
 	return 0;

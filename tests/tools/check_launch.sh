@@ -5,6 +5,7 @@
 # process or socket and nothing in the temporary folder.
 # Usage: check_launch.sh SOURCE_ROOT PROGRAM
 set -u
+. "$(dirname "$0")/xsocket.sh"
 launcher=$1/tools/launch.sh
 program=$2
 home=$(mktemp -d) || exit 1
@@ -56,7 +57,8 @@ for text in 'Exiting' 'deinit'; do
 done
 grep -q 'XIO' "$home/out.txt" && fail "the program lost its X server"
 kill -0 "$xvfb" 2> /dev/null && fail "the X server (process $xvfb) is left running"
-[ -e "/tmp/.X11-unix/X$number" ] && fail "the X server's socket is left behind"
+# Another check's server may take the freed number at once: its socket at the same path is not ours.
+x_socket_left "/tmp/.X11-unix/X$number" && fail "the X server's socket is left behind (no process holds /tmp/.X11-unix/X$number)"
 [ -z "$(ls -A "$home/tmp")" ] || fail "the launcher left files in the temporary folder: $(ls -A "$home/tmp")"
 # Standard output carries what a player needs; debugging lines stay in the log.
 grep -qF 'deinit' "$home/out.txt" || fail "standard output misses the shutdown line"

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <limits>
 #include <optional>
 #include <string>
@@ -172,9 +173,15 @@ TEST_F(WorldCommitTest, CasesByWhatChanged)
 
 // A room change takes the room's creatures and the locks they held: every lock goes in one step, a count
 // below 0 as well (it would swallow the lock of the next room's first creature), and the world is asked
-// for a rebuild only when the room was held.
+// for a rebuild only when the room was held. A release of one lock at a time ends at 0 too, with the
+// same rebuild, so only its cost tells it apart: the room change is timed in processor seconds, which a
+// machine loaded past its cores leaves nearly as they are.
 TEST_F(WorldCommitTest, ARoomChangeReleasesEveryLockInOneStep)
 {
+	// A room change here takes well under a millisecond, and a tenth of a second leaves the sanitizer
+	// build and the 32-bit build's emulator their margin; the int's most released one lock at a time
+	// takes more than a second in the native build and a quarter of a minute in the sanitizer build.
+	constexpr double Bound = 0.1;
 	NEntity* owner = new NEntity(EEnforcement_None);
 	WorldComponent* live = owner->AddComponent<WorldComponent>();
 	EventLockComponent* lock = owner->AddComponent<EventLockComponent>();
@@ -197,7 +204,10 @@ TEST_F(WorldCommitTest, ARoomChangeReleasesEveryLockInOneStep)
 		World.RebuildRequested = false;
 		x = (x + 1) % 3;
 		live->NextLoc.Room = NPoint(x, 0);
+		const std::clock_t start = std::clock();
 		ASSERT_TRUE(live->CommitPending("Transition", Flags(true))) << c.Name;
+		const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+		EXPECT_LT(seconds, Bound) << c.Name << ": processor seconds for the room change";
 		EXPECT_EQ(lock->LockCounter, 0) << c.Name;
 		EXPECT_EQ(World.RebuildRequested, c.Rebuild) << c.Name;
 	}
