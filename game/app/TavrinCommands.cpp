@@ -302,28 +302,38 @@ void TavrinCommands::CC_ForceSave(NUtilVector<char*>&, void*)
 namespace
 {
 
-// Why the profile's test save cannot be loaded into the game, or null when it can. A load empties the
-// store before it reads the file, and a rebuild tears the world down before that, so the file is looked
-// at first, without touching the store: it must be there, readable, and hold the world entity's package
-// with the campaign and map of a run. A save written at the title names neither, and a rebuild from it
-// would build no level and no player.
-const char* WhyTestSaveIsUnusable(const NPlayerProfile& profile)
+// Whether the profile's save of the name can be loaded into the game; when not, why receives the reason
+// (at most size bytes). A load empties the store before it reads the file, and a rebuild tears
+// the world down before that, so the file is looked at first, without touching the store: it must be
+// there, readable, and hold the world entity's package with the campaign and map of a run. A save
+// written at the title names neither, and a rebuild from it would build no level and no player.
+// writtenBy: what writes that save, named when there is none.
+bool IsSaveUsable(const NPlayerProfile& profile, const char* saveName, const char* writtenBy, char* why, size_t size)
 {
-	static const NHashedString name("CC_Test_Save");
 	static const NHashedString campaignKey("NextLoc.Campaign", false);
 	static const NHashedString mapKey("NextLoc.Map", false);
+	const NHashedString name(saveName);
 	TavrinGame* game = TavrinGame::GetInstance();
 	NSerialResource* store = NSerialResource::GetInstance();
 	if (!store->HasSavedGame(profile, name))
-		return "the profile has no test save (\"forcesave\" writes one)";
+	{
+		std::snprintf(why, size, "the profile has no save \"%s\" (%s writes one)", saveName, writtenBy);
+		return false;
+	}
 	WorldComponent* wc = game->GetWorldComponent();
 	const NGUIDComponent* guid =
 	    game->worldEntity != nullptr ? game->worldEntity->GetComponent<NGUIDComponent>() : nullptr;
 	if (wc == nullptr || guid == nullptr)
-		return "the game has no world entity to load the test save into";
+	{
+		std::snprintf(why, size, "the game has no world entity to load the save \"%s\" into", saveName);
+		return false;
+	}
 	NSerialDataPackage world;
 	if (!store->SnoopAtDisk(world, guid->GetGUID(), profile, store->GetSavedGame(profile, name), gNullStr, nullptr))
-		return "the test save is unreadable or holds no world";
+	{
+		std::snprintf(why, size, "the save \"%s\" is unreadable or holds no world", saveName);
+		return false;
+	}
 	const NDefFileNode& block = world.TopNode.GetChildByName(wc->GetSerialDataTag());
 	// A location's names are saved as their texts, the null name as "NULL".
 	const auto names = [&block](const NHashedString& key)
@@ -335,18 +345,30 @@ const char* WhyTestSaveIsUnusable(const NPlayerProfile& profile)
 		return text != nullptr && text[0] != '\0';
 	};
 	if (!names(campaignKey) || !names(mapKey))
-		return "the test save holds no run (it was written outside one)";
-	return nullptr;
+	{
+		std::snprintf(why, size, "the save \"%s\" holds no run (it was written outside one)", saveName);
+		return false;
+	}
+	return true;
 }
 
-// Whether the test save can be loaded; when not, the console and the log say why and nothing changes.
-bool CanLoadTestSave(const char* command, const NPlayerProfile& profile)
+// Says why a command does nothing: on the console and in one "Dev Error: " line.
+void SayRefused(const char* line)
 {
-	const char* why = WhyTestSaveIsUnusable(profile);
-	if (why == nullptr)
+	TavrinGame::GetInstance()->Console.ConsoleLog(line);
+	NLogDevError(line);
+}
+
+// Whether the profile's save of the name can be loaded; when not, the console and the log say why,
+// after the command's words, and nothing changes.
+bool CanLoadSave(const char* command, const NPlayerProfile& profile, const char* saveName, const char* writtenBy)
+{
+	char why[256];
+	if (IsSaveUsable(profile, saveName, writtenBy, why, sizeof(why)))
 		return true;
-	TavrinGame::GetInstance()->Console.ConsoleLogf("%s: %s; nothing is loaded", command, why);
-	NLogDevErrorf("%s: %s; nothing is loaded", command, why);
+	char line[384];
+	std::snprintf(line, sizeof(line), "%s: %s; nothing is loaded", command, why);
+	SayRefused(line);
 	return false;
 }
 
@@ -355,7 +377,7 @@ bool CanLoadTestSave(const char* command, const NPlayerProfile& profile)
 void TavrinCommands::CC_ForceLoad(NUtilVector<char*>&, void*)
 {
 	const NPlayerProfile profile = CurrentProfile();
-	if (!CanLoadTestSave("forceload", profile))
+	if (!CanLoadSave("forceload", profile, "CC_Test_Save", "\"forcesave\""))
 		return;
 	NSerialResource::GetInstance()->Load(profile, SavedGame(profile, "CC_Test_Save"));
 }
@@ -364,7 +386,7 @@ void TavrinCommands::CC_ForceRebuild(NUtilVector<char*>&, void*)
 {
 	TavrinGame* game = TavrinGame::GetInstance();
 	const NPlayerProfile profile = CurrentProfile();
-	if (!CanLoadTestSave("forcerebuild", profile))
+	if (!CanLoadSave("forcerebuild", profile, "CC_Test_Save", "\"forcesave\""))
 		return;
 	game->ReloadTearDown();
 	NSerialResource::GetInstance()->Load(profile, SavedGame(profile, "CC_Test_Save"));
@@ -453,8 +475,16 @@ void TavrinCommands::CC_Attract(NUtilVector<char*>& words, void*)
 	if (Is(words.Data[1], "record"))
 	{
 		NEntityFactory::ForceSaveAllEntities();
+		// A recording plays from the save written at its start: without that save it could never be
+		// played, so nothing is recorded and the recorder goes on with what it held and did.
 		if (!store->Save(profile, SavedGame(profile, saveName)))
-			NLogDevErrorf("attract: the demo save \"%s\" could not be written", saveName);
+		{
+			char line[256];
+			std::snprintf(line, sizeof(line),
+			              "attract record: the demo save \"%s\" could not be written; nothing is recorded", saveName);
+			SayRefused(line);
+			return;
+		}
 		// A new recording starts from the save just written: events the recorder still holds (a played
 		// or an earlier recording) would be written with it, their ticks restarting under the new ones,
 		// and replayed against the wrong world. Recording again while recording starts afresh too.
@@ -467,7 +497,24 @@ void TavrinCommands::CC_Attract(NUtilVector<char*>& words, void*)
 	}
 	else if (Is(words.Data[1], "play"))
 	{
-		recorder->LoadFromDisk(path.getString() != nullptr ? path.getString() : "");
+		// The demo is looked at before anything changes: the tear-down and the load cannot be undone,
+		// and the recorder's load empties it first. A play that cannot start leaves the run and the
+		// recorder as they were. A recording of no events is whole: it plays no change of input.
+		char writtenBy[160];
+		std::snprintf(writtenBy, sizeof(writtenBy), "\"attract record %s\"", words.Data[2]);
+		if (!CanLoadSave("attract play", profile, saveName, writtenBy))
+			return;
+		const char* recording = path.getString() != nullptr ? path.getString() : "";
+		if (!NInputRecorder::HasRecordingHeader(recording))
+		{
+			char line[NFILEIO_PATH_SIZE + 128];
+			std::snprintf(line, sizeof(line),
+			              "attract play: the recording \"%s\" cannot be opened or its header is cut; nothing is loaded",
+			              recording);
+			SayRefused(line);
+			return;
+		}
+		recorder->LoadFromDisk(recording);
 		game->ReloadTearDown();
 		store->Load(profile, SavedGame(profile, saveName));
 		game->RebuildFromLoadedSave();

@@ -147,7 +147,9 @@ public:
 	const char* GetProjectVersion() override;
 	int GetProjectChangelist() override;
 
-	void ResetGame(bool b) override { NBaseGame::ResetGame(b); }
+	// A full reset (the run's end back to the title) first ends a playback the console started
+	// (TavrinReplays::EndConsolePlayback); then the framework's reset.
+	void ResetGame(bool full) override;
 	void InitGame(bool b) override { NBaseGame::InitGame(b); }
 	void OnPauseGame(bool paused) override { NBaseGame::OnPauseGame(paused); }
 	void OnSetScreenRes() override { SetViewports(); }

@@ -206,6 +206,18 @@ bool TavrinGame::OnNewGameStart()
 	return false;
 }
 
+void TavrinGame::ResetGame(bool full)
+{
+	// A playback the console started ("attract play") has no end of its own: after its last event it
+	// goes on writing its channels over the game's input every step. It plays into the run, so the run's
+	// end ends it, or the next run would start under it and answer no key. Every way back to the title
+	// (the pause menu's Quit to Title, the run's end) is a full reset; the title's demo starts with a
+	// reset that is not.
+	if (full)
+		replays.EndConsolePlayback();
+	NBaseGame::ResetGame(full);
+}
+
 void TavrinGame::EndGame(bool full)
 {
 	if (full)

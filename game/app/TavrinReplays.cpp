@@ -133,6 +133,20 @@ void TavrinReplays::WatchAttractRun()
 	}
 }
 
+void TavrinReplays::EndConsolePlayback()
+{
+	NInputRecorder* recorder = NInputRecorder::Instance;
+	NSubroutineMgr* subroutines = NSubroutineMgr::GetInstance();
+	if (recorder == nullptr || recorder->Mode != NInputRecorder::Mode_Playing)
+		return;
+	// The title's demo turns its playback off itself, before its own full reset, with a toggle: stopped
+	// here while it runs, that toggle would start it again at the title.
+	if (subroutines != nullptr && subroutines->GetSubroutine(NHashedString(AttractMode::Name)) != nullptr)
+		return;
+	recorder->StopRecordingPlayback();
+	NLog("Attract playback ends with the run");
+}
+
 void TavrinReplays::StartIdleAttract()
 {
 	NMenuMgr* menus = NMenuMgr::GetInstance();

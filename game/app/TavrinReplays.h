@@ -25,6 +25,9 @@ public:
 	// logs "Attract play end of <name> after <n> steps: <state>" once, in the step in which a playback
 	// the console started has applied its last event.
 	void WatchAttractRun();
+	// At a run's end: stops the recorder's playback, unless the title's demo (AttractMode) runs and owns
+	// it; logs "Attract playback ends with the run" when one stopped.
+	void EndConsolePlayback();
 	// Once per rendered frame: the title screen standing at its prompt with nothing pressed for
 	// AttractStarter's idle time (shorter in demo mode) starts the next shipped demo in turn, logged
 	// "Attract demo starts: <name>".

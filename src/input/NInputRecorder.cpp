@@ -187,25 +187,38 @@ bool NInputRecorder::SaveToDisk(const char* path) const
 	return ok && closed;
 }
 
-void NInputRecorder::ReadEvents(NBinaryReader& reader)
+bool NInputRecorder::ReadHeader(NBinaryReader& reader, float& fixedStep, int32_t& count)
 {
 	uint32_t magic = 0;
 	int16_t majorVersion = 0;
 	int16_t minorVersion = 0;
 	// The magic is read and not checked.
 	if (!reader.ReadU32LE(magic) || !reader.ReadI16LE(majorVersion) || !reader.ReadI16LE(minorVersion))
-		return;
+		return false;
 	if (majorVersion > 1 || (majorVersion == 1 && minorVersion > 0))
 	{
-		if (!reader.ReadF32LE(FixedStep))
-			return;
+		if (!reader.ReadF32LE(fixedStep))
+			return false;
 		// A step that is not a finite length of time would stall or flood the fixed steps it drives;
 		// it reads as none recorded, as in files older than the step.
-		if (!std::isfinite(FixedStep) || FixedStep < 0.0f)
-			FixedStep = 0.0f;
+		if (!std::isfinite(fixedStep) || fixedStep < 0.0f)
+			fixedStep = 0.0f;
 	}
+	return reader.ReadI32LE(count);
+}
+
+bool NInputRecorder::HasRecordingHeader(const char* path)
+{
+	NBinaryReader reader;
+	float fixedStep = 0.0f;
 	int32_t count = 0;
-	if (!reader.ReadI32LE(count))
+	return reader.OpenPath(path) && ReadHeader(reader, fixedStep, count);
+}
+
+void NInputRecorder::ReadEvents(NBinaryReader& reader)
+{
+	int32_t count = 0;
+	if (!ReadHeader(reader, FixedStep, count))
 		return;
 	// A file shorter than its count announces keeps the events read up to its end.
 	for (int32_t i = 0; i < count; ++i)

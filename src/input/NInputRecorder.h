@@ -58,6 +58,9 @@ public:
 	void LoadFromDisk(const char* path);
 	// The same through the stream sources (packs and folders).
 	void LoadFromPackage(const NString& path);
+	// Whether the file at path opens and its header (magic, versions, the fixed step of a version past
+	// 1.0, the event count) reads whole; its events are not read, and no recorder is touched.
+	[[nodiscard]] static bool HasRecordingHeader(const char* path);
 
 	int32_t Mode = Mode_Idle;
 	int32_t CurrentTick = 0;
@@ -76,4 +79,8 @@ private:
 	~NInputRecorder() override = default;
 	// Reads the header and events of an open file; never past the file's end.
 	void ReadEvents(NBinaryReader& reader);
+	// Reads the header of an open file: fixedStep takes the recorded step once it is read (0 for one that
+	// is no finite length of time; a version 1.0 header has none and leaves it), count the announced
+	// number of events. False when the header is cut.
+	static bool ReadHeader(NBinaryReader& reader, float& fixedStep, int32_t& count);
 };

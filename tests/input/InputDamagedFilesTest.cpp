@@ -152,6 +152,7 @@ TEST_F(InputDamagedFilesTest, InputRecordings)
 	for (const testsupport::Mutation& m : testsupport::Mutations(original, 606))
 	{
 		const std::string path = Dir.Write("run.nir", m.Bytes);
+		const bool whole = NInputRecorder::HasRecordingHeader(path.c_str());
 		for (const bool fromPackage : {false, true})
 		{
 			if (fromPackage)
@@ -159,6 +160,10 @@ TEST_F(InputDamagedFilesTest, InputRecordings)
 			else
 				recorder->LoadFromDisk(path.c_str());
 			const std::string what = m.What + (fromPackage ? " (through the sources)" : " (from disk)");
+			if (!whole)
+			{
+				EXPECT_EQ(recorder->Events.Count, 0u) << what << ": a header that does not read whole holds no events";
+			}
 			EXPECT_LE(recorder->Events.Count, m.Bytes.size() / 12) << what;
 			for (uint32_t i = 0; i < recorder->Events.Count; ++i)
 			{

@@ -192,6 +192,55 @@ TEST_F(RecorderTest, DamagedFilesAndBadChannels)
 	EXPECT_FALSE(R->SaveToDisk("/dev/full")) << "a device with no room takes no recording";
 }
 
+// The look a caller takes before it loads: whether the file opens and its header reads whole. A header
+// of no events is whole, the magic is not checked, and events the count announces are not looked at;
+// a header cut anywhere is not whole. The recorder it is asked through keeps its mode, channels,
+// events and step.
+TEST_F(RecorderTest, HasRecordingHeaderReadsTheHeaderAloneAndTouchesNoRecorder)
+{
+	const std::string v11 = std::string(".nir") + std::string("\x01\x00\x01\x00", 4) + F32(0.1f) + U32(0);
+	const std::string v10 = std::string(".nir") + std::string("\x01\x00\x00\x00", 4) + U32(0);
+	const struct
+	{
+		const char* name;
+		std::string bytes;
+		bool whole;
+	} files[] = {
+	    {"no events", v11, true},
+	    {"version 1.0, without a step", v10, true},
+	    {"another magic", "abcd" + v11.substr(4), true},
+	    {"three events announced, none there", v11.substr(0, 12) + U32(3), true},
+	    {"empty", "", false},
+	    {"cut in the magic", v11.substr(0, 3), false},
+	    {"cut in the versions", v11.substr(0, 6), false},
+	    {"cut in the step", v11.substr(0, 10), false},
+	    {"cut in the count", v11.substr(0, 14), false},
+	    {"version 1.0 cut in the count", v10.substr(0, 10), false},
+	};
+	RecEvent event;
+	event.channel = 1;
+	event.tick = 4;
+	event.value = 0.5f;
+	R->Events.push(event);
+	R->FixedStep = 0.25f;
+	R->ToggleRecording();
+	ASSERT_EQ(R->Channels.Count, 3u);
+	int index = 0;
+	for (const auto& file : files)
+	{
+		const std::string path = Dir.Write("file" + std::to_string(index++) + ".nir", file.bytes);
+		EXPECT_EQ(NInputRecorder::HasRecordingHeader(path.c_str()), file.whole) << file.name;
+		EXPECT_EQ(R->Mode, NInputRecorder::Mode_Recording) << file.name << ": the recording goes on";
+		EXPECT_EQ(R->Channels.Count, 3u) << file.name << ": the channels stay";
+		ASSERT_EQ(R->Events.Count, 1u) << file.name << ": the events stay";
+		EXPECT_EQ(R->Events.Data[0].tick, 4) << file.name << ": the events stay";
+		EXPECT_EQ(R->FixedStep, 0.25f) << file.name << ": the step stays";
+	}
+	EXPECT_FALSE(NInputRecorder::HasRecordingHeader(Dir.File("missing.nir").c_str())) << "a missing file";
+	EXPECT_FALSE(NInputRecorder::HasRecordingHeader(Dir.Path().c_str())) << "a folder";
+	EXPECT_FALSE(NInputRecorder::HasRecordingHeader(nullptr)) << "no path";
+}
+
 TEST_F(RecorderTest, PackedRecordingsStopAtTheirEntryAndBadStepsReadAsNone)
 {
 	// The first entry announces three events and holds one; the next entry's bytes read as events.

@@ -6,9 +6,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <SDL.h>
 
 #include "base/ScrollRegion.h"
 #include "objects/CrouchComponent.h"
@@ -34,11 +40,13 @@
 #include "components/NEntityFactory.h"
 #include "components/NNameComponent.h"
 #include "core/NEntity.h"
+#include "core/NLogger.h"
 #include "core/NTickableManager.h"
 #include "data/NDefFile.h"
 #include "data/NFileIO.h"
 #include "data/NStreamMgr.h"
 #include "input/NControlConfig.h"
+#include "input/NInputHandler.h"
 #include "input/NInputRecorder.h"
 #include "entity/NSerialResource.h"
 #include "objects/TeleportComponent.h"
@@ -59,7 +67,10 @@
 #include "render/NCamera.h"
 #include "render/NRenderGroup.h"
 #include "render/NRenderer.h"
+#include "sequences/RunEnd.h"
 #include "sequences/Staging_Death.h"
+#include "ui/NDefaultPauseMenu.h"
+#include "ui/NMenuMgr.h"
 #include "ui/NSubroutineMgr.h"
 #include "support/TestSupport.h"
 #include "world/WorldComponent.h"
@@ -1194,9 +1205,12 @@ protected:
 	}
 	void TearDown() override
 	{
+		if (Rig != nullptr)
+			Game()->SetDoLogging(false);
 		MovesScene::TearDown();
 		NInputRecorder::DestroyInstance();
 		NControlConfig::DestroyInstance();
+		NLogger::DestroyInstance();
 	}
 	// Enters Yard at 64 steps a second, recording at the same rate; settled first when asked (a second
 	// of steps: the quick start's fall is over).
@@ -1264,14 +1278,112 @@ protected:
 		recorder->Events = events;
 		RunToEnd(at, velocity);
 		recorder->StopRecordingPlayback();
-		const std::string path = std::string("TEMP_Attract\\attr_") + name + ".nir";
-		EXPECT_TRUE(recorder->SaveToDisk(GetGameDataPath(NString(path.c_str()), PATH_TARGET_FILE).getString()));
+		EXPECT_TRUE(recorder->SaveToDisk(RecordingPath(name).c_str()));
 	}
 	// "attract play name" to the run's last change.
 	void Play(const char* name, NVec3& at, NVec3& velocity)
 	{
 		Attract("play", name);
 		RunToEnd(at, velocity);
+	}
+
+	// The recording of a demo name, where the console writes and reads it.
+	static std::string RecordingPath(const char* name)
+	{
+		const std::string relative = std::string("TEMP_Attract\\attr_") + name + ".nir";
+		const NString path = GetGameDataPath(NString(relative.c_str()), PATH_TARGET_FILE);
+		return path.getString() != nullptr ? path.getString() : "";
+	}
+	// The profile the console's "attract" takes: the last one the store lists.
+	static NPlayerProfile DemoProfile()
+	{
+		NUtilVector<NPlayerProfile> profiles;
+		NSerialResource::GetInstance()->GetProfiles(profiles);
+		return profiles.Count > 0 ? profiles.Data[profiles.Count - 1] : NPlayerProfile();
+	}
+	// The demo save "ATTR_<name>" of that profile, and its file.
+	static NSavedGame DemoSave(const char* name)
+	{
+		const std::string save = std::string("ATTR_") + name;
+		return NSerialResource::GetInstance()->GetSavedGame(DemoProfile(), NHashedString(save.c_str()));
+	}
+	static std::string DemoSavePath(const char* name)
+	{
+		char path[NFILEIO_PATH_SIZE];
+		if (!NSerialResource::GetInstance()->FillOutNSDFilename(path, DemoProfile(), DemoSave(name), false))
+			return "";
+		return path;
+	}
+	// "attract record name" and "attract stop name" with no step between: the demo's save and its
+	// recording of no events, as the console writes them.
+	static void WriteDemo(const char* name)
+	{
+		Attract("record", name);
+		Attract("stop", name);
+	}
+	// The recorder's mode, channels, steps and events on one line.
+	static std::string RecorderState()
+	{
+		const NInputRecorder* recorder = NInputRecorder::GetInstance();
+		std::string text = "mode " + std::to_string(recorder->Mode) + "; " + std::to_string(recorder->Channels.Count) +
+		                   " channels; fixed step " + std::to_string(recorder->FixedStep) + "; tick " +
+		                   std::to_string(recorder->CurrentTick) + "; lead-in " + std::to_string(recorder->LeadIn) +
+		                   "; events";
+		for (uint32_t i = 0; i < recorder->Events.Count; ++i)
+		{
+			const RecEvent& event = recorder->Events.Data[i];
+			text += " " + std::to_string(event.channel) + "@" + std::to_string(event.tick) + "=" +
+			        std::to_string(event.value);
+		}
+		return text;
+	}
+	// From here on the log is on and its "Dev Error: " lines are kept in DevErrors(); the console's
+	// lines are cleared.
+	void CaptureMessages()
+	{
+		NLogger::DestroyInstance();
+		DevErrors().clear();
+		NLogger::GetInstance()->SetConsoleFilter(
+		    [](const char* line)
+		    {
+			    if (std::strstr(line, "Dev Error: ") != nullptr)
+				    DevErrors().push_back(line);
+			    return false;
+		    });
+		Game()->SetDoLogging(true);
+		ClearMessages();
+	}
+	void ClearMessages()
+	{
+		DevErrors().clear();
+		std::memset(Game()->Console.OutputLines, 0, sizeof(Game()->Console.OutputLines));
+	}
+	static std::vector<std::string>& DevErrors()
+	{
+		static std::vector<std::string> lines;
+		return lines;
+	}
+	// The Dev Error lines that hold text, one a line.
+	static std::string DevErrorsWith(const char* text)
+	{
+		std::string lines;
+		for (const std::string& line : DevErrors())
+			if (line.find(text) != std::string::npos)
+				lines += line + "\n";
+		return lines;
+	}
+	static size_t LineCount(const std::string& lines)
+	{
+		return static_cast<size_t>(std::count(lines.begin(), lines.end(), '\n'));
+	}
+	// The console's last line.
+	std::string Said() const
+	{
+		std::string said;
+		for (const auto& line : Game()->Console.OutputLines)
+			if (line[0] != '\0')
+				said = line;
+		return said;
 	}
 
 	static constexpr float Step64 = 1.0f / 64.0f;
@@ -1390,6 +1502,190 @@ TEST_F(AttractScene, ARunRecordedInTheAirReplaysItsFallAndItsJump)
 		{
 			EXPECT_LT(recordedVelocity.y, 0.0f) << "the waiting jump was taken on the landing";
 		}
+	}
+}
+
+// "attract play" looks at the demo before it changes anything: without the demo's save, with a file at
+// the save's place that is no save, without the demo's recording, and with a recording cut in its
+// header, it says why on the console and in one "Dev Error: " line, and the run goes on as it was: its
+// player where it stood in its room, and the recorder (a recording under way, holding events) as it
+// was. A recording of no events is whole ("no change of input"): its demo plays.
+TEST_F(AttractScene, APlayThatCannotStartChangesNothingAndSaysWhy)
+{
+	ASSERT_TRUE(EnterYardAt64(true));
+	CaptureMessages();
+	const struct
+	{
+		const char* Name;
+		const char* Demo;
+		// Leaves the demo's save and recording as the row has them.
+		void (*Make)(const char* demo);
+		// What the console line and the Dev Error line name.
+		const char* Says;
+	} rows[] = {
+	    {"no demo save", "nosave",
+	     [](const char* demo)
+	     {
+		     WriteDemo(demo);
+		     NSerialResource::GetInstance()->Delete(DemoProfile(), DemoSave(demo));
+	     },
+	     "no save \"ATTR_nosave\""},
+	    {"a file at the demo save's place that is no save", "garbage",
+	     [](const char* demo)
+	     {
+		     WriteDemo(demo);
+		     std::ofstream(DemoSavePath(demo), std::ios::binary | std::ios::trunc) << "\x13\x37 not a save \xff\xfe";
+	     },
+	     "\"ATTR_garbage\" is unreadable"},
+	    {"no recording", "norecording",
+	     [](const char* demo)
+	     {
+		     WriteDemo(demo);
+		     ASSERT_EQ(std::remove(RecordingPath(demo).c_str()), 0) << "the recording is gone";
+	     },
+	     "attr_norecording.nir"},
+	    {"a recording cut in its header", "cut",
+	     [](const char* demo)
+	     {
+		     WriteDemo(demo);
+		     // The magic, the versions and half of the fixed step.
+		     const std::string whole = testsupport::ReadFile(RecordingPath(demo));
+		     ASSERT_EQ(whole.size(), 16u) << "a recording of no events is its header alone";
+		     std::ofstream(RecordingPath(demo), std::ios::binary | std::ios::trunc) << whole.substr(0, 10);
+	     },
+	     "attr_cut.nir"},
+	};
+	NInputRecorder* recorder = NInputRecorder::GetInstance();
+	for (const auto& row : rows)
+	{
+		SCOPED_TRACE(row.Name);
+		row.Make(row.Demo);
+		// A recording under way, holding events, as the play finds it.
+		Attract("record", "held");
+		for (const int32_t tick : {0, 5})
+		{
+			RecEvent event;
+			event.channel = 1;
+			event.tick = tick;
+			event.value = tick == 0 ? 1.0f : 0.0f;
+			recorder->Events.push(event);
+		}
+		recorder->CurrentTick = 7;
+		const std::string recorderBefore = RecorderState();
+		NEntity* const player = Game()->playerEntity;
+		ASSERT_NE(player, nullptr) << row.Name;
+		const std::string where = Game()->replays.DescribePlayerState().getString();
+		const uint32_t entities = Game()->DynamicEntities.Count;
+		ClearMessages();
+		Attract("play", row.Demo);
+
+		EXPECT_EQ(Game()->replays.DescribePlayerState().getString(), where)
+		    << row.Name << ": the player where it stood, in its room";
+		EXPECT_EQ(Game()->DynamicEntities.Count, entities) << row.Name << ": the room's entities";
+		EXPECT_EQ(RecorderState(), recorderBefore) << row.Name << ": the recorder as it was";
+		const std::string said = Said();
+		EXPECT_EQ(said.rfind("attract play: ", 0), 0u) << row.Name << ": the console says why: " << said;
+		EXPECT_NE(said.find(row.Says), std::string::npos) << row.Name << ": the console names it: " << said;
+		const std::string logged = DevErrorsWith("");
+		EXPECT_EQ(LineCount(logged), 1u) << row.Name << ": one Dev Error line: " << logged;
+		EXPECT_NE(logged.find("attract play: "), std::string::npos) << row.Name << ": the log says why: " << logged;
+		EXPECT_NE(logged.find(row.Says), std::string::npos) << row.Name << ": the log names it: " << logged;
+		// The rows after this one need the run.
+		ASSERT_EQ(Game()->playerEntity, player) << row.Name << ": the run's player";
+		recorder->Clear();
+	}
+
+	WriteDemo("still");
+	ClearMessages();
+	Attract("play", "still");
+	EXPECT_EQ(recorder->Mode, NInputRecorder::Mode_Playing) << "a recording of no events plays";
+	EXPECT_EQ(recorder->Events.Count, 0u) << "a recording of no events";
+	EXPECT_EQ(DevErrors().size(), 0u) << "a recording of no events: no Dev Error line";
+	EXPECT_NE(Game()->playerEntity, nullptr) << "a recording of no events: the demo's player is built";
+}
+
+// "attract record" whose demo save cannot be written (a folder stands where the save's file goes)
+// records nothing: a recording without its save could never be played. The recorder is left as it was
+// (idle, holding the run played before), the console and one "Dev Error: " line of the command's own
+// say why (the store's line about the file is its own), and a "stop" after it writes no recording.
+TEST_F(AttractScene, ARecordWhoseDemoSaveCannotBeWrittenRecordsNothingAndSaysWhy)
+{
+	ASSERT_TRUE(EnterYardAt64(true));
+	NVec3 at, velocity;
+	Record("jump", {{0, "Jump", 1.0f}, {10, "Jump", 0.0f}}, at, velocity);
+	CaptureMessages();
+	const std::string save = DemoSavePath("blocked");
+	ASSERT_FALSE(save.empty()) << "the demo save's path";
+	std::filesystem::create_directories(save + "/in the way");
+	ASSERT_EQ(NInputRecorder::GetInstance()->Events.Count, 2u) << "the recorder holds the run played before";
+	const std::string recorderBefore = RecorderState();
+
+	Attract("record", "blocked");
+	EXPECT_EQ(RecorderState(), recorderBefore) << "a record without its save: the recorder as it was";
+	const std::string said = Said();
+	EXPECT_EQ(said.rfind("attract record: ", 0), 0u) << "a record without its save: the console says why: " << said;
+	EXPECT_NE(said.find("ATTR_blocked"), std::string::npos) << "a record without its save: the console names it";
+	const std::string logged = DevErrorsWith("attract record: ");
+	EXPECT_EQ(LineCount(logged), 1u) << "a record without its save: one Dev Error line of its own: " << logged;
+	EXPECT_NE(logged.find("ATTR_blocked"), std::string::npos) << "a record without its save: the log names it";
+
+	Attract("stop", "blocked");
+	EXPECT_FALSE(testsupport::Exists(RecordingPath("blocked"))) << "a stop after it: no recording without its save";
+	EXPECT_EQ(RecorderState(), recorderBefore) << "a stop after it: the recorder as it was";
+}
+
+// A run that ends while a playback the console started still runs (its events all applied: nothing of
+// the playback turns it off), by Quit to Title from the pause menu or by the run's end back to the
+// title, ends the playback with it: the recorder is idle, and in the next run the player walks right
+// while Right is held, where a playback left running would write its channels over the keys every step.
+TEST_F(AttractScene, AConsolePlaybackEndsWithItsRun)
+{
+	const struct
+	{
+		const char* Name;
+		void (*End)();
+	} ends[] = {
+	    {"Quit to Title from the pause menu", [] { NDefaultPauseMenu::OnConfirmedReset(nullptr); }},
+	    {"the run's end back to the title", [] { RunEnd::ReturnToTitle(); }},
+	};
+	ASSERT_TRUE(EnterYardAt64(true));
+	// The program's keys: Right walks right.
+	NControlConfig::GetInstance()->ResetToDefaults();
+	NInputHandler* input = NInputHandler::GetInstance();
+	NInputRecorder* recorder = NInputRecorder::GetInstance();
+	NMenuMgr* menus = NMenuMgr::GetInstance();
+	float now = 0.0f;
+	for (const auto& end : ends)
+	{
+		SCOPED_TRACE(end.Name);
+		NVec3 at, velocity;
+		Record("walk", {{0, "MoveLeft", 1.0f}, {30, "MoveLeft", 0.0f}}, at, velocity);
+		Play("walk", at, velocity);
+		ASSERT_EQ(recorder->Mode, NInputRecorder::Mode_Playing) << end.Name << ": the playback runs on past its end";
+
+		end.End();
+		EXPECT_EQ(recorder->Mode, NInputRecorder::Mode_Idle) << end.Name << ": the playback ended with the run";
+
+		// The title opens as the program's frames open it; the next run starts from it with the menus shut.
+		for (int i = 0; i < 50 && !(menus->IsTitleScreenOpen() && menus->AcceptingInput()); ++i)
+			menus->Update(now += 0.1f);
+		ASSERT_TRUE(menus->IsTitleScreenOpen()) << end.Name << ": the title opened";
+		menus->CloseAll(MenuNav_Forward);
+		for (int i = 0; i < 50 && !menus->Empty(); ++i)
+			menus->Update(now += 0.1f);
+		ASSERT_TRUE(menus->Empty()) << end.Name << ": the title shut";
+		Game()->ResetGame(false);
+		NSerialResource::GetInstance()->ClearMemory();
+		Game()->OnNewGameStart();
+		ASSERT_TRUE(EnterYardAt64(true)) << end.Name << ": the next run";
+		const NSpatialComponent* body = Game()->playerEntity->GetComponent<NSpatialComponent>();
+		const float from = body->Game_Curr.Position.x;
+		input->CurrentState.Keys[SDL_SCANCODE_RIGHT] = 1;
+		for (int i = 0; i < 32; ++i)
+			Step();
+		input->CurrentState.Keys[SDL_SCANCODE_RIGHT] = 0;
+		Step();
+		EXPECT_GT(body->Game_Curr.Position.x - from, 8.0f) << end.Name << ": the next run's player walks right";
 	}
 }
 
