@@ -505,4 +505,61 @@ TEST_F(ProjectileTest, ABoomerangComesBackAgainstItsFacing)
 	NEntityFactory::DestroyEntity(boomerang);
 }
 
+// The boomerang's Acc given a text no step may take: it reads as without the key, one Dev Error line names
+// the file, the key and the text, and a boomerang thrown at 200 a second stays at a finite place through
+// its three seconds of flight; a large Acc within the bound is taken, and flies finitely too.
+TEST_F(ProjectileTest, ABoomerangsAccNoStepMayTakeReadsAsTheKeyLeftOut)
+{
+	const NumberText texts[] = {{"nan", false},   {"inf", false},     {"-inf", false}, {"1e39", false},
+	                            {"-3e38", false}, {"-1.8e38", false}, {"-5e11", true}};
+	Defs.Add("Without.ndd", "<Spatial/><Facing Facing=\"right\"/><Boomerang/>");
+	NEntity* without = Build("Without.ndd");
+	ASSERT_NE(without, nullptr);
+	const float leftOut = without->GetComponent<BoomerangComponent>()->Acc;
+	const NVec3 leftOutAcceleration = without->GetComponent<NSpatialComponent>()->Game_Curr.Acceleration;
+	NEntityFactory::DestroyEntity(without);
+	int n = 0;
+	for (const NumberText& t : texts)
+	{
+		const std::string what = std::string("Acc \"") + t.Text + "\"";
+		const std::string file = "Boomerang" + std::to_string(n++) + ".ndd";
+		Defs.Add(file, std::string("<Spatial/><Facing Facing=\"right\"/><Boomerang Acc=\"") + t.Text + "\"/>");
+		std::string said;
+		NEntity* boomerang = nullptr;
+		{
+			testsupport::NLogCapture log;
+			boomerang = Build(file.c_str());
+			said = log.Text();
+		}
+		ASSERT_NE(boomerang, nullptr) << what;
+		BoomerangComponent* component = boomerang->GetComponent<BoomerangComponent>();
+		NSpatialComponent* spatial = boomerang->GetComponent<NSpatialComponent>();
+		if (t.Finite)
+		{
+			EXPECT_EQ(DevErrorLines(said), 0) << what << ": " << said;
+			EXPECT_EQ(component->Acc, -5e11f) << what << ": taken";
+		}
+		else
+		{
+			EXPECT_EQ(component->Acc, leftOut) << what << ": as without the key";
+			EXPECT_EQ(spatial->Game_Curr.Acceleration, leftOutAcceleration) << what << ": as without the key";
+			EXPECT_EQ(DevErrorLines(said), 1) << what << ": " << said;
+			EXPECT_NE(said.find(file), std::string::npos) << what << ": the line names the file: " << said;
+			EXPECT_NE(said.find(what), std::string::npos) << what << ": the line names the key and the text: " << said;
+		}
+		spatial->Game_Curr.Velocity = NVec3(200, 0, 0);
+		const float dt = 1.0f / 64.0f;
+		bool finite = true;
+		for (int step = 0; step < 3 * 64 && finite; ++step)
+		{
+			component->Tick_CalcUpdate(dt, ETickGroup_GameFixed);
+			spatial->Integrate(dt);
+			const NVec3& at = spatial->Game_Curr.Position;
+			finite = std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(spatial->Game_Curr.Velocity.x);
+			EXPECT_TRUE(finite) << what << ": step " << step << " at (" << at.x << ", " << at.y << ")";
+		}
+		NEntityFactory::DestroyEntity(boomerang);
+	}
+}
+
 } // namespace
