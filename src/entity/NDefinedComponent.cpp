@@ -1,7 +1,6 @@
 #include "entity/NDefinedComponent.h"
 
 #include <cmath>
-#include <limits>
 
 #include "core/NEntity.h"
 #include "core/NLog.h"
@@ -144,56 +143,6 @@ void NDefinedComponent::AppendVector(const NDefFileNode& node, NVec3& vector)
 		vector.z = z->GetFloat();
 }
 
-namespace
-{
-// The key's float into value when it reads as a finite number of at most limit in magnitude; else a
-// "Dev Error: " line naming what, the key and its text, and value left as it is. True when taken.
-bool ReadKeyWithin(const NDefFileNode& node, const NHashedString& key, float& value, const char* what, float limit)
-{
-	const NString* text = node.KeyValues(key);
-	if (text == nullptr)
-		return false;
-	const float read = text->GetFloat();
-	if (!std::isfinite(read))
-	{
-		NLogDevErrorf("%s %s \"%s\" is not a finite number; it is left out.", what, key.getString(), text->getString());
-		return false;
-	}
-	if (!(std::fabs(read) <= limit))
-	{
-		NLogDevErrorf("%s %s \"%s\" lies beyond %g, more than any step may take; it is left out.", what,
-		              key.getString(), text->getString(), static_cast<double>(limit));
-		return false;
-	}
-	value = read;
-	return true;
-}
-
-// Overwrites the components of vector whose key the node has and ReadKeyWithin takes.
-void AppendVectorWithin(const NDefFileNode& node, NVec3& vector, const char* what, float limit)
-{
-	static const NHashedString XKey("X", false);
-	static const NHashedString YKey("Y", false);
-	static const NHashedString ZKey("Z", false);
-	(void)ReadKeyWithin(node, XKey, vector.x, what, limit);
-	(void)ReadKeyWithin(node, YKey, vector.y, what, limit);
-	(void)ReadKeyWithin(node, ZKey, vector.z, what, limit);
-}
-} // namespace
-
-bool NDefinedComponent::ReadFiniteKey(const NDefFileNode& node, const NHashedString& key, float& value,
-                                      const char* what)
-{
-	return ReadKeyWithin(node, key, value, what, std::numeric_limits<float>::max());
-}
-
-NVec3 NDefinedComponent::GetFiniteVector(const NDefFileNode& node, const char* what)
-{
-	NVec3 vector;
-	AppendVectorWithin(node, vector, what, std::numeric_limits<float>::max());
-	return vector;
-}
-
 // The bound keeps every step's sums in range with no check in the step: a body placed, moving and
 // accelerating at MaxMotionMagnitude (the step adds the old and the new acceleration: 2e12) is at 8.5e12
 // after a three-second flight and at 6.5e18 after an hour of steps, whose square still lies within the
@@ -208,12 +157,40 @@ bool NDefinedComponent::IsMotionNumber(float number)
 bool NDefinedComponent::ReadMotionKey(const NDefFileNode& node, const NHashedString& key, float& value,
                                       const char* what)
 {
-	return ReadKeyWithin(node, key, value, what, MaxMotionMagnitude);
+	const NString* text = node.KeyValues(key);
+	if (text == nullptr)
+		return false;
+	const float read = text->GetFloat();
+	if (!std::isfinite(read))
+	{
+		NLogDevErrorf("%s %s \"%s\" is not a finite number; it is left out.", what, key.getString(), text->getString());
+		return false;
+	}
+	if (!IsMotionNumber(read))
+	{
+		NLogDevErrorf("%s %s \"%s\" lies beyond %g, more than any step may take; it is left out.", what,
+		              key.getString(), text->getString(), static_cast<double>(MaxMotionMagnitude));
+		return false;
+	}
+	value = read;
+	return true;
 }
 
 void NDefinedComponent::AppendMotionVector(const NDefFileNode& node, NVec3& vector, const char* what)
 {
-	AppendVectorWithin(node, vector, what, MaxMotionMagnitude);
+	static const NHashedString XKey("X", false);
+	static const NHashedString YKey("Y", false);
+	static const NHashedString ZKey("Z", false);
+	(void)ReadMotionKey(node, XKey, vector.x, what);
+	(void)ReadMotionKey(node, YKey, vector.y, what);
+	(void)ReadMotionKey(node, ZKey, vector.z, what);
+}
+
+NVec3 NDefinedComponent::GetMotionVector(const NDefFileNode& node, const char* what)
+{
+	NVec3 vector;
+	AppendMotionVector(node, vector, what);
+	return vector;
 }
 
 const char* NDefinedComponent::DefinitionFileName() const

@@ -226,14 +226,16 @@ TEST_F(ProjectileTest, TheSpawnerThrowsTheBombOnlyWhenTheCostIsPaid)
 }
 
 // The texts a loose or damaged definition may give a throw's number: those that read as no finite float
-// (an infinity, not a number, a number beyond the float range) and a finite one however large.
+// (an infinity, not a number, a number beyond the float range), finite ones beyond what a step may take
+// (a speed of 3e38 leaves the float range within a second and a half of flight), and a large one within
+// the bound, which is taken.
 struct NumberText
 {
 	const char* Text;
 	bool Finite;
 };
-const NumberText NumberTexts[] = {{"inf", false},  {"-inf", false},  {"nan", false},
-                                  {"1e65", false}, {"-1e65", false}, {"1e30", true}};
+const NumberText NumberTexts[] = {{"inf", false},   {"-inf", false}, {"nan", false},   {"1e65", false},
+                                  {"-1e65", false}, {"1e30", false}, {"-3e38", false}, {"5e11", true}};
 
 // The "Dev Error: " lines of a log.
 int DevErrorLines(const std::string& log)
@@ -244,8 +246,9 @@ int DevErrorLines(const std::string& log)
 	return lines;
 }
 
-// Each key of a throw's "InitialVelocity" given a number that is not finite: the throw reads as the same
-// definition without that key, and one Dev Error line says so; a finite number, however large, is taken.
+// Each key of a throw's "InitialVelocity" given a number that is not finite or beyond the bound: the throw
+// reads as the same definition without that key, and one Dev Error line says so; a large number within
+// the bound is taken.
 TEST_F(ProjectileTest, AThrowsNumberThatIsNotFiniteReadsAsTheKeyLeftOut)
 {
 	struct Key
@@ -303,7 +306,7 @@ TEST_F(ProjectileTest, AThrowsNumberThatIsNotFiniteReadsAsTheKeyLeftOut)
 			{
 				EXPECT_EQ(DevErrorLines(said), 0) << what << ": " << said;
 				const float parts[] = {informant->Inherit, v.x, v.y, v.z};
-				EXPECT_EQ(parts[k.Part], 1e30f) << what << ": taken";
+				EXPECT_EQ(parts[k.Part], 5e11f) << what << ": taken";
 				continue;
 			}
 			EXPECT_EQ(v, leftOut) << what << ": the velocity as without the key";
@@ -315,9 +318,9 @@ TEST_F(ProjectileTest, AThrowsNumberThatIsNotFiniteReadsAsTheKeyLeftOut)
 	NEntityFactory::DestroyEntity(thrower);
 }
 
-// The hand of a throw, or the thrown definition's speed, given a number that is not finite: the spawner
-// throws from the hand and at the speed of the definitions without that key, each read with one Dev Error
-// line; a finite number, however large, is taken.
+// The hand of a throw, or the thrown definition's speed, given a number that is not finite or beyond the
+// bound: the spawner throws from the hand and at the speed of the definitions without that key, each read
+// with one Dev Error line; a large number within the bound is taken.
 TEST_F(ProjectileTest, AHandOrASpeedThatIsNotFiniteThrowsAsWithoutTheKey)
 {
 	int n = 0;
@@ -360,7 +363,7 @@ TEST_F(ProjectileTest, AHandOrASpeedThatIsNotFiniteThrowsAsWithoutTheKey)
 			const NSpatialState& thrown = gDynamic.back()->GetComponent<NSpatialComponent>()->Game_Curr;
 			if (t.Finite)
 			{
-				EXPECT_EQ(hand ? thrown.Position.x : thrown.Velocity.x, hand ? 40.0f + 1e30f : 1e30f)
+				EXPECT_EQ(hand ? thrown.Position.x : thrown.Velocity.x, hand ? 40.0f + 5e11f : 5e11f)
 				    << what << ": taken";
 			}
 			else
