@@ -61,9 +61,10 @@ NVec3 AttachmentInformantComponent::GetVelocityFromEntityDefinition(const NStrin
 	if (initial.IsDummy)
 		return NVec3();
 	// The thrown thing leaves the hand at this speed, plus this share of the thrower's: a number that is
-	// not finite would take it to no place at its first step, so it is left out as a missing key is.
+	// not finite, or beyond what any step may take, would take it to no place in its flight, so it is
+	// left out as a missing key is.
 	float inherit = 0.0f;
-	(void)ReadFiniteKey(initial, InheritKey, inherit,
+	(void)ReadMotionKey(initial, InheritKey, inherit,
 	                    Text("\"%s\": the throw's \"InitialVelocity\"", file.getString()));
 	Inherit = inherit;
 	if (type < Normal || type > Drop)
@@ -71,7 +72,7 @@ NVec3 AttachmentInformantComponent::GetVelocityFromEntityDefinition(const NStrin
 	const NDefFileNode& vector = initial.GetChildByName(TypeBlocks[type]).GetChildByName(VectorBlock);
 	if (vector.IsDummy)
 		return NVec3();
-	return GetFiniteVector(vector,
+	return GetMotionVector(vector,
 	                       Text("\"%s\": the throw's \"%s\" velocity", file.getString(), TypeBlocks[type].getString()));
 }
 

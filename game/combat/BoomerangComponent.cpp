@@ -5,6 +5,7 @@
 
 #include "components/NFacingComponent.h"
 #include "core/NEntity.h"
+#include "core/NStringMgr.h"
 #include "physics/NSpatialComponent.h"
 
 const NComponentTableRow BoomerangComponent::CreationRow{&NComponentTableRow::Handle<BoomerangComponent>,
@@ -17,7 +18,9 @@ void BoomerangComponent::ApplyDefinitionData(const NDefFileNode& node, const NUt
 {
 	static const NHashedString AccKey("Acc", false);
 	NSerialComponent::ApplyDefinitionData(node, templates, bFromSave);
-	(void)node.ReadKey(AccKey, Acc);
+	// Written as the acceleration every step: a number no step may take would put the boomerang at no
+	// place from its first step, so it is left out as a missing key is.
+	(void)ReadMotionKey(node, AccKey, Acc, Text("\"%s\": the boomerang's", DefinitionFileName()));
 }
 
 void BoomerangComponent::PostLoad(NHandle handle, bool bHadPackage)

@@ -15,7 +15,7 @@ public:
 	explicit BoomerangComponent(EEnforcement);
 	~BoomerangComponent() override = default;
 
-	// Events, then "Acc" when present.
+	// Events, then "Acc" when present, through ReadMotionKey (one it refuses leaves Acc as it was).
 	void ApplyDefinitionData(const NDefFileNode& node, const NUtilVector<NString>& templates, bool bFromSave) override;
 	// The base's, then the acceleration rule, then the spatial component's Init when the rule applied.
 	void PostLoad(NHandle handle, bool bHadPackage) override;

@@ -12,7 +12,9 @@
 // door link that touches the proxy's room (the last such link wins; side A before side B within one),
 // with "XK_Assigned GUID.ndd", built with this component's handle as its builder so the door's
 // teleport helper finds its room, placed at the proxy's x and y and handed to the game's dynamic
-// entities. No link, no door: the proxy goes all the same. Reads no keys and saves nothing.
+// entities. No link, no door: the proxy goes all the same; nor for a position in no room as its
+// definitions write it (a coordinate the spatial component leaves out among them), which a Dev Error line
+// names. Reads no keys and saves nothing.
 class DoorProxyComponent : public NSerialComponent
 {
 	NRTTI_DECLARE(DoorProxyComponent, NSerialComponent)

@@ -12,11 +12,50 @@
 #include "base/GameHost.h"
 #include "world/WorldComponent.h"
 
+namespace
+{
+// The position the proxy's definitions write, as written: each Spatial block's, in the order the
+// factory applies them, through the reader that takes every number.
+NVec3 WrittenPosition(const NEntity& proxy)
+{
+	static const NHashedString PositionTag("Position", false);
+	static const NHashedString VectorTag("Vector", false);
+	NVec3 written;
+	for (uint32_t d = 0; d < proxy.DefFiles.Count; ++d)
+	{
+		const NDefFileNode& root = NDefMgr::GetInstance()->GetDefMapRef(proxy.DefFiles.Data[d]);
+		for (uint32_t b = 0; b < root.Children.Count; ++b)
+		{
+			const NDefFileNode& block = root.Children.Data[b];
+			bool spatial = false;
+			for (const char* tag : NSpatialComponent::CreationRow.Tags)
+				spatial = spatial || (tag != nullptr && block.Name == NHashedString(tag, false));
+			const NDefFileNode& vector = block.GetChildByName(PositionTag).GetChildByName(VectorTag);
+			if (spatial && !vector.IsDummy)
+				NDefinedComponent::AppendVector(vector, written);
+		}
+	}
+	return written;
+}
+} // namespace
+
 void DoorProxyComponent::PostLoad(NHandle creator, bool hadSavedData)
 {
 	NSerialComponent::PostLoad(creator, hadSavedData);
 	NSpatialComponent* spatial = Resolve<NSpatialComponent>(this);
-	const NVec3 at = spatial != nullptr ? spatial->Game_Curr.Position : NVec3();
+	NVec3 at = spatial != nullptr ? spatial->Game_Curr.Position : NVec3();
+	// The spatial component leaves out a coordinate no step may take (not a number, an infinity, past its
+	// bound), but such a coordinate still names the proxy's place, which lies in no room: it is taken as
+	// written, so the door is left unbuilt and the Dev Error below names it.
+	const NEntity* owner = Resolve<NEntity>(this);
+	if (spatial != nullptr && owner != nullptr)
+	{
+		const NVec3 written = WrittenPosition(*owner);
+		if (!NDefinedComponent::IsMotionNumber(written.x))
+			at.x = written.x;
+		if (!NDefinedComponent::IsMotionNumber(written.y))
+			at.y = written.y;
+	}
 	// Deleted for good before the door is built: a revisit builds neither the proxy nor, from it, a second
 	// door. The entity only leaves at the end of the step, so its handle still resolves for the door.
 	if (NDeleteComponent* deletion = Resolve<NDeleteComponent>(this))

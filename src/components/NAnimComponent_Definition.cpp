@@ -77,9 +77,9 @@ NAnimFrame* NAnimComponent::ReadFrame(const NDefFileNode& node, const NVec2& tex
 					point.Template = temps.Data[k];
 			}
 		}
-		// What spawns here is placed there (a thrown thing at the hand): a number that is not finite is
-		// left out as a missing key is.
-		point.Location = NDefinedComponent::GetFiniteVector(
+		// What spawns here is placed there (a thrown thing at the hand): a number that is not finite, or
+		// beyond what any step may take, is left out as a missing key is.
+		point.Location = NDefinedComponent::GetMotionVector(
 		    inst.GetChildByName(NHashedString("Location")).GetChildByName(NHashedString("Vector")),
 		    Text("attachment \"%s\"'s location", bNamed ? name.getString() : ""));
 		point.Play = NHashedString("");

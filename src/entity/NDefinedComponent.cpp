@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/NEntity.h"
 #include "core/NLog.h"
 #include "entity/NComponentParking.h"
 #include "entity/NLogicCore.h"
@@ -142,7 +143,18 @@ void NDefinedComponent::AppendVector(const NDefFileNode& node, NVec3& vector)
 		vector.z = z->GetFloat();
 }
 
-bool NDefinedComponent::ReadFiniteKey(const NDefFileNode& node, const NHashedString& key, float& value,
+// The bound keeps every step's sums in range with no check in the step: a body placed, moving and
+// accelerating at MaxMotionMagnitude (the step adds the old and the new acceleration: 2e12) is at 8.5e12
+// after a three-second flight and at 6.5e18 after an hour of steps, whose square still lies within the
+// float range (3.4e38); it would take the body some 800,000 years of steps to leave it. The shipped
+// definitions use numbers below a thousand. A position up to the bound still holds every room cell a
+// 32-bit room coordinate names (2^31 rooms of 256 units: 5.5e11), where a door proxy may stand.
+bool NDefinedComponent::IsMotionNumber(float number)
+{
+	return std::fabs(number) <= MaxMotionMagnitude;
+}
+
+bool NDefinedComponent::ReadMotionKey(const NDefFileNode& node, const NHashedString& key, float& value,
                                       const char* what)
 {
 	const NString* text = node.KeyValues(key);
@@ -154,20 +166,37 @@ bool NDefinedComponent::ReadFiniteKey(const NDefFileNode& node, const NHashedStr
 		NLogDevErrorf("%s %s \"%s\" is not a finite number; it is left out.", what, key.getString(), text->getString());
 		return false;
 	}
+	if (!IsMotionNumber(read))
+	{
+		NLogDevErrorf("%s %s \"%s\" lies beyond %g, more than any step may take; it is left out.", what,
+		              key.getString(), text->getString(), static_cast<double>(MaxMotionMagnitude));
+		return false;
+	}
 	value = read;
 	return true;
 }
 
-NVec3 NDefinedComponent::GetFiniteVector(const NDefFileNode& node, const char* what)
+void NDefinedComponent::AppendMotionVector(const NDefFileNode& node, NVec3& vector, const char* what)
 {
 	static const NHashedString XKey("X", false);
 	static const NHashedString YKey("Y", false);
 	static const NHashedString ZKey("Z", false);
+	(void)ReadMotionKey(node, XKey, vector.x, what);
+	(void)ReadMotionKey(node, YKey, vector.y, what);
+	(void)ReadMotionKey(node, ZKey, vector.z, what);
+}
+
+NVec3 NDefinedComponent::GetMotionVector(const NDefFileNode& node, const char* what)
+{
 	NVec3 vector;
-	(void)ReadFiniteKey(node, XKey, vector.x, what);
-	(void)ReadFiniteKey(node, YKey, vector.y, what);
-	(void)ReadFiniteKey(node, ZKey, vector.z, what);
+	AppendMotionVector(node, vector, what);
 	return vector;
+}
+
+const char* NDefinedComponent::DefinitionFileName() const
+{
+	const char* name = Owner != nullptr && Owner->DefFiles.Count > 0 ? Owner->DefFiles.Data[0].getString() : nullptr;
+	return name != nullptr ? name : "";
 }
 
 NQuat NDefinedComponent::GetQuaternion(const NDefFileNode& node)

@@ -56,13 +56,22 @@ public:
 	static NVec3 GetVector(const NDefFileNode& node);
 	// Overwrites the components of vector whose key the node has.
 	static void AppendVector(const NDefFileNode& node, NVec3& vector);
-	// The key's float into value when it reads as a finite number. One that does not (an infinity, not a
-	// number, a number beyond the float range) is refused with a "Dev Error: " line naming what, the key
-	// and its text, and value is left as it is, as when the key is missing. True when value was taken.
-	// For numbers that place or move something: no step takes it on from an infinity.
-	static bool ReadFiniteKey(const NDefFileNode& node, const NHashedString& key, float& value, const char* what);
-	// (X, Y, Z) of the node's keys through ReadFiniteKey: a key missing or refused gives 0.
-	static NVec3 GetFiniteVector(const NDefFileNode& node, const char* what);
+	// The largest magnitude a number that places, moves or sizes an entity may have: a position, a speed, an
+	// acceleration, a scale, a box's extent or offset. Far beyond what any definition needs, and so far
+	// within the float range that no run's steps carry such numbers out of it (see the source).
+	static constexpr float MaxMotionMagnitude = 1.0e12f;
+	// Whether number is finite and at most MaxMotionMagnitude in magnitude.
+	static bool IsMotionNumber(float number);
+	// The key's float into value, for a number that places, moves or sizes an entity, when it reads as a
+	// finite number within MaxMotionMagnitude. One that does not (an infinity, not a number, a number
+	// beyond the float range or the bound) is refused with a "Dev Error: " line naming what, the key and
+	// its text, and value is left as it is, as when the key is missing. True when value was taken.
+	static bool ReadMotionKey(const NDefFileNode& node, const NHashedString& key, float& value, const char* what);
+	// Overwrites the components of vector whose key the node has and ReadMotionKey takes; a refused key
+	// leaves its component as it is, as a missing key does.
+	static void AppendMotionVector(const NDefFileNode& node, NVec3& vector, const char* what);
+	// (X, Y, Z) of the node's keys through ReadMotionKey: a key missing or refused gives 0.
+	static NVec3 GetMotionVector(const NDefFileNode& node, const char* what);
 	// The rotation by the node's "Angle" (radians, 0 when missing) about the vector of its first
 	// "Axis" child (normalised; a zero or missing axis gives a zero vector part).
 	static NQuat GetQuaternion(const NDefFileNode& node);
@@ -71,4 +80,8 @@ public:
 
 	// Event bodies by event name; the map owns copies of the definition nodes.
 	NUtilMap<NDefFileNode, NHashedString> Events;
+
+protected:
+	// The name of the owner's first definition file, for a Dev Error line; empty without an owner or a file.
+	const char* DefinitionFileName() const;
 };

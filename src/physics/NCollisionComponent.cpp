@@ -1,6 +1,7 @@
 #include "physics/NCollisionComponent.h"
 
 #include "core/NEntity.h"
+#include "core/NStringMgr.h"
 #include "data/NDefFileNode.h"
 #include "entity/NDefaultActionCallbacks.h"
 #include "entity/NLogicCore.h"
@@ -287,10 +288,18 @@ void NCollisionComponent::ApplyDefinitionData(const NDefFileNode& node, const NU
 		const NHashedString name = nameText != nullptr ? nameText->GetHashed() : gNullStr;
 		NCollisionInterface* primitive = GetPrimitiveByName(name);
 		const NString& type = block.GetKeyValue(TypeKey);
+		// A box's size and a primitive's place given a number no step may take would put it at no place in
+		// the collision space: such a key is left out as a missing one is.
+		const char* file = DefinitionFileName();
+		const char* primitiveName = nameText != nullptr ? nameText->getString() : "";
 		if (type ^ "Box")
 		{
-			NVec3 extents = NDefinedComponent::GetVector(block.GetChildByName(ExtentsName).GetChildByName(VectorName));
-			NVec3 offset = NDefinedComponent::GetVector(block.GetChildByName(OffsetName).GetChildByName(VectorName));
+			NVec3 extents;
+			NDefinedComponent::AppendMotionVector(block.GetChildByName(ExtentsName).GetChildByName(VectorName), extents,
+			                                      Text("\"%s\": primitive \"%s\"'s Extents", file, primitiveName));
+			NVec3 offset;
+			NDefinedComponent::AppendMotionVector(block.GetChildByName(OffsetName).GetChildByName(VectorName), offset,
+			                                      Text("\"%s\": primitive \"%s\"'s Offset", file, primitiveName));
 			// A box of odd whole width gets its edges on whole units.
 			if (HasOddWholeWidth(extents.x))
 				offset.x += 0.5f;
@@ -319,8 +328,10 @@ void NCollisionComponent::ApplyDefinitionData(const NDefFileNode& node, const NU
 		else if (type ^ "Point")
 		{
 			NCollisionPoint* point = new NCollisionPoint(EEnforcement_None);
-			point->SetLocalOffset(
-			    NDefinedComponent::GetVector(block.GetChildByName(OffsetName).GetChildByName(VectorName)));
+			NVec3 offset;
+			NDefinedComponent::AppendMotionVector(block.GetChildByName(OffsetName).GetChildByName(VectorName), offset,
+			                                      Text("\"%s\": primitive \"%s\"'s Offset", file, primitiveName));
+			point->SetLocalOffset(offset);
 			point->SetController(controller);
 			point->SetPrimary(false);
 			AddPrimitive(point, name);

@@ -74,7 +74,8 @@ public:
 
 	// Events, "Sweep" (hex), "Blocker" and "ShallowLedge" ("True" in any case), then each
 	// "Primitive" child: with "Type" "Box" or "Point" a new primitive, else the one stored under its
-	// "Name"; then "Filter", "Default", "Response".
+	// "Name"; then "Filter", "Default", "Response". A box's "Extents" and a primitive's "Offset" are
+	// read through AppendMotionVector.
 	void ApplyDefinitionData(const NDefFileNode& node, const NUtilVector<NString>& templates, bool bFromSave) override;
 	// "Collision".
 	NHashedString GetSerialDataTag() override;

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "core/NEntity.h"
+#include "core/NLog.h"
+#include "core/NStringMgr.h"
 #include "data/NDefFileNode.h"
 #include "entity/NDefaultActionCallbacks.h"
 #include "physics/NBasingComponent.h"
@@ -229,6 +231,9 @@ void NSpatialComponent::ApplyDefinitionData(const NDefFileNode& node, const NUti
 	                               {VelocityName, Game_Curr.Velocity},
 	                               {AccelerationName, Game_Curr.Acceleration},
 	                               {ScaleName, Game_Curr.Scale}};
+	const char* file = DefinitionFileName();
+	// A number no step may take would put the entity at no place from its first step: it is left out as a
+	// missing key is.
 	for (const VectorEntry& entry : vectors)
 	{
 		const NDefFileNode& child = node.GetChildByName(entry.Name);
@@ -236,7 +241,8 @@ void NSpatialComponent::ApplyDefinitionData(const NDefFileNode& node, const NUti
 			continue;
 		const NDefFileNode& vector = child.GetChildByName(VectorName);
 		if (!vector.IsDummy)
-			NDefinedComponent::AppendVector(vector, entry.Target);
+			NDefinedComponent::AppendMotionVector(vector, entry.Target,
+			                                      Text("\"%s\": the spatial %s", file, entry.Name.getString()));
 	}
 	const NDefFileNode& rotation = node.GetChildByName(RotationName);
 	if (!rotation.IsDummy)
@@ -245,10 +251,23 @@ void NSpatialComponent::ApplyDefinitionData(const NDefFileNode& node, const NUti
 		if (!vector.IsDummy)
 			Game_Curr.Rotation = NDefinedComponent::GetQuaternion(vector);
 	}
-	(void)DoEZLoad(node, SavedPosition, Game_Curr.Position);
-	(void)DoEZLoad(node, SavedVelocity, Game_Curr.Velocity);
-	(void)DoEZLoad(node, SavedAcceleration, Game_Curr.Acceleration);
-	(void)DoEZLoad(node, SavedScale, Game_Curr.Scale);
+	const VectorEntry saved[] = {{SavedPosition, Game_Curr.Position},
+	                             {SavedVelocity, Game_Curr.Velocity},
+	                             {SavedAcceleration, Game_Curr.Acceleration},
+	                             {SavedScale, Game_Curr.Scale}};
+	for (const VectorEntry& entry : saved)
+	{
+		NVec3 value;
+		if (!DoEZLoad(node, entry.Name, value))
+			continue;
+		if (IsMotionNumber(value.x) && IsMotionNumber(value.y) && IsMotionNumber(value.z))
+			entry.Target = value;
+		else
+			NLogDevErrorf("\"%s\": the saved spatial %s (%g %g %g) is not finite or lies beyond %g, more than any "
+			              "step may take; it is left out.",
+			              file, entry.Name.getString(), static_cast<double>(value.x), static_cast<double>(value.y),
+			              static_cast<double>(value.z), static_cast<double>(MaxMotionMagnitude));
+	}
 	Init();
 }
 

@@ -74,8 +74,9 @@ public:
 	void OverrideSlideAlphas(float& horizontal, float& vertical, bool velocityPass) override;
 
 	// Child blocks "Position", "Velocity", "Acceleration", "Scale" (each a "Vector" whose keys
-	// overwrite their coordinate) and "Rotation" ("Vector" with "Axis" and "Angle"), then the saved
-	// "Game_Curr.*" entries, then Init.
+	// overwrite their coordinate, through AppendMotionVector) and "Rotation" ("Vector" with "Axis" and
+	// "Angle"), then the saved "Game_Curr.*" entries (one with a part IsMotionNumber refuses is left out
+	// whole, with a Dev Error line), then Init.
 	void ApplyDefinitionData(const NDefFileNode& node, const NUtilVector<NString>& templates, bool bFromSave) override;
 	// "Spatial".
 	NHashedString GetSerialDataTag() override;

@@ -561,16 +561,17 @@ TEST(AnimDefinitionTest, AttachmentPointsTakeTheirBlocksTemplates)
 }
 
 // An attachment point's location given a number that is not finite (an infinity, not a number, a number
-// beyond the float range), as a loose or damaged definition may give a hand: the location reads as
-// without that key, and one Dev Error line names the point and the text; a finite number, however large,
-// is taken.
+// beyond the float range) or beyond what a step may take, as a loose or damaged definition may give a
+// hand: the location reads as without that key, and one Dev Error line names the point and the text; a
+// large number within the bound is taken.
 TEST(AnimDefinitionTest, ALocationNumberThatIsNotFiniteReadsAsTheKeyLeftOut)
 {
 	const struct
 	{
 		const char* Text;
 		bool Finite;
-	} texts[] = {{"inf", false}, {"-inf", false}, {"nan", false}, {"1e65", false}, {"-1e65", false}, {"1e30", true}};
+	} texts[] = {{"inf", false},   {"-inf", false}, {"nan", false},   {"1e65", false},
+	             {"-1e65", false}, {"1e30", false}, {"-3e38", false}, {"5e11", true}};
 	NUtilVector<NAttachmentPointTemplate> temps;
 	NAttachmentPointTemplate hand;
 	hand.Name = NHashedString("Hand");
@@ -616,7 +617,7 @@ TEST(AnimDefinitionTest, ALocationNumberThatIsNotFiniteReadsAsTheKeyLeftOut)
 			if (t.Finite)
 			{
 				const float parts[] = {at.x, at.y, at.z};
-				EXPECT_EQ(parts[key[0] - 'X'], 1e30f) << what << ": taken";
+				EXPECT_EQ(parts[key[0] - 'X'], 5e11f) << what << ": taken";
 				EXPECT_EQ(lines, 0u) << what << ": " << said;
 				continue;
 			}

@@ -126,6 +126,103 @@ TEST_F(PhysicsTest, BoxBlocksReadExtentsOffsetsFiltersAndResponses)
 	EXPECT_EQ(c->SweepFilter, 255u);
 }
 
+// A box's extents or offset, or a point's offset, given a text no step may take: the primitive reads as
+// with the key left out and one Dev Error line names the key and the text; a large number within the
+// bound is taken. The mover so built, its box swept past a blocker for three seconds of steps, stays at
+// a finite place.
+TEST_F(PhysicsTest, APrimitivesNumberNoStepMayTakeReadsAsTheKeyLeftOut)
+{
+	struct Key
+	{
+		const char* Name;
+		const char* Primitive; // "Body" (the box) or "Feet" (the point)
+		const char* Block;     // "Extents" or "Offset"
+		const char* Axis;
+	};
+	const Key keys[] = {{"the box's Extents X", "Body", "Extents", "X"},
+	                    {"the box's Extents Y", "Body", "Extents", "Y"},
+	                    {"the box's Offset Y", "Body", "Offset", "Y"},
+	                    {"the point's Offset X", "Feet", "Offset", "X"}};
+	struct Text
+	{
+		const char* Text;
+		bool Taken;
+	};
+	const Text texts[] = {{"nan", false},   {"inf", false},     {"-inf", false}, {"1e39", false},
+	                      {"-3e38", false}, {"-1.8e38", false}, {"-5e11", true}};
+	// The mover's blocks, the key given text (left out for null).
+	const auto blocks = [](const Key& k, const char* text)
+	{
+		const auto vector = [&](const char* primitive, const char* block, const char* x, const char* y)
+		{
+			NDefFileNode v = entitytest::Node("Vector");
+			const std::pair<const char*, const char*> keys[] = {{"X", x}, {"Y", y}};
+			for (const auto& key : keys)
+			{
+				const bool damaged = std::string(primitive) == k.Primitive && std::string(block) == k.Block &&
+				                     std::string(key.first) == k.Axis;
+				if (!damaged || text != nullptr)
+					v.SetKeyValue(Name(key.first), damaged ? text : key.second);
+			}
+			return entitytest::With(entitytest::Node(block), {v});
+		};
+		NDefFileNode box = entitytest::Node("Primitive", {{"Name", "Body"}, {"Type", "Box"}, {"Default", "True"}});
+		box.AddChild(vector("Body", "Extents", "6", "5"));
+		box.AddChild(vector("Body", "Offset", "0", "-2"));
+		NDefFileNode point = entitytest::Node("Primitive", {{"Name", "Feet"}, {"Type", "Point"}});
+		point.AddChild(vector("Feet", "Offset", "3", "5"));
+		NDefFileNode spatial = SpatialBlock(NVec3());
+		spatial.AddChild(entitytest::With(entitytest::Node("Velocity"), {physicstest::Vector(60, 0, 0)}));
+		return std::vector<NDefFileNode>{spatial, CollisionBlock({}, {box, point})};
+	};
+	const std::unique_ptr<NEntity> wall = physicstest::BlockerBox(NVec3(100, 0, 0), NVec3(8, 40, 1));
+	for (const Key& k : keys)
+	{
+		const auto read = [&](const std::unique_ptr<NEntity>& mover)
+		{
+			NCollisionInterface* primitive = Collision(mover)->GetPrimitiveByName(Name(k.Primitive));
+			NCollisionBox* box = Cast<NCollisionBox>(primitive);
+			return std::make_pair(primitive != nullptr ? primitive->GetLocalOffset() : NVec3(),
+			                      box != nullptr ? box->HalfExtents : NVec3());
+		};
+		const std::pair<NVec3, NVec3> leftOut = read(BuildEntity(blocks(k, nullptr)));
+		for (const Text& t : texts)
+		{
+			const std::string what = std::string(k.Name) + " \"" + t.Text + "\"";
+			std::unique_ptr<NEntity> mover;
+			const std::string said = entitytest::LoggedDuring([&]() { mover = BuildEntity(blocks(k, t.Text)); });
+			ASSERT_NE(Collision(mover)->GetPrimitiveByName(Name(k.Primitive)), nullptr) << what << ": built";
+			const std::pair<NVec3, NVec3> built = read(mover);
+			if (t.Taken)
+			{
+				EXPECT_EQ(entitytest::CountOf(said, "Dev Error: "), 0u) << what << ": " << said;
+				const NVec3& vector = std::string(k.Block) == "Extents" ? built.second : built.first;
+				EXPECT_EQ(std::string(k.Axis) == "X" ? vector.x : vector.y, -5e11f) << what << ": taken";
+			}
+			else
+			{
+				EXPECT_EQ(built.first, leftOut.first) << what << ": the offset as without the key";
+				EXPECT_EQ(built.second, leftOut.second) << what << ": the extents as without the key";
+				EXPECT_EQ(entitytest::CountOf(said, "Dev Error: "), 1u) << what << ": " << said;
+				EXPECT_NE(said.find(std::string(k.Block) + " " + k.Axis + " \"" + t.Text + "\""), std::string::npos)
+				    << what << ": names the key and the text: " << said;
+			}
+			NCollisionInterface* box = Collision(mover)->GetActivePrimitive();
+			ASSERT_NE(box, nullptr) << what;
+			bool finite = true;
+			for (int step = 0; step < 192 && finite; ++step)
+			{
+				Spatial(mover)->Integrate(1.0f / 64.0f);
+				const NVec3 at = box->GetStandardPosition();
+				const NAABB rest = box->GetStandardRestingAABB();
+				finite = std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(rest.Min.x) &&
+				         std::isfinite(rest.Min.y) && std::isfinite(rest.Max.x) && std::isfinite(rest.Max.y);
+				EXPECT_TRUE(finite) << what << ": step " << step << ", the box at (" << at.x << ", " << at.y << ")";
+			}
+		}
+	}
+}
+
 TEST_F(PhysicsTest, ATypedBlockOverAStoredNameReplacesAndDeletesTheOldPrimitive)
 {
 	std::unique_ptr<NEntity> entity =

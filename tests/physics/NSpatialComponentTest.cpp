@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <string>
 
 #include "PhysicsTestSupport.h"
 #include "core/NTickableManager.h"
@@ -183,4 +185,156 @@ TEST_F(PhysicsTest, TheDefinitionAndTheSaveForm)
 	ExpectVec(Spatial(reloaded)->Game_Curr.Scale, NVec3(2, 2, 2), "saved scale");
 	EXPECT_NEAR(Spatial(reloaded)->Game_Curr.Rotation.z, std::sin(0.75f), 1e-5f) << "rotation from the definition";
 	EXPECT_EQ(s->GetSerialDataTag(), NHashedString("Spatial", false));
+}
+
+namespace
+{
+// The texts a damaged definition or save may give a number that places, moves or sizes an entity:
+// those no step may take (not a number, an infinity, beyond the float range, or so large that a step's
+// sums leave it) and a large one within what is taken.
+struct MotionText
+{
+	const char* Text;
+	bool Taken;
+};
+const MotionText MotionTexts[] = {{"nan", false},   {"inf", false},     {"-inf", false}, {"1e39", false},
+                                  {"-3e38", false}, {"-1.8e38", false}, {"-5e11", true}};
+
+// A Spatial block with a vector of each kind: the key of the kind named key given text (left out
+// for null), the others as written here.
+NDefFileNode MovingSpatialBlock(const char* key, const char* axis, const char* text)
+{
+	struct Written
+	{
+		const char* Kind;
+		const char* X;
+		const char* Y;
+		const char* Z;
+	};
+	const Written written[] = {{"Position", "1", "2", "3"},
+	                           {"Velocity", "4", "-5", "6"},
+	                           {"Acceleration", "0", "-7", "0"},
+	                           {"Scale", "2", "2", "2"}};
+	NDefFileNode block = entitytest::Node("Spatial");
+	for (const Written& w : written)
+	{
+		NDefFileNode vector = entitytest::Node("Vector");
+		const std::pair<const char*, const char*> keys[] = {{"X", w.X}, {"Y", w.Y}, {"Z", w.Z}};
+		for (const auto& k : keys)
+		{
+			const bool damaged = std::strcmp(w.Kind, key) == 0 && std::strcmp(k.first, axis) == 0;
+			if (!damaged || text != nullptr)
+				vector.SetKeyValue(NHashedString(k.first, false), damaged ? text : k.second);
+		}
+		block.AddChild(entitytest::With(entitytest::Node(w.Kind), {vector}));
+	}
+	return block;
+}
+
+// A saved Spatial block with a vector of each kind: the one named key given text in place of its x
+// (left out for null).
+NDefFileNode SavedSpatialBlock(const char* key, const char* text)
+{
+	const std::pair<const char*, const char*> saved[] = {{"Game_Curr.Position", "7 8 9"},
+	                                                     {"Game_Curr.Velocity", "-10 11 0"},
+	                                                     {"Game_Curr.Acceleration", "0 12 0"},
+	                                                     {"Game_Curr.Scale", "3 3 3"}};
+	NDefFileNode ez = entitytest::Node("EZNode");
+	for (const auto& s : saved)
+	{
+		if (std::strcmp(s.first, key) != 0)
+			ez.SetKeyValue(NHashedString(s.first, false), s.second);
+		else if (text != nullptr)
+			ez.SetKeyValue(NHashedString(s.first, false), (std::string(text) + std::strchr(s.second, ' ')).c_str());
+	}
+	return entitytest::With(entitytest::Node("Spatial"), {ez});
+}
+
+void ExpectSameState(const NSpatialState& actual, const NSpatialState& expected, const std::string& what)
+{
+	EXPECT_EQ(actual.Position, expected.Position) << what << ": position";
+	EXPECT_EQ(actual.Velocity, expected.Velocity) << what << ": velocity";
+	EXPECT_EQ(actual.Acceleration, expected.Acceleration) << what << ": acceleration";
+	EXPECT_EQ(actual.Scale, expected.Scale) << what << ": scale";
+}
+
+bool IsFinite(const NVec3& v)
+{
+	return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+} // namespace
+
+// Each motion number of the Spatial block, and each saved one, given a text no step may take: the entity
+// reads as with the key left out, one Dev Error line names the key and the text, and three seconds of
+// steps keep it at a finite place; a large number within the bound is taken, and moves it finitely too.
+TEST_F(PhysicsTest, AMotionNumberNoStepMayTakeReadsAsTheKeyLeftOut)
+{
+	struct Key
+	{
+		const char* Name;
+		const char* Axis; // the damaged key of a definition's vector; null for a saved vector (its x)
+		int Kind;         // position, velocity, acceleration, scale
+	};
+	const Key keys[] = {{"Position", "X", 0},
+	                    {"Velocity", "X", 1},
+	                    {"Acceleration", "Y", 2},
+	                    {"Scale", "Z", 3},
+	                    {"Game_Curr.Position", nullptr, 0},
+	                    {"Game_Curr.Velocity", nullptr, 1},
+	                    {"Game_Curr.Acceleration", nullptr, 2},
+	                    {"Game_Curr.Scale", nullptr, 3}};
+	const NUtilVector<NString> none;
+	// The entity of the definition (and the save) with the key given text, or left out for null.
+	const auto build = [&](const Key& k, const char* text)
+	{
+		const bool saved = k.Axis == nullptr;
+		std::unique_ptr<NEntity> entity = physicstest::BuildEntity({MovingSpatialBlock(k.Name, k.Axis, text)});
+		if (saved)
+			Spatial(entity)->ApplyDefinitionData(SavedSpatialBlock(k.Name, text), none, true);
+		return entity;
+	};
+	for (const Key& k : keys)
+	{
+		const std::unique_ptr<NEntity> leftOut = build(k, nullptr);
+		for (const MotionText& t : MotionTexts)
+		{
+			const std::string what =
+			    std::string(k.Name) + (k.Axis != nullptr ? std::string(" ") + k.Axis : "") + " \"" + t.Text + "\"";
+			std::unique_ptr<NEntity> entity;
+			const std::string said = entitytest::LoggedDuring([&]() { entity = build(k, t.Text); });
+			NSpatialComponent* s = Spatial(entity);
+			if (t.Taken)
+			{
+				EXPECT_EQ(entitytest::CountOf(said, "Dev Error: "), 0u) << what << ": " << said;
+				const NVec3& vector = k.Kind == 0   ? s->Game_Curr.Position
+				                      : k.Kind == 1 ? s->Game_Curr.Velocity
+				                      : k.Kind == 2 ? s->Game_Curr.Acceleration
+				                                    : s->Game_Curr.Scale;
+				EXPECT_EQ(k.Axis == nullptr || *k.Axis == 'X' ? vector.x
+				          : *k.Axis == 'Y'                    ? vector.y
+				                                              : vector.z,
+				          -5e11f)
+				    << what << ": taken";
+			}
+			else
+			{
+				ExpectSameState(s->Game_Curr, Spatial(leftOut)->Game_Curr, what + ", as without the key");
+				EXPECT_EQ(entitytest::CountOf(said, "Dev Error: "), 1u) << what << ": " << said;
+				EXPECT_NE(said.find(std::string(k.Name)), std::string::npos) << what << ": names the key: " << said;
+				if (k.Axis != nullptr)
+				{
+					EXPECT_NE(said.find(std::string("\"") + t.Text + "\""), std::string::npos)
+					    << what << ": names the text: " << said;
+				}
+			}
+			bool finite = true;
+			for (int step = 0; step < 192 && finite; ++step)
+			{
+				s->Integrate(1.0f / 64.0f);
+				finite = IsFinite(s->Game_Curr.Position) && IsFinite(s->Game_Curr.Velocity);
+				EXPECT_TRUE(finite) << what << ": step " << step << " at (" << s->Game_Curr.Position.x << ", "
+				                    << s->Game_Curr.Position.y << ", " << s->Game_Curr.Position.z << ")";
+			}
+		}
+	}
 }

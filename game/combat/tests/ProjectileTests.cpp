@@ -226,14 +226,16 @@ TEST_F(ProjectileTest, TheSpawnerThrowsTheBombOnlyWhenTheCostIsPaid)
 }
 
 // The texts a loose or damaged definition may give a throw's number: those that read as no finite float
-// (an infinity, not a number, a number beyond the float range) and a finite one however large.
+// (an infinity, not a number, a number beyond the float range), finite ones beyond what a step may take
+// (a speed of 3e38 leaves the float range within a second and a half of flight), and a large one within
+// the bound, which is taken.
 struct NumberText
 {
 	const char* Text;
 	bool Finite;
 };
-const NumberText NumberTexts[] = {{"inf", false},  {"-inf", false},  {"nan", false},
-                                  {"1e65", false}, {"-1e65", false}, {"1e30", true}};
+const NumberText NumberTexts[] = {{"inf", false},   {"-inf", false}, {"nan", false},   {"1e65", false},
+                                  {"-1e65", false}, {"1e30", false}, {"-3e38", false}, {"5e11", true}};
 
 // The "Dev Error: " lines of a log.
 int DevErrorLines(const std::string& log)
@@ -244,8 +246,9 @@ int DevErrorLines(const std::string& log)
 	return lines;
 }
 
-// Each key of a throw's "InitialVelocity" given a number that is not finite: the throw reads as the same
-// definition without that key, and one Dev Error line says so; a finite number, however large, is taken.
+// Each key of a throw's "InitialVelocity" given a number that is not finite or beyond the bound: the throw
+// reads as the same definition without that key, and one Dev Error line says so; a large number within
+// the bound is taken.
 TEST_F(ProjectileTest, AThrowsNumberThatIsNotFiniteReadsAsTheKeyLeftOut)
 {
 	struct Key
@@ -303,7 +306,7 @@ TEST_F(ProjectileTest, AThrowsNumberThatIsNotFiniteReadsAsTheKeyLeftOut)
 			{
 				EXPECT_EQ(DevErrorLines(said), 0) << what << ": " << said;
 				const float parts[] = {informant->Inherit, v.x, v.y, v.z};
-				EXPECT_EQ(parts[k.Part], 1e30f) << what << ": taken";
+				EXPECT_EQ(parts[k.Part], 5e11f) << what << ": taken";
 				continue;
 			}
 			EXPECT_EQ(v, leftOut) << what << ": the velocity as without the key";
@@ -315,9 +318,9 @@ TEST_F(ProjectileTest, AThrowsNumberThatIsNotFiniteReadsAsTheKeyLeftOut)
 	NEntityFactory::DestroyEntity(thrower);
 }
 
-// The hand of a throw, or the thrown definition's speed, given a number that is not finite: the spawner
-// throws from the hand and at the speed of the definitions without that key, each read with one Dev Error
-// line; a finite number, however large, is taken.
+// The hand of a throw, or the thrown definition's speed, given a number that is not finite or beyond the
+// bound: the spawner throws from the hand and at the speed of the definitions without that key, each read
+// with one Dev Error line; a large number within the bound is taken.
 TEST_F(ProjectileTest, AHandOrASpeedThatIsNotFiniteThrowsAsWithoutTheKey)
 {
 	int n = 0;
@@ -360,7 +363,7 @@ TEST_F(ProjectileTest, AHandOrASpeedThatIsNotFiniteThrowsAsWithoutTheKey)
 			const NSpatialState& thrown = gDynamic.back()->GetComponent<NSpatialComponent>()->Game_Curr;
 			if (t.Finite)
 			{
-				EXPECT_EQ(hand ? thrown.Position.x : thrown.Velocity.x, hand ? 40.0f + 1e30f : 1e30f)
+				EXPECT_EQ(hand ? thrown.Position.x : thrown.Velocity.x, hand ? 40.0f + 5e11f : 5e11f)
 				    << what << ": taken";
 			}
 			else
@@ -503,6 +506,63 @@ TEST_F(ProjectileTest, ABoomerangComesBackAgainstItsFacing)
 	alone->Tick_CalcUpdate(dt, ETickGroup_GameFixed);
 	EXPECT_EQ(onlySpatial->Game_Curr.Acceleration, NVec3(1, 2, 3)) << "no facing component: untouched";
 	NEntityFactory::DestroyEntity(boomerang);
+}
+
+// The boomerang's Acc given a text no step may take: it reads as without the key, one Dev Error line names
+// the file, the key and the text, and a boomerang thrown at 200 a second stays at a finite place through
+// its three seconds of flight; a large Acc within the bound is taken, and flies finitely too.
+TEST_F(ProjectileTest, ABoomerangsAccNoStepMayTakeReadsAsTheKeyLeftOut)
+{
+	const NumberText texts[] = {{"nan", false},   {"inf", false},     {"-inf", false}, {"1e39", false},
+	                            {"-3e38", false}, {"-1.8e38", false}, {"-5e11", true}};
+	Defs.Add("Without.ndd", "<Spatial/><Facing Facing=\"right\"/><Boomerang/>");
+	NEntity* without = Build("Without.ndd");
+	ASSERT_NE(without, nullptr);
+	const float leftOut = without->GetComponent<BoomerangComponent>()->Acc;
+	const NVec3 leftOutAcceleration = without->GetComponent<NSpatialComponent>()->Game_Curr.Acceleration;
+	NEntityFactory::DestroyEntity(without);
+	int n = 0;
+	for (const NumberText& t : texts)
+	{
+		const std::string what = std::string("Acc \"") + t.Text + "\"";
+		const std::string file = "Boomerang" + std::to_string(n++) + ".ndd";
+		Defs.Add(file, std::string("<Spatial/><Facing Facing=\"right\"/><Boomerang Acc=\"") + t.Text + "\"/>");
+		std::string said;
+		NEntity* boomerang = nullptr;
+		{
+			testsupport::NLogCapture log;
+			boomerang = Build(file.c_str());
+			said = log.Text();
+		}
+		ASSERT_NE(boomerang, nullptr) << what;
+		BoomerangComponent* component = boomerang->GetComponent<BoomerangComponent>();
+		NSpatialComponent* spatial = boomerang->GetComponent<NSpatialComponent>();
+		if (t.Finite)
+		{
+			EXPECT_EQ(DevErrorLines(said), 0) << what << ": " << said;
+			EXPECT_EQ(component->Acc, -5e11f) << what << ": taken";
+		}
+		else
+		{
+			EXPECT_EQ(component->Acc, leftOut) << what << ": as without the key";
+			EXPECT_EQ(spatial->Game_Curr.Acceleration, leftOutAcceleration) << what << ": as without the key";
+			EXPECT_EQ(DevErrorLines(said), 1) << what << ": " << said;
+			EXPECT_NE(said.find(file), std::string::npos) << what << ": the line names the file: " << said;
+			EXPECT_NE(said.find(what), std::string::npos) << what << ": the line names the key and the text: " << said;
+		}
+		spatial->Game_Curr.Velocity = NVec3(200, 0, 0);
+		const float dt = 1.0f / 64.0f;
+		bool finite = true;
+		for (int step = 0; step < 3 * 64 && finite; ++step)
+		{
+			component->Tick_CalcUpdate(dt, ETickGroup_GameFixed);
+			spatial->Integrate(dt);
+			const NVec3& at = spatial->Game_Curr.Position;
+			finite = std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(spatial->Game_Curr.Velocity.x);
+			EXPECT_TRUE(finite) << what << ": step " << step << " at (" << at.x << ", " << at.y << ")";
+		}
+		NEntityFactory::DestroyEntity(boomerang);
+	}
 }
 
 } // namespace

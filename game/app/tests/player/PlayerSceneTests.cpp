@@ -274,6 +274,53 @@ protected:
 		body->Init();
 		return entity;
 	}
+	// A loose cooked copy of the shipped definition content/game/defs/<file>.xml in folder, every shipped
+	// text in it replaced by loose, read before the packs until the next NewGame. False, with a failure,
+	// when the shipped definition has no such text or the copy is not written.
+	static bool PutLooseDefinition(const testsupport::TempDir& folder, const char* file, const char* shipped,
+	                               const char* loose)
+	{
+		std::string text =
+		    testsupport::ReadFile(testsupport::SourcePath(std::string("content/game/defs/") + file + ".xml"));
+		if (text.find(shipped) == std::string::npos)
+		{
+			ADD_FAILURE() << file << ": the shipped definition's text " << shipped;
+			return false;
+		}
+		for (size_t at = text.find(shipped); at != std::string::npos; at = text.find(shipped, at + std::strlen(loose)))
+			text.replace(at, std::strlen(shipped), loose);
+		NDefFile cooked;
+		cooked.BuildFromXMLFile(folder.Write(std::string(file) + ".xml", text).c_str(), true);
+		if (!cooked.SaveCooked(folder.File(std::string(file) + ".ndd").c_str()))
+		{
+			ADD_FAILURE() << file << ": the loose copy not written";
+			return false;
+		}
+		scenetest::TavrinSceneRig::PutSourceFolderFirst(folder.Path());
+		return true;
+	}
+	// Steps the game up to steps times while entity lives, expecting it and its active box (its place and
+	// its bounds) finite before each step; the first that is not ends the steps.
+	void ExpectAtAFinitePlaceWhileStepping(NEntity* entity, int steps)
+	{
+		NCollisionInterface* box = entity->GetComponent<NCollisionComponent>()->GetActivePrimitive();
+		ASSERT_NE(box, nullptr) << "its box";
+		const NHandle handle = entity->GetHandle();
+		bool finite = true;
+		for (int step = 0; step < steps && handle.Get() != nullptr && finite; ++step)
+		{
+			const NVec3 at = At(entity);
+			const NVec3 p = box->GetStandardPosition();
+			const NAABB bounds = box->GetStandardRestingAABB();
+			finite = std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(p.x) && std::isfinite(p.y) &&
+			         std::isfinite(bounds.Min.x) && std::isfinite(bounds.Min.y) && std::isfinite(bounds.Max.x) &&
+			         std::isfinite(bounds.Max.y);
+			EXPECT_TRUE(finite) << "step " << step << ": at (" << at.x << ", " << at.y << "), its box at (" << p.x
+			                    << ", " << p.y << ") from (" << bounds.Min.x << ", " << bounds.Min.y << ") to ("
+			                    << bounds.Max.x << ", " << bounds.Max.y << ")";
+			Step();
+		}
+	}
 	// The built door standing in the current room (a board of several rooms builds the doors of all),
 	// null for none.
 	NEntity* DoorHere() const
@@ -1813,15 +1860,7 @@ TEST_F(PlayerScene, AThrowFromALooseDefinitionWithANumberThatIsNotFiniteStaysAtA
 	{
 		SCOPED_TRACE(std::string(c.File) + ": " + c.Loose + ", " + c.Thrown);
 		testsupport::TempDir folder;
-		std::string text =
-		    testsupport::ReadFile(testsupport::SourcePath(std::string("content/game/defs/") + c.File + ".xml"));
-		ASSERT_NE(text.find(c.Shipped), std::string::npos) << "the shipped definition's text";
-		for (size_t at = text.find(c.Shipped); at != std::string::npos; at = text.find(c.Shipped, at))
-			text.replace(at, std::strlen(c.Shipped), c.Loose);
-		NDefFile loose;
-		loose.BuildFromXMLFile(folder.Write(std::string(c.File) + ".xml", text).c_str(), true);
-		ASSERT_TRUE(loose.SaveCooked(folder.File(std::string(c.File) + ".ndd").c_str()));
-		scenetest::TavrinSceneRig::PutSourceFolderFirst(folder.Path());
+		ASSERT_TRUE(PutLooseDefinition(folder, c.File, c.Shipped, c.Loose));
 
 		Player* player = StartGeneratedLevel(0x6b1edbf5u);
 		ASSERT_NE(player, nullptr);
@@ -1834,19 +1873,75 @@ TEST_F(PlayerScene, AThrowFromALooseDefinitionWithANumberThatIsNotFiniteStaysAtA
 		}
 		NEntity* thrown = bomb ? TapBombAndAwaitIt() : TapAltWeaponAndAwait(c.Thrown);
 		ASSERT_NE(thrown, nullptr) << "thrown";
-		NCollisionInterface* box = thrown->GetComponent<NCollisionComponent>()->GetActivePrimitive();
-		ASSERT_NE(box, nullptr);
-		const NHandle handle = thrown->GetHandle();
-		bool finite = true;
-		for (int step = 0; step < 64 && handle.Get() != nullptr && finite; ++step)
+		ExpectAtAFinitePlaceWhileStepping(thrown, 64);
+		// A new game reads the packs alone again.
+		NewGame();
+	}
+}
+
+// A loose definition beside the program in place of the shipped one, a number that places, moves or sizes
+// what it builds given a text no step may take (not a number, an infinity, beyond the float range, or a
+// finite one so large that a step's sums leave the range): a creature or a heart built beside Vireo at the
+// start of a generated level stays at a finite place through three seconds of steps, its box too, and so
+// does a boomerang Vireo throws, through its whole flight.
+TEST_F(PlayerScene, ALooseDefinitionWithAMotionNumberNoStepMayTakeStaysAtAFinitePlace)
+{
+	const char* const RatSpatial = "<Spatial><Position><Vector X=\"0\" Y=\"0\" Z=\"0\"/></Position>";
+	const struct
+	{
+		const char* File;
+		const char* Shipped; // the text of the shipped definition replaced, every time it appears
+		const char* Loose;
+		bool Thrown; // thrown by Vireo as the secondary weapon; else built beside her
+	} cases[] = {
+	    {"XK_Gutter Rat", RatSpatial, "<Spatial><Position><Vector X=\"nan\" Y=\"0\" Z=\"0\"/></Position>", false},
+	    {"XK_Gutter Rat", RatSpatial,
+	     "<Spatial><Position><Vector X=\"0\" Y=\"0\" Z=\"0\"/></Position><Velocity><Vector X=\"nan\"/></Velocity>",
+	     false},
+	    {"XK_Gutter Rat", "<Extents><Vector X=\"6\" Y=\"5\"/>", "<Extents><Vector X=\"nan\" Y=\"5\"/>", false},
+	    {"XK_Ironback Beetle", RatSpatial,
+	     "<Spatial><Position><Vector X=\"0\" Y=\"0\" Z=\"0\"/></Position>"
+	     "<Acceleration><Vector Y=\"1e39\"/></Acceleration>",
+	     false},
+	    {"XK_Ironback Beetle", RatSpatial, "<Spatial><Position><Vector X=\"-inf\" Y=\"0\" Z=\"0\"/></Position>", false},
+	    {"Heart", "<Spatial/>", "<Spatial><Velocity><Vector Y=\"inf\"/></Velocity></Spatial>", false},
+	    {"XK_Boomerang", "Acc=\"-440\"", "Acc=\"nan\"", true},
+	    {"XK_Boomerang", "Acc=\"-440\"", "Acc=\"inf\"", true},
+	    {"XK_Boomerang", "Acc=\"-440\"", "Acc=\"1e39\"", true},
+	    {"XK_Boomerang", "Acc=\"-440\"", "Acc=\"-3e38\"", true},
+	    {"XK_Boomerang", "Acc=\"-440\"", "Acc=\"-1.8e38\"", true},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(std::string(c.File) + ": " + c.Loose);
+		testsupport::TempDir folder;
+		ASSERT_TRUE(PutLooseDefinition(folder, c.File, c.Shipped, c.Loose));
+
+		Player* player = StartGeneratedLevel(0x6b1edbf5u);
+		ASSERT_NE(player, nullptr);
+		Step(10);
+		const std::string file = std::string(c.File) + ".ndd";
+		NEntity* built = nullptr;
+		if (c.Thrown)
 		{
-			const NVec3 at = At(thrown);
-			const NVec3 p = box->GetStandardPosition();
-			finite = std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(p.x) && std::isfinite(p.y);
-			EXPECT_TRUE(finite) << "step " << step << ": at (" << at.x << ", " << at.y << "), its box at (" << p.x
-			                    << ", " << p.y << ")";
-			Step();
+			player->GetComponent<EquipmentComponent>()->Equip(NString("Boomerang"));
+			SetCounter(player, "Ammo", 1);
+			built = TapAltWeaponAndAwait(file.c_str());
 		}
+		else
+		{
+			NUtilVector<NHashedString> files;
+			files.push(NHashedString(file.c_str()));
+			built = NEntityFactory::BuildEntity<NEntity>(files, NHandle(), NGUIDComponent::NoGUID);
+			ASSERT_NE(built, nullptr) << "built";
+			Game()->DynamicEntities.push(built);
+			// Placed as a room places what it builds: its definition's position moved by the room's offset.
+			NSpatialComponent* body = built->GetComponent<NSpatialComponent>();
+			body->Game_Curr.Position = body->Game_Curr.Position + At(player) + NVec3(48.0f, 0.0f, 0.0f);
+			body->Init();
+		}
+		ASSERT_NE(built, nullptr) << "built";
+		ExpectAtAFinitePlaceWhileStepping(built, 3 * 64);
 		// A new game reads the packs alone again.
 		NewGame();
 	}
